@@ -37,13 +37,14 @@ using kestrava::App;
 using kestrava::Id;
 
 // With STARTUP_PROBE_SMAPS set, the memory map with resident sizes at the
-// first frame is copied there (where the memory goes); with
-// STARTUP_PROBE_EXIT_FIRST set the probe ends there, so a heap profiler's
-// blocks left at the end are those of the first frame.
-void copy_memory_map() {
+// first frame is copied there and the one after the tour beside it, with
+// ".tour" appended (where the memory goes); with STARTUP_PROBE_EXIT_FIRST set
+// the probe ends at the first frame, so a heap profiler's blocks left at the
+// end are those of the first frame.
+void copy_memory_map(const char* suffix) {
     if (const char* out = std::getenv("STARTUP_PROBE_SMAPS")) {
         std::ifstream smaps("/proc/self/smaps");  // its size reads as 0: copied by reading
-        std::ofstream(out) << smaps.rdbuf();
+        std::ofstream(std::string(out) + suffix) << smaps.rdbuf();
     }
 }
 
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
                      if (mi_option_get(mi_option_decommit_delay) != 0) std::_Exit(3);
                      report(fd, "first");
                      report_parts(fd, "first", window);
-                     copy_memory_map();
+                     copy_memory_map("");
                      if (std::getenv("STARTUP_PROBE_EXIT_FIRST")) std::_Exit(0);
                  }
                  if (app.store().me && tour_frame < 0) {
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
                  if (tour_step(app, tour_frame++, places)) return true;
                  report(fd, "tour");
                  report_parts(fd, "tour", window);
+                 copy_memory_map(".tour");
                  // What the idle trim gives back after the tour's bursts.
                  kestrava::diagnostics::collect_memory(kestrava::diagnostics::Collection::full);
                  report(fd, "trimmed");

@@ -27,8 +27,33 @@ endif()
 # at once.
 find_program(KESTRAVA_MOLD mold)
 if(KESTRAVA_MOLD)
-  add_link_options(-fuse-ld=mold -Wl,--no-fork -Wl,--threads=4)
+  # Not for a program linked with its start-up order (below), which lld links.
+  add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:KESTRAVA_STARTUP_ORDER>>>:-fuse-ld=mold;-Wl,--no-fork;-Wl,--threads=4>")
 endif()
+
+# Start-up order (unsanitised builds): every function in a section of its own, and
+# the program's links place those its start-up and first minutes run side by side,
+# in the order of a list that scripts/startup-order writes. The kernel maps a
+# program's code 64 KiB around each page it runs, so code spread over the whole
+# binary was resident nearly whole. mold 1.10 has no symbol ordering; lld has. A
+# function the list names that no longer exists is skipped and one it misses is
+# placed after the listed ones: a stale list only costs locality.
+find_program(KESTRAVA_LLD ld.lld)
+if(KESTRAVA_LLD AND NOT KESTRAVA_SANITIZE)
+  set(KESTRAVA_STARTUP_ORDER_LIST ${CMAKE_SOURCE_DIR}/apps/kestrava/startup-order.txt)
+  add_compile_options(-ffunction-sections)
+endif()
+
+function(kestrava_startup_order target)
+  if(KESTRAVA_STARTUP_ORDER_LIST)
+    set_target_properties(${target} PROPERTIES KESTRAVA_STARTUP_ORDER ON LINK_DEPENDS ${KESTRAVA_STARTUP_ORDER_LIST})
+    target_link_options(${target} PRIVATE -fuse-ld=lld -Wl,--threads=4
+                        -Wl,--symbol-ordering-file=${KESTRAVA_STARTUP_ORDER_LIST} -Wl,--no-warn-symbol-ordering)
+    # Relative relocations packed: the loader reads 0.65 MB of them at every start otherwise.
+    target_link_options(${target} PRIVATE -Wl,--pack-dyn-relocs=relr)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/glibc_relr_dependency.cpp)
+  endif()
+endfunction()
 
 if(KESTRAVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

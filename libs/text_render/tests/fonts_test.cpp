@@ -77,9 +77,10 @@ TEST(FontSet, SizeKeysCountSixtyFourthsOfAPixel) {
 }
 
 TEST(FontSet, AtlasWidthIsCappedButTheSideIsKept) {
-    FontsImpl fonts(1.0f, 16384, FontDefinitions::builtin());
+    FontsImpl fonts(1.0f, 16384, FontDefinitions::builtin(), 16384);
     EXPECT_EQ(fonts.atlas()->atlas.size()[0], 8192u);
     EXPECT_EQ(fonts.max_texture_side(), 16384u);
+    EXPECT_EQ(FontsImpl(1.0f, 16384, FontDefinitions::builtin()).atlas()->atlas.size()[0], 2048u);
 }
 
 TEST(FontSetDeathTest, BrokenPreconditionsStopWithAMessage) {
@@ -277,15 +278,24 @@ TEST(GalleyCache, RebuildsOnNewScaleSideOrFullAtlas) {
     EXPECT_TRUE(rebuilt(2.0f, 16384));
     EXPECT_TRUE(rebuilt(2.0f, 32768));  // both above 8192, still a new set
 
-    fonts.with_lock([](FontsAndCache& fc) {
-        auto& atlas = fc.fonts.atlas()->atlas;
-        atlas.allocate(8, 8192);  // past the width: overflow
-    });
+    const auto overflow = [&] {
+        fonts.with_lock([](FontsAndCache& fc) { fc.fonts.atlas()->atlas.allocate(8, 8192); });  // past the width
+    };
+    EXPECT_EQ(fonts.font_image_size()[0], 2048u);  // a new set keeps its width
+    overflow();
     EXPECT_FLOAT_EQ(fonts.font_atlas_fill_ratio(), 1.0f);
     EXPECT_TRUE(rebuilt(2.0f, 32768));
     EXPECT_LT(fonts.font_atlas_fill_ratio(), 0.8f);
-    EXPECT_EQ(fonts.font_image_size()[1], 32u);
+    EXPECT_EQ(fonts.font_image_size(), (std::array<std::size_t, 2>{4096, 32}));  // a full atlas's follower: twice as wide
     EXPECT_TRUE(fonts.font_image_delta());
+    overflow();
+    EXPECT_TRUE(rebuilt(2.0f, 32768));
+    EXPECT_EQ(fonts.font_image_size()[0], 8192u);
+    overflow();
+    EXPECT_TRUE(rebuilt(2.0f, 32768));
+    EXPECT_EQ(fonts.font_image_size()[0], 8192u);  // the widest
+    EXPECT_TRUE(rebuilt(2.0f, 4096));
+    EXPECT_EQ(fonts.font_image_size()[0], 4096u);  // no wider than the largest texture
 }
 
 TEST(GalleyCache, SimpleJobsBreakOnNewlinesAndNeverElide) {

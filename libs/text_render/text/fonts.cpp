@@ -97,12 +97,13 @@ std::shared_ptr<FontImpl> FontImplCache::font_impl(float size_in_points, const s
     return impl;
 }
 
-FontsImpl::FontsImpl(float pixels_per_point, std::size_t max_texture_side, FontDefinitions definitions)
+FontsImpl::FontsImpl(float pixels_per_point, std::size_t max_texture_side, FontDefinitions definitions,
+                     std::size_t atlas_width)
     : atlas_([&] {
           if (!(pixels_per_point > 0.0f && pixels_per_point < 100.0f)) {
               fatal(fmt::format("pixels_per_point out of range: {}", pixels_per_point));
           }
-          return std::make_shared<font::SharedAtlas>(std::min<std::size_t>(max_texture_side, 8192), 32);
+          return std::make_shared<font::SharedAtlas>(std::min<std::size_t>({max_texture_side, 8192, atlas_width}), 32);
       }()),
       font_impl_cache_(std::make_unique<FontImplCache>(atlas_, pixels_per_point, definitions.font_data)),
       max_texture_side_(max_texture_side),
@@ -219,15 +220,17 @@ void Fonts::begin_pass(float pixels_per_point, std::size_t max_texture_side) {
     std::lock_guard lock(state_->mutex);
     auto& fc = state_->fonts_and_cache;
     bool nearly_full = false;
+    std::size_t width = 0;
     {
         std::lock_guard atlas_lock(fc.fonts.atlas()->mutex);
         const auto& atlas = fc.fonts.atlas()->atlas;
         nearly_full = atlas.overflowed() || atlas.fill_ratio() > 0.8f;
+        width = atlas.size()[0];
     }
     const bool same_scale = fc.fonts.pixels_per_point() == pixels_per_point;
     if (max_texture_side != fc.fonts.max_texture_side() || nearly_full || !same_scale) {
         FontDefinitions definitions = fc.fonts.definitions();
-        fc.fonts = FontsImpl(pixels_per_point, max_texture_side, std::move(definitions));
+        fc.fonts = FontsImpl(pixels_per_point, max_texture_side, std::move(definitions), nearly_full ? width * 2 : width);
         fc.galley_cache = GalleyCache{};
         state_->epoch = next_atlas_epoch();
     }

@@ -68,7 +68,12 @@ std::uint32_t face_size_key(float scale_in_pixels, float tweak_scale);
 
 class FontsImpl {
 public:
-    FontsImpl(float pixels_per_point, std::size_t max_texture_side, FontDefinitions definitions);
+    // The atlas starts narrow and each replacement of a nearly full one is twice as
+    // wide, up to 8192 or the largest texture side: most sessions' glyphs fit a
+    // 2048-wide atlas, which needs a quarter of the memory of an 8192-wide one.
+    static constexpr std::size_t kFirstAtlasWidth = 2048;
+    FontsImpl(float pixels_per_point, std::size_t max_texture_side, FontDefinitions definitions,
+              std::size_t atlas_width = kFirstAtlasWidth);
 
     // The font of an id (size clamped to 0.1…2048), created on first use.
     Font& font(const FontId& id);

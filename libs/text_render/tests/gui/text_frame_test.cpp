@@ -128,6 +128,45 @@ TEST(TextFrame, ImGuiWindowWithLcdTextThenGreyscale) {
     EXPECT_EQ(grey_ink.fringed, 0);
 }
 
+// The atlas starts narrow and grows by replacement: a text drawn from the first
+// atlas and from its wider followers paints the same pixels but for one step in a
+// few edge texels (a glyph's place in the atlas rounds its interpolated texture
+// coordinates differently).
+TEST(TextFrame, TextPaintsTheSameFromANarrowAndAWideAtlas) {
+    TextFrame frame(400, 200, fonts::FontDefinitions::builtin());
+    ondrel_gl::painter::TEXT_LCD = 1;
+    const auto draw = [&] {
+        return frame.frame([&] {
+            auto* list = ImGui::GetForegroundDrawList();
+            float y = 10.0f;
+            for (const float size : {11.0f, 14.5f, 22.0f, 31.0f}) {
+                const auto galley = frame.fonts().layout_no_wrap("Kestrava, quick brown fox 0123",
+                                                                 {size, fonts::FontFamily::proportional()},
+                                                                 Color32::white());
+                bridge::add_text(*list, shape_at({10.3f, y}, galley));
+                y += size * 1.4f;
+            }
+        });
+    };
+    const auto narrow = draw();
+    EXPECT_EQ(frame.fonts().font_image_size()[0], 2048u);
+    EXPECT_GT(ink_in(narrow, {{0, 0}, {400, 200}}, 0).inked, 500);
+    for (const std::size_t width : {4096u, 8192u}) {
+        frame.fonts().with_lock([](fonts::FontsAndCache& fc) { fc.fonts.atlas()->atlas.allocate(8, 8192); });
+        const auto wide = draw();  // its pass replaces the full atlas
+        ASSERT_EQ(frame.fonts().font_image_size()[0], width);
+        std::size_t differing = 0;
+        int most = 0;
+        for (std::size_t i = 0; i < narrow.rgba.size(); ++i) {
+            const int step = std::abs(int{narrow.rgba[i]} - int{wide.rgba[i]});
+            differing += step != 0;
+            most = std::max(most, step);
+        }
+        EXPECT_LE(most, 1) << width << "-wide atlas";
+        EXPECT_LT(differing, narrow.rgba.size() / 2000) << width << "-wide atlas";
+    }
+}
+
 // Draws emoji from the system's colour emoji font into textures of the manager.
 class ColourEmojiSource {
 public:
