@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -220,15 +221,19 @@ float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::ui
     return static_cast<float>(std::min<std::uint8_t>(text_lcd, 2)) + 1.0f;
 }
 
+float u_glyph_rows_value(float u_font, float glyph_rows_v) {
+    return u_font > 0.5f ? glyph_rows_v : std::numeric_limits<float>::infinity();
+}
+
 namespace {
 
 // The version line, the switches as defines, the caller's prefix and what both stages share.
 std::string shader_head(std::string_view declaration, std::string_view prefix, const ProgramSwitches& s) {
     return fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n#define DUAL_SOURCE {}\n#define DITHERING {}\n"
-                       "#define SRGB_TEXTURES {}\n#define TEXT_COVERAGE {}\n#define CONSTANT_TEXEL {}\n"
-                       "#define PLAIN_PICTURE {}\n{}\n{}",
+                       "#define SRGB_TEXTURES {}\n#define TEXT_COVERAGE {}\n#define LCD_TEXT {}\n"
+                       "#define CONSTANT_TEXEL {}\n#define PLAIN_PICTURE {}\n{}\n{}",
                        declaration, s.new_interface ? 1 : 0, s.dual_source ? 1 : 0, s.dithering ? 1 : 0,
-                       s.srgb_textures ? 1 : 0, s.text_coverage ? 1 : 0, s.one_texel ? 1 : 0,
+                       s.srgb_textures ? 1 : 0, s.text_coverage ? 1 : 0, s.lcd_text ? 1 : 0, s.one_texel ? 1 : 0,
                        s.plain_picture ? 1 : 0, prefix, shader_source::kCommon);
 }
 
@@ -297,28 +302,18 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         extensions, [](const std::string& e) { return e.ends_with("ARB_framebuffer_sRGB"); });
     util::log::debug(painter_log(), "SRGB framebuffer Support: {}", p->supports_srgb_framebuffer_);
 
-    const ProgramSwitches full{.new_interface = new_interface,
-                               .dual_source = p->dual_source_,
-                               .dithering = dithering,
-                               .srgb_textures = p->srgb_textures_};
-    const auto link = [&](const ProgramSwitches& switches) {
-        return link_program(vertex_shader_text(declaration, shader_prefix, switches),
-                            fragment_shader_text(declaration, shader_prefix, switches));
-    };
-    auto program = link(full);
-    if (!program) {
-        p->destroyed_ = true;
-        return std::unexpected(std::move(program.error()));
-    }
-    p->program_ = *program;
+    // Without LCD text the first frame's program is the smaller greyscale one.
+    p->switches_ = {.new_interface = new_interface,
+                    .dual_source = p->dual_source_,
+                    .dithering = dithering,
+                    .srgb_textures = p->srgb_textures_,
+                    .lcd_text = p->dual_source_ && TEXT_LCD.load(std::memory_order_relaxed) != 0};
     p->declaration_ = declaration;
     p->shader_prefix_ = shader_prefix;
-    p->switches_ = full;
-
-    p->u_screen_size_ = glGetUniformLocation(p->program_, "u_screen_size");
-    p->u_sampler_ = glGetUniformLocation(p->program_, "u_sampler");
-    if (const GLint loc = glGetUniformLocation(p->program_, "u_font"); loc >= 0) p->u_font_ = loc;
-    if (const GLint loc = glGetUniformLocation(p->program_, "u_font_texel"); loc >= 0) p->u_font_texel_ = loc;
+    if (auto linked = p->link_glyph_program(); !linked) {
+        p->destroyed_ = true;
+        return std::unexpected(std::move(linked.error()));
+    }
     glGenBuffers(1, &p->vbo_);
     p->a_pos_ = glGetAttribLocation(p->program_, "a_pos");
     p->a_tc_ = glGetAttribLocation(p->program_, "a_tc");
@@ -351,6 +346,42 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
     p->can_release_shader_compiler_ = can_release_shader_compiler();
     ONDREL_CHECK_GL_ERROR("after Painter::new");
     return p;
+}
+
+std::expected<void, std::string> Painter::link_glyph_program() {
+    auto program = link_program(vertex_shader_text(declaration_, shader_prefix_, switches_),
+                                fragment_shader_text(declaration_, shader_prefix_, switches_));
+    if (!program) return std::unexpected(std::move(program.error()));
+    if (program_) glDeleteProgram(program_);
+    program_ = *program;
+    u_screen_size_ = glGetUniformLocation(program_, "u_screen_size");
+    u_sampler_ = glGetUniformLocation(program_, "u_sampler");
+    const auto uniform = [this](const char* name) -> std::optional<std::int32_t> {
+        const GLint location = glGetUniformLocation(program_, name);
+        return location >= 0 ? std::optional<std::int32_t>(location) : std::nullopt;
+    };
+    u_font_ = uniform("u_font");
+    u_font_texel_ = uniform("u_font_texel");
+    u_glyph_rows_ = uniform("u_glyph_rows");
+    return {};
+}
+
+void Painter::take_lcd_filter_when_asked() {
+    if (switches_.lcd_text || lcd_link_failed_ || !dual_source_ || TEXT_LCD.load(std::memory_order_relaxed) == 0)
+        return;
+    switches_.lcd_text = true;
+    if (auto linked = link_glyph_program(); !linked) {
+        switches_.lcd_text = false;
+        lcd_link_failed_ = true;
+        painter_log().warn("ondrel_gl: the LCD glyph program failed, text stays greyscale: {}", linked.error());
+    }
+}
+
+void Painter::set_glyph_uniforms(float u_font) const {
+    const float glyph_rows_v = 24.0f / static_cast<float>(font_texture_size_[1]);
+    if (u_font_) glUniform1f(*u_font_, u_font);
+    if (u_font_texel_) glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]), glyph_rows_v);
+    if (u_glyph_rows_) glUniform1f(*u_glyph_rows_, u_glyph_rows_value(u_font, glyph_rows_v));
 }
 
 // A program that fails leaves its triangles to the next dearer one.
@@ -600,6 +631,7 @@ void Painter::copy_texels(std::uint32_t texture, std::array<std::int32_t, 4> sou
 std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint32_t, 2> screen, float ppp,
                                                            std::span<const ondrel::ClippedPrimitive> primitives) {
     if (destroyed_) return std::unexpected(std::string(kDestroyed));
+    take_lcd_filter_when_asked();
     if (first_frame_painted_ && !fill_programs_built_) build_fill_programs();
     if (!picture_programs_built_ && draws_opaque_video(primitives)) build_picture_programs();
     prepare_frame_state(screen, ppp);
@@ -708,15 +740,10 @@ void Painter::paint_runs(TextureId texture, MeshRuns runs, TriangleProgram& curr
     for (std::size_t r = runs.first; r < runs.end; ++r) {
         const DrawRun& run = runs_[r];
         use_program(run.program, current);
-        const bool glyphs = run.program == TriangleProgram::glyphs;
-        if (glyphs && u_font_) {
-            glUniform1f(*u_font_, u_font_value(texture == ondrel::TextureId::font_atlas(), dual_source_,
-                                               TEXT_GRAY.load(std::memory_order_relaxed),
-                                               TEXT_LCD.load(std::memory_order_relaxed)));
-        }
-        if (glyphs && u_font_texel_) {
-            glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]),
-                        24.0f / static_cast<float>(font_texture_size_[1]));
+        if (run.program == TriangleProgram::glyphs) {
+            set_glyph_uniforms(u_font_value(texture == ondrel::TextureId::font_atlas(), dual_source_,
+                                            TEXT_GRAY.load(std::memory_order_relaxed),
+                                            TEXT_LCD.load(std::memory_order_relaxed)));
         }
         // An opaque picture's inside replaces what is under it, as its blend would.
         const bool unblended = run.program == TriangleProgram::picture;
@@ -900,7 +927,7 @@ void Painter::draw_backdrop_quad(std::array<std::uint32_t, 2> screen, std::array
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, white_texture_);
-    if (u_font_) glUniform1f(*u_font_, 0.0f);
+    set_glyph_uniforms(0.0f);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     unbind_vertex_layout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
