@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -121,8 +122,10 @@ std::expected<GLuint, std::string> compile_shader(GLenum kind, const std::string
     return shader;
 }
 
-// Both programs take the vertex attributes at the same places, so one vertex layout serves either.
-constexpr GLuint kPosLocation = 0, kTcLocation = 1, kSrgbaLocation = 2;
+// Every program takes the vertex attributes at the same places, so one vertex layout serves all.
+constexpr GLuint kPosTcLocation = 0, kSrgbaLocation = 1;
+// a_pos_tc reads a vertex's position and texture coordinate as one four-float attribute.
+static_assert(offsetof(ondrel::mesh::Vertex, uv) == offsetof(ondrel::mesh::Vertex, pos) + 2 * sizeof(float));
 
 std::expected<GLuint, std::string> link_program(const std::string& vertex_text, const std::string& fragment_text) {
     auto vertex = compile_shader(GL_VERTEX_SHADER, vertex_text);
@@ -135,8 +138,7 @@ std::expected<GLuint, std::string> link_program(const std::string& vertex_text, 
     const GLuint program = glCreateProgram();
     glAttachShader(program, *vertex);
     glAttachShader(program, *fragment);
-    glBindAttribLocation(program, kPosLocation, "a_pos");
-    glBindAttribLocation(program, kTcLocation, "a_tc");
+    glBindAttribLocation(program, kPosTcLocation, "a_pos_tc");
     glBindAttribLocation(program, kSrgbaLocation, "a_srgba");
     glLinkProgram(program);
     GLint linked = 0;
@@ -315,10 +317,9 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         return std::unexpected(std::move(linked.error()));
     }
     glGenBuffers(1, &p->vbo_);
-    p->a_pos_ = glGetAttribLocation(p->program_, "a_pos");
-    p->a_tc_ = glGetAttribLocation(p->program_, "a_tc");
+    p->a_pos_tc_ = glGetAttribLocation(p->program_, "a_pos_tc");
     p->a_srgba_ = glGetAttribLocation(p->program_, "a_srgba");
-    if (p->u_screen_size_ < 0 || p->u_sampler_ < 0 || p->a_pos_ < 0 || p->a_tc_ < 0 || p->a_srgba_ < 0) {
+    if (p->u_screen_size_ < 0 || p->u_sampler_ < 0 || p->a_pos_tc_ < 0 || p->a_srgba_ < 0) {
         std::fputs("ondrel_gl: the painter's shader lacks a required uniform or attribute\n", stderr);
         std::abort();
     }
@@ -438,10 +439,9 @@ Painter::~Painter() {
 
 void Painter::bind_vertex_layout() const {
     constexpr GLsizei stride = sizeof(ondrel::mesh::Vertex);
-    glEnableVertexAttribArray(static_cast<GLuint>(a_pos_));
-    glVertexAttribPointer(static_cast<GLuint>(a_pos_), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(static_cast<GLuint>(a_tc_));
-    glVertexAttribPointer(static_cast<GLuint>(a_tc_), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(static_cast<GLuint>(a_pos_tc_));
+    glVertexAttribPointer(static_cast<GLuint>(a_pos_tc_), 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ondrel::mesh::Vertex, pos)));
     glEnableVertexAttribArray(static_cast<GLuint>(a_srgba_));
     glVertexAttribPointer(static_cast<GLuint>(a_srgba_), 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
                           reinterpret_cast<void*>(16));
@@ -451,8 +451,7 @@ void Painter::unbind_vertex_layout() const {
     if (has_vao_) {
         glBindVertexArray(0);
     } else {
-        glDisableVertexAttribArray(static_cast<GLuint>(a_pos_));
-        glDisableVertexAttribArray(static_cast<GLuint>(a_tc_));
+        glDisableVertexAttribArray(static_cast<GLuint>(a_pos_tc_));
         glDisableVertexAttribArray(static_cast<GLuint>(a_srgba_));
     }
 }

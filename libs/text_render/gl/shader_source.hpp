@@ -29,17 +29,17 @@ vec2 texel_point(vec2 tc) {
 
 inline constexpr const char* kVertex = R"glsl(
 uniform vec2 u_screen_size;
+// The position (xy) and the texture coordinate (zw), side by side in a vertex:
+// one attribute, which a software renderer fetches in one go.
 #if NEW_SHADER_INTERFACE
-in vec2 a_pos;
+in vec4 a_pos_tc;
 in vec4 a_srgba;
-in vec2 a_tc;
 out vec4 v_rgba_gamma;
 out vec2 v_tc;
 #define SAMPLE_BASE_LEVEL(uv) textureLod(u_sampler, uv, 0.0)
 #else
-attribute vec2 a_pos;
+attribute vec4 a_pos_tc;
 attribute vec4 a_srgba;
-attribute vec2 a_tc;
 varying vec4 v_rgba_gamma;
 varying vec2 v_tc;
 #define SAMPLE_BASE_LEVEL(uv) texture2DLod(u_sampler, uv, 0.0)
@@ -48,13 +48,14 @@ varying vec2 v_tc;
 uniform sampler2D u_sampler;
 #endif
 void main() {
-    gl_Position = vec4(2.0 * a_pos.x / u_screen_size.x - 1.0, 1.0 - 2.0 * a_pos.y / u_screen_size.y, 0.0, 1.0);
+    vec2 pos = a_pos_tc.xy, tc = a_pos_tc.zw;
+    gl_Position = vec4(2.0 * pos.x / u_screen_size.x - 1.0, 1.0 - 2.0 * pos.y / u_screen_size.y, 0.0, 1.0);
     v_rgba_gamma = a_srgba / 255.0;
-    v_tc = a_tc;
+    v_tc = tc;
 #if CONSTANT_TEXEL
     // Every pixel of the triangle samples this one point, at the base level
     // as a pixel with no footprint does.
-    vec4 tex = SAMPLE_BASE_LEVEL(texel_point(a_tc));
+    vec4 tex = SAMPLE_BASE_LEVEL(texel_point(tc));
 #if SRGB_TEXTURES
     tex.rgb = srgb_gamma_from_linear(tex.rgb);
 #endif
