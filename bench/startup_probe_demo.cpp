@@ -31,6 +31,9 @@
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 
+#include <SDL_syswm.h>  // after the others: X11 defines words they use
+#include <X11/Xutil.h>
+
 namespace {
 
 using kestrava::App;
@@ -46,6 +49,32 @@ void copy_memory_map(const char* suffix) {
         std::ifstream smaps("/proc/self/smaps");  // its size reads as 0: copied by reading
         std::ofstream(std::string(out) + suffix) << smaps.rdbuf();
     }
+}
+
+// With STARTUP_PROBE_FRAME set, the first presented frame (read back from
+// the X server's window) is written there as a binary PPM.
+void write_first_frame(kestrava::window::Window& window) {
+    const char* out = std::getenv("STARTUP_PROBE_FRAME");
+    if (!out) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window.sdl(), &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    XWindowAttributes attributes;
+    XSync(display, False);
+    XGetWindowAttributes(display, info.info.x11.window, &attributes);
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return;
+    std::ofstream file(out, std::ios::binary);
+    file << "P6\n" << attributes.width << " " << attributes.height << "\n255\n";
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+            file.write(rgb, 3);
+        }
+    XDestroyImage(image);
 }
 
 void send(int fd, const std::string& line) {
@@ -186,6 +215,7 @@ int main(int argc, char** argv) {
                      report(fd, "first");
                      report_parts(fd, "first", window);
                      copy_memory_map("");
+                     write_first_frame(window);
                      if (std::getenv("STARTUP_PROBE_EXIT_FIRST")) std::_Exit(0);
                  }
                  if (app.store().me && tour_frame < 0) {

@@ -13,10 +13,15 @@ std::uint8_t from_value(std::optional<std::string_view> value) {
     return 0;
 }
 
-std::uint8_t apply_from_env() {
+std::uint8_t store_from_env() {
     const char* raw = std::getenv("KESTRAVA_TEXT_AA");
     const std::uint8_t mode = from_value(raw ? std::optional<std::string_view>(raw) : std::nullopt);
     painter::TEXT_LCD.store(mode, std::memory_order_relaxed);
+    return mode;
+}
+
+std::uint8_t apply_from_env() {
+    const std::uint8_t mode = store_from_env();
     static const char* const names[] = {"grayscale", "LCD (RGB)", "LCD (BGR)"};
     util::log::logger("kestrava::style")->info("fonts: {} antialiasing", names[mode]);
     return mode;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -120,8 +122,10 @@ std::expected<GLuint, std::string> compile_shader(GLenum kind, const std::string
     return shader;
 }
 
-// Both programs take the vertex attributes at the same places, so one vertex layout serves either.
-constexpr GLuint kPosLocation = 0, kTcLocation = 1, kSrgbaLocation = 2;
+// Every program takes the vertex attributes at the same places, so one vertex layout serves all.
+constexpr GLuint kPosTcLocation = 0, kSrgbaLocation = 1;
+// a_pos_tc reads a vertex's position and texture coordinate as one four-float attribute.
+static_assert(offsetof(ondrel::mesh::Vertex, uv) == offsetof(ondrel::mesh::Vertex, pos) + 2 * sizeof(float));
 
 std::expected<GLuint, std::string> link_program(const std::string& vertex_text, const std::string& fragment_text) {
     auto vertex = compile_shader(GL_VERTEX_SHADER, vertex_text);
@@ -134,8 +138,7 @@ std::expected<GLuint, std::string> link_program(const std::string& vertex_text, 
     const GLuint program = glCreateProgram();
     glAttachShader(program, *vertex);
     glAttachShader(program, *fragment);
-    glBindAttribLocation(program, kPosLocation, "a_pos");
-    glBindAttribLocation(program, kTcLocation, "a_tc");
+    glBindAttribLocation(program, kPosTcLocation, "a_pos_tc");
     glBindAttribLocation(program, kSrgbaLocation, "a_srgba");
     glLinkProgram(program);
     GLint linked = 0;
@@ -220,15 +223,19 @@ float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::ui
     return static_cast<float>(std::min<std::uint8_t>(text_lcd, 2)) + 1.0f;
 }
 
+float u_glyph_rows_value(float u_font, float glyph_rows_v) {
+    return u_font > 0.5f ? glyph_rows_v : std::numeric_limits<float>::infinity();
+}
+
 namespace {
 
 // The version line, the switches as defines, the caller's prefix and what both stages share.
 std::string shader_head(std::string_view declaration, std::string_view prefix, const ProgramSwitches& s) {
     return fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n#define DUAL_SOURCE {}\n#define DITHERING {}\n"
-                       "#define SRGB_TEXTURES {}\n#define TEXT_COVERAGE {}\n#define CONSTANT_TEXEL {}\n"
-                       "#define PLAIN_PICTURE {}\n{}\n{}",
+                       "#define SRGB_TEXTURES {}\n#define TEXT_COVERAGE {}\n#define LCD_TEXT {}\n"
+                       "#define CONSTANT_TEXEL {}\n#define PLAIN_PICTURE {}\n{}\n{}",
                        declaration, s.new_interface ? 1 : 0, s.dual_source ? 1 : 0, s.dithering ? 1 : 0,
-                       s.srgb_textures ? 1 : 0, s.text_coverage ? 1 : 0, s.one_texel ? 1 : 0,
+                       s.srgb_textures ? 1 : 0, s.text_coverage ? 1 : 0, s.lcd_text ? 1 : 0, s.one_texel ? 1 : 0,
                        s.plain_picture ? 1 : 0, prefix, shader_source::kCommon);
 }
 
@@ -297,33 +304,22 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         extensions, [](const std::string& e) { return e.ends_with("ARB_framebuffer_sRGB"); });
     util::log::debug(painter_log(), "SRGB framebuffer Support: {}", p->supports_srgb_framebuffer_);
 
-    const ProgramSwitches full{.new_interface = new_interface,
-                               .dual_source = p->dual_source_,
-                               .dithering = dithering,
-                               .srgb_textures = p->srgb_textures_};
-    const auto link = [&](const ProgramSwitches& switches) {
-        return link_program(vertex_shader_text(declaration, shader_prefix, switches),
-                            fragment_shader_text(declaration, shader_prefix, switches));
-    };
-    auto program = link(full);
-    if (!program) {
-        p->destroyed_ = true;
-        return std::unexpected(std::move(program.error()));
-    }
-    p->program_ = *program;
+    // Without LCD text the first frame's program is the smaller greyscale one.
+    p->switches_ = {.new_interface = new_interface,
+                    .dual_source = p->dual_source_,
+                    .dithering = dithering,
+                    .srgb_textures = p->srgb_textures_,
+                    .lcd_text = p->dual_source_ && TEXT_LCD.load(std::memory_order_relaxed) != 0};
     p->declaration_ = declaration;
     p->shader_prefix_ = shader_prefix;
-    p->switches_ = full;
-
-    p->u_screen_size_ = glGetUniformLocation(p->program_, "u_screen_size");
-    p->u_sampler_ = glGetUniformLocation(p->program_, "u_sampler");
-    if (const GLint loc = glGetUniformLocation(p->program_, "u_font"); loc >= 0) p->u_font_ = loc;
-    if (const GLint loc = glGetUniformLocation(p->program_, "u_font_texel"); loc >= 0) p->u_font_texel_ = loc;
+    if (auto linked = p->link_glyph_program(); !linked) {
+        p->destroyed_ = true;
+        return std::unexpected(std::move(linked.error()));
+    }
     glGenBuffers(1, &p->vbo_);
-    p->a_pos_ = glGetAttribLocation(p->program_, "a_pos");
-    p->a_tc_ = glGetAttribLocation(p->program_, "a_tc");
+    p->a_pos_tc_ = glGetAttribLocation(p->program_, "a_pos_tc");
     p->a_srgba_ = glGetAttribLocation(p->program_, "a_srgba");
-    if (p->u_screen_size_ < 0 || p->u_sampler_ < 0 || p->a_pos_ < 0 || p->a_tc_ < 0 || p->a_srgba_ < 0) {
+    if (p->u_screen_size_ < 0 || p->u_sampler_ < 0 || p->a_pos_tc_ < 0 || p->a_srgba_ < 0) {
         std::fputs("ondrel_gl: the painter's shader lacks a required uniform or attribute\n", stderr);
         std::abort();
     }
@@ -352,6 +348,42 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
     p->release_shader_compiler();  // the first frame compiles variants of the linked program only
     ONDREL_CHECK_GL_ERROR("after Painter::new");
     return p;
+}
+
+std::expected<void, std::string> Painter::link_glyph_program() {
+    auto program = link_program(vertex_shader_text(declaration_, shader_prefix_, switches_),
+                                fragment_shader_text(declaration_, shader_prefix_, switches_));
+    if (!program) return std::unexpected(std::move(program.error()));
+    if (program_) glDeleteProgram(program_);
+    program_ = *program;
+    u_screen_size_ = glGetUniformLocation(program_, "u_screen_size");
+    u_sampler_ = glGetUniformLocation(program_, "u_sampler");
+    const auto uniform = [this](const char* name) -> std::optional<std::int32_t> {
+        const GLint location = glGetUniformLocation(program_, name);
+        return location >= 0 ? std::optional<std::int32_t>(location) : std::nullopt;
+    };
+    u_font_ = uniform("u_font");
+    u_font_texel_ = uniform("u_font_texel");
+    u_glyph_rows_ = uniform("u_glyph_rows");
+    return {};
+}
+
+void Painter::take_lcd_filter_when_asked() {
+    if (switches_.lcd_text || lcd_link_failed_ || !dual_source_ || TEXT_LCD.load(std::memory_order_relaxed) == 0)
+        return;
+    switches_.lcd_text = true;
+    if (auto linked = link_glyph_program(); !linked) {
+        switches_.lcd_text = false;
+        lcd_link_failed_ = true;
+        painter_log().warn("ondrel_gl: the LCD glyph program failed, text stays greyscale: {}", linked.error());
+    }
+}
+
+void Painter::set_glyph_uniforms(float u_font) const {
+    const float glyph_rows_v = 24.0f / static_cast<float>(font_texture_size_[1]);
+    if (u_font_) glUniform1f(*u_font_, u_font);
+    if (u_font_texel_) glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]), glyph_rows_v);
+    if (u_glyph_rows_) glUniform1f(*u_glyph_rows_, u_glyph_rows_value(u_font, glyph_rows_v));
 }
 
 // A program that fails leaves its triangles to the next dearer one.
@@ -409,10 +441,9 @@ Painter::~Painter() {
 
 void Painter::bind_vertex_layout() const {
     constexpr GLsizei stride = sizeof(ondrel::mesh::Vertex);
-    glEnableVertexAttribArray(static_cast<GLuint>(a_pos_));
-    glVertexAttribPointer(static_cast<GLuint>(a_pos_), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(static_cast<GLuint>(a_tc_));
-    glVertexAttribPointer(static_cast<GLuint>(a_tc_), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(static_cast<GLuint>(a_pos_tc_));
+    glVertexAttribPointer(static_cast<GLuint>(a_pos_tc_), 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ondrel::mesh::Vertex, pos)));
     glEnableVertexAttribArray(static_cast<GLuint>(a_srgba_));
     glVertexAttribPointer(static_cast<GLuint>(a_srgba_), 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
                           reinterpret_cast<void*>(16));
@@ -422,8 +453,7 @@ void Painter::unbind_vertex_layout() const {
     if (has_vao_) {
         glBindVertexArray(0);
     } else {
-        glDisableVertexAttribArray(static_cast<GLuint>(a_pos_));
-        glDisableVertexAttribArray(static_cast<GLuint>(a_tc_));
+        glDisableVertexAttribArray(static_cast<GLuint>(a_pos_tc_));
         glDisableVertexAttribArray(static_cast<GLuint>(a_srgba_));
     }
 }
@@ -602,6 +632,7 @@ void Painter::copy_texels(std::uint32_t texture, std::array<std::int32_t, 4> sou
 std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint32_t, 2> screen, float ppp,
                                                            std::span<const ondrel::ClippedPrimitive> primitives) {
     if (destroyed_) return std::unexpected(std::string(kDestroyed));
+    take_lcd_filter_when_asked();
     if (first_frame_painted_ && !fill_programs_built_) build_fill_programs();
     if (!picture_programs_built_ && draws_opaque_video(primitives)) build_picture_programs();
     prepare_frame_state(screen, ppp);
@@ -710,15 +741,10 @@ void Painter::paint_runs(TextureId texture, MeshRuns runs, TriangleProgram& curr
     for (std::size_t r = runs.first; r < runs.end; ++r) {
         const DrawRun& run = runs_[r];
         use_program(run.program, current);
-        const bool glyphs = run.program == TriangleProgram::glyphs;
-        if (glyphs && u_font_) {
-            glUniform1f(*u_font_, u_font_value(texture == ondrel::TextureId::font_atlas(), dual_source_,
-                                               TEXT_GRAY.load(std::memory_order_relaxed),
-                                               TEXT_LCD.load(std::memory_order_relaxed)));
-        }
-        if (glyphs && u_font_texel_) {
-            glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]),
-                        24.0f / static_cast<float>(font_texture_size_[1]));
+        if (run.program == TriangleProgram::glyphs) {
+            set_glyph_uniforms(u_font_value(texture == ondrel::TextureId::font_atlas(), dual_source_,
+                                            TEXT_GRAY.load(std::memory_order_relaxed),
+                                            TEXT_LCD.load(std::memory_order_relaxed)));
         }
         // An opaque picture's inside replaces what is under it, as its blend would.
         const bool unblended = run.program == TriangleProgram::picture;
@@ -902,7 +928,7 @@ void Painter::draw_backdrop_quad(std::array<std::uint32_t, 2> screen, std::array
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, white_texture_);
-    if (u_font_) glUniform1f(*u_font_, 0.0f);
+    set_glyph_uniforms(0.0f);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     unbind_vertex_layout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -52,7 +52,8 @@ ShaderVersion detect(std::string_view shading_language_version);
 namespace ondrel_gl::painter {
 
 // 0 greyscale, 1 LCD red-left, 2 LCD blue-left (values above 2 act as 2). Set
-// once at start-up, read by the painter only.
+// once at start-up, before the painter is made (its glyph program has the LCD
+// filter only when it is on), read by the painter only.
 inline std::atomic<std::uint8_t> TEXT_LCD{0};
 // While set, text is greyscale whatever TEXT_LCD says; cleared at the start of
 // every paint_primitives and switched by paint callbacks in painting order.
@@ -62,6 +63,10 @@ inline std::atomic<bool> TEXT_GRAY{false};
 // (greyscale) or TEXT_LCD + 1 when dual-source blending is on and text is not
 // switched to grey.
 float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::uint8_t text_lcd);
+// The greyscale glyph program's u_glyph_rows for a u_font value: where the
+// glyph rows begin (`glyph_rows_v` in texture space) when it marks glyphs,
+// else infinity (no texture coordinate reaches it).
+float u_glyph_rows_value(float u_font, float glyph_rows_v);
 
 // Which of the painter's programs draws a triangle, from the dearest to the
 // cheapest to rasterise in software: the glyph filter; a texture sample a
@@ -74,13 +79,16 @@ enum class TriangleProgram : std::uint8_t { glyphs, textured, one_texel, picture
 
 // The shader texts of one program for a dialect and its switches. Vertex:
 // `one_texel` samples the texture a vertex. Fragment: without `text_coverage`
-// no glyph filter; with `one_texel` no texture sample.
+// no glyph filter; without `lcd_text` the filter for greyscale text only (a
+// smaller program, so a software renderer compiles it sooner); with
+// `one_texel` no texture sample.
 struct ProgramSwitches {
     bool new_interface = true;
     bool dual_source = false;
     bool dithering = false;
     bool srgb_textures = false;
     bool text_coverage = true;
+    bool lcd_text = true;
     bool one_texel = false;
     bool plain_picture = false;
 };
@@ -136,6 +144,9 @@ public:
     // Whether the fill programs draw their triangles (from the second frame on).
     bool fill_programs_built() const { return fill_programs_built_; }
     bool dual_source() const { return dual_source_; }
+    // Whether the glyph program has the LCD filter: built so when dual-source
+    // blending is on and TEXT_LCD was set at the start, or when a paint finds it set.
+    bool glyph_program_has_lcd() const { return switches_.lcd_text; }
     shader_version::ShaderVersion dialect() const { return dialect_; }
     std::array<std::uint32_t, 2> font_texture_size() const { return font_texture_size_; }
     bool has_texture(ondrel::TextureId id) const { return textures_.contains(id); }
@@ -166,6 +177,12 @@ private:
     // The two programs of opaque video textures, built at the first frame that draws one.
     void build_picture_programs();
     FillProgram link_fill_program(ProgramSwitches switches, std::string_view name) const;
+    // Links the glyph program for switches_ and finds its uniforms; the old one goes.
+    std::expected<void, std::string> link_glyph_program();
+    // TEXT_LCD set after the painter was made: the glyph program takes the LCD filter.
+    void take_lcd_filter_when_asked();
+    // Sets the glyph program's uniforms that tell glyphs from other texels for `u_font`.
+    void set_glyph_uniforms(float u_font) const;
     // After the programs are linked: what the shader compiler keeps between compiles goes.
     void release_shader_compiler() const;
     std::array<const FillProgram*, 4> fill_programs() const;
@@ -221,6 +238,7 @@ private:
     ProgramSwitches switches_;
     bool fill_programs_built_ = false;
     bool can_release_shader_compiler_ = false;
+    bool lcd_link_failed_ = false;
     bool first_frame_painted_ = false;
     std::uint32_t white_texture_ = 0;  // one white texel, for the first frame's backdrops
     std::vector<ondrel::mesh::Vertex> frame_vertices_;
@@ -231,7 +249,8 @@ private:
     std::int32_t u_sampler_ = -1;
     std::optional<std::int32_t> u_font_;
     std::optional<std::int32_t> u_font_texel_;
-    std::int32_t a_pos_ = -1, a_tc_ = -1, a_srgba_ = -1;
+    std::optional<std::int32_t> u_glyph_rows_;
+    std::int32_t a_pos_tc_ = -1, a_srgba_ = -1;
     std::uint32_t vao_ = 0;
     bool has_vao_ = false;
     std::uint32_t vbo_ = 0;

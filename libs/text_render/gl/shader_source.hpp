@@ -2,10 +2,11 @@
 // Source text of the painter's shader programs. The painter puts before each
 // stage the version line and the defines NEW_SHADER_INTERFACE, DUAL_SOURCE,
 // DITHERING, SRGB_TEXTURES, TEXT_COVERAGE (0: a program without the glyph
-// filter, for triangles that sample no glyph), CONSTANT_TEXEL (1: the
-// program for triangles whose three texture coordinates are one point, sampled
-// once a vertex instead of once a pixel) and PLAIN_PICTURE (1: the texel as it
-// is and nothing else, the inside of an opaque picture), then kCommon.
+// filter, for triangles that sample no glyph), LCD_TEXT (0: the glyph filter
+// for greyscale text only), CONSTANT_TEXEL (1: the program for triangles whose
+// three texture coordinates are one point, sampled once a vertex instead of
+// once a pixel) and PLAIN_PICTURE (1: the texel as it is and nothing else, the
+// inside of an opaque picture), then kCommon.
 
 namespace ondrel_gl::shader_source {
 
@@ -28,17 +29,17 @@ vec2 texel_point(vec2 tc) {
 
 inline constexpr const char* kVertex = R"glsl(
 uniform vec2 u_screen_size;
+// The position (xy) and the texture coordinate (zw), side by side in a vertex:
+// one attribute, which a software renderer fetches in one go.
 #if NEW_SHADER_INTERFACE
-in vec2 a_pos;
+in vec4 a_pos_tc;
 in vec4 a_srgba;
-in vec2 a_tc;
 out vec4 v_rgba_gamma;
 out vec2 v_tc;
 #define SAMPLE_BASE_LEVEL(uv) textureLod(u_sampler, uv, 0.0)
 #else
-attribute vec2 a_pos;
+attribute vec4 a_pos_tc;
 attribute vec4 a_srgba;
-attribute vec2 a_tc;
 varying vec4 v_rgba_gamma;
 varying vec2 v_tc;
 #define SAMPLE_BASE_LEVEL(uv) texture2DLod(u_sampler, uv, 0.0)
@@ -47,13 +48,14 @@ varying vec2 v_tc;
 uniform sampler2D u_sampler;
 #endif
 void main() {
-    gl_Position = vec4(2.0 * a_pos.x / u_screen_size.x - 1.0, 1.0 - 2.0 * a_pos.y / u_screen_size.y, 0.0, 1.0);
+    vec2 pos = a_pos_tc.xy, tc = a_pos_tc.zw;
+    gl_Position = vec4(2.0 * pos.x / u_screen_size.x - 1.0, 1.0 - 2.0 * pos.y / u_screen_size.y, 0.0, 1.0);
     v_rgba_gamma = a_srgba / 255.0;
-    v_tc = a_tc;
+    v_tc = tc;
 #if CONSTANT_TEXEL
     // Every pixel of the triangle samples this one point, at the base level
     // as a pixel with no footprint does.
-    vec4 tex = SAMPLE_BASE_LEVEL(texel_point(a_tc));
+    vec4 tex = SAMPLE_BASE_LEVEL(texel_point(tc));
 #if SRGB_TEXTURES
     tex.rgb = srgb_gamma_from_linear(tex.rgb);
 #endif
@@ -64,7 +66,13 @@ void main() {
 
 inline constexpr const char* kFragment = R"glsl(
 uniform sampler2D u_sampler;
+#if LCD_TEXT
 uniform float u_font;
+#else
+// Where the glyph rows begin (v), or infinity for a texture without glyphs:
+// one value, so the compiled filter reads one uniform instead of two.
+uniform float u_glyph_rows;
+#endif
 uniform vec2 u_font_texel;
 #if NEW_SHADER_INTERFACE
 in vec4 v_rgba_gamma;
@@ -120,19 +128,26 @@ void main() {
     vec2 d = vec2(u_font_texel.x, 0.0);
 #endif
 
+#if LCD_TEXT
     if (u_font > 0.5 && t.y >= u_font_texel.y) {
-        float s1 = coverage_at(t - 2.0 * d);
+#else
+    if (t.y >= u_glyph_rows) {
+#endif
         float s2 = coverage_at(t - d);
         float s3 = coverage_at(t);
         float s4 = coverage_at(t + d);
-        float s5 = coverage_at(t + 2.0 * d);
         vec3 cov;
+#if LCD_TEXT
+        float s1 = coverage_at(t - 2.0 * d);
+        float s5 = coverage_at(t + 2.0 * d);
         if (u_font > 1.5 && v_tc.y >= 0.0) {
             float left = 0.125 * (s1 + s3) + 0.75 * s2;
             float middle = 0.125 * (s2 + s4) + 0.75 * s3;
             float right = 0.125 * (s3 + s5) + 0.75 * s4;
             cov = u_font > 2.5 ? vec3(right, middle, left) : vec3(left, middle, right);
-        } else {
+        } else
+#endif
+        {
             cov = vec3((s2 + s3 + s4) / 3.0);
         }
         cov = pow(cov, vec3(v_tc.x >= 2.0 ? 1.0 : 0.40));

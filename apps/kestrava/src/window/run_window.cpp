@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "media/pipeline.hpp"
 #include "store/services.hpp"
+#include "text_render/gl/antialiasing.hpp"
 #include "style/emoji_source.hpp"
 #include "style/fonts.hpp"
 #include "style/theme.hpp"
@@ -172,6 +173,7 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     options.voice = style::load_and_apply_voice_prefs([](const VoicePrefs&) {});
     auto app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
 
+    ondrel_gl::antialiasing::store_from_env();  // logged once the fonts take it, below
     auto window = Window::open(window_options(started.demo, app->prefs(),
                                               window_state::load(window_state::path(started.demo)), hooks.hidden));
     if (!window) return std::unexpected(window.error());

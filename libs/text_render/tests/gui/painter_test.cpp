@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -209,6 +210,89 @@ TEST_F(PainterTest, EveryKindOfTriangleDrawsExactlyByItsProgram) {
         EXPECT_NEAR(over_red[1], 0.891f, 0.01f);
         EXPECT_NEAR(over_red[2], 0.435f, 0.01f);
     }
+}
+
+// An atlas whose glyph rows hold a pattern of every coverage, so the filter's
+// neighbouring samples differ, with its discs above them.
+ImageDelta patterned_atlas() {
+    ondrel::texture_atlas::TextureAtlas atlas(kAtlasW, kAtlasH);
+    for (std::size_t y = 24; y < kAtlasH; ++y)
+        for (std::size_t x = 0; x < 160; ++x) atlas.set_texel(x, y, static_cast<std::uint8_t>((x * 37 + y * 11) % 256));
+    return *atlas.take_delta();
+}
+
+// Greyscale text of every kind over fills: glyph quads at whole and fractional
+// pixels, scaled, marked greyscale (negative v) and as masks (u shifted by 2),
+// and an antialiased fringe fading out on the solid texel, as shapes' edges are.
+std::vector<ondrel::ClippedPrimitive> greyscale_text_frame() {
+    auto frame = every_kind_of_triangle();
+    ondrel::mesh::Mesh text;
+    const Color32 ink{230, 200, 150, 255};
+    for (int i = 0; i < 4; ++i) {
+        const float x = 2.0f + 15.0f * static_cast<float>(i) + 0.25f * static_cast<float>(i);
+        const float u0 = static_cast<float>(8 + 30 * i) / kAtlasW, u1 = u0 + (12.0f + 3.0f * static_cast<float>(i)) / kAtlasW;
+        const ondrel::Rect uv{{u0, 24.0f / kAtlasH}, {u1, 32.0f / kAtlasH}};
+        text.add_rect_with_uv({{x, 34.0f}, {x + 12.0f, 42.0f}}, uv, ink);
+        text.add_rect_with_uv({{x, 44.0f}, {x + 12.0f, 52.0f}}, {{uv.min.x, -uv.min.y}, {uv.max.x, -uv.max.y}}, ink);
+        text.add_rect_with_uv({{x, 54.0f}, {x + 12.0f, 62.0f}}, {{uv.min.x + 2.0f, uv.min.y}, {uv.max.x + 2.0f, uv.max.y}},
+                              Color32{255, 255, 255, 200});
+    }
+    const ondrel::Pos2 solid{0.5f / kAtlasW, 0.5f / kAtlasH};
+    const auto base = static_cast<std::uint32_t>(text.vertices.size());
+    text.vertices.push_back({{40.5f, 30.0f}, solid, Color32{90, 160, 250, 255}});
+    text.vertices.push_back({{63.0f, 33.3f}, solid, Color32{90, 160, 250, 255}});
+    text.vertices.push_back({{41.7f, 28.2f}, solid, Color32{0, 0, 0, 0}});
+    text.add_triangle(base, base + 1, base + 2);
+    frame.push_back({{{0, 0}, {64, 64}}, std::move(text)});
+    return frame;
+}
+
+// Without LCD text the glyph program is the smaller greyscale one; it draws
+// greyscale text, fills and pictures to the byte as the program with the LCD
+// filter draws them when text is greyscale, in the first frame and the later ones.
+TEST_F(PainterTest, TheGreyscaleGlyphProgramDrawsWhatTheLcdOneDrawsForGreyText) {
+    std::optional<std::array<ondrel::image::ColorImage, 2>> lcd_frames;
+    for (const std::uint8_t mode_at_start : {1, 0}) {
+        SCOPED_TRACE(mode_at_start ? "built with the LCD filter" : "built for greyscale text");
+        painter_->destroy();
+        TEXT_LCD = mode_at_start;
+        auto created = Painter::create("", std::nullopt, false);
+        ASSERT_TRUE(created) << created.error();
+        painter_ = std::move(*created);
+        TEXT_LCD = 0;
+        EXPECT_EQ(painter_->glyph_program_has_lcd(), mode_at_start != 0);
+        ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), patterned_atlas()));
+        ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+        const std::array frames{paint(greyscale_text_frame()), paint(greyscale_text_frame())};
+        ASSERT_TRUE(painter_->fill_programs_built());
+        if (!lcd_frames) {
+            lcd_frames = frames;
+            continue;
+        }
+        EXPECT_EQ(frames[0].rgba, (*lcd_frames)[0].rgba);
+        EXPECT_EQ(frames[1].rgba, (*lcd_frames)[1].rgba);
+    }
+    // The frame draws text: its pixels are neither the clear colour nor the fills alone.
+    EXPECT_NE((*lcd_frames)[0].pixel(8, 38), (Pixel{0, 0, 0, 255}));
+}
+
+// LCD text asked for after the painter was made: the next paint builds the
+// glyph program with the filter, and text comes out in subpixels.
+TEST_F(PainterTest, TheGlyphProgramTakesTheLcdFilterWhenLcdTextIsAskedForLater) {
+    painter_->destroy();
+    TEXT_LCD = 0;
+    auto created = Painter::create("", std::nullopt, false);
+    ASSERT_TRUE(created) << created.error();
+    painter_ = std::move(*created);
+    ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
+    const auto grey = coverage_at(paint({texel_quad()}), 10, 10);
+    EXPECT_FALSE(painter_->glyph_program_has_lcd());
+    EXPECT_EQ(grey[0], grey[2]);
+    TEXT_LCD = 1;
+    const auto lcd = coverage_at(paint({texel_quad()}), 10, 10);
+    EXPECT_TRUE(painter_->glyph_program_has_lcd());
+    EXPECT_NEAR(lcd[0], 0.435f, 0.01f);
+    EXPECT_NEAR(lcd[1], 0.891f, 0.01f);
 }
 
 // The first frame's backdrops are quads of the glyph program, the later
@@ -455,6 +539,8 @@ TEST(PainterSwitches, FontUniformByTextureAndMode) {
     EXPECT_EQ(u_font_value(true, false, false, 2), 1.0f);
     EXPECT_EQ(u_font_value(true, true, false, 5), 3.0f);
     EXPECT_EQ(u_font_value(true, true, false, 0), 1.0f);
+    EXPECT_EQ(u_glyph_rows_value(0.0f, 0.375f), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(u_glyph_rows_value(1.0f, 0.375f), 0.375f);
 
     using ondrel_gl::antialiasing::from_value;
     EXPECT_EQ(from_value("rgb"), 1);
