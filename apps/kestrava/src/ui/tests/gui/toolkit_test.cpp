@@ -1,5 +1,7 @@
 // The toolkit layer in real frames: layers in their order, copies of finished
 // shapes, scroll areas, flow rows, tooltips and animated values.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <imgui/imgui_internal.h>
@@ -74,6 +76,29 @@ TEST_F(Toolkit, CopiedShapesCanBeRewrittenAfterLayout) {
     });
     ASSERT_TRUE(copy);
     EXPECT_NEAR(copy->VtxBuffer.back().pos.x, 100.0f, 0.01);
+}
+
+// A copy taken again into a held one holds the new shapes alone, in its own buffers.
+TEST_F(Toolkit, ShapesCopiedAgainReplaceTheHeldCopy) {
+    ShapesCopy copy;
+    const ImDrawVert* held_vertices = nullptr;
+    for (const int rectangles : {2, 1}) {
+        gui_.frame([&] {
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            for (int i = 0; i < rectangles; ++i)
+                list.AddRectFilled({10.0f * i, 0}, {10.0f * i + 5, 5}, IM_COL32(0, 0, 255, 255));
+            copy_shapes(list, copy);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->VtxBuffer.Size, list.VtxBuffer.Size);
+            EXPECT_EQ(copy->IdxBuffer.Size, list.IdxBuffer.Size);
+            EXPECT_EQ(copy->CmdBuffer.Size, list.CmdBuffer.Size);
+            EXPECT_EQ(std::memcmp(copy->VtxBuffer.Data, list.VtxBuffer.Data, list.VtxBuffer.size_in_bytes()), 0);
+            EXPECT_EQ(std::memcmp(copy->IdxBuffer.Data, list.IdxBuffer.Data, list.IdxBuffer.size_in_bytes()), 0);
+            EXPECT_NE(copy->VtxBuffer.Data, list.VtxBuffer.Data);
+            if (held_vertices) EXPECT_EQ(copy->VtxBuffer.Data, held_vertices) << "the held buffer is reused";
+            held_vertices = copy->VtxBuffer.Data;
+        });
+    }
 }
 
 // Only what was painted from the given vertex on fades, by the factor.
