@@ -95,7 +95,9 @@ TEST_F(Toolkit, ShapesCopiedAgainReplaceTheHeldCopy) {
             EXPECT_EQ(std::memcmp(copy->VtxBuffer.Data, list.VtxBuffer.Data, list.VtxBuffer.size_in_bytes()), 0);
             EXPECT_EQ(std::memcmp(copy->IdxBuffer.Data, list.IdxBuffer.Data, list.IdxBuffer.size_in_bytes()), 0);
             EXPECT_NE(copy->VtxBuffer.Data, list.VtxBuffer.Data);
-            if (held_vertices) EXPECT_EQ(copy->VtxBuffer.Data, held_vertices) << "the held buffer is reused";
+            if (held_vertices) {
+                EXPECT_EQ(copy->VtxBuffer.Data, held_vertices) << "the held buffer is reused";
+            }
             held_vertices = copy->VtxBuffer.Data;
         });
     }
