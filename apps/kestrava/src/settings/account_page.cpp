@@ -12,7 +12,6 @@
 #include "settings/host.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/clipboard.hpp"
-#include "ui/context.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -202,9 +201,7 @@ void account_page(Host& host, const style::Theme& theme) {
     auto& state = host.window();
     AccountEdit& edit = state.account;
     const AccountFields account = account_fields(host);
-    ui::TextMemo& texts = ui::context().memory().get_or_insert_with<ui::TextMemo>(
-        ImGui::GetID("account_page_texts"), ui::Memory::Lifetime::persistent, [] { return ui::TextMemo{}; });
-    texts.restart();
+    ui::TextMemo& texts = ui::text_memo("account_page_texts");
     if (!host.demo()) host.request_once("us:sessions", "/auth/sessions");
     ui::settings::section_heading(theme, 0, i18n::marked("Account Info"));
     if (auto answer = host.take_result(kAccountKey)) handle_account_answer(host, edit, std::move(*answer));

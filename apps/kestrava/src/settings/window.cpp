@@ -16,7 +16,6 @@
 #include "ui/narrowed_layout.hpp"
 #include "settings/profiles_page.hpp"
 #include "ui/avatar.hpp"
-#include "ui/context.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -37,13 +36,6 @@ constexpr float kCardHeight = 56;
 const Color32 kHoverTint{12, 12, 11, 20};
 
 ImDrawList& window_list() { return *ImGui::GetWindowDrawList(); }
-
-// The frame, sidebar and title texts, in the order they are drawn.
-ui::TextMemo& window_texts() {
-    return ui::context().memory().get_or_insert_with<ui::TextMemo>(ImGui::GetID("settings_window_texts"),
-                                                                     ui::Memory::Lifetime::persistent,
-                                                                     [] { return ui::TextMemo{}; });
-}
 
 Color32 tint(std::uint8_t alpha) { return ui::warm_gray(alpha); }
 
@@ -294,8 +286,7 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
     bool log_out = false;
     ui::area("user_settings_window", {rect.x0, rect.y0}, options, [&] {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        ui::TextMemo& texts = window_texts();
-        texts.restart();
+        ui::TextMemo& texts = ui::text_memo("settings_window_texts");
         paint_frame(rect, theme);
         user_card(host, texts, rect, theme);
         const std::string search = search_box(host, rect, theme);

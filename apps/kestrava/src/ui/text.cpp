@@ -96,6 +96,10 @@ ImVec4 paint_galley_at(ImDrawList& list, ImVec2 pos, Align2 anchor, const Galley
 
 GalleyPtr TextMemo::layout(std::string_view text, const FontId& font, Color32 color, float wrap_width) {
     const std::uint64_t epoch = context().fonts().atlas_epoch();
+    if (const int frame = ImGui::GetFrameCount(); frame != frame_) {
+        frame_ = frame;
+        next_ = 0;
+    }
     if (next_ == entries_.size()) entries_.emplace_back();
     Entry& entry = entries_[next_++];
     const bool same = entry.galley && entry.epoch == epoch && entry.color == color &&
@@ -109,6 +113,11 @@ GalleyPtr TextMemo::layout(std::string_view text, const FontId& font, Color32 co
         entry.epoch = epoch;
     }
     return entry.galley;
+}
+
+TextMemo& text_memo(std::string_view name) {
+    const Id id = ImGui::GetID(name.data(), name.data() + name.size());
+    return context().memory().get_or_insert_with<TextMemo>(id, Memory::Lifetime::persistent, [] { return TextMemo{}; });
 }
 
 Response galley_widget(const GalleyPtr& galley, Sense sense) {

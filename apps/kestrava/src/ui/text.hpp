@@ -65,11 +65,10 @@ ImVec4 paint_galley_at(ImDrawList& list, ImVec2 pos, Align2 anchor, const Galley
 // for them: the n-th text of a frame is the n-th of the last one when its
 // text, font, colour and wrap width match under the same font set, and is
 // then neither hashed nor looked up in the layout cache. Otherwise it is laid
-// out as `layout` does and takes that place.
+// out as `layout` does and takes that place. A new frame starts from the
+// first place again.
 class TextMemo {
 public:
-    // From the part's first text again.
-    void restart() { next_ = 0; }
     GalleyPtr layout(std::string_view text, const FontId& font, Color32 color,
                      float wrap_width = std::numeric_limits<float>::infinity());
 
@@ -84,7 +83,10 @@ private:
     };
     std::vector<Entry> entries_;
     std::size_t next_ = 0;
+    int frame_ = -1;
 };
+// The memo of that name in the current ID scope, kept from frame to frame.
+TextMemo& text_memo(std::string_view name);
 
 // A label at the layout cursor (no wrapping); the response senses hover only
 // unless `sense` says otherwise.

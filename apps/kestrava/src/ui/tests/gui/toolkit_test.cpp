@@ -12,6 +12,7 @@
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
+#include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
 namespace kestrava::ui {
@@ -99,6 +100,48 @@ TEST_F(Toolkit, ShapesCopiedAgainReplaceTheHeldCopy) {
                 EXPECT_EQ(copy->VtxBuffer.Data, held_vertices) << "the held buffer is reused";
             }
             held_vertices = copy->VtxBuffer.Data;
+        });
+    }
+}
+
+// Texts asked for in the same order find last frame's galleys; a text whose
+// place now holds another text, colour, font or wrap width is laid out anew.
+TEST_F(Toolkit, TextMemoFindsLastFramesGalleysInOrder) {
+    const FontId font = default_font(16);
+    const Color32 red{200, 0, 0, 255};
+    struct Ask {
+        std::string_view text;
+        FontId font;
+        Color32 color;
+        float wrap;
+    };
+    const Ask first{"Account", font, Color32::white(), 1e9f}, second{"Log Out", font, red, 1e9f};
+    const struct {
+        const char* change;
+        Ask ask;
+    } changes[] = {{"colour", {"Account", font, red, 1e9f}},
+                   {"text", {"Accounts", font, Color32::white(), 1e9f}},
+                   {"font", {"Account", default_font(14), Color32::white(), 1e9f}},
+                   {"wrap width", {"Account", font, Color32::white(), 30}}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        TextMemo memo;
+        GalleyPtr kept_first, kept_second;
+        const auto ask = [&](const Ask& a) { return memo.layout(a.text, a.font, a.color, a.wrap); };
+        const auto fresh = [&](const Ask& a) { return layout(std::string(a.text), a.font, a.color, a.wrap); };
+        gui_.frame([&] {
+            kept_first = ask(first);
+            kept_second = ask(second);
+        });
+        gui_.frame([&] {
+            EXPECT_EQ(ask(first), kept_first);
+            EXPECT_EQ(ask(second), kept_second);
+        });
+        gui_.frame([&] {
+            const GalleyPtr changed = ask(c.ask);
+            EXPECT_NE(changed, kept_first);
+            EXPECT_EQ(changed, fresh(c.ask)) << "the layout cache's galley for what was asked";
+            EXPECT_EQ(ask(second), kept_second) << "the next place is untouched";
         });
     }
 }
