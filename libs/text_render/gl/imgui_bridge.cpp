@@ -1,6 +1,10 @@
 #include "text_render/gl/imgui_bridge.hpp"
 
 #include <imgui/imgui.h>
+// xxHash compiled in here with its vector code (the shared library takes the scalar path);
+// no forced inlining, which unoptimised builds refuse.
+#define XXH_INLINE_ALL
+#define XXH_NO_INLINE_HINTS 1
 #include <xxhash.h>
 
 #include <algorithm>
@@ -372,28 +376,25 @@ void add_command_words(std::vector<std::uint64_t>& words, const ImDrawCmd& cmd) 
 
 }  // namespace
 
-void DrawDataDigest::StateDeleter::operator()(XXH3_state_s* state) const { XXH3_freeState(state); }
-
 bool DrawDataDigest::same_as_last(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) {
     words_.clear();
     words_.insert(words_.end(), {float_pair_word(draw_data.DisplayPos.x, draw_data.DisplayPos.y), atlas_size[0],
                                  atlas_size[1], static_cast<std::uint64_t>(draw_data.CmdListsCount)});
-    if (!state_) state_.reset(XXH3_createState());
-    XXH3_state_t* state = state_.get();
-    if (!state) return false;  // no memory for it: every frame is drawn
-    XXH3_128bits_reset(state);
+    XXH3_state_t state;
+    XXH3_INITSTATE(&state);
+    XXH3_128bits_reset(&state);
     for (int l = 0; l < draw_data.CmdListsCount; ++l) {
         const ImDrawList& list = *draw_data.CmdLists[l];
         words_.insert(words_.end(), {static_cast<std::uint64_t>(list.VtxBuffer.Size),
                                      static_cast<std::uint64_t>(list.IdxBuffer.Size),
                                      static_cast<std::uint64_t>(list.CmdBuffer.Size)});
         for (const ImDrawCmd& cmd : list.CmdBuffer) add_command_words(words_, cmd);
-        XXH3_128bits_update(state, list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
-        XXH3_128bits_update(state, list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        XXH3_128bits_update(&state, list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        XXH3_128bits_update(&state, list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
     }
     // The sizes and commands last: they tell where each list's bytes end.
-    XXH3_128bits_update(state, words_.data(), words_.size() * sizeof(std::uint64_t));
-    const XXH128_hash_t hash = XXH3_128bits_digest(state);
+    XXH3_128bits_update(&state, words_.data(), words_.size() * sizeof(std::uint64_t));
+    const XXH128_hash_t hash = XXH3_128bits_digest(&state);
     const Digest digest{hash.low64, hash.high64};
     const bool same = kept_ == digest;
     kept_ = digest;

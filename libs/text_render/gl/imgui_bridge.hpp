@@ -16,8 +16,6 @@
 
 #include <imgui/imgui.h>
 
-struct XXH3_state_s;
-
 namespace ondrel_gl::imgui_bridge {
 
 // ImGui's vertex colour (straight alpha, IM_COL32 packing) of a premultiplied
@@ -79,10 +77,6 @@ private:
         std::uint64_t low = 0, high = 0;
         bool operator==(const Digest&) const = default;
     };
-    struct StateDeleter {
-        void operator()(XXH3_state_s* state) const;
-    };
-    std::unique_ptr<XXH3_state_s, StateDeleter> state_;  // made once
     std::optional<Digest> kept_;
     std::vector<std::uint64_t> words_;  // the lists' sizes and commands, reused from frame to frame
 };
