@@ -1,6 +1,11 @@
 #include "text_render/gl/imgui_bridge.hpp"
 
 #include <imgui/imgui.h>
+// xxHash compiled in here with its vector code (the shared library takes the scalar path);
+// no forced inlining, which unoptimised builds refuse.
+#define XXH_INLINE_ALL
+#define XXH_NO_INLINE_HINTS 1
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -349,53 +354,51 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
 
 namespace {
 
-static_assert(sizeof(ImDrawVert) == 20, "vertices without padding, compared as bytes");
+static_assert(sizeof(ImDrawVert) == 20, "vertices without padding, hashed as bytes");
 
-template <class T>
-bool same_as_buffer(const std::vector<T>& kept, const ImVector<T>& buffer) {
-    return kept.size() == static_cast<std::size_t>(buffer.Size) &&
-           (kept.empty() || std::memcmp(kept.data(), buffer.Data, kept.size() * sizeof(T)) == 0);
+std::uint64_t pointer_word(const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); }
+
+std::uint64_t float_pair_word(float a, float b) {
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return std::uint64_t{x} << 32 | y;
 }
 
-// Field by field: a command's padding bytes are not part of it.
-bool same_command(const ImDrawCmd& a, const ImDrawCmd& b) {
-    return std::memcmp(&a.ClipRect, &b.ClipRect, sizeof(a.ClipRect)) == 0 && a.TextureId == b.TextureId &&
-           a.VtxOffset == b.VtxOffset && a.IdxOffset == b.IdxOffset && a.ElemCount == b.ElemCount &&
-           a.UserCallback == b.UserCallback && a.UserCallbackData == b.UserCallbackData;
+// A command field by field: its padding bytes are not part of it.
+void add_command_words(std::vector<std::uint64_t>& words, const ImDrawCmd& cmd) {
+    words.insert(words.end(), {float_pair_word(cmd.ClipRect.x, cmd.ClipRect.y),
+                               float_pair_word(cmd.ClipRect.z, cmd.ClipRect.w), pointer_word(cmd.TextureId),
+                               std::uint64_t{cmd.VtxOffset} << 32 | cmd.IdxOffset, cmd.ElemCount,
+                               pointer_word(reinterpret_cast<const void*>(cmd.UserCallback)),
+                               pointer_word(cmd.UserCallbackData)});
 }
 
 }  // namespace
 
-bool DrawDataCopy::same_as(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) const {
-    if (!kept_ || atlas_size != atlas_size_ || std::memcmp(&draw_data.DisplayPos, &origin_, sizeof(origin_)) != 0 ||
-        static_cast<std::size_t>(draw_data.CmdListsCount) != list_count_)
-        return false;
-    for (std::size_t l = 0; l < list_count_; ++l) {
-        const ImDrawList& list = *draw_data.CmdLists[static_cast<int>(l)];
-        const List& kept = lists_[l];
-        if (!same_as_buffer(kept.indices, list.IdxBuffer) || !same_as_buffer(kept.vertices, list.VtxBuffer) ||
-            kept.commands.size() != static_cast<std::size_t>(list.CmdBuffer.Size))
-            return false;
-        for (std::size_t c = 0; c < kept.commands.size(); ++c)
-            if (!same_command(kept.commands[c], list.CmdBuffer[static_cast<int>(c)])) return false;
+bool DrawDataDigest::same_as_last(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) {
+    words_.clear();
+    words_.insert(words_.end(), {float_pair_word(draw_data.DisplayPos.x, draw_data.DisplayPos.y), atlas_size[0],
+                                 atlas_size[1], static_cast<std::uint64_t>(draw_data.CmdListsCount)});
+    XXH3_state_t state;
+    XXH3_INITSTATE(&state);
+    XXH3_128bits_reset(&state);
+    for (int l = 0; l < draw_data.CmdListsCount; ++l) {
+        const ImDrawList& list = *draw_data.CmdLists[l];
+        words_.insert(words_.end(), {static_cast<std::uint64_t>(list.VtxBuffer.Size),
+                                     static_cast<std::uint64_t>(list.IdxBuffer.Size),
+                                     static_cast<std::uint64_t>(list.CmdBuffer.Size)});
+        for (const ImDrawCmd& cmd : list.CmdBuffer) add_command_words(words_, cmd);
+        XXH3_128bits_update(&state, list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        XXH3_128bits_update(&state, list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
     }
-    return true;
-}
-
-void DrawDataCopy::keep(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) {
-    kept_ = true;
-    atlas_size_ = atlas_size;
-    origin_ = draw_data.DisplayPos;
-    list_count_ = static_cast<std::size_t>(draw_data.CmdListsCount);
-    // The lists' buffers keep their capacity from frame to frame.
-    if (lists_.size() < list_count_) lists_.resize(list_count_);
-    for (std::size_t l = 0; l < list_count_; ++l) {
-        const ImDrawList& list = *draw_data.CmdLists[static_cast<int>(l)];
-        List& kept = lists_[l];
-        kept.commands.assign(list.CmdBuffer.begin(), list.CmdBuffer.end());
-        kept.indices.assign(list.IdxBuffer.begin(), list.IdxBuffer.end());
-        kept.vertices.assign(list.VtxBuffer.begin(), list.VtxBuffer.end());
-    }
+    // The sizes and commands last: they tell where each list's bytes end.
+    XXH3_128bits_update(&state, words_.data(), words_.size() * sizeof(std::uint64_t));
+    const XXH128_hash_t hash = XXH3_128bits_digest(&state);
+    const Digest digest{hash.low64, hash.high64};
+    const bool same = kept_ == digest;
+    kept_ = digest;
+    return same;
 }
 
 }  // namespace ondrel_gl::imgui_bridge

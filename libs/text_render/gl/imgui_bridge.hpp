@@ -4,6 +4,7 @@
 // into the painter's clipped primitives.
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,26 +62,23 @@ bool is_grayscale_text_callback(const ondrel::PaintCallback& callback);
 std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData& draw_data,
                                                                 std::array<std::size_t, 2> atlas_size);
 
-// A copy of the draw data last turned into primitives, to tell whether the
-// next frame's would give the same ones without turning them again: the same
-// when every list's vertices, indices and commands are byte for byte the
-// copy's, at the same origin and atlas size.
-class DrawDataCopy {
+// A digest (128 bits) of the last frame's draw data, to tell whether the
+// next frame's would give the same primitives without turning them again:
+// the same when every list's vertices, indices and commands, the origin and
+// the atlas size hash as the last frame's did. Only the new frame's draw
+// data is read (it is fresh in the cache), no copy of the last.
+class DrawDataDigest {
 public:
-    bool same_as(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) const;
-    void keep(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size);
+    // True when the draw data hash to the digest kept last; keeps theirs.
+    bool same_as_last(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size);
 
 private:
-    struct List {
-        std::vector<ImDrawCmd> commands;
-        std::vector<ImDrawIdx> indices;
-        std::vector<ImDrawVert> vertices;
+    struct Digest {
+        std::uint64_t low = 0, high = 0;
+        bool operator==(const Digest&) const = default;
     };
-    std::vector<List> lists_;
-    std::size_t list_count_ = 0;
-    ImVec2 origin_{};
-    std::array<std::size_t, 2> atlas_size_{};
-    bool kept_ = false;
+    std::optional<Digest> kept_;
+    std::vector<std::uint64_t> words_;  // the lists' sizes and commands, reused from frame to frame
 };
 
 }  // namespace ondrel_gl::imgui_bridge

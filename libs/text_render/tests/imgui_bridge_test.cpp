@@ -174,9 +174,9 @@ struct DrawDataChange {
     std::array<std::size_t, 2> atlas_size{64, 64};
 };
 
-// The copy of a frame's draw data tells a frame drawn the same way from one
+// The digest of a frame's draw data tells a frame drawn the same way from one
 // whose primitives would differ in any way.
-TEST_F(ImGuiFrame, DrawDataCopyTellsAnyChangeFromTheSameDrawing) {
+TEST_F(ImGuiFrame, DrawDataDigestTellsAnyChangeFromTheSameDrawing) {
     void* picture = bridge::to_imgui(TextureId::managed(42));
     const auto scene = [&](ImDrawList& list) {
         list.AddRectFilled({0, 0}, {10, 10}, IM_COL32(0, 255, 0, 255));
@@ -218,16 +218,18 @@ TEST_F(ImGuiFrame, DrawDataCopyTellsAnyChangeFromTheSameDrawing) {
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
-        bridge::DrawDataCopy copy;
+        bridge::DrawDataDigest digest;
         scene(*ImGui::GetWindowDrawList());
-        EXPECT_FALSE(copy.same_as(finish(), {64, 64})) << "nothing kept yet";
-        copy.keep(*ImGui::GetDrawData(), {64, 64});
+        EXPECT_FALSE(digest.same_as_last(finish(), {64, 64})) << "nothing kept yet";
         start();
         scene(*ImGui::GetWindowDrawList());
-        EXPECT_TRUE(copy.same_as(finish(), {64, 64}));
+        EXPECT_TRUE(digest.same_as_last(finish(), {64, 64}));
         start();
         change.draw(*ImGui::GetWindowDrawList());
-        EXPECT_FALSE(copy.same_as(finish(), change.atlas_size));
+        EXPECT_FALSE(digest.same_as_last(finish(), change.atlas_size));
+        start();
+        scene(*ImGui::GetWindowDrawList());
+        EXPECT_FALSE(digest.same_as_last(finish(), {64, 64})) << "the changed frame's digest is the one kept";
         if (&change != &changes.back()) start();
     }
 }

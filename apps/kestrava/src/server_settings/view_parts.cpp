@@ -35,7 +35,8 @@ void framed_edit(const PageView& view, std::string_view id, std::string& text, s
 }
 
 void page_title(const style::Theme& theme, std::string_view english) {
-    ui::label(std::string(i18n::tr_runtime(english)), ui::family_font("bold", 20), theme.header_primary);
+    ui::galley_widget(
+        ui::text_memo("page_texts").layout(i18n::tr_runtime(english), ui::family_font("bold", 20), theme.header_primary));
     space(16);
 }
 
@@ -47,7 +48,8 @@ void section_heading(const style::Theme& theme, std::string_view english) {
 }
 
 void section_note(const style::Theme& theme, std::string_view english) {
-    ui::wrapped(std::string(i18n::tr_runtime(english)), ui::default_font(14), theme.text_muted);
+    ui::galley_widget(ui::text_memo("page_texts").layout(i18n::tr_runtime(english), ui::default_font(14),
+                                                           theme.text_muted, ui::available_width()));
 }
 
 void divider(const style::Theme& theme) {
@@ -81,8 +83,8 @@ ui::Response nav_item(const style::Theme& theme, std::string_view english, bool 
                         : selected ? theme.interactive_active
                         : r.hovered ? theme.interactive_hover
                                     : theme.interactive_normal;
-    ui::paint_text(list, {r.min.x + 10, r.center().y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(english)),
-                   ui::default_font(15.5f), colour);
+    ui::paint_galley_at(list, {r.min.x + 10, r.center().y}, ui::Align2::left_center(),
+                        ui::text_memo("nav_texts").layout(i18n::tr_runtime(english), ui::default_font(15.5f), colour));
     return r;
 }
 

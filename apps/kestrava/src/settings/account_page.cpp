@@ -32,14 +32,14 @@ struct RowClicks {
 
 // A 40-point row: the label at the left; at the right the button, the
 // Reveal or Hide link when offered, and the value.
-RowClicks account_row(const style::Theme& theme, std::string_view label, const std::string& value,
+RowClicks account_row(const style::Theme& theme, ui::TextMemo& texts, std::string_view label, const std::string& value,
                       std::optional<bool> revealed, std::optional<std::string_view> button) {
     RowClicks clicks;
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    ui::paint_text(list, {start.x, start.y + 20}, ui::Align2::left_center(), std::string(i18n::tr_runtime(label)),
-                   ui::family_font("medium", 16), theme.header_primary);
+    ui::paint_galley_at(list, {start.x, start.y + 20}, ui::Align2::left_center(),
+                        texts.layout(i18n::tr_runtime(label), ui::family_font("medium", 16), theme.header_primary));
     float right = start.x + width;
     if (button) {
         const float button_width = ui::settings::button_width(*button);
@@ -50,17 +50,18 @@ RowClicks account_row(const style::Theme& theme, std::string_view label, const s
         right -= button_width + 4;
     }
     if (revealed) {
-        const std::string link(*revealed ? i18n::tr("Hide") : i18n::tr("Reveal"));
-        const float link_width = ui::measure(link, ui::default_font(14)).x;
-        const float height = ui::measure(link, ui::default_font(14)).y;
-        right -= link_width;
-        ImGui::SetCursorScreenPos({right, start.y + 20 - height * 0.5f});
-        const ui::Response r = ui::label(link, ui::default_font(14), theme.text_link, ui::Sense::click);
+        const std::string_view link = *revealed ? i18n::tr("Hide") : i18n::tr("Reveal");
+        const ui::GalleyPtr galley = texts.layout(link, ui::default_font(14), theme.text_link);
+        const ImVec2 size = ui::galley_size(*galley);
+        right -= size.x;
+        ImGui::SetCursorScreenPos({right, start.y + 20 - size.y * 0.5f});
+        const ui::Response r = ui::galley_widget(galley, ui::Sense::click);
         ui::pointing_hand_on_hover(r);
         clicks.reveal = r.clicked;
         right -= 8;
     }
-    ui::paint_text(list, {right, start.y + 20}, ui::Align2::right_center(), value, ui::default_font(16), theme.text_normal);
+    ui::paint_galley_at(list, {right, start.y + 20}, ui::Align2::right_center(),
+                        texts.layout(value, ui::default_font(16), theme.text_normal));
     ImGui::SetCursorScreenPos({start.x, start.y + 40});
     gap(8);
     return clicks;
@@ -200,12 +201,13 @@ void account_page(Host& host, const style::Theme& theme) {
     auto& state = host.window();
     AccountEdit& edit = state.account;
     const AccountFields account = account_fields(host);
+    ui::TextMemo& texts = ui::text_memo("account_page_texts");
     if (!host.demo()) host.request_once("us:sessions", "/auth/sessions");
     ui::settings::section_heading(theme, 0, i18n::marked("Account Info"));
     if (auto answer = host.take_result(kAccountKey)) handle_account_answer(host, edit, std::move(*answer));
 
     std::optional<AccountDialog> toggled;
-    if (account_row(theme, i18n::marked("Username"), account.username, std::nullopt,
+    if (account_row(theme, texts, i18n::marked("Username"), account.username, std::nullopt,
                     edit_label(edit, AccountDialog::username))
             .button)
         toggled = AccountDialog::username;
@@ -214,17 +216,17 @@ void account_page(Host& host, const style::Theme& theme) {
     const bool streamer_private = host.prefs().streamer_mode && host.prefs().streamer_hide_personal;
     const bool revealed = state.reveal_email && !streamer_private;
     const auto email_clicks =
-        account_row(theme, i18n::marked("Email"), displayed_email(account.email, revealed, streamer_private),
+        account_row(theme, texts, i18n::marked("Email"), displayed_email(account.email, revealed, streamer_private),
                     streamer_private ? std::nullopt : std::optional(revealed), edit_label(edit, AccountDialog::email));
     if (email_clicks.reveal) state.reveal_email = !state.reveal_email;
     if (email_clicks.button) toggled = AccountDialog::email;
     account_dialog(host, theme, AccountDialog::email);
 
-    if (account_row(theme, "User ID", account.id, std::nullopt, i18n::marked("Copy")).button)
+    if (account_row(theme, texts, "User ID", account.id, std::nullopt, i18n::marked("Copy")).button)
         ui::clipboard::set_text(account.id);
 
     ui::settings::section_heading(theme, 1, i18n::marked("Password & Security"));
-    if (account_row(theme, i18n::marked("Password"), "", std::nullopt, edit_label(edit, AccountDialog::password)).button)
+    if (account_row(theme, texts, i18n::marked("Password"), "", std::nullopt, edit_label(edit, AccountDialog::password)).button)
         toggled = AccountDialog::password;
     account_dialog(host, theme, AccountDialog::password);
 

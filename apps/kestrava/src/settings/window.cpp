@@ -54,7 +54,7 @@ void nav_icon(std::string_view icon, Color32 colour, ImVec2 centre) {
     ui::paint_icon_glyph(list, centre, icon, 18, colour);
 }
 
-void user_card(Host& host, const WindowRect& r, const style::Theme& theme) {
+void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
     const auto& me = host.store().me;
     if (!me) return;
     const ImVec2 min{r.x0 + 13, r.y0 + 12}, max{min.x + 228, min.y + kCardHeight};
@@ -67,13 +67,13 @@ void user_card(Host& host, const WindowRect& r, const style::Theme& theme) {
     const ImVec2 avatar_centre{min.x + 28, cy};
     ui::avatar(list, {avatar_centre.x - 20, cy - 20}, {avatar_centre.x + 20, cy + 20}, me->avatar_or_default(80),
                me->username);
-    const std::string name = me->global_name && !me->global_name->empty() ? *me->global_name : me->username;
+    const std::string_view name = me->global_name && !me->global_name->empty() ? *me->global_name : me->username;
     const float text_x = avatar_centre.x + 20 + 12;
-    ui::paint_text(list, {text_x, cy - 9}, ui::Align2::left_center(), name, ui::family_font("bold", 16),
-                   theme.header_primary);
-    const std::string edit(i18n::tr("Edit Profiles"));
+    ui::paint_galley_at(list, {text_x, cy - 9}, ui::Align2::left_center(),
+                        texts.layout(name, ui::family_font("bold", 16), theme.header_primary));
     const ImVec4 edit_rect =
-        ui::paint_text(list, {text_x, cy + 3}, ui::Align2::left_top(), edit, ui::default_font(13), theme.text_normal);
+        ui::paint_galley_at(list, {text_x, cy + 3}, ui::Align2::left_top(),
+                            texts.layout(i18n::tr("Edit Profiles"), ui::default_font(13), theme.text_normal));
     ui::paint_icon_glyph(list, {edit_rect.z + 5 + 5.5f, cy + 11}, "\uE70F", 11, theme.text_normal);
     if (card.clicked) host.window().settings_page = UserSettingsPage::profiles;
 }
@@ -104,8 +104,9 @@ void separator(const style::Theme& theme) {
     ImGui::Dummy({1, 12});
 }
 
-void subheading_rows(Host& host, const UserSettingsEntry& entry, const std::vector<MatchingSubheading>& rows,
-                     bool selected, std::size_t current, const style::Theme& theme) {
+void subheading_rows(Host& host, ui::TextMemo& texts, const UserSettingsEntry& entry,
+                     const std::vector<MatchingSubheading>& rows, bool selected, std::size_t current,
+                     const style::Theme& theme) {
     if (rows.empty()) return;
     auto& state = host.window();
     ImGui::Dummy({1, 4});
@@ -119,8 +120,8 @@ void subheading_rows(Host& host, const UserSettingsEntry& entry, const std::vect
         const bool is_current = selected && row.index == current;
         const Color32 colour = is_current || r.hovered ? theme.header_primary : theme.interactive_normal;
         if (r.visible)
-            ui::paint_text(window_list(), {at.x + 40, r.center().y}, ui::Align2::left_center(), row.text,
-                           ui::default_font(15), colour);
+            ui::paint_galley_at(window_list(), {at.x + 40, r.center().y}, ui::Align2::left_center(),
+                                texts.layout(row.text, ui::default_font(15), colour));
         if (is_current)
             window_list().AddLine({at.x + 21.5f, r.center().y - 10}, {at.x + 21.5f, r.center().y + 10},
                                   ui::imgui(theme.header_primary), 2);
@@ -136,19 +137,20 @@ void subheading_rows(Host& host, const UserSettingsEntry& entry, const std::vect
     ImGui::Dummy({1, 4});
 }
 
-void paint_entry_row(const UserSettingsEntry& entry, ImVec2 at, const ui::Response& r, bool selected,
-                     const style::Theme& theme) {
+void paint_entry_row(ui::TextMemo& texts, const UserSettingsEntry& entry, ImVec2 at, const ui::Response& r,
+                     bool selected, const style::Theme& theme) {
     ImDrawList& list = window_list();
     if (selected || r.hovered)
         list.AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
     const Color32 colour = selected || r.hovered ? theme.header_primary : theme.interactive_normal;
     nav_icon(entry.icon, colour, {at.x + 22, r.center().y});
-    ui::paint_text(list, {at.x + 44, r.center().y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(entry.label)),
-                   selected ? ui::family_font("medium", 16) : ui::default_font(16), colour);
+    ui::paint_galley_at(list, {at.x + 44, r.center().y}, ui::Align2::left_center(),
+                        texts.layout(i18n::tr_runtime(entry.label),
+                                     selected ? ui::family_font("medium", 16) : ui::default_font(16), colour));
 }
 
-void entry_row(Host& host, const UserSettingsEntry& entry, std::string_view search, std::size_t current,
-               const style::Theme& theme) {
+void entry_row(Host& host, ui::TextMemo& texts, const UserSettingsEntry& entry, std::string_view search,
+               std::size_t current, const style::Theme& theme) {
     auto& state = host.window();
     const bool selected = entry.page == state.settings_page;
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -157,7 +159,7 @@ void entry_row(Host& host, const UserSettingsEntry& entry, std::string_view sear
     ImGui::PopID();
     ui::pointing_hand_on_hover(r);
     // A row scrolled out of the sidebar's view paints nothing.
-    if (r.visible) paint_entry_row(entry, at, r, selected, theme);
+    if (r.visible) paint_entry_row(texts, entry, at, r, selected, theme);
     if (r.clicked) {
         state.settings_page = entry.page;
         state.current_section = 0;
@@ -165,12 +167,12 @@ void entry_row(Host& host, const UserSettingsEntry& entry, std::string_view sear
     const bool label_hit = !search.empty() && label_matches(search, entry);
     const bool through_subheading = !search.empty() && !label_hit;
     if (selected || through_subheading)
-        subheading_rows(host, entry, matching_subheadings(entry, search, search.empty() || label_hit), selected, current,
-                        theme);
+        subheading_rows(host, texts, entry, matching_subheadings(entry, search, search.empty() || label_hit), selected,
+                        current, theme);
 }
 
 // The sidebar's rows; true when Log Out was clicked.
-bool sidebar(Host& host, std::string_view search, const style::Theme& theme) {
+bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const style::Theme& theme) {
     const std::size_t current = host.window().current_section;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     ImGui::Dummy({1, 8});
@@ -182,10 +184,10 @@ bool sidebar(Host& host, std::string_view search, const style::Theme& theme) {
         if (!first) separator(theme);
         first = false;
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 12);
-        ui::label(std::string(i18n::tr_runtime(section.title)), ui::default_font(13), theme.text_muted);
+        ui::galley_widget(texts.layout(i18n::tr_runtime(section.title), ui::default_font(13), theme.text_muted));
         ImGui::Dummy({1, 6});
         for (const auto& entry : section.entries)
-            if (entry_matches(search, entry)) entry_row(host, entry, search, current, theme);
+            if (entry_matches(search, entry)) entry_row(host, texts, entry, search, current, theme);
     }
     separator(theme);
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -199,19 +201,20 @@ bool sidebar(Host& host, std::string_view search, const style::Theme& theme) {
         window_list().AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(fill), 8);
     }
     nav_icon("logout", theme.danger, {at.x + 22, log_out.center().y});
-    ui::paint_text(window_list(), {at.x + 44, log_out.center().y}, ui::Align2::left_center(),
-                   std::string(i18n::tr("Log Out")), ui::default_font(16), theme.danger);
+    ui::paint_galley_at(window_list(), {at.x + 44, log_out.center().y}, ui::Align2::left_center(),
+                        texts.layout(i18n::tr("Log Out"), ui::default_font(16), theme.danger));
     ImGui::Dummy({1, 12});
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 12);
-    ui::label("Kestrava " KESTRAVA_VERSION, ui::default_font(12), theme.text_muted);
+    ui::galley_widget(texts.layout("Kestrava " KESTRAVA_VERSION, ui::default_font(12), theme.text_muted));
     ImGui::Dummy({1, 16});
     ImGui::PopStyleVar();
     return log_out.clicked;
 }
 
-void title_and_close(Host& host, const WindowRect& r, const style::Theme& theme, bool& close) {
-    ui::paint_text(window_list(), {r.x0 + 270, r.y0 + 25}, ui::Align2::left_center(), page_title(host.window().settings_page),
-                   ui::family_font("medium", 16), theme.header_primary);
+void title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme, bool& close) {
+    ui::paint_galley_at(window_list(), {r.x0 + 270, r.y0 + 25}, ui::Align2::left_center(),
+                        texts.layout(page_title(host.window().settings_page), ui::family_font("medium", 16),
+                                     theme.header_primary));
     const ImVec2 centre{r.x1 - 25, r.y0 + 25};
     const ui::Response button =
         ui::interact({centre.x - 16, centre.y - 16}, {centre.x + 16, centre.y + 16}, ImGui::GetID("settings_close"),
@@ -283,8 +286,9 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
     bool log_out = false;
     ui::area("user_settings_window", {rect.x0, rect.y0}, options, [&] {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ui::TextMemo& texts = ui::text_memo("settings_window_texts");
         paint_frame(rect, theme);
-        user_card(host, rect, theme);
+        user_card(host, texts, rect, theme);
         const std::string search = search_box(host, rect, theme);
         const float sidebar_top = rect.y0 + 12 + kCardHeight + 8 + 40 + 4;
         ImGui::SetCursorScreenPos({rect.x0 + 13, sidebar_top});
@@ -292,8 +296,8 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
         sidebar_options.width = 237;
         sidebar_options.max_height = rect.y1 - 1 - sidebar_top;
         sidebar_options.min_scrolled_size = {237, rect.y1 - 1 - sidebar_top};
-        ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = sidebar(host, search, theme); });
-        title_and_close(host, rect, theme, close);
+        ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = sidebar(host, texts, search, theme); });
+        title_and_close(host, texts, rect, theme, close);
         content(host, rect, theme);
         ImGui::SetCursorScreenPos({rect.x0, rect.y0});
         ImGui::Dummy({rect.x1 - rect.x0, rect.y1 - rect.y0});

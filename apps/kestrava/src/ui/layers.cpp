@@ -3,6 +3,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "text_render/gl/imgui_bridge.hpp"
@@ -172,6 +173,28 @@ std::vector<LayerShapes> visible_layers() {
 void DrawListDeleter::operator()(ImDrawList* list) const { IM_DELETE(list); }
 
 ShapesCopy clone_shapes(const ImDrawList& list) { return ShapesCopy(list.CloneOutput()); }
+
+namespace {
+
+// ImVector's assignment frees the buffer first; resizing keeps it.
+template <class T>
+void copy_into(ImVector<T>& to, const ImVector<T>& from) {
+    to.resize(from.Size);
+    if (from.Size > 0) std::memcpy(to.Data, from.Data, static_cast<std::size_t>(from.Size) * sizeof(T));
+}
+
+}  // namespace
+
+void copy_shapes(const ImDrawList& list, ShapesCopy& copy) {
+    if (!copy || copy->_Data != list._Data) {
+        copy = clone_shapes(list);
+        return;
+    }
+    copy_into(copy->CmdBuffer, list.CmdBuffer);
+    copy_into(copy->IdxBuffer, list.IdxBuffer);
+    copy_into(copy->VtxBuffer, list.VtxBuffer);
+    copy->Flags = list.Flags;
+}
 
 void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, ImVec2 translate, float opacity) {
     for (const ImDrawCmd& cmd : copy.CmdBuffer) {

@@ -71,6 +71,8 @@ struct DrawListDeleter {
 };
 using ShapesCopy = std::unique_ptr<ImDrawList, DrawListDeleter>;
 ShapesCopy clone_shapes(const ImDrawList& list);
+// The same copy into `copy`, reusing its buffers when it holds one.
+void copy_shapes(const ImDrawList& list, ShapesCopy& copy);
 // Appends `copy`'s shapes to `list` (both with the same shared data), mapped by
 // p ↦ p × scale + translate with their opacity multiplied by `opacity`.
 void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, ImVec2 translate, float opacity);

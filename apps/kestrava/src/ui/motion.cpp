@@ -96,7 +96,8 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
         s.pass = pass;
         s.tooltip = v.layer.order == Order::tooltip;
         std::erase_if(closing_, [&](const Closing& c) { return c.layer == k; });
-        s.stored = v.shape_count < kMaxStoredShapes ? clone_shapes(*v.shapes) : nullptr;
+        if (v.shape_count < kMaxStoredShapes) copy_shapes(*v.shapes, s.stored);
+        else s.stored.reset();
 
         const Motion m = opening(effect, rect, screen, s.tooltip);
         const float p = progress(now, s.start, m.duration);

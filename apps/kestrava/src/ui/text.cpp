@@ -84,11 +84,40 @@ void paint_galley_in(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, Colo
 }
 
 ImVec4 paint_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string text, const FontId& font, Color32 color) {
-    const GalleyPtr galley = layout(std::move(text), font, color);
+    return paint_galley_at(list, pos, anchor, layout(std::move(text), font, color));
+}
+
+ImVec4 paint_galley_at(ImDrawList& list, ImVec2 pos, Align2 anchor, const GalleyPtr& galley) {
     const ImVec2 size = galley_size(*galley);
     const ImVec2 top_left{pos.x - size.x * 0.5f * anchor.x, pos.y - size.y * 0.5f * anchor.y};
     paint_galley(list, top_left, galley);
     return {top_left.x, top_left.y, top_left.x + size.x, top_left.y + size.y};
+}
+
+GalleyPtr TextMemo::layout(std::string_view text, const FontId& font, Color32 color, float wrap_width) {
+    const std::uint64_t epoch = context().fonts().atlas_epoch();
+    if (const int frame = ImGui::GetFrameCount(); frame != frame_) {
+        frame_ = frame;
+        next_ = 0;
+    }
+    if (next_ == entries_.size()) entries_.emplace_back();
+    Entry& entry = entries_[next_++];
+    const bool same = entry.galley && entry.epoch == epoch && entry.color == color &&
+                      entry.wrap_width == wrap_width && entry.text == text && entry.font == font;
+    if (!same) {
+        entry.galley = ui::layout(std::string(text), font, color, wrap_width);
+        entry.text.assign(text);
+        entry.font = font;
+        entry.color = color;
+        entry.wrap_width = wrap_width;
+        entry.epoch = epoch;
+    }
+    return entry.galley;
+}
+
+TextMemo& text_memo(std::string_view name) {
+    const Id id = ImGui::GetID(name.data(), name.data() + name.size());
+    return context().memory().get_or_insert_with<TextMemo>(id, Memory::Lifetime::persistent, [] { return TextMemo{}; });
 }
 
 Response galley_widget(const GalleyPtr& galley, Sense sense) {

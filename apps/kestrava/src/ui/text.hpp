@@ -3,9 +3,12 @@
 // draw lists for our painter. Labels, wrapped text, one-line painting with an
 // anchor, and measuring.
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <imgui/imgui.h>
 
@@ -55,6 +58,35 @@ void paint_galley(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float o
 void paint_galley_in(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, Color32 colour);
 // Paints one row of text anchored at `pos`; returns the rectangle it covers.
 ImVec4 paint_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string text, const FontId& font, Color32 color);
+// The same with a galley laid out beforehand.
+ImVec4 paint_galley_at(ImDrawList& list, ImVec2 pos, Align2 anchor, const GalleyPtr& galley);
+
+// The galleys of a part drawn the same way every frame, in the order it asks
+// for them: the n-th text of a frame is the n-th of the last one when its
+// text, font, colour and wrap width match under the same font set, and is
+// then neither hashed nor looked up in the layout cache. Otherwise it is laid
+// out as `layout` does and takes that place. A new frame starts from the
+// first place again.
+class TextMemo {
+public:
+    GalleyPtr layout(std::string_view text, const FontId& font, Color32 color,
+                     float wrap_width = std::numeric_limits<float>::infinity());
+
+private:
+    struct Entry {
+        std::string text;
+        FontId font;
+        Color32 color;
+        float wrap_width = 0;
+        std::uint64_t epoch = 0;
+        GalleyPtr galley;
+    };
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+    int frame_ = -1;
+};
+// The memo of that name in the current ID scope, kept from frame to frame.
+TextMemo& text_memo(std::string_view name);
 
 // A label at the layout cursor (no wrapping); the response senses hover only
 // unless `sense` says otherwise.

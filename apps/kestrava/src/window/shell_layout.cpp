@@ -59,8 +59,9 @@ shell::TitleBarContent title_bar_content(App& app, const StoreView& view) {
     return shell::title_bar_content(place, view, [](std::string_view name) { return ui::acronym(name); });
 }
 
-std::string window_title(App& app, const StoreView& view) {
-    const auto content = title_bar_content(app, view);
+std::string window_title(App& app, const StoreView& view) { return window_title(title_bar_content(app, view)); }
+
+std::string window_title(const shell::TitleBarContent& content) {
     if (!content.title) return {};
     return content.translate ? std::string(i18n::tr_runtime(*content.title)) : *content.title;
 }
@@ -72,9 +73,10 @@ void toast_stack(const std::vector<shell::Toast>& toasts) {
     // A toast pushed with an interface text reads in the interface's language.
     std::vector<ui::GalleyPtr> texts;
     std::vector<float> heights;
+    ui::TextMemo& memo = ui::text_memo("toast_texts");
     for (const auto& toast : toasts) {
-        texts.push_back(ui::layout(std::string(i18n::tr_runtime(toast.text)), ui::default_font(14.0f), theme.text_normal,
-                                   stack::text_width));
+        texts.push_back(memo.layout(i18n::tr_runtime(toast.text), ui::default_font(14.0f), theme.text_normal,
+                                    stack::text_width));
         heights.push_back(ui::galley_size(*texts.back()).y);
     }
     const auto rects = shell::toast_rects(display.x, display.y, heights);

@@ -35,6 +35,8 @@ void main_area(App& app, const StoreView& view, const app::BackdropFill& backdro
 // The title bar's title for this frame: the product name signed out, else
 // the place the user looks at (server, direct messages, a home page).
 std::string window_title(App& app, const StoreView& view);
+// The same from the place's content, worked out once a frame.
+std::string window_title(const shell::TitleBarContent& content);
 // The title before translation and the icon key of the place.
 shell::TitleBarContent title_bar_content(App& app, const StoreView& view);
 

@@ -175,7 +175,7 @@ struct Window::Gui {
     ImGuiContext* context = nullptr;
     std::unique_ptr<Painter> painter;
     ondrel_gl::frame_reuse::FrameReuse frame_reuse;
-    bridge::DrawDataCopy last_draw_data;  // the source of frame_reuse's primitives
+    bridge::DrawDataDigest last_draw_data;  // of the source of frame_reuse's primitives
     bool back_buffer_holds_frame = false;  // false after a swap until a frame is painted
     bool present_pending = false;           // a painted frame waits for its swap
     bool first_frame_shown = false;
@@ -436,11 +436,9 @@ void Window::draw(std::array<std::uint32_t, 2> pixels, float scale) {
     const ImDrawData& draw_data = *ImGui::GetDrawData();
     const auto atlas_size = gui_->fonts->font_image_size();
     auto& reuse = gui_->frame_reuse;
-    const bool same_source = reuse.holds_primitives() && gui_->last_draw_data.same_as(draw_data, atlas_size);
-    if (!same_source) {
-        frame.primitives = bridge::primitives_from_draw_data(draw_data, atlas_size);
-        gui_->last_draw_data.keep(draw_data, atlas_size);
-    }
+    const bool same_draw_data = gui_->last_draw_data.same_as_last(draw_data, atlas_size);
+    const bool same_source = reuse.holds_primitives() && same_draw_data;
+    if (!same_source) frame.primitives = bridge::primitives_from_draw_data(draw_data, atlas_size);
     const auto drawn = same_source ? reuse.draw_with_last_primitives(*gui_->painter, std::move(frame))
                                    : reuse.draw(*gui_->painter, std::move(frame));
     if (!drawn) log().error("window: painting failed: {}", drawn.error());

@@ -109,8 +109,9 @@ bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) &
 bool WindowLoop::focused() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
-    act_on(title_bar({.title = window_title(app, view),
-                      .icon = title_bar_content(app, view).icon,
+    const shell::TitleBarContent title = title_bar_content(app, view);
+    act_on(title_bar({.title = window_title(title),
+                      .icon = title.icon,
                       .system_title_bar = window_.system_title_bar()}));
     window_.set_title_tools_width(title_bar_tools(app));
     main_area(app, view, [this](const layout::Rect& rect, style::Colour colour) {

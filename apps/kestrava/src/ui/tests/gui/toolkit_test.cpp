@@ -1,5 +1,7 @@
 // The toolkit layer in real frames: layers in their order, copies of finished
 // shapes, scroll areas, flow rows, tooltips and animated values.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <imgui/imgui_internal.h>
@@ -10,6 +12,7 @@
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
+#include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
 namespace kestrava::ui {
@@ -74,6 +77,73 @@ TEST_F(Toolkit, CopiedShapesCanBeRewrittenAfterLayout) {
     });
     ASSERT_TRUE(copy);
     EXPECT_NEAR(copy->VtxBuffer.back().pos.x, 100.0f, 0.01);
+}
+
+// A copy taken again into a held one holds the new shapes alone, in its own buffers.
+TEST_F(Toolkit, ShapesCopiedAgainReplaceTheHeldCopy) {
+    ShapesCopy copy;
+    const ImDrawVert* held_vertices = nullptr;
+    for (const int rectangles : {2, 1}) {
+        gui_.frame([&] {
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            for (int i = 0; i < rectangles; ++i)
+                list.AddRectFilled({10.0f * i, 0}, {10.0f * i + 5, 5}, IM_COL32(0, 0, 255, 255));
+            copy_shapes(list, copy);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->VtxBuffer.Size, list.VtxBuffer.Size);
+            EXPECT_EQ(copy->IdxBuffer.Size, list.IdxBuffer.Size);
+            EXPECT_EQ(copy->CmdBuffer.Size, list.CmdBuffer.Size);
+            EXPECT_EQ(std::memcmp(copy->VtxBuffer.Data, list.VtxBuffer.Data, list.VtxBuffer.size_in_bytes()), 0);
+            EXPECT_EQ(std::memcmp(copy->IdxBuffer.Data, list.IdxBuffer.Data, list.IdxBuffer.size_in_bytes()), 0);
+            EXPECT_NE(copy->VtxBuffer.Data, list.VtxBuffer.Data);
+            if (held_vertices) {
+                EXPECT_EQ(copy->VtxBuffer.Data, held_vertices) << "the held buffer is reused";
+            }
+            held_vertices = copy->VtxBuffer.Data;
+        });
+    }
+}
+
+// Texts asked for in the same order find last frame's galleys; a text whose
+// place now holds another text, colour, font or wrap width is laid out anew.
+TEST_F(Toolkit, TextMemoFindsLastFramesGalleysInOrder) {
+    const FontId font = default_font(16);
+    const Color32 red{200, 0, 0, 255};
+    struct Ask {
+        std::string_view text;
+        FontId font;
+        Color32 color;
+        float wrap;
+    };
+    const Ask first{"Account", font, Color32::white(), 1e9f}, second{"Log Out", font, red, 1e9f};
+    const struct {
+        const char* change;
+        Ask ask;
+    } changes[] = {{"colour", {"Account", font, red, 1e9f}},
+                   {"text", {"Accounts", font, Color32::white(), 1e9f}},
+                   {"font", {"Account", default_font(14), Color32::white(), 1e9f}},
+                   {"wrap width", {"Account", font, Color32::white(), 30}}};
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        TextMemo memo;
+        GalleyPtr kept_first, kept_second;
+        const auto ask = [&](const Ask& a) { return memo.layout(a.text, a.font, a.color, a.wrap); };
+        const auto fresh = [&](const Ask& a) { return layout(std::string(a.text), a.font, a.color, a.wrap); };
+        gui_.frame([&] {
+            kept_first = ask(first);
+            kept_second = ask(second);
+        });
+        gui_.frame([&] {
+            EXPECT_EQ(ask(first), kept_first);
+            EXPECT_EQ(ask(second), kept_second);
+        });
+        gui_.frame([&] {
+            const GalleyPtr changed = ask(c.ask);
+            EXPECT_NE(changed, kept_first);
+            EXPECT_EQ(changed, fresh(c.ask)) << "the layout cache's galley for what was asked";
+            EXPECT_EQ(ask(second), kept_second) << "the next place is untouched";
+        });
+    }
 }
 
 // Only what was painted from the given vertex on fades, by the factor.
