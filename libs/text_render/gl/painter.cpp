@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -237,6 +239,24 @@ std::string shader_head(std::string_view declaration, std::string_view prefix, c
                        declaration, s.new_interface ? 1 : 0, s.dual_source ? 1 : 0, s.dithering ? 1 : 0,
                        s.srgb_textures ? 1 : 0, s.text_coverage ? 1 : 0, s.lcd_text ? 1 : 0, s.one_texel ? 1 : 0,
                        s.plain_picture ? 1 : 0, prefix, shader_source::kCommon);
+}
+
+}  // namespace
+
+namespace {
+
+// A colour image's size and bytes, owned or shared; none for the glyph atlas's coverage.
+struct ColorTexels {
+    std::array<std::size_t, 2> size;
+    std::span<const std::uint8_t> bytes;
+};
+std::optional<ColorTexels> color_texels(const ondrel::image::ImageData& image) {
+    if (const auto* owned = std::get_if<ondrel::image::ColorImage>(&image)) return ColorTexels{owned->size, owned->rgba};
+    if (const auto* shared = std::get_if<ondrel::image::SharedColorImage>(&image)) {
+        if (!shared->bytes) return ColorTexels{shared->size, {}};
+        return ColorTexels{shared->size, *shared->bytes};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -762,17 +782,18 @@ std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel
     if (inserted) glGenTextures(1, &it->second);
     glBindTexture(GL_TEXTURE_2D, it->second);
 
-    if (const auto* color = std::get_if<ondrel::image::ColorImage>(&delta.image)) {
-        if (color->width() * color->height() * 4 != color->rgba.size()) {
+    if (const auto color = color_texels(delta.image)) {
+        const auto [width, height] = color->size;
+        if (width * height * 4 != color->bytes.size()) {
             return std::unexpected(std::string("Mismatch between texture size and texel count"));
         }
         if (delta.is_whole()) {
             if (delta.options.opaque_video)
-                opaque_videos_[id] = {static_cast<std::uint32_t>(color->width()), static_cast<std::uint32_t>(color->height())};
+                opaque_videos_[id] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
             else opaque_videos_.erase(id);
         }
-        upload(static_cast<std::uint32_t>(color->width()), static_cast<std::uint32_t>(color->height()),
-               color->rgba.data(), delta, opaque_videos_.contains(id));
+        upload(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), color->bytes.data(), delta,
+               opaque_videos_.contains(id));
         return {};
     }
     const auto& font = std::get<ondrel::image::FontImage>(delta.image);

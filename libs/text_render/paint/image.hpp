@@ -55,7 +55,17 @@ struct ColorImage {
     }
 };
 
-using ImageData = std::variant<ColorImage, FontImage>;
+// Four bytes per pixel in the order the delta's options give (a scaled video
+// picture), row-major, top row first. The buffer stays its maker's, which
+// fills it again for a later picture once no delta holds it.
+struct SharedColorImage {
+    std::array<std::size_t, 2> size{0, 0};
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::size_t width() const { return size[0]; }
+    std::size_t height() const { return size[1]; }
+};
+
+using ImageData = std::variant<ColorImage, FontImage, SharedColorImage>;
 
 // A decoded video picture as its decoder left it, shared rather than copied:
 // four bytes per pixel, RGBA, opaque, rows without padding.

@@ -1,6 +1,7 @@
 #include "text_render/paint/textures.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <variant>
 
 #include "text_render/paint/area_scale.hpp"
@@ -13,15 +14,24 @@ std::array<std::size_t, 2> size_of(const image::ImageData& data) {
     return std::visit([](const auto& img) { return img.size; }, data);
 }
 
-// The picture at `size` (at most its own), its bytes blue, green, red, alpha
-// (kVideoBgraOptions): copied whole, else scaled down by area.
-image::ColorImage video_image(const image::VideoPicture& picture, std::array<std::size_t, 2> size) {
-    image::ColorImage image;
-    image.size = size;
-    image.rgba.resize(size[0] * size[1] * 4);
-    image::scale_down_by_area(*picture.rgba, picture.size[0], picture.size[1], image.rgba, size[0], size[1],
+// The buffer a video's next upload is scaled into: its last one when no
+// delta holds that any more (so its pages are not handed back to the system
+// and faulted in again every picture), else a new one.
+std::shared_ptr<std::vector<std::uint8_t>> scaled_buffer(std::shared_ptr<std::vector<std::uint8_t>>& kept) {
+    if (!kept || kept.use_count() != 1) kept = std::make_shared<std::vector<std::uint8_t>>();
+    // Sees the painter's reads of the buffer finished before its last delta let go.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return kept;
+}
+
+// The picture at `size` (at most its own) in `into`, its bytes blue, green,
+// red, alpha (kVideoBgraOptions): copied whole, else scaled down by area.
+image::SharedColorImage video_image(const image::VideoPicture& picture, std::array<std::size_t, 2> size,
+                                    std::shared_ptr<std::vector<std::uint8_t>> into) {
+    into->resize(size[0] * size[1] * 4);
+    image::scale_down_by_area(*picture.rgba, picture.size[0], picture.size[1], *into, size[0], size[1],
                               image::ChannelOrder::swap_red_blue);
-    return image;
+    return {size, std::move(into)};
 }
 
 }  // namespace
@@ -84,7 +94,7 @@ std::vector<TextureManager::VideoUpload> TextureManager::take_video_uploads() {
         video.uploaded_picture = true;
         video.uploaded_size = size;
         metas_[id].size = size;
-        uploads.push_back({id, video.picture, size});
+        uploads.push_back({id, video.picture, size, scaled_buffer(video.scaled)});
     }
     return uploads;
 }
@@ -108,7 +118,7 @@ TexturesDelta TextureManager::take_delta() {
     }
     // Scaled outside the lock: the media loader's threads allocate meanwhile.
     for (const auto& upload : uploads)
-        delta.set.emplace_back(upload.id, image::ImageDelta{video_image(upload.picture, upload.size),
+        delta.set.emplace_back(upload.id, image::ImageDelta{video_image(upload.picture, upload.size, upload.scaled),
                                                             image::kVideoBgraOptions, std::nullopt});
     return delta;
 }

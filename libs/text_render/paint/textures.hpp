@@ -66,11 +66,14 @@ private:
         bool uploaded_picture = false;              // the texture holds `picture` at `uploaded_size`
         std::array<std::size_t, 2> uploaded_size{0, 0};
         std::array<std::size_t, 2> shown{0, 0};     // the largest drawn size since the last take
+        // The last upload's scaled pixels, filled again once no delta holds them.
+        std::shared_ptr<std::vector<std::uint8_t>> scaled{};
     };
     struct VideoUpload {
         TextureId id;
         image::VideoPicture picture;
         std::array<std::size_t, 2> size;
+        std::shared_ptr<std::vector<std::uint8_t>> scaled{};
     };
     // The video textures whose picture or shown size changed, marked uploaded.
     std::vector<VideoUpload> take_video_uploads();

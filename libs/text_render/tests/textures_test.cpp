@@ -57,13 +57,15 @@ struct VideoUpload {
 std::vector<VideoUpload> video_uploads(TextureManager& textures) {
     std::vector<VideoUpload> uploads;
     for (const auto& [id, delta] : textures.take_delta().set) {
-        const auto& image = std::get<image::ColorImage>(delta.image);
+        const auto& image = std::get<image::SharedColorImage>(delta.image);
         EXPECT_EQ(delta.options, image::kVideoBgraOptions);
         EXPECT_TRUE(delta.is_whole());
         VideoUpload upload{id, image.size, {}};
-        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-            upload.reds.push_back(image.rgba[i + 2]);
-            EXPECT_EQ(image.rgba[i], 0) << "blue first";
+        const auto& bytes = *image.bytes;
+        EXPECT_EQ(bytes.size(), image.size[0] * image.size[1] * 4);
+        for (std::size_t i = 0; i < bytes.size(); i += 4) {
+            upload.reds.push_back(bytes[i + 2]);
+            EXPECT_EQ(bytes[i], 0) << "blue first";
         }
         uploads.push_back(upload);
     }
@@ -104,6 +106,46 @@ TEST(TextureManager, AVideoPictureIsUploadedAtTheLargestSizeItIsShownAtAndOnlyWh
     const auto delta = textures.take_delta();
     EXPECT_TRUE(delta.set.empty());
     EXPECT_EQ(delta.free, std::vector<TextureId>{video});
+}
+
+// A 4 × 2 video picture of one red.
+image::VideoPicture red_picture(std::uint8_t red) {
+    auto rgba = std::make_shared<std::vector<std::uint8_t>>();
+    for (int i = 0; i < 8; ++i) rgba->insert(rgba->end(), {red, 0, 0, 255});
+    return {rgba, {4, 2}};
+}
+
+// The shared pixels of the one video upload a take gives.
+std::shared_ptr<const std::vector<std::uint8_t>> taken_pixels(TextureManager& textures) {
+    const auto delta = textures.take_delta();
+    EXPECT_EQ(delta.set.size(), 1u);
+    if (delta.set.empty()) return nullptr;
+    return std::get<image::SharedColorImage>(delta.set[0].second.image).bytes;
+}
+
+TEST(TextureManager, AVideoIsScaledIntoItsLastPixelsOnlyOnceNoDeltaHoldsThem) {
+    TextureManager textures;
+    const TextureId video = textures.alloc_video("camera", red_picture(10));
+    textures.show_video(video, {2, 1});
+    auto first = taken_pixels(textures);
+
+    textures.set_video(video, red_picture(20));
+    textures.show_video(video, {2, 1});
+    auto second = taken_pixels(textures);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second) << "the first delta's pixels are still held";
+    EXPECT_EQ((*first)[2], 10) << "and stay as they were";
+    EXPECT_EQ((*second)[2], 20);
+
+    const auto* last = second.get();
+    first.reset();
+    second.reset();  // the painter has uploaded them
+    textures.set_video(video, red_picture(30));
+    textures.show_video(video, {1, 1});
+    const auto third = taken_pixels(textures);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third.get(), last) << "the last pixels filled again";
+    EXPECT_EQ(*third, (std::vector<std::uint8_t>{0, 0, 30, 255})) << "at the new size";
 }
 
 TEST(ImGuiBridge, TextureIdsRoundTripAndAreNeverNull) {
