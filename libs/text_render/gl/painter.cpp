@@ -319,6 +319,7 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
     p->u_sampler_ = glGetUniformLocation(p->program_, "u_sampler");
     if (const GLint loc = glGetUniformLocation(p->program_, "u_font"); loc >= 0) p->u_font_ = loc;
     if (const GLint loc = glGetUniformLocation(p->program_, "u_font_texel"); loc >= 0) p->u_font_texel_ = loc;
+    if (const GLint loc = glGetUniformLocation(p->program_, "u_atlas_texels"); loc >= 0) p->u_atlas_texels_ = loc;
     glGenBuffers(1, &p->vbo_);
     p->a_pos_ = glGetAttribLocation(p->program_, "a_pos");
     p->a_tc_ = glGetAttribLocation(p->program_, "a_tc");
@@ -717,6 +718,10 @@ void Painter::paint_runs(TextureId texture, MeshRuns runs, TriangleProgram& curr
         if (glyphs && u_font_texel_) {
             glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]),
                         24.0f / static_cast<float>(font_texture_size_[1]));
+        }
+        if (glyphs && u_atlas_texels_) {
+            const auto width = static_cast<float>(font_texture_size_[0]), height = static_cast<float>(font_texture_size_[1]);
+            glUniform4f(*u_atlas_texels_, width, height, 1.0f / width, 1.0f / height);
         }
         // An opaque picture's inside replaces what is under it, as its blend would.
         const bool unblended = run.program == TriangleProgram::picture;

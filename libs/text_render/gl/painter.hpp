@@ -231,6 +231,7 @@ private:
     std::int32_t u_sampler_ = -1;
     std::optional<std::int32_t> u_font_;
     std::optional<std::int32_t> u_font_texel_;
+    std::optional<std::int32_t> u_atlas_texels_;
     std::int32_t a_pos_ = -1, a_tc_ = -1, a_srgba_ = -1;
     std::uint32_t vao_ = 0;
     bool has_vao_ = false;
