@@ -96,7 +96,8 @@ std::optional<float> first_link_pixel(const Window& window, float row, float fro
 struct FriendsScene {
     std::string picture;
     std::function<void(App&)> open = [](App&) {};
-    // Called every frame after opening with the frame's number; false ends the scene early.
+    // Called every frame after opening with the frame's number (frames waiting for an opened
+    // conversation's history not counted); false ends the scene early.
     std::function<bool(Window&, App&, int)> step = [](Window&, App&, int) { return true; };
     // Where the pointer rests between frames (a step may move it, as a person does before a click).
     SDL_Point* pointer = nullptr;
@@ -124,6 +125,8 @@ void run_friends_scene(const FriendsScene& scene) {
             since_open = 0;
             return true;
         }
+        // A conversation the scene opened: its frames wait for its history.
+        if (!window_test::shown_history_arrived(app)) return std::chrono::steady_clock::now() < bound;
         ++since_open;
         if (!scene.step(window, app, since_open) || since_open == scene.frames) {
             window_test::write_png(window, scene.picture + ".png");

@@ -88,6 +88,7 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
     // A sticker 160 points square: most of it magenta once its frame is rendered.
     EXPECT_GT(drawn, 2000) << "the Lottie sticker in #stickers draws its picture";
 
+    int shown_from = 0;
     window_test::run_in_channel("kestrava-sticker-tab", kStickers, [&](Window& window, App& app, int frame) {
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);
@@ -99,14 +100,21 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
             app.expressions().pickers().picker.reset();
             window_test::open_channel(app, kGroupDm);
         }
-        // The group conversation and #general, for the pictures.
-        if (frame == 20) {
+        // The group conversation and #general, for the pictures, each 12 frames
+        // after its history arrived (the demo answers after a real-time delay).
+        if (frame > 8 && !window_test::shown_history_arrived(app)) {
+            shown_from = 0;
+            return true;
+        }
+        if (frame > 8 && shown_from == 0) shown_from = frame;
+        if (frame > 8 && frame == shown_from + 12) {
+            if (app.place().channel == kGeneral) {
+                window_test::write_png(window, "kestrava-general.png");
+                return false;
+            }
             window_test::write_png(window, "kestrava-group-dm.png");
             window_test::open_channel(app, kGeneral);
-        }
-        if (frame == 32) {
-            window_test::write_png(window, "kestrava-general.png");
-            return false;
+            shown_from = 0;
         }
         return true;
     });

@@ -184,10 +184,16 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             return true;
         }
         case 11: press(channel_pill->x, channel_pill->y, SDL_BUTTON_LEFT, true); return true;
-        case 12: press(channel_pill->x, channel_pill->y, SDL_BUTTON_LEFT, false); return true;
+        case 12:
+            press(channel_pill->x, channel_pill->y, SDL_BUTTON_LEFT, false);
+            // The demo leaves that channel's history unanswered: its picture shows the
+            // loading skeleton, held still (it shimmers with the clock).
+            kestrava::prefs::REDUCED_MOTION = true;
+            return true;
         case 16:
             channel_opened = app.place().channel == other_channel;
             window_test::write_png(window, "kestrava-message-row-channel-opened.png");
+            kestrava::prefs::REDUCED_MOTION = false;
             window_test::open_channel(app, kGeneral);
             hover(900, 200);
             returning = true;

@@ -164,6 +164,10 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
                 if (folder.id) app.nav_panels().open_folders.insert(*folder.id);
             app.select_guild(voice_guild);
         }
+        if (frames_since_ready == 8 && !window_test::shown_history_arrived(app)) {
+            --frames_since_ready;  // the server's channel waits for its history
+            return std::chrono::steady_clock::now() < bound;
+        }
         if (frames_since_ready == 8) {
             write_png(window, "kestrava-nav-server.png");
             const auto image = window.read_pixels();

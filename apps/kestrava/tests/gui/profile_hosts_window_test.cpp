@@ -111,15 +111,20 @@ TEST(ProfileHostsWindow, ImageViewerShowsAPictureNoLargerThanItIs) {
 }
 
 // A person's pop-out with its More menu open on the servers to invite them to.
+// The person is the known one of the lowest id, the same in every run
+// (the store's map has no order of its own).
 void open_invite_sub_menu(App& app) {
+    const discord::model::User* person = nullptr;
     for (const auto& [id, user] : app.store().users) {
         if (user.bot || (app.store().me && id == app.store().me->id)) continue;
-        kestrava::app::open_user_popout(app, user, std::nullopt, {360.0f, 120.0f});
-        app.profiles().toggle_menu(user, std::nullopt, {670.0f, 158.0f}, app.frames());
-        app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::invite;
-        app.profiles().menu->sub_y = 200.0f;
-        return;
+        if (!person || id < person->id) person = &user;
     }
+    if (!person) return;
+    const discord::model::User user = *person;
+    kestrava::app::open_user_popout(app, user, std::nullopt, {360.0f, 120.0f});
+    app.profiles().toggle_menu(user, std::nullopt, {670.0f, 158.0f}, app.frames());
+    app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::invite;
+    app.profiles().menu->sub_y = 200.0f;
 }
 
 TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffersInvites) {

@@ -52,6 +52,7 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
     std::vector<OpenOptions> options;
     int mute_x = 0, deafen_x = 0, input_x = 0, output_x = 0, middle_y = 0;
     int at = 0;  // the frame the open menu is measured at
+    std::chrono::steady_clock::time_point opened_at;
     window_test::run_in_channel("kestrava-account-panel", kGeneral, [&](Window& window, App& app, int frame) {
         const auto click = [&](int x) {
             SDL_WarpMouseInWindow(window.sdl(), x, middle_y);
@@ -80,10 +81,14 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
             output_x = buttons_left + 46 + 32 + 7;
             window_test::write_png(window, "kestrava-account-panel.png");
             click(static_cast<int>(panel->x + 40));
+            opened_at = app.now();
         }
         // The menu grows when the own card's profile arrives: it is measured two
-        // frames after that, once its size has settled.
-        if (frame >= 8 && at == 0 && app.cached_profile(app.store().me->id, std::nullopt)) at = frame + 2;
+        // frames after that, once its size has settled, and once its opening
+        // motion has ended (on the window's clock).
+        if (frame >= 8 && at == 0 && app.cached_profile(app.store().me->id, std::nullopt) &&
+            app.now() - opened_at >= std::chrono::milliseconds(450))
+            at = frame + 2;
         if (at == 0) return true;
         if (frame == at) {
             menu = area_rect("##account_menu");

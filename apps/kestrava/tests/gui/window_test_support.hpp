@@ -138,6 +138,16 @@ inline void open_channel(kestrava::App& app, discord::model::Id channel) {
     app.select_channel(app.store().channels.at(channel).guild_id, channel);
 }
 
+// False while the channel the window shows waits for its first history: until
+// the demo's answer arrives, after a real-time delay, the view shows the
+// loading skeleton, whose shimmer follows the clock.
+inline bool shown_history_arrived(const kestrava::App& app) {
+    const auto channel = app.place().channel;
+    if (!channel) return true;
+    const auto list = app.store().messages.find(*channel);
+    return list == app.store().messages.end() || !list->second.loading || !list->second.messages.empty();
+}
+
 // The rectangle an area (a floating ImGui window) took in the last frame, if it showed.
 inline std::optional<ImVec4> area_rect(const char* name) {
     const ImGuiWindow* window = ImGui::FindWindowByName(name);
