@@ -355,8 +355,9 @@ TEST(MessageRowWindow, AMentionInTheInboxAnswersClicksAsInTheChat) {
         sdl_window = window.sdl();
         hover(pointer.x, pointer.y);
         if (frame == 1) {
+            // The person of the lowest id: the same in every run.
             for (const auto& [id, user] : app.store().users)
-                if (!app.store().is_me(id) && !user.bot) author = id;
+                if (!app.store().is_me(id) && !user.bot && (!author || id < *author)) author = id;
             if (!author) return false;
             auto mention = message_after(app, 600);
             mention.author = app.store().users.at(*author);

@@ -16,6 +16,7 @@
 
 #include "app/app.hpp"
 #include "chat/message_decorations.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "ui/context.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/run_window.hpp"
@@ -143,6 +144,10 @@ TEST(WindowInput, APressAndReleaseInOneBatchSwitchesTheChannelInTheNextFrameDraw
     auto window = Window::open({});
     ASSERT_TRUE(window) << window.error();
     kestrava::window::apply_dark_theme();
+    // The switched frame shows the channel's loading skeleton: held still for
+    // its picture (it shimmers with the clock, which has moved by as many frames
+    // as the probing below took).
+    kestrava::prefs::REDUCED_MOTION = true;
     // Rows of the channel column tried from the top until a click opens another text channel.
     constexpr int kColumnX = 150;
     int probe_y = 90, frame = 0, clicked_at = 0;
@@ -191,6 +196,7 @@ TEST(WindowInput, APressAndReleaseInOneBatchSwitchesTheChannelInTheNextFrameDraw
             return !switched_frame && frame < clicked_at + 40;
         });
     }
+    kestrava::prefs::REDUCED_MOTION = false;
     window->reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ASSERT_TRUE(row_y) << "no text channel row found in the column";

@@ -41,6 +41,7 @@ TEST(WindowLayout, ThePlusButtonItsMenuThePollDialogAndTheNewThreadPanelFitInPor
     int plus_bottom = -1;
     std::optional<ImVec4> plus_menu, schedule_menu;
     bool escape_closed = false;
+    int waited = 0;  // frames in which an opened channel waited for its history, not counted
     window_test::run_in_channel("kestrava-layout", kGeneral, [&](Window& window, App& app, int frame) {
         SDL_GetWindowSize(window.sdl(), &width, &height);
         if (frame == 1) kestrava::i18n::set_language("pt-BR");  // after READY, which brings the account's own
@@ -84,12 +85,16 @@ TEST(WindowLayout, ThePlusButtonItsMenuThePollDialogAndTheNewThreadPanelFitInPor
             for (const auto& [id, channel] : app.store().channels)
                 if (channel.name && *channel.name == "gifs") window_test::open_channel(app, id);
         }
-        if (frame == 44) {
+        if (frame > 30 && !window_test::shown_history_arrived(app)) {
+            ++waited;
+            return true;
+        }
+        if (frame - waited == 44) {
             window_test::write_png(window, "kestrava-pictures-gifs.png");
             for (const auto& [id, channel] : app.store().channels)
                 if (channel.name && *channel.name == "stickers") window_test::open_channel(app, id);
         }
-        if (frame == 58) {
+        if (frame - waited == 58) {
             window_test::write_png(window, "kestrava-pictures-stickers.png");
             return false;
         }

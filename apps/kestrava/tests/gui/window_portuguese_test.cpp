@@ -70,11 +70,13 @@ std::optional<Id> first_channel_of_type(const App& app, discord::model::ChannelT
     return std::nullopt;
 }
 
-// One thing to show for a few frames: opened, then closed again.
+// One thing to show for a few frames: opened, then closed again. Frames before
+// it is ready (what it shows has arrived) are not counted.
 struct Scene {
     const char* name;
     std::function<void(App&)> open;
     std::function<void(App&)> close;
+    std::function<bool(const App&)> ready = [](const App&) { return true; };
 };
 
 TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
@@ -107,7 +109,9 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
              app.account_menus().menu =
                  kestrava::account_menu::MenuState{.anchor = {16, 740}, .opened_frame = app.frames(), .flags = {}};
          },
-         [](App& app) { app.account_menus().menu.reset(); }},
+         [](App& app) { app.account_menus().menu.reset(); },
+         // The own card grows when the demo's answer with the profile arrives.
+         [](const App& app) { return app.cached_profile(app.store().me->id, std::nullopt) != nullptr; }},
         {"delete dialog",
          [](App& app) {
              app.conversation_dialogs().message_confirm =
@@ -166,8 +170,13 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         if (frame < 40) return true;
         // Each menu and dialog for six frames.
         if (scene < scenes.size()) {
-            if (scene_frame == 0) scenes[scene].open(app);
-            if (++scene_frame == 6) {
+            if (scene_frame == 0) {
+                scenes[scene].open(app);
+                scene_frame = 1;
+                return true;
+            }
+            if (!scenes[scene].ready(app)) return true;  // the run's time limit bounds the wait
+            if (++scene_frame == 7) {
                 std::string picture = std::string("kestrava-pt-br-") + scenes[scene].name + ".png";
                 std::ranges::replace(picture, ' ', '-');
                 window_test::write_png(window, picture);

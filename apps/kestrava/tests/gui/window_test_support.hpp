@@ -144,8 +144,12 @@ inline void open_channel(kestrava::App& app, discord::model::Id channel) {
 inline bool shown_history_arrived(const kestrava::App& app) {
     const auto channel = app.place().channel;
     if (!channel) return true;
+    if (const auto found = app.store().channels.find(*channel);
+        found != app.store().channels.end() && (found->second.type == discord::model::ChannelType::guild_voice ||
+                                                found->second.type == discord::model::ChannelType::guild_stage_voice))
+        return true;  // a call's page, no history
     const auto list = app.store().messages.find(*channel);
-    return list == app.store().messages.end() || !list->second.loading || !list->second.messages.empty();
+    return list != app.store().messages.end() && (!list->second.loading || !list->second.messages.empty());
 }
 
 // The rectangle an area (a floating ImGui window) took in the last frame, if it showed.
