@@ -151,7 +151,8 @@ ImDrawVert* write_text_vertices(ImDrawVert* out, const ondrel::mesh::Vertex* fir
 
 void add_glyph_meshes(ImDrawList& list, const ondrel::text::TextShape& shape) {
     list.PushTextureID(to_imgui(TextureId::font_atlas()));
-    const ImVec2 offset{shape.pos.x, shape.pos.y};
+    const ondrel::Pos2 origin = ondrel::text::galley_origin(shape);
+    const ImVec2 offset{origin.x, origin.y};
     for (const auto& row : shape.galley->rows) {
         const auto& mesh = row.visuals.mesh;
         const std::size_t count = mesh.vertices.size();
@@ -208,7 +209,7 @@ void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
     const ImVec4 clip = list._ClipRectStack.back();
     const ondrel::Rect clip_rect{{clip.x, clip.y}, {clip.z, clip.w}};
     // Text wholly outside the clip rectangle would be cut away by the scissor: it is left out.
-    if (!galley_clipped_out(*shape.galley, shape.pos, clip)) add_glyph_meshes(list, shape);
+    if (!galley_clipped_out(*shape.galley, ondrel::text::galley_origin(shape), clip)) add_glyph_meshes(list, shape);
     for (const auto& image : ondrel::text::emoji_images(shape, clip_rect)) {
         list.AddImage(to_imgui(image.texture), {image.rect.min.x, image.rect.min.y},
                       {image.rect.max.x, image.rect.max.y}, {0, 0}, {1, 1}, to_imgui_color(image.color));

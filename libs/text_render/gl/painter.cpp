@@ -385,6 +385,7 @@ std::expected<void, std::string> Painter::link_glyph_program() {
     u_font_ = uniform("u_font");
     u_font_texel_ = uniform("u_font_texel");
     u_glyph_rows_ = uniform("u_glyph_rows");
+    u_atlas_texels_ = uniform("u_atlas_texels");
     return {};
 }
 
@@ -404,6 +405,10 @@ void Painter::set_glyph_uniforms(float u_font) const {
     if (u_font_) glUniform1f(*u_font_, u_font);
     if (u_font_texel_) glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]), glyph_rows_v);
     if (u_glyph_rows_) glUniform1f(*u_glyph_rows_, u_glyph_rows_value(u_font, glyph_rows_v));
+    if (u_atlas_texels_) {
+        const auto width = static_cast<float>(font_texture_size_[0]), height = static_cast<float>(font_texture_size_[1]);
+        glUniform4f(*u_atlas_texels_, width, height, 1.0f / width, 1.0f / height);
+    }
 }
 
 // A program that fails leaves its triangles to the next dearer one.

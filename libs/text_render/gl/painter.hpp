@@ -251,6 +251,7 @@ private:
     std::optional<std::int32_t> u_font_texel_;
     std::optional<std::int32_t> u_glyph_rows_;
     std::int32_t a_pos_tc_ = -1, a_srgba_ = -1;
+    std::optional<std::int32_t> u_atlas_texels_;
     std::uint32_t vao_ = 0;
     bool has_vao_ = false;
     std::uint32_t vbo_ = 0;

@@ -74,6 +74,7 @@ uniform float u_font;
 uniform float u_glyph_rows;
 #endif
 uniform vec2 u_font_texel;
+uniform vec4 u_atlas_texels;  // the font atlas's width and height in texels, and their inverses
 #if NEW_SHADER_INTERFACE
 in vec4 v_rgba_gamma;
 in vec2 v_tc;
@@ -89,6 +90,22 @@ varying vec4 v_rgba_gamma;
 varying vec2 v_tc;
 #define SAMPLE(uv) texture2D(u_sampler, uv)
 #endif
+
+// Text on whole pixels samples its texels' centres, one texel apart, but the
+// interpolated point lies a hair off by an amount that depends on where the
+// glyph is in the atlas, and the sampler then mixes in a 256th of a neighbour:
+// within 1/64 of a texel, the point and the step are put exactly there.
+vec2 on_texel_centre(vec2 uv) {
+    vec2 p = uv * u_atlas_texels.xy - 0.5;
+    vec2 r = floor(p + 0.5);
+    vec2 centre = (r + 0.5) * u_atlas_texels.zw;
+    return vec2(abs(p.x - r.x) < 1.0 / 64.0 ? centre.x : uv.x, abs(p.y - r.y) < 1.0 / 64.0 ? centre.y : uv.y);
+}
+
+vec2 one_texel_across(vec2 d) {
+    vec2 texels = d * u_atlas_texels.xy;
+    return abs(texels.x - 1.0) < 1.0 / 64.0 && abs(texels.y) < 1.0 / 64.0 ? vec2(u_atlas_texels.z, 0.0) : d;
+}
 
 float coverage_at(vec2 uv) {
     return pow(SAMPLE(uv).a, 1.0 / 0.45);
@@ -133,6 +150,8 @@ void main() {
 #else
     if (t.y >= u_glyph_rows) {
 #endif
+        t = on_texel_centre(t);
+        d = one_texel_across(d);
         float s2 = coverage_at(t - d);
         float s3 = coverage_at(t);
         float s4 = coverage_at(t + d);

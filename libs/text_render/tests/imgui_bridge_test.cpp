@@ -95,7 +95,7 @@ TEST_F(ImGuiFrame, MergedChannelsGiveEachMeshOnlyItsOwnVertices) {
 // Whatever order a command's indices take (in order, backwards, shared with
 // another command), every triangle keeps its corners.
 // Text wholly outside the clip rectangle adds no vertices; text reaching into
-// it by any amount is kept, on every side.
+// it, where it is drawn, is kept, on every side.
 TEST_F(ImGuiFrame, OnlyTextWhollyOutsideTheClipRectangleIsLeftOut) {
     ondrel::text::fonts::Fonts fonts(1.0f, 4096, ondrel::text::fonts::FontDefinitions::builtin());
     const auto galley = fonts.layout_no_wrap("Clip", {14.0f, ondrel::text::fonts::FontFamily::proportional()},
@@ -109,13 +109,16 @@ TEST_F(ImGuiFrame, OnlyTextWhollyOutsideTheClipRectangleIsLeftOut) {
         bool kept;
     };
     const Case cases[] = {{"inside", {60, 60}, true},
-                          {"reaching in from the left", {50.5f - b.max.x, 60}, true},
-                          {"left of it", {49.5f - b.max.x, 60}, false},
-                          {"reaching in from the right", {99.5f - b.min.x, 60}, true},
-                          {"right of it", {100.5f - b.min.x, 60}, false},
-                          {"reaching in from above", {60, 50.5f - b.max.y}, true},
-                          {"above it", {60, 49.5f - b.max.y}, false},
-                          {"below it", {60, 100.5f - b.min.y}, false}};
+                          {"reaching in from the left", {51.0f - b.max.x, 60}, true},
+                          {"left of it", {49.0f - b.max.x, 60}, false},
+                          {"reaching in from the right", {99.0f - b.min.x, 60}, true},
+                          {"right of it", {101.0f - b.min.x, 60}, false},
+                          {"reaching in from above", {60, 51.0f - b.max.y}, true},
+                          {"above it", {60, 49.0f - b.max.y}, false},
+                          {"below it", {60, 101.0f - b.min.y}, false},
+                          // Drawn on the nearest whole pixel, the text a third of a pixel out reaches in.
+                          {"a third of a pixel left of it", {49.67f - b.max.x, 60}, true},
+                          {"a third of a pixel above it", {60, 49.67f - b.max.y}, true}};
     for (const auto& c : cases) {
         const int before = list.VtxBuffer.Size;
         ondrel::text::TextShape shape;

@@ -23,6 +23,11 @@ Color32 decoration_color(const TextShape& shape, Color32 color) {
 
 }  // namespace
 
+Pos2 galley_origin(const TextShape& shape) {
+    const float ppp = shape.galley ? shape.galley->pixels_per_point : 1.0f;
+    return {round_to_pixel(shape.pos.x, ppp), round_to_pixel(shape.pos.y, ppp)};
+}
+
 Color32 text_vertex_color(const TextShape& shape, Color32 color) {
     if (shape.override_text_color) color = *shape.override_text_color;
     else if (color == kPlaceholderColor) color = shape.fallback_color;
@@ -77,13 +82,14 @@ void tessellate_text(const TextShape& shape, const Rect& clip, std::array<std::s
     mesh::Mesh text_mesh;
     const float inv_w = 1.0f / static_cast<float>(atlas_size[0]);
     const float inv_h = 1.0f / static_cast<float>(atlas_size[1]);
+    const Pos2 origin = galley_origin(shape);
     for (const auto& row : shape.galley->rows) {
         const auto base = static_cast<std::uint32_t>(text_mesh.vertices.size());
         const auto& vertices = row.visuals.mesh.vertices;
         const auto [glyphs_begin, glyphs_end] = row.visuals.glyph_vertex_range;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             auto v = vertices[i];
-            v.pos = {v.pos.x + shape.pos.x, v.pos.y + shape.pos.y};
+            v.pos = {v.pos.x + origin.x, v.pos.y + origin.y};
             v.uv = {v.uv.x * inv_w, v.uv.y * inv_h};
             const bool glyph = i >= glyphs_begin && i < glyphs_end;
             v.color = glyph ? text_vertex_color(shape, v.color) : decoration_color(shape, v.color);

@@ -32,6 +32,11 @@ struct EmojiImage {
 // The emoji images over the shape's placeholders (only with an installed source).
 std::vector<EmojiImage> emoji_images(const TextShape& shape, const Rect& clip);
 
+// Where the shape's rows are drawn: its position on a whole pixel. The glyphs
+// lie on whole pixels of the galley, so there each pixel samples its texels'
+// centres (at a fraction of a pixel the text would be blurred across two).
+Pos2 galley_origin(const TextShape& shape);
+
 // The colour of a glyph-quad vertex after override, placeholder and opacity.
 Color32 text_vertex_color(const TextShape& shape, Color32 color);
 

@@ -164,6 +164,38 @@ TEST(TextFrame, TextPaintsTheSameFromANarrowAndAWideAtlas) {
         }
         EXPECT_LE(most, 1) << width << "-wide atlas";
         EXPECT_LT(differing, narrow.rgba.size() / 2000) << width << "-wide atlas";
+
+// The same text at the same place looks the same wherever its glyphs lie in
+// the atlas: other text laid out first (the glyphs further right and down, the
+// atlas grown) changes no pixel, with the text at whole pixels or at fractions.
+TEST(TextFrame, TextLooksTheSameWhereverItsGlyphsLieInTheAtlas) {
+    ondrel_gl::painter::TEXT_LCD = 1;
+    const std::string sample = "Voice Channels: search Crab Harbor";
+    const Pos2 places[] = {{12.0f, 10.0f}, {12.5f, 40.5f}, {12.25f, 69.75f}};
+    std::string others;
+    for (char c = '!'; c <= '~'; ++c) others += c;
+    auto draw = [&](int sizes_of_others) {
+        TextFrame frame(420, 100, fonts::FontDefinitions::builtin());
+        for (int size = 0; size < sizes_of_others; ++size) {
+            frame.fonts().layout_no_wrap(others, {9.0f + static_cast<float>(size), fonts::FontFamily::proportional()},
+                                         Color32::white());
+        }
+        return frame.frame([&] {
+            const auto galley = frame.fonts().layout_no_wrap(sample, {15.0f, fonts::FontFamily::proportional()},
+                                                             Color32::from_rgb(220, 221, 222));
+            for (const Pos2 at : places) bridge::add_text(*ImGui::GetBackgroundDrawList(), shape_at(at, galley));
+        });
+    };
+    const auto alone = draw(0);
+    for (const int sizes_of_others : {1, 3, 12}) {
+        const auto after_others = draw(sizes_of_others);
+        for (const Pos2 at : places) {
+            int differing = 0;
+            for (auto y = static_cast<std::size_t>(at.y); y < static_cast<std::size_t>(at.y) + 30; ++y)
+                for (std::size_t x = 0; x < alone.width(); ++x) differing += alone.pixel(x, y) != after_others.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "at " << at.x << ", " << at.y << " after " << sizes_of_others
+                                    << " sizes of other text";
+        }
     }
 }
 
