@@ -164,6 +164,8 @@ TEST(TextFrame, TextPaintsTheSameFromANarrowAndAWideAtlas) {
         }
         EXPECT_LE(most, 1) << width << "-wide atlas";
         EXPECT_LT(differing, narrow.rgba.size() / 2000) << width << "-wide atlas";
+    }
+}
 
 // The same text at the same place looks the same wherever its glyphs lie in
 // the atlas: other text laid out first (the glyphs further right and down, the
