@@ -44,9 +44,11 @@ using window_test::quit;
 
 // Runs the demo window; once it is signed in with its servers, each step runs
 // after its frame (counted from 0, the frame that signed in); the last step
-// ends the run.
+// ends the run. A frame with a wait is not counted until the wait holds
+// (what its step shows has arrived), within the run's time limit.
 using Step = std::function<void(Window&, App&)>;
-void run_demo(const std::string& name, const std::map<int, Step>& steps) {
+using Wait = std::function<bool(const App&)>;
+void run_demo(const std::string& name, const std::map<int, Step>& steps, const std::map<int, Wait>& waits = {}) {
     const auto bound = window_test::run_deadline();
     int frame = -1;
     bool finished = false;
@@ -56,6 +58,8 @@ void run_demo(const std::string& name, const std::map<int, Step>& steps) {
         nudge();
         if (frame < 0 && !(app.store().me && app.connection() == kestrava::ConnectionState::connected &&
                            !app.store().guild_ids.empty()))
+            return std::chrono::steady_clock::now() < bound;
+        if (const auto wait = waits.find(frame + 1); wait != waits.end() && !wait->second(app))
             return std::chrono::steady_clock::now() < bound;
         ++frame;
         if (const auto step = steps.find(frame); step != steps.end()) step->second(window, app);
@@ -477,6 +481,9 @@ void account_card_picture(const std::string& theme) {
              EXPECT_TRUE(app.cached_profile(app.store().me->id, std::nullopt)) << "the own profile was asked for and came";
              window_test::write_png(window, "kestrava-account-card-" + theme + ".png");
          }},
+    }, {
+        // The demo answers the own profile after a real-time delay; the card grows with it.
+        {40, [](const App& app) { return app.cached_profile(app.store().me->id, std::nullopt) != nullptr; }},
     });
 }
 
