@@ -213,6 +213,9 @@ void popout_picture(const std::string& name, std::uint64_t user, const std::stri
              EXPECT_TRUE(app.cached_profile(discord::model::Id(user), std::nullopt)) << "the profile was asked for and came";
              window_test::write_png(window, "kestrava-profile-popout-" + name + ".png");
          }},
+    }, {
+        // The demo answers a profile after a real-time delay; the card fills in with it.
+        {34, [=](const App& app) { return app.cached_profile(discord::model::Id(user), std::nullopt) != nullptr; }},
     });
 }
 
@@ -245,6 +248,10 @@ TEST(ProfileHostsWindow, ABotsAddAppGoesThroughTheLinkGuard) {
          }},
         {41, [](Window&, App&) { window_test::click_in_one_batch(570, 375); }},
         {46, [](Window&, App&) {}},
+    }, {
+        {34, [](const App& app) {
+             return app.cached_profile(kestrava::Id(kestrava::demo::SAMPLE_BOT_ID), std::nullopt) != nullptr;
+         }},
     });
     EXPECT_EQ(opened, std::vector<std::string>{"https://discord.com/oauth2/authorize?client_id=" +
                                                std::to_string(kestrava::demo::SAMPLE_BOT_ID)});
@@ -261,6 +268,8 @@ TEST(ProfileHostsWindow, DirectMessagePanelShowsThePartnersCard) {
              EXPECT_TRUE(app.cached_profile(discord::model::Id(1001), std::nullopt)) << "the panel asked for the profile";
              window_test::write_png(window, "kestrava-profile-dm-panel.png");
          }},
+    }, {
+        {34, [](const App& app) { return app.cached_profile(discord::model::Id(1001), std::nullopt) != nullptr; }},
     });
 }
 
@@ -304,6 +313,8 @@ TEST(ProfileHostsWindow, TheNoteKeeps256CharactersAndIsSavedOnEscape) {
              ASSERT_TRUE(note && note->is_string());
              EXPECT_EQ(std::string(note->as_string()), std::string(256, 'n'));
          }},
+    }, {
+        {18, [=](const App& app) { return app.cached_profile(marlow, std::nullopt) != nullptr; }},
     });
 }
 
@@ -483,7 +494,7 @@ void account_card_picture(const std::string& theme) {
          }},
     }, {
         // The demo answers the own profile after a real-time delay; the card grows with it.
-        {40, [](const App& app) { return app.cached_profile(app.store().me->id, std::nullopt) != nullptr; }},
+        {34, [](const App& app) { return app.cached_profile(app.store().me->id, std::nullopt) != nullptr; }},
     });
 }
 
