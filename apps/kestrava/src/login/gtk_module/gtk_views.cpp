@@ -23,6 +23,22 @@ constexpr const char* kIpcShim =
 
 Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
+// The view's window is a child of a window of another connection, which the
+// server destroys with its parent: a request on it may meet an X error, which
+// GDK would otherwise end the process for.
+class ForeignParentTrap {
+public:
+    ForeignParentTrap() : display_(gdk_display_get_default()) { gdk_x11_display_error_trap_push(display_); }
+    ~ForeignParentTrap() { gdk_x11_display_error_trap_pop_ignored(display_); }
+    // Waits until the server has carried out the requests made so far.
+    void sync() { gdk_display_sync(display_); }
+    ForeignParentTrap(const ForeignParentTrap&) = delete;
+    ForeignParentTrap& operator=(const ForeignParentTrap&) = delete;
+
+private:
+    GdkDisplay* display_;
+};
+
 class GtkView final : public NativeView {
 public:
     explicit GtkView(ViewOptions options) : options(std::move(options)) {}
@@ -30,6 +46,7 @@ public:
     void apply_frame(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) override {
         GdkWindow* own = gtk_widget_get_window(window);
         if (!own) return;
+        ForeignParentTrap trap;
         const unsigned w = std::max(width, 1u), h = std::max(height, 1u);
         gtk_window_resize(GTK_WINDOW(window), static_cast<int>(w), static_cast<int>(h));
         XMoveResizeWindow(x_display(), gdk_x11_window_get_xid(own), x, y, w, h);
@@ -38,6 +55,7 @@ public:
 
     // Only the visible part of the view's window is drawn and takes input.
     void apply_clip(const Placement& visible) override {
+        ForeignParentTrap trap;
         if (!visible.clipped) {
             gtk_widget_shape_combine_region(window, nullptr);
             gtk_widget_input_shape_combine_region(window, nullptr);
@@ -53,10 +71,11 @@ public:
     }
 
     void set_hidden(bool hidden) override {
+        ForeignParentTrap trap;
         if (hidden) gtk_widget_hide(window);
         else gtk_widget_show_all(window);
         // At once, not when GTK next flushes: the view must not linger over what replaced it.
-        gdk_display_sync(gdk_display_get_default());
+        trap.sync();
     }
 
     void load(const std::string& url) override { webkit_web_view_load_uri(view, url.c_str()); }
@@ -78,7 +97,10 @@ public:
         }
         if (window) {
             g_signal_handlers_disconnect_by_data(window, this);
+            ForeignParentTrap trap;
             gtk_widget_destroy(window);
+            // Gone from the server before the owner's next step, which may destroy the parent.
+            trap.sync();
         }
     }
 
@@ -180,6 +202,7 @@ WebKitWebContext* new_context(const ViewOptions& options) {
 gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer data) {
     auto* native = static_cast<GtkView*>(data);
     if (GdkWindow* own = gtk_widget_get_window(native->window)) {
+        ForeignParentTrap trap;
         XSetInputFocus(x_display(), gdk_x11_window_get_xid(own), RevertToParent, CurrentTime);
         XFlush(x_display());
     }

@@ -338,6 +338,35 @@ TEST_F(WebViewTest, ThePlayerViewServesItsOwnPages) {
     player->reset();
 }
 
+// The view's window is gone from the server once the GTK thread has run its
+// close, so the window it lives in can go next without an X error ending GTK.
+TEST_F(WebViewTest, AClosedViewIsGoneBeforeItsWindowGoes) {
+    open_page("<!doctype html><body>view</body>", {0, 0, 200, 100});
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const auto children = [&] {
+        XSync(display, False);
+        ::Window root = 0, parent_of = 0, *list = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, static_cast<::Window>(parent), &root, &parent_of, &list, &count)) return -1;
+        if (list) XFree(list);
+        return static_cast<int>(count);
+    };
+    drain_gtk();
+    EXPECT_EQ(children(), 1);
+
+    // The close and the wait run in one turn of the GTK thread's loop: nothing flushes between them.
+    std::promise<void> go;
+    ASSERT_TRUE(kestrava::webview::post_to_gtk([released = go.get_future().share()] { released.wait(); }));
+    view.reset();
+    auto closed = std::make_shared<std::promise<void>>();
+    ASSERT_TRUE(kestrava::webview::post_to_gtk([closed] { closed->set_value(); }));
+    go.set_value();
+    ASSERT_EQ(closed->get_future().wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(children(), 0);
+    XCloseDisplay(display);
+}
+
 // The player view starts hidden and shows at the frame `place` gives it.
 TEST_F(WebViewTest, ThePlayerViewShowsWherePlaced) {
     namespace embed = kestrava::embed_view;
