@@ -3,9 +3,10 @@
 // texture manager alone: the voice page's grid of nine tiles (the grid view
 // with its tiles, names and plates) drawn in an otherwise empty frame by the
 // same painter, the feeds given a new picture before each frame, against the
-// same empty frame in which the nine whole pictures are only uploaded (the
-// grid's textures take each picture scaled down to the size its tile shows,
-// the scaling inside the measured frame). The whole
+// same empty frame in which the nine new pictures are only uploaded whole
+// through the video path the grid's cameras take (the grid's textures take
+// each picture scaled down to the size its tile shows; both scale or copy
+// inside the measured frame, into the buffer of the last upload). The whole
 // signed-in window on the voice page with that call is printed beside, for
 // reference. Run it on an X display (tests/support/run-under-xvfb).
 //
@@ -33,6 +34,7 @@
 #include "call/host.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
+#include "overlays/camera_textures.hpp"
 #include "signed_in_window.hpp"
 #include "style/theme.hpp"
 #include "text_render/paint/textures.hpp"
@@ -51,6 +53,9 @@ constexpr int kWarmUpFrames = 10;
 constexpr int kRounds = 100;
 
 bench_support::SignedInWindow* world = nullptr;
+
+// The person with the i-th camera.
+std::uint64_t camera_user(int i) { return 9000 + static_cast<std::uint64_t>(i); }
 
 // A decoded camera picture of one grey shade, opaque as decoded pictures are.
 voice::video_receive::PixelBuffer opaque_picture(std::uint8_t shade) {
@@ -75,7 +80,7 @@ struct CameraCall {
         kestrava::call::publish_call(app);
         std::vector<discord::model::Id> people;
         for (int i = 0; i < kCameras; ++i) {
-            const discord::model::Id user(9000 + static_cast<std::uint64_t>(i));
+            const discord::model::Id user(camera_user(i));
             people.push_back(user);
             app.store().voice_states[{kDemoVoice, user}].self_video = true;
             outputs.push_back(feeds->add(user.get()));
@@ -130,23 +135,19 @@ void window_frame(CameraCall& call) {
     world->frame();
 }
 
-// The same nine pictures set into nine textures, uploaded by an otherwise empty frame.
+// The same nine pictures uploaded by an otherwise empty frame through the
+// video path the grid's cameras take (their shared buffers handed over as
+// they are, one video texture a person), each shown at its own size, so the
+// texture manager uploads it whole.
 struct BareUploads {
-    std::vector<ondrel::TextureId> textures;
-    void upload(const std::vector<voice::video_receive::PixelBuffer>& pictures) {
+    kestrava::overlays::CameraTextures cameras;
+    void upload(CameraCall& call) {
+        call.publish();
         world->window->frame([&](const kestrava::window::Window::NextPass&) {
             auto& manager = kestrava::ui::context().textures();
-            for (std::size_t i = 0; i < pictures.size(); ++i) {
-                ondrel::image::ColorImage image;
-                image.size = {kWidth, kHeight};
-                image.rgba = *pictures[i];
-                if (textures.size() <= i)
-                    textures.push_back(
-                        manager.alloc("bench-camera-" + std::to_string(i), std::move(image), ondrel::image::kVideoBgraOptions));
-                else
-                    manager.set(textures[i],
-                                {.image = std::move(image), .options = ondrel::image::kVideoBgraOptions, .pos = std::nullopt});
-            }
+            for (int i = 0; i < kCameras; ++i)
+                if (const auto texture = cameras.texture(manager, call.feeds, camera_user(i)))
+                    manager.show_video(*texture, {kWidth, kHeight});
         });
     }
 };
@@ -188,7 +189,7 @@ void timed(FrameTimes& into, Frame&& frame) {
 // `frame` and the bare uploads, alternately, after the same warm-up of each.
 template <class Frame>
 std::pair<FrameTimes, FrameTimes> against_uploads(Frame&& frame, CameraCall& call, BareUploads& bare) {
-    const auto uploads = [&] { bare.upload(call.pictures); };
+    const auto uploads = [&] { bare.upload(call); };
     // The toolkit's clock moves a second a frame, so those fades are over by the measured frame.
     world->window->set_frame_time(1.0f);
     for (int warm = 0; warm < kWarmUpFrames; ++warm) {
@@ -220,7 +221,7 @@ void BM_UploadsAlone(benchmark::State& state) {
     if (!world->ready()) return state.SkipWithError("no window (no X display?)");
     CameraCall call(*world->app);
     BareUploads bare;
-    for (auto _ : state) bare.upload(call.pictures);
+    for (auto _ : state) bare.upload(call);
 }
 
 }  // namespace
