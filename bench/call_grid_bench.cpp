@@ -14,9 +14,13 @@
 // process's CPU time per frame (all threads; the wall time printed beside),
 // both measured alternately in one run after the same warm-up, each after
 // two unmeasured frames of its kind, and finished to the screen the same way
-// (swap, then glFinish).
+// (swap, then glFinish). The process allocates as the program does (mimalloc
+// with the program's options), and each kind's page faults a frame are
+// printed beside: pages the allocator handed back between frames fault in
+// anew when a frame takes them again.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <epoxy/gl.h>
 #include <imgui/imgui.h>
@@ -30,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "allocator_options.hpp"
 #include "call/call_state.hpp"
 #include "call/host.hpp"
 #include "call/video_grid.hpp"
@@ -158,11 +163,20 @@ double process_cpu_ms() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Per-frame costs of one kind of frame: the process's CPU time and the wall time, until on the screen.
+// The process's page faults so far (pages the allocator handed back and takes again fault in anew).
+double process_page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// Per-frame costs of one kind of frame: the process's CPU time, the wall time
+// and the page faults, until on the screen.
 struct FrameTimes {
-    std::vector<double> cpu_ms, wall_ms;
+    std::vector<double> cpu_ms, wall_ms, faults;
     double cpu() const { return bench_support::median(cpu_ms); }
     double wall() const { return bench_support::median(wall_ms); }
+    double page_faults() const { return bench_support::median(faults); }
 };
 
 // One frame finished to the screen: swapped, then waited for.
@@ -181,8 +195,10 @@ void timed(FrameTimes& into, Frame&& frame) {
     for (int unmeasured = 0; unmeasured < 2; ++unmeasured) on_screen(frame);
     const auto wall_start = Clock::now();
     const double cpu_start = process_cpu_ms();
+    const double faults_start = process_page_faults();
     on_screen(frame);
     into.cpu_ms.push_back(process_cpu_ms() - cpu_start);
+    into.faults.push_back(process_page_faults() - faults_start);
     into.wall_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall_start).count());
 }
 
@@ -231,6 +247,7 @@ BENCHMARK(BM_WindowWithNewPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UploadsAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    kestrava::set_allocator_options();
     return bench_support::run_signed_in(argc, argv, world, [](bench_support::SignedInWindow& signed_in) {
         CameraCall call(*signed_in.app);
         BareUploads bare;
@@ -243,6 +260,8 @@ int main(int argc, char** argv) {
                     "%.2f ms CPU (%.2f ms wall) (medians, all threads), ratio %.2f (wall %.2f) (budget %.1f) %s\n",
                     grid.cpu(), grid.wall(), grid_uploads.cpu(), grid_uploads.wall(), ratio,
                     grid.wall() / grid_uploads.wall(), kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
+        std::printf("page faults a frame (medians): the grid frame %.0f, the uploads alone %.0f\n", grid.page_faults(),
+                    grid_uploads.page_faults());
         std::printf("not the budget: the whole signed-in window on the voice page with the call %.2f ms CPU (%.2f ms "
                     "wall), the uploads alone %.2f ms CPU (%.2f ms wall), ratio %.2f (wall %.2f)\n",
                     window.cpu(), window.wall(), window_uploads.cpu(), window_uploads.wall(),
