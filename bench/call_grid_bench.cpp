@@ -3,9 +3,10 @@
 // texture manager alone: the voice page's grid of nine tiles (the grid view
 // with its tiles, names and plates) drawn in an otherwise empty frame by the
 // same painter, the feeds given a new picture before each frame, against the
-// same empty frame in which the nine whole pictures are only uploaded (the
-// grid's textures take each picture scaled down to the size its tile shows,
-// the scaling inside the measured frame). The whole
+// same empty frame in which the nine new pictures are only uploaded whole
+// through the video path the grid's cameras take (the grid's textures take
+// each picture scaled down to the size its tile shows; both scale or copy
+// inside the measured frame, into the buffer of the last upload). The whole
 // signed-in window on the voice page with that call is printed beside, for
 // reference. Run it on an X display (tests/support/run-under-xvfb).
 //
@@ -13,9 +14,13 @@
 // process's CPU time per frame (all threads; the wall time printed beside),
 // both measured alternately in one run after the same warm-up, each after
 // two unmeasured frames of its kind, and finished to the screen the same way
-// (swap, then glFinish).
+// (swap, then glFinish). The process allocates as the program does (mimalloc
+// with the program's options), and each kind's page faults a frame are
+// printed beside: pages the allocator handed back between frames fault in
+// anew when a frame takes them again.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <epoxy/gl.h>
 #include <imgui/imgui.h>
@@ -29,10 +34,12 @@
 #include <utility>
 #include <vector>
 
+#include "allocator_options.hpp"
 #include "call/call_state.hpp"
 #include "call/host.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
+#include "overlays/camera_textures.hpp"
 #include "signed_in_window.hpp"
 #include "style/theme.hpp"
 #include "text_render/paint/textures.hpp"
@@ -51,6 +58,9 @@ constexpr int kWarmUpFrames = 10;
 constexpr int kRounds = 100;
 
 bench_support::SignedInWindow* world = nullptr;
+
+// The person with the i-th camera.
+std::uint64_t camera_user(int i) { return 9000 + static_cast<std::uint64_t>(i); }
 
 // A decoded camera picture of one grey shade, opaque as decoded pictures are.
 voice::video_receive::PixelBuffer opaque_picture(std::uint8_t shade) {
@@ -75,7 +85,7 @@ struct CameraCall {
         kestrava::call::publish_call(app);
         std::vector<discord::model::Id> people;
         for (int i = 0; i < kCameras; ++i) {
-            const discord::model::Id user(9000 + static_cast<std::uint64_t>(i));
+            const discord::model::Id user(camera_user(i));
             people.push_back(user);
             app.store().voice_states[{kDemoVoice, user}].self_video = true;
             outputs.push_back(feeds->add(user.get()));
@@ -130,23 +140,19 @@ void window_frame(CameraCall& call) {
     world->frame();
 }
 
-// The same nine pictures set into nine textures, uploaded by an otherwise empty frame.
+// The same nine pictures uploaded by an otherwise empty frame through the
+// video path the grid's cameras take (their shared buffers handed over as
+// they are, one video texture a person), each shown at its own size, so the
+// texture manager uploads it whole.
 struct BareUploads {
-    std::vector<ondrel::TextureId> textures;
-    void upload(const std::vector<voice::video_receive::PixelBuffer>& pictures) {
+    kestrava::overlays::CameraTextures cameras;
+    void upload(CameraCall& call) {
+        call.publish();
         world->window->frame([&](const kestrava::window::Window::NextPass&) {
             auto& manager = kestrava::ui::context().textures();
-            for (std::size_t i = 0; i < pictures.size(); ++i) {
-                ondrel::image::ColorImage image;
-                image.size = {kWidth, kHeight};
-                image.rgba = *pictures[i];
-                if (textures.size() <= i)
-                    textures.push_back(
-                        manager.alloc("bench-camera-" + std::to_string(i), std::move(image), ondrel::image::kVideoBgraOptions));
-                else
-                    manager.set(textures[i],
-                                {.image = std::move(image), .options = ondrel::image::kVideoBgraOptions, .pos = std::nullopt});
-            }
+            for (int i = 0; i < kCameras; ++i)
+                if (const auto texture = cameras.texture(manager, call.feeds, camera_user(i)))
+                    manager.show_video(*texture, {kWidth, kHeight});
         });
     }
 };
@@ -157,11 +163,20 @@ double process_cpu_ms() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Per-frame costs of one kind of frame: the process's CPU time and the wall time, until on the screen.
+// The process's page faults so far (pages the allocator handed back and takes again fault in anew).
+double process_page_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// Per-frame costs of one kind of frame: the process's CPU time, the wall time
+// and the page faults, until on the screen.
 struct FrameTimes {
-    std::vector<double> cpu_ms, wall_ms;
+    std::vector<double> cpu_ms, wall_ms, faults;
     double cpu() const { return bench_support::median(cpu_ms); }
     double wall() const { return bench_support::median(wall_ms); }
+    double page_faults() const { return bench_support::median(faults); }
 };
 
 // One frame finished to the screen: swapped, then waited for.
@@ -180,15 +195,17 @@ void timed(FrameTimes& into, Frame&& frame) {
     for (int unmeasured = 0; unmeasured < 2; ++unmeasured) on_screen(frame);
     const auto wall_start = Clock::now();
     const double cpu_start = process_cpu_ms();
+    const double faults_start = process_page_faults();
     on_screen(frame);
     into.cpu_ms.push_back(process_cpu_ms() - cpu_start);
+    into.faults.push_back(process_page_faults() - faults_start);
     into.wall_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall_start).count());
 }
 
 // `frame` and the bare uploads, alternately, after the same warm-up of each.
 template <class Frame>
 std::pair<FrameTimes, FrameTimes> against_uploads(Frame&& frame, CameraCall& call, BareUploads& bare) {
-    const auto uploads = [&] { bare.upload(call.pictures); };
+    const auto uploads = [&] { bare.upload(call); };
     // The toolkit's clock moves a second a frame, so those fades are over by the measured frame.
     world->window->set_frame_time(1.0f);
     for (int warm = 0; warm < kWarmUpFrames; ++warm) {
@@ -220,7 +237,7 @@ void BM_UploadsAlone(benchmark::State& state) {
     if (!world->ready()) return state.SkipWithError("no window (no X display?)");
     CameraCall call(*world->app);
     BareUploads bare;
-    for (auto _ : state) bare.upload(call.pictures);
+    for (auto _ : state) bare.upload(call);
 }
 
 }  // namespace
@@ -230,6 +247,7 @@ BENCHMARK(BM_WindowWithNewPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UploadsAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    kestrava::set_allocator_options();
     return bench_support::run_signed_in(argc, argv, world, [](bench_support::SignedInWindow& signed_in) {
         CameraCall call(*signed_in.app);
         BareUploads bare;
@@ -242,6 +260,8 @@ int main(int argc, char** argv) {
                     "%.2f ms CPU (%.2f ms wall) (medians, all threads), ratio %.2f (wall %.2f) (budget %.1f) %s\n",
                     grid.cpu(), grid.wall(), grid_uploads.cpu(), grid_uploads.wall(), ratio,
                     grid.wall() / grid_uploads.wall(), kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
+        std::printf("page faults a frame (medians): the grid frame %.0f, the uploads alone %.0f\n", grid.page_faults(),
+                    grid_uploads.page_faults());
         std::printf("not the budget: the whole signed-in window on the voice page with the call %.2f ms CPU (%.2f ms "
                     "wall), the uploads alone %.2f ms CPU (%.2f ms wall), ratio %.2f (wall %.2f)\n",
                     window.cpu(), window.wall(), window_uploads.cpu(), window_uploads.wall(),

@@ -1,6 +1,7 @@
 #include "util/allocator.hpp"
 
 #include <cstddef>
+#include <utility>
 
 // Resolved only when mimalloc is linked into the program.
 extern "C" void mi_collect(bool force) __attribute__((weak));
@@ -8,6 +9,7 @@ extern "C" void mi_process_info(std::size_t* elapsed_msecs, std::size_t* user_ms
                                 std::size_t* current_rss, std::size_t* peak_rss, std::size_t* current_commit,
                                 std::size_t* peak_commit, std::size_t* page_faults) __attribute__((weak));
 extern "C" void mi_option_set(int option, long value) __attribute__((weak));
+extern "C" long mi_option_get(int option) __attribute__((weak));
 
 namespace util::allocator {
 
@@ -25,6 +27,17 @@ std::optional<Figures> figures() {
 void hold_freed_pages(bool hold) {
     constexpr long kDefaultDelayMs = 25;
     if (mi_option_set) mi_option_set(kFreedPagesDelayOption, hold ? kDefaultDelayMs : 0);
+}
+
+void VideoFramePages::frame(bool shows_video) {
+    if (!mi_option_set || !mi_option_get || shows_video == delay_before_.has_value()) return;
+    if (shows_video) {
+        delay_before_ = mi_option_get(kFreedPagesDelayOption);
+        mi_option_set(kFreedPagesDelayOption, kHoldMs);
+        return;
+    }
+    mi_option_set(kFreedPagesDelayOption, *std::exchange(delay_before_, std::nullopt));
+    collect(false);
 }
 
 }  // namespace util::allocator

@@ -31,4 +31,26 @@ inline constexpr int kFreedPagesDelayOption = 15;
 // again; false hands them back at once again.
 void hold_freed_pages(bool hold);
 
+// The GL driver frees the blocks of each frame's scene as the frame ends and
+// takes as many again in the next; a page handed back at once is faulted in
+// and cleared again (about 1,200 a frame of nine cameras). While frames show
+// videos freed pages are held a quarter of a second, longer than between two
+// pictures of a video of four a second and up; the first frame that shows
+// none puts the delay back as it was and hands back what this thread holds.
+class VideoFramePages {
+public:
+    static constexpr long kHoldMs = 250;
+
+    VideoFramePages() = default;
+    ~VideoFramePages() { frame(false); }
+    VideoFramePages(const VideoFramePages&) = delete;
+    VideoFramePages& operator=(const VideoFramePages&) = delete;
+
+    // Called by the thread that paints, before each frame is painted.
+    void frame(bool shows_video);
+
+private:
+    std::optional<long> delay_before_;  // set while holding
+};
+
 }  // namespace util::allocator

@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-// Both passes take AVX2 where the processor has it.
+// Both passes take AVX2 where the processor has it, the rows AVX-512 (with
+// its multiply-add instruction) where it has that.
 #if defined(__GNUC__) && defined(__x86_64__)
 #define KESTRAVA_AREA_SCALE_X86 1
 #include <immintrin.h>
@@ -108,14 +109,49 @@ std::optional<RowPairs> row_pairs(const std::uint8_t* rows, std::size_t row_byte
     return pairs;
 }
 
-// The row's first bytes in blocks of 32 where the processor has AVX2; gives
-// how far it went. Its unpacking and packing work within each 16-byte half,
-// so the halves are put back in order.
-__attribute__((target("avx2"))) std::size_t average_rows_avx2(const RowPairs& pairs, std::size_t row_bytes,
-                                                               std::int16_t* out) {
+// The row's first bytes in blocks of 64 where the processor has AVX-512;
+// gives how far it went. Its unpacking and packing work within each
+// 16-byte quarter, so the quarters are put back in order.
+__attribute__((target("avx512f,avx512bw,avx512vnni"))) std::size_t average_rows_avx512(const RowPairs& pairs,
+                                                                                        std::size_t row_bytes,
+                                                                                        std::int16_t* out) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i half = _mm512_set1_epi32(1 << (kRowsShift - 1));
+    // The 64-bit lanes of the two packed results, bytes 0-7 of each quarter in
+    // the first and 8-15 in the second, in the row's order.
+    const __m512i first_half = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+    const __m512i second_half = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    std::size_t x = 0;
+    for (; x + 64 <= row_bytes; x += 64) {
+        // Rounded as the other paths round: half a unit added before the shift.
+        __m512i sums[4] = {half, half, half, half};
+        for (std::size_t p = 0; p < pairs.count; ++p) {
+            const __m512i a = _mm512_loadu_si512(pairs.a[p] + x);
+            const __m512i b = _mm512_loadu_si512(pairs.b[p] + x);
+            const __m512i w = _mm512_set1_epi32(pairs.weights[p]);
+            const __m512i low = _mm512_unpacklo_epi8(a, b), high = _mm512_unpackhi_epi8(a, b);
+            sums[0] = _mm512_dpwssd_epi32(sums[0], _mm512_unpacklo_epi8(low, zero), w);
+            sums[1] = _mm512_dpwssd_epi32(sums[1], _mm512_unpackhi_epi8(low, zero), w);
+            sums[2] = _mm512_dpwssd_epi32(sums[2], _mm512_unpacklo_epi8(high, zero), w);
+            sums[3] = _mm512_dpwssd_epi32(sums[3], _mm512_unpackhi_epi8(high, zero), w);
+        }
+        // All lanes shifted; the unmasked form trips GCC 12's uninitialised-value warning.
+        for (auto& sum : sums) sum = _mm512_maskz_srai_epi32(static_cast<__mmask16>(0xFFFF), sum, kRowsShift);
+        const __m512i first = _mm512_packs_epi32(sums[0], sums[1]), second = _mm512_packs_epi32(sums[2], sums[3]);
+        _mm512_storeu_si512(out + x, _mm512_permutex2var_epi64(first, first_half, second));
+        _mm512_storeu_si512(out + x + 32, _mm512_permutex2var_epi64(first, second_half, second));
+    }
+    return x;
+}
+
+// The row's bytes from `from` in blocks of 32 where the processor has AVX2;
+// gives how far it went. Its unpacking and packing work within each 16-byte
+// half, so the halves are put back in order.
+__attribute__((target("avx2"))) std::size_t average_rows_avx2(const RowPairs& pairs, std::size_t from,
+                                                               std::size_t row_bytes, std::int16_t* out) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi32(1 << (kRowsShift - 1));
-    std::size_t x = 0;
+    std::size_t x = from;
     for (; x + 32 <= row_bytes; x += 32) {
         __m256i sums[4] = {zero, zero, zero, zero};
         for (std::size_t p = 0; p < pairs.count; ++p) {
@@ -139,6 +175,12 @@ __attribute__((target("avx2"))) std::size_t average_rows_avx2(const RowPairs& pa
 
 bool has_avx2() {
     static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+bool has_avx512_multiply_add() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vnni");
     return has;
 }
 
@@ -222,14 +264,20 @@ void copy_swapping_red_blue(const std::uint8_t* src, std::uint8_t* dst, std::siz
 
 // One output row's bytes: the source rows it covers averaged, with kRowFractionBits below the unit.
 void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps& taps, std::size_t y,
-                  std::int16_t* out) {
+                  VectorWidth widest, std::int16_t* out) {
     const std::uint8_t* rows = src + taps.first[y] * row_bytes;
     const std::size_t count = taps.count[y];
     const std::int16_t* weights = &taps.weights[y * taps.stride];
     std::size_t done = 0;
 #if KESTRAVA_AREA_SCALE_X86
-    if (has_avx2())
-        if (const auto pairs = row_pairs(rows, row_bytes, weights, count)) done = average_rows_avx2(*pairs, row_bytes, out);
+    if (widest != VectorWidth::none && has_avx2())
+        if (const auto pairs = row_pairs(rows, row_bytes, weights, count)) {
+            if (widest == VectorWidth::widest && has_avx512_multiply_add())
+                done = average_rows_avx512(*pairs, row_bytes, out);
+            done = average_rows_avx2(*pairs, done, row_bytes, out);
+        }
+#else
+    (void)widest;
 #endif
     average_rows_plain(rows, row_bytes, weights, count, done, out);
 }
@@ -239,9 +287,11 @@ struct ColumnPass {
     AreaTaps taps;
     std::vector<std::int32_t> lanes;
 
-    ColumnPass(std::size_t src, std::size_t dst) : taps(area_taps(src, dst)) {
+    ColumnPass(std::size_t src, std::size_t dst, VectorWidth widest) : taps(area_taps(src, dst)) {
 #if KESTRAVA_AREA_SCALE_X86
-        if (has_avx2()) lanes = column_weight_lanes(taps, dst);
+        if (widest != VectorWidth::none && has_avx2()) lanes = column_weight_lanes(taps, dst);
+#else
+        (void)widest;
 #endif
     }
 
@@ -257,7 +307,7 @@ struct ColumnPass {
 
 void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width, std::size_t src_height,
                         std::span<std::uint8_t> dst, std::size_t dst_width, std::size_t dst_height,
-                        ChannelOrder order) {
+                        ChannelOrder order, VectorWidth widest) {
     assert(dst_width > 0 && dst_height > 0 && dst_width <= src_width && dst_height <= src_height);
     assert(src.size() >= src_width * src_height * 4 && dst.size() >= dst_width * dst_height * 4);
     const bool swap_red_blue = order == ChannelOrder::swap_red_blue;
@@ -267,12 +317,12 @@ void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width
         return;
     }
     const AreaTaps rows = area_taps(src_height, dst_height);
-    const ColumnPass columns(src_width, dst_width);
+    const ColumnPass columns(src_width, dst_width, widest);
     const std::size_t row_bytes = src_width * 4;
     // Three pixels of padding: the column pass reads source pixels in fours.
     std::vector<std::int16_t> averaged(row_bytes + 12, 0);
     for (std::size_t y = 0; y < dst_height; ++y) {
-        average_rows(src.data(), row_bytes, rows, y, averaged.data());
+        average_rows(src.data(), row_bytes, rows, y, widest, averaged.data());
         columns.average(averaged.data(), dst.data() + y * dst_width * 4, dst_width, swap_red_blue);
     }
 }

@@ -85,9 +85,11 @@ void TextureManager::show_video(TextureId id, std::array<std::size_t, 2> pixels)
 
 std::vector<TextureManager::VideoUpload> TextureManager::take_video_uploads() {
     std::vector<VideoUpload> uploads;
+    showed_video_ = false;
     for (auto& [id, video] : videos_) {
         const auto shown = std::exchange(video.shown, {0, 0});
         if (shown[0] == 0 || shown[1] == 0 || !video.picture.whole()) continue;
+        showed_video_ = true;
         const std::array<std::size_t, 2> size{std::min(shown[0], video.picture.size[0]),
                                               std::min(shown[1], video.picture.size[1])};
         if (video.uploaded_picture && video.uploaded_size == size) continue;
@@ -121,6 +123,11 @@ TexturesDelta TextureManager::take_delta() {
         delta.set.emplace_back(upload.id, image::ImageDelta{video_image(upload.picture, upload.size, upload.scaled),
                                                             image::kVideoBgraOptions, std::nullopt});
     return delta;
+}
+
+bool TextureManager::showed_video() const {
+    std::lock_guard lock(mutex_);
+    return showed_video_;
 }
 
 std::array<std::size_t, 2> TextureManager::size(TextureId id) const {

@@ -58,6 +58,8 @@ public:
     std::array<std::size_t, 2> size(TextureId id) const;
     // The changes collected since the last call.
     TexturesDelta take_delta();
+    // Whether a video texture was shown in the frame the last take_delta ended.
+    bool showed_video() const;
     std::size_t num_allocated() const;
 
 private:
@@ -83,6 +85,7 @@ private:
     std::unordered_map<TextureId, Meta, TextureIdHash> metas_;
     TexturesDelta delta_;
     std::unordered_map<TextureId, Video, TextureIdHash> videos_;
+    bool showed_video_ = false;
 };
 
 }  // namespace ondrel::textures

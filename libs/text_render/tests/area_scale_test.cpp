@@ -38,6 +38,17 @@ double area_mean(const std::vector<std::uint8_t>& src, std::size_t sw, std::size
     return sum / ((x1 - x0) * (y1 - y0));
 }
 
+// A source size and the size it is scaled to.
+struct ScaleCase {
+    std::size_t sw, sh, dw, dh;
+};
+
+std::vector<std::uint8_t> random_picture(std::mt19937& random, const ScaleCase& c) {
+    std::vector<std::uint8_t> src(c.sw * c.sh * 4);
+    for (auto& byte : src) byte = static_cast<std::uint8_t>(random());
+    return src;
+}
+
 TEST(AreaScale, ThreePixelsIntoTwoWeighTheMiddleOneHalfEach) {
     // Each output covers one and a half source pixels; a bilinear sample at the outputs' centres would give 22.5 and 157.5.
     const std::vector<std::uint8_t> row{0, 30, 60, 255, 90, 120, 150, 255, 180, 210, 240, 255};
@@ -47,9 +58,7 @@ TEST(AreaScale, ThreePixelsIntoTwoWeighTheMiddleOneHalfEach) {
 }
 
 TEST(AreaScale, EveryOutputPixelIsTheMeanOfTheAreaItCovers) {
-    struct Case {
-        std::size_t sw, sh, dw, dh;
-    };
+    using Case = ScaleCase;
     std::mt19937 random(57);
     for (const Case c : {Case{13, 5, 3, 2},      // a row of one 32-byte vector block and 20 bytes left
                          Case{64, 36, 20, 11},   // whole blocks, about 3:1
@@ -58,8 +67,7 @@ TEST(AreaScale, EveryOutputPixelIsTheMeanOfTheAreaItCovers) {
                          Case{9, 4, 7, 4},       // only the width, neighbours covering one and two pixels
                          Case{640, 360, 123, 69}}) {
         SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh);
-        std::vector<std::uint8_t> src(c.sw * c.sh * 4);
-        for (auto& byte : src) byte = static_cast<std::uint8_t>(random());
+        const auto src = random_picture(random, c);
         const auto dst = scaled(src, c.sw, c.sh, c.dw, c.dh);
         double worst = 0;
         for (std::size_t y = 0; y < c.dh; ++y)
@@ -74,19 +82,37 @@ TEST(AreaScale, EveryOutputPixelIsTheMeanOfTheAreaItCovers) {
 // Red and blue swapped as they are written, in every path: the vector
 // columns two at a time and an odd width's last, the plain tail, unscaled.
 TEST(AreaScale, SwappingRedAndBlueGivesTheSamePixelsInBgra) {
-    struct Case {
-        std::size_t sw, sh, dw, dh;
-    };
+    using Case = ScaleCase;
     std::mt19937 random(25);
     for (const Case c : {Case{13, 5, 3, 2}, Case{640, 360, 123, 69}, Case{37, 70, 5, 2}, Case{5, 3, 5, 3}}) {
         SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh);
-        std::vector<std::uint8_t> src(c.sw * c.sh * 4);
-        for (auto& byte : src) byte = static_cast<std::uint8_t>(random());
+        const auto src = random_picture(random, c);
         auto expected = scaled(src, c.sw, c.sh, c.dw, c.dh);
         for (std::size_t i = 0; i < expected.size(); i += 4) std::swap(expected[i], expected[i + 2]);
         std::vector<std::uint8_t> bgra(c.dw * c.dh * 4);
         scale_down_by_area(src, c.sw, c.sh, bgra, c.dw, c.dh, ondrel::image::ChannelOrder::swap_red_blue);
         EXPECT_EQ(bgra, expected);
+    }
+}
+
+// The vector paths the processor has against the plain one, byte for byte:
+// rows in blocks of 64 and 32 bytes with a plain tail, the camera grid's
+// ratio, and past the vector rows' limit.
+TEST(AreaScale, EveryVectorWidthGivesThePlainPathsPixels) {
+    using ondrel::image::VectorWidth;
+    using Case = ScaleCase;
+    std::mt19937 random(71);
+    for (const Case c : {Case{1280, 720, 260, 146}, Case{29, 40, 9, 7}, Case{37, 70, 5, 2}, Case{16, 9, 15, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh);
+        const auto src = random_picture(random, c);
+        const auto scaled_with = [&](VectorWidth widest) {
+            std::vector<std::uint8_t> dst(c.dw * c.dh * 4);
+            scale_down_by_area(src, c.sw, c.sh, dst, c.dw, c.dh, ondrel::image::ChannelOrder::swap_red_blue, widest);
+            return dst;
+        };
+        const auto plain = scaled_with(VectorWidth::none);
+        EXPECT_EQ(scaled_with(VectorWidth::avx2), plain);
+        EXPECT_EQ(scaled_with(VectorWidth::widest), plain);
     }
 }
 

@@ -180,6 +180,7 @@ struct Window::Gui {
     bool present_pending = false;           // a painted frame waits for its swap
     bool first_frame_shown = false;
     ondrel::textures::TextureManager textures;
+    util::allocator::VideoFramePages video_frame_pages;
     std::shared_ptr<PendingFonts> pending_fonts = std::make_shared<PendingFonts>();
     std::optional<ondrel::text::fonts::Fonts> fonts;
     std::unique_ptr<ui::Context> widgets;
@@ -419,6 +420,7 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
 
 void Window::draw(std::array<std::uint32_t, 2> pixels, float scale) {
     auto delta = gui_->textures.take_delta();
+    gui_->video_frame_pages.frame(gui_->textures.showed_video());
     if (auto atlas = gui_->fonts->font_image_delta())
         delta.set.emplace_back(ondrel::TextureId::font_atlas(), std::move(*atlas));
     ondrel_gl::frame_reuse::Frame frame{.screen_size_px = pixels,
