@@ -222,15 +222,17 @@ ImageDelta patterned_atlas() {
 }
 
 // Greyscale text of every kind over fills: glyph quads at whole and fractional
-// pixels, scaled, marked greyscale (negative v) and as masks (u shifted by 2),
-// and an antialiased fringe fading out on the solid texel, as shapes' edges are.
+// pixels, three texels a pixel as text is (the first), scaled, marked greyscale
+// (negative v) and as masks (u shifted by 2), and an antialiased fringe fading
+// out on the solid texel, as shapes' edges are.
 std::vector<ondrel::ClippedPrimitive> greyscale_text_frame() {
     auto frame = every_kind_of_triangle();
     ondrel::mesh::Mesh text;
     const Color32 ink{230, 200, 150, 255};
     for (int i = 0; i < 4; ++i) {
         const float x = 2.0f + 15.0f * static_cast<float>(i) + 0.25f * static_cast<float>(i);
-        const float u0 = static_cast<float>(8 + 30 * i) / kAtlasW, u1 = u0 + (12.0f + 3.0f * static_cast<float>(i)) / kAtlasW;
+        const float texels = i == 0 ? 36.0f : 12.0f + 3.0f * static_cast<float>(i);
+        const float u0 = static_cast<float>(8 + 40 * i) / kAtlasW, u1 = u0 + texels / kAtlasW;
         const ondrel::Rect uv{{u0, 24.0f / kAtlasH}, {u1, 32.0f / kAtlasH}};
         text.add_rect_with_uv({{x, 34.0f}, {x + 12.0f, 42.0f}}, uv, ink);
         text.add_rect_with_uv({{x, 44.0f}, {x + 12.0f, 52.0f}}, {{uv.min.x, -uv.min.y}, {uv.max.x, -uv.max.y}}, ink);
@@ -274,6 +276,35 @@ TEST_F(PainterTest, TheGreyscaleGlyphProgramDrawsWhatTheLcdOneDrawsForGreyText) 
     }
     // The frame draws text: its pixels are neither the clear colour nor the fills alone.
     EXPECT_NE((*lcd_frames)[0].pixel(8, 38), (Pixel{0, 0, 0, 255}));
+}
+
+// The glyph filter reads the atlas's texel grid from the sampler and the
+// programs interpolate in screen space; the forms that read the grid from a
+// uniform and interpolate perspective-correct draw every frame the same to the
+// byte, greyscale and LCD, the first frame and the later ones.
+TEST_F(PainterTest, TheTexelGridFromTheSamplerAndScreenSpaceInterpolationDrawAsBefore) {
+    const std::string uniform_and_perspective = "#define SIZE_FROM_SAMPLER 0\n#define SCREEN_LINEAR\n";
+    for (const std::uint8_t lcd : {0, 1}) {
+        SCOPED_TRACE(lcd ? "LCD text" : "greyscale text");
+        std::optional<std::array<ondrel::image::ColorImage, 2>> as_built;
+        for (const std::string& prefix : {std::string(), uniform_and_perspective}) {
+            painter_->destroy();
+            TEXT_LCD = lcd;
+            auto created = Painter::create(prefix, std::nullopt, false);
+            ASSERT_TRUE(created) << created.error();
+            painter_ = std::move(*created);
+            ASSERT_EQ(painter_->glyph_program_has_lcd(), lcd != 0);
+            ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), patterned_atlas()));
+            ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+            const std::array frames{paint(greyscale_text_frame()), paint(greyscale_text_frame())};
+            if (!as_built) {
+                as_built = frames;
+                continue;
+            }
+            EXPECT_EQ(frames[0].rgba, (*as_built)[0].rgba);
+            EXPECT_EQ(frames[1].rgba, (*as_built)[1].rgba);
+        }
+    }
 }
 
 // LCD text asked for after the painter was made: the next paint builds the
