@@ -397,7 +397,20 @@ void Painter::take_lcd_filter_when_asked() {
         switches_.lcd_text = false;
         lcd_link_failed_ = true;
         painter_log().warn("ondrel_gl: the LCD glyph program failed, text stays greyscale: {}", linked.error());
+        return;
     }
+    drop_programs_of_one_blend_source();
+}
+
+// Blending now takes a second source, which the programs built before do not
+// write: they are built again when next needed.
+void Painter::drop_programs_of_one_blend_source() {
+    for (FillProgram* fill : {&textured_program_, &one_texel_program_, &picture_edge_program_, &picture_program_}) {
+        if (fill->id) glDeleteProgram(fill->id);
+        *fill = {};
+    }
+    fill_programs_built_ = false;
+    picture_programs_built_ = false;
 }
 
 void Painter::set_glyph_uniforms(float u_font) const {
@@ -490,7 +503,7 @@ void Painter::prepare_frame_state(std::array<std::uint32_t, 2> screen, float ppp
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_ONE, dual_source_ ? GL_ONE_MINUS_SRC1_COLOR : GL_ONE_MINUS_SRC_ALPHA,
+    glBlendFuncSeparate(GL_ONE, blends_second_source() ? GL_ONE_MINUS_SRC1_COLOR : GL_ONE_MINUS_SRC_ALPHA,
                         GL_ONE_MINUS_DST_ALPHA, GL_ONE);
     if (supports_srgb_framebuffer_) glDisable(GL_FRAMEBUFFER_SRGB);
     glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));

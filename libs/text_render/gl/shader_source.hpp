@@ -101,10 +101,13 @@ vec4 atlas_texels() {
 uniform vec4 u_atlas_texels;
 vec4 atlas_texels() { return u_atlas_texels; }
 #endif
+// Only the LCD filter blends by a second colour; without it each channel's
+// share of the pixel is the alpha, blended by one source (a smaller program).
+#define SECOND_BLEND_SOURCE (DUAL_SOURCE && LCD_TEXT)
 #if NEW_SHADER_INTERFACE
 SCREEN_LINEAR in vec4 v_rgba_gamma;
 SCREEN_LINEAR in vec2 v_tc;
-#if DUAL_SOURCE
+#if SECOND_BLEND_SOURCE
 layout(location = 0, index = 0) out vec4 out_color;
 layout(location = 0, index = 1) out vec4 out_blend;
 #else
@@ -198,7 +201,11 @@ void main() {
         }
         cov = pow(cov, vec3(v_tc.x >= 2.0 ? 1.0 : 0.40));
         b = c.a * cov;
+#if DUAL_SOURCE && !SECOND_BLEND_SOURCE
+        o = vec4(c.rgb * cov, b.r);  // b's three are one: the share the second source would carry
+#else
         o = vec4(c.rgb * cov, (b.r + b.g + b.b) / 3.0);
+#endif
     }
 #endif
 
@@ -209,7 +216,7 @@ void main() {
 
 #if NEW_SHADER_INTERFACE
     out_color = o;
-#if DUAL_SOURCE
+#if SECOND_BLEND_SOURCE
     out_blend = vec4(b, o.a);
 #endif
 #else

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <cstdlib>
@@ -308,7 +309,9 @@ TEST_F(PainterTest, TheTexelGridFromTheSamplerAndScreenSpaceInterpolationDrawAsB
 }
 
 // LCD text asked for after the painter was made: the next paint builds the
-// glyph program with the filter, and text comes out in subpixels.
+// glyph program with the filter, and text comes out in subpixels. Blending then
+// takes the filter's second colour: the fill programs are built again to write
+// it, and fills and pictures (the blue one over red too) come out as before.
 TEST_F(PainterTest, TheGlyphProgramTakesTheLcdFilterWhenLcdTextIsAskedForLater) {
     painter_->destroy();
     TEXT_LCD = 0;
@@ -316,14 +319,24 @@ TEST_F(PainterTest, TheGlyphProgramTakesTheLcdFilterWhenLcdTextIsAskedForLater) 
     ASSERT_TRUE(created) << created.error();
     painter_ = std::move(*created);
     ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
-    const auto grey = coverage_at(paint({texel_quad()}), 10, 10);
+    ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+    paint(every_kind_of_triangle());
+    auto grey = paint(every_kind_of_triangle());
+    ASSERT_TRUE(painter_->fill_programs_built());
     EXPECT_FALSE(painter_->glyph_program_has_lcd());
-    EXPECT_EQ(grey[0], grey[2]);
+    const auto grey_text = coverage_at(grey, 10, 10);
+    EXPECT_EQ(grey_text[1], grey_text[2]);
     TEXT_LCD = 1;
-    const auto lcd = coverage_at(paint({texel_quad()}), 10, 10);
+    auto lcd = paint(every_kind_of_triangle());
     EXPECT_TRUE(painter_->glyph_program_has_lcd());
-    EXPECT_NEAR(lcd[0], 0.435f, 0.01f);
-    EXPECT_NEAR(lcd[1], 0.891f, 0.01f);
+    EXPECT_TRUE(painter_->fill_programs_built());
+    const auto lcd_text = coverage_at(lcd, 10, 10);
+    EXPECT_NEAR(lcd_text[1], 0.891f, 0.01f);
+    EXPECT_NEAR(lcd_text[2], 0.435f, 0.01f);
+    EXPECT_EQ(lcd.pixel(25, 25), (Pixel{0, 0, 255, 255}));
+    // All but the text's pixel the same.
+    for (auto* image : {&grey, &lcd}) std::fill_n(image->rgba.begin() + (10 * 64 + 10) * 4, 4, 0);
+    EXPECT_EQ(lcd.rgba, grey.rgba);
 }
 
 // The first frame's backdrops are quads of the glyph program, the later
