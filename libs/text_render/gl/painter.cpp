@@ -365,7 +365,6 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         return std::unexpected(std::string("ondrel_gl: failed to create a buffer"));
     }
     p->can_release_shader_compiler_ = can_release_shader_compiler();
-    p->release_shader_compiler();  // the first frame compiles variants of the linked program only
     ONDREL_CHECK_GL_ERROR("after Painter::new");
     return p;
 }
@@ -461,8 +460,7 @@ void Painter::build_picture_programs() {
 
 // Mesa keeps the compiler's built-in function library (about 6 MB) from the
 // process's first compile to its end; the next compile builds it again.
-// Released once the glyph program is linked (freeing it takes 3-4 ms) and after
-// each later set of programs.
+// Released once the first frame is drawn and after each later set of programs.
 void Painter::release_shader_compiler() const {
     if (can_release_shader_compiler_) glReleaseShaderCompiler();
 }
@@ -718,6 +716,13 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
     unbind_vertex_layout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    if (!first_frame_painted_) {
+        // The first frame compiles variants of the linked programs only. Its
+        // draws go to the driver first, so a software renderer rasterises them
+        // while the compiler's library is freed, instead of after.
+        glFlush();
+        release_shader_compiler();
+    }
     first_frame_painted_ = true;
     ONDREL_CHECK_GL_ERROR("paint_primitives");
     return {};
