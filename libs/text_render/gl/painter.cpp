@@ -365,7 +365,6 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         return std::unexpected(std::string("ondrel_gl: failed to create a buffer"));
     }
     p->can_release_shader_compiler_ = can_release_shader_compiler();
-    p->release_shader_compiler();  // the first frame compiles variants of the linked program only
     ONDREL_CHECK_GL_ERROR("after Painter::new");
     return p;
 }
@@ -397,7 +396,20 @@ void Painter::take_lcd_filter_when_asked() {
         switches_.lcd_text = false;
         lcd_link_failed_ = true;
         painter_log().warn("ondrel_gl: the LCD glyph program failed, text stays greyscale: {}", linked.error());
+        return;
     }
+    drop_programs_of_one_blend_source();
+}
+
+// Blending now takes a second source, which the programs built before do not
+// write: they are built again when next needed.
+void Painter::drop_programs_of_one_blend_source() {
+    for (FillProgram* fill : {&textured_program_, &one_texel_program_, &picture_edge_program_, &picture_program_}) {
+        if (fill->id) glDeleteProgram(fill->id);
+        *fill = {};
+    }
+    fill_programs_built_ = false;
+    picture_programs_built_ = false;
 }
 
 void Painter::set_glyph_uniforms(float u_font) const {
@@ -448,8 +460,7 @@ void Painter::build_picture_programs() {
 
 // Mesa keeps the compiler's built-in function library (about 6 MB) from the
 // process's first compile to its end; the next compile builds it again.
-// Released once the glyph program is linked (freeing it takes 3-4 ms) and after
-// each later set of programs.
+// Released once the first frame is drawn and after each later set of programs.
 void Painter::release_shader_compiler() const {
     if (can_release_shader_compiler_) glReleaseShaderCompiler();
 }
@@ -490,7 +501,7 @@ void Painter::prepare_frame_state(std::array<std::uint32_t, 2> screen, float ppp
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_ONE, dual_source_ ? GL_ONE_MINUS_SRC1_COLOR : GL_ONE_MINUS_SRC_ALPHA,
+    glBlendFuncSeparate(GL_ONE, blends_second_source() ? GL_ONE_MINUS_SRC1_COLOR : GL_ONE_MINUS_SRC_ALPHA,
                         GL_ONE_MINUS_DST_ALPHA, GL_ONE);
     if (supports_srgb_framebuffer_) glDisable(GL_FRAMEBUFFER_SRGB);
     glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
@@ -705,6 +716,13 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
     unbind_vertex_layout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    if (!first_frame_painted_) {
+        // The first frame compiles variants of the linked programs only. Its
+        // draws go to the driver first, so a software renderer rasterises them
+        // while the compiler's library is freed, instead of after.
+        glFlush();
+        release_shader_compiler();
+    }
     first_frame_painted_ = true;
     ONDREL_CHECK_GL_ERROR("paint_primitives");
     return {};

@@ -181,6 +181,9 @@ private:
     std::expected<void, std::string> link_glyph_program();
     // TEXT_LCD set after the painter was made: the glyph program takes the LCD filter.
     void take_lcd_filter_when_asked();
+    void drop_programs_of_one_blend_source();
+    // Dual-source blending, which only the LCD filter needs: the programs write a second colour.
+    bool blends_second_source() const { return dual_source_ && switches_.lcd_text; }
     // Sets the glyph program's uniforms that tell glyphs from other texels for `u_font`.
     void set_glyph_uniforms(float u_font) const;
     // After the programs are linked: what the shader compiler keeps between compiles goes.

@@ -6,7 +6,8 @@
 // for greyscale text only), CONSTANT_TEXEL (1: the program for triangles whose
 // three texture coordinates are one point, sampled once a vertex instead of
 // once a pixel) and PLAIN_PICTURE (1: the texel as it is and nothing else, the
-// inside of an opaque picture), then kCommon.
+// inside of an opaque picture), then the caller's prefix (which may set
+// SCREEN_LINEAR and SIZE_FROM_SAMPLER below), then kCommon.
 
 namespace ondrel_gl::shader_source {
 
@@ -21,6 +22,17 @@ vec3 srgb_gamma_from_linear(vec3 rgb) {
     return mix(higher, lower, vec3(lessThan(rgb, vec3(0.0031308))));
 }
 
+// Every vertex lies at w = 1, so interpolating in screen space gives what
+// perspective-correct interpolation gives, with less work a pixel (a shader
+// prefix may set it).
+#ifndef SCREEN_LINEAR
+#if NEW_SHADER_INTERFACE && !defined(GL_ES)
+#define SCREEN_LINEAR noperspective
+#else
+#define SCREEN_LINEAR
+#endif
+#endif
+
 // A mask glyph's u is shifted by 2; a negative v marks greyscale text.
 vec2 texel_point(vec2 tc) {
     return vec2(tc.x >= 2.0 ? tc.x - 2.0 : tc.x, abs(tc.y));
@@ -34,8 +46,8 @@ uniform vec2 u_screen_size;
 #if NEW_SHADER_INTERFACE
 in vec4 a_pos_tc;
 in vec4 a_srgba;
-out vec4 v_rgba_gamma;
-out vec2 v_tc;
+SCREEN_LINEAR out vec4 v_rgba_gamma;
+SCREEN_LINEAR out vec2 v_tc;
 #define SAMPLE_BASE_LEVEL(uv) textureLod(u_sampler, uv, 0.0)
 #else
 attribute vec4 a_pos_tc;
@@ -74,11 +86,28 @@ uniform float u_font;
 uniform float u_glyph_rows;
 #endif
 uniform vec2 u_font_texel;
-uniform vec4 u_atlas_texels;  // the font atlas's width and height in texels, and their inverses
+// The glyph filter's texel grid: the atlas's width and height in texels, and
+// their inverses. Read from the sampler where the dialect can (a prefix may set
+// it): a software renderer reads a uniform past the first one lane by lane.
+#ifndef SIZE_FROM_SAMPLER
+#define SIZE_FROM_SAMPLER NEW_SHADER_INTERFACE
+#endif
+#if SIZE_FROM_SAMPLER
+vec4 atlas_texels() {
+    vec2 size = vec2(textureSize(u_sampler, 0));
+    return vec4(size, 1.0 / size);
+}
+#else
+uniform vec4 u_atlas_texels;
+vec4 atlas_texels() { return u_atlas_texels; }
+#endif
+// Only the LCD filter blends by a second colour; without it each channel's
+// share of the pixel is the alpha, blended by one source (a smaller program).
+#define SECOND_BLEND_SOURCE (DUAL_SOURCE && LCD_TEXT)
 #if NEW_SHADER_INTERFACE
-in vec4 v_rgba_gamma;
-in vec2 v_tc;
-#if DUAL_SOURCE
+SCREEN_LINEAR in vec4 v_rgba_gamma;
+SCREEN_LINEAR in vec2 v_tc;
+#if SECOND_BLEND_SOURCE
 layout(location = 0, index = 0) out vec4 out_color;
 layout(location = 0, index = 1) out vec4 out_blend;
 #else
@@ -95,16 +124,16 @@ varying vec2 v_tc;
 // interpolated point lies a hair off by an amount that depends on where the
 // glyph is in the atlas, and the sampler then mixes in a 256th of a neighbour:
 // within 1/64 of a texel, the point and the step are put exactly there.
-vec2 on_texel_centre(vec2 uv) {
-    vec2 p = uv * u_atlas_texels.xy - 0.5;
+vec2 on_texel_centre(vec2 uv, vec4 grid) {
+    vec2 p = uv * grid.xy - 0.5;
     vec2 r = floor(p + 0.5);
-    vec2 centre = (r + 0.5) * u_atlas_texels.zw;
+    vec2 centre = (r + 0.5) * grid.zw;
     return vec2(abs(p.x - r.x) < 1.0 / 64.0 ? centre.x : uv.x, abs(p.y - r.y) < 1.0 / 64.0 ? centre.y : uv.y);
 }
 
-vec2 one_texel_across(vec2 d) {
-    vec2 texels = d * u_atlas_texels.xy;
-    return abs(texels.x - 1.0) < 1.0 / 64.0 && abs(texels.y) < 1.0 / 64.0 ? vec2(u_atlas_texels.z, 0.0) : d;
+vec2 one_texel_across(vec2 d, vec4 grid) {
+    vec2 texels = d * grid.xy;
+    return abs(texels.x - 1.0) < 1.0 / 64.0 && abs(texels.y) < 1.0 / 64.0 ? vec2(grid.z, 0.0) : d;
 }
 
 float coverage_at(vec2 uv) {
@@ -150,8 +179,9 @@ void main() {
 #else
     if (t.y >= u_glyph_rows) {
 #endif
-        t = on_texel_centre(t);
-        d = one_texel_across(d);
+        vec4 grid = atlas_texels();
+        t = on_texel_centre(t, grid);
+        d = one_texel_across(d, grid);
         float s2 = coverage_at(t - d);
         float s3 = coverage_at(t);
         float s4 = coverage_at(t + d);
@@ -171,7 +201,11 @@ void main() {
         }
         cov = pow(cov, vec3(v_tc.x >= 2.0 ? 1.0 : 0.40));
         b = c.a * cov;
+#if DUAL_SOURCE && !SECOND_BLEND_SOURCE
+        o = vec4(c.rgb * cov, b.r);  // b's three are one: the share the second source would carry
+#else
         o = vec4(c.rgb * cov, (b.r + b.g + b.b) / 3.0);
+#endif
     }
 #endif
 
@@ -182,7 +216,7 @@ void main() {
 
 #if NEW_SHADER_INTERFACE
     out_color = o;
-#if DUAL_SOURCE
+#if SECOND_BLEND_SOURCE
     out_blend = vec4(b, o.a);
 #endif
 #else

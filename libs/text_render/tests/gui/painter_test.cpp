@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <cstdlib>
@@ -222,15 +223,17 @@ ImageDelta patterned_atlas() {
 }
 
 // Greyscale text of every kind over fills: glyph quads at whole and fractional
-// pixels, scaled, marked greyscale (negative v) and as masks (u shifted by 2),
-// and an antialiased fringe fading out on the solid texel, as shapes' edges are.
+// pixels, three texels a pixel as text is (the first), scaled, marked greyscale
+// (negative v) and as masks (u shifted by 2), and an antialiased fringe fading
+// out on the solid texel, as shapes' edges are.
 std::vector<ondrel::ClippedPrimitive> greyscale_text_frame() {
     auto frame = every_kind_of_triangle();
     ondrel::mesh::Mesh text;
     const Color32 ink{230, 200, 150, 255};
     for (int i = 0; i < 4; ++i) {
         const float x = 2.0f + 15.0f * static_cast<float>(i) + 0.25f * static_cast<float>(i);
-        const float u0 = static_cast<float>(8 + 30 * i) / kAtlasW, u1 = u0 + (12.0f + 3.0f * static_cast<float>(i)) / kAtlasW;
+        const float texels = i == 0 ? 36.0f : 12.0f + 3.0f * static_cast<float>(i);
+        const float u0 = static_cast<float>(8 + 40 * i) / kAtlasW, u1 = u0 + texels / kAtlasW;
         const ondrel::Rect uv{{u0, 24.0f / kAtlasH}, {u1, 32.0f / kAtlasH}};
         text.add_rect_with_uv({{x, 34.0f}, {x + 12.0f, 42.0f}}, uv, ink);
         text.add_rect_with_uv({{x, 44.0f}, {x + 12.0f, 52.0f}}, {{uv.min.x, -uv.min.y}, {uv.max.x, -uv.max.y}}, ink);
@@ -276,8 +279,39 @@ TEST_F(PainterTest, TheGreyscaleGlyphProgramDrawsWhatTheLcdOneDrawsForGreyText) 
     EXPECT_NE((*lcd_frames)[0].pixel(8, 38), (Pixel{0, 0, 0, 255}));
 }
 
+// The glyph filter reads the atlas's texel grid from the sampler and the
+// programs interpolate in screen space; the forms that read the grid from a
+// uniform and interpolate perspective-correct draw every frame the same to the
+// byte, greyscale and LCD, the first frame and the later ones.
+TEST_F(PainterTest, TheTexelGridFromTheSamplerAndScreenSpaceInterpolationDrawAsBefore) {
+    const std::string uniform_and_perspective = "#define SIZE_FROM_SAMPLER 0\n#define SCREEN_LINEAR\n";
+    for (const std::uint8_t lcd : {0, 1}) {
+        SCOPED_TRACE(lcd ? "LCD text" : "greyscale text");
+        std::optional<std::array<ondrel::image::ColorImage, 2>> as_built;
+        for (const std::string& prefix : {std::string(), uniform_and_perspective}) {
+            painter_->destroy();
+            TEXT_LCD = lcd;
+            auto created = Painter::create(prefix, std::nullopt, false);
+            ASSERT_TRUE(created) << created.error();
+            painter_ = std::move(*created);
+            ASSERT_EQ(painter_->glyph_program_has_lcd(), lcd != 0);
+            ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), patterned_atlas()));
+            ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+            const std::array frames{paint(greyscale_text_frame()), paint(greyscale_text_frame())};
+            if (!as_built) {
+                as_built = frames;
+                continue;
+            }
+            EXPECT_EQ(frames[0].rgba, (*as_built)[0].rgba);
+            EXPECT_EQ(frames[1].rgba, (*as_built)[1].rgba);
+        }
+    }
+}
+
 // LCD text asked for after the painter was made: the next paint builds the
-// glyph program with the filter, and text comes out in subpixels.
+// glyph program with the filter, and text comes out in subpixels. Blending then
+// takes the filter's second colour: the fill programs are built again to write
+// it, and fills and pictures (the blue one over red too) come out as before.
 TEST_F(PainterTest, TheGlyphProgramTakesTheLcdFilterWhenLcdTextIsAskedForLater) {
     painter_->destroy();
     TEXT_LCD = 0;
@@ -285,14 +319,24 @@ TEST_F(PainterTest, TheGlyphProgramTakesTheLcdFilterWhenLcdTextIsAskedForLater) 
     ASSERT_TRUE(created) << created.error();
     painter_ = std::move(*created);
     ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
-    const auto grey = coverage_at(paint({texel_quad()}), 10, 10);
+    ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+    paint(every_kind_of_triangle());
+    auto grey = paint(every_kind_of_triangle());
+    ASSERT_TRUE(painter_->fill_programs_built());
     EXPECT_FALSE(painter_->glyph_program_has_lcd());
-    EXPECT_EQ(grey[0], grey[2]);
+    const auto grey_text = coverage_at(grey, 10, 10);
+    EXPECT_EQ(grey_text[1], grey_text[2]);
     TEXT_LCD = 1;
-    const auto lcd = coverage_at(paint({texel_quad()}), 10, 10);
+    auto lcd = paint(every_kind_of_triangle());
     EXPECT_TRUE(painter_->glyph_program_has_lcd());
-    EXPECT_NEAR(lcd[0], 0.435f, 0.01f);
-    EXPECT_NEAR(lcd[1], 0.891f, 0.01f);
+    EXPECT_TRUE(painter_->fill_programs_built());
+    const auto lcd_text = coverage_at(lcd, 10, 10);
+    EXPECT_NEAR(lcd_text[1], 0.891f, 0.01f);
+    EXPECT_NEAR(lcd_text[2], 0.435f, 0.01f);
+    EXPECT_EQ(lcd.pixel(25, 25), (Pixel{0, 0, 255, 255}));
+    // All but the text's pixel the same.
+    for (auto* image : {&grey, &lcd}) std::fill_n(image->rgba.begin() + (10 * 64 + 10) * 4, 4, 0);
+    EXPECT_EQ(lcd.rgba, grey.rgba);
 }
 
 // The first frame's backdrops are quads of the glyph program, the later
