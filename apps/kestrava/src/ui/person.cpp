@@ -30,6 +30,12 @@ ondrel::Color32 avatar_fallback_color(std::string_view name) { return kFallbackC
 std::string avatar_initial(std::string_view name) {
     if (name.empty()) return {};
     const util::Utf8Char first = util::utf8_decode(name, 0);
+    // ASCII's capitals are ASCII's: ICU's case mapping (its code and tables, 0.9 MB
+    // resident once used) is left for the letters beyond.
+    if (first.code_point < 0x80) {
+        const auto c = static_cast<char>(first.code_point);
+        return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
     icu::UnicodeString upper(static_cast<UChar32>(first.code_point));
     upper.toUpper(icu::Locale::getRoot());
     std::string out;
