@@ -7,6 +7,7 @@
 // Started by bench_startup.
 
 #include <SDL.h>
+#include <imgui/imgui.h>
 #include <mimalloc.h>
 #include <unistd.h>
 
@@ -113,6 +114,8 @@ void report_parts(int fd, const char* phase, kestrava::window::Window& window) {
     part("held:glyph-atlas", (width * height) >> 10);  // one coverage byte a texel
     // The painter uploads it as RGBA: with a software renderer that copy is process memory too.
     part("held:glyph-atlas-texture", (width * height * 4) >> 10);
+    const ImFontAtlas& imgui_atlas = *ImGui::GetIO().Fonts;  // its RGBA texture, the painter's copy
+    part("held:imgui-atlas-texture", (std::size_t(imgui_atlas.TexWidth) * std::size_t(imgui_atlas.TexHeight) * 4) >> 10);
     if (auto* media = window.media()) {
         const auto sizes = media->registry().loader_sizes();
         part("held:image-files", loaders_kib(sizes.bytes));

@@ -1,7 +1,8 @@
 #include "chat/jumbo_emoji.hpp"
 
-#include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include "util/utf8.hpp"
 
 namespace kestrava::chat {
 
@@ -13,7 +14,7 @@ bool only_white_space(std::string_view text) {
     for (std::int32_t i = 0; i < length;) {
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) return false;
+        if (c < 0 || !util::is_white_space(static_cast<char32_t>(c))) return false;
     }
     return true;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <unicode/unistr.h>
-
 #include "discord/model/origins.hpp"
 #include "discord/model/user_name.hpp"
 #include "friends/friends_page.hpp"
@@ -27,14 +25,6 @@ using ui::Color32;
 
 constexpr Color32 kCardBorder{19, 18, 17, 31};
 constexpr Color32 kCardOverlay{12, 12, 11, 20};
-
-std::string lowered_name(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower()
-        .toUTF8String(out);
-    return out;
-}
 
 std::uint64_t started(const Activity& activity) {
     return activity.timestamps && activity.timestamps->start ? *activity.timestamps->start : 0;
@@ -206,7 +196,7 @@ ActiveNowCards active_now_cards(const Store& store) {
     }
     std::ranges::stable_sort(cards.activities, std::greater{}, [](const ActivityCard& c) { return started(c.activity); });
     std::vector<std::string> keys;
-    for (const auto& card : cards.activities) keys.push_back(lowered_name(card.activity.name));
+    for (const auto& card : cards.activities) keys.push_back(ui::lowered_name(card.activity.name));
     for (std::size_t i = 0; i < cards.activities.size(); ++i)
         for (std::size_t j = 0; j < cards.activities.size(); ++j)
             if (keys[j] == keys[i]) cards.activities[i].others.push_back(cards.activities[j].user_id);

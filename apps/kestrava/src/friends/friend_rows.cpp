@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include <unicode/unistr.h>
-
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
+#include "ui/person.hpp"
 #include "ui/presence_line.hpp"
 
 namespace kestrava::friends {
@@ -16,20 +15,6 @@ namespace {
 using discord::model::Activity;
 using discord::model::ActivityType;
 using discord::model::User;
-
-std::string lowered(std::string_view text) {
-    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out(text);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower()
-        .toUTF8String(out);
-    return out;
-}
 
 bool kept_by_tab(const Store& store, RelationshipKind kind, Id user, FriendsTab tab) {
     switch (tab) {
@@ -59,7 +44,7 @@ FriendList friend_rows(const Store& store, FriendsTab tab, std::string_view sear
         FriendRow row;
         std::string key;
     };
-    const std::string query = lowered(search);
+    const std::string query = ui::lowered_name(search);
     std::vector<Sorted> kept;
     for (const auto& [id, relationship] : store.relationships) {
         const auto kind = static_cast<RelationshipKind>(relationship.type);
@@ -70,8 +55,8 @@ FriendList friend_rows(const Store& store, FriendsTab tab, std::string_view sear
                            : relationship.user     ? &*relationship.user
                                                    : &kNobody;
         std::string name = row_name(relationship, *user);
-        std::string key = lowered(name);
-        if (!query.empty() && !key.contains(query) && !lowered(user->username).contains(query)) continue;
+        std::string key = ui::lowered_name(name);
+        if (!query.empty() && !key.contains(query) && !ui::lowered_name(user->username).contains(query)) continue;
         kept.push_back({{user, std::move(name), id, kind}, std::move(key)});
     }
     std::ranges::stable_sort(kept, [](const Sorted& a, const Sorted& b) {

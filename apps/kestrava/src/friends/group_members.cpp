@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <imgui/imgui.h>
-#include <unicode/unistr.h>
 
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
@@ -15,6 +14,7 @@
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
 #include "ui/palette.hpp"
+#include "ui/person.hpp"
 #include "ui/presence_line.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -28,12 +28,6 @@ using ui::Color32;
 
 constexpr Color32 kOwnerCrown = Color32::from_rgb(0xCE, 0x81, 0x00);
 constexpr Color32 kInviteFill{20, 20, 20, 40}, kInviteHover{30, 30, 30, 80}, kInviteStroke{40, 40, 40, 60};
-
-std::string lower(const std::string& text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(text).toLower().toUTF8String(out);
-    return out;
-}
 
 std::string member_name(const Store& store, discord::model::Id channel, const User& user) {
     if (auto nickname = store.nickname(std::nullopt, channel, user.id)) return *nickname;
@@ -135,7 +129,7 @@ std::vector<User> group_members(const Store& store, const discord::model::Channe
     std::vector<User> members = channel.recipients;
     if (store.me && std::ranges::none_of(members, [&](const User& u) { return u.id == store.me->id; }))
         members.push_back(*store.me);
-    std::ranges::stable_sort(members, {}, [](const User& u) { return lower(u.username); });
+    std::ranges::stable_sort(members, {}, [](const User& u) { return ui::lowered_name(u.username); });
     return members;
 }
 

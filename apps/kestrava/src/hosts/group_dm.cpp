@@ -6,7 +6,6 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <imgui/imgui.h>
-#include <unicode/unistr.h>
 
 #include "discord/model/user_name.hpp"
 #include "hosts/conversation_rules.hpp"
@@ -14,6 +13,7 @@
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
+#include "ui/person.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -22,14 +22,6 @@ namespace {
 
 using discord::model::ChannelType;
 using discord::model::User;
-
-std::string lower(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower()
-        .toUTF8String(out);
-    return out;
-}
 
 using discord::model::display_name;
 
@@ -49,7 +41,7 @@ std::vector<User> group_candidates(const Store& store, const GroupDmDialog& dial
     for (const auto& [id, channel] : store.channels)
         if (channel.type == ChannelType::dm && !channel.recipients.empty() && channel.last_message_id)
             recency[channel.recipients.front().id.get()] = channel.last_message_id->get();
-    const std::string query = lower(trimmed(dialog.query));
+    const std::string query = ui::lowered_name(trimmed(dialog.query));
 
     struct Candidate {
         User user;
@@ -63,9 +55,9 @@ std::vector<User> group_candidates(const Store& store, const GroupDmDialog& dial
         const auto known = store.users.find(id);
         if (known == store.users.end() && !relationship.user) continue;
         const User& user = known != store.users.end() ? known->second : *relationship.user;
-        const std::string name = lower(display_name(user));
-        const bool matches = query.empty() || lower(user.username).contains(query) || name.contains(query) ||
-                             (relationship.nickname && lower(*relationship.nickname).contains(query));
+        const std::string name = ui::lowered_name(display_name(user));
+        const bool matches = query.empty() || ui::lowered_name(user.username).contains(query) || name.contains(query) ||
+                             (relationship.nickname && ui::lowered_name(*relationship.nickname).contains(query));
         if (!matches) continue;
         const auto recent = recency.find(id.get());
         found.push_back({user, name, recent == recency.end() ? std::nullopt : std::optional(recent->second)});

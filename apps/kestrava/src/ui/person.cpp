@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -30,10 +31,43 @@ ondrel::Color32 avatar_fallback_color(std::string_view name) { return kFallbackC
 std::string avatar_initial(std::string_view name) {
     if (name.empty()) return {};
     const util::Utf8Char first = util::utf8_decode(name, 0);
+    // ASCII's capitals are ASCII's: ICU's case mapping (its code and tables, 0.9 MB
+    // resident once used) is left for the letters beyond.
+    if (first.code_point < 0x80) {
+        const auto c = static_cast<char>(first.code_point);
+        return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
     icu::UnicodeString upper(static_cast<UChar32>(first.code_point));
     upper.toUpper(icu::Locale::getRoot());
     std::string out;
     upper.toUTF8String(out);
+    return out;
+}
+
+namespace {
+
+// Turkish and Azerbaijani write I's lower case as ı.
+bool default_locale_has_dotless_i() {
+    const std::string_view language = icu::Locale::getDefault().getLanguage();
+    return language == "tr" || language == "az";
+}
+
+}  // namespace
+
+std::string lowered_name(std::string_view name) {
+    // ASCII's lower case is ASCII's but for I in two languages: ICU's case
+    // mapping (its code and tables, 0.9 MB resident once used) waits for the rest.
+    const bool ascii = std::ranges::all_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && (name.find('I') == std::string_view::npos || !default_locale_has_dotless_i())) {
+        std::string out(name);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size())))
+        .toLower()
+        .toUTF8String(out);
     return out;
 }
 

@@ -15,6 +15,8 @@ std::size_t avatar_color_index(std::string_view name);
 ondrel::Color32 avatar_fallback_color(std::string_view name);
 // The name's first character in upper case by the full Unicode rules ("ß" gives "SS").
 std::string avatar_initial(std::string_view name);
+// A name in lower case as ICU's default locale writes it, to sort and match names by.
+std::string lowered_name(std::string_view name);
 
 // The presence colour of an exact lower-case status text; anything else is offline grey.
 ondrel::Color32 status_color(std::string_view status);

@@ -9,6 +9,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <future>
+#include <tuple>
 #include <mutex>
 
 #include "backend/activity_clock.hpp"
@@ -122,9 +123,13 @@ std::unique_ptr<ImFontAtlas> imgui_font_atlas() {
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;  // the embedded faces live as long as the program
     // Latin-1 and the general punctuation ("…", "–", quotes) of the interface's texts.
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
-    for (const auto& [face, size] : {std::pair{style::embedded::inter_regular(), kFontSize},
-                                     std::pair{style::embedded::inter_semibold(), kHeadingSize}})
+    static const ImWchar text_ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
+    // The heading size only draws the login screen's fixed titles: Latin-1 keeps
+    // the atlas at 512 × 512 texels instead of 512 × 1024.
+    static const ImWchar heading_ranges[] = {0x0020, 0x00FF, 0};
+    for (const auto& [face, size, ranges] :
+         {std::tuple{style::embedded::inter_regular(), kFontSize, text_ranges},
+          std::tuple{style::embedded::inter_semibold(), kHeadingSize, heading_ranges}})
         atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), size,
                                     &config, ranges);
     ui::add_shape_sprites(*atlas);

@@ -37,3 +37,10 @@ constexpr Api kApi{kApiVersion,
 extern "C" __attribute__((visibility("default"))) const discord::http::curl_library::Api* kestrava_http_module_api() {
     return &discord::http::curl_library::kApi;
 }
+
+// GnuTLS comes in only with libcurl's RTMP library, which transfers limited to
+// HTTP and HTTPS never use (and which starts GnuTLS itself when it is used).
+// GnuTLS otherwise starts itself on loading (its random generator, the system's
+// priorities: 0.8 MB resident); this is gnutls.h's GNUTLS_SKIP_GLOBAL_INIT,
+// found by GnuTLS in the module's scope ahead of its own weak definition.
+extern "C" __attribute__((visibility("default"))) int _gnutls_global_init_skip() { return 1; }

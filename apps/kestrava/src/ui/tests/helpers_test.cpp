@@ -2,9 +2,13 @@
 // and the shape helpers.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 #include <imgui/imgui.h>
+#include <unicode/locid.h>
 
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
@@ -98,6 +102,24 @@ TEST_F(ImageUrls, EmojiAndDecorationAndSize) {
     EXPECT_EQ(with_size_param("https://x/y.png?size=64&x=1", 256), "https://x/y.png?size=256&x=1");
     EXPECT_EQ(with_size_param("https://x/y.png?size=&x=1", 16), "https://x/y.png?size=16&x=1");
     EXPECT_EQ(with_size_param("https://x/y.png?w=1", 256), "https://x/y.png?w=1");
+}
+
+// ASCII names take a path of their own; each must read as ICU's lower case in the default locale.
+TEST(Person, LoweredNamesAreIcusLowerCaseInTheDefaultLocale) {
+    const icu::Locale before = icu::Locale::getDefault();
+    const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> cases[] = {
+        {"en", {{"Alice B.", "alice b."}, {"ZOË", "zoë"}, {"", ""}, {"Ivo", "ivo"}, {"İpek", "i\u0307pek"}}},
+        {"tr", {{"Alice", "alice"}, {"Ivo", "\u0131vo"}, {"İpek", "ipek"}}},
+        {"az", {{"IRA", "\u0131ra"}}},
+    };
+    for (const auto& [locale, names] : cases) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(locale), status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        for (const auto& [name, lowered] : names) EXPECT_EQ(lowered_name(name), lowered) << locale << ": " << name;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(before, status);
 }
 
 TEST(Person, AvatarColourInitialAndStatus) {
