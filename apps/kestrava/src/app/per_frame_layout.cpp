@@ -111,7 +111,11 @@ void empty_main_area(const App& app, const StoreView& view) {
         if (view->me) line = i18n::tr_args("Signed in as {name}", {{"name", view->me->username}});
         break;
     }
-    if (!line.empty()) ImGui::TextDisabled("%s", line.c_str());
+    if (line.empty()) return;
+    // TextDisabled without its format pass.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
+    ImGui::PopStyleColor();
 }
 
 // The user area until its panels land: a card with the account's name.
