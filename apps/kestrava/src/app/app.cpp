@@ -621,6 +621,8 @@ void App::show_toasts(FrameHost& host, shell::Instant now) {
 }
 
 void App::take_in_events() {
+    // Most frames have none: a drain would build and free empty queues.
+    if (!events_.pending()) return;
     for (auto& item : app::drain_events(events_, backend_session_)) handle_backend_event(item.event);
 }
 

@@ -868,12 +868,18 @@ void plug_navigation_panels(App& app) {
 void navigation_menus_step(App& app, const StoreView& view) {
     if (!ui::has_context()) return;
     show_menus(app, view);
-    const style::Theme theme = style::current_theme();
-    const auto frame = nav_frame(app, view, theme, 58.0f);
-    nav::draw_guild_dialog(frame, app.nav_panels(), app.nav_panels().frame, guild_dialog_inputs(app));
+    auto& panels = app.nav_panels();
+    // The theme and frame are worked out only for a dialog or pop-up that is open.
+    std::optional<style::Theme> theme;
+    std::optional<nav::NavFrame> frame;
+    const auto shown_frame = [&]() -> const nav::NavFrame& {
+        if (!frame) frame.emplace(nav_frame(app, view, theme.emplace(style::current_theme()), 58.0f));
+        return *frame;
+    };
+    if (panels.guild_dialog) nav::draw_guild_dialog(shown_frame(), panels, panels.frame, guild_dialog_inputs(app));
     events_popup_housekeeping(app);
     take_event_create_result(app);
-    nav::draw_events_popup(frame, app.nav_panels(), app.nav_panels().frame, events_popup_inputs(app));
+    if (panels.events_popup) nav::draw_events_popup(shown_frame(), panels, panels.frame, events_popup_inputs(app));
 }
 
 void direct_message_menu_step(App& app, const StoreView& view) {
@@ -883,6 +889,7 @@ void direct_message_menu_step(App& app, const StoreView& view) {
 
 void server_dialogs_step(App& app, const StoreView& view) {
     if (!ui::has_context()) return;
+    if (!app.nav_panels().invite_dialog && !app.nav_panels().server_dialog) return;  // nothing to draw
     const style::Theme theme = style::current_theme();
     const auto frame = nav_frame(app, view, theme, 58.0f);
     const auto* affinities = app.result(nav::kAffinitiesKey);

@@ -37,9 +37,9 @@ spdlog::logger& notice_log() {
     return *logger;
 }
 
-// One undecorated window over `rect`, filled with `fill`, running `body`.
-template <class Body>
-void region(const char* id, const Rect& rect, style::Colour fill, ImGuiWindowFlags flags, Body&& body) {
+// Begins one undecorated window over `rect`, filled with `fill`. Out of
+// line: the frame's six regions share one copy of its code.
+[[gnu::noinline]] void begin_region(const char* id, const Rect& rect, style::Colour fill, ImGuiWindowFlags flags) {
     ImGui::SetNextWindowPos({rect.x0, rect.y0});
     ImGui::SetNextWindowSize({rect.width(), rect.height()});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
@@ -51,6 +51,12 @@ void region(const char* id, const Rect& rect, style::Colour fill, ImGuiWindowFla
     ImGui::PopStyleVar(3);
     // The frame's regions are the window itself: they never open with motion.
     if (ui::has_context()) ui::motion::spawn_effect({.kind = 3});
+}
+
+// One undecorated window over `rect`, filled with `fill`, running `body`.
+template <class Body>
+void region(const char* id, const Rect& rect, style::Colour fill, ImGuiWindowFlags flags, Body&& body) {
+    begin_region(id, rect, fill, flags);
     body();
     ImGui::End();
 }
@@ -111,7 +117,11 @@ void empty_main_area(const App& app, const StoreView& view) {
         if (view->me) line = i18n::tr_args("Signed in as {name}", {{"name", view->me->username}});
         break;
     }
-    if (!line.empty()) ImGui::TextDisabled("%s", line.c_str());
+    if (line.empty()) return;
+    // TextDisabled without its format pass.
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
+    ImGui::PopStyleColor();
 }
 
 // The user area until its panels land: a card with the account's name.

@@ -81,6 +81,8 @@ std::deque<TaggedEvent> EventReceiver::drain() {
     return events;
 }
 
+bool EventReceiver::pending() const { return !taken_.empty() || (channel_ && channel_->ready()); }
+
 std::optional<TaggedEvent> EventReceiver::try_receive() {
     if (taken_.empty()) taken_ = channel_->drain().items;
     if (taken_.empty()) return std::nullopt;

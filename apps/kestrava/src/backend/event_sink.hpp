@@ -50,6 +50,8 @@ public:
 
     // Every event sent so far, oldest first, taken at once.
     std::deque<TaggedEvent> drain();
+    // Whether drain would give anything (an event, or the close).
+    bool pending() const;
     // The next event, from what the last drain took (draining again when that is used up).
     std::optional<TaggedEvent> try_receive();
 

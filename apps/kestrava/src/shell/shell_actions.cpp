@@ -4,7 +4,8 @@ namespace kestrava::shell {
 
 std::vector<ShellAction> drain_shell_actions(ShellActionQueue* queue) {
     std::vector<ShellAction> actions;
-    if (queue == nullptr) return actions;
+    // Most frames find none: a drain would build and free an empty queue.
+    if (queue == nullptr || !queue->ready()) return actions;
     for (uint8_t code : queue->drain().items) {
         if (code <= static_cast<uint8_t>(ShellAction::open_notification)) actions.push_back(ShellAction(code));
     }

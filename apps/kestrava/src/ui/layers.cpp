@@ -196,6 +196,17 @@ void copy_shapes(const ImDrawList& list, ShapesCopy& copy) {
     copy->Flags = list.Flags;
 }
 
+void take_shapes(ImDrawList& list, ShapesCopy& copy) {
+    if (!copy || copy->_Data != list._Data) {
+        copy = clone_shapes(list);
+        return;
+    }
+    copy->CmdBuffer.swap(list.CmdBuffer);
+    copy->IdxBuffer.swap(list.IdxBuffer);
+    copy->VtxBuffer.swap(list.VtxBuffer);
+    copy->Flags = list.Flags;
+}
+
 void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, ImVec2 translate, float opacity) {
     for (const ImDrawCmd& cmd : copy.CmdBuffer) {
         if (cmd.UserCallback || cmd.ElemCount == 0) continue;

@@ -73,6 +73,9 @@ using ShapesCopy = std::unique_ptr<ImDrawList, DrawListDeleter>;
 ShapesCopy clone_shapes(const ImDrawList& list);
 // The same copy into `copy`, reusing its buffers when it holds one.
 void copy_shapes(const ImDrawList& list, ShapesCopy& copy);
+// Moves a list's finished shapes into `copy` by exchanging their buffers: the
+// list keeps the copy's old ones and must be reset before it is drawn into.
+void take_shapes(ImDrawList& list, ShapesCopy& copy);
 // Appends `copy`'s shapes to `list` (both with the same shared data), mapped by
 // p ↦ p × scale + translate with their opacity multiplied by `opacity`.
 void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, ImVec2 translate, float opacity);

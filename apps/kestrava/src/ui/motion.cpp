@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
@@ -64,6 +65,13 @@ float bezier_ease_out(float p) {
 
 float quadratic_ease_out(float p) { return 1.0f - (1.0f - p) * (1.0f - p); }
 
+std::optional<Effect> MotionState::requested(Key layer) const {
+    // The latest request for the layer wins.
+    for (auto it = requested_.rbegin(); it != requested_.rend(); ++it)
+        if (it->first == layer) return it->second;
+    return std::nullopt;
+}
+
 void MotionState::clear() {
     requested_.clear();
     states_.clear();
@@ -81,8 +89,7 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
     for (const VisibleLayer& v : visible) {
         if (!v.shapes || v.shapes->VtxBuffer.empty()) continue;
         const Key k = key(v.layer);
-        const auto req = requested_.find(k);
-        const Effect effect = req != requested_.end() ? req->second : Effect{};
+        const Effect effect = requested(k).value_or(Effect{});
         if (effect.kind == 3) {
             states_.erase(k);
             continue;
@@ -96,11 +103,10 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
         s.pass = pass;
         s.tooltip = v.layer.order == Order::tooltip;
         std::erase_if(closing_, [&](const Closing& c) { return c.layer == k; });
-        if (v.shape_count < kMaxStoredShapes) copy_shapes(*v.shapes, s.stored);
-        else s.stored.reset();
 
         const Motion m = opening(effect, rect, screen, s.tooltip);
         const float p = progress(now, s.start, m.duration);
+        keep_shapes(s, v, p < 1.0f);
         if (p >= 1.0f) continue;
         const float e = m.quadratic ? quadratic_ease_out(p) : bezier_ease_out(p);
         const float scale = m.start_scale + (1.0f - m.start_scale) * e;
@@ -114,12 +120,29 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
             ++it;
             continue;
         }
+        // Not taken since it stood still: its list was not drawn into again.
+        if (const ImDrawList* held = std::exchange(it->second.untaken, nullptr)) copy_shapes(*held, it->second.stored);
         if (it->second.stored && !cover_opened)
             closing_.push_back({it->first, std::move(it->second.stored), now, it->second.effect.kind, it->second.rect,
                                 it->second.tooltip});
         it = states_.erase(it);
     }
     return paint_closing(screen, now, closing_target) || running;
+}
+
+// The shapes a closing layer fades out with: those before this frame's
+// transform. A moving layer's are copied now, as the transform rewrites its
+// list; a still one's are taken from its list before the list is reused.
+void MotionState::keep_shapes(LayerState& state, const VisibleLayer& layer, bool moving) {
+    state.untaken = nullptr;
+    if (layer.shape_count >= kMaxStoredShapes) state.stored.reset();
+    else if (moving) copy_shapes(*layer.shapes, state.stored);
+    else state.untaken = layer.shapes;
+}
+
+void MotionState::take_held_shapes() {
+    for (auto& [key, state] : states_)
+        if (ImDrawList* held = std::exchange(state.untaken, nullptr)) take_shapes(*held, state.stored);
 }
 
 bool MotionState::paint_closing(ImVec4 screen, double now, ImDrawList* target) {
@@ -175,5 +198,7 @@ void paint_effects() {
     state->end_frame();
     if (running) context().request_repaint();
 }
+
+void take_held_shapes() { shared_motion_state()->take_held_shapes(); }
 
 }  // namespace kestrava::ui::motion

@@ -40,13 +40,16 @@ float quadratic_ease_out(float p);
 class MotionState {
 public:
     // A later request for the same layer in a frame replaces the earlier one.
-    void request(LayerId layer, Effect effect) { requested_[key(layer)] = effect; }
+    void request(LayerId layer, Effect effect) { requested_.emplace_back(key(layer), effect); }
 
     // The opening animations over the visible layers, then the closing ones
     // painted into `closing_target`; true while anything still moves.
     bool animate_layers(const std::vector<VisibleLayer>& visible, ImVec4 screen, double now, std::uint64_t pass,
                         ImDrawList* closing_target);
     void end_frame() { requested_.clear(); }
+    // Before the next frame's layout reuses the layers' lists: the shapes of
+    // layers that stood still move into their copies (buffers exchanged, not copied).
+    void take_held_shapes();
     void clear();
 
     std::size_t layer_count() const { return states_.size(); }
@@ -63,6 +66,7 @@ private:
         std::uint64_t pass = 0;
         bool tooltip = false;
         ShapesCopy stored;
+        ImDrawList* untaken = nullptr;  // holds the shapes `stored` is still to take
     };
     struct Closing {
         Key layer;
@@ -73,8 +77,11 @@ private:
         bool tooltip = false;
     };
     bool paint_closing(ImVec4 screen, double now, ImDrawList* target);
+    static void keep_shapes(LayerState& state, const VisibleLayer& layer, bool moving);
 
-    std::map<Key, Effect> requested_;
+    std::optional<Effect> requested(Key layer) const;
+
+    std::vector<std::pair<Key, Effect>> requested_;  // this frame's, in order; kept buffer, no node per request
     std::map<Key, LayerState> states_;
     std::vector<Closing> closing_;
 };
@@ -85,5 +92,7 @@ void spawn_effect(const Effect& effect);
 void close_at_once(LayerId layer);
 // Once per frame after the layout and before ImGui::Render; asks for a repaint while something moves.
 void paint_effects();
+// Once per frame before ImGui::NewFrame: MotionState::take_held_shapes.
+void take_held_shapes();
 
 }  // namespace kestrava::ui::motion

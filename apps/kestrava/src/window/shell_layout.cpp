@@ -138,9 +138,10 @@ TitleBarAction title_bar(const TitleBarInput& input) {
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize({display.x, kTitleBarHeight});
     // Under a gradient theme the background shows through.
-    const bool gradient = style::current_theme().gradient.has_value();
+    const style::Theme theme = style::current_theme();
+    const bool gradient = theme.gradient.has_value();
     ImGui::PushStyleColor(ImGuiCol_WindowBg, gradient ? ImVec4{0, 0, 0, 0}
-                                                      : ImGui::ColorConvertU32ToFloat4(shell_colours().base));
+                                                      : ImGui::ColorConvertU32ToFloat4(shell_colours(theme).base));
     ImGui::Begin("##title_bar", nullptr, kPanelFlags);
     ImGui::PopStyleColor();
     // The strip lies under everything else: the tool buttons drawn over its

@@ -401,6 +401,10 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     gui_->fonts_for_pass(scale);
     ui::Context& widgets = *gui_->widgets;
     backdrops_.clear();
+    {
+        ui::ContextScope scope(widgets);
+        ui::motion::take_held_shapes();  // before the lists are drawn into again
+    }
     ImGui::NewFrame();
     {
         ui::ContextScope scope(widgets);

@@ -68,10 +68,13 @@ TEST(Repaint, AtOnceLaterOrNotAtAll) {
 TEST(EventSink, TagsWithItsSessionAndDropsOnceTheInterfaceIsGone) {
     auto repaint = std::make_shared<CountingRepaint>();
     auto [sink, receiver] = backend::event_queue(repaint);
+    EXPECT_FALSE(receiver.pending());
     sink.send({Event::Notice{"none"}});
     sink.for_session(4).send({Event::Gateway{{GatewayEvent::Dispatch{"SESSIONS_REPLACE", {}}}}});
     auto first = receiver.try_receive();
+    EXPECT_TRUE(receiver.pending()) << "the take holds the second event, the queue nothing";
     auto rest = receiver.drain();  // what the last take left, then the queue
+    EXPECT_FALSE(receiver.pending());
     ASSERT_TRUE(first);
     ASSERT_EQ(rest.size(), 1u);
     auto* second = &rest.front();

@@ -16,11 +16,15 @@ protected:
     // A layer of `count` 10 × 10 squares spread over (100, 100)-(200, 200).
     ShapesCopy layer_shapes(std::size_t count) {
         ShapesCopy list(IM_NEW(ImDrawList)(ImGui::GetDrawListSharedData()));
-        list->_ResetForNewFrame();
-        list->PushClipRect({0, 0}, {1000, 1000});
-        list->AddRectFilled({100, 100}, {200, 200}, IM_COL32(255, 255, 255, 255));
-        for (std::size_t i = 1; i < count; ++i) list->AddRectFilled({150, 150}, {151, 151}, IM_COL32(255, 0, 0, 255));
+        draw_layer(*list, count);
         return list;
+    }
+    // The list drawn afresh, as a window's is each frame it is begun.
+    static void draw_layer(ImDrawList& list, std::size_t count) {
+        list._ResetForNewFrame();
+        list.PushClipRect({0, 0}, {1000, 1000});
+        list.AddRectFilled({100, 100}, {200, 200}, IM_COL32(255, 255, 255, 255));
+        for (std::size_t i = 1; i < count; ++i) list.AddRectFilled({150, 150}, {151, 151}, IM_COL32(255, 0, 0, 255));
     }
     VisibleLayer visible(ImDrawList& shapes, Order order = Order::foreground, std::size_t count = 1) {
         return {{order, 42}, ImVec4{100, 100, 200, 200}, &shapes, count};
@@ -129,6 +133,27 @@ TEST_F(Motion, VanishedLayersCloseUnlessTheyWereTooLarge) {
     EXPECT_EQ(state_.closing_count(), 0u) << "drawn again: its closing animation is dropped";
     state_.clear();
     EXPECT_EQ(state_.layer_count(), 0u);
+}
+
+// A layer that stood still in its last frame fades out with that frame's
+// shapes, whether they were taken before its list was drawn into again (the
+// window begun but showing nothing) or are still in the list.
+TEST_F(Motion, AStillLayerClosesWithItsLastFramesShapes) {
+    for (const bool taken : {true, false}) {
+        MotionState state;
+        auto list = layer_shapes(1);
+        state.animate_layers({visible(*list)}, screen_, 0.0, 1, nullptr);  // opening
+        draw_layer(*list, 3);
+        state.animate_layers({visible(*list, Order::foreground, 3)}, screen_, 1.0, 2, nullptr);  // still
+        if (taken) {
+            state.take_held_shapes();
+            draw_layer(*list, 2);
+        }
+        ShapesCopy target(IM_NEW(ImDrawList)(ImGui::GetDrawListSharedData()));
+        target->_ResetForNewFrame();
+        EXPECT_TRUE(state.animate_layers({}, screen_, 2.0, 3, target.get()));
+        EXPECT_EQ(target->VtxBuffer.Size, 3 * 6) << "three squares of six corners; taken " << taken;
+    }
 }
 
 // A menu that closes as a dialog's dim opens goes at once; one that closes
