@@ -26,7 +26,6 @@ public:
     template <class T>
     void insert(Id id, T value, Lifetime lifetime) {
         entries_.insert_or_assign(key_of<T>(id), Entry{std::any(std::move(value)), lifetime});
-        holds_temporaries_ |= lifetime == Lifetime::temporary;
     }
     template <class T>
     void insert_temp(Id id, T value) { insert(id, std::move(value), Lifetime::temporary); }
@@ -37,10 +36,7 @@ public:
     template <class T, class Make>
     T& get_or_insert_with(Id id, Lifetime lifetime, Make&& make) {
         auto [it, inserted] = entries_.try_emplace(key_of<T>(id));
-        if (inserted) {
-            it->second = Entry{std::any(T(make())), lifetime};
-            holds_temporaries_ |= lifetime == Lifetime::temporary;
-        }
+        if (inserted) it->second = Entry{std::any(T(make())), lifetime};
         return *std::any_cast<T>(&it->second.value);
     }
 
@@ -81,7 +77,6 @@ private:
         Lifetime lifetime = Lifetime::temporary;
     };
     std::unordered_map<Key, Entry, KeyHash> entries_;
-    bool holds_temporaries_ = false;  // a temporary value was stored since the last pass began
 };
 
 }  // namespace kestrava::ui
