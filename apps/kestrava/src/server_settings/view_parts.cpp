@@ -10,7 +10,6 @@
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
 #include "ui/settings_rows.hpp"
-#include "ui/shape_memo.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::server_settings {
@@ -83,8 +82,8 @@ ui::Response nav_item(const style::Theme& theme, ui::TextMemo& texts, std::strin
     ui::pointing_hand_on_hover(r);
     if (!r.visible) return r;  // scrolled out of the page list's view
     auto& list = *ImGui::GetWindowDrawList();
-    if (selected) ui::rect_filled(list, r.min, r.max, ui::imgui(theme.bg_selected), 4);
-    else if (r.hovered) ui::rect_filled(list, r.min, r.max, ui::imgui(theme.bg_hover), 4);
+    if (selected) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_selected), 4);
+    else if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 4);
     const auto colour = danger     ? theme.danger
                         : selected ? theme.interactive_active
                         : r.hovered ? theme.interactive_hover

@@ -23,7 +23,6 @@
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
 #include "ui/settings_rows.hpp"
-#include "ui/shape_memo.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
@@ -318,7 +317,6 @@ void handle_results(Host& host, ServerSettingsState& state, const style::Theme& 
 
 void draw_window(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now) {
     Draft& draft = *state.draft;
-    const ui::ShapeMemo::Scope shapes(ui::shape_memo("server_settings_shapes"));
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const FrameLayout layout = frame_layout(0, screen.x);
     const ui::Palette palette = ui::ui_palette(theme);

@@ -20,7 +20,6 @@
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/settings_rows.hpp"
-#include "ui/shape_memo.hpp"
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -42,10 +41,10 @@ Color32 tint(std::uint8_t alpha) { return ui::warm_gray(alpha); }
 
 void paint_frame(const WindowRect& r, const style::Theme& theme) {
     ImDrawList& list = window_list();
-    ui::rect_filled(list, {r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.bg_primary), kWindowRounding);
-    ui::rect_filled(list, {r.x0, r.y0}, {r.x0 + kSidebarWidth, r.y1}, ui::imgui(theme.bg_secondary), kWindowRounding,
-                    ImDrawFlags_RoundCornersLeft);
-    ui::rect_outline(list, {r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.border), kWindowRounding, 0, 1);
+    list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.bg_primary), kWindowRounding);
+    list.AddRectFilled({r.x0, r.y0}, {r.x0 + kSidebarWidth, r.y1}, ui::imgui(theme.bg_secondary), kWindowRounding,
+                       ImDrawFlags_RoundCornersLeft);
+    list.AddRect({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.border), kWindowRounding, 0, 1);
 }
 
 // The icon of a sidebar row: a built-in icon tinted, else a glyph of the icon font.
@@ -63,7 +62,7 @@ void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style
     ui::pointing_hand_on_hover(card);
     ImDrawList& list = window_list();
     if (card.hovered || host.window().settings_page == UserSettingsPage::profiles)
-        ui::rect_filled(list, min, max, ui::imgui(kHoverTint), 8);
+        list.AddRectFilled(min, max, ui::imgui(kHoverTint), 8);
     const float cy = card.center().y;
     const ImVec2 avatar_centre{min.x + 28, cy};
     ui::avatar(list, {avatar_centre.x - 20, cy - 20}, {avatar_centre.x + 20, cy + 20}, me->avatar_or_default(80),
@@ -83,8 +82,8 @@ void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style
 std::string search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
     const ImVec2 min{r.x0 + 17, r.y0 + 12 + kCardHeight + 8}, max{min.x + 220, min.y + 40};
     ImDrawList& list = window_list();
-    ui::rect_filled(list, min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
-    ui::rect_outline(list, min, max, ui::imgui(Color32{32, 30, 29, 51}), 8, 0, 1);
+    list.AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
+    list.AddRect(min, max, ui::imgui(Color32{32, 30, 29, 51}), 8, 0, 1);
     ui::paint_icon_glyph(list, texts, {min.x + 18, (min.y + max.y) * 0.5f}, "\uE721", 15, theme.interactive_normal);
     const float text_height = ui::galley_size(*texts.layout("Ag", ui::default_font(16), Color32::white())).y;
     ImGui::SetCursorScreenPos({min.x + 34, (min.y + max.y - text_height) * 0.5f});
@@ -142,7 +141,7 @@ void paint_entry_row(ui::TextMemo& texts, const UserSettingsEntry& entry, ImVec2
                      bool selected, const style::Theme& theme) {
     ImDrawList& list = window_list();
     if (selected || r.hovered)
-        ui::rect_filled(list, {at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
+        list.AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
     const Color32 colour = selected || r.hovered ? theme.header_primary : theme.interactive_normal;
     nav_icon(texts, entry.icon, colour, {at.x + 22, r.center().y});
     ui::paint_galley_at(list, {at.x + 44, r.center().y}, ui::Align2::left_center(),
@@ -199,7 +198,7 @@ bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const sty
             return static_cast<std::uint8_t>(std::clamp(std::lround(v * 0.15), 0L, 255L));
         };
         const Color32 fill{scaled(theme.danger.r), scaled(theme.danger.g), scaled(theme.danger.b), scaled(theme.danger.a)};
-        ui::rect_filled(window_list(), {at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(fill), 8);
+        window_list().AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(fill), 8);
     }
     nav_icon(texts, "logout", theme.danger, {at.x + 22, log_out.center().y});
     ui::paint_galley_at(window_list(), {at.x + 44, log_out.center().y}, ui::Align2::left_center(),
@@ -222,7 +221,7 @@ void title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const
                      ui::Sense::click);
     ui::pointing_hand_on_hover(button);
     ui::tooltip_text_on_hover(button, std::string(i18n::tr("Close (Esc)")));
-    if (button.hovered) ui::rect_filled(window_list(), button.min, button.max, ui::imgui(kHoverTint), 8);
+    if (button.hovered) window_list().AddRectFilled(button.min, button.max, ui::imgui(kHoverTint), 8);
     ui::paint_icon_glyph(window_list(), texts, centre, "\uE711", 14,
                          button.hovered ? theme.header_primary : theme.interactive_normal);
     if (button.clicked) close = true;
@@ -288,7 +287,6 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
     ui::area("user_settings_window", {rect.x0, rect.y0}, options, [&] {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ui::TextMemo& texts = ui::text_memo("settings_window_texts");
-        const ui::ShapeMemo::Scope shapes(ui::shape_memo("settings_window_shapes"));
         paint_frame(rect, theme);
         user_card(host, texts, rect, theme);
         const std::string search = search_box(host, texts, rect, theme);

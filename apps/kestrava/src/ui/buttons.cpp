@@ -8,7 +8,6 @@
 #include "ui/glyphs.hpp"
 #include "ui/text.hpp"
 #include "ui/translate.hpp"
-#include "ui/shape_memo.hpp"
 
 namespace kestrava::ui {
 
@@ -47,7 +46,7 @@ Response button(const Palette& palette, ButtonKind kind, std::string_view label,
     pointing_hand_on_hover(r);
     if (!r.visible) return r;
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    rect_filled(list, r.min, r.max, imgui(button_fill(palette, kind, enabled, r.hovered)), 8.0f);
+    list.AddRectFilled(r.min, r.max, imgui(button_fill(palette, kind, enabled, r.hovered)), 8.0f);
     const ImVec2 c = r.center();
     paint_galley(list, {c.x - text.x * 0.5f, c.y - text.y * 0.5f}, galley);
     return r;

@@ -1,7 +1,6 @@
 #include "ui/card.hpp"
 
 #include "ui/response.hpp"
-#include "ui/shape_memo.hpp"
 
 namespace kestrava::ui {
 
@@ -19,8 +18,8 @@ ImVec4 framed_card(const CardStyle& style, float width, const std::function<void
     ImGui::EndGroup();
     const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + style.margin_y};
     splitter.SetCurrentChannel(&list, 0);
-    rect_filled(list, top, max, imgui(style.fill), style.rounding);
-    rect_outline(list, top, max, imgui(style.outline), style.rounding, 0, 1.0f);
+    list.AddRectFilled(top, max, imgui(style.fill), style.rounding);
+    list.AddRect(top, max, imgui(style.outline), style.rounding);
     splitter.Merge(&list);
     ImGui::SetCursorScreenPos(top);
     allocate({width, max.y - top.y}, Sense::hover);

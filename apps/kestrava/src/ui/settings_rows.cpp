@@ -15,7 +15,6 @@
 #include "ui/context.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/glyphs.hpp"
-#include "ui/shape_memo.hpp"
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 #include "ui/theme_palette.hpp"
@@ -174,9 +173,9 @@ void paint_button_with(const style::Theme& theme, const Response& response, cons
     const ButtonLook look = button_look(theme, kind, enabled && response.hovered, pressed);
     const auto shade = [enabled](Color32 c) { return enabled ? c : halved(c); };
     ImDrawList& list = rows_draw_list();
-    rect_filled(list, response.min, response.max, imgui(shade(look.fill)), 8);
+    list.AddRectFilled(response.min, response.max, imgui(shade(look.fill)), 8);
     if (look.outline)
-        rect_outline(list, {response.min.x + 0.5f, response.min.y + 0.5f}, {response.max.x - 0.5f, response.max.y - 0.5f},
+        list.AddRect({response.min.x + 0.5f, response.min.y + 0.5f}, {response.max.x - 0.5f, response.max.y - 0.5f},
                      imgui(shade(*look.outline)), 8, 0, 1);
     const ImVec2 size = galley_size(*galley);
     const ImVec2 c = response.center();

@@ -1,7 +1,6 @@
 // The toolkit layer in real frames: layers in their order, copies of finished
 // shapes, scroll areas, flow rows, tooltips and animated values.
 #include <cstring>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@
 #include "ui/gradient.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
-#include "ui/shape_memo.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -146,89 +144,6 @@ TEST_F(Toolkit, TextMemoFindsLastFramesGalleysInOrder) {
             EXPECT_EQ(ask(second), kept_second) << "the next place is untouched";
         });
     }
-}
-
-// Shapes drawn through the memo add to the list exactly what ImGui's own calls
-// add (vertices, indices from the current vertex, commands), whether the memo
-// tessellates them or copies last frame's; a changed shape is drawn afresh.
-TEST_F(Toolkit, ShapeMemoAddsWhatImGuiAddsFrameAfterFrame) {
-    struct Shape {
-        bool outline;
-        ImVec2 min, max;
-        ImU32 colour;
-        float rounding;
-        ImDrawFlags flags;
-    };
-    const std::vector<Shape> shapes{{false, {10, 10}, {200, 120}, IM_COL32(20, 30, 40, 255), 8, 0},
-                                    {true, {10.5f, 10.5f}, {199.5f, 119.5f}, IM_COL32(90, 90, 90, 128), 8, 0},
-                                    {false, {10, 10}, {60, 120}, IM_COL32(1, 2, 3, 255), 12, ImDrawFlags_RoundCornersLeft},
-                                    {false, {0, 0}, {5, 5}, IM_COL32(0, 0, 0, 0), 4, 0},
-                                    {false, {30, 40}, {50, 60}, IM_COL32(200, 0, 0, 255), 0, 0}};
-    ShapeMemo memo;
-    const auto draw = [](ImDrawList& list, const std::vector<Shape>& all, int lead_in, ShapeMemo* through) {
-        list._ResetForNewFrame();
-        list.PushClipRectFullScreen();
-        for (int i = 0; i < lead_in; ++i) list.AddTriangleFilled({0, 0}, {4, 0}, {0, 4}, IM_COL32_WHITE);
-        for (const Shape& s : all) {
-            if (through && s.outline) through->rect(list, s.min, s.max, s.colour, s.rounding, s.flags, 1);
-            else if (through) through->rect_filled(list, s.min, s.max, s.colour, s.rounding, s.flags);
-            else if (s.outline) list.AddRect(s.min, s.max, s.colour, s.rounding, s.flags, 1);
-            else list.AddRectFilled(s.min, s.max, s.colour, s.rounding, s.flags);
-        }
-    };
-    const auto same_drawing = [](const ImDrawList& a, const ImDrawList& b) {
-        ASSERT_EQ(a.VtxBuffer.Size, b.VtxBuffer.Size);
-        ASSERT_EQ(a.IdxBuffer.Size, b.IdxBuffer.Size);
-        ASSERT_EQ(a.CmdBuffer.Size, b.CmdBuffer.Size);
-        EXPECT_EQ(std::memcmp(a.VtxBuffer.Data, b.VtxBuffer.Data, a.VtxBuffer.size_in_bytes()), 0);
-        EXPECT_EQ(std::memcmp(a.IdxBuffer.Data, b.IdxBuffer.Data, a.IdxBuffer.size_in_bytes()), 0);
-        for (int i = 0; i < a.CmdBuffer.Size; ++i) EXPECT_EQ(a.CmdBuffer[i].ElemCount, b.CmdBuffer[i].ElemCount);
-        EXPECT_EQ(a._VtxCurrentIdx, b._VtxCurrentIdx);
-    };
-    std::vector<Shape> changed = shapes;
-    changed[1].colour = IM_COL32(90, 90, 91, 128);
-    const struct {
-        const char* frame;
-        int lead_in;
-        const std::vector<Shape>* drawn;
-    } frames[] = {{"first, tessellated", 0, &shapes}, {"copied, after more vertices", 7, &shapes},
-                  {"the second shape changed", 3, &changed}, {"copied again", 1, &changed}};
-    // The memo knows a list by its address: the same two lists every frame.
-    ImDrawList through_memo(ImGui::GetDrawListSharedData()), direct(ImGui::GetDrawListSharedData());
-    for (const auto& f : frames) {
-        SCOPED_TRACE(f.frame);
-        gui_.frame([&] {
-            draw(through_memo, *f.drawn, f.lead_in, &memo);
-            draw(direct, *f.drawn, f.lead_in, nullptr);
-            same_drawing(through_memo, direct);
-        });
-    }
-}
-
-// A kept shape is copied, not tessellated again: with ImGui's arc table
-// altered, the copy keeps last frame's corners while ImGui's call takes the new.
-TEST_F(Toolkit, ShapeMemoCopiesAKeptShape) {
-    ShapeMemo memo;
-    std::vector<ImDrawVert> kept;
-    const auto rounded = [&](ImDrawList& list, ShapeMemo* through) {
-        list._ResetForNewFrame();
-        list.PushClipRectFullScreen();
-        if (through) through->rect_filled(list, {10, 10}, {100, 60}, IM_COL32_WHITE, 8);
-        else list.AddRectFilled({10, 10}, {100, 60}, IM_COL32_WHITE, 8);
-        return std::vector<ImDrawVert>(list.VtxBuffer.begin(), list.VtxBuffer.end());
-    };
-    ImDrawList memo_list(ImGui::GetDrawListSharedData()), direct_list(ImGui::GetDrawListSharedData());
-    gui_.frame([&] { kept = rounded(memo_list, &memo); });
-    ImDrawListSharedData& shared = *ImGui::GetDrawListSharedData();
-    const ImVec2 saved = shared.ArcFastVtx[1];
-    shared.ArcFastVtx[1] = {saved.x * 0.5f, saved.y * 0.5f};
-    gui_.frame([&] {
-        const auto copied = rounded(memo_list, &memo), drawn = rounded(direct_list, nullptr);
-        ASSERT_EQ(copied.size(), kept.size());
-        EXPECT_EQ(std::memcmp(copied.data(), kept.data(), kept.size() * sizeof(ImDrawVert)), 0);
-        EXPECT_NE(std::memcmp(drawn.data(), kept.data(), kept.size() * sizeof(ImDrawVert)), 0);
-    });
-    shared.ArcFastVtx[1] = saved;
 }
 
 // Only what was painted from the given vertex on fades, by the factor.
