@@ -90,6 +90,10 @@ void BM_ServerProfileFrame(benchmark::State& state) {
     if (!world->ready()) state.SkipWithError("the server settings window closed");
 }
 
+// The frames the ratio measures (every third window frame) go through this
+// function, so callgrind can collect them alone: --toggle-collect=measured_server_profile_frame.
+[[gnu::noinline]] void measured_server_profile_frame() { world->frame(); }
+
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
@@ -106,7 +110,13 @@ int main(int argc, char** argv) {
         benchmark::Shutdown();
         if (settings.ready()) {
             settings.drain_requests();
-            const auto reading = bench_support::frame_against_empty(settings.signed_in, [] { world->frame(); }, 400);
+            int calls = 0;
+            const auto draw = [&calls] {
+                if (++calls % 3 == 0) measured_server_profile_frame();
+                else world->frame();
+            };
+            const auto reading =
+                bench_support::frame_against_empty(settings.signed_in, draw, 400);
             bench_support::report_frame_ratio("server settings window on Server Profile", reading, kBudgetRatio);
             const int requests = settings.drain_requests();
             std::printf("requests started while idle: %d (budget 0) %s\n", requests, requests == 0 ? "ok" : "OVER");

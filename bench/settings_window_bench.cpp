@@ -112,8 +112,17 @@ void BM_AccountFrameComparison(benchmark::State& state) {
     painter.destroy();
 }
 
+// The frames the ratio measures (every third window frame) go through this
+// function, so callgrind can collect them alone: --toggle-collect=measured_account_frame.
+[[gnu::noinline]] void measured_account_frame() { world->frame(); }
+
 bool measure_and_report(int rounds) {
-    const auto reading = bench_support::frame_against_empty(world->signed_in, [] { world->frame(); }, rounds);
+    int calls = 0;
+    const auto draw = [&calls] {
+        if (++calls % 3 == 0) measured_account_frame();
+        else world->frame();
+    };
+    const auto reading = bench_support::frame_against_empty(world->signed_in, draw, rounds);
     return bench_support::report_frame_ratio("settings window on Account", reading, kBudgetRatio);
 }
 

@@ -88,4 +88,21 @@ TEST(EmojiSource, PlaceholdersAreDrawnAsImagesFromTheFirstSource) {
     EXPECT_EQ(std::get<ondrel::mesh::Mesh>(primitives[1].primitive).texture_id, TextureId::user(7));
 }
 
+// Layout tells a galley with no glyph past U+203B (no emoji to look for) from
+// one that has one; a galley built by other hands is looked through.
+TEST(EmojiSource, LayoutMarksGalleysThatMayHoldEmoji) {
+    auto fonts = text_test::make_fonts();
+    const struct {
+        const char* text;
+        bool may_hold;
+    } cases[] = {{"Account settings", false}, {"a \u00A9 b", false}, {"\U0001F600", true}, {"two\nrows \u2764", true}};
+    for (const auto& c : cases) {
+        LayoutJob job;
+        job.append(c.text, 0.0f, TextFormat::simple({14.0f, fonts::FontFamily::proportional()}, Color32::white()));
+        const Galley galley = text_layout::layout(*fonts, std::make_shared<const LayoutJob>(std::move(job)));
+        EXPECT_EQ(galley.may_hold_emoji, c.may_hold) << c.text;
+    }
+    EXPECT_TRUE(Galley{}.may_hold_emoji);
+}
+
 }  // namespace

@@ -104,6 +104,9 @@ struct Glyph {
     bool is_rtl() const { return (bidi_level & 1) != 0; }
 };
 
+// Only a row holding a code point past U+203B may hold an emoji sequence drawn as an image.
+inline bool may_belong_to_emoji(char32_t chr) { return chr > 0x203B; }
+
 struct RowVisuals {
     mesh::Mesh mesh;
     Rect mesh_bounds = Rect::nothing();
@@ -159,6 +162,9 @@ struct Galley {
     std::size_t num_vertices = 0;
     std::size_t num_indices = 0;
     float pixels_per_point = 1.0f;
+    // False when layout found no glyph that may belong to an emoji, so painting
+    // need not look through the glyphs for images.
+    bool may_hold_emoji = true;
 
     Cursor cursor_from_pos(Pos2 pos) const;
     Cursor end() const;

@@ -138,6 +138,9 @@ text_layout_types::Galley layout(fonts::FontsImpl& fonts, std::shared_ptr<const 
         pen_y = round_to_pixel(row.rect.max.y, ppp);
     }
 
+    galley.may_hold_emoji = std::ranges::any_of(galley.rows, [](const auto& row) {
+        return std::ranges::any_of(row.glyphs, [](const auto& g) { return text_layout_types::may_belong_to_emoji(g.chr); });
+    });
     const auto switches = DecorationSwitches::of(*job);
     for (auto& row : galley.rows) {
         row.visuals = tessellate_row(*job, row, ppp, switches);

@@ -38,11 +38,11 @@ Color32 text_vertex_color(const TextShape& shape, Color32 color) {
 std::vector<EmojiImage> emoji_images(const TextShape& shape, const Rect& clip) {
     std::vector<EmojiImage> out;
     const emoji::EmojiSource* source = emoji::source();
-    if (!source || !shape.galley) return out;
+    if (!source || !shape.galley || !shape.galley->may_hold_emoji) return out;
     const auto& galley = *shape.galley;
     const float ppp = galley.pixels_per_point;
     for (const auto& row : galley.rows) {
-        if (std::ranges::none_of(row.glyphs, [](const auto& g) { return g.chr > 0x203B; })) continue;
+        if (std::ranges::none_of(row.glyphs, [](const auto& g) { return text_layout_types::may_belong_to_emoji(g.chr); })) continue;
         std::vector<char32_t> chars;
         chars.reserve(row.glyphs.size());
         for (const auto& g : row.glyphs) chars.push_back(g.chr);

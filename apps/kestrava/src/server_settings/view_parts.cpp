@@ -43,7 +43,7 @@ void page_title(const style::Theme& theme, std::string_view english) {
 void section_heading(const style::Theme& theme, std::string_view english) {
     std::string text(i18n::tr_runtime(english));
     for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    ui::label(std::move(text), ui::family_font("bold", 12), theme.header_secondary);
+    ui::galley_widget(ui::text_memo("page_texts").layout(text, ui::family_font("bold", 12), theme.header_secondary));
     space(4);
 }
 
@@ -73,6 +73,11 @@ const boost::json::value* loaded_or_status(const PageView& view, std::string_vie
 }
 
 ui::Response nav_item(const style::Theme& theme, std::string_view english, bool selected, bool danger) {
+    return nav_item(theme, ui::text_memo("nav_texts"), english, selected, danger);
+}
+
+ui::Response nav_item(const style::Theme& theme, ui::TextMemo& texts, std::string_view english, bool selected,
+                      bool danger) {
     const ui::Response r = ui::allocate({ui::available_width(), 32}, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     if (!r.visible) return r;  // scrolled out of the page list's view
@@ -84,7 +89,7 @@ ui::Response nav_item(const style::Theme& theme, std::string_view english, bool 
                         : r.hovered ? theme.interactive_hover
                                     : theme.interactive_normal;
     ui::paint_galley_at(list, {r.min.x + 10, r.center().y}, ui::Align2::left_center(),
-                        ui::text_memo("nav_texts").layout(i18n::tr_runtime(english), ui::default_font(15.5f), colour));
+                        texts.layout(i18n::tr_runtime(english), ui::default_font(15.5f), colour));
     return r;
 }
 

@@ -15,6 +15,7 @@
 #include "style/theme.hpp"
 #include "ui/palette.hpp"
 #include "ui/response.hpp"
+#include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
 namespace kestrava::server_settings {
@@ -48,8 +49,11 @@ void space(float height);
 // failure with "Try Again" (which queues a fresh load).
 const boost::json::value* loaded_or_status(const PageView& view, std::string_view key, std::string_view path);
 
-// One row of the page list; `danger` rows are red.
+// One row of the page list; `danger` rows are red. Its text comes from the
+// list's memo ("nav_texts"), or from `texts` when the caller holds it.
 ui::Response nav_item(const style::Theme& theme, std::string_view english, bool selected, bool danger);
+ui::Response nav_item(const style::Theme& theme, ui::TextMemo& texts, std::string_view english, bool selected,
+                      bool danger);
 void nav_separator(const style::Theme& theme);
 
 }  // namespace kestrava::server_settings

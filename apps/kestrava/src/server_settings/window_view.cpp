@@ -39,10 +39,10 @@ std::string upper(std::string text) {
 bool shown(const std::vector<Page>& visible, Page page) { return std::ranges::find(visible, page) != visible.end(); }
 
 // One entry: a click changes the page unless the open one has unsaved changes.
-void nav_entry(const std::vector<Page>& visible, const style::Theme& theme, Page page, std::string_view label,
-               Draft& draft, double now) {
+void nav_entry(const std::vector<Page>& visible, const style::Theme& theme, ui::TextMemo& texts, Page page,
+               std::string_view label, Draft& draft, double now) {
     if (!shown(visible, page)) return;
-    const ui::Response r = nav_item(theme, label, draft.page == page, false);
+    const ui::Response r = nav_item(theme, texts, label, draft.page == page, false);
     if (!r.clicked && !(r.hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left))) return;
     if (page == draft.page) {
         if (page != kRoles || !draft.selected_role) return;
@@ -59,10 +59,10 @@ void nav_entry(const std::vector<Page>& visible, const style::Theme& theme, Page
     draft.tag_page_flags[1] = 0;
 }
 
-void group_header(const style::Theme& theme, std::string_view english) {
+void group_header(const style::Theme& theme, ui::TextMemo& texts, std::string_view english) {
     nav_separator(theme);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
-    ui::label(upper(std::string(i18n::tr_runtime(english))), ui::family_font("bold", 12), theme.text_muted);
+    ui::galley_widget(texts.layout(upper(std::string(i18n::tr_runtime(english))), ui::family_font("bold", 12), theme.text_muted));
     space(4);
 }
 
@@ -72,11 +72,12 @@ void server_nav(Host& host, const style::Theme& theme, Draft& draft, double now)
     if (guild == store.guilds.end()) return;
     const auto visible = visible_pages(store, draft.target_kind, draft.target_id);
     const bool community = has_feature(store, draft.target_id, "COMMUNITY");
+    ui::TextMemo& texts = ui::text_memo("nav_texts");
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
-    ui::label(upper(guild->second.name), ui::family_font("bold", 12), theme.text_muted);
+    ui::galley_widget(texts.layout(upper(guild->second.name), ui::family_font("bold", 12), theme.text_muted));
     space(6);
     const auto entries = [&](std::initializer_list<Page> pages) {
-        for (const Page page : pages) nav_entry(visible, theme, page, page_label(page, community), draft, now);
+        for (const Page page : pages) nav_entry(visible, theme, texts, page, page_label(page, community), draft, now);
     };
     const auto any = [&](std::initializer_list<Page> pages) {
         return std::ranges::any_of(pages, [&](Page p) { return shown(visible, p); });
@@ -93,12 +94,12 @@ void server_nav(Host& host, const style::Theme& theme, Draft& draft, double now)
                             {i18n::marked("COMMUNITY"), {kCommunity, kInsights, kTemplate}}};
     for (const auto& group : groups) {
         if (!any(group.pages)) continue;
-        group_header(theme, group.header);
+        group_header(theme, texts, group.header);
         entries(group.pages);
     }
     if (store.me && guild->second.owner_id == store.me->id) {
         nav_separator(theme);
-        if (nav_item(theme, i18n::marked("Delete Server"), false, true).clicked) draft.dialog_slot = DeleteServerConfirm{};
+        if (nav_item(theme, texts, i18n::marked("Delete Server"), false, true).clicked) draft.dialog_slot = DeleteServerConfirm{};
     }
 }
 
@@ -107,6 +108,7 @@ void channel_nav(Host& host, const style::Theme& theme, Draft& draft, double now
     const auto channel = store.channels.find(draft.target_id);
     if (channel == store.channels.end()) return;
     const auto visible = visible_pages(store, draft.target_kind, draft.target_id);
+    ui::TextMemo& texts = ui::text_memo("nav_texts");
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
     std::string heading = upper(store.channel_title(channel->second));
     if (channel->second.parent_id)
@@ -114,13 +116,13 @@ void channel_nav(Host& host, const style::Theme& theme, Draft& draft, double now
             heading += "  " + upper(store.channel_title(parent->second));
     ui::label(std::move(heading), ui::family_font("bold", 12), theme.text_muted);
     space(6);
-    nav_entry(visible, theme, kChannelOverview, page_label(kChannelOverview, false), draft, now);
-    nav_entry(visible, theme, kChannelPermissions, page_label(kChannelPermissions, false), draft, now);
-    nav_entry(visible, theme, kChannelInvites, page_label(kChannelInvites, false), draft, now);
+    nav_entry(visible, theme, texts, kChannelOverview, page_label(kChannelOverview, false), draft, now);
+    nav_entry(visible, theme, texts, kChannelPermissions, page_label(kChannelPermissions, false), draft, now);
+    nav_entry(visible, theme, texts, kChannelInvites, page_label(kChannelInvites, false), draft, now);
     if (!shown(visible, kChannelOverview)) return;
     nav_separator(theme);
     const bool category = channel->second.type == discord::model::ChannelType::guild_category;
-    if (nav_item(theme, category ? i18n::marked("Delete Category") : i18n::marked("Delete Channel"), false, true).clicked)
+    if (nav_item(theme, texts, category ? i18n::marked("Delete Category") : i18n::marked("Delete Channel"), false, true).clicked)
         draft.dialog_slot = DeleteChannelConfirm{};
 }
 

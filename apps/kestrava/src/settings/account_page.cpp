@@ -42,10 +42,11 @@ RowClicks account_row(const style::Theme& theme, ui::TextMemo& texts, std::strin
                         texts.layout(i18n::tr_runtime(label), ui::family_font("medium", 16), theme.header_primary));
     float right = start.x + width;
     if (button) {
-        const float button_width = ui::settings::button_width(*button);
+        const ui::GalleyPtr button_label = ui::settings::button_label(texts, *button);
+        const float button_width = ui::settings::button_width(button_label);
         ImGui::SetCursorScreenPos({right - button_width, start.y + 2});
         ImGui::PushID(label.data(), label.data() + label.size());
-        clicks.button = ui::settings::button(theme, *button, SettingsButtonKind::secondary).clicked;
+        clicks.button = ui::settings::button(theme, button_label, SettingsButtonKind::secondary).clicked;
         ImGui::PopID();
         right -= button_width + 4;
     }

@@ -48,10 +48,10 @@ void paint_frame(const WindowRect& r, const style::Theme& theme) {
 }
 
 // The icon of a sidebar row: a built-in icon tinted, else a glyph of the icon font.
-void nav_icon(std::string_view icon, Color32 colour, ImVec2 centre) {
+void nav_icon(ui::TextMemo& texts, std::string_view icon, Color32 colour, ImVec2 centre) {
     ImDrawList& list = window_list();
     if (ui::paint_tinted_icon(list, icon, colour, {centre.x - 10, centre.y - 10}, {centre.x + 10, centre.y + 10})) return;
-    ui::paint_icon_glyph(list, centre, icon, 18, colour);
+    ui::paint_icon_glyph(list, texts, centre, icon, 18, colour);
 }
 
 void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
@@ -74,18 +74,18 @@ void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style
     const ImVec4 edit_rect =
         ui::paint_galley_at(list, {text_x, cy + 3}, ui::Align2::left_top(),
                             texts.layout(i18n::tr("Edit Profiles"), ui::default_font(13), theme.text_normal));
-    ui::paint_icon_glyph(list, {edit_rect.z + 5 + 5.5f, cy + 11}, "\uE70F", 11, theme.text_normal);
+    ui::paint_icon_glyph(list, texts, {edit_rect.z + 5 + 5.5f, cy + 11}, "\uE70F", 11, theme.text_normal);
     if (card.clicked) host.window().settings_page = UserSettingsPage::profiles;
 }
 
 // The search box; its text lower-cased for matching.
-std::string search_box(Host& host, const WindowRect& r, const style::Theme& theme) {
+std::string search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
     const ImVec2 min{r.x0 + 17, r.y0 + 12 + kCardHeight + 8}, max{min.x + 220, min.y + 40};
     ImDrawList& list = window_list();
     list.AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
     list.AddRect(min, max, ui::imgui(Color32{32, 30, 29, 51}), 8, 0, 1);
-    ui::paint_icon_glyph(list, {min.x + 18, (min.y + max.y) * 0.5f}, "\uE721", 15, theme.interactive_normal);
-    const float text_height = ui::measure("Ag", ui::default_font(16)).y;
+    ui::paint_icon_glyph(list, texts, {min.x + 18, (min.y + max.y) * 0.5f}, "\uE721", 15, theme.interactive_normal);
+    const float text_height = ui::galley_size(*texts.layout("Ag", ui::default_font(16), Color32::white())).y;
     ImGui::SetCursorScreenPos({min.x + 34, (min.y + max.y - text_height) * 0.5f});
     ui::TextEditOptions options;
     options.hint = std::string(i18n::tr("Search"));
@@ -143,7 +143,7 @@ void paint_entry_row(ui::TextMemo& texts, const UserSettingsEntry& entry, ImVec2
     if (selected || r.hovered)
         list.AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
     const Color32 colour = selected || r.hovered ? theme.header_primary : theme.interactive_normal;
-    nav_icon(entry.icon, colour, {at.x + 22, r.center().y});
+    nav_icon(texts, entry.icon, colour, {at.x + 22, r.center().y});
     ui::paint_galley_at(list, {at.x + 44, r.center().y}, ui::Align2::left_center(),
                         texts.layout(i18n::tr_runtime(entry.label),
                                      selected ? ui::family_font("medium", 16) : ui::default_font(16), colour));
@@ -200,7 +200,7 @@ bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const sty
         const Color32 fill{scaled(theme.danger.r), scaled(theme.danger.g), scaled(theme.danger.b), scaled(theme.danger.a)};
         window_list().AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(fill), 8);
     }
-    nav_icon("logout", theme.danger, {at.x + 22, log_out.center().y});
+    nav_icon(texts, "logout", theme.danger, {at.x + 22, log_out.center().y});
     ui::paint_galley_at(window_list(), {at.x + 44, log_out.center().y}, ui::Align2::left_center(),
                         texts.layout(i18n::tr("Log Out"), ui::default_font(16), theme.danger));
     ImGui::Dummy({1, 12});
@@ -222,7 +222,7 @@ void title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const
     ui::pointing_hand_on_hover(button);
     ui::tooltip_text_on_hover(button, std::string(i18n::tr("Close (Esc)")));
     if (button.hovered) window_list().AddRectFilled(button.min, button.max, ui::imgui(kHoverTint), 8);
-    ui::paint_icon_glyph(window_list(), centre, "\uE711", 14,
+    ui::paint_icon_glyph(window_list(), texts, centre, "\uE711", 14,
                          button.hovered ? theme.header_primary : theme.interactive_normal);
     if (button.clicked) close = true;
 }
@@ -289,7 +289,7 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
         ui::TextMemo& texts = ui::text_memo("settings_window_texts");
         paint_frame(rect, theme);
         user_card(host, texts, rect, theme);
-        const std::string search = search_box(host, rect, theme);
+        const std::string search = search_box(host, texts, rect, theme);
         const float sidebar_top = rect.y0 + 12 + kCardHeight + 8 + 40 + 4;
         ImGui::SetCursorScreenPos({rect.x0 + 13, sidebar_top});
         ui::ScrollAreaOptions sidebar_options;

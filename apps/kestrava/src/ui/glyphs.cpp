@@ -4,11 +4,9 @@
 
 namespace kestrava::ui {
 
-void paint_icon_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, Color32 color) {
-    if (has_family("icons")) {
-        paint_text(list, centre, Align2::center_center(), std::string(glyph), family_font("icons", size), color);
-        return;
-    }
+namespace {
+
+void paint_vector_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, Color32 color) {
     const float s = size / 20.0f;
     if (glyph == kChevronDown) {
         const ImVec2 points[] = {{centre.x - 5 * s, centre.y - 2.5f * s}, {centre.x, centre.y + 2.5f * s},
@@ -17,6 +15,19 @@ void paint_icon_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, f
     } else if (glyph == kCheckGlyph) {
         paint_check_mark(list, centre, color);
     }
+}
+
+}  // namespace
+
+void paint_icon_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, Color32 color) {
+    if (!has_family("icons")) return paint_vector_glyph(list, centre, glyph, size, color);
+    paint_text(list, centre, Align2::center_center(), std::string(glyph), family_font("icons", size), color);
+}
+
+void paint_icon_glyph(ImDrawList& list, TextMemo& texts, ImVec2 centre, std::string_view glyph, float size,
+                      Color32 color) {
+    if (!has_family("icons")) return paint_vector_glyph(list, centre, glyph, size, color);
+    paint_galley_at(list, centre, Align2::center_center(), texts.layout(glyph, family_font("icons", size), color));
 }
 
 void paint_check_mark(ImDrawList& list, ImVec2 c, Color32 color) {

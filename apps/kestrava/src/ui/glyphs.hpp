@@ -6,6 +6,7 @@
 #include <imgui/imgui.h>
 
 #include "ui/colors.hpp"
+#include "ui/text.hpp"
 
 namespace kestrava::ui {
 
@@ -15,6 +16,9 @@ inline constexpr std::string_view kCheckGlyph = "\uE73E";
 // The glyph of the "icons" family centred at `centre`; without that family,
 // the known glyphs are drawn as vectors and others are left out.
 void paint_icon_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, Color32 color);
+// The same with the glyph laid out through a part's memo.
+void paint_icon_glyph(ImDrawList& list, TextMemo& texts, ImVec2 centre, std::string_view glyph, float size,
+                      Color32 color);
 
 // The check mark of selected option rows: two 2.5-point segments with round ends.
 void paint_check_mark(ImDrawList& list, ImVec2 centre, Color32 color);

@@ -19,13 +19,13 @@ public:
 
     template <class T>
     T* get(Id id) {
-        const auto it = entries_.find({id, typeid(T)});
+        const auto it = entries_.find(key_of<T>(id));
         return it == entries_.end() ? nullptr : std::any_cast<T>(&it->second.value);
     }
 
     template <class T>
     void insert(Id id, T value, Lifetime lifetime) {
-        entries_.insert_or_assign(Key{id, typeid(T)}, Entry{std::any(std::move(value)), lifetime});
+        entries_.insert_or_assign(key_of<T>(id), Entry{std::any(std::move(value)), lifetime});
     }
     template <class T>
     void insert_temp(Id id, T value) { insert(id, std::move(value), Lifetime::temporary); }
@@ -35,14 +35,14 @@ public:
     // The stored value, or `make()` stored with `lifetime` first.
     template <class T, class Make>
     T& get_or_insert_with(Id id, Lifetime lifetime, Make&& make) {
-        auto [it, inserted] = entries_.try_emplace(Key{id, typeid(T)});
+        auto [it, inserted] = entries_.try_emplace(key_of<T>(id));
         if (inserted) it->second = Entry{std::any(T(make())), lifetime};
         return *std::any_cast<T>(&it->second.value);
     }
 
     template <class T>
     std::optional<T> take(Id id) {
-        const auto it = entries_.find({id, typeid(T)});
+        const auto it = entries_.find(key_of<T>(id));
         if (it == entries_.end()) return std::nullopt;
         std::optional<T> value(std::move(*std::any_cast<T>(&it->second.value)));
         entries_.erase(it);
@@ -50,7 +50,7 @@ public:
     }
 
     template <class T>
-    void remove(Id id) { entries_.erase({id, typeid(T)}); }
+    void remove(Id id) { entries_.erase(key_of<T>(id)); }
 
     // A new pass: temporary values of the last one are dropped.
     void begin_pass();
@@ -61,11 +61,17 @@ private:
     struct Key {
         Id id;
         std::type_index type;
-        bool operator==(const Key&) const = default;
+        std::size_t type_hash;  // the type's hash_code, which hashes its name: worked out once a type
+        bool operator==(const Key& other) const { return id == other.id && type == other.type; }
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const { return k.type.hash_code() * 31 + k.id; }
+        std::size_t operator()(const Key& k) const { return k.type_hash * 31 + k.id; }
     };
+    template <class T>
+    static Key key_of(Id id) {
+        static const std::size_t type_hash = typeid(T).hash_code();
+        return {id, typeid(T), type_hash};
+    }
     struct Entry {
         std::any value;
         Lifetime lifetime = Lifetime::temporary;

@@ -185,8 +185,12 @@ void paint_button_with(const style::Theme& theme, const Response& response, cons
 
 }  // namespace
 
-float button_width(std::string_view label) {
-    return button_width_for_text(galley_size(*settings_button_text(label)).x);
+float button_width(std::string_view label) { return button_width(settings_button_text(label)); }
+
+float button_width(const GalleyPtr& label) { return button_width_for_text(galley_size(*label).x); }
+
+GalleyPtr button_label(TextMemo& texts, std::string_view label) {
+    return texts.layout(tr(label), medium(14), Color32::white());
 }
 
 void paint_button(const style::Theme& theme, const Response& response, std::string_view label, SettingsButtonKind kind,
@@ -195,8 +199,11 @@ void paint_button(const style::Theme& theme, const Response& response, std::stri
 }
 
 Response button(const style::Theme& theme, std::string_view label, SettingsButtonKind kind, bool enabled) {
-    const GalleyPtr galley = settings_button_text(label);
-    Response r = allocate({button_width_for_text(galley_size(*galley).x), 36}, enabled ? Sense::click : Sense::hover);
+    return button(theme, settings_button_text(label), kind, enabled);
+}
+
+Response button(const style::Theme& theme, const GalleyPtr& galley, SettingsButtonKind kind, bool enabled) {
+    Response r = allocate({button_width(galley), 36}, enabled ? Sense::click : Sense::hover);
     if (enabled) pointing_hand_on_hover(r);
     else r.clicked = false;
     paint_button_with(theme, r, galley, kind, enabled);

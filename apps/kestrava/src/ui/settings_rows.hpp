@@ -16,6 +16,7 @@
 #include "i18n/dates.hpp"
 #include "style/theme.hpp"
 #include "ui/response.hpp"
+#include "ui/text.hpp"
 
 namespace kestrava::ui::settings {
 
@@ -54,6 +55,10 @@ Response toggle_switch(const style::Theme& theme, bool& value);
 float button_width(std::string_view label);
 float button_width_for_text(float text_width);
 Response button(const style::Theme& theme, std::string_view label, SettingsButtonKind kind, bool enabled = true);
+// The same with the label laid out through a part's memo (`button_label`).
+GalleyPtr button_label(TextMemo& texts, std::string_view label);
+float button_width(const GalleyPtr& label);
+Response button(const style::Theme& theme, const GalleyPtr& label, SettingsButtonKind kind, bool enabled = true);
 void paint_button(const style::Theme& theme, const Response& response, std::string_view label, SettingsButtonKind kind,
                   bool enabled = true);
 

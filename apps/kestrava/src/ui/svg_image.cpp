@@ -54,6 +54,8 @@ std::pair<std::size_t, std::size_t> svg_pixel_size(ImVec2 size) {
 struct TintedIconTexture {
     ImageResult image;
 };
+// A name that is no built-in icon, remembered so: it is not looked for again.
+struct NoTintedIcon {};
 
 Id tinted_icon_id(std::string_view name, std::uint32_t colour, std::pair<std::size_t, std::size_t> pixels) {
     const std::array<std::uint32_t, 3> seed{colour, static_cast<std::uint32_t>(pixels.first),
@@ -93,8 +95,12 @@ bool paint_tinted_icon(ImDrawList& list, std::string_view name, Color32 color, I
         paint_texture(list, known->image, min, max);
         return true;
     }
+    if (memory.get<NoTintedIcon>(id)) return false;
     const auto icon = icons::tinted_svg(name, imgui(color));
-    if (!icon) return false;
+    if (!icon) {
+        memory.insert_persisted(id, NoTintedIcon{});
+        return false;
+    }
     const ImageResult image = svg_image(icon->uri, *icon->bytes, size);
     if (image.state != ImageState::ready) return false;
     memory.insert_persisted(id, TintedIconTexture{image});

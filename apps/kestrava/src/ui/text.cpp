@@ -15,30 +15,33 @@ namespace kestrava::ui {
 
 namespace {
 
-// The families of one font set, asked by name every frame. A font set keeps
-// its families for its whole epoch (a new set gets a new epoch).
+// The families of one font set, asked by name every frame: the named family
+// when the set binds it. A font set keeps its families for its whole epoch (a
+// new set gets a new epoch).
 struct KnownFamilies {
     std::uint64_t epoch = 0;
-    std::vector<std::pair<std::string, bool>> answers;
+    std::vector<std::pair<std::string, std::optional<FontFamily>>> answers;
 };
 
-}  // namespace
-
-bool has_family(std::string_view family) {
+const std::optional<FontFamily>& bound_family(std::string_view family) {
     auto& fonts = context().fonts();
     static thread_local KnownFamilies known;
     if (const std::uint64_t epoch = fonts.atlas_epoch(); known.epoch != epoch) known = {epoch, {}};
-    for (const auto& [name, present] : known.answers)
-        if (name == family) return present;
-    const FontFamily named = FontFamily::name(std::string(family));
+    for (const auto& [name, bound] : known.answers)
+        if (name == family) return bound;
+    FontFamily named = FontFamily::name(std::string(family));
     const bool present = fonts.with_lock(
         [&](ondrel::text::fonts::FontsAndCache& f) { return f.fonts.definitions().families.contains(named); });
-    known.answers.emplace_back(family, present);
-    return present;
+    return known.answers.emplace_back(family, present ? std::optional(std::move(named)) : std::nullopt).second;
 }
 
+}  // namespace
+
+bool has_family(std::string_view family) { return bound_family(family).has_value(); }
+
 FontId family_font(std::string_view family, float size) {
-    return has_family(family) ? FontId{size, FontFamily::name(std::string(family))} : default_font(size);
+    const auto& bound = bound_family(family);
+    return bound ? FontId{size, *bound} : default_font(size);
 }
 
 GalleyPtr layout(std::string text, const FontId& font, Color32 color, float wrap_width) {
