@@ -29,15 +29,19 @@ void hold_freed_pages(bool hold) {
     if (mi_option_set) mi_option_set(kFreedPagesDelayOption, hold ? kDefaultDelayMs : 0);
 }
 
+OptionCalls mimalloc_option_calls() {
+    return {.get = mi_option_get, .set = mi_option_set, .collect = mi_collect};
+}
+
 void VideoFramePages::frame(bool shows_video) {
-    if (!mi_option_set || !mi_option_get || shows_video == delay_before_.has_value()) return;
+    if (!calls_.set || !calls_.get || shows_video == delay_before_.has_value()) return;
     if (shows_video) {
-        delay_before_ = mi_option_get(kFreedPagesDelayOption);
-        mi_option_set(kFreedPagesDelayOption, kHoldMs);
+        delay_before_ = calls_.get(kFreedPagesDelayOption);
+        calls_.set(kFreedPagesDelayOption, kHoldMs);
         return;
     }
-    mi_option_set(kFreedPagesDelayOption, *std::exchange(delay_before_, std::nullopt));
-    collect(false);
+    calls_.set(kFreedPagesDelayOption, *std::exchange(delay_before_, std::nullopt));
+    if (calls_.collect) calls_.collect(false);
 }
 
 }  // namespace util::allocator

@@ -37,11 +37,19 @@ void hold_freed_pages(bool hold);
 // videos freed pages are held a quarter of a second, longer than between two
 // pictures of a video of four a second and up; the first frame that shows
 // none puts the delay back as it was and hands back what this thread holds.
+// The allocator's option and collection calls, none where mimalloc is not linked.
+struct OptionCalls {
+    long (*get)(int option) = nullptr;
+    void (*set)(int option, long value) = nullptr;
+    void (*collect)(bool force) = nullptr;
+};
+OptionCalls mimalloc_option_calls();
+
 class VideoFramePages {
 public:
     static constexpr long kHoldMs = 250;
 
-    VideoFramePages() = default;
+    explicit VideoFramePages(OptionCalls calls = mimalloc_option_calls()) : calls_(calls) {}
     ~VideoFramePages() { frame(false); }
     VideoFramePages(const VideoFramePages&) = delete;
     VideoFramePages& operator=(const VideoFramePages&) = delete;
@@ -50,6 +58,7 @@ public:
     void frame(bool shows_video);
 
 private:
+    OptionCalls calls_;
     std::optional<long> delay_before_;  // set while holding
 };
 

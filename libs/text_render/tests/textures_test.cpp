@@ -76,12 +76,14 @@ TEST(TextureManager, AVideoPictureIsUploadedAtTheLargestSizeItIsShownAtAndOnlyWh
     TextureManager textures;
     const TextureId video = textures.alloc_video("camera", black_then_yellow());
     EXPECT_EQ(video_uploads(textures), std::vector<VideoUpload>{}) << "not shown: nothing uploaded";
+    EXPECT_FALSE(textures.showed_video());
 
     textures.show_video(video, {1, 1});
     textures.show_video(video, {2, 1});  // drawn twice: the larger
     EXPECT_EQ(video_uploads(textures), (std::vector<VideoUpload>{{video, {2, 1}, {0, 255}}}));
     textures.show_video(video, {2, 1});
     EXPECT_EQ(video_uploads(textures), std::vector<VideoUpload>{}) << "the same picture at the same size";
+    EXPECT_TRUE(textures.showed_video()) << "shown again without an upload: still a frame with a video";
 
     textures.show_video(video, {1, 1});
     EXPECT_EQ(video_uploads(textures), (std::vector<VideoUpload>{{video, {1, 1}, {128}}})) << "a smaller place";
