@@ -298,10 +298,12 @@ TEST(FriendsWindow, StrangerConfirmationAcceptsWithEnterOnTheFocusedButton) {
     EXPECT_TRUE(friends) << "Enter on the focused Accept accepted";
 }
 
+// The friend of the lowest id: the store's map has no order.
 std::optional<Id> first_friend(App& app) {
+    std::optional<Id> lowest;
     for (const auto& [id, relationship] : app.store().relationships)
-        if (relationship.type == RelationshipType::friend_) return id;
-    return std::nullopt;
+        if (relationship.type == RelationshipType::friend_ && (!lowest || id < *lowest)) lowest = id;
+    return lowest;
 }
 
 // "Remove Friend" queues the removal with the friend-list worker.
