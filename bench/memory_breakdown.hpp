@@ -6,6 +6,7 @@
 // one-page guard mapping, as glibc lays them out.
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +16,15 @@
 #include <string_view>
 
 namespace startup_probe {
+
+// The resident size in KiB from /proc/self/status's VmRSS line alone: cheap
+// enough to read inside a timed start (the full breakdown walks every mapping).
+inline std::string resident_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::to_string(std::strtoull(line.c_str() + 6, nullptr, 10));
+    return "0";
+}
 
 inline std::string_view mapping_kind(std::string_view path, std::string_view program) {
     const auto has = [&](std::string_view part) { return path.find(part) != std::string_view::npos; };

@@ -14,17 +14,6 @@
 
 #include "memory_breakdown.hpp"
 
-namespace {
-
-std::string resident_kib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::to_string(std::strtoull(line.c_str() + 6, nullptr, 10));
-    return "0";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc < 2 || SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
     const int fd = std::atoi(argv[1]);
@@ -41,7 +30,7 @@ int main(int argc, char** argv) {
     glClearColor(12 / 255.0f, 12 / 255.0f, 12 / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
-    const std::string line = "first " + resident_kib() + "\n";
+    const std::string line = "first " + startup_probe::resident_kib() + "\n";
     if (const char* out = std::getenv("STARTUP_PROBE_SMAPS")) {
         std::ifstream smaps("/proc/self/smaps");  // where the memory goes; its size reads as 0
         std::ofstream(out) << smaps.rdbuf();

@@ -82,16 +82,9 @@ void send(int fd, const std::string& line) {
     if (::write(fd, line.data(), line.size()) < 0) std::_Exit(2);
 }
 
-// The resident size from /proc/self/status alone, read as the bare window reads
-// it: the full process statistics walk every mapping (8-18 ms at the first
-// frame), which would count in the timed start.
-void report(int fd, const char* what) {
-    std::string kib = "0";
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) kib = std::to_string(std::strtoull(line.c_str() + 6, nullptr, 10));
-    send(fd, std::string(what) + " " + kib + "\n");
-}
+// Read as the bare window reads it: the full process statistics walk every
+// mapping (8-18 ms at the first frame), which would count in the timed start.
+void report(int fd, const char* what) { send(fd, std::string(what) + " " + startup_probe::resident_kib() + "\n"); }
 
 std::uint64_t loaders_kib(const std::vector<std::pair<std::string, std::size_t>>& loaders) {
     std::uint64_t bytes = 0;

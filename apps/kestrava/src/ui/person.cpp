@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "util/ascii.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::ui {
@@ -58,12 +59,8 @@ std::string lowered_name(std::string_view name) {
     // ASCII's lower case is ASCII's but for I in two languages: ICU's case
     // mapping (its code and tables, 0.9 MB resident once used) waits for the rest.
     const bool ascii = std::ranges::all_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii && (name.find('I') == std::string_view::npos || !default_locale_has_dotless_i())) {
-        std::string out(name);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
+    if (ascii && (name.find('I') == std::string_view::npos || !default_locale_has_dotless_i()))
+        return util::lower_ascii(name);
     std::string out;
     icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size())))
         .toLower()

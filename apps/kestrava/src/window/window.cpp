@@ -9,8 +9,8 @@
 #include <imgui/imgui_internal.h>
 
 #include <future>
-#include <tuple>
 #include <mutex>
+#include <tuple>
 
 #include "backend/activity_clock.hpp"
 #include "emoji/font_emoji.hpp"
