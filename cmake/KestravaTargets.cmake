@@ -29,8 +29,9 @@ find_program(KESTRAVA_MOLD mold)
 if(KESTRAVA_MOLD)
   # Not for a program linked with its start-up order (below), which lld links.
   add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:KESTRAVA_STARTUP_ORDER>>>:-fuse-ld=mold;-Wl,--no-fork;-Wl,--threads=4>")
-  set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/link-again-on-mold-race)
-  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/link-again-on-mold-race)
+  # In front of any launcher given (scripts/step-cpu).
+  set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/link-again-on-mold-race ${CMAKE_C_LINKER_LAUNCHER})
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/link-again-on-mold-race ${CMAKE_CXX_LINKER_LAUNCHER})
 endif()
 
 # Start-up order (unsanitised builds): every function in a section of its own, and
