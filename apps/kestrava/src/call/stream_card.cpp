@@ -12,6 +12,7 @@
 #include "ui/modal.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::call_ui {
 namespace {
@@ -20,8 +21,7 @@ constexpr float kStreamCardMargin = 12, kStreamCardPreview = 144, kStreamCardHea
 constexpr ui::Color32 kStreamElapsedGreen{76, 181, 155, 255};
 
 std::int64_t card_unix_ms_now() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return static_cast<std::int64_t>(util::wall_clock::now_unix_ms());
 }
 
 // The activity's picture (or the controller glyph on grey) beside its title and time.

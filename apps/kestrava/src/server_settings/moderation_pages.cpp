@@ -21,6 +21,7 @@
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::server_settings {
 
@@ -224,7 +225,7 @@ void member_row(const PageView& view, const json::object& member, float width, s
         ui::paint_text(list, {at.x + 48, cy - 9}, ui::Align2::left_center(), shown, name_font, view.theme.header_primary);
         ui::paint_text(list, {at.x + 48, cy + 9}, ui::Align2::left_center(), user->username, ui::default_font(12),
                        view.theme.text_muted);
-        const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+        const auto now = std::chrono::time_point_cast<std::chrono::seconds>(util::wall_clock::now());
         if (timed_out(member, now))
             ui::paint_text(list, {at.x + 48 + ui::measure(shown, name_font).x + 6, cy - 9}, ui::Align2::left_center(),
                            std::string(i18n::tr("Timed out")), ui::default_font(12), view.theme.danger);

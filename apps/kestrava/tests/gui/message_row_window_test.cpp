@@ -23,6 +23,7 @@
 #include "persistence/app_dirs.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/image_url.hpp"
+#include "util/wall_clock.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -161,7 +162,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             auto first = message_after(app, 600);
             first.author = app.store().users.at(*other_author);
             first.content = "<@" + other_author->to_string() + "> ||the ending is a twist|| in <t:" +
-                            std::to_string(std::time(nullptr) + 7200) + ":R>, <:crab:" + std::to_string(kEmojiId) + ">";
+                            std::to_string(util::wall_clock::now_unix_ms() / 1000 + 7200) + ":R>, <:crab:" + std::to_string(kEmojiId) + ">";
             first.mentions = {first.author};
             first_id = first.id;
             app.store().push_message(std::move(first));

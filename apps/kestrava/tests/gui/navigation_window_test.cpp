@@ -25,6 +25,7 @@
 #include "nav/panels.hpp"
 #include "nav/server_dialogs.hpp"
 #include "ui/context.hpp"
+#include "util/wall_clock.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -111,7 +112,7 @@ void add_overrides(App& app, Id guild) {
 // A live event in the server's voice channel and one elsewhere tomorrow.
 boost::json::value sample_events(const App& app, Id guild) {
     const auto channels = kestrava::nav::event_location_channels(app.store(), guild);
-    const auto now = std::chrono::system_clock::now();
+    const auto now = util::wall_clock::now();
     const auto text = [](std::chrono::system_clock::time_point t) { return kestrava::nav::utc_text(t); };
     boost::json::array events;
     events.push_back({{"id", "501"}, {"name", "Build night"}, {"status", 1}, {"entity_type", 3},
@@ -240,7 +241,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             write_png(window, "kestrava-nav-events.png");
             events_shown = app.nav_panels().events_popup.has_value();
             auto form = kestrava::nav::new_event_form(kestrava::nav::event_location_channels(app.store(), *voice_guild),
-                                                      {.now = std::chrono::system_clock::now()});
+                                                      {.now = util::wall_clock::now()});
             form.step = kestrava::nav::WizardStep::event_info;
             form.topic = "Movie night";
             app.nav_panels().events_popup->form = form;

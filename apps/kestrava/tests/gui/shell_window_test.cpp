@@ -20,6 +20,7 @@
 #include "nav/favourites.hpp"
 #include "nav/mutes.hpp"
 #include "ui/buttons.hpp"
+#include "util/wall_clock.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -301,7 +302,7 @@ TEST(ShellWindow, AMenuEntryWithADescriptionIsATwoLineRow) {
     window_test::run_in_channel("kestrava-shell-menu", kGeneral, [&](Window& window, App& app, int frame) {
         auto& store = app.store();
         if (frame == 1) {
-            kestrava::nav::mute_channel(store, kGeneral, true, 7200, std::chrono::system_clock::now());
+            kestrava::nav::mute_channel(store, kGeneral, true, 7200, util::wall_clock::now());
             app.nav_panels().channel_menu = kestrava::nav::OpenMenu{kGeneral, {320, 120}, 0};
             window_test::nudge(900, 700);
         }
@@ -310,7 +311,7 @@ TEST(ShellWindow, AMenuEntryWithADescriptionIsATwoLineRow) {
             opened = rect.has_value();
             write_png(window, "kestrava-shell-two-line-menu.png");
             if (!rect) return false;
-            const auto entries = kestrava::nav::channel_menu_entries(store, kGeneral, {}, std::chrono::system_clock::now());
+            const auto entries = kestrava::nav::channel_menu_entries(store, kGeneral, {}, util::wall_clock::now());
             if (!entries) return false;
             float top = rect->y + 8;
             for (const auto& entry : *entries) {

@@ -25,6 +25,7 @@
 #include "call/control_bar.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
+#include "util/wall_clock.hpp"
 #include "voice/session/camera_feeds.hpp"
 #include "voice/stream/stream_task.hpp"
 #include "voice/video/output.hpp"
@@ -262,9 +263,7 @@ TEST(WindowCallViews, TheStreamCardShowsWhatTheStreamerPlaysAndWatchStartsWatchi
             put_people(app, {Id(1001), app.store().me->id});
             discord::model::Activity game;
             game.name = "Crab Racer";
-            game.timestamps.emplace().start = static_cast<std::uint64_t>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::system_clock::now().time_since_epoch()).count() - 3'723'000);
+            game.timestamps.emplace().start = util::wall_clock::now_unix_ms() - 3'723'000;
             app.store().presences[Id(1001)].activities = {game};
         }
         // Held open as the channel list's row does while the pointer rests on the streamer.
