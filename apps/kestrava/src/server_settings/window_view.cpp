@@ -18,6 +18,7 @@
 #include "server_settings/window_loop.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
+#include "ui/child_window.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
@@ -334,7 +335,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         // The list keeps 218 points at the column's right end; wider screens widen the column's left part.
         ImGui::SetCursorPosX(layout.side - 218 + 12);
-        ImGui::BeginChild("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
+        ui::begin_child("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
         if (draft.target_kind == TargetKind::server) server_nav(host, theme, draft, now);
         else channel_nav(host, theme, draft, now);
         space(60);
@@ -357,7 +358,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         ImGui::BeginGroup();
         ImGui::PushClipRect(ImGui::GetCursorScreenPos(),
                             {ImGui::GetCursorScreenPos().x + layout.content_width, screen.y}, true);
-        ImGui::BeginChild("##ss_page", {layout.content_width, 0}, false, ImGuiWindowFlags_NoBackground);
+        ui::begin_child("##ss_page", {layout.content_width, 0}, false, ImGuiWindowFlags_NoBackground);
         const auto visible = visible_pages(host.store(), draft.target_kind, draft.target_id);
         if (shown(visible, draft.page)) page_body(view, state);
         else ui::wrapped(std::string(i18n::tr("You don't have permission to change these settings.")),
