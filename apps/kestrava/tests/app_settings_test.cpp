@@ -98,7 +98,7 @@ std::vector<std::string> sidebar_for(std::string_view search) {
             const bool label = settings::label_matches(search, entry);
             if (!label)
                 for (const auto& sub : settings::matching_subheadings(entry, search, false))
-                    line += " / " + sub.text + " #" + std::to_string(sub.index);
+                    line += " / " + std::string(sub.text) + " #" + std::to_string(sub.index);
             shown.push_back(line);
         }
     }

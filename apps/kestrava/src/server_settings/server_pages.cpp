@@ -67,8 +67,9 @@ void icon_block(const PageView& view, const discord::model::Guild& guild, ImageP
         pictured = true;
     }
     if (!pictured)
-        ui::paint_text(list, centre, ui::Align2::center_center(), guild.name.empty() ? "?" : guild.name.substr(0, 1),
-                       ui::family_font("bold", 28), view.theme.header_primary);
+        ui::paint_galley_at(list, centre, ui::Align2::center_center(),
+                            ui::text_memo("page_texts").layout(guild.name.empty() ? "?" : guild.name.substr(0, 1),
+                                                               ui::family_font("bold", 28), view.theme.header_primary));
     if (r.hovered) {
         list.AddCircleFilled(centre, 50, ui::imgui(ui::Color32{0, 0, 0, 150}), 48);
         ui::paint_text(list, {centre.x, centre.y - 8}, ui::Align2::center_center(), std::string(i18n::tr("CHANGE")),

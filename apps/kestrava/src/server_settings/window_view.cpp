@@ -18,6 +18,7 @@
 #include "server_settings/window_loop.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
+#include "ui/child_window.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
@@ -66,11 +67,10 @@ void group_header(const style::Theme& theme, ui::TextMemo& texts, std::string_vi
     space(4);
 }
 
-void server_nav(Host& host, const style::Theme& theme, Draft& draft, double now) {
+void server_nav(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, double now) {
     const Store& store = host.store();
     const auto guild = store.guilds.find(draft.target_id);
     if (guild == store.guilds.end()) return;
-    const auto visible = visible_pages(store, draft.target_kind, draft.target_id);
     const bool community = has_feature(store, draft.target_id, "COMMUNITY");
     ui::TextMemo& texts = ui::text_memo("nav_texts");
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
@@ -103,11 +103,10 @@ void server_nav(Host& host, const style::Theme& theme, Draft& draft, double now)
     }
 }
 
-void channel_nav(Host& host, const style::Theme& theme, Draft& draft, double now) {
+void channel_nav(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, double now) {
     const Store& store = host.store();
     const auto channel = store.channels.find(draft.target_id);
     if (channel == store.channels.end()) return;
-    const auto visible = visible_pages(store, draft.target_kind, draft.target_id);
     ui::TextMemo& texts = ui::text_memo("nav_texts");
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
     std::string heading = upper(store.channel_title(channel->second));
@@ -320,6 +319,8 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const FrameLayout layout = frame_layout(0, screen.x);
     const ui::Palette palette = ui::ui_palette(theme);
+    // The page list's click changes the page only, never the pages a target shows.
+    const std::vector<Page> visible = visible_pages(host.store(), draft.target_kind, draft.target_id);
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
@@ -334,9 +335,9 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         // The list keeps 218 points at the column's right end; wider screens widen the column's left part.
         ImGui::SetCursorPosX(layout.side - 218 + 12);
-        ImGui::BeginChild("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
-        if (draft.target_kind == TargetKind::server) server_nav(host, theme, draft, now);
-        else channel_nav(host, theme, draft, now);
+        ui::begin_child("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
+        if (draft.target_kind == TargetKind::server) server_nav(host, theme, visible, draft, now);
+        else channel_nav(host, theme, visible, draft, now);
         space(60);
         ImGui::EndChild();
     }
@@ -357,8 +358,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         ImGui::BeginGroup();
         ImGui::PushClipRect(ImGui::GetCursorScreenPos(),
                             {ImGui::GetCursorScreenPos().x + layout.content_width, screen.y}, true);
-        ImGui::BeginChild("##ss_page", {layout.content_width, 0}, false, ImGuiWindowFlags_NoBackground);
-        const auto visible = visible_pages(host.store(), draft.target_kind, draft.target_id);
+        ui::begin_child("##ss_page", {layout.content_width, 0}, false, ImGuiWindowFlags_NoBackground);
         if (shown(visible, draft.page)) page_body(view, state);
         else ui::wrapped(std::string(i18n::tr("You don't have permission to change these settings.")),
                          ui::default_font(15), theme.text_muted);
@@ -378,7 +378,8 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         }
         // Close in the top right corner, as Escape does.
         ImGui::SetCursorScreenPos({screen.x - 96, 92});
-        if (ui::button(palette, ui::ButtonKind::secondary, "ESC").clicked) actions.push_back(act::Close{});
+        if (ui::button(palette, ui::ButtonKind::secondary, ui::text_memo("window_texts"), "ESC").clicked)
+            actions.push_back(act::Close{});
     }
     ImGui::End();
     ImGui::PopStyleVar();

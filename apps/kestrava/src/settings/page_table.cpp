@@ -111,7 +111,7 @@ std::vector<MatchingSubheading> matching_subheadings(const UserSettingsEntry& en
     std::vector<MatchingSubheading> out;
     for (std::size_t i = 0; i < entry.subheadings.size(); ++i) {
         if (!search.empty() && !label_matched && !contains_search(entry.subheadings[i], search)) continue;
-        out.push_back({i, std::string(i18n::tr_runtime(entry.subheadings[i]))});
+        out.push_back({i, i18n::tr_runtime(entry.subheadings[i])});
     }
     return out;
 }

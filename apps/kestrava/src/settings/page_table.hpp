@@ -39,7 +39,7 @@ bool entry_matches(std::string_view search, const UserSettingsEntry& entry);
 bool label_matches(std::string_view search, const UserSettingsEntry& entry);
 struct MatchingSubheading {
     std::size_t index;
-    std::string text;  // translated
+    std::string_view text;  // translated
 };
 std::vector<MatchingSubheading> matching_subheadings(const UserSettingsEntry& entry, std::string_view search,
                                                      bool label_matched);

@@ -16,6 +16,7 @@
 #include "ui/narrowed_layout.hpp"
 #include "settings/profiles_page.hpp"
 #include "ui/avatar.hpp"
+#include "ui/context.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -54,6 +55,21 @@ void nav_icon(ui::TextMemo& texts, std::string_view icon, Color32 colour, ImVec2
     ui::paint_icon_glyph(list, texts, centre, icon, 18, colour);
 }
 
+// The card's avatar address, built again only when the user or their avatar changes.
+struct CardAvatar {
+    discord::model::Id user;
+    std::optional<std::string> avatar, discriminator;
+    std::optional<std::string> url;
+};
+
+const std::optional<std::string>& card_avatar_url(const discord::model::User& me) {
+    auto& kept = ui::context().memory().get_or_insert_with<CardAvatar>(
+        ImGui::GetID("settings_user_card_avatar"), ui::Memory::Lifetime::persistent, [] { return CardAvatar{}; });
+    if (!kept.url || kept.user != me.id || kept.avatar != me.avatar || kept.discriminator != me.discriminator)
+        kept = {me.id, me.avatar, me.discriminator, me.avatar_or_default(80)};
+    return kept.url;
+}
+
 void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
     const auto& me = host.store().me;
     if (!me) return;
@@ -65,7 +81,7 @@ void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style
         list.AddRectFilled(min, max, ui::imgui(kHoverTint), 8);
     const float cy = card.center().y;
     const ImVec2 avatar_centre{min.x + 28, cy};
-    ui::avatar(list, {avatar_centre.x - 20, cy - 20}, {avatar_centre.x + 20, cy + 20}, me->avatar_or_default(80),
+    ui::avatar(list, {avatar_centre.x - 20, cy - 20}, {avatar_centre.x + 20, cy + 20}, card_avatar_url(*me),
                me->username);
     const std::string_view name = me->global_name && !me->global_name->empty() ? *me->global_name : me->username;
     const float text_x = avatar_centre.x + 20 + 12;
@@ -94,7 +110,8 @@ std::string search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, con
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     ui::text_edit("settings_search", host.window().search, options);
-    return ui::expression::lower_unicode(host.window().search);
+    const std::string& search = host.window().search;
+    return search.empty() ? std::string() : ui::expression::lower_unicode(search);
 }
 
 void separator(const style::Theme& theme) {

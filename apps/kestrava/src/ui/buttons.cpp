@@ -35,12 +35,12 @@ namespace {
 
 float button_width_for(float text_width) { return std::max(text_width + 32.0f, 64.0f); }
 
-}  // namespace
+Color32 button_text_colour(const Palette& palette, ButtonKind kind, bool enabled) {
+    const Color32 colour = kind == ButtonKind::secondary ? palette.header_primary : Color32::white();
+    return enabled ? colour : dimmed(colour, 0.5f);
+}
 
-Response button(const Palette& palette, ButtonKind kind, std::string_view label, bool enabled) {
-    Color32 text_color = kind == ButtonKind::secondary ? palette.header_primary : Color32::white();
-    if (!enabled) text_color = dimmed(text_color, 0.5f);
-    const GalleyPtr galley = layout(tr(label), family_font("bold", 14.0f), text_color);
+Response button_with_label(const Palette& palette, ButtonKind kind, const GalleyPtr& galley, bool enabled) {
     const ImVec2 text = galley_size(*galley);
     Response r = allocate({button_width_for(text.x), 36.0f}, enabled ? Sense::click : Sense::hover);
     pointing_hand_on_hover(r);
@@ -50,6 +50,19 @@ Response button(const Palette& palette, ButtonKind kind, std::string_view label,
     const ImVec2 c = r.center();
     paint_galley(list, {c.x - text.x * 0.5f, c.y - text.y * 0.5f}, galley);
     return r;
+}
+
+}  // namespace
+
+Response button(const Palette& palette, ButtonKind kind, std::string_view label, bool enabled) {
+    return button_with_label(palette, kind, layout(tr(label), family_font("bold", 14.0f), button_text_colour(palette, kind, enabled)),
+                             enabled);
+}
+
+Response button(const Palette& palette, ButtonKind kind, TextMemo& texts, std::string_view label, bool enabled) {
+    return button_with_label(
+        palette, kind, texts.layout(tr(label), family_font("bold", 14.0f), button_text_colour(palette, kind, enabled)),
+        enabled);
 }
 
 float button_width(std::string_view label) { return button_width_for(measure(tr(label), family_font("bold", 14.0f)).x); }

@@ -10,11 +10,15 @@
 
 namespace kestrava::ui {
 
+class TextMemo;
+
 enum class ButtonKind : unsigned char { primary = 0, secondary = 1, danger = 2, success = 3 };
 // The local visual density preference: 0 compact, 1 default, 2 spacious.
 enum class Density : unsigned char { compact = 0, normal = 1, spacious = 2 };
 
 Response button(const Palette& palette, ButtonKind kind, std::string_view label, bool enabled = true);
+// The same, its label laid out through `texts` (a window's memo of last frame's galleys).
+Response button(const Palette& palette, ButtonKind kind, TextMemo& texts, std::string_view label, bool enabled = true);
 // The width `button` gives `label`.
 float button_width(std::string_view label);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/child_window.hpp"
 #include "ui/context.hpp"
 
 namespace kestrava::ui {
@@ -18,6 +19,7 @@ struct ScrollMemory {
     std::optional<float> glide_from;
     float glide_to = 0.0f;
     double glide_start = 0.0;
+    ChildWindowName child;
 };
 
 float ease_out(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
@@ -33,8 +35,8 @@ ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& optio
     const float height =
         std::max(options.min_scrolled_size.y, std::min(m.content_height, options.max_height));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-    ImGui::BeginChild(key, {std::max(width, options.min_scrolled_size.x), height}, false,
-                      ImGuiWindowFlags_NoBackground);
+    begin_child(m.child, key, nullptr, {std::max(width, options.min_scrolled_size.x), height}, false,
+                ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
 

@@ -103,7 +103,7 @@ void section_heading(const style::Theme& theme, std::size_t index, std::string_v
         }
         record_section(*g_tracking, index, y);
     }
-    label(tr(text), medium(24), theme.header_primary);
+    galley_widget(text_memo("section_headings").layout(tr(text), medium(24), theme.header_primary));
     space(16);
 }
 

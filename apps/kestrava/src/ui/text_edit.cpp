@@ -6,6 +6,7 @@
 
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
+#include "ui/text.hpp"
 
 namespace kestrava::ui {
 
@@ -17,6 +18,7 @@ struct EditMemory {
     TextEditState state;
     float scroll_x = 0.0f;  // single-line: how far the text is scrolled left
     bool dragging = false;
+    TextMemo texts;  // last frame's galleys of the row height, the text and the hint
 };
 
 bool pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); }
@@ -119,11 +121,11 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     m.state.clamp_to(text);
 
     const float width = options.width > 0.0f ? options.width : std::max(available_width(), 24.0f);
-    const float row_height = layout(" ", options.font, options.colors.text)->rect.height();
+    const float row_height = m.texts.layout(" ", options.font, options.colors.text)->rect.height();
     const auto lay = [&](std::string_view shown, Color32 color) {
         const float wrap = options.multiline ? width : std::numeric_limits<float>::infinity();
         if (options.layouter) return options.layouter(shown, wrap);
-        return layout(std::string(shown), options.font, color, wrap);
+        return m.texts.layout(shown, options.font, color, wrap);
     };
 
     const bool was_focused = ctx.focused_edit() == id;

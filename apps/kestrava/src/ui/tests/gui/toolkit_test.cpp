@@ -1,12 +1,15 @@
 // The toolkit layer in real frames: layers in their order, copies of finished
 // shapes, scroll areas, flow rows, tooltips and animated values.
+#include <array>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include <imgui/imgui_internal.h>
 
 #include "ui/animate.hpp"
+#include "ui/child_window.hpp"
 #include "ui/flow.hpp"
 #include "ui/gradient.hpp"
 #include "ui/layers.hpp"
@@ -204,6 +207,69 @@ TEST_F(Toolkit, ScrollAreaSticksToTheBottomAndTakesOffsetsFromTheProgram) {
     EXPECT_LT(out.offset_y, 200.0f) << "it glides";
     for (int i = 0; i < 5; ++i) draw();
     EXPECT_FLOAT_EQ(out.offset_y, 200.0f);
+}
+
+// What ImGui's child window leaves behind: the window itself and its parent's cursor.
+struct ChildTrace {
+    ImGuiWindow* window = nullptr;
+    std::string name;
+    std::array<float, 2> pos, size, parent_cursor;
+    bool operator==(const ChildTrace&) const = default;
+};
+std::array<float, 2> xy(ImVec2 v) { return {v.x, v.y}; }
+
+TEST_F(Toolkit, AChildWithAKeptNameIsTheWindowImGuisBeginChildMakes) {
+    struct Case {
+        const char* name;  // none: by id
+        ImVec2 size;
+    };
+    const Case cases[] = {{nullptr, {120, 80}}, {"rows", {120, 80}}, {nullptr, {0, 0}}, {"rows", {-30, 0}}};
+    for (const Case& c : cases) {
+        const auto traced = [&](auto&& begin) {
+            ChildTrace trace;
+            gui_.frame([&] {
+                ImGui::SetCursorPos({10, 20});
+                begin();
+                trace.window = ImGui::GetCurrentWindow();
+                trace.name = trace.window->Name;
+                trace.pos = xy(trace.window->Pos);
+                trace.size = xy(trace.window->Size);
+                ImGui::EndChild();
+                trace.parent_cursor = xy(ImGui::GetCursorScreenPos());
+            });
+            return trace;
+        };
+        const ImGuiID by_id = 0x00ABCDEF;
+        const auto imguis = [&] {
+            if (c.name) ImGui::BeginChild(c.name, c.size);
+            else ImGui::BeginChild(by_id, c.size);
+        };
+        ChildWindowName kept;
+        const auto kept_name = [&] {
+            if (c.name) begin_child(c.name, c.size);
+            else begin_child(kept, by_id, nullptr, c.size, false, 0);
+        };
+        const ChildTrace expected = traced(imguis);
+        EXPECT_EQ(traced(kept_name), expected) << expected.name;
+        EXPECT_EQ(traced(kept_name), expected) << "the kept name, again: " << expected.name;
+        EXPECT_EQ(traced(imguis), expected) << expected.name;
+    }
+
+    // A kept name follows its parent window.
+    ChildWindowName kept;
+    std::string names[2];
+    gui_.frame([&] {
+        begin_child(kept, 7, nullptr, {50, 50}, false, 0);
+        names[0] = ImGui::GetCurrentWindow()->Name;
+        ImGui::EndChild();
+        ImGui::Begin("another parent");
+        begin_child(kept, 7, nullptr, {50, 50}, false, 0);
+        names[1] = ImGui::GetCurrentWindow()->Name;
+        ImGui::EndChild();
+        ImGui::End();
+    });
+    EXPECT_EQ(names[0], "test/00000007");
+    EXPECT_EQ(names[1], "another parent/00000007");
 }
 
 TEST_F(Toolkit, TheWheelTakesAScrollAreaAwayFromTheBottomItSticksTo) {
