@@ -113,6 +113,8 @@ std::optional<GlyphInfo> FontImpl::glyph_info(char32_t c) const {
     return cache(allocate_glyph(id));
 }
 
+bool FontImpl::answers_without_character_map(char32_t c) { return is_invisible(c) || c == 0x2009 || c == 0x0009; }
+
 bool FontImpl::has_glyph(char32_t c) const {
     if (excluded(c)) return false;
     if (is_invisible(c)) return true;
