@@ -15,4 +15,8 @@ namespace ondrel::text::font_file {
 // Anything else, a malformed table too, may map.
 bool may_map_character(std::span<const std::uint8_t> font, std::uint32_t index, char32_t c);
 
+// Characters a face answers for without its character map: invisible ones, tab
+// and thin space (font.cpp's glyph lookup).
+bool answered_without_character_map(char32_t c);
+
 }  // namespace ondrel::text::font_file

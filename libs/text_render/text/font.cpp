@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text_render/text/character_map.hpp"
 #include "text_render/text/gpos_kern.hpp"
 #include "text_render/text/shaping_face.hpp"
 #include "util/log.hpp"
@@ -112,8 +113,6 @@ std::optional<GlyphInfo> FontImpl::glyph_info(char32_t c) const {
     if (id == 0) return std::nullopt;
     return cache(allocate_glyph(id));
 }
-
-bool FontImpl::answers_without_character_map(char32_t c) { return is_invisible(c) || c == 0x2009 || c == 0x0009; }
 
 bool FontImpl::has_glyph(char32_t c) const {
     if (excluded(c)) return false;
@@ -314,3 +313,9 @@ std::pair<std::size_t, GlyphInfo> Font::glyph_info(char32_t c) {
 }
 
 }  // namespace ondrel::text::font
+
+namespace ondrel::text::font_file {
+
+bool answered_without_character_map(char32_t c) { return font::is_invisible(c) || c == 0x2009 || c == 0x0009; }
+
+}  // namespace ondrel::text::font_file

@@ -71,8 +71,6 @@ public:
 
     std::optional<GlyphInfo> glyph_info(char32_t c) const;
     bool has_glyph(char32_t c) const;
-    // Characters a face answers for without its character map (invisible ones, tab, thin space).
-    static bool answers_without_character_map(char32_t c);
     // Kerning of a glyph pair in points (GPOS "kern", else the legacy table).
     float pair_kerning(std::uint16_t left, std::uint16_t right) const;
     // Shapes one run with this face; none when no shaping face can be made.

@@ -81,7 +81,7 @@ bool FontImplCache::may_supply(const std::string& name, char32_t c) const {
     if (source == sources_.end()) return true;
     const FontData& data = source->second;
     if (data.coverage && !data.coverage(c)) return false;
-    return FontImpl::answers_without_character_map(c) || font_file::may_map_character(data.data(), data.index, c);
+    return font_file::answered_without_character_map(c) || font_file::may_map_character(data.data(), data.index, c);
 }
 
 std::shared_ptr<FontImpl> FontImplCache::font_impl(float size_in_points, const std::string& name) {
