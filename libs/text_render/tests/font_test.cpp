@@ -69,6 +69,8 @@ TEST(Hinted, NeedsAFontProgramAndTrueTypeOutlines) {
     EXPECT_FALSE(hinted::Hinted::with_mode(bytes_of(builtin_faces::emoji_face()), 0, 0, 14.0f));
     const std::vector<std::uint8_t> garbage(64, 7);
     EXPECT_FALSE(hinted::Hinted::with_mode(garbage, 0, 0, 14.0f));
+    // A face of a collection with CFF outlines: no "glyf" in its own directory.
+    EXPECT_FALSE(hinted::Hinted::with_mode(text_test::read_bytes(text_test::kNotoSansCjk), 2, 0, 14.0f));
 
     auto hack = *hinted::Hinted::with_mode(bytes_of(builtin_faces::hack()), 0, 0, 14.0f);
     auto parsed = *font_file::ParsedFace::parse_static(bytes_of(builtin_faces::hack()), 0);

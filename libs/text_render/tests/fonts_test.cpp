@@ -138,6 +138,11 @@ TEST(FontSet, ScriptFacesOpenWhenATextFirstNeedsThemAndThenDrawIt) {
     EXPECT_FALSE(opened("NotoSansHebrew"));
     EXPECT_FALSE(opened("NotoSansCJK"));
 
+    // A character no face has: the faces whose character maps lack it stay unopened.
+    glyph_of("\U0001F517");
+    EXPECT_FALSE(opened("NotoSansCJK"));
+    EXPECT_FALSE(opened("NotoSansHebrew"));
+
     // A Han character falls through the earlier faces; Hebrew's coverage rules it out unopened.
     auto& font = fc.fonts.font(kFont);
     const auto han = glyph_of("漢字");

@@ -1,14 +1,12 @@
 #include "text_render/text/color_emoji.hpp"
 
-#include <hb-ot.h>
-#include <hb.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "text_render/text/freetype_detail.hpp"
+#include "text_render/text/shaping_module.hpp"
 #include "util/mapped_file.hpp"
 
 namespace ondrel::emoji {
@@ -27,43 +25,36 @@ struct ColorEmojiFace::Impl {
     std::shared_ptr<const void> owner;  // the bytes' storage: a vector or a mapped file
     std::span<const std::uint8_t> bytes;
     FT_Face face = nullptr;
-    hb_font_t* font = nullptr;
+    const text::shaping_module::Api* shaping = nullptr;
+    text::shaping_module::Font* font = nullptr;
     bool scalable = false;
 
     ~Impl() {
-        if (font) hb_font_destroy(font);
+        if (shaping) shaping->close(font);
         text::freetype::close_face(face);
     }
 
-    std::optional<std::vector<hb_codepoint_t>> glyphs_of(std::string_view sequence) const {
-        hb_buffer_t* buffer = hb_buffer_create();
-        hb_buffer_add_utf8(buffer, sequence.data(), static_cast<int>(sequence.size()), 0,
-                           static_cast<int>(sequence.size()));
-        hb_buffer_guess_segment_properties(buffer);
-        hb_shape(font, buffer, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-        std::vector<hb_codepoint_t> glyphs;
-        bool missing = count == 0;
-        for (unsigned i = 0; i < count; ++i) {
-            missing = missing || infos[i].codepoint == 0;
-            glyphs.push_back(infos[i].codepoint);
+    std::optional<std::vector<std::uint32_t>> glyphs_of(std::string_view sequence) const {
+        std::vector<std::uint32_t> glyphs;
+        bool missing = false;
+        for (const auto& shaped : shaping->shape(font, sequence)) {
+            missing = missing || shaped.id == 0;
+            glyphs.push_back(shaped.id);
         }
-        hb_buffer_destroy(buffer);
-        if (missing) return std::nullopt;
+        if (missing || glyphs.empty()) return std::nullopt;
         // Joiners and variation selectors the font draws as nothing.
-        std::erase_if(glyphs, [&](hb_codepoint_t g) { return !has_ink(g); });
+        std::erase_if(glyphs, [&](std::uint32_t g) { return !has_ink(g); });
         if (glyphs.empty()) return std::nullopt;
         return glyphs;
     }
 
-    bool has_ink(hb_codepoint_t glyph) const {
+    bool has_ink(std::uint32_t glyph) const {
         if (FT_Load_Glyph(face, glyph, FT_LOAD_COLOR | FT_LOAD_NO_HINTING) != 0) return false;
         return face->glyph->format == FT_GLYPH_FORMAT_BITMAP ? face->glyph->bitmap.width > 0
                                                               : face->glyph->outline.n_points > 0;
     }
 
-    std::optional<GlyphImage> render(hb_codepoint_t glyph) const {
+    std::optional<GlyphImage> render(std::uint32_t glyph) const {
         if (FT_Load_Glyph(face, glyph, FT_LOAD_COLOR | FT_LOAD_NO_HINTING) != 0) return std::nullopt;
         if (face->glyph->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
             return std::nullopt;
@@ -115,12 +106,10 @@ std::unique_ptr<ColorEmojiFace> ColorEmojiFace::open_bytes(std::shared_ptr<const
     } else if (FT_Set_Pixel_Sizes(impl->face, 0, 128) != 0) {
         return nullptr;
     }
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(impl->bytes.data()),
-                                     static_cast<unsigned>(impl->bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* face = hb_face_create(blob, 0);
-    hb_blob_destroy(blob);
-    impl->font = hb_font_create(face);
-    hb_face_destroy(face);
+    const auto& shaping = text::shaping_module::module();  // its error is logged once
+    if (!shaping) return nullptr;
+    impl->shaping = *shaping;
+    impl->font = impl->shaping->open(impl->bytes, 0);
     return std::unique_ptr<ColorEmojiFace>(new ColorEmojiFace(std::move(impl)));
 }
 
@@ -138,7 +127,7 @@ std::optional<image::ColorImage> ColorEmojiFace::draw(std::string_view sequence,
     if (!glyphs) return std::nullopt;
     std::vector<GlyphImage> images;
     std::size_t width = 0, height = 0;
-    for (const hb_codepoint_t glyph : *glyphs) {
+    for (const std::uint32_t glyph : *glyphs) {
         auto image = impl_->render(glyph);
         if (!image || image->width == 0 || image->height == 0) return std::nullopt;
         width += image->width;

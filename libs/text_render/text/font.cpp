@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text_render/text/character_map.hpp"
 #include "text_render/text/gpos_kern.hpp"
 #include "text_render/text/shaping_face.hpp"
 #include "util/log.hpp"
@@ -312,3 +313,9 @@ std::pair<std::size_t, GlyphInfo> Font::glyph_info(char32_t c) {
 }
 
 }  // namespace ondrel::text::font
+
+namespace ondrel::text::font_file {
+
+bool answered_without_character_map(char32_t c) { return font::is_invisible(c) || c == 0x2009 || c == 0x0009; }
+
+}  // namespace ondrel::text::font_file

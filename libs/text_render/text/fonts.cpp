@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "text_render/text/character_map.hpp"
 #include "text_render/text/fatal.hpp"
 
 namespace ondrel::text::fonts {
@@ -77,7 +78,10 @@ const FontImplCache::Face& FontImplCache::face(const std::string& name) {
 
 bool FontImplCache::may_supply(const std::string& name, char32_t c) const {
     const auto source = sources_.find(name);
-    return source == sources_.end() || !source->second.coverage || source->second.coverage(c);
+    if (source == sources_.end()) return true;
+    const FontData& data = source->second;
+    if (data.coverage && !data.coverage(c)) return false;
+    return font_file::answered_without_character_map(c) || font_file::may_map_character(data.data(), data.index, c);
 }
 
 std::shared_ptr<FontImpl> FontImplCache::font_impl(float size_in_points, const std::string& name) {

@@ -2,57 +2,13 @@
 
 #include <bit>
 
+#include "text_render/text/font_tables.hpp"
+
 namespace ondrel::text::font {
 
 namespace {
 
-// Bounds-checked big-endian reads over one table; an out-of-range read fails.
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
-    std::optional<std::uint16_t> u16(std::size_t at) const {
-        if (at + 2 > data_.size()) return std::nullopt;
-        return static_cast<std::uint16_t>(data_[at] << 8 | data_[at + 1]);
-    }
-    std::optional<std::uint32_t> u32(std::size_t at) const {
-        const auto hi = u16(at), lo = u16(at + 2);
-        if (!hi || !lo) return std::nullopt;
-        return std::uint32_t{*hi} << 16 | *lo;
-    }
-    std::optional<Reader> sub(std::size_t offset) const {
-        if (offset > data_.size()) return std::nullopt;
-        return Reader(data_.subspan(offset));
-    }
-    std::size_t size() const { return data_.size(); }
-
-private:
-    std::span<const std::uint8_t> data_;
-};
-
-std::optional<Reader> find_table(std::span<const std::uint8_t> font, std::uint32_t tag) {
-    Reader file(font);
-    std::size_t dir = 0;
-    const auto version = file.u32(0);
-    if (!version) return std::nullopt;
-    if (*version == 0x74746366) {  // 'ttcf': the first face of a collection
-        const auto first = file.u32(12);
-        if (!first) return std::nullopt;
-        dir = *first;
-    }
-    const auto num_tables = file.u16(dir + 4);
-    if (!num_tables) return std::nullopt;
-    for (std::size_t i = 0; i < *num_tables; ++i) {
-        const std::size_t record = dir + 12 + i * 16;
-        const auto t = file.u32(record);
-        const auto offset = file.u32(record + 8);
-        const auto length = file.u32(record + 12);
-        if (!t || !offset || !length) return std::nullopt;
-        if (*t != tag) continue;
-        if (std::size_t{*offset} + *length > font.size()) return std::nullopt;
-        return Reader(font.subspan(*offset, *length));
-    }
-    return std::nullopt;
-}
+using font_tables::Reader;
 
 std::optional<std::uint16_t> coverage_index(const Reader& coverage, std::uint16_t glyph) {
     const auto format = coverage.u16(0);
@@ -166,7 +122,7 @@ PairResult pair_adjustment(const Reader& sub, std::uint16_t left, std::uint16_t 
 }  // namespace
 
 std::optional<std::int16_t> gpos_kern(std::span<const std::uint8_t> font, std::uint16_t left, std::uint16_t right) {
-    const auto gpos = find_table(font, 0x47504F53);  // 'GPOS'
+    const auto gpos = font_tables::find_table(font, 0x47504F53);  // 'GPOS'
     if (!gpos) return std::nullopt;
     const auto feature_list_offset = gpos->u16(6), lookup_list_offset = gpos->u16(8);
     if (!feature_list_offset || !lookup_list_offset) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <mutex>
 
+#include "text_render/text/font_tables.hpp"
 #include "text_render/text/freetype_detail.hpp"
 
 namespace ondrel::text::hinted {
@@ -124,6 +125,11 @@ Hinted::~Hinted() = default;
 std::optional<std::shared_ptr<const Hinted>> Hinted::with_mode(std::span<const std::uint8_t> data,
                                                                std::uint32_t index, std::uint8_t mode,
                                                                float pixels_per_em) {
+    // Only TrueType outlines with their own hinting program are hinted: without
+    // those tables the face is not opened at all (a CFF face costs an open each size).
+    if (!font_tables::may_have_table(data, FT_MAKE_TAG('f', 'p', 'g', 'm'), index) ||
+        !font_tables::may_have_table(data, FT_MAKE_TAG('g', 'l', 'y', 'f'), index))
+        return std::nullopt;
     auto impl = std::make_unique<Impl>();
     impl->face = freetype::open_face(data, index);
     if (!impl->face) return std::nullopt;

@@ -1,4 +1,4 @@
-// Run shaping with HarfBuzz and cluster images composed into the atlas.
+// Run shaping through the shaping module and cluster images composed into the atlas.
 #include <algorithm>
 #include <cmath>
 
@@ -22,21 +22,18 @@ std::int32_t round_to_i32(float v) { return hinted::saturating_i32(std::round(v)
 
 std::unique_ptr<FontImpl::ShapingFace> FontImpl::ShapingFace::make(std::span<const std::uint8_t> bytes,
                                                                     std::uint32_t index) {
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
-                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* face = hb_face_create(blob, index);
-    hb_blob_destroy(blob);
-    if (hb_face_get_glyph_count(face) == 0) {
-        hb_face_destroy(face);
-        return nullptr;
-    }
+    const auto& module = shaping_module::module();  // its error is logged once
+    if (!module) return nullptr;
     auto shaping = std::make_unique<ShapingFace>();
-    shaping->font = hb_font_create(face);  // scale defaults to units per em: positions in font units
-    hb_face_destroy(face);
+    shaping->api = *module;
+    shaping->font = shaping->api->open(bytes, index);
+    if (shaping->api->glyph_count(shaping->font) == 0) return nullptr;
     return shaping;
 }
 
-FontImpl::ShapingFace::~ShapingFace() { hb_font_destroy(font); }
+FontImpl::ShapingFace::~ShapingFace() {
+    if (api) api->close(font);
+}
 
 std::size_t FontImpl::ClusterKeyHash::operator()(const ClusterKey& key) const {
     std::size_t h = key.size();
@@ -57,28 +54,21 @@ std::optional<std::vector<ShapedCluster>> FontImpl::shape(std::string_view run) 
 }
 
 std::vector<ShapedCluster> FontImpl::shape_with(const ShapingFace& shaping, std::string_view run) const {
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, run.data(), static_cast<int>(run.size()), 0, static_cast<int>(run.size()));
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(shaping.font, buffer, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    const std::vector<shaping_module::Glyph> glyphs = shaping.api->shape(shaping.font, run);
 
     const float s = units_to_pixels();
     std::vector<Cluster> clusters;
     float pen = 0.0f;
-    for (unsigned i = 0; i < count; ++i) {
-        if (clusters.empty() || clusters.back().cluster != infos[i].cluster) {
-            clusters.push_back({{}, infos[i].cluster, pen, pen});
+    for (const auto& glyph : glyphs) {
+        if (clusters.empty() || clusters.back().cluster != glyph.cluster) {
+            clusters.push_back({{}, glyph.cluster, pen, pen});
         }
         Cluster& c = clusters.back();
-        c.glyphs.push_back({pen - c.start_x + static_cast<float>(positions[i].x_offset) * s,
-                            static_cast<float>(infos[i].codepoint), -(static_cast<float>(positions[i].y_offset) * s)});
-        pen += static_cast<float>(positions[i].x_advance) * s;
+        c.glyphs.push_back({pen - c.start_x + static_cast<float>(glyph.x_offset) * s, static_cast<float>(glyph.id),
+                            -(static_cast<float>(glyph.y_offset) * s)});
+        pen += static_cast<float>(glyph.x_advance) * s;
         c.end_x = pen;
     }
-    hb_buffer_destroy(buffer);
     std::stable_sort(clusters.begin(), clusters.end(),
                      [](const Cluster& a, const Cluster& b) { return a.cluster < b.cluster; });
 

@@ -121,7 +121,10 @@ SDL_GLContext create_context(SDL_Window* window, int major, int minor) {
 std::unique_ptr<ImFontAtlas> imgui_font_atlas() {
     auto atlas = std::make_unique<ImFontAtlas>();
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;  // the embedded faces live as long as the program
+    // Read in place while the atlas builds: a face the atlas does not own it
+    // copies whole (half a megabyte for the two). Forgotten once built, below,
+    // so the atlas never frees the program's embedded data.
+    config.FontDataOwnedByAtlas = true;
     // Latin-1 and the general punctuation ("…", "–", quotes) of the interface's texts.
     static const ImWchar text_ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
     // The heading size only draws the login screen's fixed titles: Latin-1 keeps
@@ -133,7 +136,8 @@ std::unique_ptr<ImFontAtlas> imgui_font_atlas() {
         atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), size,
                                     &config, ranges);
     ui::add_shape_sprites(*atlas);
-    bridge::premultiply_imgui_font_pixels(*atlas);
+    bridge::premultiply_imgui_font_pixels(*atlas);  // built by now: the faces are read no more
+    for (ImFontConfig& input : atlas->ConfigData) input.FontData = nullptr;
     return atlas;
 }
 
