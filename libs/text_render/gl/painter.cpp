@@ -932,9 +932,11 @@ void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::in
     glDisable(GL_SCISSOR_TEST);
 }
 
-// A triangle without area on the white texel: its vertices are shaded and
-// the program's variants compiled, no pixel is drawn.
-void Painter::load_pointless_triangle(std::array<std::uint32_t, 2> screen) const {
+void Painter::prepare_later_frames(std::array<std::uint32_t, 2> screen) {
+    if (destroyed_ || !first_frame_painted_ || fill_programs_built_) return;
+    build_fill_programs();
+    // A triangle without area through each fill program: its vertices are
+    // shaded and its programs compiled, no pixel is drawn.
     prepare_frame_state(screen, 1.0f);
     const ondrel::mesh::Vertex point{{0, 0}, {0, 0}, ondrel::Color32::white()};
     const ondrel::mesh::Vertex triangle[3] = {point, point, point};
@@ -942,27 +944,6 @@ void Painter::load_pointless_triangle(std::array<std::uint32_t, 2> screen) const
     glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, white_texture_);
-}
-
-void Painter::compile_first_frame_variants() {
-    if (destroyed_ || first_frame_painted_) return;
-    load_pointless_triangle({1, 1});
-    set_glyph_uniforms(0.0f);
-    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
-    unbind_vertex_layout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    // The first frame compiles nothing more. Released on this thread, the
-    // compiler's library goes back to its allocator pages here instead of
-    // being freed from the window's thread into a heap whose thread has ended.
-    release_shader_compiler();
-    ONDREL_CHECK_GL_ERROR("compile_first_frame_variants");
-}
-
-void Painter::prepare_later_frames(std::array<std::uint32_t, 2> screen) {
-    if (destroyed_ || !first_frame_painted_ || fill_programs_built_) return;
-    build_fill_programs();
-    load_pointless_triangle(screen);
     for (const FillProgram* fill : {&textured_program_, &one_texel_program_}) {
         if (!fill->id) continue;
         glUseProgram(fill->id);

@@ -141,12 +141,6 @@ public:
     // one pixel of the back buffer (which a swap left undefined). Does nothing
     // before the first frame or once done.
     void prepare_later_frames(std::array<std::uint32_t, 2> screen_size_px);
-    // Before the first frame: has the driver compile what the first frame's
-    // draws need (the glyph program's variants for the frame's state on
-    // textures sampled as the white texel is), drawing a triangle without
-    // area, so nothing of the frame buffer changes; then releases the shader
-    // compiler. For a context made ahead of its window, on a thread of its own.
-    void compile_first_frame_variants();
     // Whether the fill programs draw their triangles (from the second frame on).
     bool fill_programs_built() const { return fill_programs_built_; }
     bool dual_source() const { return dual_source_; }
@@ -195,8 +189,6 @@ private:
     // After the programs are linked: what the shader compiler keeps between compiles goes.
     void release_shader_compiler() const;
     std::array<const FillProgram*, 4> fill_programs() const;
-    // Binds a triangle without area on the white texel, with the frame's state.
-    void load_pointless_triangle(std::array<std::uint32_t, 2> screen_size_px) const;
     // An opaque rectangle drawn by the glyph program on the white texel.
     void draw_backdrop_quad(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
                             std::array<float, 4> clear_color) const;

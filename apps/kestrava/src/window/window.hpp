@@ -39,8 +39,6 @@ struct PipelineConfig;
 
 namespace kestrava::window {
 
-class EarlyContext;
-
 struct WindowOptions {
     std::string title = "Kestrava";
     int width = 1280;  // points
@@ -110,8 +108,6 @@ public:
     ondrel::image::ColorImage read_pixels() const;
     // Frames that drew nothing, the screen already showing what they held.
     std::uint64_t reused_frames() const;
-    // Whether the context made ahead of the window on the warm-up thread draws in it.
-    bool context_made_ahead() const { return early_context_ != nullptr; }
 
     SDL_Window* sdl() const { return window_; }
     std::array<std::uint32_t, 2> pixel_size() const;
@@ -151,11 +147,9 @@ private:
     void repaint_after(std::chrono::milliseconds delay);
     // Paints the laid-out frame into the back buffer, unless it equals the last one painted.
     void draw(std::array<std::uint32_t, 2> pixels, float scale);
-    void swap_buffers();
 
     SDL_Window* window_ = nullptr;
-    void* gl_context_ = nullptr;  // SDL's, unless the context made ahead of the window draws in it
-    std::unique_ptr<EarlyContext> early_context_;
+    void* gl_context_ = nullptr;
     std::unique_ptr<Gui> gui_;
     std::string gl_description_;
     bool system_title_bar_ = false;

@@ -374,25 +374,6 @@ TEST_F(PainterTest, PreparingLaterFramesDrawsNothingVisible) {
     EXPECT_EQ(paint(every_kind_of_triangle()).rgba, first.rgba);
 }
 
-// The first frame's variants compiled ahead (as on the thread that makes the
-// window's context) leave the frame buffer as it was, and the first frame
-// after them is the one a painter that did not compile ahead paints.
-TEST_F(PainterTest, CompilingTheFirstFramesVariantsAheadDrawsNothingAndChangesNoFrame) {
-    ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
-    const auto reference = paint(every_kind_of_triangle());
-    painter_->destroy();
-    auto created = Painter::create("", std::nullopt, false);
-    ASSERT_TRUE(created) << created.error();
-    painter_ = std::move(*created);
-    ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
-    ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
-    painter_->clear(gl_.size(), {0.2f, 0.4f, 0.6f, 1});
-    const auto before = painter_->read_screen_rgba(gl_.size());
-    painter_->compile_first_frame_variants();
-    EXPECT_EQ(painter_->read_screen_rgba(gl_.size()).rgba, before.rgba);
-    EXPECT_EQ(paint(every_kind_of_triangle()).rgba, reference.rgba);
-}
-
 // The painter releases the shader compiler once its fill programs are linked:
 // the programs linked before the release still draw, and a second painter's,
 // compiled after it, build and draw the same pixels.
