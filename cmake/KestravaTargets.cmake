@@ -41,12 +41,28 @@ endif()
 # binary was resident nearly whole. mold 1.10 has no symbol ordering; lld has. A
 # function the list names that no longer exists is skipped and one it misses is
 # placed after the listed ones: a stale list only costs locality.
+#
+# In front of the start-up order go the functions an idle window's frame runs
+# (scripts/frame-order writes them), packed so that a repaint seconds after the
+# last one, on caches and a TLB other work has taken, reads few code lines and
+# pages. The first frame runs them too, so start-up's code stays together.
 find_program(KESTRAVA_LLD ld.lld)
 if(KESTRAVA_LLD AND NOT KESTRAVA_SANITIZE)
-  set(KESTRAVA_STARTUP_ORDER_LIST ${CMAKE_SOURCE_DIR}/apps/kestrava/startup-order.txt)
+  set(frame_order ${CMAKE_SOURCE_DIR}/apps/kestrava/frame-order.txt)
+  set(startup_order ${CMAKE_SOURCE_DIR}/apps/kestrava/startup-order.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${frame_order} ${startup_order})
+  file(READ ${frame_order} frame_functions)
+  file(READ ${startup_order} startup_functions)
+  # Rewritten only when it changes, so configuring again relinks nothing.
+  set(KESTRAVA_STARTUP_ORDER_LIST ${CMAKE_BINARY_DIR}/code-order.txt)
+  file(WRITE ${KESTRAVA_STARTUP_ORDER_LIST}.new "${frame_functions}${startup_functions}")
+  file(COPY_FILE ${KESTRAVA_STARTUP_ORDER_LIST}.new ${KESTRAVA_STARTUP_ORDER_LIST} ONLY_IF_DIFFERENT)
+  file(REMOVE ${KESTRAVA_STARTUP_ORDER_LIST}.new)
   add_compile_options(-ffunction-sections)
 endif()
 
+# Links `target` with lld in the code order above (the program, its start-up
+# probe and the benchmarks that measure its idle frame, so they measure its layout).
 function(kestrava_startup_order target)
   if(KESTRAVA_STARTUP_ORDER_LIST)
     set_target_properties(${target} PROPERTIES KESTRAVA_STARTUP_ORDER ON LINK_DEPENDS ${KESTRAVA_STARTUP_ORDER_LIST})
