@@ -540,6 +540,7 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
     mesh_runs_.clear();
     picture_draws_.clear();
     pictures_copied_ = 0;
+    runs_drawn_ = 0;
     frame_takes_copies_ = false;
     if (can_copy_texels_ && std::ranges::any_of(primitives, [](const ondrel::ClippedPrimitive& primitive) {
             return std::holds_alternative<ondrel::PictureCopy>(primitive.primitive);
@@ -558,7 +559,8 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
             } else {
                 const std::size_t first_run = runs_.size();
                 add_picture_rectangle(*copy, glyph_rows_v);
-                picture_draws_.push_back({.copy = false, .source = {}, .target = {}, .runs = {first_run, runs_.size()}});
+                const MeshRuns runs{.first = first_run, .end = runs_.size(), .stacked = false, .clip = std::nullopt};
+                picture_draws_.push_back({.copy = false, .source = {}, .target = {}, .runs = runs});
             }
             continue;
         }
@@ -580,14 +582,110 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
             frame_indices_.insert(frame_indices_.end(), {base + a, base + b, base + c});
             runs_.back().count += 3;
         }
-        mesh_runs_.push_back({first_run, runs_.size()});
+        mesh_runs_.push_back({.first = first_run, .end = runs_.size(), .stacked = false, .clip = std::nullopt});
     }
+    stack_meshes_apart(primitives, ppp);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_vertices_.size() * sizeof(ondrel::mesh::Vertex)),
                  frame_vertices_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_array_buffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_indices_.size() * sizeof(std::uint32_t)),
                  frame_indices_.data(), GL_STREAM_DRAW);
+}
+
+namespace {
+
+// A mesh's vertices' bounds in pixels.
+ondrel::Rect pixel_bounds(const ondrel::mesh::Mesh& mesh, float ppp) {
+    ondrel::Rect bounds = ondrel::Rect::nothing();
+    for (const auto& v : mesh.vertices) {
+        bounds.min = {std::min(bounds.min.x, v.pos.x * ppp), std::min(bounds.min.y, v.pos.y * ppp)};
+        bounds.max = {std::max(bounds.max.x, v.pos.x * ppp), std::max(bounds.max.y, v.pos.y * ppp)};
+    }
+    return bounds;
+}
+
+// Whether `bounds` (pixels) lie within the scissor a clip rectangle (points) is drawn with.
+bool within_scissor(const ondrel::Rect& bounds, const ondrel::Rect& clip, float ppp) {
+    return bounds.min.x >= std::round(clip.min.x * ppp) && bounds.min.y >= std::round(clip.min.y * ppp) &&
+           bounds.max.x <= std::round(clip.max.x * ppp) && bounds.max.y <= std::round(clip.max.y * ppp);
+}
+
+constexpr std::size_t kMostStacked = 32;
+
+// Apart: a gap between them along one axis at least.
+bool apart(const ondrel::Rect& a, const ondrel::Rect& b) {
+    return a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y;
+}
+
+}  // namespace
+
+void Painter::stack_meshes_apart(std::span<const ondrel::ClippedPrimitive> primitives, float ppp) {
+    struct Member {
+        std::size_t mesh;
+        ondrel::Rect bounds, clip;
+    };
+    std::vector<Member> stack;
+    TextureId stack_texture;
+    const auto same_programs = [&](std::size_t a, std::size_t b) {
+        const MeshRuns &x = mesh_runs_[a], &y = mesh_runs_[b];
+        if (x.end - x.first != y.end - y.first) return false;
+        for (std::size_t r = 0; r < x.end - x.first; ++r)
+            if (runs_[x.first + r].program != runs_[y.first + r].program) return false;
+        return true;
+    };
+    // The stack's run r is run r of each of its meshes, their indices one after another.
+    const auto close = [&] {
+        if (stack.size() >= 2) {
+            MeshRuns merged{.first = runs_.size(), .end = 0, .stacked = false, .clip = stack.front().clip};
+            const MeshRuns pattern = mesh_runs_[stack.front().mesh];
+            std::vector<std::uint32_t> indices;
+            for (std::size_t r = 0; r < pattern.end - pattern.first; ++r) {
+                DrawRun run{static_cast<std::uint32_t>(frame_indices_.size() + indices.size()), 0,
+                            runs_[pattern.first + r].program};
+                for (const Member& member : stack) {
+                    const DrawRun& own = runs_[mesh_runs_[member.mesh].first + r];
+                    indices.insert(indices.end(), frame_indices_.begin() + own.first_index,
+                                   frame_indices_.begin() + own.first_index + own.count);
+                    run.count += own.count;
+                }
+                runs_.push_back(run);
+            }
+            frame_indices_.insert(frame_indices_.end(), indices.begin(), indices.end());
+            merged.end = runs_.size();
+            for (const Member& member : stack) {
+                merged.clip->min = {std::min(merged.clip->min.x, member.clip.min.x),
+                                    std::min(merged.clip->min.y, member.clip.min.y)};
+                merged.clip->max = {std::max(merged.clip->max.x, member.clip.max.x),
+                                    std::max(merged.clip->max.y, member.clip.max.y)};
+                mesh_runs_[member.mesh].stacked = true;
+            }
+            mesh_runs_[stack.front().mesh] = merged;
+        }
+        stack.clear();
+    };
+    std::size_t mesh_index = 0;
+    for (const auto& primitive : primitives) {
+        const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
+        if (!mesh) {
+            close();
+            continue;
+        }
+        const Member member{mesh_index++, pixel_bounds(*mesh, ppp), primitive.clip_rect};
+        const MeshRuns& runs = mesh_runs_[member.mesh];
+        if (runs.end == runs.first || !within_scissor(member.bounds, member.clip, ppp)) {
+            close();
+            continue;
+        }
+        // At most kMostStacked, so that checking a new one against all stays cheap.
+        const bool joins = !stack.empty() && stack.size() < kMostStacked && mesh->texture_id == stack_texture &&
+                           same_programs(stack.front().mesh, member.mesh) &&
+                           std::ranges::all_of(stack, [&](const Member& m) { return apart(m.bounds, member.bounds); });
+        if (!joins) close();
+        stack.push_back(member);
+        stack_texture = mesh->texture_id;
+    }
+    close();
 }
 
 std::optional<Painter::PictureDraw> Painter::copy_rectangles(const ondrel::PictureCopy& copy, float ppp) const {
@@ -678,7 +776,10 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
 
     std::size_t mesh_index = 0, picture_index = 0;
     for (const auto& primitive : primitives) {
-        const auto& clip = primitive.clip_rect;
+        const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
+        const MeshRuns* runs = mesh ? &mesh_runs_[mesh_index++] : nullptr;
+        if (runs && runs->stacked) continue;
+        const auto& clip = runs && runs->clip ? *runs->clip : primitive.clip_rect;
         auto clamp_px = [](float v, float lo, float hi) { return std::clamp(std::round(v), lo, hi); };
         const float w = static_cast<float>(screen[0]);
         const float h = static_cast<float>(screen[1]);
@@ -689,8 +790,8 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
         glScissor(static_cast<GLint>(min_x), static_cast<GLint>(h - max_y), static_cast<GLsizei>(max_x - min_x),
                   static_cast<GLsizei>(max_y - min_y));
 
-        if (const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive)) {
-            paint_mesh(*mesh, mesh_runs_[mesh_index++], current);
+        if (mesh) {
+            paint_mesh(*mesh, *runs, current);
             continue;
         }
         if (const auto* copy = std::get_if<ondrel::PictureCopy>(&primitive.primitive)) {
@@ -792,6 +893,7 @@ void Painter::paint_runs(TextureId texture, MeshRuns runs, TriangleProgram& curr
         // An opaque picture's inside replaces what is under it, as its blend would.
         const bool unblended = run.program == TriangleProgram::picture;
         if (unblended) glDisable(GL_BLEND);
+        ++runs_drawn_;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.first_index) * sizeof(std::uint32_t)));
         if (unblended) glEnable(GL_BLEND);

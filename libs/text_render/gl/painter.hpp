@@ -154,6 +154,8 @@ public:
     std::uint64_t texture_changes() const { return texture_changes_; }
     // The picture copies the last painted frame copied (the others it drew as rectangles).
     std::size_t pictures_copied() const { return pictures_copied_; }
+    // The runs of triangles the last painted frame drew, each by one program in one draw call.
+    std::size_t runs_drawn() const { return runs_drawn_; }
 
 private:
     Painter() = default;
@@ -195,6 +197,10 @@ private:
     std::uint32_t program_id(TriangleProgram program) const;
     struct MeshRuns {
         std::size_t first = 0, end = 0;  // in runs_
+        // Drawn with the meshes before it (stacked), or with these stacked
+        // after it within `clip`, the bounds of their clip rectangles.
+        bool stacked = false;
+        std::optional<ondrel::Rect> clip;
     };
     // How a picture copy is drawn: copied from texels `source` (x0, y0, x1,
     // y1, row 0 the picture's top) to pixels `target` (top-left origin), or
@@ -207,6 +213,11 @@ private:
     // All meshes' vertices and indices in one upload, split into runs; a
     // picture copy that cannot be copied adds its rectangle.
     void upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives, float pixels_per_point);
+    // Meshes one after another on one texture whose triangles lie apart and
+    // within their clip rectangles, each with the same programs in the same
+    // order (the call grid's tiles): drawn as one, each run of all of them at
+    // once, so a program is changed once a run instead of once a mesh.
+    void stack_meshes_apart(std::span<const ondrel::ClippedPrimitive> primitives, float pixels_per_point);
     // Where the copy's texels meet the screen's pixels one to one.
     std::optional<PictureDraw> copy_rectangles(const ondrel::PictureCopy& copy, float pixels_per_point) const;
     void add_picture_rectangle(const ondrel::PictureCopy& copy, float glyph_rows_v);
@@ -236,6 +247,7 @@ private:
     std::uint32_t copy_framebuffer_ = 0;
     std::vector<PictureDraw> picture_draws_;
     std::size_t pictures_copied_ = 0;
+    mutable std::size_t runs_drawn_ = 0;
     // What the fill programs are built from, after the first frame.
     std::string declaration_, shader_prefix_;
     ProgramSwitches switches_;

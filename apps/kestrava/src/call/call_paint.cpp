@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
@@ -83,22 +85,79 @@ void paint_banner_gradient(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32
     }
 }
 
+// How many of the first of a convex fill's `indices` (over `vertices`) draw
+// its inside: an antialiased fill is a fan over its points, then a band of two
+// triangles a point (its rim); without antialiasing it is all inside. None
+// for a shape of another make.
+std::optional<int> convex_fill_inside(const ImDrawList& list, int indices, int vertices) {
+    if ((list.Flags & ImDrawListFlags_AntiAliasedFill) == 0) return indices;
+    const int points = vertices / 2;
+    if (vertices % 2 != 0 || points < 3 || indices != 3 * (points - 2) + 6 * points) return std::nullopt;
+    return 3 * (points - 2);
+}
+
 // A filled rounded rectangle's antialiased rim without its inside, for a
 // shape that an opaque fill of the same shape covers next: the inside would
 // be painted over, the rim still shows through the cover's own rim.
 void add_rim_of_covered_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float rounding) {
     const int first_index = list.IdxBuffer.Size, first_vertex = list.VtxBuffer.Size;
     list.AddRectFilled(min, max, colour, rounding);
-    const int indices = list.IdxBuffer.Size - first_index, points = (list.VtxBuffer.Size - first_vertex) / 2;
-    // An antialiased convex fill is a fan over its points, then a band of two triangles a point; without
-    // antialiasing it is all inside.
-    const bool antialiased = (list.Flags & ImDrawListFlags_AntiAliasedFill) != 0;
-    if (antialiased && (points < 3 || indices != 3 * (points - 2) + 6 * points)) return;
-    const int inside = antialiased ? 3 * (points - 2) : indices;
-    list.IdxBuffer.erase(list.IdxBuffer.Data + first_index, list.IdxBuffer.Data + first_index + inside);
+    const auto inside =
+        convex_fill_inside(list, list.IdxBuffer.Size - first_index, list.VtxBuffer.Size - first_vertex);
+    if (!inside) return;
+    list.IdxBuffer.erase(list.IdxBuffer.Data + first_index, list.IdxBuffer.Data + first_index + *inside);
     list._IdxWritePtr = list.IdxBuffer.Data + list.IdxBuffer.Size;
-    list.CmdBuffer.back().ElemCount -= static_cast<unsigned>(inside);
+    list.CmdBuffer.back().ElemCount -= static_cast<unsigned>(*inside);
 }
+
+// Convex fills that do not overlap, put in the index buffer insides first and
+// rims after: the same pixels, and where the insides take another program
+// than the rims (an opaque picture's), two draws instead of two a fill.
+class InsidesBeforeRims {
+public:
+    explicit InsidesBeforeRims(ImDrawList& list) : list_(list) {}
+
+    template <class AddFill>
+    void add(AddFill&& add_fill) {
+        const int first_index = list_.IdxBuffer.Size, first_vertex = list_.VtxBuffer.Size;
+        add_fill();
+        const auto inside =
+            convex_fill_inside(list_, list_.IdxBuffer.Size - first_index, list_.VtxBuffer.Size - first_vertex);
+        if (!inside) ordered_ = false;
+        else fills_.push_back({first_index, first_index + *inside, list_.IdxBuffer.Size});
+    }
+
+    // Reorders the fills added, where they follow each other in one command.
+    void reorder() {
+        if (!ordered_ || fills_.size() < 2) return;
+        for (std::size_t i = 1; i < fills_.size(); ++i)
+            if (fills_[i].first != fills_[i - 1].end) return;
+        const int first = fills_.front().first;
+        if (!in_one_command(first, fills_.back().end)) return;
+        std::vector<ImDrawIdx> ordered;
+        ordered.reserve(static_cast<std::size_t>(list_.IdxBuffer.Size - first));
+        const ImDrawIdx* indices = list_.IdxBuffer.Data;
+        for (const Fill& fill : fills_) ordered.insert(ordered.end(), indices + fill.first, indices + fill.rim);
+        for (const Fill& fill : fills_) ordered.insert(ordered.end(), indices + fill.rim, indices + fill.end);
+        std::copy(ordered.begin(), ordered.end(), list_.IdxBuffer.Data + first);
+    }
+
+private:
+    bool in_one_command(int first, int end) const {
+        for (const ImDrawCmd& command : list_.CmdBuffer) {
+            const auto from = static_cast<int>(command.IdxOffset), to = from + static_cast<int>(command.ElemCount);
+            if (from <= first && first < to) return end <= to && command.UserCallback == nullptr;
+        }
+        return false;
+    }
+    // A fill's indices: [first, rim) its inside, [rim, end) its rim.
+    struct Fill {
+        int first, rim, end;
+    };
+    ImDrawList& list_;
+    std::vector<Fill> fills_;
+    bool ordered_ = true;
+};
 
 // Whether the opaque black behind the camera picture covers what is painted before it (a ringing tile fades it).
 bool picture_covers_tile(const CallTile& tile) { return tile.picture.has_value() && !tile.ringing; }
@@ -245,15 +304,20 @@ void paint_video_parts(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, 
     part({min.x, min.y + side}, {max.x, max.y - side});
     part({min.x + side, max.y - side}, {max.x - side, max.y});
     picture_run_channel(list, kOverPictures);
+    // The corners' squares lie apart: their insides are drawn first, in one run.
+    InsidesBeforeRims fills(list);
     const auto corner = [&](ImVec2 a, ImDrawFlags flags) {
         const ImVec2 b{a.x + side, a.y + side};
-        list.AddImageRounded(sampled, a, b, {(a.x - min.x) / w, (a.y - min.y) / h},
-                             {(b.x - min.x) / w, (b.y - min.y) / h}, IM_COL32_WHITE, r, flags);
+        fills.add([&] {
+            list.AddImageRounded(sampled, a, b, {(a.x - min.x) / w, (a.y - min.y) / h},
+                                 {(b.x - min.x) / w, (b.y - min.y) / h}, IM_COL32_WHITE, r, flags);
+        });
     };
     corner(min, ImDrawFlags_RoundCornersTopLeft);
     corner({max.x - side, min.y}, ImDrawFlags_RoundCornersTopRight);
     corner({min.x, max.y - side}, ImDrawFlags_RoundCornersBottomLeft);
     corner({max.x - side, max.y - side}, ImDrawFlags_RoundCornersBottomRight);
+    fills.reorder();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "call/call_paint.hpp"
@@ -111,6 +112,41 @@ TEST(CallTilePixels, APictureCopiedButForItsCornersPaintsWhatTheRoundedPictureDo
         ASSERT_EQ(copied.size, sampled.size);
         EXPECT_EQ(copied.rgba, sampled.rgba);
         EXPECT_EQ(copied.pixel(50, 48)[0], (50 - 20) * 4) << "the picture itself";
+    }
+}
+
+// The rounded corners list every inside triangle before every rim triangle,
+// so the painter draws their insides (a program of their own) in one run.
+TEST(CallTilePixels, APicturesRoundedCornersListTheirInsidesBeforeTheirRims) {
+    kestrava::ui::test::GuiFrame gui(200, 120);
+    const auto video = video_picture(gui, 64, 36);
+    for (const float rounding : {14.0f, 4.0f}) {
+        SCOPED_TRACE(rounding);
+        int changes = -1, rim_triangles = 0;
+        gui.frame([&] {
+            auto& list = *ImGui::GetWindowDrawList();
+            const int first_command = list.CmdBuffer.Size - 1;
+            kestrava::call_ui::paint_video(list, video, {20, 30}, {84, 66}, rounding);
+            std::optional<bool> last_inside;
+            changes = 0;
+            for (int c = first_command; c < list.CmdBuffer.Size; ++c) {
+                const ImDrawCmd& command = list.CmdBuffer[c];
+                if (command.TextureId != ondrel_gl::imgui_bridge::to_imgui(video)) continue;
+                for (unsigned i = 0; i + 2 < command.ElemCount; i += 3) {
+                    bool inside = true;
+                    for (unsigned k = 0; k < 3; ++k) {
+                        const auto index = list.IdxBuffer[static_cast<int>(command.IdxOffset + i + k)];
+                        const ImDrawVert& v = list.VtxBuffer[static_cast<int>(command.VtxOffset + index)];
+                        inside = inside && (v.col >> IM_COL32_A_SHIFT) == 255;
+                    }
+                    rim_triangles += inside ? 0 : 1;
+                    if (last_inside && *last_inside != inside) ++changes;
+                    last_inside = inside;
+                }
+            }
+        });
+        EXPECT_GT(rim_triangles, 0);
+        EXPECT_EQ(changes, 1) << "insides, then rims";
     }
 }
 

@@ -535,6 +535,46 @@ TEST_F(PainterTest, APictureCopyCopiesTexelsMetOneToOneAndElseDrawsItsRectangle)
     }
 }
 
+// Meshes on one texture that lie apart and within their clip rectangles, each
+// with the same programs in the same order, are drawn run by run as one: each
+// program's triangles of all of them in one draw. Meshes that overlap, or one
+// that its clip rectangle cuts, are drawn one by one. Either way the pixels are
+// those of the meshes drawn one at a time (a callback between them).
+TEST_F(PainterTest, MeshesApartOnOneTextureAreDrawnRunByRunAsOne) {
+    // Two translucent fills over one square: the solid texel (one sample a
+    // vertex), then a texel-wide footprint (one sample a pixel).
+    const auto square = [](float x, float y) {
+        const ondrel::Rect solid{{0.5f / kAtlasW, 0.5f / kAtlasH}, {0.5f / kAtlasW, 0.5f / kAtlasH}};
+        const ondrel::Rect footprint{{0.2f / kAtlasW, 0.2f / kAtlasH}, {0.8f / kAtlasW, 0.8f / kAtlasH}};
+        ondrel::mesh::Mesh mesh;
+        mesh.add_rect_with_uv({{x, y}, {x + 16, y + 16}}, solid, Color32{120, 0, 0, 128});
+        mesh.add_rect_with_uv({{x, y}, {x + 16, y + 16}}, footprint, Color32{0, 0, 110, 128});
+        return mesh;
+    };
+    const auto between =
+        ondrel_gl::make_paint_callback({{0, 0}, {64, 64}}, [](const ondrel::PaintCallbackInfo&, Painter&) {});
+    const ondrel::Rect whole{{0, 0}, {64, 64}};
+    struct Case {
+        const char* what;
+        float second_x;
+        ondrel::Rect first_clip;
+        std::size_t runs;
+    };
+    paint({texel_quad()});  // the first frame: the fill programs come after it
+    for (const auto& [what, second_x, first_clip, runs] : {
+             Case{"apart", 30, whole, 2},
+             Case{"overlapping", 10, whole, 4},
+             Case{"the first cut by its clip", 30, {{0, 0}, {12, 64}}, 4},
+         }) {
+        SCOPED_TRACE(what);
+        const auto stacked = paint({{first_clip, square(2, 2)}, {whole, square(second_x, 8)}});
+        EXPECT_EQ(painter_->runs_drawn(), runs);
+        const auto one_by_one = paint({{first_clip, square(2, 2)}, {whole, between}, {whole, square(second_x, 8)}});
+        EXPECT_EQ(painter_->runs_drawn(), 4u);
+        EXPECT_EQ(stacked.rgba, one_by_one.rgba);
+    }
+}
+
 TEST(PainterSwitches, GlyphFreeTrianglesLieAboveTheGlyphRows) {
     const auto at_v = [](float v) { return ondrel::mesh::Vertex{{0, 0}, {0.5f, v}, Color32::white()}; };
     const float rows = 23.0f / 32.0f;
