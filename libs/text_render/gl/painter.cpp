@@ -621,18 +621,25 @@ bool apart(const ondrel::Rect& a, const ondrel::Rect& b) {
 }  // namespace
 
 void Painter::stack_meshes_apart(std::span<const ondrel::ClippedPrimitive> primitives, float ppp) {
+    // A mesh's bounds are found only once another could join it.
     struct Member {
         std::size_t mesh;
-        ondrel::Rect bounds, clip;
+        const ondrel::mesh::Mesh* vertices;
+        ondrel::Rect clip;
+        std::optional<ondrel::Rect> bounds;
     };
     std::vector<Member> stack;
-    TextureId stack_texture;
     const auto same_programs = [&](std::size_t a, std::size_t b) {
         const MeshRuns &x = mesh_runs_[a], &y = mesh_runs_[b];
         if (x.end - x.first != y.end - y.first) return false;
         for (std::size_t r = 0; r < x.end - x.first; ++r)
             if (runs_[x.first + r].program != runs_[y.first + r].program) return false;
         return true;
+    };
+    // Finds the member's bounds: whether they lie within its scissor.
+    const auto fits = [&](Member& member) {
+        if (!member.bounds) member.bounds = pixel_bounds(*member.vertices, ppp);
+        return within_scissor(*member.bounds, member.clip, ppp);
     };
     // The stack's run r is run r of each of its meshes, their indices one after another.
     const auto close = [&] {
@@ -671,19 +678,18 @@ void Painter::stack_meshes_apart(std::span<const ondrel::ClippedPrimitive> primi
             close();
             continue;
         }
-        const Member member{mesh_index++, pixel_bounds(*mesh, ppp), primitive.clip_rect};
-        const MeshRuns& runs = mesh_runs_[member.mesh];
-        if (runs.end == runs.first || !within_scissor(member.bounds, member.clip, ppp)) {
+        Member member{mesh_index++, mesh, primitive.clip_rect, std::nullopt};
+        if (mesh_runs_[member.mesh].end == mesh_runs_[member.mesh].first) {
             close();
             continue;
         }
         // At most kMostStacked, so that checking a new one against all stays cheap.
-        const bool joins = !stack.empty() && stack.size() < kMostStacked && mesh->texture_id == stack_texture &&
-                           same_programs(stack.front().mesh, member.mesh) &&
-                           std::ranges::all_of(stack, [&](const Member& m) { return apart(m.bounds, member.bounds); });
+        const bool joins =
+            !stack.empty() && stack.size() < kMostStacked && mesh->texture_id == stack.front().vertices->texture_id &&
+            same_programs(stack.front().mesh, member.mesh) && fits(stack.front()) && fits(member) &&
+            std::ranges::all_of(stack, [&](const Member& m) { return apart(*m.bounds, *member.bounds); });
         if (!joins) close();
         stack.push_back(member);
-        stack_texture = mesh->texture_id;
     }
     close();
 }
