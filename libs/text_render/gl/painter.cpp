@@ -1040,11 +1040,8 @@ void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::in
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Painter::prepare_later_frames(std::array<std::uint32_t, 2> screen) {
-    if (destroyed_ || !first_frame_painted_ || fill_programs_built_) return;
-    build_fill_programs();
-    // A triangle without area through each fill program: its vertices are
-    // shaded and its programs compiled, no pixel is drawn.
+void Painter::draw_triangle_without_area(std::array<std::uint32_t, 2> screen,
+                                         std::initializer_list<std::uint32_t> programs) const {
     prepare_frame_state(screen, 1.0f);
     const ondrel::mesh::Vertex point{{0, 0}, {0, 0}, ondrel::Color32::white()};
     const ondrel::mesh::Vertex triangle[3] = {point, point, point};
@@ -1052,13 +1049,27 @@ void Painter::prepare_later_frames(std::array<std::uint32_t, 2> screen) {
     glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, white_texture_);
-    for (const FillProgram* fill : {&textured_program_, &one_texel_program_}) {
-        if (!fill->id) continue;
-        glUseProgram(fill->id);
+    for (const std::uint32_t program : programs) {
+        if (!program) continue;
+        glUseProgram(program);
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     }
     unbind_vertex_layout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Painter::release_shown_frame(std::array<std::uint32_t, 2> screen) const {
+    if (destroyed_ || !fill_programs_built_ || !textured_program_.id) return;
+    draw_triangle_without_area(screen, {textured_program_.id});
+    glDisable(GL_SCISSOR_TEST);
+    ONDREL_CHECK_GL_ERROR("release_shown_frame");
+}
+
+void Painter::prepare_later_frames(std::array<std::uint32_t, 2> screen) {
+    if (destroyed_ || !first_frame_painted_ || fill_programs_built_) return;
+    build_fill_programs();
+    // Its vertices are shaded and the fill programs compiled.
+    draw_triangle_without_area(screen, {textured_program_.id, one_texel_program_.id});
     glScissor(0, 0, 1, 1);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <expected>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -141,6 +142,11 @@ public:
     // one pixel of the back buffer (which a swap left undefined). Does nothing
     // before the first frame or once done.
     void prepare_later_frames(std::array<std::uint32_t, 2> screen_size_px);
+    // A software renderer keeps the bins of the frame on the screen until it
+    // begins its next scene; this begins it with a triangle without area
+    // through the textured program, so they go back while nothing is drawn
+    // (an idle window). Does nothing before the fill programs are built.
+    void release_shown_frame(std::array<std::uint32_t, 2> screen_size_px) const;
     // Whether the fill programs draw their triangles (from the second frame on).
     bool fill_programs_built() const { return fill_programs_built_; }
     bool dual_source() const { return dual_source_; }
@@ -191,6 +197,10 @@ private:
     // After the programs are linked: what the shader compiler keeps between compiles goes.
     void release_shader_compiler() const;
     std::array<const FillProgram*, 4> fill_programs() const;
+    // A triangle without area on the white texel through each of `programs`
+    // (0 skipped): the driver compiles and begins a scene, no pixel is drawn.
+    void draw_triangle_without_area(std::array<std::uint32_t, 2> screen_size_px,
+                                    std::initializer_list<std::uint32_t> programs) const;
     // An opaque rectangle drawn by the glyph program on the white texel.
     void draw_backdrop_quad(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
                             std::array<float, 4> clear_color) const;

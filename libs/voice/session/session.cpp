@@ -15,8 +15,8 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/json.hpp>
 #include <opus/opus.h>
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
-#include <sodium.h>
 
 #include "voice/audio/settings.hpp"
 #include "voice/dave/signalling.hpp"
@@ -136,8 +136,8 @@ public:
             error_code ignored;
             udp_->close(ignored);
         }
-        sodium_memzero(in_.join.session_id.data(), in_.join.session_id.size());
-        sodium_memzero(in_.join.token.data(), in_.join.token.size());
+        OPENSSL_cleanse(in_.join.session_id.data(), in_.join.session_id.size());
+        OPENSSL_cleanse(in_.join.token.data(), in_.join.token.size());
         if (in_.shared) in_.shared->media_encrypted = false;
     }
 
@@ -642,7 +642,7 @@ asio::awaitable<Outcome> Session::on_session_description(const json::object& d) 
         key_ = std::make_unique<crypto::Encryption>(key);
         key_arrival_ = now();
     }
-    sodium_memzero(key.data(), key.size());
+    OPENSSL_cleanse(key.data(), key.size());
     if (!valid) co_return ending("Invalid voice transport key");
 
     Outcome failed = co_await send(speaking(0, audio_ssrc_));

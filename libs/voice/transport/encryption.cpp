@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include <sodium.h>
+#include <openssl/crypto.h>
+
+#include "voice/transport/aead_module.hpp"
 
 namespace voice::crypto {
 
@@ -15,9 +17,10 @@ uint32_t be32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-void ensure_sodium() {
-    static const bool ready = sodium_init() >= 0;
-    (void)ready;
+// The cipher module's table; none when it is missing (logged once).
+const aead_module::Api* cipher() {
+    const auto& loaded = aead_module::module();
+    return loaded ? *loaded : nullptr;
 }
 
 std::array<uint8_t, 24> nonce_from(const uint8_t* counter_field) {
@@ -30,21 +33,21 @@ std::array<uint8_t, 24> nonce_from(const uint8_t* counter_field) {
 
 std::vector<uint8_t> xchacha_seal(std::span<const uint8_t, kKeyBytes> key, std::span<const uint8_t, 24> nonce,
                                   Bytes associated, Bytes plaintext) {
-    ensure_sodium();
     std::vector<uint8_t> out(plaintext.size() + kTagBytes);
     unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(out.data(), &written, plaintext.data(), plaintext.size(),
-                                               associated.data(), associated.size(), nullptr, nonce.data(), key.data());
+    const aead_module::Api* api = cipher();
+    if (!api || api->seal(out.data(), &written, plaintext.data(), plaintext.size(), associated.data(),
+                          associated.size(), nonce.data(), key.data()) != 0)
+        return {};
     out.resize(written);
     return out;
 }
 
 Encryption::Encryption(std::span<const uint8_t, kKeyBytes> key, uint32_t counter) : counter_(counter) {
-    ensure_sodium();
     std::ranges::copy(key, key_.begin());
 }
 
-Encryption::~Encryption() { sodium_memzero(key_.data(), key_.size()); }
+Encryption::~Encryption() { OPENSSL_cleanse(key_.data(), key_.size()); }
 
 std::expected<std::vector<uint8_t>, std::string_view> Encryption::seal(Bytes header, Bytes plaintext) {
     if (counter_ == UINT32_MAX) return std::unexpected("Voice transport nonce exhausted; rejoin the call");
@@ -59,9 +62,10 @@ std::expected<std::vector<uint8_t>, std::string_view> Encryption::seal(Bytes hea
     out.insert(out.end(), header.begin(), header.end());
     out.resize(header.size() + plaintext.size() + kTagBytes);
     unsigned long long written = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_encrypt(out.data() + header.size(), &written, plaintext.data(),
-                                                   plaintext.size(), header.data(), header.size(), nullptr,
-                                                   nonce.data(), key_.data()) != 0)
+    const aead_module::Api* api = cipher();
+    if (!api) return std::unexpected("Voice transport encryption is missing its module");
+    if (api->seal(out.data() + header.size(), &written, plaintext.data(), plaintext.size(), header.data(),
+                  header.size(), nonce.data(), key_.data()) != 0)
         return std::unexpected("Voice transport encryption failed");
     out.insert(out.end(), counter_field.begin(), counter_field.end());
     return out;
@@ -87,9 +91,9 @@ std::optional<std::vector<uint8_t>> Encryption::decrypt(Bytes associated, Bytes 
     const Bytes sealed = rest.first(rest.size() - kCounterBytes);
     std::vector<uint8_t> plain(sealed.size() - kTagBytes);
     unsigned long long written = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &written, nullptr, sealed.data(), sealed.size(),
-                                                   associated.data(), associated.size(), nonce.data(),
-                                                   key_.data()) != 0)
+    const aead_module::Api* api = cipher();
+    if (!api || api->open(plain.data(), &written, sealed.data(), sealed.size(), associated.data(), associated.size(),
+                          nonce.data(), key_.data()) != 0)
         return std::nullopt;
     plain.resize(written);
     return plain;

@@ -39,7 +39,7 @@ struct RtcpFeedback {
 };
 
 // XChaCha20-Poly1305 (IETF) of `plaintext` under a full 24-byte nonce; the
-// ciphertext with its tag appended.
+// ciphertext with its tag appended, empty without the cipher module.
 std::vector<uint8_t> xchacha_seal(std::span<const uint8_t, kKeyBytes> key, std::span<const uint8_t, 24> nonce,
                                   Bytes associated, Bytes plaintext);
 

@@ -44,10 +44,10 @@ const TextMap<std::string_view>& shortcode_by_code() {
     return map;
 }
 
-const TextMap<std::string_view>& code_by_shortcode() {
+const TableKeyMap<std::string_view>& code_by_shortcode() {
     static const auto map = [] {
-        TextMap<std::string_view> built;
-        for (const ShortcodeRow& row : SHORTCODES) built.try_emplace(std::string(row.shortcode), row.code);
+        TableKeyMap<std::string_view> built;
+        for (const ShortcodeRow& row : SHORTCODES) built.try_emplace(row.shortcode, row.code);
         return built;
     }();
     return map;
@@ -73,13 +73,13 @@ const TextMap<AliasesAndKeywords>& keywords_by_emoji() {
     return map;
 }
 
-const TextMap<std::string_view>& emoji_by_name() {
+const TableKeyMap<std::string_view>& emoji_by_name() {
     static const auto map = [] {
-        TextMap<std::string_view> built;
+        TableKeyMap<std::string_view> built;
         for (const KeywordRow& row : KEYWORDS)
-            for_each_word(row.aliases, [&](std::string_view word) { built.try_emplace(std::string(word), row.emoji); });
+            for_each_word(row.aliases, [&](std::string_view word) { built.try_emplace(word, row.emoji); });
         for (const Category& category : CATEGORIES)
-            for (const CategoryRow& row : category.rows) built.insert_or_assign(std::string(row.name), row.emoji);
+            for (const CategoryRow& row : category.rows) built.insert_or_assign(row.name, row.emoji);
         return built;
     }();
     return map;

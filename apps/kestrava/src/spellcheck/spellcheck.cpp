@@ -7,9 +7,9 @@
 #include <mutex>
 #include <cstdlib>
 
-#include <hunspell/hunspell.hxx>
 #include <unicode/uchar.h>
 
+#include "spellcheck/spelling_module.hpp"
 #include "util/file_io.hpp"
 #include "util/log.hpp"
 #include "util/utf8.hpp"
@@ -105,9 +105,31 @@ std::vector<std::filesystem::path> system_dictionary_folders() {
     return {"/usr/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts"};
 }
 
+// Hunspell, from the spelling module; without the module (logged once) every
+// word counts as spelled right and nothing is suggested.
 struct SpellChecker::Engine {
-    Hunspell hunspell;
-    Engine(const Dictionary& d) : hunspell(d.aff.c_str(), d.dic.c_str()) {}
+    explicit Engine(const Dictionary& d) {
+        if (const auto& loaded = spelling_module::module()) {
+            api = *loaded;
+            speller = api->open(d.aff.c_str(), d.dic.c_str());
+        }
+    }
+    ~Engine() {
+        if (speller) api->close(speller);
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    bool spell(const std::string& word) const { return !speller || api->spell(speller, word); }
+    std::vector<std::string> suggest(const std::string& word) const {
+        return speller ? api->suggest(speller, word) : std::vector<std::string>{};
+    }
+    void add(const std::string& word) const {
+        if (speller) api->add(speller, word);
+    }
+
+    const spelling_module::Api* api = nullptr;
+    spelling_module::Speller* speller = nullptr;
 };
 
 SpellChecker::SpellChecker(std::optional<Dictionary> dictionary) : has_dictionary_(dictionary.has_value()) {
@@ -152,9 +174,9 @@ void SpellChecker::run() {
         bool right = false;
         std::vector<std::string> offered;
         switch (job.task) {
-        case Task::check: right = engine_->hunspell.spell(job.word); break;
-        case Task::suggest: offered = engine_->hunspell.suggest(job.word); break;
-        case Task::learn: engine_->hunspell.add(job.word); break;
+        case Task::check: right = engine_->spell(job.word); break;
+        case Task::suggest: offered = engine_->suggest(job.word); break;
+        case Task::learn: engine_->add(job.word); break;
         }
         lock.lock();
         queued_.erase(job.word);

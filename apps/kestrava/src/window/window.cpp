@@ -551,6 +551,8 @@ void Window::present() {
     if (!std::exchange(gui_->first_frame_shown, true) && gui_->media) gui_->media->show_held_pictures();
 }
 
+void Window::release_shown_frame() { gui_->painter->release_shown_frame(pixel_size()); }
+
 void Window::prepare_later_frames() {
     if (!gui_->painter->fill_programs_built()) gui_->painter->prepare_later_frames(pixel_size());
 }

@@ -361,17 +361,24 @@ TEST_F(PainterTest, BackdropsOfTheFirstFrameMatchTheLaterClears) {
     EXPECT_EQ(later.pixel(44, 12), (Pixel{255, 255, 255, 255}));  // the picture drawn over it
 }
 
-// Preparing the later frames between two frames leaves the picture as it was,
-// and the next frame, drawn by the fill programs, is the same.
-TEST_F(PainterTest, PreparingLaterFramesDrawsNothingVisible) {
+// Preparing the later frames between two frames, and releasing the shown
+// frame after one, leave the picture as it was; the next frame, drawn by the
+// fill programs, is the same.
+TEST_F(PainterTest, PreparingLaterFramesAndReleasingTheShownFrameDrawNothingVisible) {
     ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
     painter_->prepare_later_frames(gl_.size());
     EXPECT_FALSE(painter_->fill_programs_built()) << "nothing to prepare before the first frame";
     const auto first = paint(every_kind_of_triangle());
+    painter_->release_shown_frame(gl_.size());  // nothing yet: no fill program to draw with
+    EXPECT_EQ(painter_->read_screen_rgba(gl_.size()).rgba, first.rgba);
     painter_->prepare_later_frames(gl_.size());
     ASSERT_TRUE(painter_->fill_programs_built());
     EXPECT_EQ(painter_->read_screen_rgba(gl_.size()).rgba, first.rgba);
-    EXPECT_EQ(paint(every_kind_of_triangle()).rgba, first.rgba);
+    const auto later = paint(every_kind_of_triangle());
+    EXPECT_EQ(later.rgba, first.rgba);
+    painter_->release_shown_frame(gl_.size());
+    EXPECT_EQ(painter_->read_screen_rgba(gl_.size()).rgba, first.rgba);
+    EXPECT_EQ(paint(every_kind_of_triangle()).rgba, first.rgba) << "the next frame after a release";
 }
 
 // The painter releases the shader compiler once its fill programs are linked:
