@@ -3,6 +3,7 @@
 #include "app/app_log.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/profile_steps.hpp"
@@ -897,8 +898,21 @@ void server_dialogs_step(App& app, const StoreView& view) {
                              affinities && affinities->has_value() ? &**affinities : nullptr);
 }
 
+namespace {
+
+// This frame's actions, the next frame's left as new. Made anew in place
+// rather than assigned from a new one: no move assignment of all its members.
+nav::NavActions take_frame_actions(nav::NavActions& frame) {
+    nav::NavActions taken = std::move(frame);
+    std::destroy_at(&frame);
+    std::construct_at(&frame);
+    return taken;
+}
+
+}  // namespace
+
 void finish_navigation_frame(App& app) {
-    nav::NavActions actions = std::exchange(app.nav_panels().frame, {});
+    nav::NavActions actions = take_frame_actions(app.nav_panels().frame);
     if (actions.drag_was_active) {
         // The release that drops a row is no click on it.
         actions.select_channel.reset();
