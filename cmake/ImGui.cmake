@@ -77,3 +77,5 @@ target_link_libraries(imgui PUBLIC PkgConfig::STB PRIVATE PkgConfig::SDL2 m)
 # Debian's level, in every flavour: with ImGui at the Release flavour's -O3 an idle
 # settings frame ran 4% more code lines (callgrind).
 target_compile_options(imgui PRIVATE -O2)
+# ImGui 1.86 ors enums of two types, deprecated since C++20 (Debian built it as C++17).
+target_compile_options(imgui PRIVATE -Wno-deprecated-enum-enum-conversion)
