@@ -240,6 +240,35 @@ void paint_watch_pill(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& 
                    ui::family_font("bold", pill.short_form ? 12.0f : 13.0f), ui::Color32::white());
 }
 
+// The list a PictureRun is gathering copies for, and its channels: each
+// tile's parts in the order it paints them, every tile's part of one kind
+// after the other tiles' (they do not overlap), so that the painter draws
+// the parts of a kind that take the same programs together.
+thread_local ImDrawList* picture_run_list = nullptr;
+enum PictureRunChannel : int {
+    kUnderPictures,
+    kPictureCopies,
+    kPictureCorners,  // each on its own picture's texture
+    kOverPictures,
+    kNamePlateText,  // a tile's last part
+    kPictureRunChannels
+};
+
+// Switches to a picture run's channel where `list` has one.
+void picture_run_channel(ImDrawList& list, PictureRunChannel channel) {
+    if (picture_run_list == &list) list.ChannelsSetCurrent(channel);
+}
+
+// Paints into a picture run's channel where `list` has one, then goes back to the channel it was on.
+template <class Paint>
+void in_picture_run_channel(ImDrawList& list, PictureRunChannel channel, Paint&& paint) {
+    if (picture_run_list != &list) return paint();
+    const int before = list._Splitter._Current;
+    list.ChannelsSetCurrent(channel);
+    paint();
+    list.ChannelsSetCurrent(before);
+}
+
 void paint_name_plate(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile, ui::Color32 danger) {
     const float w = max.x - min.x;
     const auto font = ui::default_font(13);
@@ -249,11 +278,14 @@ void paint_name_plate(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& 
     const ImVec2 plate_min{min.x + 10, max.y - 34}, plate_max{min.x + 10 + width, max.y - 10};
     const float cy = (plate_min.y + plate_max.y) / 2;
     list.AddRectFilled(plate_min, plate_max, ui::imgui({0, 0, 0, 150}), 8);
-    if (!icon.empty())
-        ui::paint_icon_glyph(list, {min.x + 27, cy}, icon, 13, voice_icon_colour(tile, danger));
-    list.PushClipRect({plate_min.x + 6, plate_min.y + 6}, {plate_max.x - 6, plate_max.y - 6}, true);
-    ui::paint_text_with_emoji(list, tile.name, font, ui::Color32::white(), min.x + (icon.empty() ? 20.0f : 40.0f), cy);
-    list.PopClipRect();
+    in_picture_run_channel(list, kNamePlateText, [&] {
+        if (!icon.empty())
+            ui::paint_icon_glyph(list, {min.x + 27, cy}, icon, 13, voice_icon_colour(tile, danger));
+        list.PushClipRect({plate_min.x + 6, plate_min.y + 6}, {plate_max.x - 6, plate_max.y - 6}, true);
+        ui::paint_text_with_emoji(list, tile.name, font, ui::Color32::white(), min.x + (icon.empty() ? 20.0f : 40.0f),
+                                  cy);
+        list.PopClipRect();
+    });
 }
 
 // Multiplies the opacity of every vertex painted since `first`.
@@ -263,15 +295,6 @@ void fade_since(ImDrawList& list, int first, float opacity) {
         const auto alpha = static_cast<ImU32>(static_cast<float>((col >> IM_COL32_A_SHIFT) & 0xFF) * opacity + 0.5f);
         col = (col & ~IM_COL32_A_MASK) | (alpha << IM_COL32_A_SHIFT);
     }
-}
-
-// The list a PictureRun is gathering copies for, and its channels.
-thread_local ImDrawList* picture_run_list = nullptr;
-enum PictureRunChannel : int { kUnderPictures, kPictureCopies, kOverPictures, kPictureRunChannels };
-
-// Switches to a picture run's channel where `list` has one.
-void picture_run_channel(ImDrawList& list, PictureRunChannel channel) {
-    if (picture_run_list == &list) list.ChannelsSetCurrent(channel);
 }
 
 // The picture's inside (but for its four corner squares) as rectangles the
@@ -296,14 +319,14 @@ void paint_video_parts(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, 
     }
     void* const sampled = ondrel_gl::imgui_bridge::to_imgui(texture);
     if (2 * side > w || 2 * side > h) {
-        picture_run_channel(list, kOverPictures);
+        picture_run_channel(list, kPictureCorners);
         list.AddImageRounded(sampled, min, max, {0, 0}, {1, 1}, IM_COL32_WHITE, rounding);
-        return;
+        return picture_run_channel(list, kOverPictures);
     }
     part({min.x + side, min.y}, {max.x - side, min.y + side});
     part({min.x, min.y + side}, {max.x, max.y - side});
     part({min.x + side, max.y - side}, {max.x - side, max.y});
-    picture_run_channel(list, kOverPictures);
+    picture_run_channel(list, kPictureCorners);
     // The corners' squares lie apart: their insides are drawn first, in one run.
     InsidesBeforeRims fills(list);
     const auto corner = [&](ImVec2 a, ImDrawFlags flags) {
@@ -318,6 +341,7 @@ void paint_video_parts(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, 
     corner({min.x, max.y - side}, ImDrawFlags_RoundCornersBottomLeft);
     corner({max.x - side, max.y - side}, ImDrawFlags_RoundCornersBottomRight);
     fills.reorder();
+    picture_run_channel(list, kOverPictures);
 }
 
 }  // namespace

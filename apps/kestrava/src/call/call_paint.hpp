@@ -68,8 +68,10 @@ void paint_video(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, ImVec2
 // While one lives, the pictures painted into its list are copied in one run
 // after every tile's background and before every tile's overlays: a software
 // renderer finishes what is drawn before each run of copies, so one run a
-// frame costs the least. Only for tiles that do not overlap; next_tile()
-// before each tile.
+// frame costs the least. The overlays follow kind by kind (every picture's
+// rounded corners, the tiles' other overlays, their name plates' texts), so
+// the tiles' parts of one kind are drawn together. Only for tiles that do
+// not overlap; next_tile() before each tile.
 class PictureRun {
 public:
     explicit PictureRun(ImDrawList& list);

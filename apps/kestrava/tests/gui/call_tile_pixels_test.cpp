@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "call/call_paint.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
@@ -43,6 +44,14 @@ ondrel::TextureId video_picture(kestrava::ui::test::GuiFrame& gui, std::size_t w
     ondrel::image::TextureOptions video;
     video.opaque_video = true;
     return gui.textures().alloc("test-camera-video", std::move(image), video);
+}
+
+// Pixels of two pictures of one size that differ.
+std::size_t differing_pixels(const ondrel::image::ColorImage& a, const ondrel::image::ColorImage& b) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+        if (!std::equal(a.rgba.begin() + i, a.rgba.begin() + i + 4, b.rgba.begin() + i)) ++differing;
+    return differing;
 }
 
 TEST(CallTilePixels, ACameraTilePaintsTheSamePixelsAsThePaintedWholeTile) {
@@ -85,11 +94,7 @@ TEST(CallTilePixels, ACameraTilePaintsTheSamePixelsAsThePaintedWholeTile) {
         const auto covered = paint(tile);
         const auto painted_whole = paint(whole);
         ASSERT_EQ(covered.size, painted_whole.size);
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < covered.rgba.size(); i += 4)
-            if (!std::equal(covered.rgba.begin() + i, covered.rgba.begin() + i + 4, painted_whole.rgba.begin() + i))
-                ++differing;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(differing_pixels(covered, painted_whole), 0u);
     }
 }
 
@@ -148,6 +153,57 @@ TEST(CallTilePixels, APicturesRoundedCornersListTheirInsidesBeforeTheirRims) {
         EXPECT_GT(rim_triangles, 0);
         EXPECT_EQ(changes, 1) << "insides, then rims";
     }
+}
+
+// A picture run paints its tiles kind by kind (every tile's background, the
+// copies, the corners, the other overlays, the names), which only moves one
+// tile's parts past another's: the pixels stay those of the tiles painted
+// one after another.
+TEST(CallTilePixels, TilesInAPictureRunPaintWhatTheyPaintOneByOne) {
+    kestrava::ui::test::GuiFrame gui(530, 130);
+    kestrava::ui::animation::set_reduced_motion(true);
+    const auto first = video_picture(gui, 160, 90), second = video_picture(gui, 160, 90);
+    struct Shown {
+        ImVec2 min, max;
+        std::optional<ondrel::TextureId> picture;
+        bool speaking, muted;
+    };
+    const Shown shown[] = {
+        {{10, 20}, {170, 110}, first, true, true},      // copied at its own size, the mute icon on its plate
+        {{180, 20}, {340, 110}, second, false, false},  // copied
+        {{350, 20}, {510, 110}, std::nullopt, false, true},  // no camera: the avatar
+    };
+    std::vector<CallTile> tiles;
+    for (std::size_t i = 0; i < std::size(shown); ++i) {
+        CallTile tile;
+        tile.user_id = kestrava::call_ui::Id(5000 + i);
+        tile.name = i == 2 ? "Juniper Ashgrove" : "Sorrel";
+        tile.picture = shown[i].picture;
+        tile.picture_width = 160, tile.picture_height = 90;
+        tile.picture_opaque = true;
+        tile.speaking = shown[i].speaking;
+        tile.muted = shown[i].muted;
+        tiles.push_back(tile);
+    }
+    gui.pointer({520, 125}, false);
+    const auto paint = [&](bool in_a_run) {
+        return gui.frame(
+            [&] {
+                std::optional<kestrava::call_ui::PictureRun> run;
+                if (in_a_run) run.emplace(*ImGui::GetWindowDrawList());
+                for (std::size_t i = 0; i < tiles.size(); ++i) {
+                    if (run) run->next_tile();
+                    kestrava::call_ui::participant_tile({237, 66, 69, 255}, shown[i].min, shown[i].max, tiles[i]);
+                }
+            },
+            true);
+    };
+    paint(false);  // the window settles
+    const auto one_by_one = paint(false);
+    const auto in_a_run = paint(true);
+    ASSERT_EQ(one_by_one.size, in_a_run.size);
+    EXPECT_EQ(differing_pixels(one_by_one, in_a_run), 0u);
+    EXPECT_EQ(in_a_run.pixel(90, 65)[0], static_cast<std::uint8_t>((90 - 10) * 4)) << "the first picture itself";
 }
 
 }  // namespace
