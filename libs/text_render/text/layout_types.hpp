@@ -2,6 +2,7 @@
 // What goes into a text layout (LayoutJob) and what comes out (Galley of rows
 // of glyphs with their meshes), plus the cursor types and their conversions.
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -153,6 +154,24 @@ struct Cursor {
     bool operator==(const Cursor&) const = default;
 };
 
+struct PackedQuads;
+
+// Where a galley keeps its glyph quads once they are packed for drawing
+// (packed_quads.hpp). A copy starts without them: a copy's meshes may be changed.
+class PackedQuadsSlot {
+public:
+    PackedQuadsSlot() = default;
+    PackedQuadsSlot(const PackedQuadsSlot&) noexcept {}
+    PackedQuadsSlot& operator=(const PackedQuadsSlot&) noexcept;
+    ~PackedQuadsSlot();
+    const PackedQuads* get() const { return packed_.load(std::memory_order_acquire); }
+    // Keeps `made` unless quads were kept first; either way returns the kept ones.
+    const PackedQuads* keep(std::unique_ptr<const PackedQuads> made) const;
+
+private:
+    mutable std::atomic<const PackedQuads*> packed_{nullptr};
+};
+
 struct Galley {
     std::shared_ptr<const LayoutJob> job;
     std::vector<Row> rows;
@@ -165,6 +184,7 @@ struct Galley {
     // False when layout found no glyph that may belong to an emoji, so painting
     // need not look through the glyphs for images.
     bool may_hold_emoji = true;
+    PackedQuadsSlot packed_quads;
 
     Cursor cursor_from_pos(Pos2 pos) const;
     Cursor end() const;

@@ -7,6 +7,7 @@
 
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/text/fonts.hpp"
+#include "text_render/text/packed_quads.hpp"
 #include "text_render/text/text_shape.hpp"
 #include "ui/context.hpp"
 #include "ui/texture_batches.hpp"
@@ -69,7 +70,8 @@ namespace {
 void paint_shape(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity, std::optional<Color32> colour) {
     ondrel::text::TextShape shape;
     shape.pos = {pos.x, pos.y};
-    shape.galley = galley;
+    // The caller holds the galley for the call: the shape need not share its ownership.
+    shape.galley = std::shared_ptr<const Galley>(std::shared_ptr<void>(), galley.get());
     shape.override_text_color = colour;
     shape.opacity_factor = opacity;
     TextureBatch::Into pass(list, TextureBatch::Pass::text);
@@ -109,6 +111,8 @@ GalleyPtr TextMemo::layout(std::string_view text, const FontId& font, Color32 co
                       entry.wrap_width == wrap_width && entry.text == text && entry.font == font;
     if (!same) {
         entry.galley = ui::layout(std::string(text), font, color, wrap_width);
+        // A memo's text is drawn frame after frame: its quads are read from one array.
+        ondrel::text::pack_quads(*entry.galley);
         entry.text.assign(text);
         entry.font = font;
         entry.color = color;
