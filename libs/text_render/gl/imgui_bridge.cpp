@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -208,7 +209,8 @@ void add_glyph_meshes(ImDrawList& list, const ondrel::text::TextShape& shape) {
 // list's commands as the rows' reservations would while the quads fit in the
 // 16-bit indices left (the caller checks).
 void add_packed_quads(ImDrawList& list, const ondrel::text::TextShape& shape,
-                      const std::vector<ondrel::text::PackedQuad>& quads) {
+                      std::span<const ondrel::text::PackedQuad> quads) {
+    using ondrel::text::PackedQuad;
     list.PushTextureID(to_imgui(TextureId::font_atlas()));
     if (!quads.empty()) {
         const ondrel::Pos2 origin = ondrel::text::galley_origin(shape);
@@ -223,12 +225,14 @@ void add_packed_quads(ImDrawList& list, const ondrel::text::TextShape& shape,
                 colour = ondrel::text::text_vertex_color(shape, source);
             }
             const ImU32 col = packed_premultiplied(colour);
-            const float x0 = quad.min.x + origin.x, y0 = quad.min.y + origin.y;
-            const float x1 = quad.max.x + origin.x, y1 = quad.max.y + origin.y;
-            out[0] = {{x0, y0}, {quad.uv_min.x, quad.uv_min.y}, col};
-            out[1] = {{x1, y0}, {quad.uv_max.x, quad.uv_min.y}, col};
-            out[2] = {{x0, y1}, {quad.uv_min.x, quad.uv_max.y}, col};
-            out[3] = {{x1, y1}, {quad.uv_max.x, quad.uv_max.y}, col};
+            const float x0 = PackedQuad::position(quad.min_x) + origin.x, y0 = PackedQuad::position(quad.min_y) + origin.y;
+            const float x1 = PackedQuad::position(quad.max_x) + origin.x, y1 = PackedQuad::position(quad.max_y) + origin.y;
+            const float u0 = PackedQuad::texel(quad.uv_min_x), v0 = PackedQuad::texel(quad.uv_min_y);
+            const float u1 = PackedQuad::texel(quad.uv_max_x), v1 = PackedQuad::texel(quad.uv_max_y);
+            out[0] = {{x0, y0}, {u0, v0}, col};
+            out[1] = {{x1, y0}, {u1, v0}, col};
+            out[2] = {{x0, y1}, {u0, v1}, col};
+            out[3] = {{x1, y1}, {u1, v1}, col};
             out += 4;
             index_out[0] = base, index_out[1] = static_cast<ImDrawIdx>(base + 1);
             index_out[2] = static_cast<ImDrawIdx>(base + 2), index_out[3] = static_cast<ImDrawIdx>(base + 2);
@@ -258,7 +262,7 @@ void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
     // Text wholly outside the clip rectangle would be cut away by the scissor: it is left out.
     if (!galley_clipped_out(*shape.galley, ondrel::text::galley_origin(shape), clip)) {
         const auto* packed = shape.galley->packed_quads.get();
-        if (packed && packed_quads_fit(list, packed->quads.size())) add_packed_quads(list, shape, packed->quads);
+        if (packed && packed_quads_fit(list, packed->quads().size())) add_packed_quads(list, shape, packed->quads());
         else add_glyph_meshes(list, shape);
     }
     for (const auto& image : ondrel::text::emoji_images(shape, clip_rect)) {

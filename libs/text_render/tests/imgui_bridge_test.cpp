@@ -158,6 +158,7 @@ bool same_bytes(const ImVector<T>& a, const ImVector<T>& b) {
 TEST_F(ImGuiFrame, PackedQuadsDrawWhatTheRowsDraw) {
     using namespace ondrel::text;
     fonts::Fonts fonts(1.0f, 4096, fonts::FontDefinitions::builtin());
+    fonts::Fonts scaled(1.3f, 4096, fonts::FontDefinitions::builtin());
     const fonts::FontId font{14.0f, fonts::FontFamily::proportional()};
     const ondrel::Color32 grey = ondrel::Color32::from_rgb(200, 200, 200);
     LayoutJob two_colours;
@@ -179,6 +180,8 @@ TEST_F(ImGuiFrame, PackedQuadsDrawWhatTheRowsDraw) {
         {"two colours", fonts.layout_job(two_colours), true},
         {"underlined", fonts.layout_job(underlined), false},
         {"slanted", fonts.layout_job(slanted), false},
+        // Its glyphs on pixels of 1/1.3 point, which eighths of a point do not hold.
+        {"at 1.3 pixels a point", scaled.layout_no_wrap("Account Info", font, grey), false},
     };
     struct Look {
         const char* name;

@@ -173,18 +173,19 @@ private:
 };
 
 struct Galley {
-    std::shared_ptr<const LayoutJob> job;
-    std::vector<Row> rows;
-    bool elided = false;
+    // What drawing a galley reads comes first, beside the shared pointer's counts.
     Rect rect;
     Rect mesh_bounds = Rect::nothing();
-    std::size_t num_vertices = 0;
-    std::size_t num_indices = 0;
     float pixels_per_point = 1.0f;
     // False when layout found no glyph that may belong to an emoji, so painting
     // need not look through the glyphs for images.
     bool may_hold_emoji = true;
     PackedQuadsSlot packed_quads;
+    std::shared_ptr<const LayoutJob> job;
+    std::vector<Row> rows;
+    bool elided = false;
+    std::size_t num_vertices = 0;
+    std::size_t num_indices = 0;
 
     Cursor cursor_from_pos(Pos2 pos) const;
     Cursor end() const;
