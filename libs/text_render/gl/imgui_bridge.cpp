@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "text_render/text/emoji.hpp"
+#include "text_render/text/packed_quads.hpp"
 
 namespace ondrel_gl::imgui_bridge {
 
@@ -202,6 +204,55 @@ void add_glyph_meshes(ImDrawList& list, const ondrel::text::TextShape& shape) {
     list.PopTextureID();
 }
 
+// add_glyph_meshes for a galley whose quads are packed: the same vertices and
+// indices, read from one array. All rows in one reservation, which splits the
+// list's commands as the rows' reservations would while the quads fit in the
+// 16-bit indices left (the caller checks).
+void add_packed_quads(ImDrawList& list, const ondrel::text::TextShape& shape,
+                      std::span<const ondrel::text::PackedQuad> quads) {
+    using ondrel::text::PackedQuad;
+    list.PushTextureID(to_imgui(TextureId::font_atlas()));
+    if (!quads.empty()) {
+        const ondrel::Pos2 origin = ondrel::text::galley_origin(shape);
+        list.PrimReserve(static_cast<int>(6 * quads.size()), static_cast<int>(4 * quads.size()));
+        auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+        ImDrawVert* out = list._VtxWritePtr;
+        ImDrawIdx* index_out = list._IdxWritePtr;
+        Color32 source = quads.front().color, colour = ondrel::text::text_vertex_color(shape, source);
+        for (const auto& quad : quads) {
+            if (quad.color != source) {
+                source = quad.color;
+                colour = ondrel::text::text_vertex_color(shape, source);
+            }
+            const ImU32 col = packed_premultiplied(colour);
+            const float x0 = PackedQuad::position(quad.min_x) + origin.x, y0 = PackedQuad::position(quad.min_y) + origin.y;
+            const float x1 = PackedQuad::position(quad.max_x) + origin.x, y1 = PackedQuad::position(quad.max_y) + origin.y;
+            const float u0 = PackedQuad::texel(quad.uv_min_x), v0 = PackedQuad::texel(quad.uv_min_y);
+            const float u1 = PackedQuad::texel(quad.uv_max_x), v1 = PackedQuad::texel(quad.uv_max_y);
+            out[0] = {{x0, y0}, {u0, v0}, col};
+            out[1] = {{x1, y0}, {u1, v0}, col};
+            out[2] = {{x0, y1}, {u0, v1}, col};
+            out[3] = {{x1, y1}, {u1, v1}, col};
+            out += 4;
+            index_out[0] = base, index_out[1] = static_cast<ImDrawIdx>(base + 1);
+            index_out[2] = static_cast<ImDrawIdx>(base + 2), index_out[3] = static_cast<ImDrawIdx>(base + 2);
+            index_out[4] = static_cast<ImDrawIdx>(base + 1), index_out[5] = static_cast<ImDrawIdx>(base + 3);
+            index_out += 6;
+            base = static_cast<ImDrawIdx>(base + 4);
+        }
+        list._VtxWritePtr = out;
+        list._IdxWritePtr = index_out;
+        list._VtxCurrentIdx += static_cast<unsigned>(4 * quads.size());
+    }
+    list.PopTextureID();
+}
+
+// Whether the packed quads fit where add_glyph_meshes would reserve each row without starting a new command.
+bool packed_quads_fit(const ImDrawList& list, std::size_t quads) {
+    const std::size_t vertices = 4 * quads;
+    return vertices <= kMaxVerticesPerReserve && (sizeof(ImDrawIdx) > 2 || list._VtxCurrentIdx + vertices < (1u << 16));
+}
+
 }  // namespace
 
 void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
@@ -209,7 +260,11 @@ void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
     const ImVec4 clip = list._ClipRectStack.back();
     const ondrel::Rect clip_rect{{clip.x, clip.y}, {clip.z, clip.w}};
     // Text wholly outside the clip rectangle would be cut away by the scissor: it is left out.
-    if (!galley_clipped_out(*shape.galley, ondrel::text::galley_origin(shape), clip)) add_glyph_meshes(list, shape);
+    if (!galley_clipped_out(*shape.galley, ondrel::text::galley_origin(shape), clip)) {
+        const auto* packed = shape.galley->packed_quads.get();
+        if (packed && packed_quads_fit(list, packed->quads().size())) add_packed_quads(list, shape, packed->quads());
+        else add_glyph_meshes(list, shape);
+    }
     for (const auto& image : ondrel::text::emoji_images(shape, clip_rect)) {
         list.AddImage(to_imgui(image.texture), {image.rect.min.x, image.rect.min.y},
                       {image.rect.max.x, image.rect.max.y}, {0, 0}, {1, 1}, to_imgui_color(image.color));

@@ -3,7 +3,9 @@
 #include <imgui/imgui.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
 #include "text_render/text/fonts.hpp"
+#include "text_render/text/packed_quads.hpp"
 #include "text_render/text/text_shape.hpp"
 #include "text_render/tests/test_fonts.hpp"
 
@@ -128,6 +131,99 @@ TEST_F(ImGuiFrame, OnlyTextWhollyOutsideTheClipRectangleIsLeftOut) {
         EXPECT_EQ(list.VtxBuffer.Size - before, c.kept ? static_cast<int>(galley->num_vertices) : 0) << c.where;
     }
     list.PopClipRect();
+}
+
+// A list of its own, drawn into as a window's list is.
+std::unique_ptr<ImDrawList> fresh_list(int vertices_before) {
+    auto list = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    list->_ResetForNewFrame();
+    list->Flags |= ImDrawListFlags_AllowVtxOffset;
+    list->PushClipRect({0, 0}, {400, 400});
+    list->PushTextureID(bridge::to_imgui(TextureId::managed(7)));
+    if (vertices_before > 0) {
+        list->PrimReserve(vertices_before / 4 * 6, vertices_before / 4 * 4);
+        for (int q = 0; q < vertices_before / 4; ++q) list->PrimRect({0, 0}, {1, 1}, IM_COL32_WHITE);
+    }
+    return list;
+}
+
+template <class T>
+bool same_bytes(const ImVector<T>& a, const ImVector<T>& b) {
+    return a.Size == b.Size && std::memcmp(a.Data, b.Data, sizeof(T) * static_cast<std::size_t>(a.Size)) == 0;
+}
+
+// A galley's packed quads draw the vertices, indices and commands its rows'
+// meshes draw, for every shape; a galley with anything but glyph quads is not
+// packed, and a copy (whose meshes may be changed) starts unpacked.
+TEST_F(ImGuiFrame, PackedQuadsDrawWhatTheRowsDraw) {
+    using namespace ondrel::text;
+    fonts::Fonts fonts(1.0f, 4096, fonts::FontDefinitions::builtin());
+    fonts::Fonts scaled(1.3f, 4096, fonts::FontDefinitions::builtin());
+    const fonts::FontId font{14.0f, fonts::FontFamily::proportional()};
+    const ondrel::Color32 grey = ondrel::Color32::from_rgb(200, 200, 200);
+    LayoutJob two_colours;
+    two_colours.append("Two ", 0, text_layout_types::TextFormat::simple(font, grey));
+    two_colours.append("colours", 0, text_layout_types::TextFormat::simple(font, ondrel::Color32::from_rgb(10, 90, 250)));
+    LayoutJob underlined = LayoutJob::simple("Underlined", font, grey, 1e9f);
+    underlined.sections[0].format.underline = {1.0f, grey};
+    LayoutJob slanted = LayoutJob::simple("Slanted", font, grey, 1e9f);
+    slanted.sections[0].format.italics = true;
+    struct Case {
+        const char* name;
+        std::shared_ptr<const text_layout_types::Galley> galley;
+        bool packs;
+    };
+    const Case galleys[] = {
+        {"one row", fonts.layout_no_wrap("Account Info", font, grey), true},
+        {"wrapped rows", fonts.layout("A text wrapped over a few rows of glyphs", font, grey, 80.0f), true},
+        {"rows with an empty one", fonts.layout("Above\n\nBelow", font, grey, 1e9f), true},
+        {"two colours", fonts.layout_job(two_colours), true},
+        {"underlined", fonts.layout_job(underlined), false},
+        {"slanted", fonts.layout_job(slanted), false},
+        // Its glyphs on pixels of 1/1.3 point, which eighths of a point do not hold.
+        {"at 1.3 pixels a point", scaled.layout_no_wrap("Account Info", font, grey), false},
+    };
+    struct Look {
+        const char* name;
+        ondrel::Pos2 at;
+        std::optional<ondrel::Color32> colour;
+        float opacity;
+        int vertices_before;
+    };
+    const Look looks[] = {
+        {"plain", {10, 20}, std::nullopt, 1.0f, 0},
+        {"between pixels, faded", {10.4f, 20.6f}, std::nullopt, 0.4f, 0},
+        {"in another colour", {30, 5}, ondrel::Color32::from_rgb(255, 0, 0), 1.0f, 0},
+        {"where the 16-bit indices run out", {10, 20}, std::nullopt, 1.0f, 65500},
+    };
+    for (const auto& c : galleys) {
+        const text_layout_types::Galley copy = *c.galley;
+        EXPECT_EQ(copy.packed_quads.get(), nullptr) << c.name;
+        EXPECT_EQ(pack_quads(*c.galley) != nullptr, c.packs) << c.name;
+        const auto unpacked = std::make_shared<const text_layout_types::Galley>(copy);
+        for (const auto& look : looks) {
+            auto from_rows = fresh_list(look.vertices_before), from_pack = fresh_list(look.vertices_before);
+            for (const auto& [list, galley] : {std::pair{from_rows.get(), unpacked}, std::pair{from_pack.get(), c.galley}}) {
+                TextShape shape;
+                shape.pos = look.at;
+                shape.galley = galley;
+                shape.override_text_color = look.colour;
+                shape.opacity_factor = look.opacity;
+                bridge::add_text(*list, shape);
+                bridge::add_text(*list, shape);
+                list->AddRectFilled({0, 0}, {5, 5}, IM_COL32(1, 2, 3, 255));
+            }
+            EXPECT_TRUE(same_bytes(from_rows->VtxBuffer, from_pack->VtxBuffer)) << c.name << ", " << look.name;
+            EXPECT_TRUE(same_bytes(from_rows->IdxBuffer, from_pack->IdxBuffer)) << c.name << ", " << look.name;
+            ASSERT_EQ(from_rows->CmdBuffer.Size, from_pack->CmdBuffer.Size) << c.name << ", " << look.name;
+            for (int k = 0; k < from_rows->CmdBuffer.Size; ++k) {
+                const ImDrawCmd &a = from_rows->CmdBuffer[k], &b = from_pack->CmdBuffer[k];
+                EXPECT_TRUE(a.ElemCount == b.ElemCount && a.IdxOffset == b.IdxOffset && a.VtxOffset == b.VtxOffset &&
+                            a.TextureId == b.TextureId && std::memcmp(&a.ClipRect, &b.ClipRect, sizeof(ImVec4)) == 0)
+                    << c.name << ", " << look.name << ", command " << k;
+            }
+        }
+    }
 }
 
 TEST_F(ImGuiFrame, EveryIndexStillNamesItsVertex) {

@@ -2,6 +2,7 @@
 // What goes into a text layout (LayoutJob) and what comes out (Galley of rows
 // of glyphs with their meshes), plus the cursor types and their conversions.
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -153,18 +154,38 @@ struct Cursor {
     bool operator==(const Cursor&) const = default;
 };
 
+struct PackedQuads;
+
+// Where a galley keeps its glyph quads once they are packed for drawing
+// (packed_quads.hpp). A copy starts without them: a copy's meshes may be changed.
+class PackedQuadsSlot {
+public:
+    PackedQuadsSlot() = default;
+    PackedQuadsSlot(const PackedQuadsSlot&) noexcept {}
+    PackedQuadsSlot& operator=(const PackedQuadsSlot&) noexcept;
+    ~PackedQuadsSlot();
+    const PackedQuads* get() const { return packed_.load(std::memory_order_acquire); }
+    // Keeps `made` unless quads were kept first; either way returns the kept ones.
+    const PackedQuads* keep(std::unique_ptr<const PackedQuads> made) const;
+
+private:
+    mutable std::atomic<const PackedQuads*> packed_{nullptr};
+};
+
 struct Galley {
-    std::shared_ptr<const LayoutJob> job;
-    std::vector<Row> rows;
-    bool elided = false;
+    // What drawing a galley reads comes first, beside the shared pointer's counts.
     Rect rect;
     Rect mesh_bounds = Rect::nothing();
-    std::size_t num_vertices = 0;
-    std::size_t num_indices = 0;
     float pixels_per_point = 1.0f;
     // False when layout found no glyph that may belong to an emoji, so painting
     // need not look through the glyphs for images.
     bool may_hold_emoji = true;
+    PackedQuadsSlot packed_quads;
+    std::shared_ptr<const LayoutJob> job;
+    std::vector<Row> rows;
+    bool elided = false;
+    std::size_t num_vertices = 0;
+    std::size_t num_indices = 0;
 
     Cursor cursor_from_pos(Pos2 pos) const;
     Cursor end() const;

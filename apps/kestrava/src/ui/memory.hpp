@@ -25,6 +25,7 @@ public:
 
     template <class T>
     void insert(Id id, T value, Lifetime lifetime) {
+        if (lifetime == Lifetime::temporary) may_hold_temporary_ = true;
         entries_.insert_or_assign(key_of<T>(id), Entry{std::any(std::move(value)), lifetime});
     }
     template <class T>
@@ -36,7 +37,10 @@ public:
     template <class T, class Make>
     T& get_or_insert_with(Id id, Lifetime lifetime, Make&& make) {
         auto [it, inserted] = entries_.try_emplace(key_of<T>(id));
-        if (inserted) it->second = Entry{std::any(T(make())), lifetime};
+        if (inserted) {
+            may_hold_temporary_ = true;  // the new entry is temporary until `make` returns
+            it->second = Entry{std::any(T(make())), lifetime};
+        }
         return *std::any_cast<T>(&it->second.value);
     }
 
@@ -54,7 +58,10 @@ public:
 
     // A new pass: temporary values of the last one are dropped.
     void begin_pass();
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        may_hold_temporary_ = false;
+    }
     std::size_t size() const { return entries_.size(); }
 
 private:
@@ -77,6 +84,8 @@ private:
         Lifetime lifetime = Lifetime::temporary;
     };
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    // False while no entry can be temporary, so a new pass need not look through them all.
+    bool may_hold_temporary_ = false;
 };
 
 }  // namespace kestrava::ui

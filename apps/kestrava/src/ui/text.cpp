@@ -7,6 +7,7 @@
 
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/text/fonts.hpp"
+#include "text_render/text/packed_quads.hpp"
 #include "text_render/text/text_shape.hpp"
 #include "ui/context.hpp"
 #include "ui/texture_batches.hpp"
@@ -69,7 +70,8 @@ namespace {
 void paint_shape(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity, std::optional<Color32> colour) {
     ondrel::text::TextShape shape;
     shape.pos = {pos.x, pos.y};
-    shape.galley = galley;
+    // The caller holds the galley for the call: the shape need not share its ownership.
+    shape.galley = std::shared_ptr<const Galley>(std::shared_ptr<void>(), galley.get());
     shape.override_text_color = colour;
     shape.opacity_factor = opacity;
     TextureBatch::Into pass(list, TextureBatch::Pass::text);
@@ -98,24 +100,52 @@ ImVec4 paint_galley_at(ImDrawList& list, ImVec2 pos, Align2 anchor, const Galley
 }
 
 GalleyPtr TextMemo::layout(std::string_view text, const FontId& font, Color32 color, float wrap_width) {
-    const std::uint64_t epoch = context().fonts().atlas_epoch();
+    if (const std::uint64_t epoch = context().fonts().atlas_epoch(); epoch != epoch_) {
+        epoch_ = epoch;
+        for (auto& galley : galleys_) galley.reset();
+    }
     if (const int frame = ImGui::GetFrameCount(); frame != frame_) {
         frame_ = frame;
         next_ = 0;
     }
-    if (next_ == entries_.size()) entries_.emplace_back();
-    Entry& entry = entries_[next_++];
-    const bool same = entry.galley && entry.epoch == epoch && entry.color == color &&
-                      entry.wrap_width == wrap_width && entry.text == text && entry.font == font;
-    if (!same) {
-        entry.galley = ui::layout(std::string(text), font, color, wrap_width);
-        entry.text.assign(text);
-        entry.font = font;
-        entry.color = color;
-        entry.wrap_width = wrap_width;
-        entry.epoch = epoch;
+    if (next_ == keys_.size()) {
+        keys_.emplace_back();
+        galleys_.emplace_back();
     }
-    return entry.galley;
+    Key& key = keys_[next_];
+    GalleyPtr& galley = galleys_[next_++];
+    const bool same =
+        galley && key.color == color && key.wrap_width == wrap_width && key.font == font && text_of(key) == text;
+    if (!same) {
+        galley = ui::layout(std::string(text), font, color, wrap_width);
+        // A memo's text is drawn frame after frame: its quads are read from one array.
+        ondrel::text::pack_quads(*galley);
+        keep_text(key, text);
+        key.font = font;
+        key.color = color;
+        key.wrap_width = wrap_width;
+    }
+    return galley;
+}
+
+void TextMemo::keep_text(Key& key, std::string_view text) {
+    if (text_of(key) == text) return;
+    text_bytes_ = text_bytes_ - key.text_size + text.size();
+    // Replaced texts stay behind until they take as much room as the kept ones.
+    if (texts_.size() + text.size() > 2 * text_bytes_ + 256) {
+        key.text_size = 0;
+        std::string kept;
+        kept.reserve(text_bytes_);
+        for (Key& other : keys_) {
+            const std::string_view own = text_of(other);
+            other.text_at = static_cast<std::uint32_t>(kept.size());
+            kept.append(own);
+        }
+        texts_ = std::move(kept);
+    }
+    key.text_at = static_cast<std::uint32_t>(texts_.size());
+    key.text_size = static_cast<std::uint32_t>(text.size());
+    texts_.append(text);
 }
 
 TextMemo& text_memo(std::string_view name) {

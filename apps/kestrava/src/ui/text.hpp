@@ -73,15 +73,23 @@ public:
                      float wrap_width = std::numeric_limits<float>::infinity());
 
 private:
-    struct Entry {
-        std::string text;
-        FontId font;
+    // What a place's text is compared by, in one short record; its bytes lie
+    // in `texts_` and its galley in `galleys_` at the same place, so a frame
+    // of unchanged texts reads three arrays front to back.
+    struct Key {
+        std::uint32_t text_at = 0, text_size = 0;
         Color32 color;
         float wrap_width = 0;
-        std::uint64_t epoch = 0;
-        GalleyPtr galley;
+        FontId font;
     };
-    std::vector<Entry> entries_;
+    std::string_view text_of(const Key& key) const { return std::string_view(texts_).substr(key.text_at, key.text_size); }
+    void keep_text(Key& key, std::string_view text);
+
+    std::vector<Key> keys_;
+    std::vector<GalleyPtr> galleys_;
+    std::string texts_;  // the keys' texts, and those of replaced ones until the next compaction
+    std::size_t text_bytes_ = 0;  // of them, the keys' own
+    std::uint64_t epoch_ = 0;  // the font set's, under which the galleys were laid out
     std::size_t next_ = 0;
     int frame_ = -1;
 };

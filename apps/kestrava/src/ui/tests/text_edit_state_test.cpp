@@ -146,6 +146,14 @@ TEST(Memory, TypedValuesWithTemporaryAndPersistentLifetimes) {
     EXPECT_EQ(memory.get_or_insert_with<int>(2, Memory::Lifetime::persistent, [] { return 0; }), 42);
     EXPECT_EQ(memory.take<int>(2), 42);
     EXPECT_EQ(memory.get<int>(2), nullptr);
+    // Temporaries made after a pass that had none to drop go with the next one, however made.
+    memory.begin_pass();
+    memory.insert_temp<int>(3, 1);
+    memory.get_or_insert_with<int>(4, Memory::Lifetime::temporary, [] { return 2; });
+    memory.begin_pass();
+    EXPECT_EQ(memory.get<int>(3), nullptr);
+    EXPECT_EQ(memory.get<int>(4), nullptr);
+    EXPECT_NE(memory.get<std::string>(1), nullptr);
 }
 
 }  // namespace
