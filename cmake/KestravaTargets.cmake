@@ -355,6 +355,8 @@ function(kestrava_loadable_module target)
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON UNITY_BUILD OFF)
   target_include_directories(${target} PRIVATE ${KESTRAVA_INCLUDE_ROOTS})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  # Every symbol the module uses must come from the libraries it names, not from the program.
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
   kestrava_warnings(${target})
   add_dependencies(${ARG_LOADER} ${target})
   set_property(SOURCE ${ARG_LOADER_SOURCE} APPEND PROPERTY
