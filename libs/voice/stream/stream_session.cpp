@@ -647,10 +647,11 @@ void Session::watch_pictures(Clock::time_point now) {
     if (config_.received) {
         // The decoder's side of the statistics: the picture size, its drops and which decoder works.
         auto& received = *config_.received;
+        // The size last: a reader that sees it sees the rest of this pass.
+        received.implementation = shown.decoder_openh264.load() ? stats::kOpenH264Implementation : uint8_t(0);
+        received.dropped = shown.dropped_frames.load();
         received.width = shown.width.load();
         received.height = shown.height.load();
-        received.dropped = shown.dropped_frames.load();
-        received.implementation = shown.decoder_openh264.load() ? stats::kOpenH264Implementation : uint8_t(0);
     }
     if (pictures != pictures_seen_) {
         pictures_seen_ = pictures;

@@ -227,6 +227,8 @@ private:
         channel_->counters.decoded.fetch_add(1);
         auto& stats = output_->stats();
         stats.decoded_pictures.fetch_add(1);
+        // Marked before the size: whoever sees the size sees which decoder made it.
+        stats.decoder_openh264.store(true);
         stats.width.store(static_cast<uint32_t>(picture.width));
         stats.height.store(static_cast<uint32_t>(picture.height));
         if (may_publish && job.active->load() && !publish(picture)) return false;
