@@ -2,9 +2,15 @@
 
 #include <imgui/imgui.h>
 // xxHash compiled in here with its vector code (the shared library takes the scalar path);
-// no forced inlining, which unoptimised builds refuse.
+// no forced inlining, which unoptimised builds refuse. Its AVX2 code is compiled too,
+// for processors that have it (the hash is the same either way), so its accumulator
+// is aligned for AVX2's loads.
 #define XXH_INLINE_ALL
 #define XXH_NO_INLINE_HINTS 1
+#define XXH_DISPATCH_AVX2 1
+#define XXH_TARGET_AVX2 __attribute__((__target__("avx2")))
+#define XXH_ACC_ALIGN 32
+#include <immintrin.h>
 #include <xxhash.h>
 
 #include <algorithm>
@@ -430,6 +436,18 @@ void add_command_words(std::vector<std::uint64_t>& words, const ImDrawCmd& cmd) 
                                pointer_word(cmd.UserCallbackData)});
 }
 
+// A frame's vertices and indices are most of what the digest reads: AVX2 hashes
+// them with half the instructions of SSE2.
+[[gnu::target("avx2"), gnu::flatten]] void hash_draw_bytes_avx2(XXH3_state_t& state, const void* bytes, std::size_t size) {
+    XXH3_update(&state, static_cast<const xxh_u8*>(bytes), size, XXH3_accumulate_512_avx2, XXH3_scrambleAcc_avx2);
+}
+
+void hash_draw_bytes(XXH3_state_t& state, const void* bytes, std::size_t size) {
+    static const bool has_avx2 = __builtin_cpu_supports("avx2");
+    if (has_avx2) hash_draw_bytes_avx2(state, bytes, size);
+    else XXH3_128bits_update(&state, bytes, size);
+}
+
 }  // namespace
 
 bool DrawDataDigest::same_as_last(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) {
@@ -445,11 +463,11 @@ bool DrawDataDigest::same_as_last(const ImDrawData& draw_data, std::array<std::s
                                      static_cast<std::uint64_t>(list.IdxBuffer.Size),
                                      static_cast<std::uint64_t>(list.CmdBuffer.Size)});
         for (const ImDrawCmd& cmd : list.CmdBuffer) add_command_words(words_, cmd);
-        XXH3_128bits_update(&state, list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
-        XXH3_128bits_update(&state, list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+        hash_draw_bytes(state, list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        hash_draw_bytes(state, list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
     }
     // The sizes and commands last: they tell where each list's bytes end.
-    XXH3_128bits_update(&state, words_.data(), words_.size() * sizeof(std::uint64_t));
+    hash_draw_bytes(state, words_.data(), words_.size() * sizeof(std::uint64_t));
     const XXH128_hash_t hash = XXH3_128bits_digest(&state);
     const Digest digest{hash.low64, hash.high64};
     const bool same = kept_ == digest;

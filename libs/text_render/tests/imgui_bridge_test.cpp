@@ -333,6 +333,31 @@ TEST_F(ImGuiFrame, DrawDataDigestTellsAnyChangeFromTheSameDrawing) {
     }
 }
 
+// A frame of many shapes (kilobytes of vertices, hashed by the long-input vector
+// code) tells apart a change anywhere in its vertices, first, in the middle or last.
+TEST_F(ImGuiFrame, DrawDataDigestTellsAChangeAnywhereInManyVertices) {
+    constexpr int kRects = 600;  // 2,400 vertices, 48 KB
+    const auto scene = [&](ImDrawList& list, int changed) {
+        for (int i = 0; i < kRects; ++i) {
+            const float x = static_cast<float>(i % 40) * 12, y = static_cast<float>(i / 40) * 12;
+            list.AddRectFilled({x, y}, {x + 10, y + 10}, i == changed ? IM_COL32(0, 254, 0, 255) : IM_COL32(0, 255, 0, 255));
+        }
+    };
+    for (const int changed : {0, kRects / 2, kRects - 1}) {
+        SCOPED_TRACE(changed);
+        bridge::DrawDataDigest digest;
+        scene(*ImGui::GetWindowDrawList(), -1);
+        EXPECT_FALSE(digest.same_as_last(finish(), {64, 64}));
+        start();
+        scene(*ImGui::GetWindowDrawList(), -1);
+        EXPECT_TRUE(digest.same_as_last(finish(), {64, 64}));
+        start();
+        scene(*ImGui::GetWindowDrawList(), changed);
+        EXPECT_FALSE(digest.same_as_last(finish(), {64, 64}));
+        if (changed != kRects - 1) start();
+    }
+}
+
 // The atlas's pixels premultiplied beforehand (as the window does off its
 // thread) install as the same image as straight ones: white at each coverage
 // as (a, a, a, a), premultiplied once.
