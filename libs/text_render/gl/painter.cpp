@@ -1059,8 +1059,8 @@ void Painter::draw_triangle_without_area(std::array<std::uint32_t, 2> screen,
 }
 
 void Painter::release_shown_frame(std::array<std::uint32_t, 2> screen) const {
-    if (destroyed_ || !fill_programs_built_ || !textured_program_.id) return;
-    draw_triangle_without_area(screen, {textured_program_.id});
+    if (destroyed_ || !program_) return;
+    draw_triangle_without_area(screen, {fill_programs_built_ && textured_program_.id ? textured_program_.id : program_});
     glDisable(GL_SCISSOR_TEST);
     ONDREL_CHECK_GL_ERROR("release_shown_frame");
 }
