@@ -291,6 +291,8 @@ private:
     bool supports_srgb_framebuffer_ = false;
     bool destroyed_ = false;
     std::uint64_t texture_changes_ = 0;
+    // A texture's mipmaps were made since the frame's textures were last set.
+    bool mipmaps_made_ = false;
 };
 
 }  // namespace ondrel_gl::painter
