@@ -202,6 +202,18 @@ int main(int argc, char** argv) {
     bool first = true;
     int tour_frame = -1;
     std::vector<std::pair<Id, Id>> places;
+    // Read once the tour's last frame is on the screen, as the first frame's figures are.
+    bool tour_over = false;
+    const auto report_tour_and_exit = [&](kestrava::window::Window& window) {
+        report(fd, "tour");
+        report_parts(fd, "tour", window);
+        copy_memory_map(".tour");
+        // What the idle trim gives back after the tour's bursts.
+        kestrava::diagnostics::collect_memory(kestrava::diagnostics::Collection::full);
+        report(fd, "trimmed");
+        report_parts(fd, "trimmed", window);
+        std::_Exit(0);
+    };
     return kestrava::run_program(
         std::span<const char* const>(arguments),
         {.set_allocator_options = kestrava::set_allocator_options,
@@ -220,24 +232,18 @@ int main(int argc, char** argv) {
                      write_first_frame(window);
                      if (std::getenv("STARTUP_PROBE_EXIT_FIRST")) std::_Exit(0);
                  }
+                 if (tour_over) report_tour_and_exit(window);
                  if (app.store().me && tour_frame < 0) {
                      report(fd, "ready");
                      places = tour_places(app);
                      tour_frame = 0;
                  }
              };
-             hooks.after_frame = [&](kestrava::window::Window& window, App& app) {
+             hooks.after_frame = [&](kestrava::window::Window&, App& app) {
                  pointer_at(900, 300);  // keeps frames coming
                  if (tour_frame < 0) return true;
-                 if (tour_step(app, tour_frame++, places)) return true;
-                 report(fd, "tour");
-                 report_parts(fd, "tour", window);
-                 copy_memory_map(".tour");
-                 // What the idle trim gives back after the tour's bursts.
-                 kestrava::diagnostics::collect_memory(kestrava::diagnostics::Collection::full);
-                 report(fd, "trimmed");
-                 report_parts(fd, "trimmed", window);
-                 std::_Exit(0);
+                 tour_over = !tour_step(app, tour_frame++, places);
+                 return true;
              };
              return kestrava::window::run_window(started, hooks);
          }});

@@ -1,7 +1,9 @@
 # ImGui 1.86, compiled from Debian's source archive with the project's flags: Debian's
 # libimgui.a has no function sections, so its four objects moved whole and its
 # functions could not join the program's code order. The same version, defines and
-# stb (libstb-dev) as Debian's libimgui-dev, so it is the same ImGui.
+# stb (libstb-dev) as Debian's libimgui-dev, so it is the same ImGui; the two stb
+# parts it uses are compiled from libstb-dev's headers into it (cmake/imgui_stb.c)
+# instead of mapping all of libstb.so.
 #
 # scripts/setup fetches the archive into a cache outside the tree; it is checked
 # against its pinned digest here too before anything of it is used.
@@ -66,16 +68,16 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 add_library(imgui STATIC
   ${imgui_source}/imgui.cpp ${imgui_source}/imgui_draw.cpp ${imgui_source}/imgui_tables.cpp
   ${imgui_source}/imgui_widgets.cpp ${imgui_source}/misc/cpp/imgui_stdlib.cpp
-  ${imgui_source}/backends/imgui_impl_sdl.cpp)
+  ${imgui_source}/backends/imgui_impl_sdl.cpp ${CMAKE_CURRENT_LIST_DIR}/imgui_stb.c)
 target_include_directories(imgui PRIVATE ${imgui_source})
 # <imgui/imgui.h> and <imgui.h>, as with Debian's pkg-config file.
 target_include_directories(imgui SYSTEM PUBLIC ${IMGUI_HEADERS_INCLUDE_DIRS})
 target_compile_definitions(imgui PRIVATE
   IMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION "IMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>"
   IMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION "IMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>")
-target_link_libraries(imgui PUBLIC PkgConfig::STB PRIVATE PkgConfig::SDL2 m)
+target_link_libraries(imgui PRIVATE PkgConfig::SDL2 m)
 # Debian's level, in every flavour: with ImGui at the Release flavour's -O3 an idle
 # settings frame ran 4% more code lines (callgrind).
 target_compile_options(imgui PRIVATE -O2)
 # ImGui 1.86 ors enums of two types, deprecated since C++20 (Debian built it as C++17).
-target_compile_options(imgui PRIVATE -Wno-deprecated-enum-enum-conversion)
+target_compile_options(imgui PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-enum-enum-conversion>)

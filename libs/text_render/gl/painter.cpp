@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -528,6 +529,11 @@ std::expected<void, std::string> Painter::paint_and_update_textures(
     for (const auto& [id, image_delta] : delta.set) {
         if (auto r = set_texture(id, image_delta); !r) return r;
     }
+    // A software renderer makes mipmaps by drawing each level, a scene of its
+    // own: finished before the frame's draws, the frame bins into the first
+    // free scene, whose bins release_shown_frame hands back after the swap
+    // (they would stay in a later one until a frame needs that many scenes).
+    if (std::exchange(mipmaps_made_, false)) glFinish();
     if (auto r = paint_primitives(screen, ppp, primitives); !r) return r;
     for (const auto id : delta.free) free_texture(id);
     return {};
@@ -989,6 +995,7 @@ void Painter::upload(std::uint32_t width, std::uint32_t height, const std::uint8
     if (o.mipmap_mode != ondrel::image::MipmapMode::none) {
         if (!is_webgl_1_) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
         glGenerateMipmap(GL_TEXTURE_2D);
+        mipmaps_made_ = true;
     }
     ONDREL_CHECK_GL_ERROR("set_texture");
 }
@@ -1059,8 +1066,8 @@ void Painter::draw_triangle_without_area(std::array<std::uint32_t, 2> screen,
 }
 
 void Painter::release_shown_frame(std::array<std::uint32_t, 2> screen) const {
-    if (destroyed_ || !fill_programs_built_ || !textured_program_.id) return;
-    draw_triangle_without_area(screen, {textured_program_.id});
+    if (destroyed_ || !program_) return;
+    draw_triangle_without_area(screen, {fill_programs_built_ && textured_program_.id ? textured_program_.id : program_});
     glDisable(GL_SCISSOR_TEST);
     ONDREL_CHECK_GL_ERROR("release_shown_frame");
 }

@@ -144,8 +144,8 @@ public:
     void prepare_later_frames(std::array<std::uint32_t, 2> screen_size_px);
     // A software renderer keeps the bins of the frame on the screen until it
     // begins its next scene; this begins it with a triangle without area
-    // through the textured program, so they go back while nothing is drawn
-    // (an idle window). Does nothing before the fill programs are built.
+    // (through the textured program, or the glyph program before the fill
+    // programs are built), so they go back right after the swap.
     void release_shown_frame(std::array<std::uint32_t, 2> screen_size_px) const;
     // Whether the fill programs draw their triangles (from the second frame on).
     bool fill_programs_built() const { return fill_programs_built_; }
@@ -291,6 +291,8 @@ private:
     bool supports_srgb_framebuffer_ = false;
     bool destroyed_ = false;
     std::uint64_t texture_changes_ = 0;
+    // A texture's mipmaps were made since the frame's textures were last set.
+    bool mipmaps_made_ = false;
 };
 
 }  // namespace ondrel_gl::painter

@@ -546,12 +546,12 @@ media::Pipeline* Window::media() { return gui_->media.get(); }
 void Window::present() {
     if (!gui_->present_pending) return;
     SDL_GL_SwapWindow(window_);
+    // The driver would keep the frame's bins until the next frame's first draw.
+    gui_->painter->release_shown_frame(pixel_size());
     gui_->present_pending = false;
     gui_->back_buffer_holds_frame = false;
     if (!std::exchange(gui_->first_frame_shown, true) && gui_->media) gui_->media->show_held_pictures();
 }
-
-void Window::release_shown_frame() { gui_->painter->release_shown_frame(pixel_size()); }
 
 void Window::prepare_later_frames() {
     if (!gui_->painter->fill_programs_built()) gui_->painter->prepare_later_frames(pixel_size());

@@ -78,12 +78,11 @@ public:
     // The time the toolkit's next frames advance by (a fixed clock); none:
     // the time that really passed.
     void set_frame_time(std::optional<float> seconds) { frame_time_ = seconds; }
+    // Swaps a painted frame onto the screen; the driver then hands back what it
+    // keeps of it (Painter::release_shown_frame).
     void present();
     // Builds what the painter left out of the first frame (see Painter).
     void prepare_later_frames();
-    // Before the window waits with nothing to draw: the driver hands back
-    // what it keeps of the frame on the screen (Painter::release_shown_frame).
-    void release_shown_frame();
     // The system's text input and its input method window: on, at `caret`
     // (points), while typing has somewhere to go; off otherwise.
     void set_text_input(std::optional<ImVec4> caret);

@@ -247,14 +247,6 @@ bool WindowLoop::take_queued() {
     return true;
 }
 
-void WindowLoop::release_shown_frame_when_idle(std::optional<std::chrono::milliseconds> timeout) {
-    // Not between the frames of a motion or of input that is already queued.
-    constexpr std::chrono::milliseconds kIdle{250};
-    if (!shown_frame_held_ || (timeout && *timeout < kIdle) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-    window_.release_shown_frame();
-    shown_frame_held_ = false;
-}
-
 void WindowLoop::run(const std::function<bool()>& after_frame, const std::function<void()>& presented) {
     note_placement();
     bool frame_due = true;
@@ -271,7 +263,6 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
             had_input_ = false;
             if (after_frame && !after_frame()) break;
             window_.present();
-            shown_frame_held_ = true;
             if (presented) presented();
             // What the first frame could do without, once it is on the screen.
             window_.prepare_later_frames();
@@ -291,7 +282,6 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - timing_.now());
             timeout = std::max(left, std::chrono::milliseconds(0));
         }
-        release_shown_frame_when_idle(timeout);
         SDL_Event event;
         if (timing_.wait(event, timeout)) {
             if (!take(event) || !take_queued()) break;

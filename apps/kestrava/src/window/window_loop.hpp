@@ -93,8 +93,6 @@ private:
     bool taken_by_shortcut(const SDL_Event& event);
     // Files dropped onto the window go to App; the event's file name is freed here.
     void take_file_drop(const SDL_Event& event);
-    // Once a presented frame is followed by a wait of a quarter second or more.
-    void release_shown_frame_when_idle(std::optional<std::chrono::milliseconds> timeout);
     void note_placement();
     void act_on(TitleBarAction action);
 
@@ -106,7 +104,6 @@ private:
     bool quit_ = false;
     bool had_input_ = false;
     std::uint64_t frames_ = 0;
-    bool shown_frame_held_ = false;  // the driver keeps the last presented frame's bins
     style::FontTarget fonts_;
     // Pressed since the last frame (SDL button numbers, scancodes), and the
     // release held back for the next frame.

@@ -369,7 +369,7 @@ TEST_F(PainterTest, PreparingLaterFramesAndReleasingTheShownFrameDrawNothingVisi
     painter_->prepare_later_frames(gl_.size());
     EXPECT_FALSE(painter_->fill_programs_built()) << "nothing to prepare before the first frame";
     const auto first = paint(every_kind_of_triangle());
-    painter_->release_shown_frame(gl_.size());  // nothing yet: no fill program to draw with
+    painter_->release_shown_frame(gl_.size());  // through the glyph program: no fill program yet
     EXPECT_EQ(painter_->read_screen_rgba(gl_.size()).rgba, first.rgba);
     painter_->prepare_later_frames(gl_.size());
     ASSERT_TRUE(painter_->fill_programs_built());
