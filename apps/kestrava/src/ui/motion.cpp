@@ -76,6 +76,7 @@ void MotionState::clear() {
     requested_.clear();
     states_.clear();
     closing_.clear();
+    moving_ = false;
 }
 
 bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec4 screen, double now,
@@ -127,7 +128,8 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
                                 it->second.tooltip});
         it = states_.erase(it);
     }
-    return paint_closing(screen, now, closing_target) || running;
+    moving_ = paint_closing(screen, now, closing_target) || running;
+    return moving_;
 }
 
 // The shapes a closing layer fades out with: those before this frame's
@@ -200,5 +202,7 @@ void paint_effects() {
 }
 
 void take_held_shapes() { shared_motion_state()->take_held_shapes(); }
+
+bool layers_moving() { return shared_motion_state()->moving(); }
 
 }  // namespace kestrava::ui::motion

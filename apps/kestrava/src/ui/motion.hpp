@@ -51,6 +51,8 @@ public:
     // layers that stood still move into their copies (buffers exchanged, not copied).
     void take_held_shapes();
     void clear();
+    // Whether the last animate_layers moved or faded anything.
+    bool moving() const { return moving_; }
 
     std::size_t layer_count() const { return states_.size(); }
     std::size_t closing_count() const { return closing_.size(); }
@@ -84,6 +86,7 @@ private:
     std::vector<std::pair<Key, Effect>> requested_;  // this frame's, in order; kept buffer, no node per request
     std::map<Key, LayerState> states_;
     std::vector<Closing> closing_;
+    bool moving_ = false;
 };
 
 // Requests an effect for the current window's layer; nothing unless layer animations run.
@@ -94,5 +97,7 @@ void close_at_once(LayerId layer);
 void paint_effects();
 // Once per frame before ImGui::NewFrame: MotionState::take_held_shapes.
 void take_held_shapes();
+// Whether a layer's opening or closing motion was drawn in the current context's last pass.
+bool layers_moving();
 
 }  // namespace kestrava::ui::motion

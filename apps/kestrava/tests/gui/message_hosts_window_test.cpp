@@ -34,8 +34,8 @@ using window_test::nudge;
 using window_test::quit;
 
 // Runs the demo window on the general channel; once its history is in,
-// `open` sets the host up, and `frames` later the picture is saved and
-// `check` reads App before the window closes.
+// `open` sets the host up, and `frames` later, once the layers stand still,
+// the picture is saved and `check` reads App before the window closes.
 struct Scene {
     std::string picture;
     std::function<void(App&)> open;
@@ -62,7 +62,7 @@ bool run_scene(const Scene& scene) {
             since_open = 0;
         }
         if (++since_open == scene.frames / 2) scene.midway(app);
-        if (since_open == scene.frames) {
+        if (since_open >= scene.frames && !saved && window_test::layers_still(window)) {
             window_test::write_png(window, scene.picture + ".png");
             saved = true;
             scene.check(app);

@@ -71,7 +71,11 @@ TEST(WindowEmoji, WithNoPictureHostEmojiAreDrawnFromTheColourEmojiFont) {
     kestrava::net_images::set_twemoji_base("http://127.0.0.1:9/twemoji");
     int popup_colour = -1, picker_colour = -1;
     std::optional<ImVec4> popup;
-    window_test::run_in_channel("kestrava-emoji", kGeneral, [&](Window& window, App& app, int frame) {
+    window_test::StillPictures still({16});
+    window_test::run_in_channel("kestrava-emoji", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);
         if (frame == 2) add_crab_message(app);

@@ -76,7 +76,11 @@ TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposer
     bool composer_had_keyboard = false, text_input_off_when_nothing_takes_text = false;
     std::optional<ImVec2> toolbar_button;
     int found_at = 0;
-    window_test::run_in_channel("kestrava-typing", kGeneral, [&](Window& window, App& app, int frame) {
+    window_test::StillPictures still({22});
+    window_test::run_in_channel("kestrava-typing", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);
         // The composer takes the keyboard by itself; a click in the channel list lets it go.

@@ -42,7 +42,11 @@ TEST(WindowLayout, ThePlusButtonItsMenuThePollDialogAndTheNewThreadPanelFitInPor
     std::optional<ImVec4> plus_menu, schedule_menu;
     bool escape_closed = false;
     int waited = 0;  // frames in which an opened channel waited for its history, not counted
-    window_test::run_in_channel("kestrava-layout", kGeneral, [&](Window& window, App& app, int frame) {
+    window_test::StillPictures still({15, 24});
+    window_test::run_in_channel("kestrava-layout", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
         SDL_GetWindowSize(window.sdl(), &width, &height);
         if (frame == 1) kestrava::i18n::set_language("pt-BR");  // after READY, which brings the account's own
         // The "+" circle: its left edge in the row 24 points above the bottom, then its lowest light row.

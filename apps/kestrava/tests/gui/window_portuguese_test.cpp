@@ -64,10 +64,12 @@ void note_untranslated(std::string_view key) {
     untranslated().keys.emplace(key);
 }
 
+// The lowest id of that type: the store's hash map has no order.
 std::optional<Id> first_channel_of_type(const App& app, discord::model::ChannelType type) {
+    std::optional<Id> lowest;
     for (const auto& [id, channel] : app.store().channels)
-        if (channel.type == type) return id;
-    return std::nullopt;
+        if (channel.type == type && (!lowest || id < *lowest)) lowest = id;
+    return lowest;
 }
 
 // One thing to show for a few frames: opened, then closed again. Frames before
@@ -176,6 +178,7 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
                 return true;
             }
             if (!scenes[scene].ready(app)) return true;  // the run's time limit bounds the wait
+            if (scene_frame == 6 && !window_test::layers_still(window)) return true;  // and the picture's wait
             if (++scene_frame == 7) {
                 std::string picture = std::string("kestrava-pt-br-") + scenes[scene].name + ".png";
                 std::ranges::replace(picture, ' ', '-');

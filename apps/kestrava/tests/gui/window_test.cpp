@@ -333,8 +333,9 @@ TEST(Window, DemoFrameShowsItsLinesAToastAndAConfirmation) {
             SDL_Event wake{};
             wake.type = SDL_MOUSEMOTION;  // input: one more frame
             SDL_PushEvent(&wake);
-        } else if (stage == Stage::asked && !dimmed(window.read_pixels())) {
-            // The dialog opens with its animation: frames until its backdrop has dimmed the window.
+        } else if (stage == Stage::asked && (!dimmed(window.read_pixels()) || !window_test::layers_still(window))) {
+            // The dialog opens with its animation: frames until its backdrop has dimmed the window
+            // and no layer moves.
             SDL_Event wake{};
             wake.type = SDL_MOUSEMOTION;
             SDL_PushEvent(&wake);

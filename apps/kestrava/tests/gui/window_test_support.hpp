@@ -17,10 +17,15 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "app/app.hpp"
+#include "ui/context.hpp"
+#include "ui/motion.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "support/png_file.hpp"
@@ -179,6 +184,37 @@ inline std::optional<ImVec4> panel_rect(std::string_view name) {
 inline std::chrono::steady_clock::time_point run_deadline() {
     return std::chrono::steady_clock::now() + std::chrono::minutes(4);
 }
+
+// Whether no layer's opening or closing motion was drawn in the last frame. A
+// picture taken then has its text on whole pixels: text a motion scales is
+// sampled between texels, where the filter's rounding follows the glyph's place
+// in the atlas, which follows the order texts first appeared in (whether the
+// first frame came before the demo's first answers).
+inline bool layers_still(kestrava::window::Window& window) {
+    kestrava::ui::ContextScope scope(window.widgets());
+    return !kestrava::ui::motion::layers_moving();
+}
+
+// A scripted run's frame count held at its pictures' frames until the layers
+// stand still (layers_still), so the steps after a picture keep their distance
+// from it.
+class StillPictures {
+public:
+    explicit StillPictures(std::initializer_list<int> frames) : frames_(frames) {}
+    // The script's frame for the run's frame `shown`; none while a picture's frame waits.
+    std::optional<int> frame(kestrava::window::Window& window, int shown) {
+        const int frame = shown - held_;
+        if (std::ranges::find(frames_, frame) != frames_.end() && !layers_still(window)) {
+            ++held_;
+            return std::nullopt;
+        }
+        return frame;
+    }
+
+private:
+    std::vector<int> frames_;
+    int held_ = 0;
+};
 
 // Frames the channel is shown for before a scripted run's steps begin, so
 // that what moved when it opened has settled (a third of a second of the
