@@ -93,10 +93,18 @@ struct RowPairs {
     const std::uint8_t* a[kMostRowPairs];
     const std::uint8_t* b[kMostRowPairs];
     std::int32_t weights[kMostRowPairs];
+    // The next output row's rows past these, fetched ahead while these are
+    // averaged: a source row's bytes come in from memory meanwhile.
+    std::size_t ahead_count = 0;
+    const std::uint8_t* ahead[2 * kMostRowPairs];
 };
 
-std::optional<RowPairs> row_pairs(const std::uint8_t* rows, std::size_t row_bytes, const std::int16_t* weights,
-                                  std::size_t count) {
+// Output row y's source rows in pairs, and the next row's rows to fetch ahead.
+std::optional<RowPairs> row_pairs(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps& taps,
+                                  std::size_t y) {
+    const std::size_t count = taps.count[y];
+    const std::uint8_t* rows = src + taps.first[y] * row_bytes;
+    const std::int16_t* weights = &taps.weights[y * taps.stride];
     RowPairs pairs;
     pairs.count = (count + 1) / 2;
     if (pairs.count > kMostRowPairs) return std::nullopt;
@@ -106,7 +114,17 @@ std::optional<RowPairs> row_pairs(const std::uint8_t* rows, std::size_t row_byte
         pairs.b[p] = both ? pairs.a[p] + row_bytes : pairs.a[p];
         pairs.weights[p] = weight_pair(weights[t], both ? weights[t + 1] : std::int16_t{0});
     }
+    if (y + 1 < taps.first.size())
+        for (std::size_t row = taps.first[y] + count;
+             row < taps.first[y + 1] + taps.count[y + 1] && pairs.ahead_count < std::size(pairs.ahead); ++row)
+            pairs.ahead[pairs.ahead_count++] = src + row * row_bytes;
     return pairs;
+}
+
+// Asks for the cache line at byte x of each row fetched ahead.
+void fetch_ahead(const RowPairs& pairs, std::size_t x) {
+    for (std::size_t r = 0; r < pairs.ahead_count; ++r)
+        _mm_prefetch(reinterpret_cast<const char*>(pairs.ahead[r] + x), _MM_HINT_T0);
 }
 
 // The row's first bytes in blocks of 64 where the processor has AVX-512;
@@ -124,6 +142,7 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) std::size_t average_rows_
     std::size_t x = 0;
     for (; x + 64 <= row_bytes; x += 64) {
         // Rounded as the other paths round: half a unit added before the shift.
+        fetch_ahead(pairs, x);
         __m512i sums[4] = {half, half, half, half};
         for (std::size_t p = 0; p < pairs.count; ++p) {
             const __m512i a = _mm512_loadu_si512(pairs.a[p] + x);
@@ -153,6 +172,7 @@ __attribute__((target("avx2"))) std::size_t average_rows_avx2(const RowPairs& pa
     const __m256i half = _mm256_set1_epi32(1 << (kRowsShift - 1));
     std::size_t x = from;
     for (; x + 32 <= row_bytes; x += 32) {
+        if (x % 64 == 0) fetch_ahead(pairs, x);
         __m256i sums[4] = {zero, zero, zero, zero};
         for (std::size_t p = 0; p < pairs.count; ++p) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs.a[p] + x));
@@ -271,7 +291,7 @@ void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps
     std::size_t done = 0;
 #if KESTRAVA_AREA_SCALE_X86
     if (widest != VectorWidth::none && has_avx2())
-        if (const auto pairs = row_pairs(rows, row_bytes, weights, count)) {
+        if (const auto pairs = row_pairs(src, row_bytes, taps, y)) {
             if (widest == VectorWidth::widest && has_avx512_multiply_add())
                 done = average_rows_avx512(*pairs, row_bytes, out);
             done = average_rows_avx2(*pairs, done, row_bytes, out);
