@@ -409,6 +409,33 @@ struct ColumnPass {
     }
 };
 
+// What scaling one size to another takes besides the pictures: the taps of
+// both passes and the averaged row between them.
+struct ScalePlan {
+    struct Key {
+        std::size_t src_width, src_height, dst_width, dst_height;
+        VectorWidth widest;
+        bool operator==(const Key&) const = default;
+    };
+    Key key;
+    AreaTaps rows;
+    ColumnPass columns;
+    std::vector<std::int16_t> averaged;
+
+    explicit ScalePlan(const Key& k)
+        : key(k), rows(area_taps(k.src_height, k.dst_height)), columns(k.src_width, k.dst_width, k.widest),
+          // Padding of seven pixels: the column pass reads a pixel's source pixels in fours or eights.
+          averaged(k.src_width * 4 + 28, 0) {}
+};
+
+// The thread's last plan, made again for another pair of sizes: a grid of
+// cameras scales picture after picture of one size to one size.
+ScalePlan& scale_plan(const ScalePlan::Key& key) {
+    thread_local std::optional<ScalePlan> last;
+    if (!last || !(last->key == key)) last.emplace(key);
+    return *last;
+}
+
 }  // namespace
 
 void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width, std::size_t src_height,
@@ -422,14 +449,11 @@ void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width
         else std::memcpy(dst.data(), src.data(), src_width * src_height * 4);
         return;
     }
-    const AreaTaps rows = area_taps(src_height, dst_height);
-    const ColumnPass columns(src_width, dst_width, widest);
+    ScalePlan& plan = scale_plan({src_width, src_height, dst_width, dst_height, widest});
     const std::size_t row_bytes = src_width * 4;
-    // Padding of seven pixels: the column pass reads a pixel's source pixels in fours or eights.
-    std::vector<std::int16_t> averaged(row_bytes + 28, 0);
     for (std::size_t y = 0; y < dst_height; ++y) {
-        average_rows(src.data(), row_bytes, rows, y, widest, averaged.data());
-        columns.average(averaged.data(), dst.data() + y * dst_width * 4, dst_width, swap_red_blue);
+        average_rows(src.data(), row_bytes, plan.rows, y, widest, plan.averaged.data());
+        plan.columns.average(plan.averaged.data(), dst.data() + y * dst_width * 4, dst_width, swap_red_blue);
     }
 }
 
