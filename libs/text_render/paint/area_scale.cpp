@@ -141,8 +141,8 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) std::size_t average_rows_
     const __m512i second_half = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
     std::size_t x = 0;
     for (; x + 64 <= row_bytes; x += 64) {
-        // Rounded as the other paths round: half a unit added before the shift.
         fetch_ahead(pairs, x);
+        // Rounded as the other paths round: half a unit added before the shift.
         __m512i sums[4] = {half, half, half, half};
         for (std::size_t p = 0; p < pairs.count; ++p) {
             const __m512i a = _mm512_loadu_si512(pairs.a[p] + x);
