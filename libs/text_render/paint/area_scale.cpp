@@ -93,10 +93,18 @@ struct RowPairs {
     const std::uint8_t* a[kMostRowPairs];
     const std::uint8_t* b[kMostRowPairs];
     std::int32_t weights[kMostRowPairs];
+    // The next output row's rows past these, fetched ahead while these are
+    // averaged: a source row's bytes come in from memory meanwhile.
+    std::size_t ahead_count = 0;
+    const std::uint8_t* ahead[2 * kMostRowPairs];
 };
 
-std::optional<RowPairs> row_pairs(const std::uint8_t* rows, std::size_t row_bytes, const std::int16_t* weights,
-                                  std::size_t count) {
+// Output row y's source rows in pairs, and the next row's rows to fetch ahead.
+std::optional<RowPairs> row_pairs(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps& taps,
+                                  std::size_t y) {
+    const std::size_t count = taps.count[y];
+    const std::uint8_t* rows = src + taps.first[y] * row_bytes;
+    const std::int16_t* weights = &taps.weights[y * taps.stride];
     RowPairs pairs;
     pairs.count = (count + 1) / 2;
     if (pairs.count > kMostRowPairs) return std::nullopt;
@@ -106,7 +114,17 @@ std::optional<RowPairs> row_pairs(const std::uint8_t* rows, std::size_t row_byte
         pairs.b[p] = both ? pairs.a[p] + row_bytes : pairs.a[p];
         pairs.weights[p] = weight_pair(weights[t], both ? weights[t + 1] : std::int16_t{0});
     }
+    if (y + 1 < taps.first.size())
+        for (std::size_t row = taps.first[y] + count;
+             row < taps.first[y + 1] + taps.count[y + 1] && pairs.ahead_count < std::size(pairs.ahead); ++row)
+            pairs.ahead[pairs.ahead_count++] = src + row * row_bytes;
     return pairs;
+}
+
+// Asks for the cache line at byte x of each row fetched ahead.
+void fetch_ahead(const RowPairs& pairs, std::size_t x) {
+    for (std::size_t r = 0; r < pairs.ahead_count; ++r)
+        _mm_prefetch(reinterpret_cast<const char*>(pairs.ahead[r] + x), _MM_HINT_T0);
 }
 
 // The row's first bytes in blocks of 64 where the processor has AVX-512;
@@ -123,6 +141,7 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) std::size_t average_rows_
     const __m512i second_half = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
     std::size_t x = 0;
     for (; x + 64 <= row_bytes; x += 64) {
+        fetch_ahead(pairs, x);
         // Rounded as the other paths round: half a unit added before the shift.
         __m512i sums[4] = {half, half, half, half};
         for (std::size_t p = 0; p < pairs.count; ++p) {
@@ -153,6 +172,7 @@ __attribute__((target("avx2"))) std::size_t average_rows_avx2(const RowPairs& pa
     const __m256i half = _mm256_set1_epi32(1 << (kRowsShift - 1));
     std::size_t x = from;
     for (; x + 32 <= row_bytes; x += 32) {
+        if (x % 64 == 0) fetch_ahead(pairs, x);
         __m256i sums[4] = {zero, zero, zero, zero};
         for (std::size_t p = 0; p < pairs.count; ++p) {
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs.a[p] + x));
@@ -236,11 +256,91 @@ __attribute__((target("avx2"))) void average_columns_avx2(const std::int16_t* ro
         }
     }
 }
+
+bool has_avx512_words() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
+// The four-wide column pass's taps a pixel at most: the eight source pixels one 64-byte load holds.
+constexpr std::size_t kMostWideTaps = 8;
+
+// The column weights as average_columns_avx512 takes them: for each output
+// pixel 16 lanes, the four of the k-th quarter its weights of source pixels
+// 2k and 2k + 1 side by side (zero past its taps).
+std::vector<std::int32_t> wide_column_weight_lanes(const AreaTaps& columns, std::size_t width) {
+    std::vector<std::int32_t> lanes(width * 16, 0);
+    for (std::size_t x = 0; x < width; ++x) {
+        std::int16_t taps[kMostWideTaps] = {};
+        std::copy_n(&columns.weights[x * columns.stride], columns.count[x], taps);
+        for (std::size_t k = 0; k < kMostWideTaps / 2; ++k)
+            std::fill_n(&lanes[x * 16 + k * 4], 4, weight_pair(taps[2 * k], taps[2 * k + 1]));
+    }
+    return lanes;
+}
+
+// Four 128-bit quarters picked from a and b as _mm512_shuffle_i32x4 picks them.
+template <int Order>
+__attribute__((target("avx512f"))) inline __m512i quarters(__m512i a, __m512i b) {
+    return _mm512_maskz_shuffle_i32x4(static_cast<__mmask16>(0xFFFF), a, b, Order);
+}
+
+// Output pixel x's weighted source pixels, two a lane: its taps' words in
+// `pairs` order times their weight lanes.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i wide_pixel_sums(const std::int16_t* row,
+                                                                           const AreaTaps& columns,
+                                                                           const std::int32_t* lanes, __m512i pairs,
+                                                                           std::size_t x) {
+    const __m512i taps = _mm512_loadu_si512(row + columns.first[x] * 4);
+    return _mm512_madd_epi16(_mm512_permutexvar_epi16(pairs, taps), _mm512_loadu_si512(lanes + x * 16));
+}
+
+// Output pixels [0, width & ~3) from the averaged row (read up to eight
+// pixels from each pixel's first, which the caller pads), four at a time: one
+// 64-byte load holds a pixel's taps, its words put in the order the weight
+// lanes take them (source pixels 2k and 2k + 1 side by side, a channel a lane,
+// in the output's channel order), and the four quarters' sums added up; gives
+// how far it went.
+__attribute__((target("avx512f,avx512bw"))) std::size_t average_columns_avx512(const std::int16_t* row,
+                                                                               const AreaTaps& columns,
+                                                                               const std::int32_t* lanes,
+                                                                               std::uint8_t* out, std::size_t width,
+                                                                               bool swap_red_blue) {
+    alignas(64) std::int16_t order[32];
+    for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 4; ++c) {
+            const int channel = swap_red_blue && c != 1 && c != 3 ? 2 - c : c;
+            order[8 * k + 2 * c] = static_cast<std::int16_t>(8 * k + channel);
+            order[8 * k + 2 * c + 1] = static_cast<std::int16_t>(8 * k + 4 + channel);
+        }
+    const __m512i pairs = _mm512_load_si512(order);
+    const __m512i half = _mm512_set1_epi32(1 << (kColumnsShift - 1));
+    const __m512i first_dwords = _mm512_setr_epi32(0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12);
+    // All lanes kept (here and in quarters): the unmasked forms trip GCC 12's uninitialised-value warning.
+    const auto all = static_cast<__mmask16>(0xFFFF);
+    std::size_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m512i p0 = wide_pixel_sums(row, columns, lanes, pairs, x);
+        const __m512i p1 = wide_pixel_sums(row, columns, lanes, pairs, x + 1);
+        const __m512i p2 = wide_pixel_sums(row, columns, lanes, pairs, x + 2);
+        const __m512i p3 = wide_pixel_sums(row, columns, lanes, pairs, x + 3);
+        // Quarters 0 + 2 and 1 + 3 of two pixels, then of all four: pixel i's sums in quarter i.
+        const __m512i s01 = _mm512_add_epi32(quarters<0x44>(p0, p1), quarters<0xEE>(p0, p1));
+        const __m512i s23 = _mm512_add_epi32(quarters<0x44>(p2, p3), quarters<0xEE>(p2, p3));
+        __m512i sums = _mm512_add_epi32(quarters<0x88>(s01, s23), quarters<0xDD>(s01, s23));
+        sums = _mm512_maskz_srai_epi32(all, _mm512_add_epi32(sums, half), kColumnsShift);
+        const __m512i words = _mm512_packs_epi32(sums, sums);
+        const __m512i bytes = _mm512_maskz_permutexvar_epi32(all, first_dwords, _mm512_packus_epi16(words, words));
+        _mm512_mask_storeu_epi32(out + x * 4, static_cast<__mmask16>(0x000F), bytes);
+    }
+    return x;
+}
 #endif
 
-void average_columns_plain(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width,
-                           bool swap_red_blue) {
-    for (std::size_t x = 0; x < width; ++x) {
+// Output pixels [from, width).
+void average_columns_plain(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t from,
+                           std::size_t width, bool swap_red_blue) {
+    for (std::size_t x = from; x < width; ++x) {
         const std::int16_t* weights = &columns.weights[x * columns.stride];
         const std::int16_t* pixel = row + columns.first[x] * 4;
         for (std::size_t c = 0; c < 4; ++c) {
@@ -271,7 +371,7 @@ void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps
     std::size_t done = 0;
 #if KESTRAVA_AREA_SCALE_X86
     if (widest != VectorWidth::none && has_avx2())
-        if (const auto pairs = row_pairs(rows, row_bytes, weights, count)) {
+        if (const auto pairs = row_pairs(src, row_bytes, taps, y)) {
             if (widest == VectorWidth::widest && has_avx512_multiply_add())
                 done = average_rows_avx512(*pairs, row_bytes, out);
             done = average_rows_avx2(*pairs, done, row_bytes, out);
@@ -282,26 +382,59 @@ void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps
     average_rows_plain(rows, row_bytes, weights, count, done, out);
 }
 
-// The column pass of one picture: its taps and, where the vector path takes them, their weight lanes.
+// The column pass of one picture: its taps and, where a vector path takes
+// them, their weight lanes (four pixels at a time with AVX-512 where a pixel
+// has at most eight taps, else two with AVX2).
 struct ColumnPass {
     AreaTaps taps;
-    std::vector<std::int32_t> lanes;
+    std::vector<std::int32_t> lanes, wide_lanes;
 
     ColumnPass(std::size_t src, std::size_t dst, VectorWidth widest) : taps(area_taps(src, dst)) {
 #if KESTRAVA_AREA_SCALE_X86
-        if (widest != VectorWidth::none && has_avx2()) lanes = column_weight_lanes(taps, dst);
+        if (widest == VectorWidth::widest && has_avx512_words() && taps.stride <= kMostWideTaps)
+            wide_lanes = wide_column_weight_lanes(taps, dst);
+        else if (widest != VectorWidth::none && has_avx2()) lanes = column_weight_lanes(taps, dst);
 #else
         (void)widest;
 #endif
     }
 
     void average(const std::int16_t* row, std::uint8_t* out, std::size_t width, bool swap_red_blue) const {
+        std::size_t done = 0;
 #if KESTRAVA_AREA_SCALE_X86
-        if (!lanes.empty()) return average_columns_avx2(row, taps, lanes.data(), out, width, swap_red_blue);
+        if (!wide_lanes.empty()) done = average_columns_avx512(row, taps, wide_lanes.data(), out, width, swap_red_blue);
+        else if (!lanes.empty()) return average_columns_avx2(row, taps, lanes.data(), out, width, swap_red_blue);
 #endif
-        average_columns_plain(row, taps, out, width, swap_red_blue);
+        average_columns_plain(row, taps, out, done, width, swap_red_blue);
     }
 };
+
+// What scaling one size to another takes besides the pictures: the taps of
+// both passes and the averaged row between them.
+struct ScalePlan {
+    struct Key {
+        std::size_t src_width, src_height, dst_width, dst_height;
+        VectorWidth widest;
+        bool operator==(const Key&) const = default;
+    };
+    Key key;
+    AreaTaps rows;
+    ColumnPass columns;
+    std::vector<std::int16_t> averaged;
+
+    explicit ScalePlan(const Key& k)
+        : key(k), rows(area_taps(k.src_height, k.dst_height)), columns(k.src_width, k.dst_width, k.widest),
+          // Padding of seven pixels: the column pass reads a pixel's source pixels in fours or eights.
+          averaged(k.src_width * 4 + 28, 0) {}
+};
+
+// The thread's last plan, made again for another pair of sizes: a grid of
+// cameras scales picture after picture of one size to one size.
+ScalePlan& scale_plan(const ScalePlan::Key& key) {
+    thread_local std::optional<ScalePlan> last;
+    if (!last || !(last->key == key)) last.emplace(key);
+    return *last;
+}
 
 }  // namespace
 
@@ -316,14 +449,11 @@ void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width
         else std::memcpy(dst.data(), src.data(), src_width * src_height * 4);
         return;
     }
-    const AreaTaps rows = area_taps(src_height, dst_height);
-    const ColumnPass columns(src_width, dst_width, widest);
+    ScalePlan& plan = scale_plan({src_width, src_height, dst_width, dst_height, widest});
     const std::size_t row_bytes = src_width * 4;
-    // Three pixels of padding: the column pass reads source pixels in fours.
-    std::vector<std::int16_t> averaged(row_bytes + 12, 0);
     for (std::size_t y = 0; y < dst_height; ++y) {
-        average_rows(src.data(), row_bytes, rows, y, widest, averaged.data());
-        columns.average(averaged.data(), dst.data() + y * dst_width * 4, dst_width, swap_red_blue);
+        average_rows(src.data(), row_bytes, plan.rows, y, widest, plan.averaged.data());
+        plan.columns.average(plan.averaged.data(), dst.data() + y * dst_width * 4, dst_width, swap_red_blue);
     }
 }
 

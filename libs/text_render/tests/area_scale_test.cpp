@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,33 @@ TEST(AreaScale, EveryVectorWidthGivesThePlainPathsPixels) {
         const auto plain = scaled_with(VectorWidth::none);
         EXPECT_EQ(scaled_with(VectorWidth::avx2), plain);
         EXPECT_EQ(scaled_with(VectorWidth::widest), plain);
+    }
+}
+
+// One size after another on one thread, each differing from the last in one
+// side or the vector width, against the same scaling on a thread of its own.
+TEST(AreaScale, EachPairOfSizesScalesAsIfItWereTheFirst) {
+    using ondrel::image::VectorWidth;
+    struct Step {
+        ScaleCase size;
+        VectorWidth widest;
+    };
+    std::mt19937 random(3);
+    const auto src = random_picture(random, {40, 30, 0, 0});
+    const auto scaled_with = [&](const Step& step) {
+        std::vector<std::uint8_t> dst(step.size.dw * step.size.dh * 4);
+        scale_down_by_area(src, step.size.sw, step.size.sh, dst, step.size.dw, step.size.dh,
+                           ondrel::image::ChannelOrder::as_source, step.widest);
+        return dst;
+    };
+    for (const Step step : {Step{{40, 30, 9, 7}, VectorWidth::widest}, Step{{39, 30, 9, 7}, VectorWidth::widest},
+                            Step{{39, 29, 9, 7}, VectorWidth::widest}, Step{{39, 29, 8, 7}, VectorWidth::widest},
+                            Step{{39, 29, 8, 6}, VectorWidth::widest}, Step{{39, 29, 8, 6}, VectorWidth::none}}) {
+        SCOPED_TRACE(testing::Message() << step.size.sw << "x" << step.size.sh << " to " << step.size.dw << "x"
+                                        << step.size.dh);
+        std::vector<std::uint8_t> first;
+        std::thread([&] { first = scaled_with(step); }).join();
+        EXPECT_EQ(scaled_with(step), first);
     }
 }
 
