@@ -41,7 +41,11 @@ void append(ImVector<T>& to, const std::vector<T>& from) {
 
 bool ReplayedPart::Start::operator==(const Start& other) const {
     return window == other.window && id_scope == other.id_scope && same_rect(clip_rect, other.clip_rect) &&
+           same_rect(work_rect, other.work_rect) && same_rect(content_region, other.content_region) &&
            same_vec(window_pos, other.window_pos) && same_vec(scroll, other.scroll) &&
+           std::memcmp(&item_width, &other.item_width, sizeof(float)) == 0 &&
+           std::memcmp(&text_wrap_pos, &other.text_wrap_pos, sizeof(float)) == 0 &&
+           std::memcmp(&font_size, &other.font_size, sizeof(float)) == 0 && list_flags == other.list_flags &&
            std::memcmp(layout.bytes, other.layout.bytes, sizeof(layout.bytes)) == 0 &&
            layout.nav_layers_next == other.layout.nav_layers_next && nav_layer == other.nav_layer &&
            nav_focus_scope == other.nav_focus_scope && item_flags == other.item_flags && commands == other.commands &&
@@ -80,6 +84,12 @@ ReplayedPart::Start ReplayedPart::start_of(ImGuiWindow& window) {
     start.window = &window;
     start.id_scope = window.IDStack.back();
     start.clip_rect = window.ClipRect;
+    start.work_rect = window.WorkRect;
+    start.content_region = window.ContentRegionRect;
+    start.item_width = window.DC.ItemWidth;
+    start.text_wrap_pos = window.DC.TextWrapPos;
+    start.font_size = g.FontSize;
+    start.list_flags = list.Flags;
     start.window_pos = window.Pos;
     start.scroll = window.Scroll;
     start.layout = layout_of(window);
@@ -103,6 +113,7 @@ bool ReplayedPart::replay() {
     if (!recorded_ || recording_ || !(inputs_ == recorded_inputs_)) return false;
     ImGuiWindow& window = *ImGui::GetCurrentWindow();
     if (!quiet(window) || !(start_of(window) == start_)) return false;
+    if (std::memcmp(&ImGui::GetStyle(), &style_, sizeof(ImGuiStyle)) != 0) return false;
     for (const Item& item : items_) ImGui::ItemAdd(item.bb, item.id, nullptr, item.extra_flags);
     if (!last_item_noted_) ImGui::ItemAdd(last_item_rect_, 0);
     std::memcpy(reinterpret_cast<unsigned char*>(&window.DC) + Layout::kBegin, end_layout_.bytes,
@@ -131,6 +142,7 @@ void ReplayedPart::begin_recording() {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     recorded_inputs_ = inputs_;
     start_ = start_of(window);
+    std::memcpy(&style_, &g.Style, sizeof(ImGuiStyle));  // with its padding, as compared
     items_.clear();
     foreign_item_ = false;
     active_at_start_ = g.ActiveId;

@@ -2,7 +2,8 @@
 // A part of a window drawn the same way frame after frame (a settings
 // window's page list), replayed instead of laid out again while nothing it
 // depends on has changed: the inputs its caller names, ImGui's layout state
-// where it starts, the window's draw list up to it and its clip rectangle,
+// where it starts, its window's rectangles and the style, the window's draw
+// list up to it,
 // and nothing in it can react this frame (the pointer is over another window,
 // no item of its window is active, navigation asks nothing of it). A replay
 // appends the recorded vertices, indices and draw commands, registers the
@@ -86,8 +87,10 @@ private:
     struct Start {
         ImGuiWindow* window = nullptr;
         ImGuiID id_scope = 0;
-        ImRect clip_rect;
+        ImRect clip_rect, work_rect, content_region;
         ImVec2 window_pos, scroll;
+        float item_width = 0, text_wrap_pos = 0, font_size = 0;
+        ImDrawListFlags list_flags = 0;
         Layout layout;
         ImGuiNavLayer nav_layer{};
         ImGuiID nav_focus_scope = 0;
@@ -113,6 +116,7 @@ private:
     bool recorded_ = false;
     // The recording.
     Start start_;
+    ImGuiStyle style_;
     std::vector<Item> items_;
     ImRect last_item_rect_;
     bool last_item_noted_ = false;  // the last item has an id (the last of `items_`)
