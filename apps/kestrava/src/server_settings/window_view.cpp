@@ -116,11 +116,7 @@ void server_nav_inputs(ui::PartInputs& inputs, const Store& store, const style::
         inputs.add(has_feature(store, draft.target_id, "COMMUNITY"));
     }
     inputs.add(store.me.has_value()).add(store.me ? store.me->id.value : 0);
-    inputs.add(i18n::current_language()).add(ui::context().fonts().atlas_epoch());
-    for (const ui::Color32 colour : {theme.text_muted, theme.bg_selected, theme.bg_hover, theme.danger,
-                                     theme.interactive_active, theme.interactive_hover, theme.interactive_normal,
-                                     theme.border})
-        inputs.add(colour);
+    inputs.add(i18n::current_language()).add(ui::context().fonts().atlas_epoch()).add_colours(theme);
 }
 
 // The server's page list, replayed while nothing it shows has changed and the pointer is elsewhere.

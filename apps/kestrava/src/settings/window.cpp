@@ -234,10 +234,7 @@ bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const sty
 void sidebar_inputs(ui::PartInputs& inputs, Host& host, std::string_view search, const style::Theme& theme) {
     const auto& state = host.window();
     inputs.add(search).add(state.settings_page).add(state.current_section).add(i18n::current_language());
-    inputs.add(ui::context().fonts().atlas_epoch());
-    for (const Color32 colour : {theme.text_muted, theme.header_primary, theme.interactive_normal, theme.border,
-                                 theme.danger})
-        inputs.add(colour);
+    inputs.add(ui::context().fonts().atlas_epoch()).add_colours(theme);
 }
 
 // The sidebar replayed while nothing it shows has changed and the pointer is elsewhere.

@@ -39,6 +39,18 @@ void append(ImVector<T>& to, const std::vector<T>& from) {
 
 }  // namespace
 
+PartInputs& PartInputs::add_colours(const style::Theme& t) {
+    for (const style::Colour colour :
+         {t.bg_primary, t.bg_secondary, t.bg_secondary_alt, t.bg_tertiary, t.bg_floating, t.bg_hover, t.bg_selected,
+          t.bg_message_hover, t.bg_mentioned, t.input_bg, t.text_normal, t.text_muted, t.header_primary,
+          t.header_secondary, t.interactive_normal, t.interactive_hover, t.interactive_active, t.interactive_muted,
+          t.text_link, t.accent, t.danger, t.text_faint, t.border, t.bg_surface, t.bg_selected_alt, t.bg_selected_row,
+          t.bg_faint, t.danger_text, t.notice_bg, t.notice_text})
+        add(colour);
+    for (const style::Colour colour : t.palette) add(colour);
+    return add(t.light);
+}
+
 bool ReplayedPart::Start::operator==(const Start& other) const {
     return window == other.window && id_scope == other.id_scope && same_rect(clip_rect, other.clip_rect) &&
            same_rect(work_rect, other.work_rect) && same_rect(content_region, other.content_region) &&

@@ -26,6 +26,7 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include "style/theme.hpp"
 #include "ui/memory.hpp"
 
 namespace kestrava::ui {
@@ -45,6 +46,8 @@ public:
         bytes_.insert(bytes_.end(), text.begin(), text.end());
         return *this;
     }
+    // Every colour of the theme.
+    PartInputs& add_colours(const style::Theme& theme);
     void clear() { bytes_.clear(); }
     bool operator==(const PartInputs& other) const { return bytes_ == other.bytes_; }
 
