@@ -23,6 +23,8 @@
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/replayed_part.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -101,6 +103,31 @@ void server_nav(Host& host, const style::Theme& theme, const std::vector<Page>& 
         nav_separator(theme);
         if (nav_item(theme, texts, i18n::marked("Delete Server"), false, true).clicked) draft.dialog_slot = DeleteServerConfirm{};
     }
+}
+
+// What the server's page list draws besides ImGui's state.
+void server_nav_inputs(ui::PartInputs& inputs, const Store& store, const style::Theme& theme,
+                       const std::vector<Page>& visible, const Draft& draft) {
+    inputs.add(draft.target_id.value).add(draft.page).add(visible.size());
+    for (const Page page : visible) inputs.add(page);
+    if (const auto guild = store.guilds.find(draft.target_id); guild != store.guilds.end()) {
+        const auto& owner = guild->second.owner_id;
+        inputs.add(guild->second.name).add(owner.has_value()).add(owner ? owner->value : 0);
+        inputs.add(has_feature(store, draft.target_id, "COMMUNITY"));
+    }
+    inputs.add(store.me.has_value()).add(store.me ? store.me->id.value : 0);
+    inputs.add(i18n::current_language()).add(ui::context().fonts().atlas_epoch()).add_colours(theme);
+}
+
+// The server's page list, replayed while nothing it shows has changed and the pointer is elsewhere.
+void replayed_server_nav(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft,
+                         double now) {
+    ui::ReplayedPart& part = ui::replayed_part("server_nav_part");
+    server_nav_inputs(part.inputs(), host.store(), theme, visible, draft);
+    if (part.replay()) return;
+    part.begin_recording();
+    server_nav(host, theme, visible, draft, now);
+    part.end_recording();
 }
 
 void channel_nav(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, double now) {
@@ -336,7 +363,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         // The list keeps 218 points at the column's right end; wider screens widen the column's left part.
         ImGui::SetCursorPosX(layout.side - 218 + 12);
         ui::begin_child("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
-        if (draft.target_kind == TargetKind::server) server_nav(host, theme, visible, draft, now);
+        if (draft.target_kind == TargetKind::server) replayed_server_nav(host, theme, visible, draft, now);
         else channel_nav(host, theme, visible, draft, now);
         space(60);
         ImGui::EndChild();

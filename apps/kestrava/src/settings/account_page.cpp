@@ -3,7 +3,9 @@
 #include <imgui/imgui.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "persistence/local_prefs.hpp"
 #include "i18n/i18n.hpp"
@@ -11,7 +13,10 @@
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
 #include "ui/narrowed_layout.hpp"
+#include "text_render/text/fonts.hpp"
 #include "ui/clipboard.hpp"
+#include "ui/context.hpp"
+#include "ui/replayed_part.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -196,17 +201,12 @@ std::string_view edit_label(const AccountEdit& edit, AccountDialog dialog) {
     return edit.open == dialog ? i18n::marked("Cancel") : i18n::marked("Edit");
 }
 
-}  // namespace
-
-void account_page(Host& host, const style::Theme& theme) {
+// The page's headings, rows and open dialog; a clicked row button gives its dialog.
+std::optional<AccountDialog> account_rows(Host& host, const style::Theme& theme, const AccountFields& account) {
     auto& state = host.window();
     AccountEdit& edit = state.account;
-    const AccountFields account = account_fields(host);
     ui::TextMemo& texts = ui::text_memo("account_page_texts");
-    if (!host.demo()) host.request_once("us:sessions", "/auth/sessions");
     ui::settings::section_heading(theme, 0, i18n::marked("Account Info"));
-    if (auto answer = host.take_result(kAccountKey)) handle_account_answer(host, edit, std::move(*answer));
-
     std::optional<AccountDialog> toggled;
     if (account_row(theme, texts, i18n::marked("Username"), account.username, std::nullopt,
                     edit_label(edit, AccountDialog::username))
@@ -230,8 +230,51 @@ void account_page(Host& host, const style::Theme& theme) {
     if (account_row(theme, texts, i18n::marked("Password"), "", std::nullopt, edit_label(edit, AccountDialog::password)).button)
         toggled = AccountDialog::password;
     account_dialog(host, theme, AccountDialog::password);
+    return toggled;
+}
 
-    if (toggled) toggle_dialog(edit, *toggled);
+// The rows' replay, and the section positions the rows recorded with it.
+struct AccountRowsReplay {
+    ui::ReplayedPart part;
+    std::vector<float> positions;
+};
+
+// The rows replayed while no dialog is open, no jump is pending and nothing they show has changed.
+std::optional<AccountDialog> replayed_account_rows(Host& host, const style::Theme& theme, const AccountFields& account) {
+    auto& state = host.window();
+    if (state.account.open != AccountDialog::none || state.tracking.pending_jump || !state.tracking.positions.empty())
+        return account_rows(host, theme, account);
+    auto& replay = ui::context().memory().get_or_insert_with<AccountRowsReplay>(
+        ImGui::GetID("account_rows_replay"), ui::Memory::Lifetime::persistent, [] { return AccountRowsReplay{}; });
+    const bool streamer_private = host.prefs().streamer_mode && host.prefs().streamer_hide_personal;
+    replay.part.inputs()
+        .add(account.username)
+        .add(account.email)
+        .add(account.id)
+        .add(state.reveal_email)
+        .add(streamer_private)
+        .add(i18n::current_language())
+        .add(ui::context().fonts().atlas_epoch())
+        .add_colours(theme);
+    if (replay.part.replay()) {
+        state.tracking.positions = replay.positions;
+        return std::nullopt;
+    }
+    replay.part.begin_recording();
+    const auto toggled = account_rows(host, theme, account);
+    replay.part.end_recording();
+    replay.positions = state.tracking.positions;
+    return toggled;
+}
+
+}  // namespace
+
+void account_page(Host& host, const style::Theme& theme) {
+    AccountEdit& edit = host.window().account;
+    const AccountFields account = account_fields(host);
+    if (!host.demo()) host.request_once("us:sessions", "/auth/sessions");
+    if (auto answer = host.take_result(kAccountKey)) handle_account_answer(host, edit, std::move(*answer));
+    if (const auto toggled = replayed_account_rows(host, theme, account)) toggle_dialog(edit, *toggled);
 }
 
 }  // namespace kestrava::settings

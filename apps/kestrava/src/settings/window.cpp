@@ -15,6 +15,8 @@
 #include "store/store.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "settings/profiles_page.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/replayed_part.hpp"
 #include "ui/avatar.hpp"
 #include "ui/context.hpp"
 #include "ui/glyphs.hpp"
@@ -228,6 +230,24 @@ bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const sty
     return log_out.clicked;
 }
 
+// What the sidebar's drawing depends on besides ImGui's state.
+void sidebar_inputs(ui::PartInputs& inputs, Host& host, std::string_view search, const style::Theme& theme) {
+    const auto& state = host.window();
+    inputs.add(search).add(state.settings_page).add(state.current_section).add(i18n::current_language());
+    inputs.add(ui::context().fonts().atlas_epoch()).add_colours(theme);
+}
+
+// The sidebar replayed while nothing it shows has changed and the pointer is elsewhere.
+bool replayed_sidebar(Host& host, std::string_view search, const style::Theme& theme) {
+    ui::ReplayedPart& part = ui::replayed_part("settings_sidebar_part");
+    sidebar_inputs(part.inputs(), host, search, theme);
+    if (part.replay()) return false;
+    part.begin_recording();
+    const bool log_out = sidebar(host, ui::text_memo("settings_sidebar_texts"), search, theme);
+    part.end_recording();
+    return log_out;
+}
+
 void title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme, bool& close) {
     ui::paint_galley_at(window_list(), {r.x0 + 270, r.y0 + 25}, ui::Align2::left_center(),
                         texts.layout(page_title(host.window().settings_page), ui::family_font("medium", 16),
@@ -313,7 +333,7 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
         sidebar_options.width = 237;
         sidebar_options.max_height = rect.y1 - 1 - sidebar_top;
         sidebar_options.min_scrolled_size = {237, rect.y1 - 1 - sidebar_top};
-        ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = sidebar(host, texts, search, theme); });
+        ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = replayed_sidebar(host, search, theme); });
         title_and_close(host, texts, rect, theme, close);
         content(host, rect, theme);
         ImGui::SetCursorScreenPos({rect.x0, rect.y0});

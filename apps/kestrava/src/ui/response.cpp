@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/replayed_part.hpp"
+
 namespace kestrava::ui {
 
 namespace {
@@ -47,12 +49,14 @@ Response allocate(ImVec2 size, Sense s, Id id) {
     if (id == 0) id = ImHashData(&bb.Min, sizeof(bb.Min), window->IDStack.back());
     ImGui::ItemSize(size);
     const bool added = ImGui::ItemAdd(bb, id);
+    ReplayedPart::note_item(bb, id, ImGuiItemFlags_None);
     return sense(bb, id, s, added);
 }
 
 Response interact(ImVec2 min, ImVec2 max, Id id, Sense s) {
     const ImRect bb(min, max);
     const bool added = ImGui::ItemAdd(bb, id, nullptr, ImGuiItemFlags_NoNav);
+    ReplayedPart::note_item(bb, id, ImGuiItemFlags_NoNav);
     return sense(bb, id, s, added);
 }
 

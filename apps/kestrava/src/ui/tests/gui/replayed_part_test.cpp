@@ -1,0 +1,200 @@
+// A replayed part in real frames: its frames draw and register what laying
+// it out does, and the pointer, a click or a changed input lays it out again.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <imgui/imgui_internal.h>
+
+#include "ui/replayed_part.hpp"
+#include "ui/response.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/tests/gui/gui_fixture.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+// What a frame drew and where ImGui's windows ended, byte for byte.
+struct FrameTrace {
+    std::vector<unsigned char> bytes;
+    bool operator==(const FrameTrace&) const = default;
+
+    template <class T>
+    void add(const T& value) {
+        const auto* at = reinterpret_cast<const unsigned char*>(&value);
+        bytes.insert(bytes.end(), at, at + sizeof(T));
+    }
+    static FrameTrace of_frame() {
+        FrameTrace trace;
+        const ImDrawData& data = *ImGui::GetDrawData();
+        for (int l = 0; l < data.CmdListsCount; ++l) {
+            const ImDrawList& list = *data.CmdLists[l];
+            for (const ImDrawVert& v : list.VtxBuffer) trace.add(v);
+            for (const ImDrawIdx i : list.IdxBuffer) trace.add(i);
+            for (const ImDrawCmd& c : list.CmdBuffer) {
+                trace.add(c.ClipRect);
+                trace.add(c.TextureId);
+                trace.add(c.VtxOffset);
+                trace.add(c.IdxOffset);
+                trace.add(c.ElemCount);
+            }
+        }
+        for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            trace.add(window->ContentSize);
+            trace.add(window->DC.CursorMaxPos);
+            trace.add(window->DC.CursorPos);
+        }
+        return trace;
+    }
+};
+
+constexpr int kRows = 6;
+constexpr float kRowHeight = 30;
+
+class ReplayedPartTest : public ::testing::Test {
+protected:
+    ReplayedPartTest() : gui_(400, 300) {}
+
+    // Rows in a scroll area between two shapes of the area's own: a hover
+    // fill, the selected row's fill and its label, one row under a clip
+    // rectangle of its own. Returns the clicked row or -1.
+    int frame(bool replaying, int selected, float scroll = 0) {
+        int clicked = -1;
+        gui_.frame([&] {
+            ImGui::SetCursorScreenPos({20, 20});
+            ScrollAreaOptions options;
+            options.width = 200;
+            options.max_height = 120;
+            options.min_scrolled_size = {200, 120};
+            options.offset_y = scroll;
+            scroll_area("rows", options, [&] {
+                ImGui::GetWindowDrawList()->AddRectFilled({20, 20}, {30, 30}, IM_COL32(0, 0, 255, 255));
+                clicked = part(replaying, selected);
+                ImGui::GetWindowDrawList()->AddRectFilled({25, 25}, {35, 35}, IM_COL32(255, 0, 0, 255));
+            });
+            row_ids_ = ids_;
+        });
+        return clicked;
+    }
+
+    int part(bool replaying, int selected) {
+        ReplayedPart& part = replayed_part("rows_part");
+        part.inputs().add(selected);
+        if (replaying && part.replay()) {
+            ++replays_;
+            return -1;
+        }
+        if (replaying) part.begin_recording();
+        const int clicked = rows(selected);
+        if (replaying) part.end_recording();
+        return clicked;
+    }
+
+    int rows(int selected) {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        TextMemo& texts = text_memo("rows_texts");
+        int clicked = -1;
+        ids_.clear();
+        for (int row = 0; row < kRows; ++row) {
+            ImGui::PushID(row);
+            const Response r = allocate({180, kRowHeight}, Sense::click);
+            ImGui::PopID();
+            ids_.push_back(r.id);
+            pointing_hand_on_hover(r);
+            if (r.clicked) clicked = row;
+            if (!r.visible) continue;
+            if (r.hovered || row == selected)
+                list.AddRectFilled(r.min, r.max, row == selected ? IM_COL32(80, 80, 80, 255) : IM_COL32(40, 40, 40, 255), 4);
+            if (row == 3) list.PushClipRect(r.min, {r.min.x + 40, r.max.y}, true);
+            paint_galley_at(list, {r.min.x + 8, r.center().y}, Align2::left_center(),
+                            texts.layout("Row " + std::to_string(row), default_font(14), Color32::white()));
+            if (row == 3) list.PopClipRect();
+        }
+        ImGui::Dummy({1, 12});
+        return clicked;
+    }
+
+    ImVec2 row_centre(int row) const { return {110, 20 + kRowHeight * (static_cast<float>(row) + 0.5f)}; }
+
+    test::GuiFrame gui_;
+    int replays_ = 0;
+    std::vector<Id> ids_, row_ids_;
+};
+
+// Replayed frames draw what laid-out ones draw, scrolled or not, also just
+// after the input changed; the changed input is laid out, not replayed.
+TEST_F(ReplayedPartTest, ReplaysDrawWhatLayingOutDraws) {
+    for (const float scroll : {0.0f, 45.0f}) {
+        SCOPED_TRACE(scroll);
+        gui_.pointer({390, 290}, false);
+        for (const int selected : {1, 4}) {
+            frame(false, selected, scroll);
+            frame(false, selected, scroll);
+            const FrameTrace laid_out = FrameTrace::of_frame();
+            for (int again = 0; again < 3; ++again) {
+                const int replays_before = replays_;
+                frame(true, selected, scroll);
+                EXPECT_EQ(FrameTrace::of_frame(), laid_out) << "frame " << again;
+                EXPECT_EQ(replays_ - replays_before, again == 0 ? 0 : 1) << "the first frame records";
+            }
+        }
+        const int replays_before = replays_;
+        frame(true, 2, scroll);
+        EXPECT_EQ(replays_, replays_before) << "a changed input is laid out";
+    }
+}
+
+// Over the part, the pointer hovers and clicks rows as without replaying;
+// away again, the clicked row keeps navigation's focus through replays.
+TEST_F(ReplayedPartTest, ThePointerReachesTheRowsAndNavigationKeepsItsItem) {
+    const auto run = [&](bool replaying) {
+        struct Seen {
+            FrameTrace hovered, after_click, away;
+            int clicked = -1;
+            ImGuiMouseCursor cursor = ImGuiMouseCursor_None;
+            ImGuiID nav_id = 0;
+            bool nav_alive = false;
+            ImRect nav_rect;
+        } seen;
+        gui_.pointer({390, 290}, false);
+        for (int settle = 0; settle < 3; ++settle) frame(replaying, 1);
+        gui_.pointer(row_centre(2), false);
+        frame(replaying, 1);
+        frame(replaying, 1);
+        seen.hovered = FrameTrace::of_frame();
+        seen.cursor = ImGui::GetMouseCursor();
+        gui_.pointer(row_centre(2), true);
+        frame(replaying, 1);
+        gui_.pointer(row_centre(2), false);
+        seen.clicked = frame(replaying, 1);
+        seen.after_click = FrameTrace::of_frame();
+        gui_.pointer({390, 290}, false);
+        for (int away = 0; away < 3; ++away) frame(replaying, 1);
+        seen.away = FrameTrace::of_frame();
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        seen.nav_id = g.NavId;
+        seen.nav_alive = g.NavIdIsAlive;
+        if (g.NavWindow) seen.nav_rect = g.NavWindow->NavRectRel[0];
+        return seen;
+    };
+    const auto laid_out = run(false);
+    replays_ = 0;
+    const auto replayed = run(true);
+    EXPECT_GT(replays_, 0);
+    EXPECT_EQ(replayed.hovered, laid_out.hovered);
+    EXPECT_EQ(replayed.cursor, ImGuiMouseCursor_Hand);
+    EXPECT_EQ(laid_out.clicked, 2);
+    EXPECT_EQ(replayed.clicked, 2);
+    EXPECT_EQ(replayed.after_click, laid_out.after_click);
+    EXPECT_EQ(replayed.away, laid_out.away);
+    ASSERT_EQ(row_ids_.size(), static_cast<std::size_t>(kRows));
+    EXPECT_EQ(replayed.nav_id, row_ids_[2]) << "the clicked row has navigation's focus";
+    EXPECT_TRUE(replayed.nav_alive) << "a replay registers the rows with navigation";
+    EXPECT_EQ(std::memcmp(&replayed.nav_rect, &laid_out.nav_rect, sizeof(ImRect)), 0);
+}
+
+}  // namespace
+}  // namespace kestrava::ui
