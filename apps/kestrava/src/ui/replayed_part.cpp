@@ -162,6 +162,8 @@ void ReplayedPart::begin_recording() {
     cursor_at_start_ = g.MouseCursor;
     outer_ = g_recording;
     g_recording = this;
+    // Taken aside so that the part's own requests can be told apart, and given back at the end.
+    repaint_before_ = context().take_repaint_request();
 }
 
 void ReplayedPart::note_item(const ImRect& bb, ImGuiID id, ImGuiItemFlags extra_flags) {
@@ -200,8 +202,11 @@ void ReplayedPart::end_recording() {
     if (!recording_) return;
     recording_ = false;
     g_recording = outer_;
+    // Something in the part moves with time (a switch gliding, a spinner): a replay would stop it.
+    const bool moving = context().take_repaint_request();
+    if (moving || repaint_before_) context().request_repaint();
     ImGuiWindow& window = *start_.window;
-    if (!ends_as_noted(window)) return;
+    if (moving || !ends_as_noted(window)) return;
     take_end(window);
     recorded_ = true;
 }

@@ -132,6 +132,7 @@ private:
     // While recording.
     bool recording_ = false;
     bool foreign_item_ = false;
+    bool repaint_before_ = false;
     ReplayedPart* outer_ = nullptr;
     ImGuiID active_at_start_ = 0, hovered_at_start_ = 0;
     int cursor_at_start_ = 0;

@@ -8,6 +8,7 @@
 
 #include <imgui/imgui_internal.h>
 
+#include "ui/animate.hpp"
 #include "ui/replayed_part.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
@@ -194,6 +195,43 @@ TEST_F(ReplayedPartTest, ThePointerReachesTheRowsAndNavigationKeepsItsItem) {
     EXPECT_EQ(replayed.nav_id, row_ids_[2]) << "the clicked row has navigation's focus";
     EXPECT_TRUE(replayed.nav_alive) << "a replay registers the rows with navigation";
     EXPECT_EQ(std::memcmp(&replayed.nav_rect, &laid_out.nav_rect, sizeof(ImRect)), 0);
+}
+
+// A part with something gliding is laid out until the glide ends: a
+// recording made mid-glide would stop it where it was.
+TEST_F(ReplayedPartTest, AGlideInThePartIsLaidOutUntilItEnds) {
+    gui_.pointer({390, 290}, false);
+    float knob = -1;
+    const auto glide_frame = [&](bool on) {
+        gui_.frame([&] {
+            ImGui::Begin("glide");
+            ReplayedPart& part = replayed_part("glide_part");
+            part.inputs().add(on);
+            if (part.replay()) {
+                ++replays_;
+            } else {
+                part.begin_recording();
+                const Response r = allocate({100, 20}, Sense::hover);
+                knob = r.min.x + 80 * animate_bool(r.id, on);
+                ImGui::GetWindowDrawList()->AddRectFilled({knob, r.min.y}, {knob + 20, r.max.y}, IM_COL32_WHITE);
+                part.end_recording();
+            }
+            ImGui::End();
+        });
+    };
+    for (int settle = 0; settle < 3; ++settle) glide_frame(false);
+    ASSERT_GT(replays_, 0) << "a still part replays";
+    const float start = knob;
+    std::vector<float> seen;
+    replays_ = 0;
+    for (int frame = 0; frame < 60 && replays_ == 0; ++frame) {
+        glide_frame(true);
+        if (replays_ == 0) seen.push_back(knob);
+    }
+    ASSERT_GE(seen.size(), 3u) << "the glide takes frames";
+    EXPECT_LT(seen.front(), seen[seen.size() / 2]);
+    EXPECT_FLOAT_EQ(seen.back(), start + 80) << "laid out until the knob has arrived";
+    EXPECT_EQ(replays_, 1) << "then replayed";
 }
 
 }  // namespace
