@@ -49,7 +49,7 @@ struct ChosenConfig {
     GLXFBConfig config = nullptr;
 };
 
-std::optional<ChosenConfig> choose_config(Display* display, int screen) {
+std::optional<ChosenConfig> choose_sdl_config(Display* display, int screen) {
     const bool visual_types = epoxy_has_glx_extension(display, screen, "GLX_EXT_visual_info");
     int visual_attributes[] = {GLX_RGBA, GLX_RED_SIZE, 3, GLX_GREEN_SIZE, 3, GLX_BLUE_SIZE, 2, GLX_DOUBLEBUFFER,
                                GLX_DEPTH_SIZE, 16, None, None, None};
@@ -83,7 +83,7 @@ std::optional<ChosenConfig> choose_config(Display* display, int screen) {
 }
 
 // An OpenGL 3.3 core context with the attributes SDL gives one.
-GLXContext create_context(Display* display, int screen, GLXFBConfig config) {
+GLXContext create_core_context(Display* display, int screen, GLXFBConfig config) {
     if (!epoxy_has_glx_extension(display, screen, "GLX_ARB_create_context_profile")) return nullptr;
     int attributes[11] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 3,
                           GLX_CONTEXT_PROFILE_MASK_ARB,  GLX_CONTEXT_CORE_PROFILE_BIT_ARB};
@@ -133,7 +133,7 @@ void run_warmup(Warmup& state, bool choose_visual) {
         state.display = display;
         const int screen = DefaultScreen(display);
         if (choose_visual) {
-            state.chosen = choose_config(display, screen);  // loads the driver
+            state.chosen = choose_sdl_config(display, screen);  // loads the driver
             if (state.chosen) visual = state.chosen->visual->visualid;
         } else {
             int count = 0;  // asking for the configurations loads the driver
@@ -176,7 +176,7 @@ std::unique_ptr<WarmUpContext> context_on_warm_up_display(unsigned long xid) {
     if (!state.display || !state.chosen) return nullptr;
     auto parts = std::make_unique<WarmUpContext::Parts>();
     parts->display = state.display;
-    parts->context = create_context(state.display, DefaultScreen(state.display), state.chosen->config);
+    parts->context = create_core_context(state.display, DefaultScreen(state.display), state.chosen->config);
     if (!parts->context) return nullptr;
     if (!glXMakeCurrent(state.display, xid, parts->context)) {
         glXDestroyContext(state.display, parts->context);
