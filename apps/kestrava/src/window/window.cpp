@@ -229,13 +229,21 @@ struct Window::Gui {
     }
 };
 
-std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOptions& options) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return std::unexpected(std::string("couldn't start the video subsystem: ") + SDL_GetError());
-    std::unique_ptr<Window> window(new Window());
-    window->system_title_bar_ = options.system_title_bar;
+namespace {
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+// The X window under an SDL window; 0 where it is none.
+unsigned long x11_window_of(SDL_Window* sdl) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+// An SDL window for `options`; with `visual`, of that X visual and without
+// SDL's OpenGL set-up (a context on the warm-up thread's connection draws in it).
+SDL_Window* create_sdl_window(const WindowOptions& options, std::optional<unsigned long> visual) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!visual) flags |= SDL_WINDOW_OPENGL;
     if (!options.system_title_bar) flags |= SDL_WINDOW_BORDERLESS;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.maximized) flags |= SDL_WINDOW_MAXIMIZED;
@@ -244,28 +252,71 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
         const auto [px, py, pw, ph] = *options.placement;
         x = px, y = py, width = std::max(pw, options.min_width), height = std::max(ph, options.min_height);
     }
+    if (visual) SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(*visual).c_str());
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
+    if (visual) SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    return window;
+}
+
+// A context on the warm-up thread's connection, current on `sdl`'s X window;
+// null when none can be made there.
+std::unique_ptr<WarmUpContext> context_on_warm_up_display_for(SDL_Window* sdl) {
+    auto context = context_on_warm_up_display(x11_window_of(sdl));
+    if (context) context->set_swap_interval(1);
+    return context;
+}
+
+// SDL's context for the window: OpenGL 3.3 core, else 2.0.
+SDL_GLContext sdl_context(SDL_Window* sdl) {
+    if (SDL_GLContext context = create_context(sdl, 3, 3)) return context;
+    log().info("window: no OpenGL 3.3 core context ({}); trying OpenGL 2.0", SDL_GetError());
+    return create_context(sdl, 2, 0);
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOptions& options) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::unexpected(std::string("couldn't start the video subsystem: ") + SDL_GetError());
+    std::unique_ptr<Window> window(new Window());
+    window->system_title_bar_ = options.system_title_bar;
+
     // Made on other threads while SDL opens the window and its context.
     auto icon = std::async(std::launch::async, window_icon_rgba);
     auto imgui_atlas = std::async(std::launch::async, imgui_font_atlas);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     FreedPagesHeld held;  // while SDL starts the driver and makes the window and its context
-    window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
+    const auto visual = warm_up_visual();
+    window->window_ = create_sdl_window(options, visual);
     if (!window->window_) return std::unexpected(std::string("couldn't open the window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window->window_, options.min_width, options.min_height);
-    set_window_icon(window->window_, icon.get());
-    if (!options.system_title_bar) SDL_SetWindowHitTest(window->window_, hit_test, window.get());
+    const auto icon_pixels = icon.get();
+    const auto finish_sdl_window = [&] {
+        SDL_SetWindowMinimumSize(window->window_, options.min_width, options.min_height);
+        set_window_icon(window->window_, icon_pixels);
+        if (!options.system_title_bar) SDL_SetWindowHitTest(window->window_, hit_test, window.get());
+    };
+    finish_sdl_window();
 
-    window->gl_context_ = create_context(window->window_, 3, 3);
-    if (!window->gl_context_) {
-        log().info("window: no OpenGL 3.3 core context ({}); trying OpenGL 2.0", SDL_GetError());
-        window->gl_context_ = create_context(window->window_, 2, 0);
+    if (visual) {
+        window->warm_up_context_ = context_on_warm_up_display_for(window->window_);
+        if (!window->warm_up_context_) {
+            // Made for a context that is not there: SDL makes the window again with its own.
+            log().info("window: no context on the warm-up connection could draw in the window; making one with it");
+            SDL_DestroyWindow(window->window_);
+            window->window_ = create_sdl_window(options, std::nullopt);
+            if (!window->window_) return std::unexpected(std::string("couldn't open the window: ") + SDL_GetError());
+            finish_sdl_window();
+        }
     }
+    if (!window->warm_up_context_) window->gl_context_ = sdl_context(window->window_);
     held.release();
     end_gl_driver_warmup();  // the context holds the driver now
-    if (!window->gl_context_)
-        return std::unexpected(std::string("couldn't create an OpenGL context: ") + SDL_GetError());
-    SDL_GL_MakeCurrent(window->window_, window->gl_context_);
-    SDL_GL_SetSwapInterval(1);
+    if (!window->warm_up_context_) {
+        if (!window->gl_context_)
+            return std::unexpected(std::string("couldn't create an OpenGL context: ") + SDL_GetError());
+        SDL_GL_MakeCurrent(window->window_, window->gl_context_);
+        SDL_GL_SetSwapInterval(1);
+    }
     window->gl_description_ = gl_text(GL_RENDERER) + ", OpenGL " + gl_text(GL_VERSION);
 
     auto gui = std::make_unique<Gui>();
@@ -325,7 +376,13 @@ void note_user_activity(const SDL_Event& event) {
 Window::~Window() {
     gui_.reset();
     if (gl_context_) SDL_GL_DeleteContext(gl_context_);
+    warm_up_context_.reset();
     if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::swap_buffers() {
+    if (warm_up_context_) warm_up_context_->swap_buffers();
+    else SDL_GL_SwapWindow(window_);
 }
 
 bool Window::feed(const SDL_Event& event) {
@@ -545,7 +602,7 @@ media::Pipeline* Window::media() { return gui_->media.get(); }
 
 void Window::present() {
     if (!gui_->present_pending) return;
-    SDL_GL_SwapWindow(window_);
+    swap_buffers();
     // The driver would keep the frame's bins until the next frame's first draw.
     gui_->painter->release_shown_frame(pixel_size());
     gui_->present_pending = false;

@@ -39,6 +39,8 @@ struct PipelineConfig;
 
 namespace kestrava::window {
 
+class WarmUpContext;
+
 struct WindowOptions {
     std::string title = "Kestrava";
     int width = 1280;  // points
@@ -110,6 +112,8 @@ public:
     ondrel::image::ColorImage read_pixels() const;
     // Frames that drew nothing, the screen already showing what they held.
     std::uint64_t reused_frames() const;
+    // Whether its context was made on the warm-up thread's connection (not by SDL).
+    bool context_on_warm_up_display() const { return warm_up_context_ != nullptr; }
 
     SDL_Window* sdl() const { return window_; }
     std::array<std::uint32_t, 2> pixel_size() const;
@@ -149,9 +153,11 @@ private:
     void repaint_after(std::chrono::milliseconds delay);
     // Paints the laid-out frame into the back buffer, unless it equals the last one painted.
     void draw(std::array<std::uint32_t, 2> pixels, float scale);
+    void swap_buffers();
 
     SDL_Window* window_ = nullptr;
-    void* gl_context_ = nullptr;
+    void* gl_context_ = nullptr;  // SDL's, unless one on the warm-up thread's connection draws in it
+    std::unique_ptr<WarmUpContext> warm_up_context_;
     std::unique_ptr<Gui> gui_;
     std::string gl_description_;
     bool system_title_bar_ = false;

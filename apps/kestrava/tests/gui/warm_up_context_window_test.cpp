@@ -1,0 +1,86 @@
+// The window's context made on the warm-up thread's connection (the program's
+// start-up path) against SDL's, read back from the X server.
+// Compiled apart from the other window tests: X11's names would clash with theirs.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include <vector>
+
+#include "window/gl_driver_warmup.hpp"
+#include "window/theme.hpp"
+#include "window/window.hpp"
+
+#include <SDL_syswm.h>  // after the others: X11 defines words they use
+#include <X11/Xutil.h>
+
+namespace {
+
+using kestrava::window::Window;
+
+// What the X server shows of a window: its pixels as 0xRRGGBB.
+std::vector<unsigned long> shown_pixels(Window& window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window.sdl(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    Display* display = info.info.x11.display;
+    XSync(display, False);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, info.info.x11.window, &attributes);
+    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<unsigned long> pixels;
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+// A context on the warm-up thread's connection shows what SDL's context shows,
+// in the first frame and the next; without a chosen visual (the warm-up asked
+// for none) SDL makes the window and its context as before.
+TEST(Window, AContextOnTheWarmUpConnectionShowsWhatSdlsContextShows) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    struct Shown {
+        bool on_warm_up_display = false;
+        std::vector<std::vector<unsigned long>> frames;
+    };
+    const auto two_frames = [](bool warm_up, bool choose_visual) {
+        if (warm_up) kestrava::window::start_gl_driver_warmup(choose_visual);
+        auto window = Window::open({});
+        EXPECT_TRUE(window) << window.error();
+        Shown shown;
+        if (!window) return shown;
+        kestrava::window::apply_dark_theme();
+        for (const float shift : {0.0f, 30.0f}) {
+            (*window)->frame([&](const Window::NextPass&) {
+                ImGui::SetNextWindowPos({20 + shift, 20});
+                ImGui::Begin("ahead", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+                ImGui::TextUnformatted("Kestrava — a context on the warm-up connection");
+                ImGui::Button("Button");
+                ImGui::End();
+                ImGui::GetForegroundDrawList()->AddCircleFilled({300 + shift, 200}, 40, IM_COL32(90, 200, 120, 200));
+            });
+            (*window)->present();
+            shown.frames.push_back(shown_pixels(**window));
+        }
+        shown.on_warm_up_display = (*window)->context_on_warm_up_display();
+        window->reset();
+        return shown;
+    };
+    const Shown own = two_frames(false, false), warm = two_frames(true, true), none = two_frames(true, false);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_FALSE(own.on_warm_up_display);
+    EXPECT_TRUE(warm.on_warm_up_display);
+    EXPECT_FALSE(none.on_warm_up_display);
+    ASSERT_EQ(own.frames.size(), 2u);
+    ASSERT_FALSE(own.frames[0].empty());
+    EXPECT_NE(own.frames[0], own.frames[1]);
+    EXPECT_TRUE(warm.frames == own.frames) << "the context on the warm-up connection shows other pixels";
+    EXPECT_TRUE(none.frames == own.frames);
+}
+
+}  // namespace
