@@ -121,10 +121,12 @@ std::optional<RowPairs> row_pairs(const std::uint8_t* src, std::size_t row_bytes
     return pairs;
 }
 
-// Asks for the cache line at byte x of each row fetched ahead.
+// Asks for the cache line at byte x of each row fetched ahead, into the
+// second-level cache: fetches into the first level wait on its few
+// outstanding misses, and the picture comes from memory slower.
 void fetch_ahead(const RowPairs& pairs, std::size_t x) {
     for (std::size_t r = 0; r < pairs.ahead_count; ++r)
-        _mm_prefetch(reinterpret_cast<const char*>(pairs.ahead[r] + x), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(pairs.ahead[r] + x), _MM_HINT_T1);
 }
 
 // The row's first bytes in blocks of 64 where the processor has AVX-512;
@@ -428,12 +430,21 @@ struct ScalePlan {
           averaged(k.src_width * 4 + 28, 0) {}
 };
 
-// The thread's last plan, made again for another pair of sizes: a grid of
-// cameras scales picture after picture of one size to one size.
+// The thread's plans for the last few pairs of sizes, the latest used first:
+// a grid of cameras scales picture after picture of one size to tiles whose
+// sizes differ by a pixel where the grid's width does not divide evenly.
+constexpr std::size_t kPlansKept = 4;
+
 ScalePlan& scale_plan(const ScalePlan::Key& key) {
-    thread_local std::optional<ScalePlan> last;
-    if (!last || !(last->key == key)) last.emplace(key);
-    return *last;
+    thread_local std::vector<ScalePlan> plans;
+    auto found = std::ranges::find(plans, key, &ScalePlan::key);
+    if (found == plans.end()) {
+        if (plans.size() == kPlansKept) plans.pop_back();
+        plans.emplace_back(key);
+        found = plans.end() - 1;
+    }
+    std::rotate(plans.begin(), found, found + 1);
+    return plans.front();
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ TEST(AreaScale, EveryVectorWidthGivesThePlainPathsPixels) {
 }
 
 // One size after another on one thread, each differing from the last in one
-// side or the vector width, against the same scaling on a thread of its own.
+// side or the vector width, then sizes scaled before, against the same
+// scaling on a thread of its own.
 TEST(AreaScale, EachPairOfSizesScalesAsIfItWereTheFirst) {
     using ondrel::image::VectorWidth;
     struct Step {
@@ -135,7 +136,9 @@ TEST(AreaScale, EachPairOfSizesScalesAsIfItWereTheFirst) {
     };
     for (const Step step : {Step{{40, 30, 9, 7}, VectorWidth::widest}, Step{{39, 30, 9, 7}, VectorWidth::widest},
                             Step{{39, 29, 9, 7}, VectorWidth::widest}, Step{{39, 29, 8, 7}, VectorWidth::widest},
-                            Step{{39, 29, 8, 6}, VectorWidth::widest}, Step{{39, 29, 8, 6}, VectorWidth::none}}) {
+                            Step{{39, 29, 8, 6}, VectorWidth::widest}, Step{{39, 29, 8, 6}, VectorWidth::none},
+                            Step{{39, 29, 8, 6}, VectorWidth::widest}, Step{{39, 29, 8, 7}, VectorWidth::widest},
+                            Step{{40, 30, 9, 7}, VectorWidth::widest}}) {
         SCOPED_TRACE(testing::Message() << step.size.sw << "x" << step.size.sh << " to " << step.size.dw << "x"
                                         << step.size.dh);
         std::vector<std::uint8_t> first;
