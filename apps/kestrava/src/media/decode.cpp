@@ -146,7 +146,7 @@ Result decode_webp(std::string_view bytes, const DecodeLimits& limits) {
 
 // ---- TIFF: libtiff in the TIFF module, loaded by the first TIFF image.
 Result decode_tiff(std::string_view bytes, const DecodeLimits& limits) {
-    const auto& module = tiff_module::module();  // its error is logged once
+    const auto& module = tiff_module::seam.module();  // its error is logged once
     if (!module) return std::unexpected("couldn't decode a TIFF image: " + module.error());
     return (*module)->decode(bytes, [&limits](std::uint32_t width, std::uint32_t height) {
         return check_limits(width, height, limits);
