@@ -70,7 +70,7 @@ std::size_t LoopingSource::read(float* out, std::size_t frames) {
 
 std::expected<std::unique_ptr<Source>, std::string> decode(media::SharedBytes bytes) {
     if (bytes.size() == 0) return std::unexpected("empty audio file");
-    const auto& module = ffmpeg_module::module();
+    const auto& module = ffmpeg_module::seam.module();
     if (!module) return std::unexpected(module.error());
     const ffmpeg_module::Api& ffmpeg = **module;
     std::string last;
