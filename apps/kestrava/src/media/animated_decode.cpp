@@ -241,7 +241,7 @@ Result decode_lottie(std::string_view bytes, std::string_view key) {
         side = uint32_t(std::clamp<uint64_t>(*n, 16, 512));
     auto document = lottie::parse(bytes);
     if (!document) return std::unexpected(document.error());
-    const auto& module = lottie_module::module();  // its error is logged once
+    const auto& module = lottie_module::seam.module();  // its error is logged once
     if (!module) return std::unexpected("couldn't draw the sticker: " + module.error());
     auto animation = std::make_shared<Animation>();
     auto draw = [&](double time) -> bool {
