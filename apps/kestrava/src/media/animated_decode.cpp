@@ -71,7 +71,7 @@ Result decode_gif(std::string_view bytes, const DecodeParams& params) {
 
 // ---- WebP: libwebp's animation decoder gives whole canvases and end times.
 Result decode_webp(std::string_view bytes, const DecodeParams& params) {
-    const auto& codecs = codec_libraries::module();  // its error is logged once
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
     if (!codecs) return std::unexpected("couldn't decode a WebP image: " + codecs.error());
     const auto& webp = **codecs;
     const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};

@@ -86,7 +86,7 @@ std::expected<std::unique_ptr<Source>, std::string> decode(media::SharedBytes by
 }
 
 std::expected<OggOpus, std::string> decode_ogg_opus(std::string_view bytes) {
-    const auto& codecs = codec_libraries::module();  // its error is logged once
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
     if (!codecs) return std::unexpected("couldn't decode an Ogg Opus file: " + codecs.error());
     const auto& opusfile = **codecs;
     int error = 0;
