@@ -45,19 +45,6 @@ std::expected<const Api*, std::string> load(const std::vector<std::filesystem::p
 // Logs, under `log_target`, that a module failed to load: after `what_fails`.
 void log_failure(const char* log_target, std::string_view what_fails, const std::string& error);
 
-// What `load` gives, loaded once per process by the first caller (any thread;
-// one static per `Load` type, so pass a lambda of its own); a failure is logged
-// once under `log_target`, after `what_fails`.
-template <class Load>
-const auto& load_once(Load load, const char* log_target, std::string_view what_fails) {
-    static const auto loaded = [&] {
-        auto api = load();
-        if (!api) log_failure(log_target, what_fails, api.error());
-        return api;
-    }();
-    return loaded;
-}
-
 // A module's seam: its file, its entry and the table's version, `what` names it
 // in the errors, `build_path` is where this build made it ("" for nowhere), and
 // a failure is logged once under `log_target` after `what_fails`. One seam per

@@ -10,7 +10,8 @@ namespace voice::media_libs {
 
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "voice media module",
-    .build_path = KESTRAVA_VOICE_MEDIA_MODULE_BUILD_PATH, .log_target = "voice::media", .what_fails = "sound devices, audio processing, cameras and H.264"};
+    .build_path = KESTRAVA_VOICE_MEDIA_MODULE_BUILD_PATH, .log_target = "voice::media",
+    .what_fails = "sound devices, audio processing, cameras and H.264"};
 
 ISVCEncoder* create_h264_encoder() {
     const auto& libs = seam.module();
