@@ -1,12 +1,6 @@
 #include "ffmpeg/ffmpeg_module.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace kestrava::ffmpeg_module {
-
-#ifndef KESTRAVA_FFMPEG_MODULE_BUILD_PATH
-#define KESTRAVA_FFMPEG_MODULE_BUILD_PATH ""
-#endif
 
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "FFmpeg module",

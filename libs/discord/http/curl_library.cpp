@@ -1,12 +1,6 @@
 #include "discord/http/curl_library.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace discord::http::curl_library {
-
-#ifndef KESTRAVA_HTTP_MODULE_BUILD_PATH
-#define KESTRAVA_HTTP_MODULE_BUILD_PATH ""
-#endif
 
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "HTTP module",

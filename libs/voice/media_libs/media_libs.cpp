@@ -1,12 +1,6 @@
 #include "voice/media_libs/media_libs.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace voice::media_libs {
-
-#ifndef KESTRAVA_VOICE_MEDIA_MODULE_BUILD_PATH
-#define KESTRAVA_VOICE_MEDIA_MODULE_BUILD_PATH ""
-#endif
 
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "voice media module",

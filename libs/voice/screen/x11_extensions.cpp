@@ -1,12 +1,6 @@
 #include "voice/screen/x11_extensions.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace voice::screen::x11::extensions_module {
-
-#ifndef KESTRAVA_X11_EXTENSIONS_MODULE_BUILD_PATH
-#define KESTRAVA_X11_EXTENSIONS_MODULE_BUILD_PATH ""
-#endif
 
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "X extensions module",

@@ -9,10 +9,6 @@
 namespace kestrava {
 namespace secret_module {
 
-#ifndef KESTRAVA_SECRETS_MODULE_BUILD_PATH
-#define KESTRAVA_SECRETS_MODULE_BUILD_PATH ""
-#endif
-
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "credential module",
     .build_path = KESTRAVA_SECRETS_MODULE_BUILD_PATH, .log_target = "kestrava::login", .what_fails = "saved logins"};

@@ -9,10 +9,6 @@
 
 namespace kestrava::gtk_module {
 
-#ifndef KESTRAVA_WEB_MODULE_BUILD_PATH
-#define KESTRAVA_WEB_MODULE_BUILD_PATH ""
-#endif
-
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "web engine module",
     .build_path = KESTRAVA_WEB_MODULE_BUILD_PATH, .log_target = "kestrava::webview", .what_fails = "web views"};

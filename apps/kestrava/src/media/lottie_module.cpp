@@ -1,12 +1,6 @@
 #include "media/lottie_module.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace kestrava::lottie_module {
-
-#ifndef KESTRAVA_LOTTIE_MODULE_BUILD_PATH
-#define KESTRAVA_LOTTIE_MODULE_BUILD_PATH ""
-#endif
 
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "Lottie module",

@@ -1,12 +1,6 @@
 #include "media/tiff_module.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace kestrava::tiff_module {
-
-#ifndef KESTRAVA_TIFF_MODULE_BUILD_PATH
-#define KESTRAVA_TIFF_MODULE_BUILD_PATH ""
-#endif
 
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "TIFF module",

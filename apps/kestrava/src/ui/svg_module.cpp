@@ -1,12 +1,6 @@
 #include "ui/svg_module.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace kestrava::svg_module {
-
-#ifndef KESTRAVA_SVG_MODULE_BUILD_PATH
-#define KESTRAVA_SVG_MODULE_BUILD_PATH ""
-#endif
 
 constinit const util::loadable_module::Seam<Api> seam{
     .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "SVG module",
