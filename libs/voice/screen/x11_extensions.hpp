@@ -55,9 +55,9 @@ struct Api {
 // Where the module is looked for, how it loads, and the module loaded once.
 extern const util::loadable_module::Seam<Api> seam;
 
-// The module from `seam.module()`; nullptr when it cannot
-// be loaded (logged once): the capture code then reads as if the server had
-// none of the four extensions.
+// The module from `seam.module()`; nullptr when it cannot be loaded (logged
+// once): the capture code then reads as if the server had none of the four
+// extensions.
 const Api* module();
 
 }  // namespace voice::screen::x11::extensions_module
