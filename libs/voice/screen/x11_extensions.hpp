@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "util/loadable_module.hpp"
+
 namespace voice::screen::x11::extensions_module {
 
 inline constexpr std::uint32_t kApiVersion = 1;
@@ -50,16 +52,12 @@ struct Api {
     decltype(&xcb_xfixes_get_cursor_image_cursor_image_length) xfixes_get_cursor_image_cursor_image_length;
 };
 
-// Beside the running program, then where this build made it; absolute paths only.
-std::vector<std::filesystem::path> module_paths();
+// Where the module is looked for, how it loads, and the module loaded once.
+extern const util::loadable_module::Seam<Api> seam;
 
-// Loads the module from the first of `paths` that exists; the error says what
-// was missing or wrong.
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths);
-
-// The module from `module_paths`, loaded on first use; nullptr when it cannot
-// be loaded (logged once): the capture code then reads as if the server had
-// none of the four extensions.
+// The module from `seam.module()`; nullptr when it cannot be loaded (logged
+// once): the capture code then reads as if the server had none of the four
+// extensions.
 const Api* module();
 
 }  // namespace voice::screen::x11::extensions_module

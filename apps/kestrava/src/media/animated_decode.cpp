@@ -71,7 +71,7 @@ Result decode_gif(std::string_view bytes, const DecodeParams& params) {
 
 // ---- WebP: libwebp's animation decoder gives whole canvases and end times.
 Result decode_webp(std::string_view bytes, const DecodeParams& params) {
-    const auto& codecs = codec_libraries::module();  // its error is logged once
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
     if (!codecs) return std::unexpected("couldn't decode a WebP image: " + codecs.error());
     const auto& webp = **codecs;
     const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
@@ -241,7 +241,7 @@ Result decode_lottie(std::string_view bytes, std::string_view key) {
         side = uint32_t(std::clamp<uint64_t>(*n, 16, 512));
     auto document = lottie::parse(bytes);
     if (!document) return std::unexpected(document.error());
-    const auto& module = lottie_module::module();  // its error is logged once
+    const auto& module = lottie_module::seam.module();  // its error is logged once
     if (!module) return std::unexpected("couldn't draw the sticker: " + module.error());
     auto animation = std::make_shared<Animation>();
     auto draw = [&](double time) -> bool {

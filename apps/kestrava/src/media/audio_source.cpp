@@ -70,7 +70,7 @@ std::size_t LoopingSource::read(float* out, std::size_t frames) {
 
 std::expected<std::unique_ptr<Source>, std::string> decode(media::SharedBytes bytes) {
     if (bytes.size() == 0) return std::unexpected("empty audio file");
-    const auto& module = ffmpeg_module::module();
+    const auto& module = ffmpeg_module::seam.module();
     if (!module) return std::unexpected(module.error());
     const ffmpeg_module::Api& ffmpeg = **module;
     std::string last;
@@ -86,7 +86,7 @@ std::expected<std::unique_ptr<Source>, std::string> decode(media::SharedBytes by
 }
 
 std::expected<OggOpus, std::string> decode_ogg_opus(std::string_view bytes) {
-    const auto& codecs = codec_libraries::module();  // its error is logged once
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
     if (!codecs) return std::unexpected("couldn't decode an Ogg Opus file: " + codecs.error());
     const auto& opusfile = **codecs;
     int error = 0;

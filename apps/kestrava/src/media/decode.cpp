@@ -86,7 +86,7 @@ int jpeg_decode_into(const codec_libraries::Api& jpeg, std::string_view bytes, c
 }
 
 Result decode_jpeg(std::string_view bytes, const DecodeLimits& limits) {
-    const auto& codecs = codec_libraries::module();  // its error is logged once
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
     if (!codecs) return std::unexpected("couldn't decode a JPEG image: " + codecs.error());
     RgbaImage out;
     JpegError error{};
@@ -110,7 +110,7 @@ Result decode_gif(std::string_view bytes, const DecodeLimits& limits) {
 
 // ---- WebP: a still file directly, an animated one's first frame through the demuxer.
 Result decode_webp(std::string_view bytes, const DecodeLimits& limits) {
-    const auto& codecs = codec_libraries::module();  // its error is logged once
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
     if (!codecs) return std::unexpected("couldn't decode a WebP image: " + codecs.error());
     const auto& webp = **codecs;
     const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
@@ -146,7 +146,7 @@ Result decode_webp(std::string_view bytes, const DecodeLimits& limits) {
 
 // ---- TIFF: libtiff in the TIFF module, loaded by the first TIFF image.
 Result decode_tiff(std::string_view bytes, const DecodeLimits& limits) {
-    const auto& module = tiff_module::module();  // its error is logged once
+    const auto& module = tiff_module::seam.module();  // its error is logged once
     if (!module) return std::unexpected("couldn't decode a TIFF image: " + module.error());
     return (*module)->decode(bytes, [&limits](std::uint32_t width, std::uint32_t height) {
         return check_limits(width, height, limits);

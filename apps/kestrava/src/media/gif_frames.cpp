@@ -28,7 +28,7 @@ int GifFrames::read(GifFileType* gif, unsigned char* into, int wanted) {
 }
 
 std::optional<std::string> GifFrames::open(uint64_t memory_limit) {
-    const auto& codecs = codec_libraries::module();  // its error is logged once
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
     if (!codecs) return "couldn't decode a GIF image: " + codecs.error();
     giflib_ = *codecs;
     int code = 0;

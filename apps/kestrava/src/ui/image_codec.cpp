@@ -50,7 +50,7 @@ void jpeg_error_exit(j_common_ptr info) {
 }
 
 std::expected<RgbaImage, std::string> decode_jpeg(std::span<const std::uint8_t> bytes) {
-    const auto& codecs = codec_libraries::module();  // its error is logged once
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
     if (!codecs) return std::unexpected("couldn't decode a JPEG image: " + codecs.error());
     const auto& jpeg = **codecs;
     jpeg_decompress_struct info{};
@@ -145,7 +145,7 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png(const RgbaImage
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> encode_jpeg(const RgbaImage& image, int quality) {
-    const auto& codecs = codec_libraries::module();  // its error is logged once
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
     if (!codecs) return std::unexpected("couldn't write a JPEG image: " + codecs.error());
     const auto& jpeg = **codecs;
     jpeg_compress_struct info{};

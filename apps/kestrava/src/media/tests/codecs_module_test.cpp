@@ -21,7 +21,7 @@ const bool opusfile_mapped_at_start = test_support::maps_file("libopusfile");
 TEST(CodecsModule, TheFirstDecodedPictureLoadsTheModule) {
     EXPECT_FALSE(module_mapped_at_start);
     EXPECT_FALSE(opusfile_mapped_at_start);
-    const auto paths = codec_libraries::module_paths();
+    const auto paths = codec_libraries::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
         EXPECT_TRUE(path.is_absolute()) << path;

@@ -39,7 +39,7 @@ const bool shm_library_mapped_at_start = test_support::maps_file("libxcb-shm");
 
 TEST(X11Grabber, TheFirstGrabberLoadsTheExtensionsModule) {
     EXPECT_FALSE(shm_library_mapped_at_start);
-    const auto paths = x11::extensions_module::module_paths();
+    const auto paths = x11::extensions_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) EXPECT_TRUE(path.is_absolute()) << path;
     auto c = connect();
