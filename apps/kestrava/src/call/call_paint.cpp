@@ -100,15 +100,21 @@ std::optional<int> convex_fill_inside(const ImDrawList& list, int indices, int v
 // A filled rounded rectangle's antialiased rim without its inside, for a
 // shape that an opaque fill of the same shape covers next: the inside would
 // be painted over, the rim still shows through the cover's own rim.
-void add_rim_of_covered_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float rounding) {
+// Returns the inside's outline (its vertices in order), empty when the fill has no rim.
+std::vector<ImDrawVert> add_rim_of_covered_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour,
+                                                float rounding) {
     const int first_index = list.IdxBuffer.Size, first_vertex = list.VtxBuffer.Size;
     list.AddRectFilled(min, max, colour, rounding);
     const auto inside =
         convex_fill_inside(list, list.IdxBuffer.Size - first_index, list.VtxBuffer.Size - first_vertex);
-    if (!inside) return;
+    if (!inside) return {};
     list.IdxBuffer.erase(list.IdxBuffer.Data + first_index, list.IdxBuffer.Data + first_index + *inside);
     list._IdxWritePtr = list.IdxBuffer.Data + list.IdxBuffer.Size;
     list.CmdBuffer.back().ElemCount -= static_cast<unsigned>(*inside);
+    // An antialiased fill writes each point's inner vertex, then its outer one.
+    std::vector<ImDrawVert> outline;
+    for (int v = first_vertex; v < list.VtxBuffer.Size; v += 2) outline.push_back(list.VtxBuffer[v]);
+    return outline;
 }
 
 // Convex fills that do not overlap, put in the index buffer insides first and
@@ -269,10 +275,19 @@ void paint_picture(UnderPicture& under, const CallTile& tile) {
     const ImVec2 min = under.min, max = under.max;
     const auto [at, size] = picture_box(min, max, tile);
     // An opaque picture of the tile's own shape covers the black but for its rim.
-    if (size.x == max.x - min.x && size.y == max.y - min.y && tile.picture_opaque && !tile.ringing)
-        under.add(std::nullopt,
-                  [&] { add_rim_of_covered_fill(under.list, min, max, ui::imgui({0, 0, 0, 255}), kTileRadius); });
-    else under.fill({0, 0, 0, 255}, kTileRadius);
+    if (size.x == max.x - min.x && size.y == max.y - min.y && tile.picture_opaque && !tile.ringing) {
+        std::vector<ImDrawVert> inside;
+        under.add(std::nullopt, [&] {
+            inside = add_rim_of_covered_fill(under.list, min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
+        });
+        // The picture's corners, put on whole pixels, may lie within the
+        // tile's: there their rims blend over the black's inside.
+        if (under.cover && !inside.empty())
+            for (const auto& [square_min, square_max] : under.cover->corner_squares())
+                add_convex_part(under.list, inside, square_min, square_max);
+    } else {
+        under.fill({0, 0, 0, 255}, kTileRadius);
+    }
     paint_video(under.list, *tile.picture, at, {at.x + size.x, at.y + size.y}, kTileRadius);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <imgui/imgui_internal.h>
 
@@ -36,6 +38,7 @@ std::optional<PictureCover> PictureCover::of(ImVec2 min, ImVec2 max, float round
     const PictureParts parts = picture_parts(min, max, rounding, scale);
     if (!copies_fit(min, max, parts)) return std::nullopt;
     PictureCover cover;
+    cover.scale_ = scale;
     cover.x0_ = min.x * scale, cover.y0_ = min.y * scale, cover.x1_ = max.x * scale, cover.y1_ = max.y * scale;
     if (!parts.one_copy()) {
         cover.rounding_ = parts.rounding * scale;
@@ -55,6 +58,53 @@ bool PictureCover::covers(float x, float y) const {
     // quarter of the fringe along the edge) and half the fringe inside the edge.
     const bool past_arc = u >= rounding_ + 0.5f * half_fringe_ || v >= rounding_ + 0.5f * half_fringe_;
     return past_arc && u >= half_fringe_ && v >= half_fringe_;
+}
+
+std::vector<std::pair<ImVec2, ImVec2>> PictureCover::corner_squares() const {
+    if (corner_side_ <= 0) return {};
+    const float x0 = x0_ / scale_, y0 = y0_ / scale_, x1 = x1_ / scale_, y1 = y1_ / scale_;
+    const float side = corner_side_ / scale_;
+    return {{{x0, y0}, {x0 + side, y0 + side}},
+            {{x1 - side, y0}, {x1, y0 + side}},
+            {{x0, y1 - side}, {x0 + side, y1}},
+            {{x1 - side, y1 - side}, {x1, y1}}};
+}
+
+void add_convex_part(ImDrawList& list, std::span<const ImDrawVert> polygon, ImVec2 box_min, ImVec2 box_max) {
+    if (polygon.size() < 3) return;
+    // Sutherland–Hodgman against the box's four sides; a point made on a side
+    // takes the colour and texture point all the polygon's vertices share.
+    std::vector<ImVec2> part;
+    for (const ImDrawVert& v : polygon) part.push_back(v.pos);
+    const auto clip = [&part](auto inside, auto cross) {
+        std::vector<ImVec2> kept;
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            const ImVec2 a = part[i], b = part[(i + 1) % part.size()];
+            if (inside(a)) kept.push_back(a);
+            if (inside(a) != inside(b)) kept.push_back(cross(a, b));
+        }
+        part = std::move(kept);
+    };
+    const auto at_x = [](float x) {
+        return [x](ImVec2 a, ImVec2 b) { return ImVec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    };
+    const auto at_y = [](float y) {
+        return [y](ImVec2 a, ImVec2 b) { return ImVec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    };
+    clip([&](ImVec2 p) { return p.x >= box_min.x; }, at_x(box_min.x));
+    clip([&](ImVec2 p) { return p.x <= box_max.x; }, at_x(box_max.x));
+    clip([&](ImVec2 p) { return p.y >= box_min.y; }, at_y(box_min.y));
+    clip([&](ImVec2 p) { return p.y <= box_max.y; }, at_y(box_max.y));
+    if (part.size() < 3) return;
+    const auto count = static_cast<int>(part.size());
+    list.PrimReserve(3 * (count - 2), count);
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (const ImVec2& p : part) list.PrimWriteVtx(p, polygon.front().uv, polygon.front().col);
+    for (int i = 1; i + 1 < count; ++i) {
+        list.PrimWriteIdx(base);
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
 }
 
 float fill_zero_margin(const ImDrawList& list, float scale) {

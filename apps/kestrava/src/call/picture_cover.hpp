@@ -9,6 +9,9 @@
 // (long thin triangles, which a software renderer shades block by block).
 
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include <imgui/imgui.h>
 
@@ -36,10 +39,13 @@ public:
     static std::optional<PictureCover> of(ImVec2 min, ImVec2 max, float rounding, float scale);
     // Whether the pixel with its centre at (x, y) (pixels) is the picture's alone.
     bool covers(float x, float y) const;
+    // The squares of its rounded corners (points), where its rims blend over
+    // what lies under them; none for a picture copied whole.
+    std::vector<std::pair<ImVec2, ImVec2>> corner_squares() const;
 
 private:
     float x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;  // pixels
-    float rounding_ = 0, corner_side_ = 0, half_fringe_ = 0;
+    float rounding_ = 0, corner_side_ = 0, half_fringe_ = 0, scale_ = 1;
 };
 
 // How far in from a shape's outer edge (pixels) its fringe adds nothing to a
@@ -55,6 +61,12 @@ float stroke_zero_margin(const ImDrawList& list, float thickness, float scale);
 // away from `inside` (a point within the shape).
 void leave_out_covered_edges(ImDrawList& list, int first_index, const PictureCover& cover, ImVec2 inside,
                              float zero_margin, float scale);
+// Adds the part of a convex polygon (its vertices in order, all of one
+// colour and texture point) within [box_min, box_max] (points) as a fan: its
+// pixels there are the polygon's, whatever triangles it was drawn with, as
+// long as the box's sides cut only its upright and level edges.
+void add_convex_part(ImDrawList& list, std::span<const ImDrawVert> polygon, ImVec2 box_min, ImVec2 box_max);
+
 // On by default; off, every edge is painted (for comparing the two).
 void set_leaving_out_covered_edges(bool on);
 

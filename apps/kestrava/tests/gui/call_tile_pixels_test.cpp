@@ -143,8 +143,13 @@ TEST(CallTilePixels, ATileLeavesOutOnlyEdgesItsPicturePaintsOver) {
         paint(true);  // the picture is scaled to the tile, the hover settles
         const auto left_out = paint(true);
         const auto painted = paint(false);
+        CallTile whole = tile;
+        whole.ringing = true;
+        const auto painted_whole =
+            gui.frame([&] { kestrava::call_ui::participant_tile({237, 66, 69, 255}, c.min, max, whole); }, true);
         ASSERT_EQ(left_out.size, painted.size);
         EXPECT_EQ(differing_pixels(left_out, painted), 0u);
+        EXPECT_EQ(differing_pixels(left_out, painted_whole), 0u) << "against the tile painted whole";
     }
 }
 
