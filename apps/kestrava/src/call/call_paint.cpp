@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "call/picture_cover.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
 #include "ui/animation_switches.hpp"
@@ -99,15 +100,21 @@ std::optional<int> convex_fill_inside(const ImDrawList& list, int indices, int v
 // A filled rounded rectangle's antialiased rim without its inside, for a
 // shape that an opaque fill of the same shape covers next: the inside would
 // be painted over, the rim still shows through the cover's own rim.
-void add_rim_of_covered_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float rounding) {
+// Returns the inside's outline (its vertices in order), empty when the fill has no rim.
+std::vector<ImDrawVert> add_rim_of_covered_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour,
+                                                float rounding) {
     const int first_index = list.IdxBuffer.Size, first_vertex = list.VtxBuffer.Size;
     list.AddRectFilled(min, max, colour, rounding);
     const auto inside =
         convex_fill_inside(list, list.IdxBuffer.Size - first_index, list.VtxBuffer.Size - first_vertex);
-    if (!inside) return;
+    if (!inside) return {};
     list.IdxBuffer.erase(list.IdxBuffer.Data + first_index, list.IdxBuffer.Data + first_index + *inside);
     list._IdxWritePtr = list.IdxBuffer.Data + list.IdxBuffer.Size;
     list.CmdBuffer.back().ElemCount -= static_cast<unsigned>(*inside);
+    // An antialiased fill writes each point's inner vertex, then its outer one.
+    std::vector<ImDrawVert> outline;
+    for (int v = first_vertex; v < list.VtxBuffer.Size; v += 2) outline.push_back(list.VtxBuffer[v]);
+    return outline;
 }
 
 // Convex fills that do not overlap, put in the index buffer insides first and
@@ -162,26 +169,77 @@ private:
 // Whether the opaque black behind the camera picture covers what is painted before it (a ringing tile fades it).
 bool picture_covers_tile(const CallTile& tile) { return tile.picture.has_value() && !tile.ringing; }
 
-// A fill of the tile's shape under the picture's black: its rim alone where the black covers the rest.
-void fill_under_picture(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32 colour, const CallTile& tile) {
-    if (picture_covers_tile(tile)) add_rim_of_covered_fill(list, min, max, ui::imgui(colour), kTileRadius);
-    else list.AddRectFilled(min, max, ui::imgui(colour), kTileRadius);
+float framebuffer_scale() { return ImGui::GetIO().DisplayFramebufferScale.x; }
+
+// Where the tile's camera picture lies (its top left corner and size): as large as fits, centred.
+std::pair<ImVec2, ImVec2> picture_box(ImVec2 min, ImVec2 max, const CallTile& tile) {
+    const float w = max.x - min.x, h = max.y - min.y;
+    const float tw = std::max(tile.picture_width, 1.0f), th = std::max(tile.picture_height, 1.0f);
+    const float scale = std::min(w / tw, h / th);
+    // A side within rounding of the tile's is the tile's.
+    const auto side = [](float picture, float tile) { return std::abs(picture - tile) < 0.01f ? tile : picture; };
+    const ImVec2 size{side(tw * scale, w), side(th * scale, h)};
+    return {{min.x + (w - size.x) / 2, min.y + (h - size.y) / 2}, size};
 }
 
-void paint_background(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile) {
+// What the tile's picture paints over whatever lies under it: an opaque one's pixels (a ringing tile fades it).
+std::optional<PictureCover> picture_cover(ImVec2 min, ImVec2 max, const CallTile& tile) {
+    if (!tile.picture || !tile.picture_opaque || tile.ringing) return std::nullopt;
+    auto [at, size] = picture_box(min, max, tile);
+    ImVec2 end{at.x + size.x, at.y + size.y};
+    snap_to_pixels(at, end, framebuffer_scale());
+    return PictureCover::of(at, end, kTileRadius, framebuffer_scale());
+}
+
+// The tile's parts under its picture and what the picture covers of them.
+struct UnderPicture {
+    ImDrawList& list;
+    ImVec2 min, max;
+    std::optional<PictureCover> cover;
+
+    // Adds a shape whose fringe, or a stroke of `thickness` whose texture,
+    // fades out at its outer edge, leaving out its straight stretches that
+    // the picture paints over.
+    template <class Add>
+    void add(std::optional<float> thickness, Add&& add_shape) {
+        const int first = list.IdxBuffer.Size;
+        add_shape();
+        if (!cover) return;
+        const float scale = framebuffer_scale();
+        const float margin = thickness ? stroke_zero_margin(list, *thickness, scale) : fill_zero_margin(list, scale);
+        leave_out_covered_edges(list, first, *cover, {(min.x + max.x) / 2, (min.y + max.y) / 2}, margin, scale);
+    }
+    void fill(ui::Color32 colour, float rounding) {
+        add(std::nullopt, [&] { list.AddRectFilled(min, max, ui::imgui(colour), rounding); });
+    }
+    void outline(ui::Color32 colour, float rounding, float thickness) {
+        add(thickness, [&] { list.AddRect(min, max, ui::imgui(colour), rounding, 0, thickness); });
+    }
+};
+
+// A fill of the tile's shape under the picture's black: its rim alone where the black covers the rest.
+void fill_under_picture(UnderPicture& under, ui::Color32 colour, const CallTile& tile) {
+    if (!picture_covers_tile(tile)) return under.fill(colour, kTileRadius);
+    under.add(std::nullopt,
+              [&] { add_rim_of_covered_fill(under.list, under.min, under.max, ui::imgui(colour), kTileRadius); });
+}
+
+void paint_background(UnderPicture& under, const CallTile& tile) {
+    ImDrawList& list = under.list;
+    const ImVec2 min = under.min, max = under.max;
     if (!tile.banner_url) {
-        fill_under_picture(list, min, max, {35, 32, 30, 255}, tile);
-        list.AddRect(min, max, ui::imgui({14, 14, 14, 14}), kTileRadius, 0, 1);
+        fill_under_picture(under, {35, 32, 30, 255}, tile);
+        under.outline({14, 14, 14, 14}, kTileRadius, 1);
         if (tile.preview_url) {
             ui::paint_image_cover(list, min, max, *tile.preview_url, kTileRadius);
-            list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 95}), kTileRadius);
+            under.fill({0, 0, 0, 95}, kTileRadius);
         }
         return;
     }
     paint_banner_gradient(list, min, max, tile.colour);
     const bool preview = tile.preview_url.has_value();
     ui::paint_image_cover(list, min, max, preview ? *tile.preview_url : *tile.banner_url, kTileRadius);
-    list.AddRectFilled(min, max, ui::imgui({0, 0, 0, static_cast<std::uint8_t>(preview ? 95 : 120)}), kTileRadius);
+    under.fill({0, 0, 0, static_cast<std::uint8_t>(preview ? 95 : 120)}, kTileRadius);
 }
 
 ImVec2 avatar_centre(ImVec2 min, ImVec2 max) {
@@ -213,19 +271,24 @@ void paint_avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile
     if (s > 0) list.AddCircle(c, r + 3, ui::imgui(scaled(kSpeakingGreen, s)), 48, 3);
 }
 
-void paint_picture(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile) {
-    const float w = max.x - min.x, h = max.y - min.y;
-    const float tw = std::max(tile.picture_width, 1.0f), th = std::max(tile.picture_height, 1.0f);
-    const float scale = std::min(w / tw, h / th);
-    // A side within rounding of the tile's is the tile's.
-    const auto side = [](float picture, float tile) { return std::abs(picture - tile) < 0.01f ? tile : picture; };
-    const ImVec2 size{side(tw * scale, w), side(th * scale, h)};
-    const ImVec2 at{min.x + (w - size.x) / 2, min.y + (h - size.y) / 2};
+void paint_picture(UnderPicture& under, const CallTile& tile) {
+    const ImVec2 min = under.min, max = under.max;
+    const auto [at, size] = picture_box(min, max, tile);
     // An opaque picture of the tile's own shape covers the black but for its rim.
-    if (size.x == w && size.y == h && tile.picture_opaque && !tile.ringing)
-        add_rim_of_covered_fill(list, min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
-    else list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
-    paint_video(list, *tile.picture, at, {at.x + size.x, at.y + size.y}, kTileRadius);
+    if (size.x == max.x - min.x && size.y == max.y - min.y && tile.picture_opaque && !tile.ringing) {
+        std::vector<ImDrawVert> inside;
+        under.add(std::nullopt, [&] {
+            inside = add_rim_of_covered_fill(under.list, min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
+        });
+        // The picture's corners, put on whole pixels, may lie within the
+        // tile's: there their rims blend over the black's inside.
+        if (under.cover && !inside.empty())
+            for (const auto& [square_min, square_max] : under.cover->corner_squares())
+                add_convex_part(under.list, inside, square_min, square_max);
+    } else {
+        under.fill({0, 0, 0, 255}, kTileRadius);
+    }
+    paint_video(under.list, *tile.picture, at, {at.x + size.x, at.y + size.y}, kTileRadius);
 }
 
 void paint_watch_pill(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile, bool hovered) {
@@ -304,21 +367,20 @@ void fade_since(ImDrawList& list, int first, float opacity) {
 void paint_video_parts(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, ImVec2 max, float rounding,
                        float scale) {
     const float w = max.x - min.x, h = max.y - min.y;
-    // As ImGui limits a rounded rectangle's rounding.
-    const float r = std::min({rounding, w * 0.5f - 1, h * 0.5f - 1});
-    const float side = std::ceil((r + 1) * scale) / scale;
+    const PictureParts parts = picture_parts(min, max, rounding, scale);
+    const float r = parts.rounding, side = parts.corner_side;
     void* const copy = ondrel_gl::imgui_bridge::to_imgui_picture_copy(texture);
     const auto part = [&](ImVec2 a, ImVec2 b) {
         if (b.x > a.x && b.y > a.y)
             list.AddImage(copy, a, b, {(a.x - min.x) / w, (a.y - min.y) / h}, {(b.x - min.x) / w, (b.y - min.y) / h});
     };
     picture_run_channel(list, kPictureCopies);
-    if (r <= 0) {
+    if (parts.one_copy()) {
         part(min, max);
         return picture_run_channel(list, kOverPictures);
     }
     void* const sampled = ondrel_gl::imgui_bridge::to_imgui(texture);
-    if (2 * side > w || 2 * side > h) {
+    if (!copies_fit(min, max, parts)) {
         picture_run_channel(list, kPictureCorners);
         list.AddImageRounded(sampled, min, max, {0, 0}, {1, 1}, IM_COL32_WHITE, rounding);
         return picture_run_channel(list, kOverPictures);
@@ -358,12 +420,9 @@ PictureRun::~PictureRun() {
 void PictureRun::next_tile() { picture_run_channel(list_, kUnderPictures); }
 
 void paint_video(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, ImVec2 max, float rounding) {
-    const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
+    const float scale = framebuffer_scale();
     // On whole pixels, where the texture uploaded at that size meets them one to one.
-    const auto snap = [scale](float points) { return std::round(points * scale) / scale; };
-    if (const ImVec2 on_min{snap(min.x), snap(min.y)}, on_max{snap(max.x), snap(max.y)};
-        on_max.x > on_min.x && on_max.y > on_min.y)
-        min = on_min, max = on_max;
+    snap_to_pixels(min, max, scale);
     const auto pixels = [scale](float points) {
         return static_cast<std::size_t>(std::max(1L, std::lround(points * scale)));
     };
@@ -451,16 +510,17 @@ TileResult participant_tile(ui::Color32 danger, ImVec2 min, ImVec2 max, const Ca
     auto& list = *ImGui::GetWindowDrawList();
     list.PushClipRect({min.x - 2, min.y - 2}, {max.x + 2, max.y + 2}, true);
     const float h = max.y - min.y;
-    paint_background(list, min, max, tile);
-    if (r.hovered) fill_under_picture(list, min, max, {10, 10, 10, 10}, tile);
+    UnderPicture under{list, min, max, picture_cover(min, max, tile)};
+    paint_background(under, tile);
+    if (r.hovered) fill_under_picture(under, {10, 10, 10, 10}, tile);
     const float s = ui::animation::reduced_motion()
                         ? (tile.speaking ? 1.0f : 0.0f)
                         : ui::animate_bool(ImGui::GetID(("call_speaking" + std::to_string(tile.user_id.get())).c_str()),
                                            tile.speaking, 0.16f);
     if ((!tile.preview_url || tile.picture || h < 130) && !(picture_covers_tile(tile) && avatar_inside(min, max)))
         paint_avatar(list, min, max, tile, s);
-    if (s > 0) list.AddRect(min, max, ui::imgui(scaled(kSpeakingGreen, s)), kTileRadius, 0, 2);
-    if (tile.picture) paint_picture(list, min, max, tile);
+    if (s > 0) under.outline(scaled(kSpeakingGreen, s), kTileRadius, 2);
+    if (tile.picture) paint_picture(under, tile);
     list.AddRect(min, max, ui::imgui({16, 16, 16, 16}), kTileRadius, 0, 1);
     if (s > 0)
         list.AddRect({min.x + 1, min.y + 1}, {max.x - 1, max.y - 1}, ui::imgui(scaled(kSpeakingGreen, s)), 13, 0, 2);

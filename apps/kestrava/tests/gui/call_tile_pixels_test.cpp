@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "call/call_paint.hpp"
+#include "call/picture_cover.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
@@ -95,6 +96,60 @@ TEST(CallTilePixels, ACameraTilePaintsTheSamePixelsAsThePaintedWholeTile) {
         const auto painted_whole = paint(whole);
         ASSERT_EQ(covered.size, painted_whole.size);
         EXPECT_EQ(differing_pixels(covered, painted_whole), 0u);
+    }
+}
+
+// Under an opaque picture the straight stretches of the tile's rims and
+// outlines are left out where the picture paints over them, which depends on
+// how the tile's edges fall on the pixels: a picture on whole pixels leaves
+// a column or row of a tile on parts of pixels uncovered, where they show.
+TEST(CallTilePixels, ATileLeavesOutOnlyEdgesItsPicturePaintsOver) {
+    kestrava::ui::test::GuiFrame gui(330, 200);
+    kestrava::ui::animation::set_reduced_motion(true);
+    const auto video = video_picture(gui, 320, 180);
+    struct Case {
+        ImVec2 min;
+        float width, height;
+        bool speaking, hovered;
+    };
+    const Case cases[] = {
+        {{20, 10}, 256, 144, false, false},            // on whole pixels
+        {{20.389f, 10}, 257.778f, 145, false, false},  // as the grid's middle column
+        {{19.833f, 10}, 257.778f, 145, true, false},   // its left column, speaking
+        {{20.611f, 10.5f}, 257.778f, 144.25f, false, true},
+        {{20.25f, 10.75f}, 200.5f, 112.75f, true, true},
+        {{20.5f, 10.5f}, 60, 33.75f, false, false},  // small enough for one rounded picture
+        {{20.5f, 10}, 256, 144, false, false},       // 4:3 in 16:9, letterboxed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min.x << "," << c.min.y << " " << c.width << "x" << c.height);
+        const ImVec2 max{c.min.x + c.width, c.min.y + c.height};
+        CallTile tile;
+        tile.user_id = kestrava::call_ui::Id(4343);
+        tile.name = "Sorrel";
+        tile.picture = video;
+        const bool letterboxed = &c == &cases[std::size(cases) - 1];
+        tile.picture_width = letterboxed ? 4 : c.width, tile.picture_height = letterboxed ? 3 : c.height;
+        tile.picture_opaque = true;
+        tile.speaking = c.speaking;
+        gui.pointer(c.hovered ? ImVec2{c.min.x + c.width / 2, c.min.y + c.height / 2} : ImVec2{325, 195}, false);
+        const auto paint = [&](bool leaving_out) {
+            kestrava::call_ui::set_leaving_out_covered_edges(leaving_out);
+            auto pixels = gui.frame([&] { kestrava::call_ui::participant_tile({237, 66, 69, 255}, c.min, max, tile); },
+                                    true);
+            kestrava::call_ui::set_leaving_out_covered_edges(true);
+            return pixels;
+        };
+        paint(true);  // the picture is scaled to the tile, the hover settles
+        const auto left_out = paint(true);
+        const auto painted = paint(false);
+        CallTile whole = tile;
+        whole.ringing = true;
+        const auto painted_whole =
+            gui.frame([&] { kestrava::call_ui::participant_tile({237, 66, 69, 255}, c.min, max, whole); }, true);
+        ASSERT_EQ(left_out.size, painted.size);
+        EXPECT_EQ(differing_pixels(left_out, painted), 0u);
+        EXPECT_EQ(differing_pixels(left_out, painted_whole), 0u) << "against the tile painted whole";
     }
 }
 
