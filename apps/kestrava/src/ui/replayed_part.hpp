@@ -27,6 +27,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "style/theme.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/memory.hpp"
 
 namespace kestrava::ui {
@@ -48,6 +49,10 @@ public:
     }
     // Every colour of the theme.
     PartInputs& add_colours(const style::Theme& theme);
+    // An image as loaded so far.
+    PartInputs& add(const ImageResult& image) {
+        return add(image.state).add(image.texture.kind).add(image.texture.number).add(image.size.x).add(image.size.y);
+    }
     void clear() { bytes_.clear(); }
     bool operator==(const PartInputs& other) const { return bytes_ == other.bytes_; }
 
