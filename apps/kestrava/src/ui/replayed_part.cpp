@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text_render/gl/imgui_bridge.hpp"
 #include "ui/context.hpp"
 
 namespace kestrava::ui {
@@ -31,10 +32,18 @@ bool same_vec(ImVec2 a, ImVec2 b) { return std::memcmp(&a, &b, sizeof(ImVec2)) =
 int first_changeable(int commands) { return std::max(commands - 2, 0); }
 
 template <class T>
-void append(ImVector<T>& to, const std::vector<T>& from) {
-    const int at = to.Size;
-    to.resize(at + static_cast<int>(from.size()));
-    if (!from.empty()) std::memcpy(to.Data + at, from.data(), from.size() * sizeof(T));
+std::array<std::uint64_t, 2> hash_of(const T* items, std::size_t count) {
+    return ondrel_gl::imgui_bridge::hash_bytes(items, count * sizeof(T));
+}
+
+// Appends the recorded items; where the list's buffer past its end still
+// holds them (the last frame's part wrote them there), they are kept in place.
+template <class T>
+void append(ImVector<T>& to, const std::vector<T>& from, const std::array<std::uint64_t, 2>& hash) {
+    const int at = to.Size, count = static_cast<int>(from.size());
+    const bool in_place = to.Capacity >= at + count && hash_of(to.Data + at, from.size()) == hash;
+    to.resize(at + count);
+    if (!in_place && count > 0) std::memcpy(to.Data + at, from.data(), from.size() * sizeof(T));
 }
 
 }  // namespace
@@ -138,8 +147,8 @@ bool ReplayedPart::replay() {
 void ReplayedPart::append_drawing(ImDrawList& list) const {
     list.CmdBuffer.resize(first_changeable(start_.commands));
     for (const ImDrawCmd& command : commands_) list.CmdBuffer.push_back(command);
-    append(list.VtxBuffer, vertices_);
-    append(list.IdxBuffer, indices_);
+    append(list.VtxBuffer, vertices_, vertices_hash_);
+    append(list.IdxBuffer, indices_, indices_hash_);
     list._VtxWritePtr = list.VtxBuffer.Data + list.VtxBuffer.Size;
     list._IdxWritePtr = list.IdxBuffer.Data + list.IdxBuffer.Size;
     list._VtxCurrentIdx = end_vertex_index_;
@@ -220,6 +229,8 @@ void ReplayedPart::take_end(ImGuiWindow& window) {
     commands_.assign(list.CmdBuffer.begin() + first_changeable(start_.commands), list.CmdBuffer.end());
     vertices_.assign(list.VtxBuffer.begin() + start_.vertices, list.VtxBuffer.end());
     indices_.assign(list.IdxBuffer.begin() + start_.indices, list.IdxBuffer.end());
+    vertices_hash_ = hash_of(vertices_.data(), vertices_.size());
+    indices_hash_ = hash_of(indices_.data(), indices_.size());
     end_header_ = list._CmdHeader;
     end_vertex_index_ = list._VtxCurrentIdx;
 }

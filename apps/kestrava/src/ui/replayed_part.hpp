@@ -9,7 +9,9 @@
 // appends the recorded vertices, indices and draw commands, registers the
 // recorded items with ImGui as the part did (navigation keeps its item, the
 // last item is the part's), and leaves the layout cursor and the content's
-// extent where the part left them.
+// extent where the part left them. The vertices and indices are not copied
+// where the draw list's buffer past its end already holds them, as after the
+// last frame's replay at the same place (their hash tells).
 //
 // A part may be replayed when it draws only into its window's draw list,
 // registers every item that has an id through ui::allocate or ui::interact,
@@ -17,7 +19,9 @@
 // reads nothing but the inputs its caller names: the frame's draw data and
 // ImGui's state are then those of laying it out.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -132,6 +136,7 @@ private:
     std::vector<ImDrawCmd> commands_;  // from the first the part may change to the end
     std::vector<ImDrawVert> vertices_;
     std::vector<ImDrawIdx> indices_;
+    std::array<std::uint64_t, 2> vertices_hash_{}, indices_hash_{};
     ImDrawCmdHeader end_header_{};
     unsigned int end_vertex_index_ = 0;
     // While recording.
