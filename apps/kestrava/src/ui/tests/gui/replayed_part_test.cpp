@@ -12,6 +12,7 @@
 #include "ui/replayed_part.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
+#include "ui/text_edit.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 #include "ui/text.hpp"
 
@@ -79,6 +80,26 @@ protected:
             row_ids_ = ids_;
         });
         return clicked;
+    }
+
+    // The rows laid out after other shapes, which take the place in the draw
+    // list where the part's vertices were.
+    void frame_with_shapes_before_the_rows(int selected) {
+        gui_.frame([&] {
+            ImGui::SetCursorScreenPos({20, 20});
+            ScrollAreaOptions options;
+            options.width = 200;
+            options.max_height = 120;
+            options.min_scrolled_size = {200, 120};
+            scroll_area("rows", options, [&] {
+                ImDrawList& list = *ImGui::GetWindowDrawList();
+                list.AddRectFilled({20, 20}, {30, 30}, IM_COL32(0, 0, 255, 255));
+                for (int i = 0; i < 100; ++i)
+                    list.AddRectFilled({20.0f + static_cast<float>(i % 10), 40}, {60, 80}, IM_COL32(i, 0, 0, 255), 3);
+                rows(selected);
+                list.AddRectFilled({25, 25}, {35, 35}, IM_COL32(255, 0, 0, 255));
+            });
+        });
     }
 
     int part(bool replaying, int selected) {
@@ -195,6 +216,69 @@ TEST_F(ReplayedPartTest, ThePointerReachesTheRowsAndNavigationKeepsItsItem) {
     EXPECT_EQ(replayed.nav_id, row_ids_[2]) << "the clicked row has navigation's focus";
     EXPECT_TRUE(replayed.nav_alive) << "a replay registers the rows with navigation";
     EXPECT_EQ(std::memcmp(&replayed.nav_rect, &laid_out.nav_rect, sizeof(ImRect)), 0);
+}
+
+// A replay whose place in the draw list other drawing took in between draws
+// its recording, not what was left there.
+TEST_F(ReplayedPartTest, AReplayWhereOtherDrawingWasDrawsItsRecording) {
+    gui_.pointer({390, 290}, false);
+    for (int settle = 0; settle < 2; ++settle) frame(false, 1);
+    const FrameTrace laid_out = FrameTrace::of_frame();
+    for (int settle = 0; settle < 3; ++settle) frame(true, 1);
+    frame_with_shapes_before_the_rows(1);
+    const int replays_before = replays_;
+    frame(true, 1);
+    EXPECT_EQ(replays_ - replays_before, 1);
+    EXPECT_EQ(FrameTrace::of_frame(), laid_out);
+    frame(true, 1);
+    EXPECT_EQ(FrameTrace::of_frame(), laid_out) << "and again in place";
+}
+
+// A field in a part takes a click, and the text typed next with the pointer
+// elsewhere reaches it in the frame it is typed: a field holding the keyboard
+// is laid out.
+TEST_F(ReplayedPartTest, AFieldInThePartTakesAClickAndTheTextTypedNext) {
+    std::string text = "abc";
+    Id field = 0;
+    const auto field_frame = [&] {
+        gui_.frame([&] {
+            ImGui::SetCursorScreenPos({20, 20});
+            ScrollAreaOptions options;
+            options.width = 200;
+            options.max_height = 120;
+            options.min_scrolled_size = {200, 120};
+            scroll_area("rows", options, [&] {
+                field = ImGui::GetID("field");
+                ReplayedPart& part = replayed_part("field_part");
+                ui::PartInputs& inputs = part.inputs();
+                if (add_resting_edit_inputs(inputs, "field")) {
+                    inputs.add(text);
+                    if (part.replay()) {
+                        ++replays_;
+                        return;
+                    }
+                    part.begin_recording();
+                    text_edit("field", text);
+                    part.end_recording();
+                } else {
+                    text_edit("field", text);
+                }
+            });
+        });
+    };
+    gui_.pointer({390, 290}, false);
+    for (int settle = 0; settle < 3; ++settle) field_frame();
+    ASSERT_GT(replays_, 0) << "a resting field replays";
+    gui_.pointer({60, 30}, true);
+    field_frame();
+    gui_.pointer({60, 30}, false);
+    field_frame();
+    ASSERT_EQ(gui_.context().focused_edit(), std::optional<Id>(field)) << "the click gave the field the keyboard";
+    gui_.pointer({390, 290}, false);
+    for (int away = 0; away < 3; ++away) field_frame();
+    gui_.sdl_text_input("x");
+    field_frame();
+    EXPECT_EQ(text, "abcx");
 }
 
 // A part with something gliding is laid out until the glide ends: a
