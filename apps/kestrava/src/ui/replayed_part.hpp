@@ -10,8 +10,8 @@
 // recorded items with ImGui as the part did (navigation keeps its item, the
 // last item is the part's), and leaves the layout cursor and the content's
 // extent where the part left them. The vertices and indices are not copied
-// where the draw list's buffer past its end already holds them, as after the
-// last frame's replay at the same place (their hash tells).
+// where the part put them in one of the last two frames, at the same place of
+// the same buffer, while that still holds them (their hash tells).
 //
 // A part may be replayed when it draws only into its window's draw list,
 // registers every item that has an id through ui::allocate or ui::interact,
@@ -82,6 +82,13 @@ public:
     // Called by ui::allocate and ui::interact for each item they register.
     static void note_item(const ImRect& bb, ImGuiID id, ImGuiItemFlags extra_flags);
 
+    // Where the part's vertices or indices were put in a draw list's buffer, and in which frame.
+    struct Placement {
+        const void* data = nullptr;
+        int at = -1, frame = -1;
+    };
+    using Placements = std::array<Placement, 2>;
+
 private:
     struct Item {
         ImRect bb;
@@ -122,7 +129,7 @@ private:
     bool last_item_as_noted() const;
     bool ends_as_noted(const ImGuiWindow& window) const;
     void take_end(ImGuiWindow& window);
-    void append_drawing(ImDrawList& list) const;
+    void append_drawing(ImDrawList& list);
 
     PartInputs inputs_, recorded_inputs_;
     bool recorded_ = false;
@@ -137,6 +144,7 @@ private:
     std::vector<ImDrawVert> vertices_;
     std::vector<ImDrawIdx> indices_;
     std::array<std::uint64_t, 2> vertices_hash_{}, indices_hash_{};
+    Placements vertices_placed_{}, indices_placed_{};
     ImDrawCmdHeader end_header_{};
     unsigned int end_vertex_index_ = 0;
     // While recording.

@@ -1,6 +1,7 @@
 // A replayed part in real frames: its frames draw and register what laying
 // it out does, and the pointer, a click or a changed input lays it out again.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ protected:
     // Rows in a scroll area between two shapes of the area's own: a hover
     // fill, the selected row's fill and its label, one row under a clip
     // rectangle of its own. Returns the clicked row or -1.
-    int frame(bool replaying, int selected, float scroll = 0) {
+    // `fade` changes every vertex of the rows' window in place after the part, as a closing window's fade does.
+    int frame(bool replaying, int selected, float scroll = 0, bool fade = false) {
         int clicked = -1;
         gui_.frame([&] {
             ImGui::SetCursorScreenPos({20, 20});
@@ -75,7 +77,10 @@ protected:
             scroll_area("rows", options, [&] {
                 ImGui::GetWindowDrawList()->AddRectFilled({20, 20}, {30, 30}, IM_COL32(0, 0, 255, 255));
                 clicked = part(replaying, selected);
-                ImGui::GetWindowDrawList()->AddRectFilled({25, 25}, {35, 35}, IM_COL32(255, 0, 0, 255));
+                ImDrawList& list = *ImGui::GetWindowDrawList();
+                list.AddRectFilled({25, 25}, {35, 35}, IM_COL32(255, 0, 0, 255));
+                if (fade)
+                    for (ImDrawVert& v : list.VtxBuffer) v.col = (v.col & 0x00ffffffu) | ((v.col >> 25) << 24);
             });
             row_ids_ = ids_;
         });
@@ -218,20 +223,27 @@ TEST_F(ReplayedPartTest, ThePointerReachesTheRowsAndNavigationKeepsItsItem) {
     EXPECT_EQ(std::memcmp(&replayed.nav_rect, &laid_out.nav_rect, sizeof(ImRect)), 0);
 }
 
-// A replay whose place in the draw list other drawing took in between draws
-// its recording, not what was left there.
-TEST_F(ReplayedPartTest, AReplayWhereOtherDrawingWasDrawsItsRecording) {
+// A replay whose place in the draw list other shapes took, or whose vertices
+// were faded in place after it, draws its recording, not what was left there.
+TEST_F(ReplayedPartTest, AReplayDrawsItsRecordingWhateverWasLeftAtItsPlace) {
     gui_.pointer({390, 290}, false);
     for (int settle = 0; settle < 2; ++settle) frame(false, 1);
     const FrameTrace laid_out = FrameTrace::of_frame();
-    for (int settle = 0; settle < 3; ++settle) frame(true, 1);
-    frame_with_shapes_before_the_rows(1);
-    const int replays_before = replays_;
-    frame(true, 1);
-    EXPECT_EQ(replays_ - replays_before, 1);
-    EXPECT_EQ(FrameTrace::of_frame(), laid_out);
-    frame(true, 1);
-    EXPECT_EQ(FrameTrace::of_frame(), laid_out) << "and again in place";
+    const std::pair<const char*, std::function<void()>> betweens[] = {
+        {"other shapes", [&] { frame_with_shapes_before_the_rows(1); }},
+        {"faded in place", [&] { frame(true, 1, 0, true); }},
+    };
+    for (const auto& [what, between] : betweens) {
+        SCOPED_TRACE(what);
+        for (int settle = 0; settle < 3; ++settle) frame(true, 1);
+        between();
+        const int replays_before = replays_;
+        frame(true, 1);
+        EXPECT_EQ(replays_ - replays_before, 1);
+        EXPECT_EQ(FrameTrace::of_frame(), laid_out);
+        frame(true, 1);
+        EXPECT_EQ(FrameTrace::of_frame(), laid_out) << "and again in place";
+    }
 }
 
 // A field in a part takes a click, and the text typed next with the pointer
