@@ -1,24 +1,10 @@
 #include "ffmpeg/ffmpeg_module.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace kestrava::ffmpeg_module {
 
-std::vector<std::filesystem::path> module_paths() {
-#ifdef KESTRAVA_FFMPEG_MODULE_BUILD_PATH
-    return util::loadable_module::beside_program(kFileName, KESTRAVA_FFMPEG_MODULE_BUILD_PATH);
-#else
-    return util::loadable_module::beside_program(kFileName, {});
-#endif
-}
-
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
-    return util::loadable_module::load<Api>(paths, kFileName, "FFmpeg module", kEntryName, kApiVersion);
-}
-
-const std::expected<const Api*, std::string>& module() {
-    return util::loadable_module::load_once([] { return load_module(module_paths()); }, "kestrava::ffmpeg",
-                                            "audio decoding and hardware encoding");
-}
+constinit const util::loadable_module::Seam<Api> seam{
+    .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "FFmpeg module",
+    .build_path = KESTRAVA_FFMPEG_MODULE_BUILD_PATH, .log_target = "kestrava::ffmpeg",
+    .what_fails = "audio decoding and hardware encoding"};
 
 }  // namespace kestrava::ffmpeg_module

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/loadable_module.hpp"
+
 namespace kestrava::ffmpeg_module {
 
 // Encoded audio over bytes the caller keeps alive as long as the decoder:
@@ -71,16 +73,7 @@ struct Api {
     std::unique_ptr<VaapiEncoder> (*open_vaapi_encoder)(const VaapiConfig& config);
 };
 
-// Where the module is looked for, in order: beside the running program, then
-// where this build made it. Absolute paths only, never a search path.
-std::vector<std::filesystem::path> module_paths();
-
-// Loads the module from the first of `paths` that exists; the error says what
-// was missing or wrong.
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths);
-
-// The module from `module_paths`, loaded on first use (any thread); a failure
-// is logged once and every later call gives the same result.
-const std::expected<const Api*, std::string>& module();
+// Where the module is looked for, how it loads, and the module loaded once.
+extern const util::loadable_module::Seam<Api> seam;
 
 }  // namespace kestrava::ffmpeg_module

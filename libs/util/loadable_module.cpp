@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "util/log.hpp"
+
 namespace util::loadable_module {
 
 std::vector<std::filesystem::path> beside_program(std::string_view file_name, std::string_view build_path) {
@@ -36,6 +38,10 @@ std::expected<Entry, std::string> open_entry(const std::vector<std::filesystem::
     }
     return std::unexpected("the " + name + " " + std::string(file_name) + " is missing (looked for " +
                            (looked.empty() ? std::string("it beside the program") : looked) + ")");
+}
+
+void log_failure(const char* log_target, std::string_view what_fails, const std::string& error) {
+    util::log::logger(log_target)->error("{}: {}", what_fails, error);
 }
 
 }  // namespace util::loadable_module

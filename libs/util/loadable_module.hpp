@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "util/log.hpp"
-
 namespace util::loadable_module {
 
 // `file_name` beside the running program, then `build_path` when it is not empty.
@@ -44,17 +42,43 @@ std::expected<const Api*, std::string> load(const std::vector<std::filesystem::p
     return api;
 }
 
-// What `load` gives, loaded once per process by the first caller (any thread;
-// one static per `Load` type, so pass a lambda of its own); a failure is logged
-// once under `log_target`, after `what_fails`.
-template <class Load>
-const auto& load_once(Load load, const char* log_target, std::string_view what_fails) {
-    static const auto loaded = [&] {
-        auto api = load();
-        if (!api) util::log::logger(log_target)->error("{}: {}", what_fails, api.error());
-        return api;
-    }();
-    return loaded;
-}
+// Logs, under `log_target`, that a module failed to load: after `what_fails`.
+void log_failure(const char* log_target, std::string_view what_fails, const std::string& error);
+
+// A module's seam: its file, its entry and the table's version, `what` names it
+// in the errors, `build_path` is where this build made it ("" for nowhere), and
+// a failure is logged once under `log_target` after `what_fails`. One seam per
+// `Api` type: `module()` keeps one result per type.
+template <class Api>
+struct Seam {
+    const char* file_name;
+    const char* entry_name;
+    std::uint32_t version;
+    const char* what;
+    const char* build_path;
+    const char* log_target;
+    const char* what_fails;
+
+    // Beside the running program, then `build_path`; absolute paths only.
+    std::vector<std::filesystem::path> paths() const { return beside_program(file_name, build_path); }
+
+    // The module from the first of `paths` that exists; the error says what was
+    // missing or wrong.
+    std::expected<const Api*, std::string> load(const std::vector<std::filesystem::path>& paths) const {
+        return loadable_module::load<Api>(paths, file_name, what, entry_name, version);
+    }
+
+    // The module from `paths()`, loaded once per process by the first caller
+    // (any thread); a failure is logged once and every later call gives the
+    // same result.
+    const std::expected<const Api*, std::string>& module() const {
+        static const auto loaded = [this] {
+            auto api = load(paths());
+            if (!api) log_failure(log_target, what_fails, api.error());
+            return api;
+        }();
+        return loaded;
+    }
+};
 
 }  // namespace util::loadable_module

@@ -1,24 +1,9 @@
 #include "discord/http/curl_library.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace discord::http::curl_library {
 
-std::vector<std::filesystem::path> module_paths() {
-#ifdef KESTRAVA_HTTP_MODULE_BUILD_PATH
-    return util::loadable_module::beside_program(kFileName, KESTRAVA_HTTP_MODULE_BUILD_PATH);
-#else
-    return util::loadable_module::beside_program(kFileName, {});
-#endif
-}
-
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
-    return util::loadable_module::load<Api>(paths, kFileName, "HTTP module", kEntryName, kApiVersion);
-}
-
-const std::expected<const Api*, std::string>& module() {
-    return util::loadable_module::load_once([] { return load_module(module_paths()); }, "discord::http",
-                                            "HTTP requests");
-}
+constinit const util::loadable_module::Seam<Api> seam{
+    .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "HTTP module",
+    .build_path = KESTRAVA_HTTP_MODULE_BUILD_PATH, .log_target = "discord::http", .what_fails = "HTTP requests"};
 
 }  // namespace discord::http::curl_library

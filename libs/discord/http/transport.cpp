@@ -45,7 +45,7 @@ std::string_view trim_blanks(std::string_view text) {
 }
 
 // libcurl through the HTTP module; perform_transfer checks that it loaded.
-const curl_library::Api& curl() { return **curl_library::module(); }
+const curl_library::Api& curl() { return **curl_library::seam.module(); }
 
 // Threads for blocking file reads of streamed bodies, off the network thread.
 asio::thread_pool& blocking_pool() {
@@ -635,7 +635,7 @@ namespace {
 // frame holds.
 asio::awaitable<Exchange> perform_transfer(const ClientConfig& client, Outgoing request) {
     auto executor = co_await asio::this_coro::executor;
-    if (const auto& libcurl = curl_library::module(); !libcurl)
+    if (const auto& libcurl = curl_library::seam.module(); !libcurl)
         co_return std::unexpected(TransportError{.text = "couldn't start an HTTP request: " + libcurl.error()});
     auto& service = asio::use_service<CurlService>(asio::query(executor, asio::execution::context));
     service.bind(executor);

@@ -18,14 +18,14 @@ const bool ffmpeg_mapped_at_start = test_support::maps_file("libavcodec") || tes
 
 TEST(FfmpegModule, IsMappedOnlyOnceAskedFor) {
     EXPECT_FALSE(ffmpeg_mapped_at_start);
-    const auto& api = ffmpeg_module::module();
+    const auto& api = ffmpeg_module::seam.module();
     ASSERT_TRUE(api) << api.error();
     EXPECT_TRUE(test_support::maps_file("libavcodec"));
-    EXPECT_EQ(&api, &ffmpeg_module::module());
+    EXPECT_EQ(&api, &ffmpeg_module::seam.module());
 }
 
 TEST(FfmpegModule, TheBuildsModuleLoadsFromAbsolutePathsWithEveryFunction) {
-    const auto paths = ffmpeg_module::module_paths();
+    const auto paths = ffmpeg_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     std::error_code error;
     EXPECT_EQ(paths.front().parent_path(), std::filesystem::read_symlink("/proc/self/exe", error).parent_path());
@@ -33,7 +33,7 @@ TEST(FfmpegModule, TheBuildsModuleLoadsFromAbsolutePathsWithEveryFunction) {
         EXPECT_TRUE(path.is_absolute()) << path;
         EXPECT_EQ(path.filename(), ffmpeg_module::kFileName);
     }
-    const auto api = ffmpeg_module::load_module(paths);
+    const auto api = ffmpeg_module::seam.load(paths);
     ASSERT_TRUE(api) << api.error();
     EXPECT_EQ((*api)->version, ffmpeg_module::kApiVersion);
     EXPECT_TRUE((*api)->open_audio && (*api)->open_vaapi_encoder);
@@ -42,7 +42,7 @@ TEST(FfmpegModule, TheBuildsModuleLoadsFromAbsolutePathsWithEveryFunction) {
 TEST(FfmpegModule, MissingOrForeignFilesAreClearErrors) {
     test_support::TempDir dir;
     const auto absent = dir / ffmpeg_module::kFileName;
-    const auto missing = ffmpeg_module::load_module({absent, ffmpeg_module::kFileName});
+    const auto missing = ffmpeg_module::seam.load({absent, ffmpeg_module::kFileName});
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("the FFmpeg module kestrava-ffmpeg.so is missing (looked for " + absent.string() + ")"),
               std::string::npos)
@@ -50,14 +50,14 @@ TEST(FfmpegModule, MissingOrForeignFilesAreClearErrors) {
 
     // A shared object without the module's entry.
     const std::filesystem::path foreign = "/usr/lib/x86_64-linux-gnu/libz.so.1";
-    const auto wrong = ffmpeg_module::load_module({foreign, ffmpeg_module::module_paths().back()});
+    const auto wrong = ffmpeg_module::seam.load({foreign, ffmpeg_module::seam.paths().back()});
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error(), "the file " + foreign.string() + " is not the FFmpeg module");
 }
 
 // The module's decoder over bytes in memory; a 16-bit PCM WAV file written by hand.
 TEST(FfmpegModule, DecodesAudioAndReportsFfmpegsErrors) {
-    const auto& api = ffmpeg_module::module();
+    const auto& api = ffmpeg_module::seam.module();
     ASSERT_TRUE(api) << api.error();
     const auto le = [](std::uint32_t v, int bytes) {
         std::string out;

@@ -6,8 +6,10 @@
 #include <optional>
 #include <vector>
 
-// Both passes take AVX2 where the processor has it, the rows AVX-512 (with
-// its multiply-add instruction) where it has that.
+// Both passes take AVX2 where the processor has it, and AVX-512 (with its
+// multiply-add instruction) where it has that: then the averaged row between
+// them is kept a plane a channel, so that the column pass picks each output
+// pixel's source values of one channel for many pixels at once.
 #if defined(__GNUC__) && defined(__x86_64__)
 #define KESTRAVA_AREA_SCALE_X86 1
 #include <immintrin.h>
@@ -67,13 +69,23 @@ std::int16_t rows_result(std::int32_t sum) {
     return static_cast<std::int16_t>((sum + (1 << (kRowsShift - 1))) >> kRowsShift);
 }
 
+// One output row averaged over the source rows it covers, a value a source
+// byte: in the source's order, or with `plane` values a channel one plane
+// after the other (a source pixel's channel c at c · plane plus its column).
+struct AveragedRow {
+    std::int16_t* values;
+    std::size_t plane = 0;  // 0: in the source's order
+
+    std::int16_t& at(std::size_t byte) const { return plane ? values[byte % 4 * plane + byte / 4] : values[byte]; }
+};
+
 // Bytes [from, row_bytes) of one output row: the weighted sum of the source rows it covers.
 void average_rows_plain(const std::uint8_t* rows, std::size_t row_bytes, const std::int16_t* weights,
-                        std::size_t count, std::size_t from, std::int16_t* out) {
+                        std::size_t count, std::size_t from, const AveragedRow& out) {
     for (std::size_t x = from; x < row_bytes; ++x) {
         std::int32_t sum = 0;
         for (std::size_t t = 0; t < count; ++t) sum += weights[t] * rows[t * row_bytes + x];
-        out[x] = rows_result(sum);
+        out.at(x) = rows_result(sum);
     }
 }
 
@@ -121,24 +133,49 @@ std::optional<RowPairs> row_pairs(const std::uint8_t* src, std::size_t row_bytes
     return pairs;
 }
 
-// Asks for the cache line at byte x of each row fetched ahead.
+// Asks for the cache line at byte x of each row fetched ahead, into the
+// second-level cache: fetches into the first level wait on its few
+// outstanding misses, and the picture comes from memory slower.
 void fetch_ahead(const RowPairs& pairs, std::size_t x) {
     for (std::size_t r = 0; r < pairs.ahead_count; ++r)
-        _mm_prefetch(reinterpret_cast<const char*>(pairs.ahead[r] + x), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(pairs.ahead[r] + x), _MM_HINT_T1);
+}
+
+// Where the two packed results of a block of 16 pixels put each value, for
+// the planes: channels 0 and 1 (`pair` 0) or 2 and 3, the pixels in order.
+// Per 16-byte quarter q (pixels 4q to 4q + 3), the first holds channel c of
+// pixel 4q at word 8q + c and of 4q + 1 at 8q + 4 + c, the second (words 32
+// on) those of pixels 4q + 2 and 4q + 3.
+__attribute__((target("avx512f"))) __m512i plane_words(int pair) {
+    alignas(64) std::int16_t words[32];
+    for (int j = 0; j < 32; ++j) {
+        const int channel = 2 * pair + j / 16, pixel = j % 16;
+        const int quarter = pixel / 4, nth = pixel % 4;
+        words[j] = static_cast<std::int16_t>(nth / 2 * 32 + 8 * quarter + nth % 2 * 4 + channel);
+    }
+    return _mm512_load_si512(words);
+}
+
+// The lower (0) or upper (1) 256 bits (all lanes kept: the unmasked forms
+// trip GCC 12's uninitialised-value warning).
+template <int Half>
+__attribute__((target("avx512f"))) inline __m256i half_of(__m512i v) {
+    return _mm512_maskz_extracti64x4_epi64(static_cast<__mmask8>(0xFF), v, Half);
 }
 
 // The row's first bytes in blocks of 64 where the processor has AVX-512;
 // gives how far it went. Its unpacking and packing work within each
-// 16-byte quarter, so the quarters are put back in order.
+// 16-byte quarter, so the values are put back in order, or in their planes.
 __attribute__((target("avx512f,avx512bw,avx512vnni"))) std::size_t average_rows_avx512(const RowPairs& pairs,
                                                                                         std::size_t row_bytes,
-                                                                                        std::int16_t* out) {
+                                                                                        const AveragedRow& out) {
     const __m512i zero = _mm512_setzero_si512();
     const __m512i half = _mm512_set1_epi32(1 << (kRowsShift - 1));
     // The 64-bit lanes of the two packed results, bytes 0-7 of each quarter in
     // the first and 8-15 in the second, in the row's order.
     const __m512i first_half = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
     const __m512i second_half = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    const __m512i planes_01 = plane_words(0), planes_23 = plane_words(1);
     std::size_t x = 0;
     for (; x + 64 <= row_bytes; x += 64) {
         fetch_ahead(pairs, x);
@@ -157,8 +194,18 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) std::size_t average_rows_
         // All lanes shifted; the unmasked form trips GCC 12's uninitialised-value warning.
         for (auto& sum : sums) sum = _mm512_maskz_srai_epi32(static_cast<__mmask16>(0xFFFF), sum, kRowsShift);
         const __m512i first = _mm512_packs_epi32(sums[0], sums[1]), second = _mm512_packs_epi32(sums[2], sums[3]);
-        _mm512_storeu_si512(out + x, _mm512_permutex2var_epi64(first, first_half, second));
-        _mm512_storeu_si512(out + x + 32, _mm512_permutex2var_epi64(first, second_half, second));
+        if (out.plane) {
+            const __m512i low = _mm512_permutex2var_epi16(first, planes_01, second);
+            const __m512i high = _mm512_permutex2var_epi16(first, planes_23, second);
+            std::int16_t* pixel = out.values + x / 4;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), half_of<0>(low));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + out.plane), half_of<1>(low));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 2 * out.plane), half_of<0>(high));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 3 * out.plane), half_of<1>(high));
+        } else {
+            _mm512_storeu_si512(out.values + x, _mm512_permutex2var_epi64(first, first_half, second));
+            _mm512_storeu_si512(out.values + x + 32, _mm512_permutex2var_epi64(first, second_half, second));
+        }
     }
     return x;
 }
@@ -257,83 +304,89 @@ __attribute__((target("avx2"))) void average_columns_avx2(const std::int16_t* ro
     }
 }
 
-bool has_avx512_words() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
-}
+// The planar column pass's output pixels in groups of up to 16 whose source
+// values of one channel lie within 64 of the group's first (two 512-bit
+// loads): for each pair of taps k, which two of those 64 values each pixel
+// takes (word 2i and 2i + 1 for the group's i-th pixel) and their weights
+// side by side (its lane i); zero weights past a pixel's taps.
+struct PlanarColumns {
+    struct Group {
+        std::size_t first_pixel, pixels, first_value;
+    };
+    static constexpr std::size_t kGroupValues = 64, kMostGroupPixels = 16;
+    std::size_t tap_pairs = 0;
+    std::vector<Group> groups;
+    std::vector<std::int16_t> picks;    // 32 a group and pair of taps
+    std::vector<std::int32_t> weights;  // 16 a group and pair of taps
 
-// The four-wide column pass's taps a pixel at most: the eight source pixels one 64-byte load holds.
-constexpr std::size_t kMostWideTaps = 8;
-
-// The column weights as average_columns_avx512 takes them: for each output
-// pixel 16 lanes, the four of the k-th quarter its weights of source pixels
-// 2k and 2k + 1 side by side (zero past its taps).
-std::vector<std::int32_t> wide_column_weight_lanes(const AreaTaps& columns, std::size_t width) {
-    std::vector<std::int32_t> lanes(width * 16, 0);
-    for (std::size_t x = 0; x < width; ++x) {
-        std::int16_t taps[kMostWideTaps] = {};
-        std::copy_n(&columns.weights[x * columns.stride], columns.count[x], taps);
-        for (std::size_t k = 0; k < kMostWideTaps / 2; ++k)
-            std::fill_n(&lanes[x * 16 + k * 4], 4, weight_pair(taps[2 * k], taps[2 * k + 1]));
-    }
-    return lanes;
-}
-
-// Four 128-bit quarters picked from a and b as _mm512_shuffle_i32x4 picks them.
-template <int Order>
-__attribute__((target("avx512f"))) inline __m512i quarters(__m512i a, __m512i b) {
-    return _mm512_maskz_shuffle_i32x4(static_cast<__mmask16>(0xFFFF), a, b, Order);
-}
-
-// Output pixel x's weighted source pixels, two a lane: its taps' words in
-// `pairs` order times their weight lanes.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i wide_pixel_sums(const std::int16_t* row,
-                                                                           const AreaTaps& columns,
-                                                                           const std::int32_t* lanes, __m512i pairs,
-                                                                           std::size_t x) {
-    const __m512i taps = _mm512_loadu_si512(row + columns.first[x] * 4);
-    return _mm512_madd_epi16(_mm512_permutexvar_epi16(pairs, taps), _mm512_loadu_si512(lanes + x * 16));
-}
-
-// Output pixels [0, width & ~3) from the averaged row (read up to eight
-// pixels from each pixel's first, which the caller pads), four at a time: one
-// 64-byte load holds a pixel's taps, its words put in the order the weight
-// lanes take them (source pixels 2k and 2k + 1 side by side, a channel a lane,
-// in the output's channel order), and the four quarters' sums added up; gives
-// how far it went.
-__attribute__((target("avx512f,avx512bw"))) std::size_t average_columns_avx512(const std::int16_t* row,
-                                                                               const AreaTaps& columns,
-                                                                               const std::int32_t* lanes,
-                                                                               std::uint8_t* out, std::size_t width,
-                                                                               bool swap_red_blue) {
-    alignas(64) std::int16_t order[32];
-    for (int k = 0; k < 4; ++k)
-        for (int c = 0; c < 4; ++c) {
-            const int channel = swap_red_blue && c != 1 && c != 3 ? 2 - c : c;
-            order[8 * k + 2 * c] = static_cast<std::int16_t>(8 * k + channel);
-            order[8 * k + 2 * c + 1] = static_cast<std::int16_t>(8 * k + 4 + channel);
+    // Empty where a pixel covers more than a group's values.
+    PlanarColumns(const AreaTaps& columns, std::size_t width) {
+        if (columns.stride > kGroupValues) return;
+        tap_pairs = columns.stride / 2;
+        for (std::size_t x = 0; x < width;) {
+            Group group{x, 0, columns.first[x]};
+            while (group.pixels < kMostGroupPixels && x < width &&
+                   columns.first[x] + columns.stride <= group.first_value + kGroupValues) {
+                ++group.pixels;
+                ++x;
+            }
+            add(columns, group);
         }
-    const __m512i pairs = _mm512_load_si512(order);
-    const __m512i half = _mm512_set1_epi32(1 << (kColumnsShift - 1));
-    const __m512i first_dwords = _mm512_setr_epi32(0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12);
-    // All lanes kept (here and in quarters): the unmasked forms trip GCC 12's uninitialised-value warning.
-    const auto all = static_cast<__mmask16>(0xFFFF);
-    std::size_t x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const __m512i p0 = wide_pixel_sums(row, columns, lanes, pairs, x);
-        const __m512i p1 = wide_pixel_sums(row, columns, lanes, pairs, x + 1);
-        const __m512i p2 = wide_pixel_sums(row, columns, lanes, pairs, x + 2);
-        const __m512i p3 = wide_pixel_sums(row, columns, lanes, pairs, x + 3);
-        // Quarters 0 + 2 and 1 + 3 of two pixels, then of all four: pixel i's sums in quarter i.
-        const __m512i s01 = _mm512_add_epi32(quarters<0x44>(p0, p1), quarters<0xEE>(p0, p1));
-        const __m512i s23 = _mm512_add_epi32(quarters<0x44>(p2, p3), quarters<0xEE>(p2, p3));
-        __m512i sums = _mm512_add_epi32(quarters<0x88>(s01, s23), quarters<0xDD>(s01, s23));
-        sums = _mm512_maskz_srai_epi32(all, _mm512_add_epi32(sums, half), kColumnsShift);
-        const __m512i words = _mm512_packs_epi32(sums, sums);
-        const __m512i bytes = _mm512_maskz_permutexvar_epi32(all, first_dwords, _mm512_packus_epi16(words, words));
-        _mm512_mask_storeu_epi32(out + x * 4, static_cast<__mmask16>(0x000F), bytes);
     }
-    return x;
+
+    void add(const AreaTaps& columns, const Group& group) {
+        groups.push_back(group);
+        for (std::size_t k = 0; k < tap_pairs; ++k) {
+            std::int16_t pick[32] = {};
+            std::int32_t weight[16] = {};
+            for (std::size_t i = 0; i < group.pixels; ++i) {
+                const std::size_t x = group.first_pixel + i, from = columns.first[x] - group.first_value + 2 * k;
+                pick[2 * i] = static_cast<std::int16_t>(from);
+                pick[2 * i + 1] = static_cast<std::int16_t>(from + 1);
+                const std::int16_t* w = &columns.weights[x * columns.stride + 2 * k];
+                weight[i] = weight_pair(w[0], w[1]);
+            }
+            picks.insert(picks.end(), std::begin(pick), std::end(pick));
+            weights.insert(weights.end(), std::begin(weight), std::end(weight));
+        }
+    }
+};
+
+// Output pixels from the averaged row's planes (read up to 64 values from a
+// group's first, which the caller pads), a group at a time: for each pair of
+// taps and each channel, the group's pixels' two source values picked from
+// the channel's 64, times their weights; the four channels' results put
+// together into each pixel's four bytes.
+__attribute__((target("avx512f,avx512bw,avx512vnni"))) void average_columns_planar(const AveragedRow& row,
+                                                                                    const PlanarColumns& columns,
+                                                                                    std::uint8_t* out,
+                                                                                    bool swap_red_blue) {
+    const __m512i half = _mm512_set1_epi32(1 << (kColumnsShift - 1));
+    // All lanes kept: the unmasked shift trips GCC 12's uninitialised-value warning.
+    const auto all = static_cast<__mmask16>(0xFFFF);
+    const std::int16_t* picks = columns.picks.data();
+    const std::int32_t* weights = columns.weights.data();
+    for (const auto& group : columns.groups) {
+        __m512i low[4], high[4], sums[4];
+        for (std::size_t c = 0; c < 4; ++c) {
+            const std::int16_t* values = row.values + c * row.plane + group.first_value;
+            low[c] = _mm512_loadu_si512(values);
+            high[c] = _mm512_loadu_si512(values + 32);
+            sums[c] = half;
+        }
+        for (std::size_t k = 0; k < columns.tap_pairs; ++k, picks += 32, weights += 16) {
+            const __m512i pick = _mm512_loadu_si512(picks), w = _mm512_loadu_si512(weights);
+            for (std::size_t c = 0; c < 4; ++c)
+                sums[c] = _mm512_dpwssd_epi32(sums[c], _mm512_permutex2var_epi16(low[c], pick, high[c]), w);
+        }
+        for (auto& sum : sums) sum = _mm512_maskz_srai_epi32(all, sum, kColumnsShift);
+        // Each channel's result is a byte already: the sums of weights and of the rows' values keep it under 256.
+        const __m512i red = swap_red_blue ? sums[2] : sums[0], blue = swap_red_blue ? sums[0] : sums[2];
+        const __m512i pixels =
+            _mm512_or_si512(_mm512_or_si512(red, _mm512_maskz_slli_epi32(all, sums[1], 8)),
+                            _mm512_or_si512(_mm512_maskz_slli_epi32(all, blue, 16), _mm512_maskz_slli_epi32(all, sums[3], 24)));
+        _mm512_mask_storeu_epi32(out + group.first_pixel * 4, static_cast<__mmask16>((1u << group.pixels) - 1), pixels);
+    }
 }
 #endif
 
@@ -362,9 +415,11 @@ void copy_swapping_red_blue(const std::uint8_t* src, std::uint8_t* dst, std::siz
     }
 }
 
-// One output row's bytes: the source rows it covers averaged, with kRowFractionBits below the unit.
+// One output row's bytes: the source rows it covers averaged, with
+// kRowFractionBits below the unit. Planes are written where the processor
+// has AVX-512 (the plain path takes the row's end).
 void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps& taps, std::size_t y,
-                  VectorWidth widest, std::int16_t* out) {
+                  VectorWidth widest, const AveragedRow& out) {
     const std::uint8_t* rows = src + taps.first[y] * row_bytes;
     const std::size_t count = taps.count[y];
     const std::int16_t* weights = &taps.weights[y * taps.stride];
@@ -374,7 +429,7 @@ void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps
         if (const auto pairs = row_pairs(src, row_bytes, taps, y)) {
             if (widest == VectorWidth::widest && has_avx512_multiply_add())
                 done = average_rows_avx512(*pairs, row_bytes, out);
-            done = average_rows_avx2(*pairs, done, row_bytes, out);
+            if (!out.plane) done = average_rows_avx2(*pairs, done, row_bytes, out.values);
         }
 #else
     (void)widest;
@@ -383,29 +438,40 @@ void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps
 }
 
 // The column pass of one picture: its taps and, where a vector path takes
-// them, their weight lanes (four pixels at a time with AVX-512 where a pixel
-// has at most eight taps, else two with AVX2).
+// them, its groups of pixels from planes (with AVX-512, where a pixel covers
+// at most a group's values) or its weight lanes (two pixels at a time with AVX2).
 struct ColumnPass {
     AreaTaps taps;
-    std::vector<std::int32_t> lanes, wide_lanes;
+#if KESTRAVA_AREA_SCALE_X86
+    std::optional<PlanarColumns> planar;
+    std::vector<std::int32_t> lanes;
+#endif
 
     ColumnPass(std::size_t src, std::size_t dst, VectorWidth widest) : taps(area_taps(src, dst)) {
 #if KESTRAVA_AREA_SCALE_X86
-        if (widest == VectorWidth::widest && has_avx512_words() && taps.stride <= kMostWideTaps)
-            wide_lanes = wide_column_weight_lanes(taps, dst);
+        if (widest == VectorWidth::widest && has_avx512_multiply_add() && taps.stride <= PlanarColumns::kGroupValues)
+            planar.emplace(taps, dst);
         else if (widest != VectorWidth::none && has_avx2()) lanes = column_weight_lanes(taps, dst);
 #else
         (void)widest;
 #endif
     }
 
-    void average(const std::int16_t* row, std::uint8_t* out, std::size_t width, bool swap_red_blue) const {
-        std::size_t done = 0;
+    // Values a plane of the averaged row takes, 0 for the source's order.
+    std::size_t plane(std::size_t src_width) const {
 #if KESTRAVA_AREA_SCALE_X86
-        if (!wide_lanes.empty()) done = average_columns_avx512(row, taps, wide_lanes.data(), out, width, swap_red_blue);
-        else if (!lanes.empty()) return average_columns_avx2(row, taps, lanes.data(), out, width, swap_red_blue);
+        if (planar) return src_width + PlanarColumns::kGroupValues;
 #endif
-        average_columns_plain(row, taps, out, done, width, swap_red_blue);
+        (void)src_width;
+        return 0;
+    }
+
+    void average(const AveragedRow& row, std::uint8_t* out, std::size_t width, bool swap_red_blue) const {
+#if KESTRAVA_AREA_SCALE_X86
+        if (planar) return average_columns_planar(row, *planar, out, swap_red_blue);
+        if (!lanes.empty()) return average_columns_avx2(row.values, taps, lanes.data(), out, width, swap_red_blue);
+#endif
+        average_columns_plain(row.values, taps, out, 0, width, swap_red_blue);
     }
 };
 
@@ -420,20 +486,34 @@ struct ScalePlan {
     Key key;
     AreaTaps rows;
     ColumnPass columns;
+    std::size_t plane;
     std::vector<std::int16_t> averaged;
 
     explicit ScalePlan(const Key& k)
         : key(k), rows(area_taps(k.src_height, k.dst_height)), columns(k.src_width, k.dst_width, k.widest),
-          // Padding of seven pixels: the column pass reads a pixel's source pixels in fours or eights.
-          averaged(k.src_width * 4 + 28, 0) {}
+          plane(columns.plane(k.src_width)),
+          // Planes padded by a group's values, or seven pixels past the row: the
+          // AVX2 column pass reads a pixel's source pixels in fours.
+          averaged(plane ? 4 * plane : k.src_width * 4 + 28, 0) {}
+
+    AveragedRow row() { return {averaged.data(), plane}; }
 };
 
-// The thread's last plan, made again for another pair of sizes: a grid of
-// cameras scales picture after picture of one size to one size.
+// The thread's plans for the last few pairs of sizes, the latest used first:
+// a grid of cameras scales picture after picture of one size to tiles whose
+// sizes differ by a pixel where the grid's width does not divide evenly.
+constexpr std::size_t kPlansKept = 4;
+
 ScalePlan& scale_plan(const ScalePlan::Key& key) {
-    thread_local std::optional<ScalePlan> last;
-    if (!last || !(last->key == key)) last.emplace(key);
-    return *last;
+    thread_local std::vector<ScalePlan> plans;
+    auto found = std::ranges::find(plans, key, &ScalePlan::key);
+    if (found == plans.end()) {
+        if (plans.size() == kPlansKept) plans.pop_back();
+        plans.emplace_back(key);
+        found = plans.end() - 1;
+    }
+    std::rotate(plans.begin(), found, found + 1);
+    return plans.front();
 }
 
 }  // namespace
@@ -452,8 +532,8 @@ void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width
     ScalePlan& plan = scale_plan({src_width, src_height, dst_width, dst_height, widest});
     const std::size_t row_bytes = src_width * 4;
     for (std::size_t y = 0; y < dst_height; ++y) {
-        average_rows(src.data(), row_bytes, plan.rows, y, widest, plan.averaged.data());
-        plan.columns.average(plan.averaged.data(), dst.data() + y * dst_width * 4, dst_width, swap_red_blue);
+        average_rows(src.data(), row_bytes, plan.rows, y, widest, plan.row());
+        plan.columns.average(plan.row(), dst.data() + y * dst_width * 4, dst_width, swap_red_blue);
     }
 }
 

@@ -98,12 +98,14 @@ TEST(AreaScale, SwappingRedAndBlueGivesTheSamePixelsInBgra) {
 
 // The vector paths the processor has against the plain one, byte for byte:
 // rows in blocks of 64 and 32 bytes with a plain tail, the camera grid's
-// ratio, and past the vector rows' limit.
+// ratio, past the vector rows' limit, output pixels in groups of 16 and a
+// rest, a group of one pixel each, and past a group's source pixels.
 TEST(AreaScale, EveryVectorWidthGivesThePlainPathsPixels) {
     using ondrel::image::VectorWidth;
     using Case = ScaleCase;
     std::mt19937 random(71);
-    for (const Case c : {Case{1280, 720, 260, 146}, Case{29, 40, 9, 7}, Case{37, 70, 5, 2}, Case{16, 9, 15, 8}}) {
+    for (const Case c : {Case{1280, 720, 260, 146}, Case{29, 40, 9, 7}, Case{37, 70, 5, 2}, Case{16, 9, 15, 8},
+                         Case{40, 4, 37, 3}, Case{200, 3, 4, 2}, Case{260, 3, 3, 2}}) {
         SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh);
         const auto src = random_picture(random, c);
         const auto scaled_with = [&](VectorWidth widest) {
@@ -118,7 +120,8 @@ TEST(AreaScale, EveryVectorWidthGivesThePlainPathsPixels) {
 }
 
 // One size after another on one thread, each differing from the last in one
-// side or the vector width, against the same scaling on a thread of its own.
+// side or the vector width, then sizes scaled before, against the same
+// scaling on a thread of its own.
 TEST(AreaScale, EachPairOfSizesScalesAsIfItWereTheFirst) {
     using ondrel::image::VectorWidth;
     struct Step {
@@ -135,7 +138,9 @@ TEST(AreaScale, EachPairOfSizesScalesAsIfItWereTheFirst) {
     };
     for (const Step step : {Step{{40, 30, 9, 7}, VectorWidth::widest}, Step{{39, 30, 9, 7}, VectorWidth::widest},
                             Step{{39, 29, 9, 7}, VectorWidth::widest}, Step{{39, 29, 8, 7}, VectorWidth::widest},
-                            Step{{39, 29, 8, 6}, VectorWidth::widest}, Step{{39, 29, 8, 6}, VectorWidth::none}}) {
+                            Step{{39, 29, 8, 6}, VectorWidth::widest}, Step{{39, 29, 8, 6}, VectorWidth::none},
+                            Step{{39, 29, 8, 6}, VectorWidth::widest}, Step{{39, 29, 8, 7}, VectorWidth::widest},
+                            Step{{40, 30, 9, 7}, VectorWidth::widest}}) {
         SCOPED_TRACE(testing::Message() << step.size.sw << "x" << step.size.sh << " to " << step.size.dw << "x"
                                         << step.size.dh);
         std::vector<std::uint8_t> first;

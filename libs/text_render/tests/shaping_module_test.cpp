@@ -13,13 +13,13 @@ namespace {
 namespace shaping_module = ondrel::text::shaping_module;
 
 TEST(ShapingModule, LoadsFromTheBuildAndShapesAFacesText) {
-    const auto paths = shaping_module::module_paths();
+    const auto paths = shaping_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
         EXPECT_TRUE(path.is_absolute()) << path;
         EXPECT_EQ(path.filename(), shaping_module::kFileName);
     }
-    const auto& api = shaping_module::module();
+    const auto& api = shaping_module::seam.module();
     ASSERT_TRUE(api) << api.error();
     EXPECT_TRUE(test_support::maps_file(shaping_module::kFileName));
 
@@ -43,7 +43,7 @@ TEST(ShapingModule, LoadsFromTheBuildAndShapesAFacesText) {
 }
 
 TEST(ShapingModule, AMissingModuleIsAClearError) {
-    const auto missing = shaping_module::load_module({"relative/kestrava-shaping.so", "/nonexistent/kestrava-shaping.so"});
+    const auto missing = shaping_module::seam.load({"relative/kestrava-shaping.so", "/nonexistent/kestrava-shaping.so"});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(),
               "the shaping module kestrava-shaping.so is missing (looked for /nonexistent/kestrava-shaping.so)");

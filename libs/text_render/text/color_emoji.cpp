@@ -106,7 +106,7 @@ std::unique_ptr<ColorEmojiFace> ColorEmojiFace::open_bytes(std::shared_ptr<const
     } else if (FT_Set_Pixel_Sizes(impl->face, 0, 128) != 0) {
         return nullptr;
     }
-    const auto& shaping = text::shaping_module::module();  // its error is logged once
+    const auto& shaping = text::shaping_module::seam.module();  // its error is logged once
     if (!shaping) return nullptr;
     impl->shaping = *shaping;
     impl->font = impl->shaping->open(impl->bytes, 0);

@@ -22,7 +22,7 @@ std::int32_t round_to_i32(float v) { return hinted::saturating_i32(std::round(v)
 
 std::unique_ptr<FontImpl::ShapingFace> FontImpl::ShapingFace::make(std::span<const std::uint8_t> bytes,
                                                                     std::uint32_t index) {
-    const auto& module = shaping_module::module();  // its error is logged once
+    const auto& module = shaping_module::seam.module();  // its error is logged once
     if (!module) return nullptr;
     auto shaping = std::make_unique<ShapingFace>();
     shaping->api = *module;

@@ -8,7 +8,7 @@ namespace {
 static_assert(kHalfBlock == media_libs::kStageBlock);
 
 std::unique_ptr<media_libs::AudioStage> media_stage(std::unique_ptr<media_libs::AudioStage> (*media_libs::Api::*make)()) {
-    const auto& libs = media_libs::module();
+    const auto& libs = media_libs::seam.module();
     return libs ? ((*libs)->*make)() : nullptr;
 }
 

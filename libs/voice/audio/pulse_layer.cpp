@@ -31,7 +31,7 @@ private:
 }  // namespace
 
 std::shared_ptr<DeviceLayer> make_pulse_layer() {
-    const auto& libs = media_libs::module();
+    const auto& libs = media_libs::seam.module();
     if (!libs) return std::make_shared<NoSoundModuleLayer>(libs.error());
     return (*libs)->pulse_layer();
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "util/loadable_module.hpp"
+
 class ISVCEncoder;
 class ISVCDecoder;
 
@@ -79,17 +81,8 @@ struct Api {
     ssize_t (*v4l2_read)(int fd, void* buffer, std::size_t size);
 };
 
-// Where the module is looked for, in order: beside the running program, then
-// where this build made it. Absolute paths only, never a search path.
-std::vector<std::filesystem::path> module_paths();
-
-// Loads the module from the first of `paths` that exists; the error says what
-// was missing or wrong.
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths);
-
-// The module from `module_paths`, loaded on first use (any thread); a failure
-// is logged once and every later call gives the same result.
-const std::expected<const Api*, std::string>& module();
+// Where the module is looked for, how it loads, and the module loaded once.
+extern const util::loadable_module::Seam<Api> seam;
 
 // OpenH264's encoder and decoder through the module: null when the module is
 // missing or OpenH264 refuses; the destroyers take what the creators gave.

@@ -57,7 +57,7 @@ struct SystemSound::State final : media_libs::SoundStreams {
 };
 
 std::expected<std::unique_ptr<SystemSound>, std::string> SystemSound::start(SoundSink sink) {
-    const auto& libs = media_libs::module();
+    const auto& libs = media_libs::seam.module();
     if (!libs) return std::unexpected(kSystemSoundUnavailable);
     auto state = std::make_unique<State>(std::move(sink));
     state->recording = (*libs)->record_system_sound(*state, kSystemSoundStartLimit);

@@ -150,7 +150,7 @@ std::expected<std::unique_ptr<VideoEncoder>, std::string> create_hardware_encode
     const auto unavailable = [] { return std::unexpected(std::string(kHardwareUnavailable)); };
     if (config.width < 0 || config.height < 0) return unavailable();
     // Without the module (its error is logged once) there is no hardware encoder.
-    const auto& module = kestrava::ffmpeg_module::module();
+    const auto& module = kestrava::ffmpeg_module::seam.module();
     if (!module) return unavailable();
     auto encoder = (*module)->open_vaapi_encoder({.width = config.width,
                                                   .height = config.height,

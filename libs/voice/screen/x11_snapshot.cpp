@@ -1,6 +1,5 @@
 #include "voice/screen/x11_snapshot.hpp"
 
-#include <xcb/xfixes.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "voice/screen/convert.hpp"
 #include "voice/screen/cursor.hpp"
+#include "voice/screen/x11_extensions.hpp"
 #include "voice/screen/x11_replies.hpp"
 
 namespace voice::screen::x11 {
@@ -41,18 +41,20 @@ uint8_t bits_per_pixel(xcb_connection_t* c, uint8_t depth) {
 
 // XFixes must be asked for its version once per connection before use.
 bool xfixes_ready(xcb_connection_t* c) {
-    const auto* extension = xcb_get_extension_data(c, &xcb_xfixes_id);
+    const auto* xcb = extensions_module::module();
+    const auto* extension = xcb ? xcb_get_extension_data(c, xcb->xfixes_id) : nullptr;
     if (!extension || !extension->present) return false;
-    auto version = own(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    auto version = own(xcb->xfixes_query_version_reply(c, xcb->xfixes_query_version(c, 4, 0), nullptr));
     return version != nullptr;
 }
 
 void add_cursor(xcb_connection_t* c, const Area& area, RawFrame& picture) {
     if (!xfixes_ready(c)) return;
-    auto image = own(xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr));
+    const auto& xcb = *extensions_module::module();  // XFixes answered
+    auto image = own(xcb.xfixes_get_cursor_image_reply(c, xcb.xfixes_get_cursor_image(c), nullptr));
     if (!image) return;
-    const auto* pixels = xcb_xfixes_get_cursor_image_cursor_image(image.get());
-    const size_t count = size_t(std::max(xcb_xfixes_get_cursor_image_cursor_image_length(image.get()), 0));
+    const auto* pixels = xcb.xfixes_get_cursor_image_cursor_image(image.get());
+    const size_t count = size_t(std::max(xcb.xfixes_get_cursor_image_cursor_image_length(image.get()), 0));
     draw_cursor(picture, {int32_t(image->x) - image->xhot - area.x, int32_t(image->y) - image->yhot - area.y,
                           image->width, image->height, std::span<const uint32_t>(pixels, count)});
 }

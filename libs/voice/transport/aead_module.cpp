@@ -1,24 +1,9 @@
 #include "voice/transport/aead_module.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace voice::crypto::aead_module {
 
-std::vector<std::filesystem::path> module_paths() {
-#ifdef KESTRAVA_AEAD_MODULE_BUILD_PATH
-    return util::loadable_module::beside_program(kFileName, KESTRAVA_AEAD_MODULE_BUILD_PATH);
-#else
-    return util::loadable_module::beside_program(kFileName, {});
-#endif
-}
-
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
-    return util::loadable_module::load<Api>(paths, kFileName, "call encryption module", kEntryName, kApiVersion);
-}
-
-const std::expected<const Api*, std::string>& module() {
-    return util::loadable_module::load_once([] { return load_module(module_paths()); }, "voice::crypto",
-                                            "call encryption");
-}
+constinit const util::loadable_module::Seam<Api> seam{
+    .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "call encryption module",
+    .build_path = KESTRAVA_AEAD_MODULE_BUILD_PATH, .log_target = "voice::crypto", .what_fails = "call encryption"};
 
 }  // namespace voice::crypto::aead_module

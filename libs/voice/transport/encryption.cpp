@@ -19,7 +19,7 @@ uint32_t be32(const uint8_t* p) {
 
 // The cipher module's table; none when it is missing (logged once).
 const aead_module::Api* cipher() {
-    const auto& loaded = aead_module::module();
+    const auto& loaded = aead_module::seam.module();
     return loaded ? *loaded : nullptr;
 }
 

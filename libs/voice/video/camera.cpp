@@ -31,7 +31,7 @@ uint64_t fnv1a(std::string_view text) {
 int64_t area(const Format& format) { return format.width * format.height; }
 
 // libv4l2 in the voice media module, loaded by v4l2_layer before any device is touched.
-const media_libs::Api& v4l2_libs() { return **media_libs::module(); }
+const media_libs::Api& v4l2_libs() { return **media_libs::seam.module(); }
 
 // An open device, closed with it.
 class Fd {
@@ -209,7 +209,7 @@ bool Format::fast() const {
 }
 
 std::unique_ptr<Layer> v4l2_layer() {
-    if (!media_libs::module()) return std::make_unique<NoCameraModuleLayer>();
+    if (!media_libs::seam.module()) return std::make_unique<NoCameraModuleLayer>();
     return std::make_unique<V4l2Layer>();
 }
 

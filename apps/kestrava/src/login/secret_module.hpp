@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "login/credential_store.hpp"
+#include "util/loadable_module.hpp"
 
 namespace kestrava::secret_module {
 
@@ -29,15 +30,7 @@ struct Api {
     bool (*erase)(std::string_view entry);
 };
 
-// Beside the running program, then where this build made it; absolute paths only.
-std::vector<std::filesystem::path> module_paths();
-
-// Loads the module from the first of `paths` that exists; the error says what
-// was missing or wrong.
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths);
-
-// The module from `module_paths`, loaded on first use (any thread); a failure
-// is logged once and every later call gives the same result.
-const std::expected<const Api*, std::string>& module();
+// Where the module is looked for, how it loads, and the module loaded once.
+extern const util::loadable_module::Seam<Api> seam;
 
 }  // namespace kestrava::secret_module

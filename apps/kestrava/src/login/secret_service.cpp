@@ -9,22 +9,9 @@
 namespace kestrava {
 namespace secret_module {
 
-std::vector<std::filesystem::path> module_paths() {
-#ifdef KESTRAVA_SECRETS_MODULE_BUILD_PATH
-    return util::loadable_module::beside_program(kFileName, KESTRAVA_SECRETS_MODULE_BUILD_PATH);
-#else
-    return util::loadable_module::beside_program(kFileName, {});
-#endif
-}
-
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
-    return util::loadable_module::load<Api>(paths, kFileName, "credential module", kEntryName, kApiVersion);
-}
-
-const std::expected<const Api*, std::string>& module() {
-    return util::loadable_module::load_once([] { return load_module(module_paths()); }, "kestrava::login",
-                                            "saved logins");
-}
+constinit const util::loadable_module::Seam<Api> seam{
+    .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "credential module",
+    .build_path = KESTRAVA_SECRETS_MODULE_BUILD_PATH, .log_target = "kestrava::login", .what_fails = "saved logins"};
 
 }  // namespace secret_module
 
@@ -45,14 +32,14 @@ public:
     std::expected<void, std::string> write(std::string_view entry, std::string_view token,
                                            std::string_view base) override {
         if (!session_bus_known()) return std::unexpected(std::string("no D-Bus session bus"));
-        const auto& store = secret_module::module();
+        const auto& store = secret_module::seam.module();
         if (!store) return std::unexpected(store.error());
         return (*store)->write(entry, token, base);
     }
 
     std::optional<StoredToken> read(std::string_view entry) override {
         if (!session_bus_known()) return std::nullopt;
-        const auto& store = secret_module::module();
+        const auto& store = secret_module::seam.module();
         if (!store) return std::nullopt;
         auto stored = (*store)->read(entry);
         if (stored && !util::utf8_valid(stored->token)) return std::nullopt;
@@ -61,7 +48,7 @@ public:
 
     bool erase(std::string_view entry) override {
         if (!session_bus_known()) return false;
-        const auto& store = secret_module::module();
+        const auto& store = secret_module::seam.module();
         return store && (*store)->erase(entry);
     }
 };

@@ -9,17 +9,9 @@
 
 namespace kestrava::gtk_module {
 
-std::vector<std::filesystem::path> module_paths() {
-#ifdef KESTRAVA_WEB_MODULE_BUILD_PATH
-    return util::loadable_module::beside_program(kFileName, KESTRAVA_WEB_MODULE_BUILD_PATH);
-#else
-    return util::loadable_module::beside_program(kFileName, {});
-#endif
-}
-
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
-    return util::loadable_module::load<Api>(paths, kFileName, "web engine module", kEntryName, kApiVersion);
-}
+constinit const util::loadable_module::Seam<Api> seam{
+    .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "web engine module",
+    .build_path = KESTRAVA_WEB_MODULE_BUILD_PATH, .log_target = "kestrava::webview", .what_fails = "web views"};
 
 }  // namespace kestrava::gtk_module
 
@@ -34,15 +26,9 @@ spdlog::logger& log() {
     return *logger;
 }
 
-// The module, loaded on first use; the error is logged once.
-const std::expected<const gtk_module::Api*, std::string>& web_module() {
-    return util::loadable_module::load_once([] { return gtk_module::load_module(gtk_module::module_paths()); },
-                                            "kestrava::webview", "web views");
-}
-
 bool start_gtk() {
     static const bool started = [] {
-        const auto& module = web_module();
+        const auto& module = gtk_module::seam.module();
         if (!module) return false;
         const gtk_module::Api* api = *module;
         std::promise<bool> ready;
@@ -80,7 +66,7 @@ void log_refused_downloads(ViewOptions& options) {
 
 bool post_to_module(std::function<void(const gtk_module::Api&)> task) {
     if (!start_gtk()) return false;
-    const gtk_module::Api& api = **web_module();
+    const gtk_module::Api& api = **gtk_module::seam.module();
     api.post([&api, task = std::move(task)] { task(api); });
     return true;
 }
@@ -90,7 +76,7 @@ bool post_to_gtk(std::function<void()> task) {
 }
 
 std::expected<std::unique_ptr<WebView>, std::string> WebView::create(ViewOptions options) {
-    if (const auto& module = web_module(); !module) return std::unexpected(module.error());
+    if (const auto& module = gtk_module::seam.module(); !module) return std::unexpected(module.error());
     log_refused_downloads(options);
     std::string host = loopback_host(options);
     using Built = std::expected<std::shared_ptr<gtk_module::NativeView>, std::string>;

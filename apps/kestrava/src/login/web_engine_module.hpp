@@ -17,6 +17,7 @@
 
 #include "login/gtk_file_sources.hpp"
 #include "login/web_engine.hpp"
+#include "util/loadable_module.hpp"
 
 namespace kestrava::gtk_module {
 
@@ -63,13 +64,9 @@ struct Api {
 
 using EntryFunction = const Api* (*)();
 
-// Where the module is looked for, in order: beside the running program, then
-// where this build made it. Absolute paths only, never a search path.
-std::vector<std::filesystem::path> module_paths();
-
-// Loads the module from the first of `paths` that exists; the error says what was
-// missing or wrong.
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths);
+// Where the module is looked for, how it loads, and the module loaded once
+// (its failure logged once).
+extern const util::loadable_module::Seam<Api> seam;
 
 }  // namespace kestrava::gtk_module
 

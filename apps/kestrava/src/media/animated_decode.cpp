@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include <png.h>
-#include <webp/demux.h>
 #include <zlib.h>
 
 #include "media/animation_keys.hpp"
 #include "media/decode.hpp"
 #include "media/gif_frames.hpp"
 #include "media/lottie_module.hpp"
+#include "ui/codec_libraries.hpp"
 
 namespace kestrava::video {
 namespace {
@@ -71,25 +71,29 @@ Result decode_gif(std::string_view bytes, const DecodeParams& params) {
 
 // ---- WebP: libwebp's animation decoder gives whole canvases and end times.
 Result decode_webp(std::string_view bytes, const DecodeParams& params) {
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
+    if (!codecs) return std::unexpected("couldn't decode a WebP image: " + codecs.error());
+    const auto& webp = **codecs;
     const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
     WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
+    webp.WebPAnimDecoderOptionsInitInternal(&options, WEBP_DEMUX_ABI_VERSION);
     options.color_mode = MODE_RGBA;
     options.use_threads = 0;
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    WebPAnimDecoder* decoder = webp.WebPAnimDecoderNewInternal(&data, &options, WEBP_DEMUX_ABI_VERSION);
     if (!decoder) return std::unexpected("damaged WebP image");
     struct Closer {
+        const codec_libraries::Api& webp;
         WebPAnimDecoder* decoder;
-        ~Closer() { WebPAnimDecoderDelete(decoder); }
-    } closer{decoder};
+        ~Closer() { webp.WebPAnimDecoderDelete(decoder); }
+    } closer{webp, decoder};
     WebPAnimInfo info;
-    if (!WebPAnimDecoderGetInfo(decoder, &info)) return std::unexpected("damaged WebP image");
+    if (!webp.WebPAnimDecoderGetInfo(decoder, &info)) return std::unexpected("damaged WebP image");
     int previous_end = 0;
     auto next = [&](bool) -> std::expected<std::optional<SourceFrame>, std::string> {
-        if (!WebPAnimDecoderHasMoreFrames(decoder)) return std::nullopt;
+        if (!webp.WebPAnimDecoderHasMoreFrames(decoder)) return std::nullopt;
         uint8_t* pixels = nullptr;
         int end = 0;
-        if (!WebPAnimDecoderGetNext(decoder, &pixels, &end)) return std::unexpected("damaged WebP frame");
+        if (!webp.WebPAnimDecoderGetNext(decoder, &pixels, &end)) return std::unexpected("damaged WebP frame");
         const size_t size = size_t(info.canvas_width) * info.canvas_height * 4;
         SourceFrame frame{std::vector<uint8_t>(pixels, pixels + size), info.canvas_width, info.canvas_height,
                           uint64_t(std::max(end - previous_end, 0)), 1};
@@ -237,7 +241,7 @@ Result decode_lottie(std::string_view bytes, std::string_view key) {
         side = uint32_t(std::clamp<uint64_t>(*n, 16, 512));
     auto document = lottie::parse(bytes);
     if (!document) return std::unexpected(document.error());
-    const auto& module = lottie_module::module();  // its error is logged once
+    const auto& module = lottie_module::seam.module();  // its error is logged once
     if (!module) return std::unexpected("couldn't draw the sticker: " + module.error());
     auto animation = std::make_shared<Animation>();
     auto draw = [&](double time) -> bool {

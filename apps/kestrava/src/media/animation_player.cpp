@@ -133,16 +133,22 @@ Player::Player(media::Registry& registry, PlayerConfig config)
         std::lock_guard lock(installed_mutex);
         if (installed_table.expired()) installed_table = table_;
     }
+    // The threads start with the first animation to decode, not with the window.
+    queue_->on_first_job([this] { start_threads(); });
+    registry_.add(std::static_pointer_cast<media::ImageLoader>(loader_));
+}
+
+void Player::start_threads() {
     for (std::size_t i = 0; i < config_.threads; ++i) {
         auto thread = util::start_named_thread("kestrava-anim-" + std::to_string(i), [this] {
             while (auto job = queue_->pop()) decode_animation_job(*table_, std::move(job->uri), std::move(job->bytes), config_);
         });
         if (thread) threads_.push_back(std::move(*thread));
     }
-    registry_.add(std::static_pointer_cast<media::ImageLoader>(loader_));
 }
 
 Player::~Player() {
+    queue_->on_first_job(nullptr);
     queue_->close();
     for (auto& thread : threads_) thread.join();
 }

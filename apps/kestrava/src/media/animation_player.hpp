@@ -2,7 +2,8 @@
 // The animation player: the table of animations by key, the choice of the
 // frame to draw now on the shared clock with a redraw at the next change (on
 // a 33 ms grid), the 100 ms wait before an image seen in passing is loaded,
-// two decode threads ("kestrava-anim-0/1"), the 12 MiB budget that reduces
+// two decode threads ("kestrava-anim-0/1", started with the first animation
+// queued), the 12 MiB budget that reduces
 // idle or least recently shown animations to their first frame, and the
 // frame loader that hands frame URIs to the texture stage.
 
@@ -92,7 +93,8 @@ class VideoLoader;
 
 class Player {
 public:
-    // Creates the table and the decode threads and adds the frame loader to the registry.
+    // Creates the table and adds the frame loader to the registry; the decode
+    // threads start with the first animation queued.
     Player(media::Registry& registry, PlayerConfig config);
     ~Player();
     Player(const Player&) = delete;
@@ -112,6 +114,7 @@ private:
     std::optional<std::string> choose_frame(FrameClock& clock, const std::string& key, const Animation& animation,
                                             bool animate, uint64_t position_ms, PlayMode mode);
     void reload(const std::string& key);
+    void start_threads();
 
     media::Registry& registry_;
     PlayerConfig config_;

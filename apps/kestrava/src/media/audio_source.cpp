@@ -4,9 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include <opusfile.h>
-
 #include "ffmpeg/ffmpeg_module.hpp"
+#include "ui/codec_libraries.hpp"
 
 namespace kestrava::audio {
 namespace {
@@ -71,7 +70,7 @@ std::size_t LoopingSource::read(float* out, std::size_t frames) {
 
 std::expected<std::unique_ptr<Source>, std::string> decode(media::SharedBytes bytes) {
     if (bytes.size() == 0) return std::unexpected("empty audio file");
-    const auto& module = ffmpeg_module::module();
+    const auto& module = ffmpeg_module::seam.module();
     if (!module) return std::unexpected(module.error());
     const ffmpeg_module::Api& ffmpeg = **module;
     std::string last;
@@ -87,22 +86,26 @@ std::expected<std::unique_ptr<Source>, std::string> decode(media::SharedBytes by
 }
 
 std::expected<OggOpus, std::string> decode_ogg_opus(std::string_view bytes) {
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
+    if (!codecs) return std::unexpected("couldn't decode an Ogg Opus file: " + codecs.error());
+    const auto& opusfile = **codecs;
     int error = 0;
-    OggOpusFile* file = op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &error);
+    OggOpusFile* file =
+        opusfile.op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &error);
     if (!file) return std::unexpected("not an Ogg Opus file (" + std::to_string(error) + ")");
     OggOpus out;
-    out.channels = unsigned(std::max(op_channel_count(file, -1), 0));
+    out.channels = unsigned(std::max(opusfile.op_channel_count(file, -1), 0));
     std::array<float, 5760 * 2> chunk{};
     for (;;) {
-        const int frames = op_read_float_stereo(file, chunk.data(), int(chunk.size()));
+        const int frames = opusfile.op_read_float_stereo(file, chunk.data(), int(chunk.size()));
         if (frames < 0) {
-            op_free(file);
+            opusfile.op_free(file);
             return std::unexpected("damaged Ogg Opus file (" + std::to_string(frames) + ")");
         }
         if (frames == 0) break;
         out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + frames * 2);
     }
-    op_free(file);
+    opusfile.op_free(file);
     if (out.channels > 0) out.channels = 2;  // read as stereo
     return out;
 }

@@ -4,13 +4,11 @@
 #include <cstdio>
 
 #include <fmt/format.h>
-#include <jpeglib.h>
 #include <png.h>
-#include <webp/decode.h>
-#include <webp/demux.h>
 
 #include "media/gif_frames.hpp"
 #include "media/tiff_module.hpp"
+#include "ui/codec_libraries.hpp"
 
 namespace kestrava::media {
 namespace {
@@ -56,40 +54,43 @@ void jpeg_fail(j_common_ptr info) {
 void jpeg_quiet(j_common_ptr, int) {}
 
 // 0: done; 1: decoder error (message filled); 2: over the limits.
-int jpeg_decode_into(std::string_view bytes, const DecodeLimits& limits, RgbaImage& out, JpegError& error) {
+int jpeg_decode_into(const codec_libraries::Api& jpeg, std::string_view bytes, const DecodeLimits& limits,
+                     RgbaImage& out, JpegError& error) {
     jpeg_decompress_struct info{};
-    info.err = jpeg_std_error(&error.manager);
+    info.err = jpeg.jpeg_std_error(&error.manager);
     error.manager.error_exit = jpeg_fail;
     error.manager.emit_message = jpeg_quiet;
     if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
+        jpeg.jpeg_destroy_decompress(&info);
         return 1;
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&info, TRUE);
+    jpeg.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(info));
+    jpeg.jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg.jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_RGBA;
     if (check_limits(info.image_width, info.image_height, limits)) {
         out.size = {info.image_width, info.image_height};
-        jpeg_destroy_decompress(&info);
+        jpeg.jpeg_destroy_decompress(&info);
         return 2;
     }
-    jpeg_start_decompress(&info);
+    jpeg.jpeg_start_decompress(&info);
     out.size = {info.output_width, info.output_height};
     out.rgba.resize(size_t{info.output_width} * info.output_height * 4);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = out.rgba.data() + size_t{info.output_scanline} * info.output_width * 4;
-        jpeg_read_scanlines(&info, &row, 1);
+        jpeg.jpeg_read_scanlines(&info, &row, 1);
     }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    jpeg.jpeg_finish_decompress(&info);
+    jpeg.jpeg_destroy_decompress(&info);
     return 0;
 }
 
 Result decode_jpeg(std::string_view bytes, const DecodeLimits& limits) {
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
+    if (!codecs) return std::unexpected("couldn't decode a JPEG image: " + codecs.error());
     RgbaImage out;
     JpegError error{};
-    switch (jpeg_decode_into(bytes, limits, out, error)) {
+    switch (jpeg_decode_into(**codecs, bytes, limits, out, error)) {
     case 0: return out;
     case 2: return std::unexpected(*check_limits(out.size[0], out.size[1], limits));
     default: return std::unexpected(fmt::format("damaged JPEG image: {}", error.message));
@@ -109,22 +110,27 @@ Result decode_gif(std::string_view bytes, const DecodeLimits& limits) {
 
 // ---- WebP: a still file directly, an animated one's first frame through the demuxer.
 Result decode_webp(std::string_view bytes, const DecodeLimits& limits) {
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
+    if (!codecs) return std::unexpected("couldn't decode a WebP image: " + codecs.error());
+    const auto& webp = **codecs;
     const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-    WebPDemuxer* demux = WebPDemux(&data);
+    WebPDemuxer* demux = webp.WebPDemuxInternal(&data, 0, nullptr, WEBP_DEMUX_ABI_VERSION);
     if (!demux) return std::unexpected("damaged WebP image");
     struct DemuxCloser {
+        const codec_libraries::Api& webp;
         WebPDemuxer* demux;
-        ~DemuxCloser() { WebPDemuxDelete(demux); }
-    } closer{demux};
-    const uint32_t width = WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH);
-    const uint32_t height = WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT);
+        ~DemuxCloser() { webp.WebPDemuxDelete(demux); }
+    } closer{webp, demux};
+    const uint32_t width = webp.WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH);
+    const uint32_t height = webp.WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT);
     if (auto error = check_limits(width, height, limits)) return std::unexpected(*error);
     WebPIterator frame;
-    if (!WebPDemuxGetFrame(demux, 1, &frame)) return std::unexpected("damaged WebP image: no picture");
+    if (!webp.WebPDemuxGetFrame(demux, 1, &frame)) return std::unexpected("damaged WebP image: no picture");
     struct IteratorCloser {
+        const codec_libraries::Api& webp;
         WebPIterator* frame;
-        ~IteratorCloser() { WebPDemuxReleaseIterator(frame); }
-    } release{&frame};
+        ~IteratorCloser() { webp.WebPDemuxReleaseIterator(frame); }
+    } release{webp, &frame};
     if (frame.x_offset < 0 || frame.y_offset < 0 || uint64_t(frame.x_offset) + uint64_t(frame.width) > width ||
         uint64_t(frame.y_offset) + uint64_t(frame.height) > height)
         return std::unexpected("damaged WebP image: frame outside the canvas");
@@ -133,14 +139,14 @@ Result decode_webp(std::string_view bytes, const DecodeLimits& limits) {
     const size_t stride = size_t{width} * 4;
     uint8_t* origin = out.rgba.data() + size_t(frame.y_offset) * stride + size_t(frame.x_offset) * 4;
     const size_t span = stride * size_t(frame.height - 1) + size_t(frame.width) * 4;
-    if (!WebPDecodeRGBAInto(frame.fragment.bytes, frame.fragment.size, origin, span, static_cast<int>(stride)))
+    if (!webp.WebPDecodeRGBAInto(frame.fragment.bytes, frame.fragment.size, origin, span, static_cast<int>(stride)))
         return std::unexpected("damaged WebP image");
     return out;
 }
 
 // ---- TIFF: libtiff in the TIFF module, loaded by the first TIFF image.
 Result decode_tiff(std::string_view bytes, const DecodeLimits& limits) {
-    const auto& module = tiff_module::module();  // its error is logged once
+    const auto& module = tiff_module::seam.module();  // its error is logged once
     if (!module) return std::unexpected("couldn't decode a TIFF image: " + module.error());
     return (*module)->decode(bytes, [&limits](std::uint32_t width, std::uint32_t height) {
         return check_limits(width, height, limits);

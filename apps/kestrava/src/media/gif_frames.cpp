@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include <gif_lib.h>
+#include "ui/codec_libraries.hpp"
 
 namespace kestrava::media {
 namespace {
 
-std::string gif_error(int code) {
-    const char* text = GifErrorString(code);
+std::string gif_error(const codec_libraries::Api& giflib, int code) {
+    const char* text = giflib.GifErrorString(code);
     return std::string("damaged GIF image: ") + (text ? text : "unknown error");
 }
 
 }  // namespace
 
 GifFrames::~GifFrames() {
-    if (gif_) DGifCloseFile(gif_, nullptr);
+    if (gif_) giflib_->DGifCloseFile(gif_, nullptr);
 }
 
 int GifFrames::read(GifFileType* gif, unsigned char* into, int wanted) {
@@ -28,9 +28,12 @@ int GifFrames::read(GifFileType* gif, unsigned char* into, int wanted) {
 }
 
 std::optional<std::string> GifFrames::open(uint64_t memory_limit) {
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
+    if (!codecs) return "couldn't decode a GIF image: " + codecs.error();
+    giflib_ = *codecs;
     int code = 0;
-    gif_ = DGifOpen(&source_, read, &code);
-    if (!gif_) return gif_error(code);
+    gif_ = giflib_->DGifOpen(&source_, read, &code);
+    if (!gif_) return gif_error(*giflib_, code);
     width_ = uint64_t(std::max(gif_->SWidth, 0));
     height_ = uint64_t(std::max(gif_->SHeight, 0));
     if (width_ == 0 || height_ == 0) return std::string("damaged GIF image: empty picture");
@@ -43,26 +46,29 @@ std::expected<std::optional<GifFrame>, std::string> GifFrames::next() {
     int disposal = DISPOSAL_UNSPECIFIED, transparent = NO_TRANSPARENT_COLOR, delay_cs = 0;
     for (;;) {
         GifRecordType record;
-        if (DGifGetRecordType(gif_, &record) == GIF_ERROR) return std::unexpected(gif_error(gif_->Error));
+        if (giflib_->DGifGetRecordType(gif_, &record) == GIF_ERROR)
+            return std::unexpected(gif_error(*giflib_, gif_->Error));
         if (record == TERMINATE_RECORD_TYPE) return std::nullopt;
         if (record == EXTENSION_RECORD_TYPE) {
             int kind = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif_, &kind, &block) == GIF_ERROR) return std::unexpected(gif_error(gif_->Error));
+            if (giflib_->DGifGetExtension(gif_, &kind, &block) == GIF_ERROR)
+                return std::unexpected(gif_error(*giflib_, gif_->Error));
             while (block) {
                 GraphicsControlBlock control;
                 if (kind == GRAPHICS_EXT_FUNC_CODE && block[0] >= 4 &&
-                    DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
+                    giflib_->DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
                     disposal = control.DisposalMode;
                     transparent = control.TransparentColor;
                     delay_cs = control.DelayTime;
                 }
-                if (DGifGetExtensionNext(gif_, &block) == GIF_ERROR) return std::unexpected(gif_error(gif_->Error));
+                if (giflib_->DGifGetExtensionNext(gif_, &block) == GIF_ERROR)
+                    return std::unexpected(gif_error(*giflib_, gif_->Error));
             }
             continue;
         }
         if (record != IMAGE_DESC_RECORD_TYPE) continue;
-        if (DGifGetImageDesc(gif_) == GIF_ERROR) return std::unexpected(gif_error(gif_->Error));
+        if (giflib_->DGifGetImageDesc(gif_) == GIF_ERROR) return std::unexpected(gif_error(*giflib_, gif_->Error));
         return draw(disposal, transparent, delay_cs);
     }
 }
@@ -86,7 +92,7 @@ std::expected<std::optional<GifFrame>, std::string> GifFrames::draw(int disposal
         }
     };
     auto read_row = [&](int row) {
-        if (DGifGetLine(gif_, line.data(), desc.Width) == GIF_ERROR) return false;
+        if (giflib_->DGifGetLine(gif_, line.data(), desc.Width) == GIF_ERROR) return false;
         put_row(desc.Top + row);
         return true;
     };
@@ -94,10 +100,10 @@ std::expected<std::optional<GifFrame>, std::string> GifFrames::draw(int disposal
         constexpr int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
         for (int pass = 0; pass < 4; ++pass)
             for (int row = starts[pass]; row < desc.Height; row += steps[pass])
-                if (!read_row(row)) return std::unexpected(gif_error(gif_->Error));
+                if (!read_row(row)) return std::unexpected(gif_error(*giflib_, gif_->Error));
     } else {
         for (int row = 0; row < desc.Height; ++row)
-            if (!read_row(row)) return std::unexpected(gif_error(gif_->Error));
+            if (!read_row(row)) return std::unexpected(gif_error(*giflib_, gif_->Error));
     }
     GifFrame frame{canvas_, width_, height_, uint64_t(std::max(delay_cs, 0)) * 10};
     if (disposal == DISPOSE_BACKGROUND) {

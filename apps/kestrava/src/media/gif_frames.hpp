@@ -11,6 +11,10 @@
 
 struct GifFileType;
 
+namespace kestrava::codec_libraries {
+struct Api;
+}
+
 namespace kestrava::media {
 
 struct GifFrame {
@@ -26,8 +30,9 @@ public:
     GifFrames(const GifFrames&) = delete;
     GifFrames& operator=(const GifFrames&) = delete;
 
-    // Reads the header; fails on damage, or when the canvas (twice, for
-    // restoring) would need more than `memory_limit` bytes.
+    // Reads the header; fails on damage, when the canvas (twice, for
+    // restoring) would need more than `memory_limit` bytes, or without giflib
+    // (the codecs module).
     std::optional<std::string> open(uint64_t memory_limit);
     uint64_t width() const { return width_; }
     uint64_t height() const { return height_; }
@@ -43,6 +48,7 @@ private:
     std::expected<std::optional<GifFrame>, std::string> draw(int disposal, int transparent, int delay_cs);
 
     Source source_;
+    const codec_libraries::Api* giflib_ = nullptr;  // set with gif_
     GifFileType* gif_ = nullptr;
     uint64_t width_ = 0, height_ = 0;
     std::vector<uint8_t> canvas_;

@@ -1,24 +1,9 @@
 #include "media/lottie_module.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace kestrava::lottie_module {
 
-std::vector<std::filesystem::path> module_paths() {
-#ifdef KESTRAVA_LOTTIE_MODULE_BUILD_PATH
-    return util::loadable_module::beside_program(kFileName, KESTRAVA_LOTTIE_MODULE_BUILD_PATH);
-#else
-    return util::loadable_module::beside_program(kFileName, {});
-#endif
-}
-
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
-    return util::loadable_module::load<Api>(paths, kFileName, "Lottie module", kEntryName, kApiVersion);
-}
-
-const std::expected<const Api*, std::string>& module() {
-    return util::loadable_module::load_once([] { return load_module(module_paths()); }, "kestrava::media",
-                                            "Lottie stickers");
-}
+constinit const util::loadable_module::Seam<Api> seam{
+    .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "Lottie module",
+    .build_path = KESTRAVA_LOTTIE_MODULE_BUILD_PATH, .log_target = "kestrava::media", .what_fails = "Lottie stickers"};
 
 }  // namespace kestrava::lottie_module

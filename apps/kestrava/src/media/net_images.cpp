@@ -268,7 +268,16 @@ NetImages::NetImages(NetImagesConfig config)
             }
         }
     }
-    fetcher_ = std::make_unique<Fetcher>(cache_, disk_dir_, std::move(config.user_agent), std::move(config.repaint));
+    user_agent_ = std::move(config.user_agent);
+    repaint_ = std::move(config.repaint);
+}
+
+// The runtime's threads start with the first picture fetched, not with the window.
+NetImages::Fetcher& NetImages::fetcher() {
+    std::call_once(fetcher_started_, [this] {
+        fetcher_ = std::make_unique<Fetcher>(cache_, disk_dir_, std::move(user_agent_), std::move(repaint_));
+    });
+    return *fetcher_;
 }
 
 NetImages::~NetImages() = default;
@@ -302,7 +311,7 @@ media::BytesPoll NetImages::load(media::Registry&, std::string_view uri) {
         cache_->entries.emplace(std::string(key), FetchPending{});
     }
     lock.unlock();
-    fetcher_->spawn(std::string(key));
+    fetcher().spawn(std::string(key));
     return media::Pending{};
 }
 

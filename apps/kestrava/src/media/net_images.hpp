@@ -1,7 +1,8 @@
 #pragma once
 // The bytes stage of the image pipeline: the loader that answers a URI with
 // its encoded bytes from memory, from the disk cache "img-v2" or from the
-// network. Fetches run on the image runtime's own threads ("kestrava-images")
+// network. Fetches run on the image runtime's own threads ("kestrava-images",
+// started with the first fetch)
 // with one curl multi; at most 12 network fetches at a time.
 
 #include <filesystem>
@@ -55,10 +56,15 @@ public:
 
 private:
     struct Fetcher;
+    Fetcher& fetcher();
+
     std::shared_ptr<BytesCache> cache_;
     std::optional<std::filesystem::path> disk_dir_;
     std::mutex last_sweep_mutex_;
     media::Instant last_sweep_;
+    std::string user_agent_;          // the fetcher's, until it starts
+    std::function<void()> repaint_;   // the fetcher's, until it starts
+    std::once_flag fetcher_started_;
     std::unique_ptr<Fetcher> fetcher_;
 };
 

@@ -1,24 +1,9 @@
 #include "media/tiff_module.hpp"
 
-#include "util/loadable_module.hpp"
-
 namespace kestrava::tiff_module {
 
-std::vector<std::filesystem::path> module_paths() {
-#ifdef KESTRAVA_TIFF_MODULE_BUILD_PATH
-    return util::loadable_module::beside_program(kFileName, KESTRAVA_TIFF_MODULE_BUILD_PATH);
-#else
-    return util::loadable_module::beside_program(kFileName, {});
-#endif
-}
-
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
-    return util::loadable_module::load<Api>(paths, kFileName, "TIFF module", kEntryName, kApiVersion);
-}
-
-const std::expected<const Api*, std::string>& module() {
-    return util::loadable_module::load_once([] { return load_module(module_paths()); }, "kestrava::media",
-                                            "TIFF images");
-}
+constinit const util::loadable_module::Seam<Api> seam{
+    .file_name = kFileName, .entry_name = kEntryName, .version = kApiVersion, .what = "TIFF module",
+    .build_path = KESTRAVA_TIFF_MODULE_BUILD_PATH, .log_target = "kestrava::media", .what_fails = "TIFF images"};
 
 }  // namespace kestrava::tiff_module

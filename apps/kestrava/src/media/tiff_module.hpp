@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "media/decode.hpp"
+#include "util/loadable_module.hpp"
 
 namespace kestrava::tiff_module {
 
@@ -31,15 +32,7 @@ struct Api {
     std::expected<media::RgbaImage, std::string> (*decode)(std::string_view bytes, const SizeCheck& size_error);
 };
 
-// Beside the running program, then where this build made it; absolute paths only.
-std::vector<std::filesystem::path> module_paths();
-
-// Loads the module from the first of `paths` that exists; the error says what
-// was missing or wrong.
-std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths);
-
-// The module from `module_paths`, loaded on first use; a failure is logged once
-// and every later call gives the same result.
-const std::expected<const Api*, std::string>& module();
+// Where the module is looked for, how it loads, and the module loaded once.
+extern const util::loadable_module::Seam<Api> seam;
 
 }  // namespace kestrava::tiff_module

@@ -109,7 +109,7 @@ std::vector<std::filesystem::path> system_dictionary_folders() {
 // word counts as spelled right and nothing is suggested.
 struct SpellChecker::Engine {
     explicit Engine(const Dictionary& d) {
-        if (const auto& loaded = spelling_module::module()) {
+        if (const auto& loaded = spelling_module::seam.module()) {
             api = *loaded;
             speller = api->open(d.aff.c_str(), d.dic.c_str());
         }

@@ -1,14 +1,15 @@
 #include "ui/image_codec.hpp"
 
 #include <png.h>
-// jpeglib.h needs FILE and size_t declared before it.
+
 #include <cstdio>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <numbers>
+
+#include "ui/codec_libraries.hpp"
 
 namespace kestrava::ui::image_codec {
 
@@ -49,30 +50,33 @@ void jpeg_error_exit(j_common_ptr info) {
 }
 
 std::expected<RgbaImage, std::string> decode_jpeg(std::span<const std::uint8_t> bytes) {
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
+    if (!codecs) return std::unexpected("couldn't decode a JPEG image: " + codecs.error());
+    const auto& jpeg = **codecs;
     jpeg_decompress_struct info{};
     JpegError error{};
-    info.err = jpeg_std_error(&error.manager);
+    info.err = jpeg.jpeg_std_error(&error.manager);
     error.manager.error_exit = jpeg_error_exit;
     RgbaImage image;
     std::vector<std::uint8_t> row;
     if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
+        jpeg.jpeg_destroy_decompress(&info);
         return std::unexpected(std::string(error.message));
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
+    jpeg.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(info));
+    jpeg.jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg.jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
+    jpeg.jpeg_start_decompress(&info);
     image.width = info.output_width;
     image.height = info.output_height;
     image.rgba.resize(std::size_t{image.width} * image.height * 4);
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[1] = {image.rgba.data() + std::size_t{info.output_scanline} * image.width * 4};
-        jpeg_read_scanlines(&info, rows, 1);
+        jpeg.jpeg_read_scanlines(&info, rows, 1);
     }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    jpeg.jpeg_finish_decompress(&info);
+    jpeg.jpeg_destroy_decompress(&info);
     return image;
 }
 
@@ -141,37 +145,40 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png(const RgbaImage
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> encode_jpeg(const RgbaImage& image, int quality) {
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
+    if (!codecs) return std::unexpected("couldn't write a JPEG image: " + codecs.error());
+    const auto& jpeg = **codecs;
     jpeg_compress_struct info{};
     JpegError error{};
-    info.err = jpeg_std_error(&error.manager);
+    info.err = jpeg.jpeg_std_error(&error.manager);
     error.manager.error_exit = jpeg_error_exit;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     std::vector<std::uint8_t> rgb(std::size_t{image.width} * 3);
     if (setjmp(error.jump)) {
-        jpeg_destroy_compress(&info);
+        jpeg.jpeg_destroy_compress(&info);
         std::free(buffer);
         return std::unexpected(std::string(error.message));
     }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
+    jpeg.jpeg_CreateCompress(&info, JPEG_LIB_VERSION, sizeof(info));
+    jpeg.jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = image.width;
     info.image_height = image.height;
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
+    jpeg.jpeg_set_defaults(&info);
+    jpeg.jpeg_set_quality(&info, quality, TRUE);
+    jpeg.jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         const std::uint8_t* src = image.rgba.data() + std::size_t{info.next_scanline} * image.width * 4;
         for (std::uint32_t x = 0; x < image.width; ++x)
             std::copy_n(src + x * 4, 3, rgb.data() + x * 3);
         JSAMPROW rows[1] = {rgb.data()};
-        jpeg_write_scanlines(&info, rows, 1);
+        jpeg.jpeg_write_scanlines(&info, rows, 1);
     }
-    jpeg_finish_compress(&info);
+    jpeg.jpeg_finish_compress(&info);
     std::vector<std::uint8_t> out(buffer, buffer + size);
-    jpeg_destroy_compress(&info);
+    jpeg.jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
 }

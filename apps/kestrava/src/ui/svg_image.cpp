@@ -29,7 +29,7 @@ std::expected<ondrel::image::ColorImage, std::string> rasterise_svg(std::span<co
                                                                     std::size_t width, std::size_t height) {
     if (width == 0 || height == 0 || width > 4096 || height > 4096) return std::unexpected("bad image size");
     // Without the module (its error is logged once) no document draws.
-    const auto& module = svg_module::module();
+    const auto& module = svg_module::seam.module();
     if (!module) return std::unexpected(module.error());
     auto rgba = (*module)->rasterise(svg, width, height);
     if (!rgba) return std::unexpected(std::move(rgba.error()));

@@ -22,7 +22,7 @@ const bool libcurl_mapped_at_start = test_support::maps_file("libcurl");
 
 TEST(HttpModule, LibcurlIsMappedOnlyOnceAnExchangeNeedsIt) {
     EXPECT_FALSE(libcurl_mapped_at_start);
-    const auto paths = curl_library::module_paths();
+    const auto paths = curl_library::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
         EXPECT_TRUE(path.is_absolute()) << path;
@@ -42,14 +42,14 @@ TEST(HttpModule, LibcurlIsMappedOnlyOnceAnExchangeNeedsIt) {
 }
 
 TEST(HttpModule, AMissingOrForeignFileIsAClearError) {
-    const auto missing = curl_library::load_module({"relative/kestrava-http.so", "/nonexistent/kestrava-http.so"});
+    const auto missing = curl_library::seam.load({"relative/kestrava-http.so", "/nonexistent/kestrava-http.so"});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "the HTTP module kestrava-http.so is missing (looked for /nonexistent/kestrava-http.so)");
 
     test_support::TempDir dir;
     const auto foreign = dir / curl_library::kFileName;
     std::ofstream(foreign) << "not a shared object";
-    const auto refused = curl_library::load_module({foreign});
+    const auto refused = curl_library::seam.load({foreign});
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.error().starts_with("the HTTP module " + foreign.string() + " could not be loaded: "))
         << refused.error();

@@ -63,7 +63,7 @@ TEST(VoiceMediaModule, IsMappedOnlyOnceACallPathNeedsItAndEveryPathGoesThroughIt
 }
 
 TEST(VoiceMediaModule, TheBuildsModuleLoadsFromAbsolutePathsWithEveryFunction) {
-    const auto paths = media_libs::module_paths();
+    const auto paths = media_libs::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     std::error_code error;
     EXPECT_EQ(paths.front().parent_path(), std::filesystem::read_symlink("/proc/self/exe", error).parent_path());
@@ -71,7 +71,7 @@ TEST(VoiceMediaModule, TheBuildsModuleLoadsFromAbsolutePathsWithEveryFunction) {
         EXPECT_TRUE(path.is_absolute()) << path;
         EXPECT_EQ(path.filename(), media_libs::kFileName);
     }
-    const auto api = media_libs::load_module(paths);
+    const auto api = media_libs::seam.load(paths);
     ASSERT_TRUE(api) << api.error();
     const auto& table = **api;
     EXPECT_EQ(table.version, media_libs::kApiVersion);
@@ -84,7 +84,7 @@ TEST(VoiceMediaModule, TheBuildsModuleLoadsFromAbsolutePathsWithEveryFunction) {
 TEST(VoiceMediaModule, MissingOrForeignFilesAreClearErrors) {
     test_support::TempDir dir;
     const auto absent = dir / media_libs::kFileName;
-    const auto missing = media_libs::load_module({absent, media_libs::kFileName});
+    const auto missing = media_libs::seam.load({absent, media_libs::kFileName});
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("the voice media module kestrava-voice-media.so is missing (looked for " +
                                    absent.string() + ")"),
@@ -92,7 +92,7 @@ TEST(VoiceMediaModule, MissingOrForeignFilesAreClearErrors) {
         << missing.error();
 
     const std::filesystem::path foreign = "/usr/lib/x86_64-linux-gnu/libz.so.1";
-    const auto wrong = media_libs::load_module({foreign, media_libs::module_paths().back()});
+    const auto wrong = media_libs::seam.load({foreign, media_libs::seam.paths().back()});
     ASSERT_FALSE(wrong);
     EXPECT_EQ(wrong.error(), "the file " + foreign.string() + " is not the voice media module");
 }

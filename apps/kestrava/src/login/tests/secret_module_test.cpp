@@ -35,25 +35,25 @@ TEST(SecretModule, WithoutASessionBusTheStoreAnswersAndLoadsNothing) {
 }
 
 TEST(SecretModule, TheBuildsModuleLoadsAndMissingOrForeignFilesAreClearErrors) {
-    const auto paths = secret_module::module_paths();
+    const auto paths = secret_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
         EXPECT_TRUE(path.is_absolute()) << path;
         EXPECT_EQ(path.filename(), secret_module::kFileName);
     }
-    const auto api = secret_module::load_module(paths);
+    const auto api = secret_module::seam.load(paths);
     ASSERT_TRUE(api) << api.error();
     EXPECT_TRUE((*api)->write && (*api)->read && (*api)->erase);
     EXPECT_TRUE(maps_file(secret_module::kFileName));
 
-    const auto missing = secret_module::load_module({"/nonexistent/kestrava-secrets.so"});
+    const auto missing = secret_module::seam.load({"/nonexistent/kestrava-secrets.so"});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(),
               "the credential module kestrava-secrets.so is missing (looked for /nonexistent/kestrava-secrets.so)");
     test_support::TempDir dir;
     const auto foreign = dir / secret_module::kFileName;
     ASSERT_TRUE(util::write_file_atomically(foreign, "not a shared object"));
-    const auto refused = secret_module::load_module({foreign});
+    const auto refused = secret_module::seam.load({foreign});
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.error().starts_with("the credential module " + foreign.string() + " could not be loaded: "))
         << refused.error();

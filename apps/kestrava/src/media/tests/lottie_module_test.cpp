@@ -19,7 +19,7 @@ namespace kestrava::media {
 namespace {
 
 TEST(LottieModule, AStickerIsDrawnByTheModuleAsByTheRenderer) {
-    const auto paths = lottie_module::module_paths();
+    const auto paths = lottie_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
         EXPECT_TRUE(path.is_absolute()) << path;
@@ -42,7 +42,7 @@ TEST(LottieModule, AStickerIsDrawnByTheModuleAsByTheRenderer) {
 }
 
 TEST(LottieModule, AMissingModuleIsAClearError) {
-    const auto missing = lottie_module::load_module({"relative/kestrava-lottie.so", "/nonexistent/kestrava-lottie.so"});
+    const auto missing = lottie_module::seam.load({"relative/kestrava-lottie.so", "/nonexistent/kestrava-lottie.so"});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(),
               "the Lottie module kestrava-lottie.so is missing (looked for /nonexistent/kestrava-lottie.so)");

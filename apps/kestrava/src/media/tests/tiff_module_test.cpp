@@ -15,7 +15,7 @@ namespace {
 namespace fx = media_fixtures;
 
 TEST(TiffModule, TheFirstTiffImageLoadsTheModuleAndItsLimitsHold) {
-    const auto paths = tiff_module::module_paths();
+    const auto paths = tiff_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
         EXPECT_TRUE(path.is_absolute()) << path;
@@ -37,7 +37,7 @@ TEST(TiffModule, TheFirstTiffImageLoadsTheModuleAndItsLimitsHold) {
 }
 
 TEST(TiffModule, AMissingModuleIsAClearError) {
-    const auto missing = tiff_module::load_module({"relative/kestrava-tiff.so", "/nonexistent/kestrava-tiff.so"});
+    const auto missing = tiff_module::seam.load({"relative/kestrava-tiff.so", "/nonexistent/kestrava-tiff.so"});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "the TIFF module kestrava-tiff.so is missing (looked for /nonexistent/kestrava-tiff.so)");
 }

@@ -13,13 +13,13 @@ namespace kestrava::spellcheck {
 namespace {
 
 TEST(SpellingModule, LoadsFromTheBuildAndChecksWords) {
-    const auto paths = spelling_module::module_paths();
+    const auto paths = spelling_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
         EXPECT_TRUE(path.is_absolute()) << path;
         EXPECT_EQ(path.filename(), spelling_module::kFileName);
     }
-    const auto& api = spelling_module::module();
+    const auto& api = spelling_module::seam.module();
     ASSERT_TRUE(api) << api.error();
     EXPECT_TRUE(test_support::maps_file(spelling_module::kFileName));
 
@@ -37,7 +37,7 @@ TEST(SpellingModule, LoadsFromTheBuildAndChecksWords) {
 }
 
 TEST(SpellingModule, AMissingModuleIsAClearError) {
-    const auto missing = spelling_module::load_module({"relative/kestrava-spelling.so", "/nonexistent/kestrava-spelling.so"});
+    const auto missing = spelling_module::seam.load({"relative/kestrava-spelling.so", "/nonexistent/kestrava-spelling.so"});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(),
               "the spelling module kestrava-spelling.so is missing (looked for /nonexistent/kestrava-spelling.so)");

@@ -17,13 +17,13 @@ const bool rsvg_mapped_at_start = test_support::maps_file("librsvg");
 
 TEST(SvgModule, LibrsvgIsMappedOnlyOnceTheModuleIsAskedFor) {
     EXPECT_FALSE(rsvg_mapped_at_start);
-    const auto paths = svg_module::module_paths();
+    const auto paths = svg_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
         EXPECT_TRUE(path.is_absolute()) << path;
         EXPECT_EQ(path.filename(), svg_module::kFileName);
     }
-    const auto& api = svg_module::module();
+    const auto& api = svg_module::seam.module();
     ASSERT_TRUE(api) << api.error();
     EXPECT_TRUE(test_support::maps_file("librsvg"));
 
@@ -41,7 +41,7 @@ TEST(SvgModule, LibrsvgIsMappedOnlyOnceTheModuleIsAskedFor) {
 }
 
 TEST(SvgModule, AMissingModuleIsAClearError) {
-    const auto missing = svg_module::load_module({"/nonexistent/kestrava-svg.so"});
+    const auto missing = svg_module::seam.load({"/nonexistent/kestrava-svg.so"});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), "the SVG module kestrava-svg.so is missing (looked for /nonexistent/kestrava-svg.so)");
 }

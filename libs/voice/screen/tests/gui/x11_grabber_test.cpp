@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/mapped_files.hpp"
+#include "voice/screen/x11_extensions.hpp"
 #include "voice/screen/x11_grabber.hpp"
 
 using namespace voice::screen;
@@ -30,7 +32,23 @@ std::array<uint8_t, 3> rgb(const RawFrame& picture, uint32_t x, uint32_t y) {
     return {p[2], p[1], p[0]};
 }
 
+// Read while the process starts, before any test could load the extensions module.
+const bool shm_library_mapped_at_start = test_support::maps_file("libxcb-shm");
+
 }  // namespace
+
+TEST(X11Grabber, TheFirstGrabberLoadsTheExtensionsModule) {
+    EXPECT_FALSE(shm_library_mapped_at_start);
+    const auto paths = x11::extensions_module::seam.paths();
+    ASSERT_GE(paths.size(), 2u);
+    for (const auto& path : paths) EXPECT_TRUE(path.is_absolute()) << path;
+    auto c = connect();
+    x11::Grabber grabber(c, SourceKind::display, 1, false);
+    EXPECT_TRUE(grabber.shared_memory());
+    EXPECT_TRUE(grabber.grab());
+    EXPECT_TRUE(test_support::maps_file(x11::extensions_module::kFileName));
+    EXPECT_TRUE(test_support::maps_file("libxcb-shm"));
+}
 
 TEST(X11Grabber, AWindowUnderAnotherIsCapturedWithItsOwnPicture) {
     auto c = connect();
