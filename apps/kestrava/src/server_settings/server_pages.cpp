@@ -8,6 +8,7 @@
 
 #include "discord/model/guild.hpp"
 #include "i18n/i18n.hpp"
+#include "text_render/text/fonts.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/page_calls.hpp"
 #include "server_settings/rules.hpp"
@@ -20,9 +21,12 @@
 #include "ui/chips.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/replayed_part.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -49,9 +53,15 @@ bool server_form_ready(const PageView& view) {
     return false;
 }
 
+const ImVec2 kIconSize{100, 100};
+
+std::string saved_icon_url(const discord::model::Guild& guild) {
+    return ui::cdn_prefix() + "icons/" + guild.id.to_string() + "/" + *guild.icon + ".png?size=128";
+}
+
 // The chosen icon's picture, else the saved icon, else the server's initial.
 void icon_block(const PageView& view, const discord::model::Guild& guild, ImagePreview& preview) {
-    const ui::Response r = ui::allocate({100, 100}, ui::Sense::click);
+    const ui::Response r = ui::allocate(kIconSize, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 centre = r.center();
@@ -62,8 +72,7 @@ void icon_block(const PageView& view, const discord::model::Guild& guild, ImageP
     if (chosen && chosen->bytes)
         pictured = paint_image_preview(list, preview, chosen->preview_key, *chosen->bytes, r.min, r.max, 50);
     if (!chosen && guild.icon && !removed) {
-        ui::paint_image_cover(list, r.min, r.max,
-                              ui::cdn_prefix() + "icons/" + guild.id.to_string() + "/" + *guild.icon + ".png?size=128", 50);
+        ui::paint_image_cover(list, r.min, r.max, saved_icon_url(guild), 50);
         pictured = true;
     }
     if (!pictured)
@@ -107,19 +116,71 @@ void icon_name_row(const PageView& view, const discord::model::Guild& guild, Ima
 
 }  // namespace
 
-void server_profile_page(const PageView& view, ServerSettingsState& state) {
+namespace {
+
+void server_profile_rows(const PageView& view, const discord::model::Guild& guild, ImagePreview& preview) {
     page_title(view.theme, i18n::marked("Server Profile"));
-    const auto* guild = window_guild(view);
-    if (!guild || !server_form_ready(view)) return;
     auto& edit = view.draft.server_form->edit;
     const float width = ui::available_width();
-    icon_name_row(view, *guild, state.icon_preview);
+    icon_name_row(view, guild, preview);
     divider(view.theme);
     section_heading(view.theme, i18n::marked("SERVER DESCRIPTION"));
     section_note(view.theme, i18n::marked("How did your server get started? Why should people join? Shown in server "
                                           "invites and, for Community servers, in Server Discovery."));
     space(8);
     framed_edit(view, "ss_server_description", edit.description, "Tell people what your server is about", 3, 120, 15, width);
+}
+
+// What the icon block shows: the chosen picture, the saved icon as loaded so far, or the initial.
+void icon_inputs(ui::PartInputs& inputs, const PageView& view, const discord::model::Guild& guild,
+                 const ImagePreview& preview) {
+    const IconChange& change = view.draft.icon_change;
+    inputs.add(change.value.index());
+    if (const auto* chosen = std::get_if<IconChange::Set>(&change.value)) {
+        inputs.add(chosen->preview_key).add(chosen->bytes != nullptr).add(preview.shown).add(preview.decoded);
+        inputs.add(preview.slot.texture.has_value());
+        if (preview.slot.texture) inputs.add(preview.slot.texture->kind).add(preview.slot.texture->number);
+    }
+    inputs.add(guild.icon.has_value());
+    if (guild.icon && change.none()) {
+        inputs.add(ui::load_image(saved_icon_url(guild), kIconSize));
+    }
+    inputs.add(guild.name);
+}
+
+// What the page's rows draw besides ImGui's state; false while one of its fields holds the keyboard.
+bool server_profile_inputs(ui::PartInputs& inputs, const PageView& view, const discord::model::Guild& guild,
+                           const ImagePreview& preview) {
+    const auto& edit = view.draft.server_form->edit;
+    if (!ui::add_resting_edit_inputs(inputs, "ss_server_name") ||
+        !ui::add_resting_edit_inputs(inputs, "ss_server_description"))
+        return false;
+    inputs.add(edit.name).add(edit.description);
+    icon_inputs(inputs, view, guild, preview);
+    inputs.add(i18n::current_language()).add(ui::context().fonts().atlas_epoch()).add_colours(view.theme);
+    return true;
+}
+
+}  // namespace
+
+// The page's rows are replayed while nothing they show has changed, none of
+// its fields holds the keyboard and the pointer is elsewhere.
+void server_profile_page(const PageView& view, ServerSettingsState& state) {
+    const auto* guild = window_guild(view);
+    if (!guild || !view.draft.server_form) {
+        page_title(view.theme, i18n::marked("Server Profile"));
+        if (guild) server_form_ready(view);
+        return;
+    }
+    ui::ReplayedPart& part = ui::replayed_part("server_profile_part");
+    if (!server_profile_inputs(part.inputs(), view, *guild, state.icon_preview)) {
+        server_profile_rows(view, *guild, state.icon_preview);
+        return;
+    }
+    if (part.replay()) return;
+    part.begin_recording();
+    server_profile_rows(view, *guild, state.icon_preview);
+    part.end_recording();
 }
 
 namespace {

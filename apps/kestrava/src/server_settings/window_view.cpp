@@ -130,6 +130,17 @@ void replayed_server_nav(Host& host, const style::Theme& theme, const std::vecto
     part.end_recording();
 }
 
+// The close button, replayed while the pointer is elsewhere; true when clicked.
+bool replayed_close_button(const style::Theme& theme, const ui::Palette& palette) {
+    ui::ReplayedPart& part = ui::replayed_part("close_button_part");
+    part.inputs().add(i18n::current_language()).add(ui::context().fonts().atlas_epoch()).add_colours(theme);
+    if (part.replay()) return false;
+    part.begin_recording();
+    const bool clicked = ui::button(palette, ui::ButtonKind::secondary, ui::text_memo("window_texts"), "ESC").clicked;
+    part.end_recording();
+    return clicked;
+}
+
 void channel_nav(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, double now) {
     const Store& store = host.store();
     const auto channel = store.channels.find(draft.target_id);
@@ -405,8 +416,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         }
         // Close in the top right corner, as Escape does.
         ImGui::SetCursorScreenPos({screen.x - 96, 92});
-        if (ui::button(palette, ui::ButtonKind::secondary, ui::text_memo("window_texts"), "ESC").clicked)
-            actions.push_back(act::Close{});
+        if (replayed_close_button(theme, palette)) actions.push_back(act::Close{});
     }
     ImGui::End();
     ImGui::PopStyleVar();

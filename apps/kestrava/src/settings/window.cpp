@@ -96,8 +96,8 @@ void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style
     if (card.clicked) host.window().settings_page = UserSettingsPage::profiles;
 }
 
-// The search box; its text lower-cased for matching.
-std::string search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
+// The search box.
+void search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
     const ImVec2 min{r.x0 + 17, r.y0 + 12 + kCardHeight + 8}, max{min.x + 220, min.y + 40};
     ImDrawList& list = window_list();
     list.AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
@@ -112,6 +112,44 @@ std::string search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, con
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     ui::text_edit("settings_search", host.window().search, options);
+}
+
+// The window's frame, the user's card and the search box.
+void head(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
+    paint_frame(r, theme);
+    user_card(host, texts, r, theme);
+    search_box(host, texts, r, theme);
+}
+
+// What the head draws besides ImGui's state; false while the search box holds the keyboard.
+bool head_inputs(ui::PartInputs& inputs, Host& host, const WindowRect& r, const style::Theme& theme) {
+    if (!ui::add_resting_edit_inputs(inputs, "settings_search")) return false;
+    const auto& state = host.window();
+    inputs.add(r.x0).add(r.y0).add(r.x1).add(r.y1).add(state.search);
+    inputs.add(state.settings_page == UserSettingsPage::profiles);
+    const auto& me = host.store().me;
+    inputs.add(me.has_value());
+    if (me) {
+        inputs.add(me->username).add(me->global_name.value_or(std::string()));
+        ui::add_avatar_inputs(inputs, {40, 40}, card_avatar_url(*me), me->username);
+    }
+    inputs.add(i18n::current_language()).add(ui::context().fonts().atlas_epoch()).add_colours(theme);
+    return true;
+}
+
+// The head replayed while nothing it shows has changed, the search box does
+// not hold the keyboard and the pointer is elsewhere.
+void replayed_head(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
+    ui::ReplayedPart& part = ui::replayed_part("settings_head_part");
+    if (!head_inputs(part.inputs(), host, r, theme)) return head(host, texts, r, theme);
+    if (part.replay()) return;
+    part.begin_recording();
+    head(host, texts, r, theme);
+    part.end_recording();
+}
+
+// The search box's text lower-cased for matching.
+std::string search_text(Host& host) {
     const std::string& search = host.window().search;
     return search.empty() ? std::string() : ui::expression::lower_unicode(search);
 }
@@ -264,6 +302,25 @@ void title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const
     if (button.clicked) close = true;
 }
 
+// The title and the close button replayed while the pointer is elsewhere and the title is as recorded.
+void replayed_title_and_close(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme,
+                              bool& close) {
+    ui::ReplayedPart& part = ui::replayed_part("settings_title_part");
+    part.inputs()
+        .add(r.x0)
+        .add(r.y0)
+        .add(r.x1)
+        .add(r.y1)
+        .add(host.window().settings_page)
+        .add(i18n::current_language())
+        .add(ui::context().fonts().atlas_epoch())
+        .add_colours(theme);
+    if (part.replay()) return;
+    part.begin_recording();
+    title_and_close(host, texts, r, theme, close);
+    part.end_recording();
+}
+
 // The page centred in its column, inside the content's scroll area.
 void content_column(Host& host, float width, float height, const style::Theme& theme) {
     const PageColumn column = page_column(width);
@@ -324,9 +381,8 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
     ui::area("user_settings_window", {rect.x0, rect.y0}, options, [&] {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ui::TextMemo& texts = ui::text_memo("settings_window_texts");
-        paint_frame(rect, theme);
-        user_card(host, texts, rect, theme);
-        const std::string search = search_box(host, texts, rect, theme);
+        replayed_head(host, texts, rect, theme);
+        const std::string search = search_text(host);
         const float sidebar_top = rect.y0 + 12 + kCardHeight + 8 + 40 + 4;
         ImGui::SetCursorScreenPos({rect.x0 + 13, sidebar_top});
         ui::ScrollAreaOptions sidebar_options;
@@ -334,7 +390,7 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
         sidebar_options.max_height = rect.y1 - 1 - sidebar_top;
         sidebar_options.min_scrolled_size = {237, rect.y1 - 1 - sidebar_top};
         ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = replayed_sidebar(host, search, theme); });
-        title_and_close(host, texts, rect, theme, close);
+        replayed_title_and_close(host, texts, rect, theme, close);
         content(host, rect, theme);
         ImGui::SetCursorScreenPos({rect.x0, rect.y0});
         ImGui::Dummy({rect.x1 - rect.x0, rect.y1 - rect.y0});

@@ -9,6 +9,7 @@
 
 #include "ui/image_loader.hpp"
 #include "ui/palette.hpp"
+#include "ui/replayed_part.hpp"
 #include "ui/person.hpp"
 #include "ui/shape_sprites.hpp"
 #include "ui/shapes.hpp"
@@ -166,6 +167,21 @@ void avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const std::optional<std::s
     paint_circle(list, c, r, imgui(avatar_fallback_color(name)));
     paint_text(list, c, Align2::center_center(), avatar_initial(name), default_font(0.45f * (max.x - min.x)),
                Color32::white());
+}
+
+void add_avatar_inputs(PartInputs& inputs, ImVec2 size, const std::optional<std::string>& url, std::string_view name) {
+    inputs.add(pixels_per_point()).add(url.has_value());
+    if (!url) {
+        inputs.add(name);
+        return;
+    }
+    inputs.add(*url);
+    if (const ImageLoader& loader = round_avatar_loader()) {
+        const ImageResult round = loader(*url, size);
+        inputs.add(round);
+        if (round.state == ImageState::ready) return;
+    }
+    inputs.add(load_image(*url, size));
 }
 
 std::string status_text(std::string_view status) {

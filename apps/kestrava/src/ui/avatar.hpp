@@ -16,9 +16,13 @@
 
 namespace kestrava::ui {
 
+class PartInputs;
+
 // Paints the avatar into the square [min, max]: the image at `url` when given,
 // else a circle in the name's fallback colour with its initial in white.
 void avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const std::optional<std::string>& url, std::string_view name);
+// What `avatar` of that size draws from besides its place, for a replayed part (ui/replayed_part.hpp).
+void add_avatar_inputs(PartInputs& inputs, ImVec2 size, const std::optional<std::string>& url, std::string_view name);
 
 // Avatars already cut round: a loader that serves, for an avatar URL, a
 // texture made once from the decoded image by `round_masked` and kept with

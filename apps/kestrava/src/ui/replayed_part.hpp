@@ -9,7 +9,9 @@
 // appends the recorded vertices, indices and draw commands, registers the
 // recorded items with ImGui as the part did (navigation keeps its item, the
 // last item is the part's), and leaves the layout cursor and the content's
-// extent where the part left them.
+// extent where the part left them. The vertices and indices are not copied
+// where the part put them in one of the last two frames, at the same place of
+// the same buffer, while that still holds them (their hash tells).
 //
 // A part may be replayed when it draws only into its window's draw list,
 // registers every item that has an id through ui::allocate or ui::interact,
@@ -17,7 +19,9 @@
 // reads nothing but the inputs its caller names: the frame's draw data and
 // ImGui's state are then those of laying it out.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -27,6 +31,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "style/theme.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/memory.hpp"
 
 namespace kestrava::ui {
@@ -48,6 +53,10 @@ public:
     }
     // Every colour of the theme.
     PartInputs& add_colours(const style::Theme& theme);
+    // An image as loaded so far.
+    PartInputs& add(const ImageResult& image) {
+        return add(image.state).add(image.texture.kind).add(image.texture.number).add(image.size.x).add(image.size.y);
+    }
     void clear() { bytes_.clear(); }
     bool operator==(const PartInputs& other) const { return bytes_ == other.bytes_; }
 
@@ -72,6 +81,13 @@ public:
 
     // Called by ui::allocate and ui::interact for each item they register.
     static void note_item(const ImRect& bb, ImGuiID id, ImGuiItemFlags extra_flags);
+
+    // Where the part's vertices or indices were put in a draw list's buffer, and in which frame.
+    struct Placement {
+        const void* data = nullptr;
+        int at = -1, frame = -1;
+    };
+    using Placements = std::array<Placement, 2>;
 
 private:
     struct Item {
@@ -113,7 +129,7 @@ private:
     bool last_item_as_noted() const;
     bool ends_as_noted(const ImGuiWindow& window) const;
     void take_end(ImGuiWindow& window);
-    void append_drawing(ImDrawList& list) const;
+    void append_drawing(ImDrawList& list);
 
     PartInputs inputs_, recorded_inputs_;
     bool recorded_ = false;
@@ -127,6 +143,8 @@ private:
     std::vector<ImDrawCmd> commands_;  // from the first the part may change to the end
     std::vector<ImDrawVert> vertices_;
     std::vector<ImDrawIdx> indices_;
+    std::array<std::uint64_t, 2> vertices_hash_{}, indices_hash_{};
+    Placements vertices_placed_{}, indices_placed_{};
     ImDrawCmdHeader end_header_{};
     unsigned int end_vertex_index_ = 0;
     // While recording.

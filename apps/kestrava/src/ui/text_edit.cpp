@@ -6,6 +6,7 @@
 
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
+#include "ui/replayed_part.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::ui {
@@ -112,6 +113,15 @@ void focus_text_edit(Id id) { context().set_focused_edit(id); }
 
 bool text_typed_this_frame() {
     return context().has_text_input() || (ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V), false));
+}
+
+bool add_resting_edit_inputs(PartInputs& inputs, std::string_view id_salt) {
+    const Id id = ImGui::GetID(id_salt.data(), id_salt.data() + id_salt.size());
+    if (context().focused_edit() == id) return false;
+    const auto* m = context().memory().get<EditMemory>(id);
+    inputs.add(m != nullptr);
+    if (m) inputs.add(m->state.cursor()).add(m->scroll_x).add(m->dragging);
+    return true;
 }
 
 TextEditOutput text_edit(std::string_view id_salt, std::string& text, const TextEditOptions& options) {

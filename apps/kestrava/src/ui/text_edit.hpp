@@ -16,6 +16,8 @@
 
 namespace kestrava::ui {
 
+class PartInputs;
+
 struct TextEditColors {
     Color32 text = Color32::from_rgb(0xdb, 0xde, 0xe1);
     Color32 hint = Color32::from_rgb(0x87, 0x89, 0x8c);
@@ -59,5 +61,10 @@ TextEditState* text_edit_state(Id id);
 void focus_text_edit(Id id);
 // Whether this frame's input types or pastes text.
 bool text_typed_this_frame();
+// For a part replayed instead of laid out (ui/replayed_part.hpp): false while
+// the edit under `id_salt` holds the keyboard (it takes keys: lay it out);
+// else adds what its drawing keeps from earlier frames besides its text and
+// options, where its caret and scroll were left.
+bool add_resting_edit_inputs(PartInputs& inputs, std::string_view id_salt);
 
 }  // namespace kestrava::ui

@@ -294,6 +294,23 @@ TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
     EXPECT_EQ(name, "Crab Harbor Docks");
 }
 
+// With the pointer away from the page, its rows are replayed; the name field
+// still takes the click and, with the pointer moved away again, the text typed.
+TEST(ServerSettingsWindow, ServerProfileNameTypedWithThePointerAway) {
+    std::string name;
+    run_service_scene({.picture = "kestrava-ss-profile-typed-away",
+               .open = [](App& app) { open_server(app); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 26) pointer = {700, 184};
+                   if (frame == 30) window_test::click_in_one_batch(700, 184);
+                   if (frame == 32) pointer = {1270, 790};
+                   if (frame == 40) window_test::type_like_a_person(" Docks");
+                   if (frame == 59) name = app.server_settings().draft->server_form->edit.name;
+               },
+               .frames = 60});
+    EXPECT_EQ(name, "Crab Harbor Docks");
+}
+
 // A 96×96 picture: an orange disc on teal, as a PNG file in the test's folder.
 std::filesystem::path icon_file() {
     kestrava::ui::image_codec::RgbaImage image;

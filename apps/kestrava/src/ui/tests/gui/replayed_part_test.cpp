@@ -1,6 +1,7 @@
 // A replayed part in real frames: its frames draw and register what laying
 // it out does, and the pointer, a click or a changed input lays it out again.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ui/replayed_part.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
+#include "ui/text_edit.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 #include "ui/text.hpp"
 
@@ -62,7 +64,8 @@ protected:
     // Rows in a scroll area between two shapes of the area's own: a hover
     // fill, the selected row's fill and its label, one row under a clip
     // rectangle of its own. Returns the clicked row or -1.
-    int frame(bool replaying, int selected, float scroll = 0) {
+    // `fade` changes every vertex of the rows' window in place after the part, as a closing window's fade does.
+    int frame(bool replaying, int selected, float scroll = 0, bool fade = false) {
         int clicked = -1;
         gui_.frame([&] {
             ImGui::SetCursorScreenPos({20, 20});
@@ -74,11 +77,34 @@ protected:
             scroll_area("rows", options, [&] {
                 ImGui::GetWindowDrawList()->AddRectFilled({20, 20}, {30, 30}, IM_COL32(0, 0, 255, 255));
                 clicked = part(replaying, selected);
-                ImGui::GetWindowDrawList()->AddRectFilled({25, 25}, {35, 35}, IM_COL32(255, 0, 0, 255));
+                ImDrawList& list = *ImGui::GetWindowDrawList();
+                list.AddRectFilled({25, 25}, {35, 35}, IM_COL32(255, 0, 0, 255));
+                if (fade)
+                    for (ImDrawVert& v : list.VtxBuffer) v.col = (v.col & 0x00ffffffu) | ((v.col >> 25) << 24);
             });
             row_ids_ = ids_;
         });
         return clicked;
+    }
+
+    // The rows laid out after other shapes, which take the place in the draw
+    // list where the part's vertices were.
+    void frame_with_shapes_before_the_rows(int selected) {
+        gui_.frame([&] {
+            ImGui::SetCursorScreenPos({20, 20});
+            ScrollAreaOptions options;
+            options.width = 200;
+            options.max_height = 120;
+            options.min_scrolled_size = {200, 120};
+            scroll_area("rows", options, [&] {
+                ImDrawList& list = *ImGui::GetWindowDrawList();
+                list.AddRectFilled({20, 20}, {30, 30}, IM_COL32(0, 0, 255, 255));
+                for (int i = 0; i < 100; ++i)
+                    list.AddRectFilled({20.0f + static_cast<float>(i % 10), 40}, {60, 80}, IM_COL32(i, 0, 0, 255), 3);
+                rows(selected);
+                list.AddRectFilled({25, 25}, {35, 35}, IM_COL32(255, 0, 0, 255));
+            });
+        });
     }
 
     int part(bool replaying, int selected) {
@@ -195,6 +221,76 @@ TEST_F(ReplayedPartTest, ThePointerReachesTheRowsAndNavigationKeepsItsItem) {
     EXPECT_EQ(replayed.nav_id, row_ids_[2]) << "the clicked row has navigation's focus";
     EXPECT_TRUE(replayed.nav_alive) << "a replay registers the rows with navigation";
     EXPECT_EQ(std::memcmp(&replayed.nav_rect, &laid_out.nav_rect, sizeof(ImRect)), 0);
+}
+
+// A replay whose place in the draw list other shapes took, or whose vertices
+// were faded in place after it, draws its recording, not what was left there.
+TEST_F(ReplayedPartTest, AReplayDrawsItsRecordingWhateverWasLeftAtItsPlace) {
+    gui_.pointer({390, 290}, false);
+    for (int settle = 0; settle < 2; ++settle) frame(false, 1);
+    const FrameTrace laid_out = FrameTrace::of_frame();
+    const std::pair<const char*, std::function<void()>> betweens[] = {
+        {"other shapes", [&] { frame_with_shapes_before_the_rows(1); }},
+        {"faded in place", [&] { frame(true, 1, 0, true); }},
+    };
+    for (const auto& [what, between] : betweens) {
+        SCOPED_TRACE(what);
+        for (int settle = 0; settle < 3; ++settle) frame(true, 1);
+        between();
+        const int replays_before = replays_;
+        frame(true, 1);
+        EXPECT_EQ(replays_ - replays_before, 1);
+        EXPECT_EQ(FrameTrace::of_frame(), laid_out);
+        frame(true, 1);
+        EXPECT_EQ(FrameTrace::of_frame(), laid_out) << "and again in place";
+    }
+}
+
+// A field in a part takes a click, and the text typed next with the pointer
+// elsewhere reaches it in the frame it is typed: a field holding the keyboard
+// is laid out.
+TEST_F(ReplayedPartTest, AFieldInThePartTakesAClickAndTheTextTypedNext) {
+    std::string text = "abc";
+    Id field = 0;
+    const auto field_frame = [&] {
+        gui_.frame([&] {
+            ImGui::SetCursorScreenPos({20, 20});
+            ScrollAreaOptions options;
+            options.width = 200;
+            options.max_height = 120;
+            options.min_scrolled_size = {200, 120};
+            scroll_area("rows", options, [&] {
+                field = ImGui::GetID("field");
+                ReplayedPart& part = replayed_part("field_part");
+                ui::PartInputs& inputs = part.inputs();
+                if (add_resting_edit_inputs(inputs, "field")) {
+                    inputs.add(text);
+                    if (part.replay()) {
+                        ++replays_;
+                        return;
+                    }
+                    part.begin_recording();
+                    text_edit("field", text);
+                    part.end_recording();
+                } else {
+                    text_edit("field", text);
+                }
+            });
+        });
+    };
+    gui_.pointer({390, 290}, false);
+    for (int settle = 0; settle < 3; ++settle) field_frame();
+    ASSERT_GT(replays_, 0) << "a resting field replays";
+    gui_.pointer({60, 30}, true);
+    field_frame();
+    gui_.pointer({60, 30}, false);
+    field_frame();
+    ASSERT_EQ(gui_.context().focused_edit(), std::optional<Id>(field)) << "the click gave the field the keyboard";
+    gui_.pointer({390, 290}, false);
+    for (int away = 0; away < 3; ++away) field_frame();
+    gui_.sdl_text_input("x");
+    field_frame();
+    EXPECT_EQ(text, "abcx");
 }
 
 // A part with something gliding is laid out until the glide ends: a
