@@ -1,8 +1,8 @@
 // Process start to the first presented frame: the program in demo mode
 // (bench_startup_probe_demo) against the least SDL window with an OpenGL
 // context and one cleared frame (bench_startup_probe_bare), each started as a
-// new process and timed from the spawn to its report on a pipe. Run it on an
-// X display (tests/support/run-under-xvfb).
+// new process and timed from the spawn to its report on a pipe; the two are
+// started alternately. Run it on an X display (tests/support/run-under-xvfb).
 //
 // Budgets: the demo's first frame at most 2 × the bare window's; the client's
 // own resident memory (demo minus bare) at most 40 MB at its first frame and
@@ -82,12 +82,20 @@ bool run_probe(const std::string& probe, const std::string& label) {
     return reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void probe_bench(benchmark::State& state, const std::string& probe, const std::string& label) {
+// A probe program and the label its lines are kept under.
+struct Probe {
+    std::string program, label;
+};
+
+// Each iteration starts every probe once, in turn; its time is theirs together.
+void probe_bench(benchmark::State& state, const std::vector<Probe>& probes) {
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!run_probe(probe, label)) {
-            state.SkipWithError("the probe did not report (no X display?)");
-            return;
+        for (const auto& probe : probes) {
+            if (!run_probe(probe.program, probe.label)) {
+                state.SkipWithError("the probe did not report (no X display?)");
+                return;
+            }
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
@@ -95,11 +103,11 @@ void probe_bench(benchmark::State& state, const std::string& probe, const std::s
 
 constexpr const char* kWarmLabel = "bench_startup_probe_demo warm-shader-cache";
 
-void BM_BareWindowFirstFrame(benchmark::State& state) {
-    probe_bench(state, "bench_startup_probe_bare", "bench_startup_probe_bare");
-}
-void BM_DemoFirstFrame(benchmark::State& state) {
-    probe_bench(state, "bench_startup_probe_demo", "bench_startup_probe_demo");
+// The bare window and the demo alternately, so a change in the machine's load
+// during the run moves both alike.
+void BM_BareWindowThenDemoFirstFrame(benchmark::State& state) {
+    probe_bench(state, {{"bench_startup_probe_bare", "bench_startup_probe_bare"},
+                        {"bench_startup_probe_demo", "bench_startup_probe_demo"}});
 }
 // A later start as a person's desktop makes it: Mesa's shader cache on (in a
 // fresh directory, filled by one untimed run) where run-under-xvfb turns it off.
@@ -109,15 +117,14 @@ void BM_DemoFirstFrameShaderCacheWarm(benchmark::State& state) {
     const auto cache = fs::temp_directory_path() / ("kestrava-startup-shaders-" + std::to_string(::getpid()));
     ::unsetenv("MESA_SHADER_CACHE_DISABLE");
     ::setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 1);
-    if (run_probe("bench_startup_probe_demo", "warm-up")) probe_bench(state, "bench_startup_probe_demo", kWarmLabel);
+    if (run_probe("bench_startup_probe_demo", "warm-up")) probe_bench(state, {{"bench_startup_probe_demo", kWarmLabel}});
     else state.SkipWithError("the probe did not report (no X display?)");
     ::unsetenv("MESA_SHADER_CACHE_DIR");
     if (disabled) ::setenv("MESA_SHADER_CACHE_DISABLE", was_disabled.c_str(), 1);
     std::error_code ignored;
     fs::remove_all(cache, ignored);
 }
-BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DemoFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWindowThenDemoFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFirstFrameShaderCacheWarm)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 Sample median(std::vector<Sample> values) {
