@@ -61,6 +61,17 @@ class ReplayedPartTest : public ::testing::Test {
 protected:
     ReplayedPartTest() : gui_(400, 300) {}
 
+    // The rows' scroll area, placed at (20, 20), scrolled by `scroll`.
+    static ScrollAreaOptions rows_area(float scroll = 0) {
+        ImGui::SetCursorScreenPos({20, 20});
+        ScrollAreaOptions options;
+        options.width = 200;
+        options.max_height = 120;
+        options.min_scrolled_size = {200, 120};
+        options.offset_y = scroll;
+        return options;
+    }
+
     // Rows in a scroll area between two shapes of the area's own: a hover
     // fill, the selected row's fill and its label, one row under a clip
     // rectangle of its own. Returns the clicked row or -1.
@@ -68,13 +79,7 @@ protected:
     int frame(bool replaying, int selected, float scroll = 0, bool fade = false) {
         int clicked = -1;
         gui_.frame([&] {
-            ImGui::SetCursorScreenPos({20, 20});
-            ScrollAreaOptions options;
-            options.width = 200;
-            options.max_height = 120;
-            options.min_scrolled_size = {200, 120};
-            options.offset_y = scroll;
-            scroll_area("rows", options, [&] {
+            scroll_area("rows", rows_area(scroll), [&] {
                 ImGui::GetWindowDrawList()->AddRectFilled({20, 20}, {30, 30}, IM_COL32(0, 0, 255, 255));
                 clicked = part(replaying, selected);
                 ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -91,12 +96,7 @@ protected:
     // list where the part's vertices were.
     void frame_with_shapes_before_the_rows(int selected) {
         gui_.frame([&] {
-            ImGui::SetCursorScreenPos({20, 20});
-            ScrollAreaOptions options;
-            options.width = 200;
-            options.max_height = 120;
-            options.min_scrolled_size = {200, 120};
-            scroll_area("rows", options, [&] {
+            scroll_area("rows", rows_area(), [&] {
                 ImDrawList& list = *ImGui::GetWindowDrawList();
                 list.AddRectFilled({20, 20}, {30, 30}, IM_COL32(0, 0, 255, 255));
                 for (int i = 0; i < 100; ++i)
@@ -254,12 +254,7 @@ TEST_F(ReplayedPartTest, AFieldInThePartTakesAClickAndTheTextTypedNext) {
     Id field = 0;
     const auto field_frame = [&] {
         gui_.frame([&] {
-            ImGui::SetCursorScreenPos({20, 20});
-            ScrollAreaOptions options;
-            options.width = 200;
-            options.max_height = 120;
-            options.min_scrolled_size = {200, 120};
-            scroll_area("rows", options, [&] {
+            scroll_area("rows", rows_area(), [&] {
                 field = ImGui::GetID("field");
                 ReplayedPart& part = replayed_part("field_part");
                 ui::PartInputs& inputs = part.inputs();
