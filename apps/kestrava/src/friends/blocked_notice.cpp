@@ -1,5 +1,6 @@
 #include "friends/blocked_notice.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 #include <imgui/imgui.h>
@@ -35,6 +36,10 @@ std::optional<FriendAction> blocked_notice(const style::Theme& theme, float widt
     list.AddCircleFilled({card.min.x + 26, cy}, 9, ui::imgui(theme.interactive_normal), 20);
     ui::paint_text(list, {card.min.x + 26, cy}, ui::Align2::center_center(), "i", ui::family_font("bold", 13),
                    theme.bg_secondary);
+    // A longer translation is cut before the dismiss button, whose place stays its own to click.
+    const ImVec2 dismiss_centre{card.max.x - 26, cy};
+    const float dismiss_left = dismiss_centre.x - 12;
+    list.PushClipRect(card.min, {dismiss_centre.x - 8, card.max.y}, true);
     const auto font = ui::family_font("bold", 14);
     const ImVec4 text = ui::paint_text(list, {card.min.x + 48, cy}, ui::Align2::left_center(),
                                        std::string(i18n::tr("Looking for accounts you’ve blocked or ignored? ")), font,
@@ -42,16 +47,16 @@ std::optional<FriendAction> blocked_notice(const style::Theme& theme, float widt
     const std::string link(i18n::tr("Go to settings"));
     const ImVec2 link_size = ui::measure(link, font);
     const ImVec2 link_min{text.z, cy - link_size.y / 2}, link_max{text.z + link_size.x, cy + link_size.y / 2};
-    list.PushClipRect(card.min, card.max, true);
-    const ui::Response go = ui::interact(link_min, link_max, ImGui::GetID("blocked_notice_link"), ui::Sense::click);
+    const ImVec2 link_hit_max{std::max(link_min.x, std::min(link_max.x, dismiss_left)), link_max.y};
+    const ui::Response go = ui::interact(link_min, link_hit_max, ImGui::GetID("blocked_notice_link"), ui::Sense::click);
     ui::pointing_hand_on_hover(go);
     ui::paint_text(list, link_min, ui::Align2::left_top(), link, font, theme.text_link);
     if (go.hovered) list.AddLine({link_min.x, link_max.y}, link_max, ui::imgui(theme.text_link), 1);
     list.PopClipRect();
     if (go.clicked) action = FriendAction{.kind = kStoreByte, .value = kBlockedTab};
 
-    const ImVec2 c{card.max.x - 26, cy};
-    const ui::Response dismiss = ui::interact({c.x - 12, c.y - 12}, {c.x + 12, c.y + 12},
+    const ImVec2 c = dismiss_centre;  // the cross's centre
+    const ui::Response dismiss = ui::interact({dismiss_left, c.y - 12}, {c.x + 12, c.y + 12},
                                               ImGui::GetID("blocked_notice_dismiss"), ui::Sense::click);
     ui::pointing_hand_on_hover(dismiss);
     ui::paint_text(list, c, ui::Align2::center_center(), "\uE711", ui::family_font("icons", 13),

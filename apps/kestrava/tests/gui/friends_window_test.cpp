@@ -749,6 +749,33 @@ TEST(FriendsWindow, DismissedNoticeStaysHiddenAfterARestart) {
     EXPECT_EQ(after_restart, std::optional<bool>(false)) << "read again from the marker";
 }
 
+// In Portuguese the notice's text and link run longer than the card: they are
+// cut before the cross, and a click on the cross dismisses the notice rather
+// than following the link.
+TEST(FriendsWindow, TheCrossDismissesTheNoticeWhenTheTextRunsLong) {
+    bool hidden = false;
+    std::optional<kestrava::friends::FriendsTab> tab;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-notice-pt-br-dismissed",
+                       .open = [](App&) { kestrava::i18n::set_language("pt-BR"); },
+                       .step = [&](Window& window, App& app, int frame) {
+                           if (const auto list = child_rect("friends_list"); frame == 4 && list) {
+                               window_test::write_png(window, "kestrava-friends-notice-pt-br.png");
+                               pointer = {static_cast<int>(list->z - 16 - 26), static_cast<int>(list->y + 62)};
+                           }
+                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 9) {
+                               hidden = app.friends().blocked_notice == std::optional<bool>(false);
+                               tab = app.friends().tab;
+                           }
+                           return true;
+                       },
+                       .pointer = &pointer});
+    kestrava::i18n::set_language("");
+    EXPECT_TRUE(hidden) << "the cross took the click";
+    EXPECT_NE(tab, std::optional(kestrava::friends::kBlockedTab)) << "the link did not";
+}
+
 // Two requests in and three out (the demo's one each and more): the Pending pill's
 // badge reads 2, the received ones come first, each group by name whatever its case.
 TEST(FriendsWindow, PendingTwoInThreeOut) {
