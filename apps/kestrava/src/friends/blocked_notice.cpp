@@ -39,18 +39,20 @@ std::optional<FriendAction> blocked_notice(const style::Theme& theme, float widt
     // A longer translation is cut before the dismiss button, whose place stays its own to click.
     const ImVec2 dismiss_centre{card.max.x - 26, cy};
     const float dismiss_left = dismiss_centre.x - 12;
-    list.PushClipRect(card.min, {dismiss_centre.x - 8, card.max.y}, true);
+    const float text_right = dismiss_centre.x - 8;
+    list.PushClipRect(card.min, {text_right, card.max.y}, true);
     const auto font = ui::family_font("bold", 14);
     const ImVec4 text = ui::paint_text(list, {card.min.x + 48, cy}, ui::Align2::left_center(),
                                        std::string(i18n::tr("Looking for accounts you’ve blocked or ignored? ")), font,
                                        theme.header_primary);
-    const std::string link(i18n::tr("Go to settings"));
-    const ImVec2 link_size = ui::measure(link, font);
+    const ui::GalleyPtr link =
+        ui::layout_one_row(std::string(i18n::tr("Go to settings")), font, theme.text_link, text_right - text.z);
+    const ImVec2 link_size = ui::galley_size(*link);
     const ImVec2 link_min{text.z, cy - link_size.y / 2}, link_max{text.z + link_size.x, cy + link_size.y / 2};
     const ImVec2 link_hit_max{std::max(link_min.x, std::min(link_max.x, dismiss_left)), link_max.y};
     const ui::Response go = ui::interact(link_min, link_hit_max, ImGui::GetID("blocked_notice_link"), ui::Sense::click);
     ui::pointing_hand_on_hover(go);
-    ui::paint_text(list, link_min, ui::Align2::left_top(), link, font, theme.text_link);
+    ui::paint_galley(list, link_min, link);
     if (go.hovered) list.AddLine({link_min.x, link_max.y}, link_max, ui::imgui(theme.text_link), 1);
     list.PopClipRect();
     if (go.clicked) action = FriendAction{.kind = kStoreByte, .value = kBlockedTab};
