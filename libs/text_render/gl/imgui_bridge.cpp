@@ -450,15 +450,6 @@ void hash_draw_bytes(XXH3_state_t& state, const void* bytes, std::size_t size) {
 
 }  // namespace
 
-std::array<std::uint64_t, 2> hash_bytes(const void* bytes, std::size_t size) {
-    XXH3_state_t state;
-    XXH3_INITSTATE(&state);
-    XXH3_128bits_reset(&state);
-    hash_draw_bytes(state, bytes, size);
-    const XXH128_hash_t hash = XXH3_128bits_digest(&state);
-    return {hash.low64, hash.high64};
-}
-
 bool DrawDataDigest::same_as_last(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) {
     words_.clear();
     words_.insert(words_.end(), {float_pair_word(draw_data.DisplayPos.x, draw_data.DisplayPos.y), atlas_size[0],

@@ -62,9 +62,6 @@ bool is_grayscale_text_callback(const ondrel::PaintCallback& callback);
 std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData& draw_data,
                                                                 std::array<std::size_t, 2> atlas_size);
 
-// 128 bits of xxHash's XXH3 over the bytes, with the digest's vector code.
-std::array<std::uint64_t, 2> hash_bytes(const void* bytes, std::size_t size);
-
 // A digest (128 bits) of the last frame's draw data, to tell whether the
 // next frame's would give the same primitives without turning them again:
 // the same when every list's vertices, indices and commands, the origin and

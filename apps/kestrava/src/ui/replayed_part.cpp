@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text_render/gl/imgui_bridge.hpp"
 #include "ui/context.hpp"
 
 namespace kestrava::ui {
@@ -32,38 +31,10 @@ bool same_vec(ImVec2 a, ImVec2 b) { return std::memcmp(&a, &b, sizeof(ImVec2)) =
 int first_changeable(int commands) { return std::max(commands - 2, 0); }
 
 template <class T>
-std::array<std::uint64_t, 2> hash_of(const T* items, std::size_t count) {
-    return ondrel_gl::imgui_bridge::hash_bytes(items, count * sizeof(T));
-}
-
-// Where the part put its items in the last two frames: a list that keeps a
-// copy for its motion takes turns between two buffers.
-template <class T>
-bool placed_here_lately(const ImVector<T>& to, const ReplayedPart::Placements& placed, int frame) {
-    return std::ranges::any_of(placed, [&](const ReplayedPart::Placement& p) {
-        return p.data == to.Data && p.at == to.Size && p.frame >= frame - 2;
-    });
-}
-
-void note_placement(ReplayedPart::Placements& placed, ReplayedPart::Placement now) {
-    auto& slot = placed[0].data == now.data || (placed[1].data != now.data && placed[0].frame < placed[1].frame)
-                     ? placed[0]
-                     : placed[1];
-    slot = now;
-}
-
-// Appends the recorded items. Where the part put them at the same place of
-// the same buffer lately and they are still there (others may have drawn
-// there or changed them since; the hash tells), they are left in place.
-template <class T>
-void append(ImVector<T>& to, const std::vector<T>& from, const std::array<std::uint64_t, 2>& hash,
-            ReplayedPart::Placements& placed) {
-    const int at = to.Size, count = static_cast<int>(from.size()), frame = ImGui::GetFrameCount();
-    const bool in_place = placed_here_lately(to, placed, frame) && to.Capacity >= at + count &&
-                          hash_of(to.Data + at, from.size()) == hash;
-    to.resize(at + count);
-    if (!in_place && count > 0) std::memcpy(to.Data + at, from.data(), from.size() * sizeof(T));
-    note_placement(placed, {to.Data, at, frame});
+void append(ImVector<T>& to, const std::vector<T>& from) {
+    const int at = to.Size;
+    to.resize(at + static_cast<int>(from.size()));
+    if (!from.empty()) std::memcpy(to.Data + at, from.data(), from.size() * sizeof(T));
 }
 
 }  // namespace
@@ -164,11 +135,11 @@ bool ReplayedPart::replay() {
     return true;
 }
 
-void ReplayedPart::append_drawing(ImDrawList& list) {
+void ReplayedPart::append_drawing(ImDrawList& list) const {
     list.CmdBuffer.resize(first_changeable(start_.commands));
     for (const ImDrawCmd& command : commands_) list.CmdBuffer.push_back(command);
-    append(list.VtxBuffer, vertices_, vertices_hash_, vertices_placed_);
-    append(list.IdxBuffer, indices_, indices_hash_, indices_placed_);
+    append(list.VtxBuffer, vertices_);
+    append(list.IdxBuffer, indices_);
     list._VtxWritePtr = list.VtxBuffer.Data + list.VtxBuffer.Size;
     list._IdxWritePtr = list.IdxBuffer.Data + list.IdxBuffer.Size;
     list._VtxCurrentIdx = end_vertex_index_;
@@ -249,10 +220,6 @@ void ReplayedPart::take_end(ImGuiWindow& window) {
     commands_.assign(list.CmdBuffer.begin() + first_changeable(start_.commands), list.CmdBuffer.end());
     vertices_.assign(list.VtxBuffer.begin() + start_.vertices, list.VtxBuffer.end());
     indices_.assign(list.IdxBuffer.begin() + start_.indices, list.IdxBuffer.end());
-    vertices_hash_ = hash_of(vertices_.data(), vertices_.size());
-    indices_hash_ = hash_of(indices_.data(), indices_.size());
-    note_placement(vertices_placed_, {list.VtxBuffer.Data, start_.vertices, ImGui::GetFrameCount()});
-    note_placement(indices_placed_, {list.IdxBuffer.Data, start_.indices, ImGui::GetFrameCount()});
     end_header_ = list._CmdHeader;
     end_vertex_index_ = list._VtxCurrentIdx;
 }

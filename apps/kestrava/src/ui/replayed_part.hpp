@@ -9,9 +9,7 @@
 // appends the recorded vertices, indices and draw commands, registers the
 // recorded items with ImGui as the part did (navigation keeps its item, the
 // last item is the part's), and leaves the layout cursor and the content's
-// extent where the part left them. The vertices and indices are not copied
-// where the part put them in one of the last two frames, at the same place of
-// the same buffer, while that still holds them (their hash tells).
+// extent where the part left them.
 //
 // A part may be replayed when it draws only into its window's draw list,
 // registers every item that has an id through ui::allocate or ui::interact,
@@ -19,9 +17,7 @@
 // reads nothing but the inputs its caller names: the frame's draw data and
 // ImGui's state are then those of laying it out.
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -82,13 +78,6 @@ public:
     // Called by ui::allocate and ui::interact for each item they register.
     static void note_item(const ImRect& bb, ImGuiID id, ImGuiItemFlags extra_flags);
 
-    // Where the part's vertices or indices were put in a draw list's buffer, and in which frame.
-    struct Placement {
-        const void* data = nullptr;
-        int at = -1, frame = -1;
-    };
-    using Placements = std::array<Placement, 2>;
-
 private:
     struct Item {
         ImRect bb;
@@ -129,7 +118,7 @@ private:
     bool last_item_as_noted() const;
     bool ends_as_noted(const ImGuiWindow& window) const;
     void take_end(ImGuiWindow& window);
-    void append_drawing(ImDrawList& list);
+    void append_drawing(ImDrawList& list) const;
 
     PartInputs inputs_, recorded_inputs_;
     bool recorded_ = false;
@@ -143,8 +132,6 @@ private:
     std::vector<ImDrawCmd> commands_;  // from the first the part may change to the end
     std::vector<ImDrawVert> vertices_;
     std::vector<ImDrawIdx> indices_;
-    std::array<std::uint64_t, 2> vertices_hash_{}, indices_hash_{};
-    Placements vertices_placed_{}, indices_placed_{};
     ImDrawCmdHeader end_header_{};
     unsigned int end_vertex_index_ = 0;
     // While recording.
