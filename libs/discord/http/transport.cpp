@@ -499,6 +499,12 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
     curl().easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error_buffer);
     curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A transfer removed while its name lookup runs leaves the resolver thread
+    // to end by itself (it frees its own state when getaddrinfo returns)
+    // instead of joining it: closing or cancelling never waits for a lookup
+    // that does not answer. Safe as the module, and libcurl with it, is never
+    // unloaded.
+    curl().easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
     curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);

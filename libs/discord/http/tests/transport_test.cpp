@@ -1,11 +1,19 @@
 // Redirect rules of the two clients; streamed bodies and requests outliving
-// their runtime.
+// their runtime; closing while a name lookup hangs.
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <netdb.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <future>
+#include <mutex>
 
+#include <boost/asio/bind_cancellation_slot.hpp>
+#include <boost/asio/cancellation_signal.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
@@ -15,6 +23,96 @@
 #include "discord/http/server_base.hpp"
 #include "discord/http/tests/test_runtime.hpp"
 #include "support/fake_service/http_server.hpp"
+
+namespace {
+
+// The name lookup of `kHost` blocks until released; every other name goes to
+// the system's resolver. The test binary exports getaddrinfo, so libcurl, loaded
+// later through the HTTP module, calls this one.
+namespace held_lookup {
+
+constexpr const char* kHost = "lookup-held.test";
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = true;
+    int begun = 0;
+    int waiting = 0;
+    int threads = 0;  // threads that looked the name up and have not ended
+};
+
+// Never destroyed: a resolver thread may still use it while the process ends.
+State& state() {
+    static State* instance = new State;
+    return *instance;
+}
+
+// Counts the calling thread until it ends.
+struct ThreadCount {
+    ThreadCount() {
+        std::lock_guard lock(state().mutex);
+        ++state().threads;
+    }
+    ~ThreadCount() {
+        std::lock_guard lock(state().mutex);
+        --state().threads;
+        state().changed.notify_all();
+    }
+};
+
+int hold() {
+    thread_local ThreadCount counted;
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    ++s.begun;
+    ++s.waiting;
+    s.changed.notify_all();
+    s.changed.wait_for(lock, std::chrono::seconds(120), [&] { return s.released; });
+    --s.waiting;
+    return EAI_NONAME;
+}
+
+// Holds every lookup of `kHost` from its start to release(); at its end it
+// waits until the threads that looked the name up have ended.
+class Hold {
+public:
+    Hold() {
+        std::lock_guard lock(state().mutex);
+        state().released = false;
+        state().begun = 0;
+    }
+    ~Hold() {
+        release();
+        std::unique_lock lock(state().mutex);
+        EXPECT_TRUE(state().changed.wait_for(lock, std::chrono::seconds(60), [] { return state().threads == 0; }))
+            << "a resolver thread did not end";
+    }
+
+    bool begun() {
+        std::lock_guard lock(state().mutex);
+        return state().begun > 0;
+    }
+    bool waiting() {
+        std::lock_guard lock(state().mutex);
+        return state().waiting > 0;
+    }
+    void release() {
+        std::lock_guard lock(state().mutex);
+        state().released = true;
+        state().changed.notify_all();
+    }
+};
+
+}  // namespace held_lookup
+}  // namespace
+
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** result) {
+    if (node && std::strcmp(node, held_lookup::kHost) == 0) return held_lookup::hold();
+    using Real = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "getaddrinfo"));
+    return real(node, service, hints, result);
+}
 
 namespace {
 
@@ -158,6 +256,55 @@ TEST(Runtimes, EndingTheTransfersHandsEveryWaiterBack) {
     context.restart();
     context.run_for(std::chrono::seconds(60));  // ends once the late request has ended
     EXPECT_EQ(*late, std::optional<std::string>("cancelled"));
+}
+
+enum class Closing { runtime_ends, transfers_end, request_cancelled };
+
+// Starts a request to the held host, waits until its name lookup has begun and
+// closes as `closing` says; how the request ended, "" for not at all.
+std::string close_during_lookup(Closing closing, held_lookup::Hold& hold) {
+    auto ended = std::make_shared<std::optional<std::string>>();
+    {
+        boost::asio::io_context context;
+        boost::asio::cancellation_signal cancel;
+        const std::string url = std::string("http://") + held_lookup::kHost + "/x";
+        boost::asio::co_spawn(context, wait_for_answer(Http::create(std::nullopt).web_builder("GET", url), ended),
+                              boost::asio::bind_cancellation_slot(cancel.slot(), boost::asio::detached));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!hold.begun() && std::chrono::steady_clock::now() < deadline)
+            context.run_one_for(std::chrono::milliseconds(10));
+        if (!hold.begun()) return "the lookup never began";
+        if (closing == Closing::transfers_end) end_transfers(context, std::chrono::seconds(60));
+        if (closing == Closing::request_cancelled) {
+            cancel.emit(boost::asio::cancellation_type::terminal);
+            while (!ended->has_value() && std::chrono::steady_clock::now() < deadline)
+                context.run_one_for(std::chrono::milliseconds(10));
+        }
+    }
+    return ended->value_or("");
+}
+
+// Closing never waits for a name lookup that does not answer (the network
+// thread of a window closed while offline).
+TEST(Runtimes, ClosingDoesNotWaitForAHangingNameLookup) {
+    const struct {
+        Closing closing;
+        const char* ended;
+    } cases[] = {{Closing::runtime_ends, ""}, {Closing::transfers_end, "cancelled"},
+                 {Closing::request_cancelled, "cancelled"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.closing));
+        held_lookup::Hold hold;
+        auto closed = std::async(std::launch::async, [&] { return close_during_lookup(c.closing, hold); });
+        // Generous: a close that waits for the lookup never returns before the release.
+        const bool returned = closed.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+        const bool still_held = hold.waiting();
+        hold.release();
+        EXPECT_EQ(closed.get(), c.ended);
+        EXPECT_TRUE(returned) << "closing waited for the name lookup";
+        EXPECT_TRUE(still_held);
+        if (!returned) break;
+    }
 }
 
 }  // namespace
