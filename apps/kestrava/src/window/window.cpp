@@ -188,6 +188,7 @@ struct Window::Gui {
     bool back_buffer_holds_frame = false;  // false after a swap until a frame is painted
     bool present_pending = false;           // a painted frame waits for its swap
     bool first_frame_shown = false;
+    std::future<std::vector<std::uint8_t>> icon;  // set once the first frame is on the screen
     ondrel::textures::TextureManager textures;
     util::allocator::VideoFramePages video_frame_pages;
     std::shared_ptr<PendingFonts> pending_fonts = std::make_shared<PendingFonts>();
@@ -289,10 +290,8 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     const auto visual = warm_up_visual();
     window->window_ = create_sdl_window(options, visual);
     if (!window->window_) return std::unexpected(std::string("couldn't open the window: ") + SDL_GetError());
-    const auto icon_pixels = icon.get();
     const auto finish_sdl_window = [&] {
         SDL_SetWindowMinimumSize(window->window_, options.min_width, options.min_height);
-        set_window_icon(window->window_, icon_pixels);
         if (!options.system_title_bar) SDL_SetWindowHitTest(window->window_, hit_test, window.get());
     };
     finish_sdl_window();
@@ -320,6 +319,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     window->gl_description_ = gl_text(GL_RENDERER) + ", OpenGL " + gl_text(GL_VERSION);
 
     auto gui = std::make_unique<Gui>();
+    gui->icon = std::move(icon);
     gui->imgui_atlas = imgui_atlas.get();
     gui->context = ImGui::CreateContext(gui->imgui_atlas.get());
     ImGuiIO& io = ImGui::GetIO();
@@ -607,7 +607,10 @@ void Window::present() {
     gui_->painter->release_shown_frame(pixel_size());
     gui_->present_pending = false;
     gui_->back_buffer_holds_frame = false;
-    if (!std::exchange(gui_->first_frame_shown, true) && gui_->media) gui_->media->show_held_pictures();
+    if (std::exchange(gui_->first_frame_shown, true)) return;
+    if (gui_->media) gui_->media->show_held_pictures();
+    // The icon's property is no part of the first frame: set after it, off the start's path.
+    if (gui_->icon.valid()) set_window_icon(window_, gui_->icon.get());
 }
 
 void Window::prepare_later_frames() {

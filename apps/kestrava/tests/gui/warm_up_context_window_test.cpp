@@ -12,6 +12,7 @@
 #include "window/gl_driver_warmup.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
+#include "window/window_icon.hpp"
 
 #include <SDL_syswm.h>  // after the others: X11 defines words they use
 #include <X11/Xutil.h>
@@ -81,6 +82,53 @@ TEST(Window, AContextOnTheWarmUpConnectionShowsWhatSdlsContextShows) {
     EXPECT_NE(own.frames[0], own.frames[1]);
     EXPECT_TRUE(warm.frames == own.frames) << "the context on the warm-up connection shows other pixels";
     EXPECT_TRUE(none.frames == own.frames);
+}
+
+// The window's icon as the window manager reads it (_NET_WM_ICON: width,
+// height, then the pixels); empty when none is set.
+std::vector<unsigned long> icon_property(Window& window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window.sdl(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    Display* display = info.info.x11.display;
+    XSync(display, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, info.info.x11.window, icon, 0, 1 << 20, False, AnyPropertyType, &type, &format,
+                           &count, &left, &data) != Success ||
+        !data)
+        return {};
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    std::vector<unsigned long> values(longs, longs + (format == 32 ? count : 0));
+    XFree(data);
+    return values;
+}
+
+// The taskbar's picture of the window is there once its first frame is shown.
+TEST(Window, TheFirstFrameShownGivesTheWindowItsIcon) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    {
+        auto window = Window::open({});
+        ASSERT_TRUE(window) << window.error();
+        kestrava::window::apply_dark_theme();
+        (*window)->frame([](const Window::NextPass&) {
+            ImGui::GetForegroundDrawList()->AddRectFilled({10, 10}, {50, 50}, IM_COL32_WHITE);
+        });
+        (*window)->present();
+        const auto icon = icon_property(**window);
+        constexpr unsigned long side = kestrava::window::kWindowIconSize;
+        ASSERT_EQ(icon.size(), 2 + side * side);
+        EXPECT_EQ(icon[0], side);
+        EXPECT_EQ(icon[1], side);
+        // Each pixel is 0xAARRGGBB in a long (the rest of a 64-bit long may carry the sign).
+        const auto alpha = [&](unsigned long x, unsigned long y) { return (icon[2 + y * side + x] >> 24) & 0xFF; };
+        EXPECT_EQ(alpha(0, 0), 0u) << "a rounded corner is transparent";
+        EXPECT_EQ(alpha(side / 2, side / 2), 255u);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
