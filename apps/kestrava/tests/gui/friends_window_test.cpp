@@ -389,8 +389,12 @@ SDL_Point invite_point(std::size_t members) {
     return {static_cast<int>((panel->x + 16 + panel->z - 8) / 2), static_cast<int>(top + 20)};
 }
 
+// The group's member list, then a click where its invite button stands. A
+// long name ("Pinch the Unsafe Crustacean") ends in an ellipsis inside its
+// row: no letter shows in the 10 points before the rows' 8-point margin.
 void run_group_scene(const std::string& picture, std::size_t members, bool& invited) {
     SDL_Point pointer{1260, 700};
+    bool letters_at_rows_end = true;
     run_friends_scene({.picture = picture,
                .open = [&](App& app) {
                    fill_group(app, members);
@@ -398,6 +402,11 @@ void run_group_scene(const std::string& picture, std::size_t members, bool& invi
                },
                .step = [&](Window& window, App& app, int frame) {
                    if (frame == 6) window_test::write_png(window, picture + "-list.png");
+                   if (frame == 6)
+                       if (const auto list = window_test::panel_rect("group_members_" + kDemoGroup.to_string()))
+                           letters_at_rows_end = window_test::letters_in_columns(
+                               window.read_pixels(), static_cast<int>(list->z) - 18, static_cast<int>(list->z) - 8,
+                               static_cast<int>(list->y), static_cast<int>(list->w));
                    if (frame == 7) pointer = invite_point(members);
                    if (frame == 9) window_test::click_in_one_batch(pointer.x, pointer.y);
                    if (frame > 9) invited = invited || app.conversation_dialogs().group_dm.has_value();
@@ -405,6 +414,7 @@ void run_group_scene(const std::string& picture, std::size_t members, bool& invi
                },
                .pointer = &pointer,
                .frames = 14});
+    EXPECT_FALSE(letters_at_rows_end) << "a member's name runs to its row's end";
 }
 
 TEST(FriendsWindow, GroupMembersWithRoomShowTheInviteButton) {

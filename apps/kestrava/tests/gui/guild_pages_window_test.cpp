@@ -90,24 +90,34 @@ bool settled(App& app, Id channel, int frame) {
     return frame >= window_test::kSettleFrames && list != app.store().messages.end() && list->second.loaded;
 }
 
+// The member list beside the channel; the demo's longest name ("Pinch the
+// Unsafe Crustacean") ends in an ellipsis inside its row, no letter cut by
+// the row's end.
 TEST(GuildPagesWindow, GeneralWithTheMemberList) {
     std::optional<ImVec4> side, header;
+    bool letters_at_rows_end = true;
     run_page_scene({.picture = "kestrava-pages-general-members",
                     .open =
                         [](App& app) {
                             app.guild_pages().member_list_open = true;
                             window_test::open_channel(app, window_test::kGeneral);
                         },
-                    .step = [&](Window&, App& app, int frame) {
+                    .step = [&](Window& window, App& app, int frame) {
                         side = panel_rect("side_panel");
                         header = panel_rect("channel_header");
                         const bool members = app.guild_pages().member_list_ranges.contains(window_test::kGeneral);
-                        return !(settled(app, window_test::kGeneral, frame) && members && frame > 40);
+                        const bool done = settled(app, window_test::kGeneral, frame) && members && frame > 40;
+                        if (done && side)  // the 10 points before the rows' 8-point margin
+                            letters_at_rows_end = window_test::letters_in_columns(
+                                window.read_pixels(), static_cast<int>(side->z) - 18, static_cast<int>(side->z) - 8,
+                                static_cast<int>(side->y), static_cast<int>(side->w));
+                        return !done;
                     }});
     ASSERT_TRUE(side);
     EXPECT_FLOAT_EQ(side->z - side->x, 264);
     ASSERT_TRUE(header);
     EXPECT_FLOAT_EQ(header->w - header->y, 48);
+    EXPECT_FALSE(letters_at_rows_end) << "a member's name runs to its row's end";
 }
 
 TEST(GuildPagesWindow, HangoutLobby) {
