@@ -266,6 +266,7 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
     int stage_at = 0;
     std::optional<ImVec4> panel;
     SDL_Point pointer{1270, 790};
+    bool title_cut = true;
     run_page_scene(
         {.picture = "kestrava-pages-search-jumped",
          .open = [](App& app) { window_test::open_channel(app, window_test::kGeneral); },
@@ -308,6 +309,12 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
              case Stage::hovered:
                  if (frame == stage_at + 4) {
                      window_test::write_png(window, "kestrava-pages-search-results.png");
+                     // Beside the results the header's title column is at its least, 120 wide from 390:
+                     // "solvane-dev" ends in "…" inside it, no letter in its last 10 points.
+                     if (const auto header = panel_rect("channel_header"))
+                         title_cut = window_test::letters_in_columns(window.read_pixels(), 500, 510,
+                                                                     static_cast<int>(header->y),
+                                                                     static_cast<int>(header->w));
                      // Jump: 8 inside the card's right edge, 6 below its top.
                      click_at(window, pointer, static_cast<int>(panel->z - 12 - 8 - 14), static_cast<int>(panel->y + 44 + 12 + 16 + 6 + 11));
                  }
@@ -320,6 +327,7 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
          .pointer = &pointer});
     EXPECT_EQ(stage, Stage::jumped) << "the Jump button over the card opens #general";
     EXPECT_TRUE(panel) << "the results show in the right panel";
+    EXPECT_FALSE(title_cut) << "the channel's title runs to its column's end";
 }
 
 // Pairs of neighbouring pixels whose tint turns from red to blue or back:
