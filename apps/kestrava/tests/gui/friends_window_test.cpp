@@ -506,7 +506,7 @@ TEST(FriendsWindow, PendingTabWithItsBadge) {
 // the request's conversation drawn by the chat (its history asked for) with
 // the answer bar in place of a composer.
 TEST(FriendsWindow, MessageRequestsWithThePreview) {
-    bool preview = false, chat_in_preview = false;
+    bool preview = false, chat_in_preview = false, name_cut = true;
     float overflow = 0;
     std::size_t history = 0;
     int arrived = 0;
@@ -517,7 +517,7 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                        },
                        // The history comes from the demo's thread: the preview is measured two frames
                        // after it arrived (its layout settled), and the scene lasts 12 frames at least.
-                       .step = [&](Window&, App& app, int frame) {
+                       .step = [&](Window& window, App& app, int frame) {
                            if (frame < 10) return true;
                            if (const auto list = app.store().messages.find(kDemoRequest); list != app.store().messages.end())
                                history = list->second.messages.size();
@@ -536,6 +536,9 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                                if (in_chat)
                                    overflow = std::max(overflow, window->ContentSize.x - window->InnerRect.GetWidth());
                            }
+                           // The request's row spans 389 to 802 beside the preview, its texts stopping at 600
+                           // before its buttons: the sender's long name ends in "…", no letter in its last 10 points.
+                           if (frame >= 12) name_cut = window_test::letters_in_columns(window.read_pixels(), 590, 600, 130, 192);
                            return frame < 12;
                        },
                        .frames = -1});
@@ -543,6 +546,7 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
     EXPECT_TRUE(chat_in_preview) << "the chat's message list draws inside the preview";
     EXPECT_LE(overflow, 0.5f) << "the conversation's beginning wraps inside the preview's column";
     EXPECT_EQ(history, 1u) << "the request's history (the demo's one message) was loaded for the chat";
+    EXPECT_FALSE(name_cut) << "the sender's name runs into the row's buttons";
 }
 
 // A click on the preview's close button hides it without answering.
