@@ -177,6 +177,36 @@ TEST(FriendsWindow, MoreOpensTheFriendMenu) {
     EXPECT_TRUE(confirming);
 }
 
+// In Portuguese the friend menu's longest label ("Adicionar apelido de
+// amigo") widens the menu: no letter runs into the gap before the row's icon.
+TEST(FriendsWindow, TheFriendMenuFitsItsPortugueseLabels) {
+    bool opened = false, letters_in_gap = true;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-menu-pt-br",
+                       .open = [](App&) { kestrava::i18n::set_language("pt-BR"); },
+                       .step = [&](Window& window, App& app, int frame) {
+                           const auto rows = friends_rows_rect();
+                           if (frame == 4 && rows)
+                               pointer = {static_cast<int>(rows->z - 10 - 18), static_cast<int>(rows->y + 50 + 31)};
+                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 9) pointer = {1260, 700};
+                           // A row's icon is centred 14 before its end, 6 inside the menu's edge; its label ends 36 before.
+                           if (const auto menu = window_test::area_rect("friend_menu"); frame == 20 && menu) {
+                               opened = app.home().friend_menu.open();
+                               letters_in_gap = window_test::letters_in_columns(
+                                   window.read_pixels(), static_cast<int>(menu->z) - 6 - 30,
+                                   static_cast<int>(menu->z) - 6 - 22, static_cast<int>(menu->y) + 6,
+                                   static_cast<int>(menu->w) - 6);
+                           }
+                           return true;
+                       },
+                       .pointer = &pointer,
+                       .frames = 21});
+    kestrava::i18n::set_language("");
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(letters_in_gap) << "a label runs under the row's icon";
+}
+
 TEST(FriendsWindow, AllTab) {
     run_friends_scene({.picture = "kestrava-friends-all", .open = [](App& app) { app.friends().tab = 1; }});
 }
