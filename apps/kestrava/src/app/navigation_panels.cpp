@@ -101,7 +101,7 @@ void open_menu(nav::NavPanelState& panels, std::optional<nav::OpenMenu>& slot, c
 // gives the chosen action.
 std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, const char* id,
                                          const std::optional<std::vector<nav::MenuEntry>>& entries,
-                                         std::optional<float> width = std::nullopt) {
+                                         std::optional<float> least_width = std::nullopt) {
     if (!entries) {
         slot.reset();
         return std::nullopt;
@@ -109,7 +109,7 @@ std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, con
     std::optional<nav::MenuAction> chosen;
     std::vector<ImVec4> rects;
     nav::show_menu_level(style::current_theme(), ui::current_ui_palette(), id, *entries, 0, slot->position, chosen, rects,
-                         width);
+                         least_width);
     if (nav::menu_closes_now(chosen.has_value(), slot->opened_pass, rects)) slot.reset();
     return chosen;
 }

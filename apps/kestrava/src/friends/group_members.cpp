@@ -76,8 +76,12 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
                                                       static_cast<std::uint8_t>(style->colors.front() >> 8),
                                                       static_cast<std::uint8_t>(style->colors.front()))
                                   : theme.interactive_normal;
-    const ImVec4 drawn = ui::paint_text_with_emoji(list, name, ui::display_name_font(style, ui::family_font("medium", 16)),
+    // A long name ends in "…" inside the row; its tags and crown follow in the room it leaves.
+    const float right = row.max.x - 8;
+    const auto name_font = ui::display_name_font(style, ui::family_font("medium", 16));
+    const ImVec4 drawn = ui::paint_text_with_emoji(list, ui::truncate_to_width(name, name_font, right - x), name_font,
                                                    colour, x, name_y);
+    list.PushClipRect({x, row.min.y}, {std::max(right, x), row.max.y}, true);
     float after = drawn.z;
     if (const auto tag = user.server_tag()) after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
     if (const auto [tagged, right] = ui::paint_app_tag(list, user, input.palette, after + 4, name_y); tagged) after = right;
@@ -88,8 +92,9 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
         const ui::Response crown = ui::interact(box_min, box_max, ImGui::GetID((key + "owner").c_str()), ui::Sense::hover);
         ui::tooltip_text_on_hover(crown, std::string(i18n::tr("Group Owner")));
     }
+    list.PopClipRect();
     if (presence)
-        ui::paint_text_with_emoji(list, ui::truncate_to_width(*presence, ui::default_font(14), row.max.x - 8 - x),
+        ui::paint_text_with_emoji(list, ui::truncate_to_width(*presence, ui::default_font(14), right - x),
                                   ui::default_font(14), theme.text_muted, x, cy + 9);
     // An offline member's row is drawn at 30 % opacity until hovered.
     if (faded)

@@ -1,5 +1,6 @@
 #include "home/friend_menu.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <imgui/imgui.h>
@@ -26,10 +27,18 @@ Color32 faded(Color32 colour, float factor) {
     return Color32{scale(colour.r), scale(colour.g), scale(colour.b), scale(colour.a)};
 }
 
-void menu_row(const style::Theme& theme, const FriendMenuRow& row, std::optional<FriendMenuItem>& chosen) {
+// The rows' width: the least, or what the widest label needs beside the icons (8 before it, 36 after).
+float rows_width(const std::vector<FriendMenuRow>& rows) {
+    float widest = 0;
+    for (const FriendMenuRow& row : rows)
+        widest = std::max(widest, ui::measure(i18n::tr_runtime(row.label), ui::family_font("bold", 14)).x);
+    return std::max(kMenuWidth, widest + 8 + 36);
+}
+
+void menu_row(const style::Theme& theme, const FriendMenuRow& row, float width, std::optional<FriendMenuItem>& chosen) {
     const std::string id = "friend_menu_row" + std::to_string(static_cast<int>(row.item));
     const ui::Response r =
-        ui::allocate({kMenuWidth, 34}, ui::Sense::click, ImGui::GetID(id.data(), id.data() + id.size()));
+        ui::allocate({width, 34}, ui::Sense::click, ImGui::GetID(id.data(), id.data() + id.size()));
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     const Color32 text = row.danger ? theme.danger : r.hovered ? theme.header_primary : theme.interactive_normal;
@@ -43,13 +52,15 @@ void menu_row(const style::Theme& theme, const FriendMenuRow& row, std::optional
 }
 
 void menu_body(const style::Theme& theme, const std::vector<FriendMenuRow>& rows, std::optional<FriendMenuItem>& chosen) {
+    // A longer translation widens the menu rather than running under the icons.
+    const float width = rows_width(rows);
     for (const FriendMenuRow& row : rows) {
         if (row.item == FriendMenuItem::remove) {
-            const ui::Response gap = ui::allocate({kMenuWidth, 9}, ui::Sense::hover);
+            const ui::Response gap = ui::allocate({width, 9}, ui::Sense::hover);
             ImGui::GetWindowDrawList()->AddLine({gap.min.x + 4, gap.min.y + 4.5f}, {gap.max.x - 4, gap.min.y + 4.5f},
                                                 ui::imgui(theme.border), 1);
         }
-        menu_row(theme, row, chosen);
+        menu_row(theme, row, width, chosen);
     }
 }
 

@@ -65,18 +65,26 @@ void request_row(const RequestListInput& input, const Channel& channel, std::opt
     else if (row.hovered) list.AddRectFilled(row.min, row.max, ui::imgui(theme.bg_hover), 8);
     ui::avatar(list, {minx + 10, cy - 16}, {minx + 42, cy + 16}, sender.avatar_or_default(64), name);
 
-    list.PushClipRect({minx, row.min.y}, {maxx - 202, row.max.y}, true);
-    const ImVec4 name_rect = ui::paint_text_with_emoji(list, name, ui::family_font("bold", 16), theme.header_primary,
-                                                       minx + 54, cy - 9);
-    float x = name_rect.z;
-    if (const auto tag = sender.server_tag()) x += 4 + ui::paint_chip(list, tag->first, tag->second, x + 4, cy - 9, input.palette);
-    const ImVec4 user_rect = ui::paint_text(list, {x + 6, cy - 8}, ui::Align2::left_center(), sender.username,
-                                            ui::default_font(14), theme.text_muted);
-    if (const auto age = request_age(channel, input.now_ms))
-        ui::paint_text(list, {user_rect.z + 6, cy - 8}, ui::Align2::left_center(), *age, ui::default_font(12),
-                       theme.text_muted);
-    ui::paint_text_with_emoji(list, preview_line(input.previews, channel.id), ui::default_font(14), theme.text_muted,
-                              minx + 54, cy + 10);
+    // The texts stop before the buttons; a long name or preview ends in "…" there.
+    const float text_right = maxx - 202, room = text_right - (minx + 54);
+    list.PushClipRect({minx, row.min.y}, {text_right, row.max.y}, true);
+    const auto name_font = ui::family_font("bold", 16);
+    const std::string shown = ui::truncate_to_width(name, name_font, room);
+    const ImVec4 name_rect =
+        ui::paint_text_with_emoji(list, shown, name_font, theme.header_primary, minx + 54, cy - 9);
+    // What follows the name has no room after a cut one.
+    if (shown == name) {
+        float x = name_rect.z;
+        if (const auto tag = sender.server_tag())
+            x += 4 + ui::paint_chip(list, tag->first, tag->second, x + 4, cy - 9, input.palette);
+        const ImVec4 user_rect = ui::paint_text(list, {x + 6, cy - 8}, ui::Align2::left_center(), sender.username,
+                                                ui::default_font(14), theme.text_muted);
+        if (const auto age = request_age(channel, input.now_ms))
+            ui::paint_text(list, {user_rect.z + 6, cy - 8}, ui::Align2::left_center(), *age, ui::default_font(12),
+                           theme.text_muted);
+    }
+    ui::paint_text_with_emoji(list, ui::truncate_to_width(preview_line(input.previews, channel.id), ui::default_font(14), room),
+                              ui::default_font(14), theme.text_muted, minx + 54, cy + 10);
     list.PopClipRect();
 
     const bool declined = row_button("req_decline", channel.id, {maxx - 194, cy - 16}, {maxx - 118, cy + 16}, false,

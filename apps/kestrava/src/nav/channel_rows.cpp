@@ -289,8 +289,10 @@ void Rows::participant_row(Id channel, Id user) {
         x = min.x - 4;
     }
     const float name_left = avatar_centre.x + 12 + 8;
+    // A long name ends in "…" before the voice icons.
+    const auto name_font = ui::family_font("proportional", 14);
     list().PushClipRect({name_left, row.min.y}, {std::max(name_left, x), row.max.y}, true);
-    ui::paint_text_with_emoji(list(), name, ui::family_font("proportional", 14),
+    ui::paint_text_with_emoji(list(), ui::truncate_to_width(name, name_font, x - name_left), name_font,
                               row.hovered ? theme().interactive_hover : theme().interactive_normal, name_left, cy);
     list().PopClipRect();
     const ImVec2 pointer = ImGui::IsMousePosValid() ? ImGui::GetIO().MousePos : row.center();

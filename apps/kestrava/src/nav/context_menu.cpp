@@ -252,9 +252,10 @@ namespace {
 // One level at its anchor inside the window, then its open submenu beside its row.
 void show_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
                 std::span<const MenuEntry> entries, std::size_t depth, const ui::PopupAnchor& anchor,
-                std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> fixed_width,
+                std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> least_width,
                 const ui::HostFrame& frame) {
-    const float width = fixed_width.value_or(menu_width(entries, text_width));
+    // A longer translation widens a level of a given width rather than running past it.
+    const float width = std::max(least_width.value_or(0.0f), menu_width(entries, text_width));
     LevelResult level;
     const ui::Response area = ui::popup_area(id, anchor, [&] {
         framed(frame.padding, 0, [&] {
@@ -290,10 +291,10 @@ void show_level(const style::Theme& theme, const ui::Palette& palette, const std
 
 void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
                      std::span<const MenuEntry> entries, std::size_t depth, ImVec2 at,
-                     std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> fixed_width,
+                     std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> least_width,
                      const ui::HostFrame* frame) {
     if (depth == 0) note_top_level_shown(id);
-    show_level(theme, palette, id, entries, depth, ui::PopupAnchor::at_point(at), chosen, rects, fixed_width,
+    show_level(theme, palette, id, entries, depth, ui::PopupAnchor::at_point(at), chosen, rects, least_width,
                frame ? *frame : ui::channel_menu_frame(theme));
 }
 

@@ -91,12 +91,13 @@ bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std:
 
 // Draws level `depth` at (x, y), inside the window (above or left of the
 // point where it lacks the room), and its open submenu; appends each level's
-// rectangle; a clicked entry's payload lands in `chosen`. A fixed width
-// replaces the one the labels give; a frame replaces the context menus' own.
+// rectangle; a clicked entry's payload lands in `chosen`. A least width
+// widens the level past the one its labels give, never narrows it below;
+// a frame replaces the context menus' own.
 void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
                      std::span<const MenuEntry> entries, std::size_t depth, ImVec2 at,
                      std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects,
-                     std::optional<float> fixed_width = std::nullopt, const ui::HostFrame* frame = nullptr);
+                     std::optional<float> least_width = std::nullopt, const ui::HostFrame* frame = nullptr);
 
 // Whether a menu opened at pass `opened_pass` closes now: a choice, a press
 // outside all its rectangles from the second pass after opening, or Escape.

@@ -18,7 +18,7 @@ namespace kestrava::nav {
 
 using discord::model::Id;
 
-inline constexpr float kDmMenuWidth = 180.0f;
+inline constexpr float kDmMenuWidth = 180.0f;  // the least: a longer label widens the menu
 inline constexpr std::uint64_t kPinnedFlag = 0x800;
 
 // The rows for a conversation; none when the store does not hold it.

@@ -58,8 +58,10 @@ void channel_title(const ChannelHeaderInputs& in, ChannelHeaderOutputs& out, ImV
                                               ui::family_font("icons", 9), theme.text_muted);
         x = chevron.z + 4;
     }
-    const ImVec4 title = ui::paint_text_with_emoji(list, in.title, ui::family_font("medium", 16), theme.header_primary, x,
-                                                   centre_y);
+    // A title longer than its column ends in "…" there.
+    const auto title_font = ui::family_font("medium", 16);
+    const ImVec4 title = ui::paint_text_with_emoji(list, ui::truncate_to_width(in.title, title_font, origin.x + width - x),
+                                                   title_font, theme.header_primary, x, centre_y);
     x = title.z;
     if (in.partner_presence && in.partner_presence->activity_text) {
         x += 16;

@@ -89,8 +89,11 @@ MemberRowsResult member_rows(std::span<const MemberRow> rows, const style::Theme
         ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(*row.user, 64, false), row.text);
         if (!row.status.empty())
             ui::paint_status_dot(list, row.status, theme.bg_primary, {avatar_max.x - 4, avatar_max.y - 4}, 5);
+        // A long name ends in "…" before the row's end.
+        const float name_left = avatar_max.x + 12;
         list.PushClipRect(r.min, {r.max.x - 8, r.max.y}, true);
-        ui::paint_text_with_emoji(list, row.text, ui::default_font(15), theme.text_normal, avatar_max.x + 12, r.center().y);
+        ui::paint_text_with_emoji(list, ui::truncate_to_width(row.text, ui::default_font(15), r.max.x - 8 - name_left),
+                                  ui::default_font(15), theme.text_normal, name_left, r.center().y);
         list.PopClipRect();
         if (r.clicked) result.clicked = std::pair{*row.user, r.min};
         if (r.secondary_clicked) result.menu = std::pair{*row.user, ImGui::GetIO().MousePos};

@@ -18,6 +18,7 @@
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -120,14 +121,17 @@ void start_member_search(const PageView& view, std::string query, std::uint64_t 
     }});
 }
 
-void two_line_cell(ImDrawList& list, ImVec2 at, const std::string& top, const std::string& bottom,
+// A cell's lines, each ending in "…" when longer than `width`.
+void two_line_cell(ImDrawList& list, ImVec2 at, float width, const std::string& top, const std::string& bottom,
                    const style::Theme& theme) {
-    ui::paint_text(list, {at.x, at.y - 8}, ui::Align2::left_center(), top, ui::default_font(13), theme.text_normal);
-    ui::paint_text(list, {at.x, at.y + 9}, ui::Align2::left_center(), bottom, ui::default_font(12), theme.text_muted);
+    ui::paint_text(list, {at.x, at.y - 8}, ui::Align2::left_center(), ui::truncate_to_width(top, ui::default_font(13), width),
+                   ui::default_font(13), theme.text_normal);
+    ui::paint_text(list, {at.x, at.y + 9}, ui::Align2::left_center(),
+                   ui::truncate_to_width(bottom, ui::default_font(12), width), ui::default_font(12), theme.text_muted);
 }
 
-void date_cell(ImDrawList& list, ImVec2 at, std::int64_t seconds, const style::Theme& theme) {
-    two_line_cell(list, at, i18n::markup_timestamp(seconds, 'D'), i18n::markup_timestamp(seconds, 't'), theme);
+void date_cell(ImDrawList& list, ImVec2 at, float width, std::int64_t seconds, const style::Theme& theme) {
+    two_line_cell(list, at, width, i18n::markup_timestamp(seconds, 'D'), i18n::markup_timestamp(seconds, 't'), theme);
 }
 
 void members_header(const PageView& view) {
@@ -192,11 +196,12 @@ bool timed_out(const json::object& member, std::chrono::sys_seconds now) {
     return until && *until > now;
 }
 
-// Draws into the row's band from `left` to `right` only, so a long text stops at its column.
+// Draws into the row's band from `left` to `right` only, so a long text stops at its column;
+// `paint` gets the width its texts have there.
 template <typename Paint>
 void within_column(ImDrawList& list, float left, float right, float top, Paint&& paint) {
     list.PushClipRect({left, top}, {right - 8, top + 60}, true);
-    paint();
+    paint(right - 8 - left);
     list.PopClipRect();
 }
 
@@ -218,30 +223,35 @@ void member_row(const PageView& view, const json::object& member, float width, s
     const float cy = at.y + 30;
     const auto column = [&](float fraction) { return at.x + fraction * width; };
     person_avatar(list, *user, {at.x + 24, cy});
-    within_column(list, at.x, column(kMemberSinceColumn), at.y, [&] {
+    within_column(list, at.x, column(kMemberSinceColumn), at.y, [&](float width) {
         const std::string nick = moderation_text(member, "nick");
         const std::string shown = nick.empty() ? shown_user_name(*user) : nick;
         const ui::FontId name_font = ui::family_font("bold", 14);
-        ui::paint_text(list, {at.x + 48, cy - 9}, ui::Align2::left_center(), shown, name_font, view.theme.header_primary);
-        ui::paint_text(list, {at.x + 48, cy + 9}, ui::Align2::left_center(), user->username, ui::default_font(12),
-                       view.theme.text_muted);
         const auto now = std::chrono::time_point_cast<std::chrono::seconds>(util::wall_clock::now());
-        if (timed_out(member, now))
-            ui::paint_text(list, {at.x + 48 + ui::measure(shown, name_font).x + 6, cy - 9}, ui::Align2::left_center(),
-                           std::string(i18n::tr("Timed out")), ui::default_font(12), view.theme.danger);
+        // The time-out mark stays whole after the name, which ends in "…" before it when long.
+        const std::string mark = timed_out(member, now) ? std::string(i18n::tr("Timed out")) : std::string();
+        const float room = width - 48 - (mark.empty() ? 0.0f : ui::measure(mark, ui::default_font(12)).x + 6);
+        const std::string name = ui::truncate_to_width(shown, name_font, room);
+        ui::paint_text(list, {at.x + 48, cy - 9}, ui::Align2::left_center(), name, name_font, view.theme.header_primary);
+        ui::paint_text(list, {at.x + 48, cy + 9}, ui::Align2::left_center(),
+                       ui::truncate_to_width(user->username, ui::default_font(12), width - 48), ui::default_font(12),
+                       view.theme.text_muted);
+        if (!mark.empty())
+            ui::paint_text(list, {at.x + 48 + ui::measure(name, name_font).x + 6, cy - 9}, ui::Align2::left_center(), mark,
+                           ui::default_font(12), view.theme.danger);
     });
-    within_column(list, column(kMemberSinceColumn), column(kJoinedDiscordColumn), at.y, [&] {
+    within_column(list, column(kMemberSinceColumn), column(kJoinedDiscordColumn), at.y, [&](float width) {
         if (const auto joined = i18n::parse_rfc3339(moderation_text(member, "joined_at")))
-            date_cell(list, {column(kMemberSinceColumn), cy}, joined->time_since_epoch().count(), view.theme);
+            date_cell(list, {column(kMemberSinceColumn), cy}, width, joined->time_since_epoch().count(), view.theme);
     });
-    within_column(list, column(kJoinedDiscordColumn), column(kJoinMethodColumn), at.y, [&] {
-        date_cell(list, {column(kJoinedDiscordColumn), cy}, account_created_seconds(user->id), view.theme);
+    within_column(list, column(kJoinedDiscordColumn), column(kJoinMethodColumn), at.y, [&](float width) {
+        date_cell(list, {column(kJoinedDiscordColumn), cy}, width, account_created_seconds(user->id), view.theme);
     });
-    within_column(list, column(kJoinMethodColumn), column(kRolesColumn), at.y, [&] {
+    within_column(list, column(kJoinMethodColumn), column(kRolesColumn), at.y, [&](float width) {
         const json::value* source = member.if_contains("join_source_type");
         const auto [method, detail] = join_method(source && source->is_int64() ? source->get_int64() : 0,
                                                   moderation_text(member, "source_invite_code"));
-        two_line_cell(list, {column(kJoinMethodColumn), cy}, method, detail, view.theme);
+        two_line_cell(list, {column(kJoinMethodColumn), cy}, width, method, detail, view.theme);
     });
     role_chips(view, list, {at.x + kRolesColumn * width, cy}, at.x + width - 44,
                member_roles(view.host.store(), view.draft.target_id, member));

@@ -171,7 +171,10 @@ Response menu_item(const Palette& palette, std::optional<std::string_view> icon,
     const bool has_detail = detail && !detail->empty();
     const float clip_right = r.max.x - (detail ? 32.0f : 8.0f);
     list.PushClipRect({text_left, r.min.y}, {std::max(clip_right, text_left), r.max.y}, true);
-    paint_text(list, {text_left, cy}, Align2::left_center(), tr(label), family_font("medium", 14.0f), label_color);
+    // A label longer than the row ends in "…" at its clip.
+    paint_galley_at(list, {text_left, cy}, Align2::left_center(),
+                    layout_one_row(std::string(tr(label)), family_font("medium", 14.0f), label_color,
+                                   std::max(clip_right - text_left, 0.0f)));
     list.PopClipRect();
     if (has_detail) {
         const bool arrow = *detail == kDetailArrow;

@@ -160,12 +160,23 @@ bool unused_fallback_window(const ImGuiContext& g, const ImGuiWindow* w) {
            g.CurrentWindowStack[0].Window == w && !w->WriteAccessed;
 }
 
+// The lists of a window's shown child regions, in the order ImGui paints them.
+void add_child_lists(const ImGuiWindow& window, std::vector<ImDrawList*>& out) {
+    for (const ImGuiWindow* child : window.DC.ChildWindows) {
+        if (!child->Active || child->Hidden) continue;
+        out.push_back(child->DrawList);
+        add_child_lists(*child, out);
+    }
+}
+
 std::vector<LayerShapes> visible_layers() {
     std::vector<LayerShapes> out;
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     for (ImGuiWindow* w : g.Windows) {
         if (!w->Active || w->Hidden || w->ParentWindow || unused_fallback_window(g, w)) continue;
-        out.push_back({{order_of(w), w->ID}, {w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y}, w->DrawList});
+        LayerShapes& layer = out.emplace_back(LayerShapes{
+            {order_of(w), w->ID}, {w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y}, w->DrawList, {}});
+        add_child_lists(*w, layer.inner);
     }
     return out;
 }
@@ -205,6 +216,14 @@ void take_shapes(ImDrawList& list, ShapesCopy& copy) {
     copy->IdxBuffer.swap(list.IdxBuffer);
     copy->VtxBuffer.swap(list.VtxBuffer);
     copy->Flags = list.Flags;
+}
+
+void merge_shapes(const ImDrawList& list, std::span<ImDrawList* const> after, ShapesCopy& copy) {
+    if (!copy || copy->_Data != list._Data) copy.reset(IM_NEW(ImDrawList)(list._Data));
+    copy->_ResetForNewFrame();
+    append_transformed(*copy, list, 1.0f, {0, 0}, 1.0f);
+    for (const ImDrawList* inner : after) append_transformed(*copy, *inner, 1.0f, {0, 0}, 1.0f);
+    copy->_PopUnusedDrawCmd();
 }
 
 void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, ImVec2 translate, float opacity) {

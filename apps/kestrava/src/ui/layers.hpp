@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,8 @@ struct LayerShapes {
     LayerId layer;
     ImVec4 rect{0, 0, 0, 0};
     ImDrawList* shapes = nullptr;
+    // The lists of its child regions, painted after its own in this order.
+    std::vector<ImDrawList*> inner;
 };
 // The layers drawn this frame, in paint order.
 std::vector<LayerShapes> visible_layers();
@@ -76,6 +79,8 @@ void copy_shapes(const ImDrawList& list, ShapesCopy& copy);
 // Moves a list's finished shapes into `copy` by exchanging their buffers: the
 // list keeps the copy's old ones and must be reset before it is drawn into.
 void take_shapes(ImDrawList& list, ShapesCopy& copy);
+// One copy in `copy` of `list`'s shapes followed by those of `after`.
+void merge_shapes(const ImDrawList& list, std::span<ImDrawList* const> after, ShapesCopy& copy);
 // Appends `copy`'s shapes to `list` (both with the same shared data), mapped by
 // p ↦ p × scale + translate with their opacity multiplied by `opacity`.
 void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, ImVec2 translate, float opacity);

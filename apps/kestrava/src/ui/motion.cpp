@@ -114,6 +114,7 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
         const ImVec2 c = centre(rect);
         const ImVec2 t{c.x * (1 - scale) + effect.offset.x * (1 - e), c.y * (1 - scale) + effect.offset.y * (1 - e)};
         transform_shapes(*v.shapes, scale, t, m.fade ? e : 1.0f);
+        for (ImDrawList* inner : v.inner) transform_shapes(*inner, scale, t, m.fade ? e : 1.0f);
         running = true;
     }
     for (auto it = states_.begin(); it != states_.end();) {
@@ -122,7 +123,8 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
             continue;
         }
         // Not taken since it stood still: its list was not drawn into again.
-        if (const ImDrawList* held = std::exchange(it->second.untaken, nullptr)) copy_shapes(*held, it->second.stored);
+        if (const ImDrawList* held = std::exchange(it->second.untaken, nullptr))
+            merge_shapes(*held, std::exchange(it->second.untaken_inner, {}), it->second.stored);
         if (it->second.stored && !cover_opened)
             closing_.push_back({it->first, std::move(it->second.stored), now, it->second.effect.kind, it->second.rect,
                                 it->second.tooltip});
@@ -135,16 +137,26 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
 // The shapes a closing layer fades out with: those before this frame's
 // transform. A moving layer's are copied now, as the transform rewrites its
 // list; a still one's are taken from its list before the list is reused.
+// A layer with child regions has its shapes and theirs copied into one list.
 void MotionState::keep_shapes(LayerState& state, const VisibleLayer& layer, bool moving) {
     state.untaken = nullptr;
+    state.untaken_inner.clear();
     if (layer.shape_count >= kMaxStoredShapes) state.stored.reset();
-    else if (moving) copy_shapes(*layer.shapes, state.stored);
-    else state.untaken = layer.shapes;
+    else if (moving && layer.inner.empty()) copy_shapes(*layer.shapes, state.stored);
+    else if (moving) merge_shapes(*layer.shapes, layer.inner, state.stored);
+    else {
+        state.untaken = layer.shapes;
+        state.untaken_inner = layer.inner;
+    }
 }
 
 void MotionState::take_held_shapes() {
-    for (auto& [key, state] : states_)
-        if (ImDrawList* held = std::exchange(state.untaken, nullptr)) take_shapes(*held, state.stored);
+    for (auto& [key, state] : states_) {
+        ImDrawList* held = std::exchange(state.untaken, nullptr);
+        if (!held) continue;
+        if (state.untaken_inner.empty()) take_shapes(*held, state.stored);
+        else merge_shapes(*held, std::exchange(state.untaken_inner, {}), state.stored);
+    }
 }
 
 bool MotionState::paint_closing(ImVec4 screen, double now, ImDrawList* target) {
@@ -189,11 +201,13 @@ void paint_effects() {
     }
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     std::vector<VisibleLayer> visible;
-    for (const LayerShapes& l : visible_layers()) {
+    for (LayerShapes& l : visible_layers()) {
         const bool covers = l.rect.x <= 0 && l.rect.y <= 0 && l.rect.z >= display.x && l.rect.w >= display.y;
         // Shapes are counted as ImGui's quads: six indices each.
-        visible.push_back({l.layer, covers ? std::nullopt : std::optional<ImVec4>(l.rect), l.shapes,
-                           static_cast<std::size_t>(l.shapes->IdxBuffer.Size) / 6});
+        std::size_t indices = static_cast<std::size_t>(l.shapes->IdxBuffer.Size);
+        for (const ImDrawList* inner : l.inner) indices += static_cast<std::size_t>(inner->IdxBuffer.Size);
+        visible.push_back({l.layer, covers ? std::nullopt : std::optional<ImVec4>(l.rect), l.shapes, indices / 6,
+                           std::move(l.inner)});
     }
     const bool running = state->animate_layers(visible, {0, 0, display.x, display.y}, ImGui::GetTime(),
                                                context().pass(), ImGui::GetForegroundDrawList());

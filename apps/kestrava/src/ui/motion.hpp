@@ -27,7 +27,8 @@ struct VisibleLayer {
     LayerId layer;
     std::optional<ImVec4> area_rect;  // none: the screen
     ImDrawList* shapes = nullptr;
-    std::size_t shape_count = 0;
+    std::size_t shape_count = 0;  // its own and its child regions'
+    std::vector<ImDrawList*> inner;  // its child regions' lists, moved and faded with it
 };
 
 // Copies are kept only of layers with fewer shapes than this.
@@ -69,6 +70,7 @@ private:
         bool tooltip = false;
         ShapesCopy stored;
         ImDrawList* untaken = nullptr;  // holds the shapes `stored` is still to take
+        std::vector<ImDrawList*> untaken_inner;  // and its child regions', which are copied after them
     };
     struct Closing {
         Key layer;

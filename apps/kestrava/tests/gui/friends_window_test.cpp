@@ -177,6 +177,36 @@ TEST(FriendsWindow, MoreOpensTheFriendMenu) {
     EXPECT_TRUE(confirming);
 }
 
+// In Portuguese the friend menu's longest label ("Adicionar apelido de
+// amigo") widens the menu: no letter runs into the gap before the row's icon.
+TEST(FriendsWindow, TheFriendMenuFitsItsPortugueseLabels) {
+    bool opened = false, letters_in_gap = true;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-menu-pt-br",
+                       .open = [](App&) { kestrava::i18n::set_language("pt-BR"); },
+                       .step = [&](Window& window, App& app, int frame) {
+                           const auto rows = friends_rows_rect();
+                           if (frame == 4 && rows)
+                               pointer = {static_cast<int>(rows->z - 10 - 18), static_cast<int>(rows->y + 50 + 31)};
+                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 9) pointer = {1260, 700};
+                           // A row's icon is centred 14 before its end, 6 inside the menu's edge; its label ends 36 before.
+                           if (const auto menu = window_test::area_rect("friend_menu"); frame == 20 && menu) {
+                               opened = app.home().friend_menu.open();
+                               letters_in_gap = window_test::letters_in_columns(
+                                   window.read_pixels(), static_cast<int>(menu->z) - 6 - 30,
+                                   static_cast<int>(menu->z) - 6 - 22, static_cast<int>(menu->y) + 6,
+                                   static_cast<int>(menu->w) - 6);
+                           }
+                           return true;
+                       },
+                       .pointer = &pointer,
+                       .frames = 21});
+    kestrava::i18n::set_language("");
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(letters_in_gap) << "a label runs under the row's icon";
+}
+
 TEST(FriendsWindow, AllTab) {
     run_friends_scene({.picture = "kestrava-friends-all", .open = [](App& app) { app.friends().tab = 1; }});
 }
@@ -389,8 +419,12 @@ SDL_Point invite_point(std::size_t members) {
     return {static_cast<int>((panel->x + 16 + panel->z - 8) / 2), static_cast<int>(top + 20)};
 }
 
+// The group's member list, then a click where its invite button stands. A
+// long name ("Pinch the Unsafe Crustacean") ends in an ellipsis inside its
+// row: no letter shows in the 10 points before the rows' 8-point margin.
 void run_group_scene(const std::string& picture, std::size_t members, bool& invited) {
     SDL_Point pointer{1260, 700};
+    bool letters_at_rows_end = true;
     run_friends_scene({.picture = picture,
                .open = [&](App& app) {
                    fill_group(app, members);
@@ -398,6 +432,11 @@ void run_group_scene(const std::string& picture, std::size_t members, bool& invi
                },
                .step = [&](Window& window, App& app, int frame) {
                    if (frame == 6) window_test::write_png(window, picture + "-list.png");
+                   if (frame == 6)
+                       if (const auto list = window_test::panel_rect("group_members_" + kDemoGroup.to_string()))
+                           letters_at_rows_end = window_test::letters_in_columns(
+                               window.read_pixels(), static_cast<int>(list->z) - 18, static_cast<int>(list->z) - 8,
+                               static_cast<int>(list->y), static_cast<int>(list->w));
                    if (frame == 7) pointer = invite_point(members);
                    if (frame == 9) window_test::click_in_one_batch(pointer.x, pointer.y);
                    if (frame > 9) invited = invited || app.conversation_dialogs().group_dm.has_value();
@@ -405,6 +444,7 @@ void run_group_scene(const std::string& picture, std::size_t members, bool& invi
                },
                .pointer = &pointer,
                .frames = 14});
+    EXPECT_FALSE(letters_at_rows_end) << "a member's name runs to its row's end";
 }
 
 TEST(FriendsWindow, GroupMembersWithRoomShowTheInviteButton) {
@@ -496,7 +536,7 @@ TEST(FriendsWindow, PendingTabWithItsBadge) {
 // the request's conversation drawn by the chat (its history asked for) with
 // the answer bar in place of a composer.
 TEST(FriendsWindow, MessageRequestsWithThePreview) {
-    bool preview = false, chat_in_preview = false;
+    bool preview = false, chat_in_preview = false, name_cut = true;
     float overflow = 0;
     std::size_t history = 0;
     int arrived = 0;
@@ -507,7 +547,7 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                        },
                        // The history comes from the demo's thread: the preview is measured two frames
                        // after it arrived (its layout settled), and the scene lasts 12 frames at least.
-                       .step = [&](Window&, App& app, int frame) {
+                       .step = [&](Window& window, App& app, int frame) {
                            if (frame < 10) return true;
                            if (const auto list = app.store().messages.find(kDemoRequest); list != app.store().messages.end())
                                history = list->second.messages.size();
@@ -526,6 +566,9 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                                if (in_chat)
                                    overflow = std::max(overflow, window->ContentSize.x - window->InnerRect.GetWidth());
                            }
+                           // The request's row spans 389 to 802 beside the preview, its texts stopping at 600
+                           // before its buttons: the sender's long name ends in "…", no letter in its last 10 points.
+                           if (frame >= 12) name_cut = window_test::letters_in_columns(window.read_pixels(), 590, 600, 130, 192);
                            return frame < 12;
                        },
                        .frames = -1});
@@ -533,6 +576,7 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
     EXPECT_TRUE(chat_in_preview) << "the chat's message list draws inside the preview";
     EXPECT_LE(overflow, 0.5f) << "the conversation's beginning wraps inside the preview's column";
     EXPECT_EQ(history, 1u) << "the request's history (the demo's one message) was loaded for the chat";
+    EXPECT_FALSE(name_cut) << "the sender's name runs into the row's buttons";
 }
 
 // A click on the preview's close button hides it without answering.

@@ -90,24 +90,34 @@ bool settled(App& app, Id channel, int frame) {
     return frame >= window_test::kSettleFrames && list != app.store().messages.end() && list->second.loaded;
 }
 
+// The member list beside the channel; the demo's longest name ("Pinch the
+// Unsafe Crustacean") ends in an ellipsis inside its row, no letter cut by
+// the row's end.
 TEST(GuildPagesWindow, GeneralWithTheMemberList) {
     std::optional<ImVec4> side, header;
+    bool letters_at_rows_end = true;
     run_page_scene({.picture = "kestrava-pages-general-members",
                     .open =
                         [](App& app) {
                             app.guild_pages().member_list_open = true;
                             window_test::open_channel(app, window_test::kGeneral);
                         },
-                    .step = [&](Window&, App& app, int frame) {
+                    .step = [&](Window& window, App& app, int frame) {
                         side = panel_rect("side_panel");
                         header = panel_rect("channel_header");
                         const bool members = app.guild_pages().member_list_ranges.contains(window_test::kGeneral);
-                        return !(settled(app, window_test::kGeneral, frame) && members && frame > 40);
+                        const bool done = settled(app, window_test::kGeneral, frame) && members && frame > 40;
+                        if (done && side)  // the 10 points before the rows' 8-point margin
+                            letters_at_rows_end = window_test::letters_in_columns(
+                                window.read_pixels(), static_cast<int>(side->z) - 18, static_cast<int>(side->z) - 8,
+                                static_cast<int>(side->y), static_cast<int>(side->w));
+                        return !done;
                     }});
     ASSERT_TRUE(side);
     EXPECT_FLOAT_EQ(side->z - side->x, 264);
     ASSERT_TRUE(header);
     EXPECT_FLOAT_EQ(header->w - header->y, 48);
+    EXPECT_FALSE(letters_at_rows_end) << "a member's name runs to its row's end";
 }
 
 TEST(GuildPagesWindow, HangoutLobby) {
@@ -256,6 +266,7 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
     int stage_at = 0;
     std::optional<ImVec4> panel;
     SDL_Point pointer{1270, 790};
+    bool title_cut = true;
     run_page_scene(
         {.picture = "kestrava-pages-search-jumped",
          .open = [](App& app) { window_test::open_channel(app, window_test::kGeneral); },
@@ -298,6 +309,12 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
              case Stage::hovered:
                  if (frame == stage_at + 4) {
                      window_test::write_png(window, "kestrava-pages-search-results.png");
+                     // Beside the results the header's title column is at its least, 120 wide from 390:
+                     // "solvane-dev" ends in "…" inside it, no letter in its last 10 points.
+                     if (const auto header = panel_rect("channel_header"))
+                         title_cut = window_test::letters_in_columns(window.read_pixels(), 500, 510,
+                                                                     static_cast<int>(header->y),
+                                                                     static_cast<int>(header->w));
                      // Jump: 8 inside the card's right edge, 6 below its top.
                      click_at(window, pointer, static_cast<int>(panel->z - 12 - 8 - 14), static_cast<int>(panel->y + 44 + 12 + 16 + 6 + 11));
                  }
@@ -310,6 +327,7 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
          .pointer = &pointer});
     EXPECT_EQ(stage, Stage::jumped) << "the Jump button over the card opens #general";
     EXPECT_TRUE(panel) << "the results show in the right panel";
+    EXPECT_FALSE(title_cut) << "the channel's title runs to its column's end";
 }
 
 // Pairs of neighbouring pixels whose tint turns from red to blue or back:

@@ -352,9 +352,14 @@ TEST(MessageRowWindow, AMentionInTheInboxAnswersClicksAsInTheChat) {
     std::optional<Id> author;
     std::optional<Point> pill;
     bool popout_opens = false, inbox_stays = false;
-    window_test::run_in_channel("kestrava-inbox-cards", kGeneral, [&](Window& window, App& app, int frame) {
+    // The inbox's picture and pill colour once it has faded in.
+    window_test::StillPictures still{8};
+    window_test::run_in_channel("kestrava-inbox-cards", kGeneral, [&](Window& window, App& app, int shown) {
         sdl_window = window.sdl();
         hover(pointer.x, pointer.y);
+        const auto held = still.frame(window, shown);
+        if (!held) return true;
+        const int frame = *held;
         if (frame == 1) {
             // The person of the lowest id: the same in every run.
             for (const auto& [id, user] : app.store().users)

@@ -1,7 +1,8 @@
 // Menus opened near the window's edges lie wholly inside the window: the
 // message menu, the server and channel menus with their submenus, and the
 // composer's "+" menu with its schedule submenu. The pictures of the
-// bottom-right case land in the working directory (the build folder).
+// bottom-right case land in the working directory (the build folder). A menu
+// fades in whole, its rows with its panel.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <imgui/imgui_internal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,48 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
             EXPECT_TRUE(outcome.had_submenu) << outcome.kind << " at corner " << outcome.corner;
         }
     }
+}
+
+// A right-clicked channel's menu fades in as one: in the first frame it shows,
+// at no opacity yet, neither its panel nor its rows (drawn in a child region
+// of the menu's layer) are to be seen, and once it stands still both are.
+TEST(WindowMenus, AChannelMenuFadesInWithItsRows) {
+    const int x = 150, y = 255;  // the third text channel's row, over the column's quiet rows below it
+    std::optional<ondrel::image::ColorImage> before;
+    std::optional<ImVec4> menu;
+    int changed_at_first = -1, changed_when_still = -1, step = 0;
+    // Pixels of the menu's rectangle below its top row (the right-clicked row, which may change) that differ.
+    const auto changed = [&](const ondrel::image::ColorImage& a, const ondrel::image::ColorImage& b) {
+        int count = 0;
+        for (auto py = static_cast<std::size_t>(menu->y + 40); py < static_cast<std::size_t>(menu->w); ++py)
+            for (auto px = static_cast<std::size_t>(menu->x); px < static_cast<std::size_t>(menu->z); ++px) {
+                const auto p = a.pixel(px, py), q = b.pixel(px, py);
+                for (int c = 0; c < 3; ++c) count += std::abs(p[c] - q[c]) > 24 ? 1 : 0;
+            }
+        return count;
+    };
+    window_test::run_in_channel("kestrava-menus-fade", kGeneral, [&](Window& window, App& app, int) {
+        if (++step == 1) SDL_WarpMouseInWindow(window.sdl(), x, y);
+        window_test::nudge(x, y);  // the pointer stays on the row, and frames keep coming
+        if (step == 6) window_test::button(true, x, y, SDL_BUTTON_RIGHT);
+        if (step == 7) window_test::button(false, x, y, SDL_BUTTON_RIGHT);
+        if (step < 6) return true;
+        auto image = window.read_pixels();
+        if (!menu && (menu = window_test::area_rect("channel_menu"))) {
+            changed_at_first = changed(*before, image);
+            window_test::write_png(window, "kestrava-menus-fade-first.png");
+        } else if (menu && window_test::layers_still(window)) {
+            changed_when_still = changed(*before, image);
+            window_test::write_png(window, "kestrava-menus-fade-still.png");
+            app.nav_panels().channel_menu.reset();
+            return false;
+        }
+        if (!menu) before = std::move(image);
+        return step < 200;
+    }, false);
+    ASSERT_TRUE(menu) << "the right-click opened the channel menu";
+    EXPECT_EQ(changed_at_first, 0) << "nothing of the menu shows before it fades in";
+    EXPECT_GT(changed_when_still, 1000) << "the menu shows once it stands still";
 }
 
 }  // namespace

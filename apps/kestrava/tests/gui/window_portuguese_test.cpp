@@ -13,12 +13,18 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "app/app.hpp"
 #include "i18n/catalogue.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/untranslated.hpp"
+#include "nav/dm_menu.hpp"
 #include "nav/panels.hpp"
+#include "ui/context.hpp"
+#include "ui/text.hpp"
 #include "window/run_window.hpp"
 #include "window/shell_layout.hpp"
 #include "window/window.hpp"
@@ -70,6 +76,21 @@ std::optional<Id> first_channel_of_type(const App& app, discord::model::ChannelT
     for (const auto& [id, channel] : app.store().channels)
         if (channel.type == type && (!lowest || id < *lowest)) lowest = id;
     return lowest;
+}
+
+// The labels of a menu's action rows that its rows are too narrow for: a row
+// shows its label from 8 points in (36 after an icon) to 8 points before its end.
+std::vector<std::string> labels_cut(const std::vector<kestrava::nav::MenuEntry>& entries, float rows_width) {
+    std::vector<std::string> cut;
+    for (const auto& entry : entries) {
+        const auto* action = std::get_if<kestrava::nav::MenuEntry::Action>(&entry.kind);
+        if (!action) continue;
+        const std::string shown(kestrava::i18n::tr_runtime(action->label));
+        const float needs = kestrava::ui::measure(shown, kestrava::ui::family_font("medium", 14)).x +
+                            (action->icon ? 36.0f : 8.0f) + 8.0f;
+        if (needs > rows_width + 0.5f) cut.push_back(shown);
+    }
+    return cut;
 }
 
 // One thing to show for a few frames: opened, then closed again. Frames before
@@ -140,6 +161,7 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
          "Mensagens diretas"},
     };
     std::vector<std::pair<std::string, std::string>> wrong_titles;
+    std::optional<std::vector<std::string>> dm_labels_cut;
     std::size_t scene = 0, title = 0;
     int plus_x = 0, plus_y = 0, scene_frame = 0;
     std::optional<ImVec4> plus_menu, schedule_menu;
@@ -183,6 +205,14 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
                 std::string picture = std::string("kestrava-pt-br-") + scenes[scene].name + ".png";
                 std::ranges::replace(picture, ' ', '-');
                 window_test::write_png(window, picture);
+                // The longer Portuguese labels of the direct-message menu fit its rows (its frame has 8 points a side).
+                if (const auto dm = first_channel_of_type(app, discord::model::ChannelType::dm);
+                    dm && std::string_view(scenes[scene].name) == "direct-message menu")
+                    if (const auto rect = area_rect("dm_menu"))
+                        if (const auto entries = kestrava::nav::dm_menu_entries(app.store(), *dm)) {
+                            kestrava::ui::ContextScope fonts(window.widgets());
+                            dm_labels_cut = labels_cut(*entries, rect->z - rect->x - 16);
+                        }
                 scenes[scene].close(app);
                 scene_frame = 0;
                 ++scene;
@@ -205,6 +235,12 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
     kestrava::i18n::set_language("");
     EXPECT_TRUE(plus_menu && schedule_menu) << "the \"+\" menu and its schedule submenu opened";
     EXPECT_EQ(scene, scenes.size()) << "every menu and dialog was shown";
+    ASSERT_TRUE(dm_labels_cut) << "the direct-message menu was measured";
+    EXPECT_TRUE(dm_labels_cut->empty()) << "cut in the direct-message menu: " << [&] {
+        std::string out;
+        for (const auto& label : *dm_labels_cut) out += "\"" + label + "\" ";
+        return out;
+    }();
     EXPECT_TRUE(wrong_titles.empty()) << [&] {
         std::string out;
         for (const auto& [name, shown] : wrong_titles) out += name + ": \"" + shown + "\"\n";

@@ -274,6 +274,20 @@ inline std::optional<ImVec2> plus_button_point(const kestrava::window::Window& w
     return ImVec2{static_cast<float>(point.x), static_cast<float>(point.y)};
 }
 
+// Whether letters show in the columns [x0, x1) between rows y0 and y1: a
+// column there holds an upright stroke, five light pixels one above the
+// other. An ellipsis' dots are lower; a letter cut by a clip is not.
+inline bool letters_in_columns(const ondrel::image::ColorImage& image, int x0, int x1, int y0, int y1) {
+    const auto light = [&](int x, int y) {
+        const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+        return p[0] + p[1] + p[2] > 3 * 110;
+    };
+    for (int x = std::max(x0, 0); x < std::min(x1, static_cast<int>(image.width())); ++x)
+        for (int y = std::max(y0, 0), run = 0; y < std::min(y1, static_cast<int>(image.height())); ++y)
+            if ((run = light(x, y) ? run + 1 : 0) >= 5) return true;
+    return false;
+}
+
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {
     const auto image = window.read_pixels();
     ASSERT_GT(image.width(), 0u);

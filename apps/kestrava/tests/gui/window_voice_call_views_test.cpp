@@ -92,7 +92,7 @@ TEST(WindowCallViews, TheVoicePageShowsTheCallAsTilesAndAClickFocusesACamera) {
     kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
     std::vector<Id> order;
     std::optional<Id> me;
-    bool focused = false;
+    bool focused = false, name_cut = true;
     window_test::run_in_channel("kestrava-call-voice-page", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) {
             window_test::open_channel(app, kDemoVoice);
@@ -104,6 +104,9 @@ TEST(WindowCallViews, TheVoicePageShowsTheCallAsTilesAndAClickFocusesACamera) {
             if (!grid) return false;
             for (const auto& [user, box] : grid->shown) order.push_back(user);
             window_test::write_png(window, "kestrava-call-voice-page.png");
+            // In the column, the muted and deafened member's long name ends in "…" before its two
+            // icons, which leave it the room up to 321: no letter in the 10 points before.
+            name_cut = window_test::letters_in_columns(window.read_pixels(), 311, 321, 380, 510);
             for (const auto& [user, box] : grid->shown)
                 if (user == Id(1002)) click_at(window, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
         }
@@ -118,6 +121,7 @@ TEST(WindowCallViews, TheVoicePageShowsTheCallAsTilesAndAClickFocusesACamera) {
     ASSERT_EQ(order.size(), 4u) << "a tile for everyone in the call";
     EXPECT_EQ(order.front(), me) << "the own tile first";
     EXPECT_TRUE(focused) << "a click on a camera tile focuses that camera";
+    EXPECT_FALSE(name_cut) << "a participant's name runs into its icons";
 }
 
 TEST(WindowCallViews, ACrowdedChannelScrollsAndBuildsOnlyItsVisibleRows) {

@@ -27,7 +27,7 @@ protected:
         for (std::size_t i = 1; i < count; ++i) list.AddRectFilled({150, 150}, {151, 151}, IM_COL32(255, 0, 0, 255));
     }
     VisibleLayer visible(ImDrawList& shapes, Order order = Order::foreground, std::size_t count = 1) {
-        return {{order, 42}, ImVec4{100, 100, 200, 200}, &shapes, count};
+        return {{order, 42}, ImVec4{100, 100, 200, 200}, &shapes, count, {}};
     }
     static ImVec2 first_corner(const ImDrawList& l) { return l.VtxBuffer[0].pos; }
     static unsigned alpha(const ImDrawList& l) { return (l.VtxBuffer[0].col >> IM_COL32_A_SHIFT) & 0xFF; }
@@ -156,12 +156,37 @@ TEST_F(Motion, AStillLayerClosesWithItsLastFramesShapes) {
     }
 }
 
+// A layer's child regions (a menu's rows) open and close with it: moved and
+// faded as its own shapes are, and painted with them as it fades out, whether
+// it moved or stood still in its last frame.
+TEST_F(Motion, ChildRegionsMoveFadeAndCloseWithTheirLayer) {
+    for (const bool still : {false, true}) {
+        MotionState state;
+        auto own = layer_shapes(1), rows = layer_shapes(1);
+        VisibleLayer layer = visible(*own, Order::foreground, 2);
+        layer.inner = {rows.get()};
+        state.animate_layers({layer}, screen_, 0.0, 1, nullptr);
+        EXPECT_NEAR(first_corner(*rows).x, 150 - 50 * 0.96f, 0.01) << "zoomed with its layer";
+        EXPECT_EQ(alpha(*rows), 0u) << "faded with its layer";
+        if (still) {
+            draw_layer(*own, 1);
+            draw_layer(*rows, 1);
+            state.animate_layers({layer}, screen_, 1.0, 2, nullptr);
+            state.take_held_shapes();
+        }
+        ShapesCopy target(IM_NEW(ImDrawList)(ImGui::GetDrawListSharedData()));
+        target->_ResetForNewFrame();
+        EXPECT_TRUE(state.animate_layers({}, screen_, 2.0, 3, target.get()));
+        EXPECT_EQ(target->VtxBuffer.Size, 2 * 6) << "its square and its rows' square; still " << still;
+    }
+}
+
 // A menu that closes as a dialog's dim opens goes at once; one that closes
 // under a dim that was already open fades out as usual.
 TEST_F(Motion, LayersVanishingAsAScreenCoverOpensCloseAtOnce) {
     auto menu = layer_shapes(1);
     auto dim = layer_shapes(1);
-    const VisibleLayer cover{{Order::foreground, 7}, std::nullopt, dim.get(), 1};
+    const VisibleLayer cover{{Order::foreground, 7}, std::nullopt, dim.get(), 1, {}};
     state_.animate_layers({visible(*menu)}, screen_, 0.0, 1, nullptr);
     state_.animate_layers({cover}, screen_, 1.0, 2, nullptr);
     EXPECT_EQ(state_.closing_count(), 0u) << "the dim opened in the frame the menu vanished";

@@ -144,6 +144,8 @@ struct Scene {
     // pointer rests where `pointer` says (moved there every frame).
     std::function<void(App&, int, SDL_Point& pointer)> step = [](App&, int, SDL_Point&) {};
     int frames = 40;
+    // Looks at the picture's pixels.
+    std::function<void(const ondrel::image::ColorImage&)> check_picture = [](const ondrel::image::ColorImage&) {};
 };
 
 void run_scene(const Scene& scene) {
@@ -175,6 +177,7 @@ void run_scene(const Scene& scene) {
         if (since == scene.frames) {
             EXPECT_TRUE(app.server_settings().open()) << scene.picture;
             window_test::write_png(window, scene.picture + ".png");
+            scene.check_picture(window.read_pixels());
             saved = true;
             window_test::quit();
         }
@@ -364,11 +367,20 @@ TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
     run_scene({.picture = "kestrava-ss-invites", .open = [](App& app) { open_server(app, "INVITES"); }});
 }
 
+// A cell's text longer than its column ends in "…" before the column's
+// 8-point gap: the table spans 389 to 1129 here, the first member's join
+// method detail ("The server's custom invite") ends its column at 958.
 TEST(ServerSettingsWindow, MembersOfAModerator) {
-    run_scene({.picture = "kestrava-ss-members", .open = [](App& app) {
+    bool letters_at_column_end = true;
+    run_scene({.picture = "kestrava-ss-members",
+               .open = [](App& app) {
                    become_moderator(app);
                    open_server(app, "MEMBERS");
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   letters_at_column_end = window_test::letters_in_columns(image, 948, 958, 262, 322);
                }});
+    EXPECT_FALSE(letters_at_column_end) << "the join method's detail runs to its column's end";
 }
 
 TEST(ServerSettingsWindow, Bans) {
