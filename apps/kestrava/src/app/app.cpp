@@ -720,7 +720,7 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {
                        log().info("login: Discord ended this session (the service refused its token)");
-                       const std::string text = "Discord ended this session. Log in again.";
+                       const std::string text(i18n::tr("Discord ended this session. Log in again."));
                        if (signed_in_view_) push_toast(text, true);
                        else login_.notice = text;
                        log_out();

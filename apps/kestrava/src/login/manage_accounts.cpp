@@ -53,7 +53,8 @@ void account_row(const Palette& palette, const accounts::Account& account, bool 
     if (active) {
         draw_text(list, {top.x + 64, top.y + 32 - 9 - name_height / 2}, account.username, 16, palette.header_primary);
         const float note = text_size("A", 14).y;
-        draw_text(list, {top.x + 64, top.y + 32 + 10 - note / 2}, "Active account", 14, rgb(0x5E, 0xB4, 0x79));
+        draw_text(list, {top.x + 64, top.y + 32 + 10 - note / 2}, i18n::tr("Active account"), 14,
+                  rgb(0x5E, 0xB4, 0x79));
     } else {
         draw_text(list, {top.x + 64, top.y + 32 - name_height / 2}, account.username, 16, palette.header_primary);
     }
@@ -73,7 +74,8 @@ bool logout_entry(const Palette& palette) {
     auto& list = *ImGui::GetWindowDrawList();
     if (hovered) list.AddRectFilled(top, {top.x + 126, top.y + 34}, palette.danger, 4);
     const float line = text_size("L", 14).y;
-    draw_text(list, {top.x + 8, top.y + (34 - line) / 2}, "Log out", 14, hovered ? IM_COL32_WHITE : palette.danger);
+    draw_text(list, {top.x + 8, top.y + (34 - line) / 2}, i18n::tr("Log out"), 14,
+              hovered ? IM_COL32_WHITE : palette.danger);
     return clicked;
 }
 
@@ -111,10 +113,10 @@ void manage_body(const Palette& palette, const std::vector<accounts::Account>& l
     auto& draw = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float left = top.x + 24;
-    draw_text(draw, {left, top.y + 16 + 12 - text_size("M", 20, Face::display).y / 2}, "Manage Accounts", 20,
+    draw_text(draw, {left, top.y + 16 + 12 - text_size("M", 20, Face::display).y / 2}, i18n::tr("Manage Accounts"), 20,
               palette.header_primary, Face::display);
-    draw_text(draw, {left, top.y + 16 + 42 - text_size("S", 16).y / 2}, "Switch accounts, sign in, sign out, go wild.",
-              16, palette.header_secondary);
+    draw_text(draw, {left, top.y + 16 + 42 - text_size("S", 16).y / 2},
+              i18n::tr("Switch accounts, sign in, sign out, go wild."), 16, palette.header_secondary);
     ImGui::Dummy({480, 16 + 52 + 8});
     const ImVec2 after_header = ImGui::GetCursorScreenPos();
     if (close_button("manage_accounts", {top.x + 480 - 28, top.y + 29}, palette))
@@ -135,7 +137,7 @@ void manage_body(const Palette& palette, const std::vector<accounts::Account>& l
     draw.AddRectFilled(add, {add.x + 432, add.y + 40},
                        add_hovered ? premultiplied(32, 30, 29, 51) : premultiplied(19, 18, 17, 31), 8);
     draw.AddRect({add.x + 0.5f, add.y + 0.5f}, {add.x + 431.5f, add.y + 39.5f}, premultiplied(6, 6, 6, 10), 8, 0, 1);
-    draw_text_centred(draw, {add.x + 216, add.y + 20}, "Add an account", 16, palette.header_primary);
+    draw_text_centred(draw, {add.x + 216, add.y + 20}, i18n::tr("Add an account"), 16, palette.header_primary);
     if (add_clicked) action = {ManageAccountsAction::Kind::add_account};
     ImGui::SetCursorScreenPos({card.x, add.y + 40});
     ImGui::Dummy({480, 16});

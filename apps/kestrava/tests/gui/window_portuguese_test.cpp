@@ -143,6 +143,8 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
          [](App& app) { app.conversation_dialogs().message_confirm.reset(); }},
         {"poll dialog", [](App& app) { app.conversation_dialogs().poll.emplace(); },
          [](App& app) { app.conversation_dialogs().poll.reset(); }},
+        {"manage accounts", [](App& app) { app.account_menus().manage_accounts.open = true; },
+         [](App& app) { app.account_menus().manage_accounts.open = false; }},
     };
     // Window titles: the place, and its title in Portuguese.
     struct TitleCase {
