@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <imgui/imgui.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "window/gl_driver_warmup.hpp"
@@ -21,16 +23,23 @@ namespace {
 
 using kestrava::window::Window;
 
-// What the X server shows of a window: its pixels as 0xRRGGBB.
-std::vector<unsigned long> shown_pixels(Window& window) {
+// The window's X connection and window, synced with the server; none off X11.
+std::optional<std::pair<Display*, ::Window>> synced_x11_window(Window& window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window.sdl(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    Display* display = info.info.x11.display;
-    XSync(display, False);
+    if (!SDL_GetWindowWMInfo(window.sdl(), &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    XSync(info.info.x11.display, False);
+    return std::pair{info.info.x11.display, info.info.x11.window};
+}
+
+// What the X server shows of a window: its pixels as 0xRRGGBB.
+std::vector<unsigned long> shown_pixels(Window& window) {
+    const auto x11 = synced_x11_window(window);
+    if (!x11) return {};
+    const auto [display, drawable] = *x11;
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, info.info.x11.window, &attributes);
-    XImage* image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(attributes.width),
+    XGetWindowAttributes(display, drawable, &attributes);
+    XImage* image = XGetImage(display, drawable, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!image) return {};
     std::vector<unsigned long> pixels;
@@ -87,17 +96,15 @@ TEST(Window, AContextOnTheWarmUpConnectionShowsWhatSdlsContextShows) {
 // The window's icon as the window manager reads it (_NET_WM_ICON: width,
 // height, then the pixels); empty when none is set.
 std::vector<unsigned long> icon_property(Window& window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window.sdl(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    Display* display = info.info.x11.display;
-    XSync(display, False);
+    const auto x11 = synced_x11_window(window);
+    if (!x11) return {};
+    const auto [display, drawable] = *x11;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
     const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
-    if (XGetWindowProperty(display, info.info.x11.window, icon, 0, 1 << 20, False, AnyPropertyType, &type, &format,
+    if (XGetWindowProperty(display, drawable, icon, 0, 1 << 20, False, AnyPropertyType, &type, &format,
                            &count, &left, &data) != Success ||
         !data)
         return {};
