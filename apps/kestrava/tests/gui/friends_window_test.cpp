@@ -532,6 +532,62 @@ TEST(FriendsWindow, NewGroupDialogPicksWithRowsChipsAndBackspace) {
     EXPECT_TRUE(backspaced) << "Backspace in the empty search field drops the last pick";
 }
 
+// Adding to a group: "Add" takes no click with nothing picked, Backspace in
+// the empty search field keeps the pick, and "Add" sends it and closes.
+TEST(FriendsWindow, InviteToGroupDialogAddsThePick) {
+    SDL_Point pointer{1260, 700};
+    std::optional<ImVec4> dialog, rows;
+    bool add_refused = false, ticked = false, kept = false, closed = false;
+    std::optional<Id> picked;
+    const auto at = [](float x, float y) { return SDL_Point{static_cast<int>(x), static_cast<int>(y)}; };
+    run_friends_scene({.picture = "kestrava-group-add",
+               .open = [](App& app) {
+                   app.select_channel(std::nullopt, kDemoGroup);
+                   kestrava::app::open_group_invite(app, kDemoGroup);
+               },
+               .step = [&](Window& window, App& app, int frame) {
+                   const auto& state = app.conversation_dialogs().group_dm;
+                   if (frame == 10) {
+                       dialog = window_test::area_rect("group_invite");
+                       rows = window_test::panel_rect("group_invite_friends");
+                       if (!state || !dialog || !rows) return false;
+                       // "Add": 100 × 40 right of the search box, 24 in from the right.
+                       pointer = at(dialog->z - 24 - 50, dialog->y + 100 + 20);
+                   }
+                   if (frame == 12) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 14) {
+                       add_refused = state.has_value() && app.conversation_dialogs().pending_group_adds.empty();
+                       pointer = at(rows->x + 200, rows->y + 24);
+                   }
+                   if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 18) {
+                       window_test::write_png(window, "kestrava-group-add-picked.png");
+                       ticked = state && state->selected.size() == 1;
+                       if (ticked) picked = state->selected.front();
+                       pointer = at(dialog->x + 24 + 100, dialog->y + 100 + 20);
+                   }
+                   if (frame == 20) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 22) window_test::key(SDLK_BACKSPACE, true);
+                   if (frame == 23) window_test::key(SDLK_BACKSPACE, false);
+                   if (frame == 25) {
+                       kept = state && state->selected.size() == 1;
+                       pointer = at(dialog->z - 24 - 50, dialog->y + 100 + 20);
+                   }
+                   if (frame == 27) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 29) {
+                       const auto& pending = app.conversation_dialogs().pending_group_adds;
+                       closed = !state && picked && pending.size() == 1 && pending.front() == picked->get();
+                   }
+                   return true;
+               },
+               .pointer = &pointer,
+               .frames = 30});
+    EXPECT_TRUE(add_refused) << "with nothing picked Add takes no click";
+    EXPECT_TRUE(ticked) << "a click on a row picks it";
+    EXPECT_TRUE(kept) << "Backspace removes picks only when starting a new group";
+    EXPECT_TRUE(closed) << "Add sends the pick and closes the dialog";
+}
+
 // The check row toggles "silent"; closing and opening again starts unchecked.
 TEST(FriendsWindow, LeaveGroupDialog) {
     bool ticked = false, fresh = false;
