@@ -165,8 +165,10 @@ void group_dialog(App& app) {
     }
     const auto candidates = hosts::group_candidates(app.store(), *dialog);
     const style::Theme theme = style::current_theme();
+    const ui::Color32 window_fill = theme.token("bg_modal").value_or(theme.bg_floating);
+    const std::uint64_t pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
     hosts::GroupBodyOutput out;
-    const bool backdrop = ui::modal_dialog_frame("group_invite", ui::modal_colours(theme), kGroupDialogWidth, [&](float width) {
+    const auto body = [&](float width) {
         out = hosts::group_dm_body(theme, *dialog,
                                    {.store = app.store(),
                                     .candidates = candidates,
@@ -174,10 +176,11 @@ void group_dialog(App& app) {
                                     .adding = adding,
                                     .direct = direct,
                                     .creating = app.in_flight(kGroupCreateKey),
-                                    .focus = static_cast<std::uint64_t>(ImGui::GetFrameCount()) <= dialog->opened_pass + 1,
+                                    .focus = pass <= dialog->opened_pass + 1,
                                     .width = width,
-                                    .window_fill = theme.token("bg_modal").value_or(theme.bg_floating)});
-    });
+                                    .window_fill = window_fill});
+    };
+    const bool backdrop = ui::modal_dialog_frame("group_invite", ui::modal_colours(theme), kGroupDialogWidth, body);
     if (out.submit && !app.in_flight(kGroupCreateKey)) submit_group(app, hosts::GroupDmDialog(*dialog));
     else if (out.close || backdrop || ui::escape_pressed()) dialog.reset();
 }
