@@ -23,9 +23,9 @@
 #include "friends/blocked_notice.hpp"
 #include "friends/group_members.hpp"
 #include "home/home_state.hpp"
-#include "hosts/group_dm.hpp"
 #include "home/quests.hpp"
 #include "home/tab_pill.hpp"
+#include "hosts/group_dm.hpp"
 #include "i18n/i18n.hpp"
 #include "media/loader.hpp"
 #include "media/pipeline.hpp"
@@ -561,7 +561,6 @@ TEST(FriendsWindow, InviteToGroupDialogAddsThePick) {
                    }
                    if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
                    if (frame == 18) {
-                       window_test::write_png(window, "kestrava-group-add-picked.png");
                        ticked = state && state->selected.size() == 1;
                        if (ticked) picked = state->selected.front();
                        pointer = at(dialog->x + 24 + 100, dialog->y + 100 + 20);
@@ -570,6 +569,7 @@ TEST(FriendsWindow, InviteToGroupDialogAddsThePick) {
                    if (frame == 22) window_test::key(SDLK_BACKSPACE, true);
                    if (frame == 23) window_test::key(SDLK_BACKSPACE, false);
                    if (frame == 25) {
+                       window_test::write_png(window, "kestrava-group-add-picked.png");
                        kept = state && state->selected.size() == 1;
                        pointer = at(dialog->z - 24 - 50, dialog->y + 100 + 20);
                    }
