@@ -164,17 +164,23 @@ void group_dialog(App& app) {
         direct = !adding;
     }
     const auto candidates = hosts::group_candidates(app.store(), *dialog);
+    const style::Theme theme = style::current_theme();
+    const ui::Color32 window_fill = theme.token("bg_modal").value_or(theme.bg_floating);
+    const std::uint64_t pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
     hosts::GroupBodyOutput out;
-    const bool backdrop = ui::modal_dialog_frame("group_invite", shell_modal_colours(), kGroupDialogWidth, [&](float width) {
-        out = hosts::group_dm_body(ui::current_ui_palette(), *dialog,
-                                   {.candidates = candidates,
+    const auto body = [&](float width) {
+        out = hosts::group_dm_body(theme, *dialog,
+                                   {.store = app.store(),
+                                    .candidates = candidates,
                                     .free_seats = hosts::free_group_seats(recipients, dialog->selected.size()),
                                     .adding = adding,
                                     .direct = direct,
                                     .creating = app.in_flight(kGroupCreateKey),
-                                    .focus = static_cast<std::uint64_t>(ImGui::GetFrameCount()) <= dialog->opened_pass + 1,
-                                    .width = width});
-    }, kHostDialogLayout);
+                                    .focus = pass <= dialog->opened_pass + 1,
+                                    .width = width,
+                                    .window_fill = window_fill});
+    };
+    const bool backdrop = ui::modal_dialog_frame("group_invite", ui::modal_colours(theme), kGroupDialogWidth, body);
     if (out.submit && !app.in_flight(kGroupCreateKey)) submit_group(app, hosts::GroupDmDialog(*dialog));
     else if (out.close || backdrop || ui::escape_pressed()) dialog.reset();
 }

@@ -12,8 +12,13 @@
 #include "hosts/text_pieces.hpp"
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
-#include "ui/buttons.hpp"
+#include "style/theme.hpp"
+#include "ui/avatar.hpp"
+#include "ui/close_glyph.hpp"
+#include "ui/cursor.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/person.hpp"
+#include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -110,51 +115,274 @@ std::string group_capacity_line(bool adding, bool direct, std::size_t free_seats
     return i18n::tr_args("You can add {n} more people.", {{"n", free_seats}});
 }
 
-GroupBodyOutput group_dm_body(const ui::Palette& palette, GroupDmDialog& dialog, const GroupBodyInput& input) {
+namespace {
+
+using ui::Color32;
+
+constexpr Color32 kPrimary = Color32::from_rgb(0xC4, 0x51, 0x1F), kPrimaryHover = Color32::from_rgb(0xA9, 0x45, 0x19);
+constexpr Color32 kFaintStroke{20, 20, 20, 40};
+constexpr Color32 kCancelFill{10, 10, 10, 30}, kCancelHover{20, 20, 20, 60};
+constexpr Color32 kBoxFill{0, 0, 0, 31}, kBoxBorder{60, 60, 60, 60};
+constexpr Color32 kChipFill{2, 2, 2, 31}, kChipText = Color32::from_rgb(0xDC, 0xDC, 0xDF);
+constexpr Color32 kUnpickHover{40, 40, 40, 50}, kRowHover{0, 0, 0, 40};
+constexpr Color32 kUsername = Color32::from_rgb(0x81, 0x82, 0x8A);
+constexpr float kHeaderHeight = 76, kRowHeight = 48, kChipRowStep = 34, kChipFlowEnd = 425;
+
+ImGuiID salted_id(std::string_view salt, Id id) { return ImGui::GetID((std::string(salt) + id.to_string()).c_str()); }
+
+const User* known_user(const Store& store, Id id) {
+    if (const auto user = store.users.find(id); user != store.users.end()) return &user->second;
+    const auto relationship = store.relationships.find(id);
+    return relationship != store.relationships.end() && relationship->second.user ? &*relationship->second.user
+                                                                                  : nullptr;
+}
+
+// The friend nickname when set, else the display name.
+std::string friend_name(const Store& store, const User& user) {
+    const auto relationship = store.relationships.find(user.id);
+    if (relationship != store.relationships.end() && relationship->second.nickname &&
+        !relationship->second.nickname->empty())
+        return *relationship->second.nickname;
+    return display_name(user);
+}
+
+void remove_pick(GroupDmDialog& dialog, Id id) { std::erase(dialog.selected, id); }
+
+// A footer-style button: rounded fill, faint stroke, medium 16-point label;
+// disabled, the fill at half strength and the label grey, taking no clicks.
+bool footer_button(ImVec2 min, ImVec2 max, std::string_view label, ImGuiID id, Color32 fill, Color32 hovered_fill,
+                   Color32 text, bool enabled) {
+    const ui::Response r = ui::interact(min, max, id, enabled ? ui::Sense::click : ui::Sense::hover);
+    if (enabled) ui::pointing_hand_on_hover(r);
+    if (enabled && r.hovered) fill = hovered_fill;
+    if (!enabled) {
+        fill = Color32{static_cast<std::uint8_t>(fill.r / 2), static_cast<std::uint8_t>(fill.g / 2),
+                       static_cast<std::uint8_t>(fill.b / 2), static_cast<std::uint8_t>(fill.a / 2)};
+        text = Color32{64, 64, 64, 128};  // grey at half opacity, premultiplied
+    }
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(fill), 8);
+    list.AddRect(min, max, ui::imgui(kFaintStroke), 8, 0, 1);
+    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(label),
+                   ui::family_font("medium", 16), text);
+    return enabled && r.clicked;
+}
+
+bool action_button(bool enabled, ImVec2 min, ImVec2 max, std::string_view label) {
+    return footer_button(min, max, label, ImGui::GetID("group_invite_action"), kPrimary, kPrimaryHover,
+                         Color32::white(), enabled);
+}
+
+struct Chip {
+    Id id;
+    std::string name;
+    std::string avatar;
+    ImVec2 min, max;  // relative to the box
+};
+
+struct ChipFlow {
+    std::vector<Chip> chips;
+    float field_x = 0;    // where the search field's place starts, relative to the box
+    std::size_t rows = 1;  // the field's row counted
+};
+
+ChipFlow flow_chips(const Store& store, const GroupDmDialog& dialog, float box_width) {
+    ChipFlow flow;
+    const auto font = ui::default_font(14);
+    float x = 5;
+    std::size_t row = 0;
+    bool first_in_row = true;
+    for (const Id id : dialog.selected) {
+        const User* user = known_user(store, id);
+        if (!user) continue;
+        std::string name = friend_name(store, *user);
+        const float width = 25 + ui::measure(name, font).x + 27;
+        if (x + width > kChipFlowEnd && !first_in_row) {
+            ++row;
+            x = 5;
+        }
+        const float top = 6 + kChipRowStep * static_cast<float>(row);
+        flow.chips.push_back({id, std::move(name), user->avatar_or_default(32), {x, top}, {x + width, top + 30}});
+        x += width + 4;
+        first_in_row = false;
+    }
+    flow.field_x = flow.chips.empty() ? 0 : x;
+    if (!flow.chips.empty() && box_width - x < 80) {
+        ++row;
+        flow.field_x = 0;
+    }
+    flow.rows = row + 1;
+    return flow;
+}
+
+// The chips inside the box at `box`; a remove button's click drops the pick.
+void paint_chips(const style::Theme& theme, GroupDmDialog& dialog, const ChipFlow& flow, ImVec2 box) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const auto font = ui::default_font(14);
+    std::optional<Id> removed;
+    for (const Chip& chip : flow.chips) {
+        const ImVec2 min{box.x + chip.min.x, box.y + chip.min.y}, max{box.x + chip.max.x, box.y + chip.max.y};
+        const float mid = (min.y + max.y) / 2;
+        list.AddRectFilled(min, max, ui::imgui(kChipFill), 4);
+        ui::avatar(list, {min.x + 9, mid - 6}, {min.x + 21, mid + 6}, chip.avatar, chip.name);
+        list.PushClipRect(min, {max.x - 27, max.y}, true);
+        ui::paint_text(list, {min.x + 25, mid}, ui::Align2::left_center(), chip.name, font, kChipText);
+        list.PopClipRect();
+        const ImVec2 x_min{max.x - 23, mid - 9}, x_max{max.x - 5, mid + 9};
+        const ui::Response r = ui::interact(x_min, x_max, salted_id("group_invite_unpick", chip.id), ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        if (r.hovered) list.AddRectFilled(x_min, x_max, ui::imgui(kUnpickHover), 4);
+        ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(ui::kCloseGlyph),
+                       ui::family_font("icons", 9), r.hovered ? theme.interactive_hover : theme.interactive_normal);
+        if (r.clicked) removed = chip.id;
+    }
+    if (removed) remove_pick(dialog, *removed);
+}
+
+// The rows of the friend list inside the scroll area; rows out of view are only counted.
+void friend_picker(const style::Theme& theme, GroupDmDialog& dialog, const GroupBodyInput& input) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const float width = input.width;
+    if (input.candidates.empty()) {
+        const std::string_view line = trimmed(dialog.query).empty() ? i18n::tr("All your friends are here already.")
+                                                                   : i18n::tr("No friends found.");
+        ui::paint_text(list, {origin.x + width / 2, origin.y + kRowHeight / 2}, ui::Align2::center_center(),
+                       std::string(line), ui::default_font(14), theme.text_muted);
+        ImGui::Dummy({width, kRowHeight});
+        return;
+    }
+    std::optional<Id> toggled;
+    for (std::size_t i = 0; i < input.candidates.size(); ++i) {
+        const User& user = input.candidates[i];
+        const ImVec2 min{origin.x, origin.y + kRowHeight * static_cast<float>(i)}, max{min.x + width, min.y + kRowHeight};
+        if (!ImGui::IsRectVisible(min, max)) continue;
+        const bool ticked = std::ranges::find(dialog.selected, user.id) != dialog.selected.end();
+        const bool pickable = ticked || input.free_seats > 0;
+        const ui::Response r = ui::interact(min, max, salted_id("group_invite_row", user.id),
+                                            pickable ? ui::Sense::click : ui::Sense::hover);
+        if (r.hovered) ui::set_cursor(pickable ? ui::CursorIcon::pointing_hand : ui::CursorIcon::not_allowed);
+        const bool lit = r.hovered && pickable;
+        if (lit) list.AddRectFilled(min, max, ui::imgui(kRowHover), 8);
+        const float left = min.x + 16, right = max.x - 16, mid = (min.y + max.y) / 2;
+        const std::string name = friend_name(input.store, user);
+        const ImVec2 face_min{left + 8, mid - 16}, face_max{left + 40, mid + 16};
+        ui::avatar(list, face_min, face_max, user.avatar_or_default(64), name);
+        ui::paint_status_dot(list, input.store.display_status(user.id), lit ? theme.bg_hover : input.window_fill,
+                             {face_max.x - 3, face_max.y - 3}, 5);
+        ui::paint_text(list, {face_max.x + 8, min.y + 16}, ui::Align2::left_center(), name,
+                       ui::family_font("medium", 16), theme.header_primary);
+        ui::paint_text(list, {face_max.x + 8, min.y + 34}, ui::Align2::left_center(), user.username,
+                       ui::default_font(12), kUsername);
+        const ImVec2 box_centre{right - 18, mid};
+        const ImVec2 box_min{box_centre.x - 10, mid - 10}, box_max{box_centre.x + 10, mid + 10};
+        if (ticked) {
+            list.AddRectFilled(box_min, box_max, ui::imgui(kPrimary), 6);
+            ui::paint_icon_glyph(list, box_centre, ui::kCheckGlyph, 12, Color32::white());
+        } else {
+            const Color32 border = !pickable ? theme.interactive_muted
+                                   : r.hovered ? theme.interactive_hover
+                                               : theme.interactive_normal;
+            list.AddRect({box_min.x + 0.5f, box_min.y + 0.5f}, {box_max.x - 0.5f, box_max.y - 0.5f},
+                         ui::imgui(border), 6, 0, 1);
+        }
+        if (r.clicked) toggled = user.id;
+    }
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy({width, kRowHeight * static_cast<float>(input.candidates.size())});
+    if (!toggled) return;
+    if (std::ranges::find(dialog.selected, *toggled) != dialog.selected.end()) remove_pick(dialog, *toggled);
+    else dialog.selected.push_back(*toggled);
+}
+
+}  // namespace
+
+GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, const GroupBodyInput& input) {
     GroupBodyOutput out;
-    ui::label(std::string(group_dialog_title(input.adding, input.direct)), ui::family_font("bold", 20),
-              palette.header_primary);
-    ImGui::Dummy({0, 4});
-    ui::label(group_capacity_line(input.adding, input.direct, input.free_seats), ui::default_font(14),
-              palette.text_muted);
-    ImGui::Dummy({0, 12});
+    const bool fresh = !input.adding && !input.direct;
+    const bool enabled = !dialog.selected.empty() && !input.creating;
+    const float width = input.width;
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 o = ImGui::GetCursorScreenPos();
+
+    // Header: title, close button, capacity line.
+    ui::paint_text(list, {o.x + 24, o.y + 36}, ui::Align2::left_center(),
+                   std::string(group_dialog_title(input.adding, input.direct)), ui::family_font("bold", 20),
+                   theme.header_primary);
+    const ImVec2 close_min{o.x + width - 48, o.y + 8}, close_max{o.x + width - 8, o.y + 48};
+    const ui::Response close = ui::interact(close_min, close_max, ImGui::GetID("dialog_close"), ui::Sense::click);
+    ui::pointing_hand_on_hover(close);
+    if (close.hovered) list.AddRectFilled(close_min, close_max, ui::imgui(theme.bg_hover), 8);
+    ui::paint_text(list, close.center(), ui::Align2::center_center(), std::string(ui::kCloseGlyph),
+                   ui::family_font("icons", 14), close.hovered ? theme.header_primary : theme.interactive_normal);
+    ui::paint_text(list, {o.x + 24, o.y + kHeaderHeight - 10}, ui::Align2{0, 2},
+                   group_capacity_line(input.adding, input.direct, input.free_seats), ui::default_font(16),
+                   theme.header_secondary);
+
+    // The search box, with the picks flowed inside it when starting a new group.
+    const ImVec2 box_min{o.x + 24, o.y + kHeaderHeight + 24};
+    const float box_width = width - 48 - (fresh ? 0 : 108);
+    const ChipFlow flow = fresh ? flow_chips(input.store, dialog, box_width) : ChipFlow{};
+    const float box_height = fresh ? 42 + kChipRowStep * static_cast<float>(flow.rows - 1) : 40;
+    const ImVec2 box_max{box_min.x + box_width, box_min.y + box_height};
+    list.AddRectFilled(box_min, box_max, ui::imgui(kBoxFill), 8);
+    if (fresh) paint_chips(theme, dialog, flow, box_min);
+
     const std::string salt = "group_invite_search" + (dialog.target ? dialog.target->to_string() : std::string("0"));
     if (input.focus) ui::focus_text_edit(ImGui::GetID(salt.c_str()));
     ui::TextEditOptions search;
-    search.hint = i18n::tr("Type the username of a friend");
-    search.width = input.width;
-    search.colors.text = palette.text_normal;
-    search.colors.hint = palette.text_muted;
-    search.colors.caret = palette.header_primary;
-    ui::text_edit(salt, dialog.query, search);
-    ImGui::Dummy({0, 8});
-    ImGui::BeginChild("group_candidates", {input.width, 240});
-    if (input.candidates.empty())
-        ui::label(std::string(i18n::tr("No friends found.")), ui::default_font(14), palette.text_muted);
-    for (const auto& user : input.candidates) {
-        const auto chosen = std::ranges::find(dialog.selected, user.id);
-        bool ticked = chosen != dialog.selected.end();
-        const bool room = ticked || input.free_seats > 0;
-        ImGui::PushID(static_cast<int>(user.id.get() & 0x7fffffff));
-        ImGui::BeginDisabled(!room);
-        if (ImGui::Checkbox("##pick", &ticked)) {
-            if (ticked) dialog.selected.push_back(user.id);
-            else dialog.selected.erase(chosen);
-        }
-        ImGui::EndDisabled();
-        ImGui::SameLine(0, 10);
-        ui::label(display_name(user), ui::family_font("medium", 15), palette.header_primary);
-        ImGui::SameLine(0, 8);
-        ui::label(user.username, ui::default_font(14), palette.text_muted);
-        ImGui::PopID();
-    }
+    search.hint = i18n::tr("Search");
+    search.font = ui::default_font(16);
+    search.width = box_width - flow.field_x - 20;
+    search.colors.text = theme.text_normal;
+    search.colors.hint = theme.text_muted;
+    search.colors.caret = theme.header_primary;
+    const float line = ui::measure("Ag", search.font).y;
+    const float slot_top = fresh ? 6 + kChipRowStep * static_cast<float>(flow.rows - 1) : 0;
+    const float slot_height = fresh ? 30 : 40;
+    ImGui::SetCursorScreenPos({box_min.x + flow.field_x + 10, box_min.y + slot_top + (slot_height - line) / 2});
+    const bool was_empty = dialog.query.empty();
+    const auto edited = ui::text_edit(salt, dialog.query, search);
+    list.AddRect(box_min, box_max, ui::imgui(edited.response.has_focus ? theme.text_link : kBoxBorder), 8, 0, 1);
+    if (fresh && was_empty && edited.response.has_focus && !dialog.selected.empty() &&
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Backspace), false))
+        dialog.selected.pop_back();
+    bool act = enabled && edited.submitted;
+    if (!fresh)
+        act = action_button(enabled, {box_max.x + 8, box_min.y}, {box_max.x + 108, box_min.y + 40},
+                            input.adding ? i18n::tr("Add") : i18n::tr("Create")) ||
+              act;
+
+    // "Add friends to group DMs." and the friend list.
+    const float note_top = box_max.y + (fresh ? 4 : 6);
+    ui::paint_text(list, {o.x + 24, note_top + 8}, ui::Align2::left_center(),
+                   std::string(i18n::tr("Add friends to group DMs.")), ui::default_font(12), theme.header_secondary);
+    const float list_top = note_top + 16 + 12;
+    const float rows = kRowHeight * static_cast<float>(std::max<std::size_t>(input.candidates.size(), 1));
+    const float list_height = std::clamp(rows, kRowHeight, fresh ? 488.0f : 340.0f);
+    ImGui::SetCursorScreenPos({o.x, list_top});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    ImGui::BeginChild("group_invite_friends", {width, list_height}, false, ImGuiWindowFlags_NoBackground);
+    friend_picker(theme, dialog, input);
     ImGui::EndChild();
-    ImGui::Dummy({0, 12});
-    const std::string_view label = input.adding ? i18n::marked("Add") : i18n::marked("Create Group DM");
-    const ui::DialogButtons buttons =
-        ui::dialog_buttons(palette, ui::ButtonKind::primary, label, input.width, !input.creating);
-    out.close = buttons.cancel;
-    out.submit = buttons.confirm;
+    ImGui::PopStyleVar(2);
+
+    float bottom = list_top + list_height + 24;  // the dialog ends 24 below its last block
+    if (fresh) {
+        const float top = bottom;
+        const ImVec2 cancel_min{o.x + 24, top}, cancel_max{o.x + 24 + 211, top + 40};
+        out.close = footer_button(cancel_min, cancel_max, i18n::tr("Cancel"), ImGui::GetID("group_invite_cancel"),
+                                  kCancelFill, kCancelHover, theme.text_normal, true);
+        act = action_button(enabled, {cancel_max.x + 8, top}, {cancel_max.x + 8 + 211, top + 40},
+                            i18n::tr("Create Message")) ||
+              act;
+        bottom = top + 40 + 24;
+    }
+    ImGui::SetCursorScreenPos(o);
+    ImGui::Dummy({width, bottom - o.y});
+    out.close = out.close || close.clicked;
+    out.submit = act;
     return out;
 }
 

@@ -11,10 +11,13 @@
 
 #include "discord/model/id.hpp"
 #include "discord/model/user.hpp"
-#include "ui/palette.hpp"
+#include "ui/colors.hpp"
 
 namespace kestrava {
 struct Store;
+}
+namespace kestrava::style {
+struct Theme;
 }
 
 namespace kestrava::hosts {
@@ -57,6 +60,7 @@ std::string_view group_dialog_title(bool adding, bool direct);
 std::string group_capacity_line(bool adding, bool direct, std::size_t free_seats);
 
 struct GroupBodyInput {
+    const Store& store;
     const std::vector<discord::model::User>& candidates;
     std::size_t free_seats = 0;
     bool adding = false;
@@ -64,11 +68,14 @@ struct GroupBodyInput {
     bool creating = false;
     bool focus = false;
     float width = 0;
+    ui::Color32 window_fill{};  // behind the status dots
 };
 struct GroupBodyOutput {
     bool submit = false;
     bool close = false;
 };
-GroupBodyOutput group_dm_body(const ui::Palette& palette, GroupDmDialog& dialog, const GroupBodyInput& input);
+// The header, the search box (with the picks as chips when starting a new
+// group), the friend list with check boxes and the action buttons.
+GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, const GroupBodyInput& input);
 
 }  // namespace kestrava::hosts

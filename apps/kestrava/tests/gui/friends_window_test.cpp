@@ -18,12 +18,14 @@
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
+#include "app/conversation_steps.hpp"
 #include "app/profile_steps.hpp"
 #include "friends/blocked_notice.hpp"
 #include "friends/group_members.hpp"
 #include "home/home_state.hpp"
 #include "home/quests.hpp"
 #include "home/tab_pill.hpp"
+#include "hosts/group_dm.hpp"
 #include "i18n/i18n.hpp"
 #include "media/loader.hpp"
 #include "media/pipeline.hpp"
@@ -457,6 +459,133 @@ TEST(FriendsWindow, FullGroupHasNoInviteButton) {
     bool invited = false;
     run_group_scene("kestrava-group-full", 10, invited);
     EXPECT_FALSE(invited) << "10 members: no invite button";
+}
+
+// The new-conversation dialog: its action takes no click with nothing picked;
+// a click on a row ticks it and puts its chip in the search box, whose remove
+// button drops it; Backspace in the empty search field drops the last pick.
+TEST(FriendsWindow, NewGroupDialogPicksWithRowsChipsAndBackspace) {
+    SDL_Point pointer{1260, 700};
+    std::optional<ImVec4> dialog, rows;
+    bool create_refused = false, ticked = false, box_filled = false, unpicked = false, again = false, backspaced = false;
+    int aimed = 0;  // the frame the pointer found the chip's remove button
+    const auto at = [](float x, float y) { return SDL_Point{static_cast<int>(x), static_cast<int>(y)}; };
+    run_friends_scene({.picture = "kestrava-group-new",
+               .open = [](App& app) { kestrava::app::open_group_invite(app, std::nullopt); },
+               .step = [&](Window& window, App& app, int frame) {
+                   const auto& state = app.conversation_dialogs().group_dm;
+                   if (!state) return false;
+                   if (frame == 4) {
+                       dialog = window_test::area_rect("group_invite");
+                       rows = window_test::panel_rect("group_invite_friends");
+                       if (!dialog || !rows) return false;
+                       // "Create Message": the footer's right half, 24 below the list.
+                       pointer = at(rows->x + 24 + 211 + 8 + 100, rows->w + 24 + 20);
+                   }
+                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 8) {
+                       create_refused = state->selected.empty() && !app.in_flight("group-dm-create");
+                       pointer = at(rows->x + 200, rows->y + 24);
+                   }
+                   if (frame == 10) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 12) ticked = state->selected.size() == 1;
+                   if (frame == 14) {
+                       window_test::write_png(window, "kestrava-group-new-picked.png");
+                       const auto image = window.read_pixels();
+                       // The check box's fill, 4 points inside its left edge (16 + 18 + 10 from the right).
+                       const auto p = image.pixel(static_cast<std::size_t>(rows->z - 16 - 18 - 6),
+                                                  static_cast<std::size_t>(rows->y + 24));
+                       box_filled = p[0] > 150 && p[1] > 50 && p[1] < 110 && p[2] < 60;
+                       // Along the chip, as a person aims: its remove button shows the hand. The box is
+                       // 100 below the dialog's top, 24 in; the chip's row is 6 to 36 inside it.
+                       pointer = at(dialog->x + 24 + 30, dialog->y + 100 + 21);
+                   }
+                   if (frame > 15 && !aimed && frame < 200) {
+                       if (ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand) aimed = frame;
+                       else pointer.x += 3;
+                   }
+                   if (aimed && frame == aimed + 1) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (aimed && frame == aimed + 3) {
+                       unpicked = state->selected.empty();
+                       pointer = at(rows->x + 200, rows->y + 24);
+                   }
+                   if (aimed && frame == aimed + 5) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (aimed && frame == aimed + 7) {
+                       again = state->selected.size() == 1;
+                       // Into the search field, right of the chip.
+                       pointer = at(dialog->z - 24 - 40, dialog->y + 100 + 21);
+                   }
+                   if (aimed && frame == aimed + 9) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (aimed && frame == aimed + 11) window_test::key(SDLK_BACKSPACE, true);
+                   if (aimed && frame == aimed + 12) window_test::key(SDLK_BACKSPACE, false);
+                   if (aimed && frame == aimed + 14) backspaced = state->selected.empty();
+                   return frame < 200 && !(aimed && frame >= aimed + 14);
+               },
+               .pointer = &pointer,
+               .frames = -1});
+    EXPECT_TRUE(create_refused) << "with nothing picked the action takes no click";
+    EXPECT_TRUE(ticked) << "a click on a row picks it";
+    EXPECT_TRUE(box_filled) << "a picked row's check box is filled";
+    EXPECT_GT(aimed, 0) << "the chip has a remove button";
+    EXPECT_TRUE(unpicked) << "the chip's remove button drops the pick";
+    EXPECT_TRUE(again) << "the row picks again";
+    EXPECT_TRUE(backspaced) << "Backspace in the empty search field drops the last pick";
+}
+
+// Adding to a group: "Add" takes no click with nothing picked, Backspace in
+// the empty search field keeps the pick, and "Add" sends it and closes.
+TEST(FriendsWindow, InviteToGroupDialogAddsThePick) {
+    SDL_Point pointer{1260, 700};
+    std::optional<ImVec4> dialog, rows;
+    bool add_refused = false, ticked = false, kept = false, closed = false;
+    std::optional<Id> picked;
+    const auto at = [](float x, float y) { return SDL_Point{static_cast<int>(x), static_cast<int>(y)}; };
+    run_friends_scene({.picture = "kestrava-group-add",
+               .open = [](App& app) {
+                   app.select_channel(std::nullopt, kDemoGroup);
+                   kestrava::app::open_group_invite(app, kDemoGroup);
+               },
+               .step = [&](Window& window, App& app, int frame) {
+                   const auto& state = app.conversation_dialogs().group_dm;
+                   if (frame == 10) {
+                       dialog = window_test::area_rect("group_invite");
+                       rows = window_test::panel_rect("group_invite_friends");
+                       if (!state || !dialog || !rows) return false;
+                       // "Add": 100 × 40 right of the search box, 24 in from the right.
+                       pointer = at(dialog->z - 24 - 50, dialog->y + 100 + 20);
+                   }
+                   if (frame == 12) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 14) {
+                       add_refused = state.has_value() && app.conversation_dialogs().pending_group_adds.empty();
+                       pointer = at(rows->x + 200, rows->y + 24);
+                   }
+                   if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 18) {
+                       ticked = state && state->selected.size() == 1;
+                       if (ticked) picked = state->selected.front();
+                       pointer = at(dialog->x + 24 + 100, dialog->y + 100 + 20);
+                   }
+                   if (frame == 20) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 22) window_test::key(SDLK_BACKSPACE, true);
+                   if (frame == 23) window_test::key(SDLK_BACKSPACE, false);
+                   if (frame == 25) {
+                       window_test::write_png(window, "kestrava-group-add-picked.png");
+                       kept = state && state->selected.size() == 1;
+                       pointer = at(dialog->z - 24 - 50, dialog->y + 100 + 20);
+                   }
+                   if (frame == 27) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 29) {
+                       const auto& pending = app.conversation_dialogs().pending_group_adds;
+                       closed = !state && picked && pending.size() == 1 && pending.front() == picked->get();
+                   }
+                   return true;
+               },
+               .pointer = &pointer,
+               .frames = 30});
+    EXPECT_TRUE(add_refused) << "with nothing picked Add takes no click";
+    EXPECT_TRUE(ticked) << "a click on a row picks it";
+    EXPECT_TRUE(kept) << "Backspace removes picks only when starting a new group";
+    EXPECT_TRUE(closed) << "Add sends the pick and closes the dialog";
 }
 
 // The check row toggles "silent"; closing and opening again starts unchecked.
