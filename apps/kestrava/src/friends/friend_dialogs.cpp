@@ -17,38 +17,17 @@ namespace {
 using ui::Color32;
 using ondrel::text::text_layout_types::TextFormat;
 
-constexpr Color32 kPrimary = Color32::from_rgb(0xC4, 0x51, 0x1F), kPrimaryHover = Color32::from_rgb(0xA9, 0x45, 0x19);
 constexpr Color32 kDanger = Color32::from_rgb(0xD2, 0x2D, 0x39), kDangerHover = Color32::from_rgb(0xB4, 0x22, 0x2C);
 constexpr Color32 kLeaveHover = Color32::from_rgb(0xA9, 0x23, 0x2E);
 constexpr Color32 kFaintStroke{20, 20, 20, 40};
-constexpr Color32 kCancelFill{10, 10, 10, 30}, kCancelHover{20, 20, 20, 60};
-
-bool footer_button(ImVec2 min, ImVec2 max, std::string_view label, Color32 fill, Color32 text, bool& keyboard,
-                   bool enabled = true) {
-    const ImGuiID id = ImGui::GetID(label.data(), label.data() + label.size());
-    const ui::Response r = ui::interact(min, max, id, enabled ? ui::Sense::click_and_focus : ui::Sense::hover);
-    if (enabled) ui::pointing_hand_on_hover(r);
-    if (!enabled) {
-        fill = Color32{static_cast<std::uint8_t>(fill.r / 2), static_cast<std::uint8_t>(fill.g / 2),
-                       static_cast<std::uint8_t>(fill.b / 2), static_cast<std::uint8_t>(fill.a / 2)};
-        text = Color32{64, 64, 64, 128};  // grey at half opacity, premultiplied
-    }
-    auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(fill), 8);
-    list.AddRect(min, max, ui::imgui(kFaintStroke), 8, 0, 1);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(label),
-                   ui::family_font("medium", 16), text);
-    keyboard = enabled && r.has_focus;
-    return enabled && r.clicked;
-}
 
 Color32 confirm_fill(ConfirmStyle style, bool hovered) {
     switch (style) {
-        case ConfirmStyle::primary: return hovered ? kPrimaryHover : kPrimary;
+        case ConfirmStyle::primary: return hovered ? kPrimaryHoverFill : kPrimaryFill;
         case ConfirmStyle::danger: return hovered ? kDangerHover : kDanger;
         case ConfirmStyle::leave: return hovered ? kLeaveHover : kDanger;
     }
-    return kPrimary;
+    return kPrimaryFill;
 }
 
 ui::GalleyPtr body_text(const style::Theme& theme, const DialogText& text, float wrap) {
@@ -74,7 +53,7 @@ void silent_row(const style::Theme& theme, ImVec2 at, bool& silent) {
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 box_max{at.x + 20, at.y + 20};
     if (silent) {
-        list.AddRectFilled(at, box_max, ui::imgui(kPrimary), 4);
+        list.AddRectFilled(at, box_max, ui::imgui(kPrimaryFill), 4);
         list.AddLine({at.x + 5, at.y + 10}, {at.x + 9, at.y + 14}, ui::imgui(Color32::white()), 2);
         list.AddLine({at.x + 9, at.y + 14}, {at.x + 15, at.y + 6}, ui::imgui(Color32::white()), 2);
     } else {
@@ -95,7 +74,29 @@ DialogText with_bold_name(DialogText text, std::string_view sentence, std::strin
     return text;
 }
 
+ImGuiID label_id(std::string_view label) { return ImGui::GetID(label.data(), label.data() + label.size()); }
+
 }  // namespace
+
+FooterClick footer_button(ImVec2 min, ImVec2 max, std::string_view label, ImGuiID id, const FooterButtonLook& look,
+                          ui::Sense sense) {
+    const ui::Response r = ui::interact(min, max, id, look.enabled ? sense : ui::Sense::hover);
+    Color32 fill = look.fill, text = look.text;
+    if (look.enabled) {
+        ui::pointing_hand_on_hover(r);
+        if (r.hovered) fill = look.hovered_fill;
+    } else {
+        fill = Color32{static_cast<std::uint8_t>(fill.r / 2), static_cast<std::uint8_t>(fill.g / 2),
+                       static_cast<std::uint8_t>(fill.b / 2), static_cast<std::uint8_t>(fill.a / 2)};
+        text = Color32{64, 64, 64, 128};  // grey at half opacity, premultiplied
+    }
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(fill), 8);
+    list.AddRect(min, max, ui::imgui(kFaintStroke), 8, 0, 1);
+    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(label),
+                   ui::family_font("medium", 16), text);
+    return {.clicked = look.enabled && r.clicked, .keyboard = look.enabled && r.has_focus};
+}
 
 DialogReport dialog_anatomy(const style::Theme& theme, float width, const DialogText& text) {
     DialogReport report;
@@ -120,20 +121,21 @@ DialogReport dialog_anatomy(const style::Theme& theme, float width, const Dialog
 
     const float button_width = (width - 48 - 8) / 2;
     const float bottom = o.y + height - 24;
-    bool cancel_keys = false, confirm_keys = false;
     const ImVec2 cancel_min{o.x + 24, bottom - 40}, cancel_max{cancel_min.x + button_width, bottom};
-    const bool cancel_hovered = ImGui::IsMouseHoveringRect(cancel_min, cancel_max);
-    const bool cancel = footer_button(cancel_min, cancel_max, i18n::tr("Cancel"),
-                                      cancel_hovered ? kCancelHover : kCancelFill, theme.header_primary, cancel_keys);
+    const std::string_view cancel_label = i18n::tr("Cancel");
+    const FooterClick cancel =
+        footer_button(cancel_min, cancel_max, cancel_label, label_id(cancel_label),
+                      {kCancelFill, kCancelHoverFill, theme.header_primary}, ui::Sense::click_and_focus);
     const ImVec2 confirm_min{cancel_max.x + 8, bottom - 40}, confirm_max{o.x + width - 24, bottom};
-    const bool hovered = ImGui::IsMouseHoveringRect(confirm_min, confirm_max);
-    const bool confirm = footer_button(confirm_min, confirm_max, i18n::tr_runtime(text.confirm),
-                                       confirm_fill(text.style, hovered && text.confirm_enabled), Color32::white(),
-                                       confirm_keys, text.confirm_enabled);
+    const std::string_view confirm_label = i18n::tr_runtime(text.confirm);
+    const FooterClick confirm = footer_button(
+        confirm_min, confirm_max, confirm_label, label_id(confirm_label),
+        {confirm_fill(text.style, false), confirm_fill(text.style, true), Color32::white(), text.confirm_enabled},
+        ui::Sense::click_and_focus);
     const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
-    report.close = close.clicked || cancel;
-    report.confirm = confirm || (confirm_keys && enter);
+    report.close = close.clicked || cancel.clicked;
+    report.confirm = confirm.clicked || (confirm.keyboard && enter);
     return report;
 }
 

@@ -10,7 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include <imgui/imgui.h>
+
 #include "discord/model/id.hpp"
+#include "ui/colors.hpp"
+#include "ui/response.hpp"
 
 namespace kestrava {
 struct Store;
@@ -23,6 +27,27 @@ struct Palette;
 }
 
 namespace kestrava::friends {
+
+// The footer buttons' fills: the confirming colour and Cancel's.
+inline constexpr ui::Color32 kPrimaryFill = ui::Color32::from_rgb(0xC4, 0x51, 0x1F),
+                             kPrimaryHoverFill = ui::Color32::from_rgb(0xA9, 0x45, 0x19);
+inline constexpr ui::Color32 kCancelFill{10, 10, 10, 30}, kCancelHoverFill{20, 20, 20, 60};
+
+struct FooterButtonLook {
+    ui::Color32 fill, hovered_fill, text;
+    bool enabled = true;
+};
+
+struct FooterClick {
+    bool clicked = false;
+    bool keyboard = false;  // holds the keyboard focus (only with Sense::click_and_focus)
+};
+
+// A footer button of the friend and group dialogs between `min` and `max`: rounded
+// fill, faint stroke, medium 16-point label; disabled, the fill at half strength and
+// the label grey, taking no clicks.
+FooterClick footer_button(ImVec2 min, ImVec2 max, std::string_view label, ImGuiID id, const FooterButtonLook& look,
+                          ui::Sense sense);
 
 struct DialogReport {
     bool close = false;    // the close button or Cancel

@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 
 #include "discord/model/user_name.hpp"
+#include "friends/friend_dialogs.hpp"
 #include "hosts/conversation_rules.hpp"
 #include "hosts/text_pieces.hpp"
 #include "i18n/i18n.hpp"
@@ -78,13 +79,9 @@ std::vector<User> group_candidates(const Store& store, const GroupDmDialog& dial
 }
 
 GroupSubmit group_submit(const Store& store, const GroupDmDialog& dialog) {
-    // A pick whose user the store no longer knows is not sent.
-    std::vector<Id> picked;
-    for (const Id id : dialog.selected) {
-        const auto relationship = store.relationships.find(id);
-        if (store.users.contains(id) || (relationship != store.relationships.end() && relationship->second.user))
-            picked.push_back(id);
-    }
+    // Every pick is sent, also one whose user the store no longer knows:
+    // the service answers for it, and nothing the user chose is dropped.
+    std::vector<Id> picked = dialog.selected;
     const auto* target = target_channel(store, dialog);
     if (target && target->type == ChannelType::group_dm) {
         if (picked.empty()) return {};
@@ -119,14 +116,11 @@ namespace {
 
 using ui::Color32;
 
-constexpr Color32 kPrimary = Color32::from_rgb(0xC4, 0x51, 0x1F), kPrimaryHover = Color32::from_rgb(0xA9, 0x45, 0x19);
-constexpr Color32 kFaintStroke{20, 20, 20, 40};
-constexpr Color32 kCancelFill{10, 10, 10, 30}, kCancelHover{20, 20, 20, 60};
 constexpr Color32 kBoxFill{0, 0, 0, 31}, kBoxBorder{60, 60, 60, 60};
 constexpr Color32 kChipFill{2, 2, 2, 31}, kChipText = Color32::from_rgb(0xDC, 0xDC, 0xDF);
 constexpr Color32 kUnpickHover{40, 40, 40, 50}, kRowHover{0, 0, 0, 40};
 constexpr Color32 kUsername = Color32::from_rgb(0x81, 0x82, 0x8A);
-constexpr float kHeaderHeight = 76, kRowHeight = 48, kChipRowStep = 34, kChipFlowEnd = 425;
+constexpr float kGroupHeaderHeight = 76, kFriendRowHeight = 48, kChipRowStep = 34, kChipFlowEnd = 425;
 
 ImGuiID salted_id(std::string_view salt, Id id) { return ImGui::GetID((std::string(salt) + id.to_string()).c_str()); }
 
@@ -148,29 +142,11 @@ std::string friend_name(const Store& store, const User& user) {
 
 void remove_pick(GroupDmDialog& dialog, Id id) { std::erase(dialog.selected, id); }
 
-// A footer-style button: rounded fill, faint stroke, medium 16-point label;
-// disabled, the fill at half strength and the label grey, taking no clicks.
-bool footer_button(ImVec2 min, ImVec2 max, std::string_view label, ImGuiID id, Color32 fill, Color32 hovered_fill,
-                   Color32 text, bool enabled) {
-    const ui::Response r = ui::interact(min, max, id, enabled ? ui::Sense::click : ui::Sense::hover);
-    if (enabled) ui::pointing_hand_on_hover(r);
-    if (enabled && r.hovered) fill = hovered_fill;
-    if (!enabled) {
-        fill = Color32{static_cast<std::uint8_t>(fill.r / 2), static_cast<std::uint8_t>(fill.g / 2),
-                       static_cast<std::uint8_t>(fill.b / 2), static_cast<std::uint8_t>(fill.a / 2)};
-        text = Color32{64, 64, 64, 128};  // grey at half opacity, premultiplied
-    }
-    auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(fill), 8);
-    list.AddRect(min, max, ui::imgui(kFaintStroke), 8, 0, 1);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(label),
-                   ui::family_font("medium", 16), text);
-    return enabled && r.clicked;
-}
-
 bool action_button(bool enabled, ImVec2 min, ImVec2 max, std::string_view label) {
-    return footer_button(min, max, label, ImGui::GetID("group_invite_action"), kPrimary, kPrimaryHover,
-                         Color32::white(), enabled);
+    return friends::footer_button(min, max, label, ImGui::GetID("group_invite_action"),
+                                  {friends::kPrimaryFill, friends::kPrimaryHoverFill, Color32::white(), enabled},
+                                  ui::Sense::click)
+        .clicked;
 }
 
 struct Chip {
@@ -247,15 +223,15 @@ void friend_picker(const style::Theme& theme, GroupDmDialog& dialog, const Group
     if (input.candidates.empty()) {
         const std::string_view line = trimmed(dialog.query).empty() ? i18n::tr("All your friends are here already.")
                                                                    : i18n::tr("No friends found.");
-        ui::paint_text(list, {origin.x + width / 2, origin.y + kRowHeight / 2}, ui::Align2::center_center(),
+        ui::paint_text(list, {origin.x + width / 2, origin.y + kFriendRowHeight / 2}, ui::Align2::center_center(),
                        std::string(line), ui::default_font(14), theme.text_muted);
-        ImGui::Dummy({width, kRowHeight});
+        ImGui::Dummy({width, kFriendRowHeight});
         return;
     }
     std::optional<Id> toggled;
     for (std::size_t i = 0; i < input.candidates.size(); ++i) {
         const User& user = input.candidates[i];
-        const ImVec2 min{origin.x, origin.y + kRowHeight * static_cast<float>(i)}, max{min.x + width, min.y + kRowHeight};
+        const ImVec2 min{origin.x, origin.y + kFriendRowHeight * static_cast<float>(i)}, max{min.x + width, min.y + kFriendRowHeight};
         if (!ImGui::IsRectVisible(min, max)) continue;
         const bool ticked = std::ranges::find(dialog.selected, user.id) != dialog.selected.end();
         const bool pickable = ticked || input.free_seats > 0;
@@ -277,7 +253,7 @@ void friend_picker(const style::Theme& theme, GroupDmDialog& dialog, const Group
         const ImVec2 box_centre{right - 18, mid};
         const ImVec2 box_min{box_centre.x - 10, mid - 10}, box_max{box_centre.x + 10, mid + 10};
         if (ticked) {
-            list.AddRectFilled(box_min, box_max, ui::imgui(kPrimary), 6);
+            list.AddRectFilled(box_min, box_max, ui::imgui(friends::kPrimaryFill), 6);
             ui::paint_icon_glyph(list, box_centre, ui::kCheckGlyph, 12, Color32::white());
         } else {
             const Color32 border = !pickable ? theme.interactive_muted
@@ -289,7 +265,7 @@ void friend_picker(const style::Theme& theme, GroupDmDialog& dialog, const Group
         if (r.clicked) toggled = user.id;
     }
     ImGui::SetCursorScreenPos(origin);
-    ImGui::Dummy({width, kRowHeight * static_cast<float>(input.candidates.size())});
+    ImGui::Dummy({width, kFriendRowHeight * static_cast<float>(input.candidates.size())});
     if (!toggled) return;
     if (std::ranges::find(dialog.selected, *toggled) != dialog.selected.end()) remove_pick(dialog, *toggled);
     else dialog.selected.push_back(*toggled);
@@ -315,12 +291,12 @@ GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, 
     if (close.hovered) list.AddRectFilled(close_min, close_max, ui::imgui(theme.bg_hover), 8);
     ui::paint_text(list, close.center(), ui::Align2::center_center(), std::string(ui::kCloseGlyph),
                    ui::family_font("icons", 14), close.hovered ? theme.header_primary : theme.interactive_normal);
-    ui::paint_text(list, {o.x + 24, o.y + kHeaderHeight - 10}, ui::Align2{0, 2},
+    ui::paint_text(list, {o.x + 24, o.y + kGroupHeaderHeight - 10}, ui::Align2{0, 2},
                    group_capacity_line(input.adding, input.direct, input.free_seats), ui::default_font(16),
                    theme.header_secondary);
 
     // The search box, with the picks flowed inside it when starting a new group.
-    const ImVec2 box_min{o.x + 24, o.y + kHeaderHeight + 24};
+    const ImVec2 box_min{o.x + 24, o.y + kGroupHeaderHeight + 24};
     const float box_width = width - 48 - (fresh ? 0 : 108);
     const ChipFlow flow = fresh ? flow_chips(input.store, dialog, box_width) : ChipFlow{};
     const float box_height = fresh ? 42 + kChipRowStep * static_cast<float>(flow.rows - 1) : 40;
@@ -358,8 +334,8 @@ GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, 
     ui::paint_text(list, {o.x + 24, note_top + 8}, ui::Align2::left_center(),
                    std::string(i18n::tr("Add friends to group DMs.")), ui::default_font(12), theme.header_secondary);
     const float list_top = note_top + 16 + 12;
-    const float rows = kRowHeight * static_cast<float>(std::max<std::size_t>(input.candidates.size(), 1));
-    const float list_height = std::clamp(rows, kRowHeight, fresh ? 488.0f : 340.0f);
+    const float rows = kFriendRowHeight * static_cast<float>(std::max<std::size_t>(input.candidates.size(), 1));
+    const float list_height = std::clamp(rows, kFriendRowHeight, fresh ? 488.0f : 340.0f);
     ImGui::SetCursorScreenPos({o.x, list_top});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
@@ -372,8 +348,10 @@ GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, 
     if (fresh) {
         const float top = bottom;
         const ImVec2 cancel_min{o.x + 24, top}, cancel_max{o.x + 24 + 211, top + 40};
-        out.close = footer_button(cancel_min, cancel_max, i18n::tr("Cancel"), ImGui::GetID("group_invite_cancel"),
-                                  kCancelFill, kCancelHover, theme.text_normal, true);
+        const friends::FooterButtonLook cancel_look{friends::kCancelFill, friends::kCancelHoverFill, theme.text_normal};
+        out.close = friends::footer_button(cancel_min, cancel_max, i18n::tr("Cancel"),
+                                           ImGui::GetID("group_invite_cancel"), cancel_look, ui::Sense::click)
+                        .clicked;
         act = action_button(enabled, {cancel_max.x + 8, top}, {cancel_max.x + 8 + 211, top + 40},
                             i18n::tr("Create Message")) ||
               act;
