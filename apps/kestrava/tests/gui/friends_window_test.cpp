@@ -427,6 +427,7 @@ SDL_Point invite_point(std::size_t members) {
 void run_group_scene(const std::string& picture, std::size_t members, bool& invited) {
     SDL_Point pointer{1260, 700};
     bool letters_at_rows_end = true;
+    std::optional<int> shown_at;  // the frame the opened dialog was first drawn in
     run_friends_scene({.picture = picture,
                .open = [&](App& app) {
                    fill_group(app, members);
@@ -442,10 +443,12 @@ void run_group_scene(const std::string& picture, std::size_t members, bool& invi
                    if (frame == 7) pointer = invite_point(members);
                    if (frame == 9) window_test::click_in_one_batch(pointer.x, pointer.y);
                    if (frame > 9) invited = invited || app.conversation_dialogs().group_dm.has_value();
-                   return true;
+                   // The picture once an opened dialog has faded in, a fifth of a second of the fixed clock.
+                   if (!shown_at && window_test::panel_rect("group_invite_friends")) shown_at = frame;
+                   return !(shown_at && frame >= *shown_at + 12);
                },
                .pointer = &pointer,
-               .frames = 14});
+               .frames = 30});
     EXPECT_FALSE(letters_at_rows_end) << "a member's name runs to its row's end";
 }
 
