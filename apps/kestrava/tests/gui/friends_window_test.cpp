@@ -584,7 +584,7 @@ TEST(FriendsWindow, InviteToGroupDialogAddsThePick) {
                    return true;
                },
                .pointer = &pointer,
-               .frames = 30});
+               .frames = 45});  // the picture once the closed dialog has faded out
     EXPECT_TRUE(add_refused) << "with nothing picked Add takes no click";
     EXPECT_TRUE(ticked) << "a click on a row picks it";
     EXPECT_TRUE(kept) << "Backspace removes picks only when starting a new group";
