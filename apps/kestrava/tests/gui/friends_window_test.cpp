@@ -617,7 +617,7 @@ TEST(FriendsWindow, LeaveGroupDialog) {
                    return true;
                },
                .pointer = &pointer,
-               .frames = 16});
+               .frames = 26});  // the picture once the dialog opened again has faded in
     EXPECT_TRUE(ticked) << "a click on the check row ticks it";
     EXPECT_TRUE(fresh) << "opened again, the check box starts unchecked";
 }
