@@ -107,8 +107,8 @@ MenuEntry channel_notification_entry(const Store& store, Id channel_id, std::str
     };
     MenuEntry::Submenu submenu;
     submenu.label = i18n::marked("Notification Settings");
-    submenu.description = std::string(level_text(own ? own : std::optional(inherited)));
-    submenu.children = {radio(default_label, std::string(level_text(inherited)), !own, 3),
+    submenu.description = std::string(i18n::tr_runtime(level_text(own ? own : std::optional(inherited))));
+    submenu.children = {radio(default_label, std::string(i18n::tr_runtime(level_text(inherited))), !own, 3),
                         radio(i18n::marked("All Messages"), std::nullopt, own == 0, 0),
                         radio(i18n::marked("Only @mentions"), std::nullopt, own == 1, 1),
                         radio(i18n::marked("Nothing"), std::nullopt, own == 2, 2)};

@@ -113,7 +113,7 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
         entries.push_back(submenu(i18n::marked("Mute Server"), mute_entries(MenuAction::mute)));
     }
     entries.push_back(submenu(i18n::marked("Notification Settings"), notification_entries(settings, level),
-                              std::string(level_text(level))));
+                              std::string(i18n::tr_runtime(level_text(level)))));
     entries.push_back(toggle(i18n::marked("Hide Muted Channels"), store.hide_muted_guilds.contains(guild_id),
                              MenuAction::toggle_hide_muted));
     if (community)

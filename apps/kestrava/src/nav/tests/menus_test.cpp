@@ -11,6 +11,7 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "i18n/i18n.hpp"
 #include "nav/channel_menu.hpp"
 #include "nav/context_menu.hpp"
 #include "nav/guild_menu.hpp"
@@ -356,6 +357,10 @@ TEST(ChannelMenu, NotificationsInheritFromTheCategoryThenTheServer) {
     EXPECT_TRUE(std::get<MenuEntry::Radio>(in_category.children[0].kind).selected);
     const auto top_level = children(channel_notification_entry(store, Id(12), "Use Category Default"));
     EXPECT_EQ(std::get<MenuEntry::Radio>(top_level.children[0].kind).description, "Nothing");  // the server's
+    // The second lines are shown as they are: in the chosen language.
+    i18n::set_language("pt-BR");
+    EXPECT_EQ(children(channel_notification_entry(store, Id(11), "d")).description, "Somente @menções");
+    i18n::set_language("en-US");
 
     const auto patch = set_channel_override(store, Id(11), 0);
     EXPECT_EQ(boost::json::serialize(*patch), R"({"5":{"channel_overrides":{"11":{"message_notifications":0}}}})");

@@ -297,8 +297,9 @@ TEST(Fonts, TheIconFontHoldsTheWidgetsCodePoints) {
     int mapped = 0;
     FT_UInt glyph;
     for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph)) ++mapped;
-    EXPECT_EQ(mapped, 106);
-    for (FT_ULong c : {0xE70Du, 0xE711u, 0xE73Eu, 0xE8BDu, 0xF1001u, 0xF101Cu, 0xF1029u, 0xF102Au, 0xF102Bu})
+    EXPECT_EQ(mapped, 111);
+    for (FT_ULong c : {0xE0E6u, 0xE226u, 0xE5D3u, 0xE70Du, 0xE711u, 0xE73Eu, 0xE7F2u, 0xE7FDu, 0xE8BDu, 0xF1001u, 0xF101Cu,
+                        0xF1029u, 0xF102Au, 0xF102Bu})
         EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << std::hex << c;
     EXPECT_EQ(FT_Get_Char_Index(face, 'a'), 0u);  // the ligature letters are gone
     FT_Done_Face(face);
