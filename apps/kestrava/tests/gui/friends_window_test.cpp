@@ -270,7 +270,8 @@ TEST(FriendsWindow, PendingTabWithAQueuedRequest) {
                                    app.profiles().pending_friend_changes.size() == 1;
                    return true;
                },
-               .pointer = &pointer});
+               .pointer = &pointer,
+               .frames = 24});  // the picture once the pop-out the click opened has faded in
     EXPECT_TRUE(untouched);
 }
 
@@ -294,7 +295,7 @@ TEST(FriendsWindow, StrangerConfirmationAcceptsWithTheButton) {
                        closed = !app.friends().stranger_accept;
                        friends = friends || friend_relation(app, kFriendsIncoming) == RelationshipType::friend_;
                    }
-                   return !(friends && frame >= 8);
+                   return !(friends && frame >= 20);  // the picture once the dialog has faded out
                },
                .pointer = &pointer,
                .frames = -1});  // the demo's answer comes from its own thread
@@ -322,7 +323,7 @@ TEST(FriendsWindow, StrangerConfirmationAcceptsWithEnterOnTheFocusedButton) {
                    if (frame == 11) window_test::key(SDLK_RETURN, true);
                    if (frame == 12) window_test::key(SDLK_RETURN, false);
                    if (frame > 12) friends = friends || friend_relation(app, kFriendsIncoming) == RelationshipType::friend_;
-                   return !(friends && frame >= 14);
+                   return !(friends && frame >= 26);  // the picture once the dialog has faded out
                },
                .pointer = &pointer,
                .frames = -1});
@@ -350,17 +351,19 @@ TEST(FriendsWindow, RemoveFriendDialog) {
                },
                .step = [&](Window& window, App& app, int frame) {
                    const auto dialog = window_test::area_rect("remove_friend");
-                   if (frame == 3) window_test::write_png(window, "kestrava-friends-remove.png");
-                   if (frame == 4 && dialog)
+                   // The dialog's picture once it has faded in.
+                   if (frame == 13) window_test::write_png(window, "kestrava-friends-remove-dialog.png");
+                   if (frame == 14 && dialog)
                        pointer = {static_cast<int>(dialog->z - 24 - 80), static_cast<int>(dialog->w - 24 - 20)};
-                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
-                   if (frame > 6 && removed)
+                   if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame > 16 && removed)
                        queued = queued || app.profiles().pending_friend_changes.contains(*removed) ||
                                 friend_relation(app, *removed) == RelationshipType::none;
-                   if (frame == 9) { EXPECT_FALSE(app.profiles().friend_removal.has_value()); }
+                   if (frame == 19) { EXPECT_FALSE(app.profiles().friend_removal.has_value()); }
                    return true;
                },
-               .pointer = &pointer});
+               .pointer = &pointer,
+               .frames = 32});
     ASSERT_TRUE(removed);
     EXPECT_TRUE(queued);
 }
@@ -389,7 +392,7 @@ TEST(FriendsWindow, NicknameDialog) {
                    if (typed && named)
                        saved = saved || app.in_flight("friend-nick:" + named->to_string()) ||
                                !app.profiles().friend_nickname.has_value();
-                   return !(saved && frame >= 12);
+                   return !(saved && frame >= 24);  // the picture once the dialog has faded out
                },
                .frames = 40});
     ASSERT_TRUE(named);
