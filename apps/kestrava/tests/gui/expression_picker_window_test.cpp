@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <initializer_list>
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
@@ -32,9 +33,17 @@ using window_test::key;
 
 // A scripted run in #general: `step` is called once per frame with the
 // frame's number since the channel's history arrived; false ends the run.
+// The count is held at the `pictures` frames until the pop-ups have faded in or out.
 template <class Step>
-void run_picker_in_general(const char* folder, Step step) {
-    window_test::run_in_channel(folder, kGeneral, step, false);
+void run_picker_in_general(const char* folder, std::initializer_list<int> pictures, Step step) {
+    window_test::StillPictures still(pictures);
+    window_test::run_in_channel(
+        folder, kGeneral,
+        [&](Window& window, App& app, int shown) {
+            const auto frame = still.frame(window, shown);
+            return !frame || step(window, app, *frame);
+        },
+        false);
 }
 
 struct Anchor {
@@ -51,7 +60,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
     bool open_after_first_passes = false, closed_by_escape = false, closed_after_pick = false;
     std::string draft;
     Anchor anchor;
-    run_picker_in_general("kestrava-picker", [&](Window& window, App& app, int frame) {
+    run_picker_in_general("kestrava-picker", {8}, [&](Window& window, App& app, int frame) {
         auto& picker = app.expressions().pickers().picker;
         if (frame == 2) {
             anchor = composer_corner(window);
@@ -99,7 +108,7 @@ TEST(ExpressionPickerWindow, CollapsedSectionsAndTheGridsPlaceOutliveClosingTheP
     std::optional<std::uint64_t> collapsed_key;
     bool closed = false, kept_collapsed = false, sections_rebuilt = false;
     std::size_t active_before = 0, active_after = 1000;
-    run_picker_in_general("kestrava-picker-keeps", [&](Window& window, App& app, int frame) {
+    run_picker_in_general("kestrava-picker-keeps", {18}, [&](Window& window, App& app, int frame) {
         auto& host = app.expressions().pickers();
         const Anchor anchor = composer_corner(window);
         if (frame == 2) kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
@@ -133,7 +142,7 @@ TEST(ExpressionPickerWindow, CollapsedSectionsAndTheGridsPlaceOutliveClosingTheP
 
 TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessage) {
     bool picker_closed = false, reacted = false, use_recorded = false;
-    run_picker_in_general("kestrava-react", [&](Window& window, App& app, int frame) {
+    run_picker_in_general("kestrava-react", {5, 9}, [&](Window& window, App& app, int frame) {
         const auto& messages = app.store().messages[kGeneral].messages;
         const Id target = messages.back().id;
         if (frame == 2) {
@@ -172,7 +181,7 @@ TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall
     bool deafened = false, in_call = true;
     int shadow_depth = 0;
     Id server{0};
-    run_picker_in_general("kestrava-soundboard", [&](Window& window, App& app, int frame) -> bool {
+    run_picker_in_general("kestrava-soundboard", {8}, [&](Window& window, App& app, int frame) -> bool {
         auto& host = app.expressions().pickers();
         if (frame == 2) {
             if (app.store().guild_ids.empty()) return false;

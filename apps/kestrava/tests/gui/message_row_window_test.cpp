@@ -147,6 +147,12 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             }
             returning = false;
         }
+        // A pop-out's or menu's picture waits for it to have faded in; the wait is not counted either.
+        const auto still = [&] {
+            if (window_test::layers_still(window)) return true;
+            ++waited;
+            return false;
+        };
         switch (frame - waited) {
         case 1: {
             const auto guild = app.store().channels.at(kGeneral).guild_id;
@@ -234,6 +240,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 33: press(avatar->x, avatar->y, SDL_BUTTON_LEFT, true); return true;
         case 34: press(avatar->x, avatar->y, SDL_BUTTON_LEFT, false); return true;
         case 38: {
+            if (!still()) return true;
             const auto& popout = app.profiles().popout;
             avatar_opens = popout && popout->user.id == *other_author;
             // Hovering the avatar asked for the author's profile in this server.
@@ -257,6 +264,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 52: press(name->x, name->y, SDL_BUTTON_RIGHT, true); return true;
         case 53: press(name->x, name->y, SDL_BUTTON_RIGHT, false); return true;
         case 56: {
+            if (!still()) return true;
             menu_stays_shut = !app.chat().message_actions.message_menu && !app.profiles().popout;
             const auto& open = app.member_menu().open;
             member_menu_opens = open && open->user.id == *other_author;
@@ -281,6 +289,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 67: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, true); return true;
         case 68: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, false); return true;
         case 72: {
+            if (!still()) return true;
             const auto& popout = app.profiles().popout;
             mention_opens = popout && popout->user.id == *other_author;
             window_test::write_png(window, "kestrava-message-row-mention-popout.png");
@@ -352,8 +361,8 @@ TEST(MessageRowWindow, AMentionInTheInboxAnswersClicksAsInTheChat) {
     std::optional<Id> author;
     std::optional<Point> pill;
     bool popout_opens = false, inbox_stays = false;
-    // The inbox's picture and pill colour once it has faded in.
-    window_test::StillPictures still{8};
+    // The inbox's picture and pill colour once it has faded in, the pop-out's once it has.
+    window_test::StillPictures still{8, 14};
     window_test::run_in_channel("kestrava-inbox-cards", kGeneral, [&](Window& window, App& app, int shown) {
         sdl_window = window.sdl();
         hover(pointer.x, pointer.y);
