@@ -83,7 +83,8 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
             if (since > 0 && frame >= since + 4 && suggesting) {
                 press_enter();
                 since = -frame;
-            } else if (since < 0 && frame >= -since + 4) {
+            } else if (since < 0 && frame >= -since + 4 && window_test::layers_still(window)) {
+                // Once the closed suggestions have faded out.
                 after_mention = draft;
                 window_test::write_png(window, "kestrava-composer-picked.png");
                 messages_before = app.store().messages[kGeneral].messages.size();
@@ -161,7 +162,11 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
     std::string after_refusal;
     bool refusal_shown = false;
     int plus_x = 0, plus_y = 0;
-    run_in_general("kestrava-composer-schedule", [&](Window& window, App& app, int frame) {
+    window_test::StillPictures still({14});  // the menus faded in
+    run_in_general("kestrava-composer-schedule", [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
         if (frame == 3) {
             // The "+" is the composer's first button.
             if (const auto plus = window_test::plus_button_point(window)) {
@@ -220,12 +225,17 @@ TEST(WindowComposer, AMessageScheduledForACustomTimeGoesToTheServiceForThatTime)
     std::optional<ImVec4> schedule_menu;
     std::optional<kestrava::hosts::ScheduleDialog> dialog;
     bool closed = false, requested = false;
+    int answered_at = 0;
     SDL_Point plus{0, 0}, pointer{0, 0};
     const auto point_at = [&](Window& window, SDL_Point at) {
         pointer = at;
         SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
     };
-    scene.run([&](Window& window, App& app, int frame) {
+    window_test::StillPictures still({22});  // the dialog faded in
+    scene.run([&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
         if (frame == 3) {
             if (const auto found = window_test::plus_button_point(window))
                 plus = {static_cast<int>(found->x), static_cast<int>(found->y)};
@@ -252,8 +262,12 @@ TEST(WindowComposer, AMessageScheduledForACustomTimeGoesToTheServiceForThatTime)
         if (frame == 31) window_test::type_like_a_person("see you then");
         if (frame == 40) press_enter();
         requested = frame > 40 && !scene.requests_to("POST", "/api/v9/users/@me/scheduled-messages").empty();
-        if (requested) window_test::write_png(window, "kestrava-composer-custom-schedule.png");
-        return !requested && frame < 400;  // the answer comes from the fake's own thread
+        // The picture once the answer's toast has faded in (by then the composer is back down where the bar left).
+        for (const auto& toast : app.toasts())
+            if (requested && !answered_at && toast.text.starts_with("Message scheduled")) answered_at = frame;
+        const bool settled = answered_at && frame > answered_at && window_test::layers_still(window);
+        if (settled) window_test::write_png(window, "kestrava-composer-custom-schedule.png");
+        return !settled && frame < 400;  // the answer comes from the fake's own thread
     });
     ASSERT_GT(plus.x, 0) << "no \"+\" found at the composer's left";
     ASSERT_TRUE(schedule_menu) << "the schedule submenu did not open";

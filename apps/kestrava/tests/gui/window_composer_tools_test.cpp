@@ -74,7 +74,11 @@ TEST(WindowComposerTools, ThePlusMenuFollowsThePermissionsAndClosesOnEscapeAndAn
     std::optional<ImVec4> full, limited, submenu;
     bool closed_by_escape = false, closed_with_submenu = false;
     std::optional<ImVec2> plus;
-    window_test::run_in_channel("kestrava-tools-menu", kGeneral, [&](Window& window, App& app, int frame) {
+    window_test::StillPictures still({17});  // the reopened menu faded in
+    window_test::run_in_channel("kestrava-tools-menu", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
         if (frame == 2) member_with(app, kMember);
         if (!open_plus_menu(window, frame, plus, full)) return false;
         if (frame == 10) window_test::key(SDLK_ESCAPE, true);
@@ -118,7 +122,12 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
     std::optional<kestrava::hosts::ScheduleDialog> opened;
     bool dialog_closed = false, composer_scheduled = false, refusal_shown = false, given_back = false;
     std::string when;
-    window_test::run_in_channel("kestrava-tools-custom", kGeneral, [&](Window& window, App& app, int frame) {
+    // The menus and the dialog faded in, the dialog faded out over the bar.
+    window_test::StillPictures still({14, 21, 30});
+    window_test::run_in_channel("kestrava-tools-custom", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
         if (!open_plus_menu(window, frame, plus, menu)) return false;
         // "Schedule Message", the last row, opens its submenu under the pointer.
         if (frame == 10) point_at(window, menu->x + 60, menu->w - 8 - 18);
@@ -237,7 +246,11 @@ TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {
     std::optional<kestrava::Id> poll_channel;
     std::string path, typed;
     bool refused = false;
-    window_test::run_in_channel("kestrava-tools-poll", kGeneral, [&](Window& window, App& app, int frame) {
+    window_test::StillPictures still({18});  // the dialog faded in
+    window_test::run_in_channel("kestrava-tools-poll", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
         if (!open_plus_menu(window, frame, plus, menu)) return false;
         // Upload a File, Create Thread, then Create Poll: the third row.
         if (frame == 10) point_at(window, menu->x + 60, menu->y + 8 + 38 * 2 + 18);
