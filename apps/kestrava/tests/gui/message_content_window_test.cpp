@@ -382,6 +382,10 @@ TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
             discord::guard::rate_limited();
         }
         ++frame;
+        if (frame == 6 && !window_test::layers_still(window)) {
+            --frame;  // the card still fades in
+            return std::chrono::steady_clock::now() < bound;
+        }
         if (frame == 6) {
             channel_open = app.place().channel.has_value() && !app.place().page;
             shown = !app.spam_warnings().shown().empty();

@@ -237,6 +237,10 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             app.nav_panels().events_popup = kestrava::nav::EventsPopup{.guild = *voice_guild, .form = std::nullopt,
                                                                        .opened_pass = 0};
         }
+        if (frames_since_ready == 52 && !window_test::layers_still(window)) {
+            --frames_since_ready;  // the events fade in over the privacy dialog's fade out
+            return std::chrono::steady_clock::now() < bound;
+        }
         if (frames_since_ready == 52) {
             write_png(window, "kestrava-nav-events.png");
             events_shown = app.nav_panels().events_popup.has_value();

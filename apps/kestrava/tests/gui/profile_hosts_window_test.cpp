@@ -17,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/app.hpp"
@@ -45,10 +46,12 @@ using window_test::quit;
 // Runs the demo window; once it is signed in with its servers, each step runs
 // after its frame (counted from 0, the frame that signed in); the last step
 // ends the run. A frame with a wait is not counted until the wait holds
-// (what its step shows has arrived), within the run's time limit.
+// (what its step shows has arrived), within the run's time limit; nor is a
+// frame in `still` until no layer moves in it (its picture shows them settled).
 using Step = std::function<void(Window&, App&)>;
 using Wait = std::function<bool(const App&)>;
-void run_demo(const std::string& name, const std::map<int, Step>& steps, const std::map<int, Wait>& waits = {}) {
+void run_demo(const std::string& name, const std::map<int, Step>& steps, const std::map<int, Wait>& waits = {},
+              const std::set<int>& still = {}) {
     const auto bound = window_test::run_deadline();
     int frame = -1;
     bool finished = false;
@@ -60,6 +63,8 @@ void run_demo(const std::string& name, const std::map<int, Step>& steps, const s
                            !app.store().guild_ids.empty()))
             return std::chrono::steady_clock::now() < bound;
         if (const auto wait = waits.find(frame + 1); wait != waits.end() && !wait->second(app))
+            return std::chrono::steady_clock::now() < bound;
+        if (still.contains(frame + 1) && !window_test::layers_still(window))
             return std::chrono::steady_clock::now() < bound;
         ++frame;
         if (const auto step = steps.find(frame); step != steps.end()) step->second(window, app);
@@ -95,7 +100,7 @@ TEST(ProfileHostsWindow, ManageAccountsEscapeClosesTheAccountMenuFirst) {
          }},
         {12, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
         {14, [](Window&, App& app) { EXPECT_FALSE(app.account_menus().manage_accounts.open) << "the second closes the dialog"; }},
-    });
+    }, {}, {8});
 }
 
 TEST(ProfileHostsWindow, ImageViewerShowsAPictureNoLargerThanItIs) {
@@ -153,7 +158,7 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
              EXPECT_TRUE(app.profiles().popout) << "the pop-out stays open";
              EXPECT_TRUE(app.profiles().menu) << "the menu stays open";
          }},
-    });
+    }, {}, {12});
 }
 
 // Once open, the invite sub-menu over Active Now hides what is under it: the

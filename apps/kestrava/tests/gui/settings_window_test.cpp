@@ -38,11 +38,11 @@ struct SettingsScene {
 };
 
 // Signs in, clicks the account panel's settings gear as a person does, runs
-// the scene's steps and saves the picture at its last frame.
+// the scene's steps and saves the picture at its last frame, held until no layer moves.
 void run_settings_scene(const SettingsScene& scene) {
     const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
     const auto bound = window_test::run_deadline();
-    int since = -1;
+    int since = -1, held = 0;
     bool saved = false;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
@@ -63,8 +63,13 @@ void run_settings_scene(const SettingsScene& scene) {
         if (since == 6) {
             EXPECT_TRUE(app.settings_window().settings_open) << "the settings gear opens the window";
         }
-        scene.step(window, app, since - 5);
-        if (since - 5 == scene.frames) {
+        const int frame = since - 5 - held;
+        if (frame == scene.frames && !window_test::layers_still(window)) {
+            ++held;
+            return std::chrono::steady_clock::now() < bound;
+        }
+        scene.step(window, app, frame);
+        if (frame == scene.frames) {
             window_test::write_png(window, scene.picture + ".png");
             scene.check(app);
             saved = true;

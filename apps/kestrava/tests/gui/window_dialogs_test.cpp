@@ -24,7 +24,11 @@ using window_test::kGeneral;
 TEST(WindowDialogs, TheNotificationSettingsDialogClosesWithDoneAndWithItsCloseButton) {
     bool closed_by_done = false, closed_by_cross = false, opened = false;
     ImVec2 target{0, 0};
-    window_test::run_in_channel("kestrava-notify-dialog", kGeneral, [&](Window& window, App& app, int frame) {
+    window_test::StillPictures still({8});  // the picture once the dialog has faded in
+    window_test::run_in_channel("kestrava-notify-dialog", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto held = still.frame(window, shown);
+        if (!held) return true;
+        const int frame = *held;
         auto& dialog = app.nav_panels().guild_dialog;
         const auto open = [&] {
             dialog = kestrava::nav::GuildDialog::of(kestrava::nav::GuildDialog::Kind::notification_settings,

@@ -42,7 +42,7 @@ TEST(WindowLayout, ThePlusButtonItsMenuThePollDialogAndTheNewThreadPanelFitInPor
     std::optional<ImVec4> plus_menu, schedule_menu;
     bool escape_closed = false;
     int waited = 0;  // frames in which an opened channel waited for its history, not counted
-    window_test::StillPictures still({15, 24});
+    window_test::StillPictures still({15, 24, 30});
     window_test::run_in_channel("kestrava-layout", kGeneral, [&](Window& window, App& app, int shown) {
         const auto at = still.frame(window, shown);
         if (!at) return true;
