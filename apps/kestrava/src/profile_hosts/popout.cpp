@@ -299,11 +299,22 @@ bool popout_closes(bool may_close, bool escape, bool pressed_outside, std::uint6
     return escape || (pressed_outside && outside_press_counts(frame, opened_frame));
 }
 
+namespace {
+
+// The card as tall as it was last drawn (its content decides), a guess before its first frame.
+float drawn_popout_height() {
+    const ImGuiWindow* window = ImGui::FindWindowByName("##user_popout");
+    return window && window->Size.y > 0 ? window->Size.y : 420.0f;
+}
+
+}  // namespace
+
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     PopoutOutcome out;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    // Kept inside the window, 8 points from its edges where it fits.
     const ImVec2 at{std::clamp(in.popout.anchor.x, 8.0f, std::max(8.0f, screen.x - kWidth - 8.0f)),
-                    std::clamp(in.popout.anchor.y, 8.0f, std::max(8.0f, screen.y - 420.0f))};
+                    std::clamp(in.popout.anchor.y, 8.0f, std::max(8.0f, screen.y - drawn_popout_height() - 8.0f))};
     const auto card = overlays::framed_window(
         "##user_popout", {.pos = at, .pivot = {0, 0}, .width = kWidth, .height = std::nullopt, .padding = {0, 0}},
         ui::profile_popout_frame(in.theme).look,

@@ -125,7 +125,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     bool revealed = false, avatar_opens = false, name_opens = false, menu_stays_shut = false, mention_opens = false;
     bool edit_in_row = false, escape_cancels = false, composer_kept_draft = false, channel_opened = false;
     bool member_menu_opens = false, mention_typed = false, mention_closes = false;
-    bool profile_asked = false, profile_loaded = false;
+    bool profile_asked = false, profile_loaded = false, popout_inside = false;
     int width = 0, height = 0;
     const auto chat_bottom = [&] { return height - 62; };  // above the typing line and the composer
 
@@ -245,6 +245,8 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             avatar_opens = popout && popout->user.id == *other_author;
             // Hovering the avatar asked for the author's profile in this server.
             profile_asked = app.profile_data().map.asked({*other_author, app.store().channels.at(kGeneral).guild_id});
+            // Opened from a row near the bottom, the card is lifted to stay inside the window.
+            if (const auto card = window_test::area_rect("##user_popout")) popout_inside = card->w <= height;
             window_test::write_png(window, "kestrava-message-row-avatar-popout.png");
             window_test::key(SDLK_ESCAPE, true);
             return true;
@@ -341,6 +343,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     });
     EXPECT_TRUE(revealed) << "a click reveals the spoiler";
     EXPECT_TRUE(avatar_opens) << "a click on the avatar opens the author's pop-out";
+    EXPECT_TRUE(popout_inside) << "the pop-out ends inside the window";
     EXPECT_TRUE(profile_asked) << "hovering the avatar asks for the author's profile";
     EXPECT_TRUE(profile_loaded) << "the demo's answer is kept with the other profiles";
     EXPECT_TRUE(name_opens) << "a click on the name opens it too";
