@@ -2,12 +2,15 @@
 
 #include "i18n/i18n.hpp"
 
+#include <optional>
+
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
 #include "login/draw_text.hpp"
 #include "login/login_screen.hpp"
 #include "ui/host_frames.hpp"
+#include "ui/layers.hpp"
 #include "ui/modal.hpp"
 
 namespace kestrava::login {
@@ -196,25 +199,29 @@ void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const Shel
     ManageAccountsAction action;
     const auto& list = shown.list ? *shown.list : state.saved.list;
     const auto current = shown.current ? shown.current : state.saved.active;
+    std::optional<ui::LayerId> dialog_layer;
     const bool backdrop = ui::modal_dialog_frame("manage_accounts", {.fill = palette.bg_modal, .border = palette.border}, 480,
-                                                 [&](float) { manage_body(palette, list, current, dialog.menu_for, action); });
+                                                 [&](float) {
+                                                     dialog_layer = ui::current_layer();
+                                                     manage_body(palette, list, current, dialog.menu_for, action);
+                                                 });
     bool menu_clicked = false;
     if (dialog.menu_for) {
+        // A layer over the dialog's own, so the dialog and its dim never cover it.
         const ui::HostFrame frame = ui::account_menu_frame(palette.bg_modal, palette.border);
-        ImGui::SetNextWindowPos({dialog.menu_x, dialog.menu_y}, ImGuiCond_Always, {0.5f, 0});
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, frame.padding);
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-        ImGui::Begin("##manage_accounts_menu", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                         ImGuiWindowFlags_NoBackground);
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        const ImGuiWindow* menu = ImGui::GetCurrentWindow();
-        ui::paint_panel(*ImGui::GetWindowDrawList(), menu->Pos, {menu->Pos.x + menu->Size.x, menu->Pos.y + menu->Size.y},
-                        frame.look);
-        if (logout_entry(palette)) action = {ManageAccountsAction::Kind::log_out, *dialog.menu_for};
-        menu_clicked = ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
-        ImGui::End();
-        ImGui::PopStyleVar(2);
+        ui::AreaOptions options;
+        options.pivot = {0.5f, 0};
+        options.sublayer_of = dialog_layer;
+        const ui::Response menu = ui::area("##manage_accounts_menu", {dialog.menu_x, dialog.menu_y}, options, [&] {
+            const ImVec2 min = ImGui::GetCursorScreenPos();
+            const ImVec2 max{min.x + 126 + 2 * frame.padding.x, min.y + 34 + 2 * frame.padding.y};
+            ui::paint_panel(*ImGui::GetWindowDrawList(), min, max, frame.look);
+            ImGui::SetCursorScreenPos({min.x + frame.padding.x, min.y + frame.padding.y});
+            if (logout_entry(palette)) action = {ManageAccountsAction::Kind::log_out, *dialog.menu_for};
+            ImGui::SetCursorScreenPos(min);
+            ImGui::Dummy({max.x - min.x, max.y - min.y});
+        });
+        menu_clicked = menu.contains(ImGui::GetIO().MousePos) && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
     }
 
     carry_out(dialog, state, hooks, action,
