@@ -76,16 +76,20 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
                                                       static_cast<std::uint8_t>(style->colors.front() >> 8),
                                                       static_cast<std::uint8_t>(style->colors.front()))
                                   : theme.interactive_normal;
-    // A long name ends in "…" inside the row; its tags and crown follow in the room it leaves.
+    // A long name ends in "…" inside the row; its tags and crown follow in the room it leaves,
+    // none when the name took it all (a sliver of a tag at the row's end says nothing).
     const float right = row.max.x - 8;
     const auto name_font = ui::display_name_font(style, ui::family_font("medium", 16));
-    const ImVec4 drawn = ui::paint_text_with_emoji(list, ui::truncate_to_width(name, name_font, right - x), name_font,
-                                                   colour, x, name_y);
+    const std::string shown = ui::truncate_to_width(name, name_font, right - x);
+    const ImVec4 drawn = ui::paint_text_with_emoji(list, shown, name_font, colour, x, name_y);
     list.PushClipRect({x, row.min.y}, {std::max(right, x), row.max.y}, true);
     float after = drawn.z;
-    if (const auto tag = user.server_tag()) after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
-    if (const auto [tagged, right] = ui::paint_app_tag(list, user, input.palette, after + 4, name_y); tagged) after = right;
-    if (input.owner && *input.owner == user.id) {
+    const bool room_left = shown == name;
+    if (const auto tag = user.server_tag(); tag && room_left) after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
+    if (room_left)
+        if (const auto [tagged, right] = ui::paint_app_tag(list, user, input.palette, after + 4, name_y); tagged)
+            after = right;
+    if (room_left && input.owner && *input.owner == user.id) {
         const ImVec2 box_min{after + 4, name_y - 7}, box_max{after + 18, name_y + 7};
         ui::paint_text(list, {(box_min.x + box_max.x) / 2, name_y}, ui::Align2::center_center(), "\U000F1029",
                        ui::family_font("icons", 14), kOwnerCrown);
