@@ -30,13 +30,6 @@ std::uint64_t started(const Activity& activity) {
     return activity.timestamps && activity.timestamps->start ? *activity.timestamps->start : 0;
 }
 
-const discord::model::User* known_user(const Store& store, Id id) {
-    if (const auto user = store.users.find(id); user != store.users.end()) return &user->second;
-    if (const auto rel = store.relationships.find(id); rel != store.relationships.end() && rel->second.user)
-        return &*rel->second.user;
-    return nullptr;
-}
-
 Color32 hovered_fill(Color32 c) {
     const auto f = [](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(255, v * 240 / 255 + 9)); };
     return {f(c.r), f(c.g), f(c.b), f(c.a)};
@@ -158,6 +151,13 @@ bool activity_card(const ActiveNowInput& input, const ActivityCard& card, std::o
 }
 
 }  // namespace
+
+const discord::model::User* known_user(const Store& store, Id id) {
+    if (const auto user = store.users.find(id); user != store.users.end()) return &user->second;
+    if (const auto rel = store.relationships.find(id); rel != store.relationships.end() && rel->second.user)
+        return &*rel->second.user;
+    return nullptr;
+}
 
 std::string friend_display_name(const Store& store, Id user) {
     if (const auto rel = store.relationships.find(user);

@@ -54,6 +54,8 @@ std::uint64_t tick_delay_ms(std::uint64_t now_ms);
 // The elapsed time in its short form: "m:ss", or "h:mm:ss" from an hour.
 std::string short_duration(std::uint64_t milliseconds);
 
+// A person's record: the store's user table, else the relationship's own record; none when neither has it.
+const discord::model::User* known_user(const Store& store, Id id);
 // A friend's name as the screen shows it: nickname, global name, user name.
 std::string friend_display_name(const Store& store, Id user);
 

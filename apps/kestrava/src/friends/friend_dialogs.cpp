@@ -98,6 +98,17 @@ FooterClick footer_button(ImVec2 min, ImVec2 max, std::string_view label, ImGuiI
     return {.clicked = look.enabled && r.clicked, .keyboard = look.enabled && r.has_focus};
 }
 
+bool dialog_close_button(const style::Theme& theme, ImVec2 origin, float width) {
+    const ImVec2 min{origin.x + width - 48, origin.y + 8}, max{origin.x + width - 8, origin.y + 48};
+    const ui::Response close = ui::interact(min, max, ImGui::GetID("dialog_close"), ui::Sense::click);
+    ui::pointing_hand_on_hover(close);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (close.hovered) list.AddRectFilled(min, max, ui::imgui(theme.bg_hover), 8);
+    ui::paint_text(list, close.center(), ui::Align2::center_center(), "\uE711", ui::family_font("icons", 14),
+                   close.hovered ? theme.header_primary : theme.interactive_normal);
+    return close.clicked;
+}
+
 DialogReport dialog_anatomy(const style::Theme& theme, float width, const DialogText& text) {
     DialogReport report;
     const auto galley = body_text(theme, text, width - 48);
@@ -109,12 +120,7 @@ DialogReport dialog_anatomy(const style::Theme& theme, float width, const Dialog
     const auto title_font = ui::family_font(text.title_family, 20);
     ui::paint_text_with_emoji(list, ui::truncate_to_width(text.title, title_font, text.title_width), title_font,
                               theme.header_primary, o.x + 24, o.y + 36);
-    const ImVec2 close_min{o.x + width - 48, o.y + 8}, close_max{o.x + width - 8, o.y + 48};
-    const ui::Response close = ui::interact(close_min, close_max, ImGui::GetID("dialog_close"), ui::Sense::click);
-    ui::pointing_hand_on_hover(close);
-    if (close.hovered) list.AddRectFilled(close_min, close_max, ui::imgui(theme.bg_hover), 8);
-    ui::paint_text(list, close.center(), ui::Align2::center_center(), "\uE711", ui::family_font("icons", 14),
-                   close.hovered ? theme.header_primary : theme.interactive_normal);
+    const bool close = dialog_close_button(theme, o, width);
     ui::paint_galley(list, {o.x + 24, o.y + 56}, galley);
     report.extra_x = o.x + 24;
     report.extra_y = o.y + 56 + text_height;
@@ -134,7 +140,7 @@ DialogReport dialog_anatomy(const style::Theme& theme, float width, const Dialog
         ui::Sense::click_and_focus);
     const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
-    report.close = close.clicked || cancel.clicked;
+    report.close = close || cancel.clicked;
     report.confirm = confirm.clicked || (confirm.keyboard && enter);
     return report;
 }

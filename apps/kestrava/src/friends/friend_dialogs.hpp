@@ -49,6 +49,10 @@ struct FooterClick {
 FooterClick footer_button(ImVec2 min, ImVec2 max, std::string_view label, ImGuiID id, const FooterButtonLook& look,
                           ui::Sense sense);
 
+// The dialogs' close button, 40 × 40, 8 in from the top-right corner of a block `width` wide at `origin`;
+// true when clicked.
+bool dialog_close_button(const style::Theme& theme, ImVec2 origin, float width);
+
 struct DialogReport {
     bool close = false;    // the close button or Cancel
     bool confirm = false;  // the confirming button, or Enter while it holds the keyboard

@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 
 #include "discord/model/user_name.hpp"
+#include "friends/active_now.hpp"
 #include "friends/friend_dialogs.hpp"
 #include "hosts/conversation_rules.hpp"
 #include "hosts/text_pieces.hpp"
@@ -58,9 +59,9 @@ std::vector<User> group_candidates(const Store& store, const GroupDmDialog& dial
     for (const auto& [id, relationship] : store.relationships) {
         if (relationship.type != discord::model::RelationshipType::friend_) continue;
         if (std::ranges::find(members, id) != members.end()) continue;
-        const auto known = store.users.find(id);
-        if (known == store.users.end() && !relationship.user) continue;
-        const User& user = known != store.users.end() ? known->second : *relationship.user;
+        const User* known = friends::known_user(store, id);
+        if (!known) continue;
+        const User& user = *known;
         const std::string name = ui::lowered_name(display_name(user));
         const bool matches = query.empty() || ui::lowered_name(user.username).contains(query) || name.contains(query) ||
                              (relationship.nickname && ui::lowered_name(*relationship.nickname).contains(query));
@@ -124,22 +125,6 @@ constexpr float kGroupHeaderHeight = 76, kFriendRowHeight = 48, kChipRowStep = 3
 
 ImGuiID salted_id(std::string_view salt, Id id) { return ImGui::GetID((std::string(salt) + id.to_string()).c_str()); }
 
-const User* known_user(const Store& store, Id id) {
-    if (const auto user = store.users.find(id); user != store.users.end()) return &user->second;
-    const auto relationship = store.relationships.find(id);
-    return relationship != store.relationships.end() && relationship->second.user ? &*relationship->second.user
-                                                                                  : nullptr;
-}
-
-// The friend nickname when set, else the display name.
-std::string friend_name(const Store& store, const User& user) {
-    const auto relationship = store.relationships.find(user.id);
-    if (relationship != store.relationships.end() && relationship->second.nickname &&
-        !relationship->second.nickname->empty())
-        return *relationship->second.nickname;
-    return display_name(user);
-}
-
 void remove_pick(GroupDmDialog& dialog, Id id) { std::erase(dialog.selected, id); }
 
 bool action_button(bool enabled, ImVec2 min, ImVec2 max, std::string_view label) {
@@ -169,9 +154,9 @@ ChipFlow flow_chips(const Store& store, const GroupDmDialog& dialog, float box_w
     std::size_t row = 0;
     bool first_in_row = true;
     for (const Id id : dialog.selected) {
-        const User* user = known_user(store, id);
+        const User* user = friends::known_user(store, id);
         if (!user) continue;
-        std::string name = friend_name(store, *user);
+        std::string name = friends::friend_display_name(store, id);
         const float width = 25 + ui::measure(name, font).x + 27;
         if (x + width > kChipFlowEnd && !first_in_row) {
             ++row;
@@ -241,7 +226,7 @@ void friend_picker(const style::Theme& theme, GroupDmDialog& dialog, const Group
         const bool lit = r.hovered && pickable;
         if (lit) list.AddRectFilled(min, max, ui::imgui(kRowHover), 8);
         const float left = min.x + 16, right = max.x - 16, mid = (min.y + max.y) / 2;
-        const std::string name = friend_name(input.store, user);
+        const std::string name = friends::friend_display_name(input.store, user.id);
         const ImVec2 face_min{left + 8, mid - 16}, face_max{left + 40, mid + 16};
         ui::avatar(list, face_min, face_max, user.avatar_or_default(64), name);
         ui::paint_status_dot(list, input.store.display_status(user.id), lit ? theme.bg_hover : input.window_fill,
@@ -285,12 +270,7 @@ GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, 
     ui::paint_text(list, {o.x + 24, o.y + 36}, ui::Align2::left_center(),
                    std::string(group_dialog_title(input.adding, input.direct)), ui::family_font("bold", 20),
                    theme.header_primary);
-    const ImVec2 close_min{o.x + width - 48, o.y + 8}, close_max{o.x + width - 8, o.y + 48};
-    const ui::Response close = ui::interact(close_min, close_max, ImGui::GetID("dialog_close"), ui::Sense::click);
-    ui::pointing_hand_on_hover(close);
-    if (close.hovered) list.AddRectFilled(close_min, close_max, ui::imgui(theme.bg_hover), 8);
-    ui::paint_text(list, close.center(), ui::Align2::center_center(), std::string(ui::kCloseGlyph),
-                   ui::family_font("icons", 14), close.hovered ? theme.header_primary : theme.interactive_normal);
+    const bool close = friends::dialog_close_button(theme, o, width);
     ui::paint_text(list, {o.x + 24, o.y + kGroupHeaderHeight - 10}, ui::Align2{0, 2},
                    group_capacity_line(input.adding, input.direct, input.free_seats), ui::default_font(16),
                    theme.header_secondary);
@@ -359,7 +339,7 @@ GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, 
     }
     ImGui::SetCursorScreenPos(o);
     ImGui::Dummy({width, bottom - o.y});
-    out.close = out.close || close.clicked;
+    out.close = out.close || close;
     out.submit = act;
     return out;
 }
