@@ -2,6 +2,7 @@
 
 #include <epoxy/glx.h>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -82,7 +83,50 @@ std::optional<ChosenConfig> choose_sdl_config(Display* display, int screen) {
     return chosen;
 }
 
-// An OpenGL 3.3 core context with the attributes SDL gives one.
+// Xlib's default handler ends the process on any protocol error, and a driver
+// without an OpenGL 3.3 core context answers the request for one with an error
+// (GLXBadFBConfig, BadMatch): while a trap is set, errors on its connection are
+// counted instead, so the window can fall back to SDL's context. The handler is
+// the process's; errors on other connections go to the one it replaced.
+class XErrorTrap {
+public:
+    explicit XErrorTrap(Display* display) : display_(display) {
+        errors_ = 0;
+        trapped_ = display;
+        previous_ = XSetErrorHandler(&XErrorTrap::handle);
+    }
+    ~XErrorTrap() {
+        XSync(display_, False);
+        XSetErrorHandler(previous_);
+        trapped_ = nullptr;
+    }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+    // Waits for the server's answers to what was sent, and whether any was an error.
+    bool failed() {
+        XSync(display_, False);
+        return errors_ > 0;
+    }
+
+private:
+    static int handle(Display* display, XErrorEvent* event) {
+        if (display == trapped_) {
+            ++errors_;
+            return 0;
+        }
+        return previous_ ? previous_(display, event) : 0;
+    }
+
+    Display* display_;
+    // One trap at a time: only the window's thread sets one, while it makes the context.
+    static inline std::atomic<Display*> trapped_ = nullptr;
+    static inline std::atomic<int> errors_ = 0;
+    static inline int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
+
+// An OpenGL 3.3 core context with the attributes SDL gives one; null when the
+// driver has none.
 GLXContext create_core_context(Display* display, int screen, GLXFBConfig config) {
     if (!epoxy_has_glx_extension(display, screen, "GLX_ARB_create_context_profile")) return nullptr;
     int attributes[11] = {GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 3,
@@ -97,7 +141,20 @@ GLXContext create_core_context(Display* display, int screen, GLXFBConfig config)
         attributes[next++] = GLX_NO_RESET_NOTIFICATION_ARB;
     }
     attributes[next] = None;
-    return glXCreateContextAttribsARB(display, config, nullptr, True, attributes);
+    XErrorTrap trap(display);
+    GLXContext context = glXCreateContextAttribsARB(display, config, nullptr, True, attributes);
+    if (trap.failed()) {
+        if (context) glXDestroyContext(display, context);
+        return nullptr;
+    }
+    return context;
+}
+
+// Makes `context` current on the X window `xid`; false when the server refused.
+bool make_current(Display* display, unsigned long xid, GLXContext context) {
+    XErrorTrap trap(display);
+    const bool made = glXMakeCurrent(display, xid, context);
+    return !trap.failed() && made;
 }
 
 struct Warmup {
@@ -178,7 +235,7 @@ std::unique_ptr<WarmUpContext> context_on_warm_up_display(unsigned long xid) {
     parts->display = state.display;
     parts->context = create_core_context(state.display, DefaultScreen(state.display), state.chosen->config);
     if (!parts->context) return nullptr;
-    if (!glXMakeCurrent(state.display, xid, parts->context)) {
+    if (!make_current(state.display, xid, parts->context)) {
         glXDestroyContext(state.display, parts->context);
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <imgui/imgui.h>
 
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -91,6 +92,31 @@ TEST(Window, AContextOnTheWarmUpConnectionShowsWhatSdlsContextShows) {
     EXPECT_NE(own.frames[0], own.frames[1]);
     EXPECT_TRUE(warm.frames == own.frames) << "the context on the warm-up connection shows other pixels";
     EXPECT_TRUE(none.frames == own.frames);
+}
+
+// What a driver without an OpenGL 3.3 core context makes of the start-up path,
+// as the exit code of the process it runs in: 0 when the window opened with
+// SDL's context and showed a frame.
+[[noreturn]] void open_the_window_and_exit() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::exit(1);
+    kestrava::window::start_gl_driver_warmup(true);
+    auto window = Window::open({});
+    if (!window) std::exit(2);
+    if ((*window)->context_on_warm_up_display()) std::exit(3);  // the driver had a core context after all
+    kestrava::window::apply_dark_theme();
+    (*window)->frame([](const Window::NextPass&) { ImGui::TextUnformatted("Kestrava"); });
+    (*window)->present();
+    std::exit(shown_pixels(**window).empty() ? 4 : 0);
+}
+
+// The request for a core context that the driver cannot make is an X protocol
+// error, which Xlib's default handler answers by ending the process.
+TEST(Window, ADriverWithoutACoreContextLeavesTheWindowToSdlsContext) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a process of its own, which loads the driver anew
+    // Mesa's draw module without LLVM: its software renderer then offers OpenGL 3.0 at most.
+    ::setenv("DRAW_USE_LLVM", "0", 1);
+    EXPECT_EXIT(open_the_window_and_exit(), ::testing::ExitedWithCode(0), "");
+    ::unsetenv("DRAW_USE_LLVM");
 }
 
 // The window's icon as the window manager reads it (_NET_WM_ICON: width,
