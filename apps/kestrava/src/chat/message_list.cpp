@@ -77,13 +77,14 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
                             tops.width_key == width_key && tops.start == y && tops.divider == view.divider &&
                             tops.hidden == hidden_ids;
     std::size_t index = 0;
-    // A target may lie anywhere: the walk then starts at the oldest message.
+    // A target may lie anywhere: the walk then starts at the oldest message (and
+    // rewrites valid tops as it goes, so a walk that stops early keeps those after it).
     if (tops_valid && !view.target) {
         // The first block that reaches into the layout window.
         const auto after = std::upper_bound(tops.tops.begin(), tops.tops.end() - 1, window_top);
         index = after == tops.tops.begin() ? 0 : static_cast<std::size_t>(after - tops.tops.begin()) - 1;
         y = tops.tops[index];
-    } else {
+    } else if (!tops_valid) {
         tops = BlockTops{messages.size(),
                          messages.empty() ? 0 : messages.front().id.get(),
                          messages.empty() ? 0 : messages.back().id.get(),

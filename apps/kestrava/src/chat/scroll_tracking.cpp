@@ -36,9 +36,13 @@ const JumpTarget* ScrollTracking::jump_target(Id channel_id) const {
     return found == channels_.end() || !found->second.jump ? nullptr : &*found->second.jump;
 }
 
-void ScrollTracking::mark_jump_arrived(Id channel_id, double now) {
+void ScrollTracking::mark_jump_arrived(Id channel_id, double now, float aimed_at) {
     auto& jump = channels_[channel_id.get()].jump;
-    if (jump) *jump = JumpTarget{jump->message_id, now, true};
+    if (jump) *jump = JumpTarget{jump->message_id, now, true, aimed_at};
+}
+
+void ScrollTracking::aim_jump_again(Id channel_id, float aimed_at) {
+    if (auto& jump = channels_[channel_id.get()].jump) jump->aimed_at = aimed_at;
 }
 
 void ScrollTracking::clear_jump_target(Id channel_id) {
@@ -91,7 +95,7 @@ ScrollPlan plan_scroll(ScrollTracking& tracking, Id channel_id, const MessageLis
     const JumpTarget* jump = tracking.jump_target(channel_id);
     auto& restore = tracking.restore();
     if (restore && restore->channel_id == channel_id && jump && !jump->arrived) restore.reset();  // the jump wins
-    if (jump && !jump->arrived) {
+    if (jump && (!jump->arrived || now - jump->arrived_at < kJumpSettleSeconds)) {
         plan.target = jump->message_id;
         plan.stick_to_bottom = false;
     } else if (restore && restore->channel_id == channel_id && holds_message(list, restore->message_id)) {
@@ -103,20 +107,32 @@ ScrollPlan plan_scroll(ScrollTracking& tracking, Id channel_id, const MessageLis
 
 namespace {
 
+// The scroll offset that puts a message's block in the middle of the view.
+float centred_on(const TargetPlace& place, float visible_height) {
+    return std::max(0.0f, place.y + place.height / 2 - visible_height / 2);
+}
+
 void follow_jump(ScrollTracking& tracking, const ScrollFrame& frame, ScrollFollowUp& out) {
     const JumpTarget* jump = tracking.jump_target(frame.channel_id);
     if (!jump) return;
-    out.apply_correction = false;
+    const std::optional<TargetPlace>& place = frame.outcome.target;
     if (jump->arrived) {
+        const bool settling = frame.now - jump->arrived_at < kJumpSettleSeconds;
+        // Rows above it took other heights: the glide follows the message.
+        if (settling && place && std::abs(place->y - jump->aimed_at) > 0.5f) {
+            out.glide_to = centred_on(*place, frame.visible_height);
+            tracking.aim_jump_again(frame.channel_id, place->y);
+        }
+        out.apply_correction = !settling;
         if (frame.now - jump->arrived_at >= kJumpHighlightSeconds) tracking.clear_jump_target(frame.channel_id);
         else out.repaint = true;
         return;
     }
-    if (!frame.outcome.target) return;
-    const TargetPlace& place = *frame.outcome.target;
-    out.glide_to = std::max(0.0f, place.y + place.height / 2 - frame.visible_height / 2);
+    out.apply_correction = false;
+    if (!place) return;
+    out.glide_to = centred_on(*place, frame.visible_height);
     out.repaint = true;
-    tracking.mark_jump_arrived(frame.channel_id, frame.now);
+    tracking.mark_jump_arrived(frame.channel_id, frame.now, place->y);
 }
 
 // Returns whether a restore for this channel was in the frame.

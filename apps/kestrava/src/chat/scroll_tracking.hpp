@@ -20,6 +20,10 @@ using discord::model::Id;
 
 inline constexpr double kStickAfterSendSeconds = 1.0;
 inline constexpr double kJumpHighlightSeconds = 2.0;
+// For this long after a jump arrives its message is kept in the middle while
+// the rows around it take their measured heights (rows first laid out,
+// pictures sized): the glide is aimed again where the message moved to.
+inline constexpr double kJumpSettleSeconds = 0.5;
 inline constexpr std::uint8_t kMaxRestorePages = 20;
 inline constexpr int kMaxJumpPages = 9;
 
@@ -27,6 +31,7 @@ struct JumpTarget {
     Id message_id;
     double arrived_at = 0;
     bool arrived = false;
+    float aimed_at = 0;  // the message's top in the content when the glide was last aimed
 };
 
 // Where the user was in a channel: a message and the visible top's distance below it.
@@ -66,7 +71,9 @@ public:
 
     void set_jump_target(Id channel_id, Id message_id);
     const JumpTarget* jump_target(Id channel_id) const;
-    void mark_jump_arrived(Id channel_id, double now);
+    // The glide to the jump's message starts (or is aimed again) with its top at `aimed_at`.
+    void mark_jump_arrived(Id channel_id, double now, float aimed_at);
+    void aim_jump_again(Id channel_id, float aimed_at);
     void clear_jump_target(Id channel_id);
     // How strongly the message is tinted (0 to 1) for the jump highlight at `now`.
     float jump_highlight(Id channel_id, Id message_id, double now) const;
@@ -136,7 +143,7 @@ struct ScrollFollowUp {
     std::optional<float> glide_to;   // bring the jump's message to the middle
     std::optional<float> offset_to;  // the restored position
     bool load_older = false;         // the restore's message lies in an older page
-    bool apply_correction = true;    // no jump is in progress
+    bool apply_correction = true;    // no jump is gliding or settling
     bool repaint = false;            // the jump highlight fades
     std::optional<std::string> log;  // a debug line
 };

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <imgui/imgui_internal.h>
 
@@ -258,6 +260,25 @@ TEST(GuildPagesWindow, GroupConversationHasOneMemberList) {
     EXPECT_FALSE(right_panel) << "and no second list in the window's right panel";
 }
 
+// The first and last rows between `top` and `bottom` whose pixel in column `x`
+// is tinted red (the jump highlight's accent over the grey background).
+std::optional<std::pair<float, float>> tinted_rows(const ondrel::image::ColorImage& image, int x, int top, int bottom) {
+    std::optional<std::pair<float, float>> rows;
+    for (int y = std::max(top, 0); y < bottom && y < static_cast<int>(image.height()); ++y) {
+        const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+        if (static_cast<int>(p[0]) - static_cast<int>(p[2]) <= 8) continue;
+        if (!rows) rows = std::pair{static_cast<float>(y), static_cast<float>(y)};
+        rows->second = static_cast<float>(y);
+    }
+    return rows;
+}
+
+int window_height(Window& window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.sdl(), &width, &height);
+    return height;
+}
+
 // A search typed in the header and submitted: its results in the right
 // panel, the hovered card's Jump button opening the message's channel.
 TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
@@ -267,6 +288,7 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
     std::optional<ImVec4> panel;
     SDL_Point pointer{1270, 790};
     bool title_cut = true;
+    std::optional<std::pair<float, float>> chat, highlight;  // top and bottom
     run_page_scene(
         {.picture = "kestrava-pages-search-jumped",
          .open = [](App& app) { window_test::open_channel(app, window_test::kGeneral); },
@@ -320,12 +342,23 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
                  }
                  if (app.place().channel == window_test::kGeneral) next(Stage::jumped);
                  return frame < stage_at + 30;
-             case Stage::jumped: return frame < stage_at + 10;
+             case Stage::jumped:
+                 if (frame < stage_at + 40) return true;
+                 // Once the glide is over: the jumped-to message's tinted block, down the chat's left edge.
+                 if (const auto header = panel_rect("channel_header")) {
+                     chat = {header->w, static_cast<float>(window_height(window)) - 60};
+                     highlight = tinted_rows(window.read_pixels(), static_cast<int>(header->x) + 4,
+                                             static_cast<int>(chat->first), static_cast<int>(chat->second));
+                 }
+                 return false;
              }
              return false;
          },
          .pointer = &pointer});
     EXPECT_EQ(stage, Stage::jumped) << "the Jump button over the card opens #general";
+    ASSERT_TRUE(chat && highlight) << "the jumped-to message is tinted in the view";
+    const float middle = (highlight->first + highlight->second) / 2.0f, view = chat->second - chat->first;
+    EXPECT_NEAR(middle, (chat->first + chat->second) / 2, view / 4) << "and lies in the view's middle";
     EXPECT_TRUE(panel) << "the results show in the right panel";
     EXPECT_FALSE(title_cut) << "the channel's title runs to its column's end";
 }

@@ -100,6 +100,13 @@ TEST(MessageList, ATargetFarFromTheViewIsFoundAndLaidOut) {
         EXPECT_TRUE(std::ranges::any_of(found.rows, [&](const RowPlan& row) { return row.message.id == wanted; }));
     }
     EXPECT_FALSE(frame(memory, list, bottom, 545.0f, Id(7)).outcome.target) << "a message not in the list";
+    // Found near the top, the walk stops below the view: the stored tops give the rest of the content.
+    for (int pass = 0; pass < 2; ++pass) {
+        const Frame near_top = frame(memory, list, 0, 545.0f, list.messages[2].id);
+        ASSERT_TRUE(near_top.outcome.target);
+        EXPECT_LT(near_top.outcome.rows_laid_out, 120);
+        EXPECT_FLOAT_EQ(near_top.outcome.content_height, all.outcome.content_height) << pass;
+    }
 }
 
 TEST(MessageList, OneAuthorGroupsUnderSevenMinutes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "chat/scroll_tracking.hpp"
 #include "chat/tests/chat_fixture.hpp"
 
@@ -53,6 +55,35 @@ TEST(ScrollTracking, AJumpHighlightsAtOnceAndFadesOverTwoSeconds) {
     EXPECT_FLOAT_EQ(tracking.jump_highlight(kChannel, id_at(2000), 6.0), 0.5f);
     follow_up(tracking, {.channel_id = kChannel, .list = list, .outcome = {}, .now = 7.0});
     EXPECT_EQ(tracking.jump_target(kChannel), nullptr) << "removed two seconds after arriving";
+}
+
+// Rows above the message take their measured heights while the view glides to
+// it: for half a second the glide follows the message, then the view holds still.
+TEST(ScrollTracking, AJumpFollowsItsMessageWhileTheRowsSettle) {
+    ScrollTracking tracking;
+    const MessageList list = loaded({1000, 2000, 3000});
+    tracking.set_jump_target(kChannel, id_at(2000));
+    const auto at = [&](double now, float target_y) {
+        const ScrollPlan plan = plan_scroll(tracking, kChannel, list, now);
+        ListOutcome outcome;
+        if (plan.target) outcome.target = TargetPlace{target_y, 60};
+        return std::pair{plan, follow_up(tracking, {.channel_id = kChannel, .list = list, .visible_top = 0,
+                                                    .visible_height = 400, .outcome = outcome, .now = now,
+                                                    .settled = true})};
+    };
+    EXPECT_FLOAT_EQ(*at(5.0, 1000).second.glide_to, 830);
+    const auto [plan, moved] = at(5.1, 640);
+    EXPECT_EQ(plan.target, id_at(2000)) << "the message is still placed every frame";
+    EXPECT_FALSE(plan.stick_to_bottom);
+    ASSERT_TRUE(moved.glide_to) << "aimed again where it moved to";
+    EXPECT_FLOAT_EQ(*moved.glide_to, 640 + 30 - 200);
+    EXPECT_FALSE(moved.apply_correction) << "the glide is not undone by the anchor";
+    EXPECT_FALSE(at(5.2, 640).second.glide_to) << "not aimed again where it stayed";
+    const auto [late_plan, late] = at(5.6, 100);
+    EXPECT_FALSE(late_plan.target) << "settled: the view is the user's again";
+    EXPECT_FALSE(late.glide_to);
+    EXPECT_TRUE(late.apply_correction);
+    EXPECT_TRUE(late.repaint) << "the highlight still fades";
 }
 
 TEST(ScrollTracking, ASavedPlaceComesBackOnReturn) {
