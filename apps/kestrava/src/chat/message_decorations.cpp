@@ -96,8 +96,9 @@ std::optional<ToolbarPlace> hover_toolbar(const DecorationFrame& frame, const Me
     const float top = std::max(block.min.y - 16, frame.clip_min.y + 2);
     const ImVec2 bar_min{right - width, top}, bar_max{right, top + 36};
     // A layer of its own over the list: it lies over the message above, whose
-    // pills and links would otherwise take the pointer from its buttons.
-    ui::area("hover_toolbar", bar_min, {ui::Order::foreground, false, false, std::nullopt, std::nullopt}, [&] {
+    // pills and links would otherwise take the pointer from its buttons. Under
+    // the pop-ups (pickers, menus) that may open over the list.
+    const ui::Response shown = ui::area("hover_toolbar", bar_min, {ui::Order::middle, false, false, std::nullopt, std::nullopt}, [&] {
         ImGui::Dummy({width, 38});  // the shadow included
         auto& draw = *ImGui::GetWindowDrawList();
         draw.AddRectFilled({bar_min.x, bar_min.y + 2}, {bar_max.x, bar_max.y + 2}, IM_COL32(0, 0, 0, 80), 6);
@@ -139,7 +140,7 @@ std::optional<ToolbarPlace> hover_toolbar(const DecorationFrame& frame, const Me
             }
         }
     });
-    return ToolbarPlace{message.id, bar_min, bar_max};
+    return ToolbarPlace{message.id, bar_min, bar_max, shown.id};
 }
 
 }  // namespace
@@ -224,8 +225,10 @@ BlockState block_background(const DecorationFrame& frame, const Message& message
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     BlockState state{.selected = picked(frame.pick, frame.channel_id, message.id)};
     if (!frame.menu_open) {
-        // On the toolbar (its own layer) only the toolbar's message is hovered.
-        if (last_toolbar && inside(pointer, last_toolbar->min, last_toolbar->max))
+        // On the toolbar (its own layer) only the toolbar's message is hovered;
+        // a pop-up over the toolbar takes the pointer from both.
+        const ImGuiWindow* under_pointer = ImGui::GetCurrentContext()->HoveredWindow;
+        if (last_toolbar && under_pointer && under_pointer->ID == last_toolbar->layer)
             state.hovered = last_toolbar->message_id == message.id;
         else if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
             state.hovered = inside(pointer, block.min, block.max) && inside(pointer, frame.clip_min, frame.clip_max);

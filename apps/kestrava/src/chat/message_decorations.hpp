@@ -50,6 +50,7 @@ std::vector<ToolbarButton> toolbar_items(const Store& store, const discord::mode
 struct ToolbarPlace {
     discord::model::Id message_id;
     ImVec2 min, max;
+    ImGuiID layer = 0;  // the toolbar's own window
 };
 
 struct DecorationFrame {

@@ -87,6 +87,9 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
     ImGui::Begin(name.c_str(), nullptr, flags);
     ImGui::PopStyleVar(2);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
+    // Over what was made before it in this frame; what comes later (a pop-up
+    // window brought to the front as it is made, foreground areas) paints over it.
+    if (options.order == Order::middle) ImGui::BringWindowToDisplayFront(window);
     if (options.constrain_to_screen && options.movable) {
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         const ImVec2 clamped{std::clamp(window->Pos.x, 0.0f, std::max(display.x - window->Size.x, 0.0f)),

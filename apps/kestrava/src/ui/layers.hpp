@@ -18,6 +18,9 @@
 
 namespace kestrava::ui {
 
+// An area's place in the window's paint order: background areas under every
+// window; a middle area over the windows made before it in the frame and under
+// those made after it; foreground areas (pop-ups) over those; tooltips over all.
 enum class Order : unsigned char { background, middle, foreground, tooltip };
 
 struct LayerId {

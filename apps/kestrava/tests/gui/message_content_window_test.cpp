@@ -89,11 +89,12 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
     EXPECT_GT(drawn, 2000) << "the Lottie sticker in #stickers draws its picture";
 
     int shown_from = 0;
+    constexpr int kPickerShown = 24;  // the picker opened at frame 2 has faded in
     window_test::run_in_channel("kestrava-sticker-tab", kStickers, [&](Window& window, App& app, int frame) {
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);
         if (frame == 2) kestrava::app::open_expression_picker(app, kStickers, PickerTab::Stickers, float(width - 16), float(height - 72));
-        if (frame == 8) {
+        if (frame == kPickerShown) {
             window_test::write_png(window, "kestrava-sticker-tab.png");
             for (const auto& section : app.expressions().pickers().sticker_sections)
                 if (section.owner == 10u) server_stickers = section.items.size();
@@ -102,12 +103,12 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
         }
         // The group conversation and #general, for the pictures, each 12 frames
         // after its history arrived (the demo answers after a real-time delay).
-        if (frame > 8 && !window_test::shown_history_arrived(app)) {
+        if (frame > kPickerShown && !window_test::shown_history_arrived(app)) {
             shown_from = 0;
             return true;
         }
-        if (frame > 8 && shown_from == 0) shown_from = frame;
-        if (frame > 8 && frame == shown_from + 12) {
+        if (frame > kPickerShown && shown_from == 0) shown_from = frame;
+        if (frame > kPickerShown && frame == shown_from + 12) {
             if (app.place().channel == kGeneral) {
                 window_test::write_png(window, "kestrava-general.png");
                 return false;

@@ -73,7 +73,7 @@ TEST(WindowInput, TheFixedClockMovesByFramesAndByWaitsThatTimeOut) {
 
 TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposerLetTheKeyboardGo) {
     std::string switcher_text, picker_text;
-    bool composer_had_keyboard = false, text_input_off_when_nothing_takes_text = false;
+    bool composer_had_keyboard = false, text_input_off_when_nothing_takes_text = false, toolbar_under_picker = true;
     std::optional<ImVec2> toolbar_button;
     int found_at = 0;
     window_test::StillPictures still({22});
@@ -124,6 +124,7 @@ TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposer
         if (frame == found_at + 10) window_test::type_like_a_person("cat");
         if (frame == found_at + 16) {
             if (const auto& picker = app.chat().message_actions.reaction_picker) picker_text = picker->search;
+            toolbar_under_picker = window_test::area_rect("hover_toolbar").has_value();
             window_test::write_png(window, "kestrava-typing-picker.png");
             return false;
         }
@@ -134,6 +135,7 @@ TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposer
     EXPECT_TRUE(text_input_off_when_nothing_takes_text) << "with no field to type into, text input is off";
     ASSERT_TRUE(toolbar_button) << "no toolbar over the newest message";
     EXPECT_EQ(picker_text, "cat") << "the reaction picker's search took the typing";
+    EXPECT_FALSE(toolbar_under_picker) << "the picker opened under the pointer takes it from the message and its toolbar";
 }
 
 TEST(WindowInput, APressAndReleaseInOneBatchSwitchesTheChannelInTheNextFrameDrawnAtOnce) {

@@ -51,6 +51,13 @@ TEST_F(Toolkit, LayersPaintInTheirOrderWithSublayersAboveTheirParent) {
             area("list", {20, 20}, above(menu), [] { ImGui::Dummy({10, 10}); });
             area("later", {30, 30}, in(Order::foreground), [] { ImGui::Dummy({10, 10}); });
             area("back", {0, 0}, in(Order::background), [] { ImGui::Dummy({10, 10}); });
+            // A list's hover bar: over the window it was made in, under the pop-ups and
+            // under a window brought to the front after it (a picker).
+            area("bar", {40, 40}, in(Order::middle), [] { ImGui::Dummy({10, 10}); });
+            ImGui::Begin("picker", nullptr, ImGuiWindowFlags_NoDecoration);
+            ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+            ImGui::Dummy({10, 10});
+            ImGui::End();
             order_layers();
             layers = visible_layers();
         });
@@ -59,7 +66,9 @@ TEST_F(Toolkit, LayersPaintInTheirOrderWithSublayersAboveTheirParent) {
     for (const auto& l : layers) names.push_back(ImGui::FindWindowByID(l.layer.id)->Name);
     const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     EXPECT_LT(at("back"), at("test"));
-    EXPECT_LT(at("test"), at("menu"));
+    EXPECT_LT(at("test"), at("bar"));
+    EXPECT_LT(at("bar"), at("picker"));
+    EXPECT_LT(at("bar"), at("menu"));
     EXPECT_EQ(at("list"), at("menu") + 1);
     EXPECT_LT(at("list"), at("later"));
     EXPECT_LT(at("later"), at("tip"));
