@@ -22,6 +22,7 @@
 #include "ui/text_edit.hpp"
 #include "ui/image_url.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/layers.hpp"
 #include "profiles/card_layout.hpp"
 #include "profiles/gradient.hpp"
 #include "profiles/note_edit.hpp"
@@ -318,7 +319,10 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     const auto card = overlays::framed_window(
         "##user_popout", {.pos = at, .pivot = {0, 0}, .width = kWidth, .height = std::nullopt, .padding = {0, 0}},
         ui::profile_popout_frame(in.theme).look,
-        [&] { profile_card(in, text, out); });
+        [&] {
+            ui::join_layers(ui::Order::foreground);  // over the inbox or list it was opened from
+            profile_card(in, text, out);
+        });
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     out.pressed_outside = pressed && !card.contains(ImGui::GetIO().MousePos);
     return out;

@@ -122,6 +122,8 @@ Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::f
     return area(id, {0, 0}, options, content);
 }
 
+void join_layers(Order order) { plan().windows.emplace_back(ImGui::GetCurrentWindow()->RootWindow, order); }
+
 LayerId current_layer() {
     ImGuiWindow* window = ImGui::GetCurrentWindow()->RootWindow;
     return {order_of(window), window->ID};

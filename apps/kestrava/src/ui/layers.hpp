@@ -53,6 +53,10 @@ Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::f
 
 // The layer the current ImGui window belongs to.
 LayerId current_layer();
+// The current window, made with ImGui::Begin rather than `area`, joins this
+// frame's layers in `order`: it paints over the areas of that order made before
+// it (a card opened from a pop-up lies over that pop-up).
+void join_layers(Order order);
 // The rectangle an area had in the last frame, if it was shown.
 std::optional<ImVec4> previous_area_rect(std::string_view id);
 

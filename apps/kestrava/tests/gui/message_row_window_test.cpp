@@ -363,7 +363,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
 TEST(MessageRowWindow, AMentionInTheInboxAnswersClicksAsInTheChat) {
     std::optional<Id> author;
     std::optional<Point> pill;
-    bool popout_opens = false, inbox_stays = false;
+    bool popout_opens = false, inbox_stays = false, card_in_front = false;
     // The inbox's picture and pill colour once it has faded in, the pop-out's once it has.
     window_test::StillPictures still{8, 14};
     window_test::run_in_channel("kestrava-inbox-cards", kGeneral, [&](Window& window, App& app, int shown) {
@@ -399,6 +399,10 @@ TEST(MessageRowWindow, AMentionInTheInboxAnswersClicksAsInTheChat) {
             const auto& popout = app.profiles().popout;
             popout_opens = popout && popout->user.id == *author;
             inbox_stays = app.conversation_dialogs().mentions.has_value();
+            // The card's top lies under the inbox's bottom: the card is in front there.
+            const auto card = window_test::area_rect("##user_popout"), inbox = window_test::area_rect("mentions_inbox");
+            if (card && inbox && card->y + 5 < inbox->w)
+                card_in_front = window_test::front_window_at({card->x + 20, card->y + 5}) == "##user_popout";
             window_test::write_png(window, "kestrava-inbox-card-popout.png");
             return false;
         }
@@ -408,6 +412,7 @@ TEST(MessageRowWindow, AMentionInTheInboxAnswersClicksAsInTheChat) {
     ASSERT_TRUE(pill) << "the mention in the inbox is a pill";
     EXPECT_TRUE(popout_opens) << "a click on it opens the mentioned person's pop-out";
     EXPECT_TRUE(inbox_stays) << "the pill takes the click: the card does not jump to the message";
+    EXPECT_TRUE(card_in_front) << "the pop-out lies over the inbox it was opened from";
 }
 
 }  // namespace

@@ -80,17 +80,6 @@ void run_demo(const std::string& name, const std::map<int, Step>& steps, const s
     EXPECT_TRUE(finished) << "the demo world never signed in";
 }
 
-// The name of the window drawn in front at `p`: the last shown one, in display order, that holds it.
-std::string front_window_at(ImVec2 p) {
-    for (int i = GImGui->Windows.Size - 1; i >= 0; --i) {
-        const ImGuiWindow* w = GImGui->Windows[i];
-        if (w->Active && !w->Hidden && p.x >= w->Pos.x && p.y >= w->Pos.y && p.x < w->Pos.x + w->Size.x &&
-            p.y < w->Pos.y + w->Size.y)
-            return w->Name;
-    }
-    return {};
-}
-
 TEST(ProfileHostsWindow, ManageAccountsEscapeClosesTheAccountMenuFirst) {
     run_demo("manage-accounts", {
         {1, [](Window&, App& app) {
@@ -102,7 +91,7 @@ TEST(ProfileHostsWindow, ManageAccountsEscapeClosesTheAccountMenuFirst) {
              window_test::write_png(window, "kestrava-manage-accounts-menu.png");
              EXPECT_TRUE(app.account_menus().manage_accounts.menu_for) << "the menu stays open";
              // Its row, just below the point it opened at, is in front of the dialog and its dim.
-             EXPECT_EQ(front_window_at({820, 455}), "##manage_accounts_menu");
+             EXPECT_EQ(window_test::front_window_at({820, 455}), "##manage_accounts_menu");
              window_test::key(SDLK_ESCAPE, true);
          }},
         {9, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},

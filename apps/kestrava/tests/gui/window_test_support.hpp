@@ -164,6 +164,17 @@ inline std::optional<ImVec4> area_rect(const char* name) {
     return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
 }
 
+// The name of the window drawn in front at `p`: the last shown one, in display order, that holds it.
+inline std::string front_window_at(ImVec2 p) {
+    for (int i = GImGui->Windows.Size - 1; i >= 0; --i) {
+        const ImGuiWindow* w = GImGui->Windows[i];
+        if (w->Active && !w->Hidden && p.x >= w->Pos.x && p.y >= w->Pos.y && p.x < w->Pos.x + w->Size.x &&
+            p.y < w->Pos.y + w->Size.y)
+            return w->Name;
+    }
+    return {};
+}
+
 // A child window drawn in the last frame, by its own name (the part after the
 // last "/"), alone or followed by "_" and more (an id).
 inline std::optional<ImVec4> panel_rect(std::string_view name) {
