@@ -174,7 +174,8 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     }
     if (after != AfterNotice::nothing && (!message.embeds.empty() || !message.components.empty())) {
         content::MessageView view{.palette = palette, .store = store, .state = context.state, .actions = actions,
-                                  .clock = context.clock};
+                                  .clock = context.clock,
+                                  .column_width = content_width};
         if (pieces) view.spoiler_mode = pieces->services.spoiler_mode;
         content::show_embeds(view, message);
         for (const auto& component : message.components) content::show_component(view, message, component);

@@ -29,6 +29,10 @@
 namespace kestrava::content {
 namespace {
 
+// The width an embed may take: what is left of the line, inside the message's column.
+float room(const MessageView& view) { return std::min(ui::available_width(), view.column_width); }
+
+
 using ondrel::Color32;
 
 constexpr float kLineGap = 8;
@@ -63,7 +67,7 @@ void remember_picture_click(const ui::Response& r, const EmbedMedia& media, std:
 
 // A picture fitted into `box`: its tint until it loads; a click opens the viewer.
 void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rounding) {
-    const Size drawn = fit_media(media, {std::min(box.width, ui::available_width()), box.height});
+    const Size drawn = fit_media(media, {std::min(box.width, room(view)), box.height});
     const std::string request = sized_media_url(media, drawn.width, drawn.height, ImGui::GetIO().DisplayFramebufferScale.x);
     const ui::Response r = ui::placeholder_image({request, drawn.width, drawn.height}, media.placeholder,
                                                  {drawn.width, drawn.height}, rounding);
@@ -230,7 +234,7 @@ OverlayClicks overlay_buttons(ui::Id parent, bool show_play, bool show_open, ImV
 // it plays here, or the still with Play and Open.
 void embed_video(MessageView& view, const discord::model::Message& message, std::size_t index, const Embed& embed,
                  const EmbedLayout& layout, Size box, float rounding) {
-    const Size drawn = video_size(*layout.video, box, ui::available_width());
+    const Size drawn = video_size(*layout.video, box, room(view));
     if (layout.video->proxy_url && !layout.video->proxy_url->empty()) {
         ImGui::PushID(static_cast<int>(index));
         video_tile(view, *layout.video->proxy_url, layout.still, drawn, rounding);
@@ -348,7 +352,7 @@ std::string footer_line(const Embed& embed) {
 void footer_text(MessageView& view, const std::string& footer) {
     const ui::FontId font = ui::family_font("medium", 12);
     const float width = std::ceil(text_width(footer, font));
-    if (width > ui::available_width()) {
+    if (width > room(view)) {
         ui::wrapped(footer, font, view.palette.text_normal);
         return;
     }
@@ -427,7 +431,7 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
     if ((!layout.large && !layout.video) || (!layout.video && (layout.kind == "rich" || layout.kind == "audio"))) {
         side = layout.side;
     }
-    const float width = std::min(card_width(layout, box, gallery), ui::available_width());
+    const float width = std::min(card_width(layout, box, gallery), room(view));
     const ImVec2 top = cursor();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     // A splitter of its own: frames nest (a file card inside a container).
@@ -478,7 +482,8 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
 void bare_media(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
                 const EmbedLayout& layout, bool covered) {
     const Embed& embed = *group.embed;
-    const Size box = player_box(layout, embed);
+    Size box = player_box(layout, embed);
+    box.width = std::min(box.width, room(view));
     if (covered) {
         const EmbedMedia* m = layout.video ? layout.video : layout.large ? layout.large : layout.side;
         if (!m) return;
@@ -525,7 +530,7 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
     const bool spotify = service == MusicService::spotify;
     const Color32 fill = spotify ? Color32::from_rgb(40, 40, 40) : Color32::from_rgb(28, 28, 30);
     const float height = address->height;
-    const ImVec2 size{std::min(ui::available_width(), spotify ? 400.0f : 660.0f), height};
+    const ImVec2 size{std::min(room(view), spotify ? 400.0f : 660.0f), height};
     // While the player plays this card, the card is its slot.
     if (web_player_active(view.state, message.id.value, group.index)) {
         const ui::Response slot = ui::allocate(size, ui::Sense::hover);

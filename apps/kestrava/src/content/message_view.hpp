@@ -3,6 +3,7 @@
 // and the list they append the user's actions to. The views change nothing;
 // the action handler carries the actions out after the frame is drawn.
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct MessageView {
     const PlayerStatus* player = nullptr;
     // What the texts' timestamps are shown in.
     i18n::Clock clock{};
+    // The message's content column: embeds stay inside it where it is narrower
+    // than the room ImGui gives (a card in a pop-up runs to the card's frame).
+    float column_width = std::numeric_limits<float>::infinity();
 };
 
 struct InlineContext;

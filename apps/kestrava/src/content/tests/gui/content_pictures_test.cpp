@@ -4,11 +4,11 @@
 // clicks become the expected actions.
 #include <gtest/gtest.h>
 
-
 #include <boost/json/parse.hpp>
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "content/markup_text.hpp"
@@ -245,6 +245,35 @@ TEST(ContentPictures, ThePlayingVideosPictureFitsItsTile) {
     EXPECT_LT(centre[2], 60);
     const auto band = image.pixel(16 + 40, 18 + 100);
     EXPECT_LT(band[0], 30) << "black beside the picture";
+}
+
+// A bare GIF in a column narrower than its player box (a pinned message's card).
+TEST(ContentPictures, ABareGifFitsANarrowColumn) {
+    const Message message = read_message(boost::json::parse(R"({
+      "id": "6001", "channel_id": "10", "author": {"id": "20", "username": "u"}, "content": "",
+      "timestamp": "2026-12-18T00:00:00+00:00",
+      "embeds": [{"type": "gifv", "url": "https://example.org/cat",
+                  "thumbnail": {"url": "https://example.org/cat.png", "width": 640, "height": 360},
+                  "video": {"url": "https://example.org/cat.mp4", "width": 640, "height": 360}}]})").as_object());
+    Scene scene;
+    float right = 0;
+    float column = std::numeric_limits<float>::infinity();
+    const auto draw = scene.drawing([&](MessageView& view) {
+        view.column_width = column;
+        ImGui::BeginChild("narrow", {260, 300});
+        ImGui::BeginGroup();
+        show_embeds(view, message);
+        ImGui::EndGroup();
+        right = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x;
+        ImGui::EndChild();
+    });
+    picture(draw, "content_gif_narrow.png", 300, 320);
+    EXPECT_GT(right, 200) << "the GIF takes the room's width";
+    EXPECT_LE(right, 260) << "and stays inside it";
+    column = 180;  // the message's column, narrower than the room
+    picture(draw, "content_gif_column.png", 300, 320);
+    EXPECT_GT(right, 150);
+    EXPECT_LE(right, 180) << "inside the message's column";
 }
 
 TEST(ContentPictures, ABotForm) {
