@@ -189,6 +189,8 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         const std::optional<Id> me = frame.store.me ? std::optional(frame.store.me->id) : std::nullopt;
         const HiddenAuthors hidden(frame.store, frame.hide);
         const bool compact = prefs::COMPACT_CHAT.load();
+        // At the end of last frame's content: ImGui's scroll range is still that content's.
+        const bool following_end = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f;
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
@@ -289,7 +291,8 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                                                                .outcome = outcome,
                                                                .anchor = state.list.anchor,
                                                                .now = frame.now_seconds,
-                                                               .settled = state.placed});
+                                                               .settled = state.placed,
+                                                               .following_end = following_end});
         if (next.log) util::log::debug(log(), "{}", *next.log);
         if (next.repaint) ui::context().request_repaint();
         state.glide_to = next.glide_to;

@@ -163,7 +163,7 @@ bool follow_restore(ScrollTracking& tracking, const ScrollFrame& frame, ScrollFo
 
 void save_position(ScrollTracking& tracking, const ScrollFrame& frame) {
     if (tracking.jump_target(frame.channel_id) || !frame.list.loaded || !frame.settled) return;
-    if (frame.outcome.at_bottom || !frame.anchor) {
+    if (frame.outcome.at_bottom || frame.following_end || !frame.anchor) {
         tracking.forget_saved(frame.channel_id);
         return;
     }

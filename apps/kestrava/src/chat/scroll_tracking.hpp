@@ -138,6 +138,9 @@ struct ScrollFrame {
     std::optional<MessageAnchor> anchor{};
     double now = 0;
     bool settled = false;  // the view has reached its first position (a new list opens at the top)
+    // The view stood at the end of the content it had before this frame: it
+    // follows the end, also in a frame whose content has just grown below it.
+    bool following_end = false;
 };
 struct ScrollFollowUp {
     std::optional<float> glide_to;   // bring the jump's message to the middle

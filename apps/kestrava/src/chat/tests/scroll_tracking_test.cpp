@@ -116,6 +116,18 @@ TEST(ScrollTracking, ASavedPlaceComesBackOnReturn) {
     EXPECT_FALSE(tracking.saved(kChannel)) << "at the bottom nothing is kept";
     EXPECT_FALSE(tracking.begin_restore(kChannel));
 
+    // Following the end when a message or a picture makes the content taller: the
+    // frame's layout ends below the view, but the view goes on to the new end.
+    outcome.at_bottom = false;
+    ScrollFrame grown = frame(900, MessageAnchor{id_at(3000), 880});
+    grown.following_end = true;
+    follow_up(tracking, grown);
+    EXPECT_FALSE(tracking.saved(kChannel)) << "a list that follows its end keeps no place";
+    grown.following_end = false;  // scrolled up from the end
+    follow_up(tracking, grown);
+    EXPECT_TRUE(tracking.saved(kChannel));
+    tracking.forget_saved(kChannel);
+
     // A restore not carried out (the channel was left at once) does not outlive the next opening.
     tracking.save(kDm, {id_at(1000), 5});
     tracking.begin_restore(kDm);
