@@ -29,10 +29,6 @@
 namespace kestrava::content {
 namespace {
 
-// The width an embed may take: what is left of the line, inside the message's column.
-float room(const MessageView& view) { return std::min(ui::available_width(), view.column_width); }
-
-
 using ondrel::Color32;
 
 constexpr float kLineGap = 8;
@@ -43,6 +39,9 @@ constexpr float kSideThumbnail = 80;
 constexpr float kSideReserve = 96;
 constexpr std::string_view kPlayGlyph = "\uE768";
 constexpr std::string_view kRemoveGlyph = "\uE711";
+
+// The width an embed may take: what is left of the line, inside the message's column.
+float room(const MessageView& view) { return std::min(ui::available_width(), view.column_width); }
 
 ImVec2 cursor() { return ImGui::GetCursorScreenPos(); }
 using ui::space;
