@@ -69,10 +69,12 @@ TEST(MicTestUnderPulse, PlaysTheMicrophoneBackAndStopsWhenNobodyReads) {
     auto test = settings::MicTest::start(errors);
     float expected_db = 20.0f * std::log10(kToneAmplitude / std::sqrt(2.0f));
 
-    // The settings page reads the level every 33 ms; the tone must come through.
+    // The settings page reads the level every 33 ms; the tone must come through both paths. The
+    // microphone's meter can trail the monitor's by a block, so wait for each.
     auto deadline = Clock::now() + 10s;
     float mic_level = -100.0f;
-    while (Clock::now() < deadline && std::abs(heard.level_db.load() - expected_db) > 3.0f) {
+    auto off = [&](float level) { return std::abs(level - expected_db) > 3.0f; };
+    while (Clock::now() < deadline && (off(heard.level_db.load()) || off(mic_level))) {
         mic_level = test.poll_level(*errors);
         std::this_thread::sleep_for(33ms);
     }
