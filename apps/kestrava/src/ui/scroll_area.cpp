@@ -24,6 +24,13 @@ struct ScrollMemory {
 
 float ease_out(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
+// The scroll range of the content laid out this frame: ImGui's own still
+// measures the last frame's content until the next Begin.
+float scroll_max_of_this_frame(const ImGuiWindow& window) {
+    const float content = IM_FLOOR(window.DC.CursorMaxPos.y - window.DC.CursorStartPos.y);
+    return std::max(0.0f, content + window.WindowPadding.y * 2.0f - window.InnerRect.GetHeight());
+}
+
 }  // namespace
 
 ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& options, const std::function<void()>& content) {
@@ -66,7 +73,9 @@ ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& optio
     ScrollAreaOutput out;
     m.content_height = window->ContentSize.y;
     const float max_y = ImGui::GetScrollMaxY();
-    if (options.stick_to_bottom && m.at_bottom && !options.offset_y && !m.glide_from) ImGui::SetScrollY(max_y);
+    // To the end of this frame's content, so the next frame starts there rather than a frame behind.
+    if (options.stick_to_bottom && m.at_bottom && !options.offset_y && !m.glide_from)
+        ImGui::SetScrollY(std::max(max_y, scroll_max_of_this_frame(*window)));
     out.offset_y = window->Scroll.y;
     out.max_offset_y = max_y;
     out.content_size = window->ContentSize;

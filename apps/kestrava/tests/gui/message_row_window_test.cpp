@@ -133,6 +133,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     int waited = 0;
     bool returning = false;
     int at_end_for = 0;
+    int returning_for = 0;
     window_test::run_in_channel("kestrava-message-rows", kGeneral, [&](Window& window, App& app, int frame) {
         SDL_GetWindowSize(window.sdl(), &width, &height);
         sdl_window = window.sdl();
@@ -143,7 +144,8 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             at_end_for = at_end ? at_end_for + 1 : 0;
             if (at_end_for < 6) {
                 ++waited;
-                return true;
+                EXPECT_LT(++returning_for, 600) << "#general came back above its end and stays there";
+                return returning_for < 600;
             }
             returning = false;
         }

@@ -198,6 +198,20 @@ TEST_F(Toolkit, ScrollAreaSticksToTheBottomAndTakesOffsetsFromTheProgram) {
     EXPECT_FLOAT_EQ(out.offset_y, out.max_offset_y);
     EXPECT_NEAR(out.visible.w - out.visible.y, 100.0f, 1.0f);
 
+    // A frame whose content grew: the next one lays out at the new end, not a row above it.
+    float scroll_in_next = 0, max_in_next = 0;
+    rows = 41;
+    draw();
+    gui_.frame([&] {
+        scroll_area("list", options, [&] {
+            scroll_in_next = ImGui::GetScrollY();
+            max_in_next = ImGui::GetScrollMaxY();
+            for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
+        });
+    });
+    EXPECT_GT(max_in_next, out.max_offset_y);
+    EXPECT_FLOAT_EQ(scroll_in_next, max_in_next);
+
     options.offset_y = 40.0f;
     draw();
     options.offset_y.reset();
