@@ -189,8 +189,9 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         const std::optional<Id> me = frame.store.me ? std::optional(frame.store.me->id) : std::nullopt;
         const HiddenAuthors hidden(frame.store, frame.hide);
         const bool compact = prefs::COMPACT_CHAT.load();
-        // At the end of last frame's content: ImGui's scroll range is still that content's.
-        const bool following_end = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f;
+        // At the end of last frame's content (ImGui's scroll range is still that content's), or held
+        // there while the content or the view's height changes in this frame.
+        const bool following_end = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f || ui::scroll_area_holds_end();
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
@@ -272,7 +273,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         ImGui::Dummy({width, 1});
         if (marker && marker->state == 1) {
             // Not while a new list still opens at its top on the way to its end.
-            if (state.placed && outcome.divider_y && divider_seen(*outcome.divider_y, view.visible_top, outcome.at_bottom))
+            if (state.placed && outcome.divider_y && divider_seen(*outcome.divider_y, view.visible_top, outcome.at_bottom || following_end))
                 result.actions.push_back(ChatAction{ChatAction::UnreadBarSeen{frame.channel_id}});
             if (const auto text = new_messages_text(list, marker->marker_message_id, me, clock_, &hidden)) {
                 const ImVec2 top{ImGui::GetWindowPos().x, ImGui::GetWindowPos().y};

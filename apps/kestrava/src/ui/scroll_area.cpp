@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ui/child_window.hpp"
 #include "ui/context.hpp"
@@ -21,6 +22,8 @@ struct ScrollMemory {
     double glide_start = 0.0;
     ChildWindowName child;
 };
+
+thread_local bool content_held_at_end = false;
 
 float ease_out(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
@@ -68,14 +71,16 @@ ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& optio
         else context().request_repaint();
     }
 
+    const bool holds_end = options.stick_to_bottom && m.at_bottom && !options.offset_y && !m.glide_from;
+    const bool outer_held = std::exchange(content_held_at_end, holds_end);
     content();
+    content_held_at_end = outer_held;
 
     ScrollAreaOutput out;
     m.content_height = window->ContentSize.y;
     const float max_y = ImGui::GetScrollMaxY();
     // To the end of this frame's content, so the next frame starts there rather than a frame behind.
-    if (options.stick_to_bottom && m.at_bottom && !options.offset_y && !m.glide_from)
-        ImGui::SetScrollY(std::max(max_y, scroll_max_of_this_frame(*window)));
+    if (holds_end) ImGui::SetScrollY(std::max(max_y, scroll_max_of_this_frame(*window)));
     out.offset_y = window->Scroll.y;
     out.max_offset_y = max_y;
     out.content_size = window->ContentSize;
@@ -89,6 +94,8 @@ ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& optio
     ImGui::EndChild();
     return out;
 }
+
+bool scroll_area_holds_end() { return content_held_at_end; }
 
 void scroll_to_last_item_centered() {
     const float centre = (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) * 0.5f;

@@ -32,6 +32,11 @@ struct ScrollAreaOutput {
 
 ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& options, const std::function<void()>& content);
 
+// Within a scroll area's content: the area ends this frame at its content's
+// end (it sticks to the bottom, stood there and is not being moved), whatever
+// the content or the area's height does in this frame.
+bool scroll_area_holds_end();
+
 // Asks the enclosing scroll area to bring the last widget into view, centred.
 void scroll_to_last_item_centered();
 

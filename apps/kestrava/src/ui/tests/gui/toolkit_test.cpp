@@ -301,18 +301,22 @@ TEST_F(Toolkit, TheWheelTakesAScrollAreaAwayFromTheBottomItSticksTo) {
     options.stick_to_bottom = true;
     int rows = 40;
     ScrollAreaOutput out;
+    bool held = false;
     const auto draw = [&](float wheel) {
         gui_.pointer({20, 50}, false);
         ImGui::GetIO().MouseWheel = wheel;
         gui_.frame([&] {
             out = scroll_area("list", options, [&] {
+                held = scroll_area_holds_end();
                 for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
             });
         });
     };
     for (int i = 0; i < 3; ++i) draw(0);
     ASSERT_FLOAT_EQ(out.offset_y, out.max_offset_y);
+    EXPECT_TRUE(held) << "its content knows it is held at the end";
     draw(1.0f);
+    EXPECT_FALSE(held) << "no longer held once the wheel moved it";
     const float after_wheel = out.offset_y;
     EXPECT_LT(after_wheel, out.max_offset_y - 1.0f) << "the wheel moved it up";
     for (int i = 0; i < 3; ++i) draw(0);
