@@ -183,7 +183,11 @@ ActiveNowCards active_now_cards(const Store& store) {
             card.guild_id = channel->second.guild_id;
         cards.voice.push_back(std::move(card));
     }
-    std::ranges::stable_sort(cards.voice, std::greater{}, [](const VoiceCard& c) { return c.users.size(); });
+    // The store's maps have no order of their own (their hash is seeded per run): equals go by id.
+    std::ranges::sort(cards.voice, [](const VoiceCard& a, const VoiceCard& b) {
+        if (a.users.size() != b.users.size()) return a.users.size() > b.users.size();
+        return a.channel_id < b.channel_id;
+    });
 
     for (const auto& [id, relationship] : store.relationships) {
         if (relationship.type != discord::model::RelationshipType::friend_ || store.status_of(id) == "offline") continue;
@@ -194,7 +198,10 @@ ActiveNowCards active_now_cards(const Store& store) {
         if (first == activities.end()) continue;
         cards.activities.push_back({.activity = *first, .user_id = id});
     }
-    std::ranges::stable_sort(cards.activities, std::greater{}, [](const ActivityCard& c) { return started(c.activity); });
+    std::ranges::sort(cards.activities, [](const ActivityCard& a, const ActivityCard& b) {
+        if (started(a.activity) != started(b.activity)) return started(a.activity) > started(b.activity);
+        return a.user_id < b.user_id;
+    });
     std::vector<std::string> keys;
     for (const auto& card : cards.activities) keys.push_back(ui::lowered_name(card.activity.name));
     for (std::size_t i = 0; i < cards.activities.size(); ++i)

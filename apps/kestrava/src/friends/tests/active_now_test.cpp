@@ -52,6 +52,21 @@ TEST_F(ActiveNow, ActivityCardsLatestFirstWithoutOfflineOrCustomOnly) {
     EXPECT_EQ(cards.activities[2].others, (std::vector<Id>{Id(5)}));
 }
 
+// The store's maps iterate in a different order every run: equal cards still come in one order.
+TEST_F(ActiveNow, EqualCardsComeInTheirIdsOrder) {
+    for (std::uint64_t id = 1; id <= 5; ++id) {
+        present(store, id, "online", {doing("Go", ActivityType::playing, 7000)});
+        store.voice_channel_users[Id(200 - id)] = {Id(id)};
+    }
+    const auto cards = active_now_cards(store);
+    ASSERT_EQ(cards.activities.size(), 5u);
+    ASSERT_EQ(cards.voice.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(cards.activities[i].user_id, Id(i + 1));
+        EXPECT_EQ(cards.voice[i].channel_id, Id(195 + i));
+    }
+}
+
 TEST(ActiveNowText, NamesLine) {
     struct Case {
         std::vector<std::string> names;
