@@ -191,7 +191,8 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         const bool compact = prefs::COMPACT_CHAT.load();
         // At the end of last frame's content (ImGui's scroll range is still that content's), or held
         // there while the content or the view's height changes in this frame.
-        const bool following_end = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f || ui::scroll_area_holds_end();
+        const bool following_end =
+            ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f || ui::scroll_area_holds_end();
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
@@ -273,7 +274,8 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         ImGui::Dummy({width, 1});
         if (marker && marker->state == 1) {
             // Not while a new list still opens at its top on the way to its end.
-            if (state.placed && outcome.divider_y && divider_seen(*outcome.divider_y, view.visible_top, outcome.at_bottom || following_end))
+            const bool at_end = outcome.at_bottom || following_end;
+            if (state.placed && outcome.divider_y && divider_seen(*outcome.divider_y, view.visible_top, at_end))
                 result.actions.push_back(ChatAction{ChatAction::UnreadBarSeen{frame.channel_id}});
             if (const auto text = new_messages_text(list, marker->marker_message_id, me, clock_, &hidden)) {
                 const ImVec2 top{ImGui::GetWindowPos().x, ImGui::GetWindowPos().y};
