@@ -98,7 +98,8 @@ std::optional<ToolbarPlace> hover_toolbar(const DecorationFrame& frame, const Me
     // A layer of its own over the list: it lies over the message above, whose
     // pills and links would otherwise take the pointer from its buttons. Under
     // the pop-ups (pickers, menus) that may open over the list.
-    const ui::Response shown = ui::area("hover_toolbar", bar_min, {ui::Order::middle, false, false, std::nullopt, std::nullopt}, [&] {
+    const ui::AreaOptions layer{ui::Order::middle, false, false, std::nullopt, std::nullopt};
+    const ui::Response shown = ui::area("hover_toolbar", bar_min, layer, [&] {
         ImGui::Dummy({width, 38});  // the shadow included
         auto& draw = *ImGui::GetWindowDrawList();
         draw.AddRectFilled({bar_min.x, bar_min.y + 2}, {bar_max.x, bar_max.y + 2}, IM_COL32(0, 0, 0, 80), 6);

@@ -84,17 +84,19 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
     const ImVec4 drawn = ui::paint_text_with_emoji(list, shown, name_font, colour, x, name_y);
     list.PushClipRect({x, row.min.y}, {std::max(right, x), row.max.y}, true);
     float after = drawn.z;
-    const bool room_left = shown == name;
-    if (const auto tag = user.server_tag(); tag && room_left) after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
-    if (room_left)
-        if (const auto [tagged, right] = ui::paint_app_tag(list, user, input.palette, after + 4, name_y); tagged)
-            after = right;
-    if (room_left && input.owner && *input.owner == user.id) {
-        const ImVec2 box_min{after + 4, name_y - 7}, box_max{after + 18, name_y + 7};
-        ui::paint_text(list, {(box_min.x + box_max.x) / 2, name_y}, ui::Align2::center_center(), "\U000F1029",
-                       ui::family_font("icons", 14), kOwnerCrown);
-        const ui::Response crown = ui::interact(box_min, box_max, ImGui::GetID((key + "owner").c_str()), ui::Sense::hover);
-        ui::tooltip_text_on_hover(crown, std::string(i18n::tr("Group Owner")));
+    if (shown == name) {
+        if (const auto tag = user.server_tag())
+            after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
+        if (const auto [tagged, tag_end] = ui::paint_app_tag(list, user, input.palette, after + 4, name_y); tagged)
+            after = tag_end;
+        if (input.owner && *input.owner == user.id) {
+            const ImVec2 box_min{after + 4, name_y - 7}, box_max{after + 18, name_y + 7};
+            ui::paint_text(list, {(box_min.x + box_max.x) / 2, name_y}, ui::Align2::center_center(), "\U000F1029",
+                           ui::family_font("icons", 14), kOwnerCrown);
+            const ui::Response crown =
+                ui::interact(box_min, box_max, ImGui::GetID((key + "owner").c_str()), ui::Sense::hover);
+            ui::tooltip_text_on_hover(crown, std::string(i18n::tr("Group Owner")));
+        }
     }
     list.PopClipRect();
     if (presence)
