@@ -92,10 +92,19 @@ private:
 TEST(StreamSend, AFrameAtTheSharingLimitIsSentOneByteMoreEnds) {
     OwnStream stream(settings(3840, 2160, 60));
     ASSERT_TRUE(stream.announced());
-    stream.feed(stream::kMaxStreamFrameBytes, true);
-    // Connected once the whole keyframe has left the pacer.
-    ASSERT_TRUE(stream.events.wait_connected()) << stream.running.result().value_or("running").value_or("stopped");
-    EXPECT_EQ(stream.worker->counters.frames.load(), 1u);
+    // Connected once the whole keyframe has left the pacer. At the highest rate two megabytes take about
+    // two thirds of the half second a frame may wait: on a loaded machine the frame can be dropped as
+    // stuck (and a keyframe asked), as any frame would be, and is then fed again.
+    const auto connected = [&] { return stream.events.count(StreamEvent::Kind::connected) > 0; };
+    uint32_t fed = 0;
+    for (; fed < 5 && !connected(); ++fed) {
+        const auto dropped = stream.worker->counters.dropped.load();
+        stream.feed(stream::kMaxStreamFrameBytes, true);
+        ASSERT_TRUE(stream.wait_until([&] { return connected() || stream.worker->counters.dropped.load() > dropped; }))
+            << stream.running.result().value_or("running").value_or("stopped");
+    }
+    ASSERT_TRUE(connected()) << "dropped as stuck " << fed << " times";
+    EXPECT_EQ(stream.worker->counters.frames.load(), fed);
     EXPECT_GE(stream.worker->counters.bytes.load(), stream::kMaxStreamFrameBytes);
     stream.feed(stream::kMaxStreamFrameBytes + 1, true);
     EXPECT_EQ(stream.running.wait_result(), std::optional(std::optional<std::string>(stream::kFrameOverLimit)));
