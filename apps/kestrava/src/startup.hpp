@@ -3,22 +3,13 @@
 // last log line when the loop returns.
 
 #include <expected>
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
-#include <vector>
+
+#include "started_program.hpp"
 
 namespace kestrava {
-
-// What start-up hands to the window step.
-struct StartedProgram {
-    bool demo = false;
-    std::optional<std::filesystem::path> data_dir;
-    // The command line as given (for a restart with the same arguments).
-    std::vector<std::string> arguments;
-};
 
 // The steps the caller supplies: the allocator's options (only the program
 // itself links the allocator) and the window step, which starts the backend,

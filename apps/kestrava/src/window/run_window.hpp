@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "startup.hpp"
+#include "started_program.hpp"
 
 namespace kestrava {
 class App;
