@@ -103,10 +103,15 @@ TEST(PerfLineWindow, AtlasAndMemoryFiguresAreWhatTheAtlasAndProcGive) {
         EXPECT_EQ(line->atlas_height, atlas[1]);
         EXPECT_GT(fill, 0.0f);
         EXPECT_NEAR(line->fill_percent, fill * 100.0f, 0.5f);
-        // The peak is the kernel's high-water mark, which only grows.
+        // The peak is the kernel's high-water mark as /proc shows it: the larger of the mark it keeps and
+        // the resident size now, which it sums from per-CPU counts without their pending parts. So a
+        // reading can lie below an earlier one (here by up to a third of a megabyte between two reads
+        // while threads map and hand back pages; more with more CPUs): the line lies between the
+        // readings around its frame within that error.
+        constexpr unsigned kCountErrorMb = 4;
         EXPECT_GE(line->rss_peak, line->rss);
-        EXPECT_GE(line->rss_peak, peak_before);
-        EXPECT_LE(line->rss_peak, peak_after);
+        EXPECT_GE(line->rss_peak + kCountErrorMb, peak_before);
+        EXPECT_LE(line->rss_peak, peak_after + kCountErrorMb);
         // No mimalloc in a test binary: the commit is the private memory /proc gives.
         EXPECT_GT(line->commit, 0u);
         const auto [low, high] = std::minmax(private_before, private_after);
