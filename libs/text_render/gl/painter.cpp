@@ -539,7 +539,26 @@ std::expected<void, std::string> Painter::paint_and_update_textures(
     return {};
 }
 
-void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives, float ppp) {
+namespace {
+
+// The scissor a clip rectangle (points) is drawn with, in pixels from the top left.
+ondrel::Rect scissor_px(const ondrel::Rect& clip, float ppp, std::array<std::uint32_t, 2> screen) {
+    const auto clamp_px = [](float v, float lo, float hi) { return std::clamp(std::round(v), lo, hi); };
+    const float w = static_cast<float>(screen[0]), h = static_cast<float>(screen[1]);
+    const float min_x = clamp_px(clip.min.x * ppp, 0.0f, w), min_y = clamp_px(clip.min.y * ppp, 0.0f, h);
+    return {{min_x, min_y}, {clamp_px(clip.max.x * ppp, min_x, w), clamp_px(clip.max.y * ppp, min_y, h)}};
+}
+
+// A clear colour in the bytes the framebuffer keeps.
+ondrel::Color32 stored_colour(std::array<float, 4> color) {
+    const auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    return {channel(color[0]), channel(color[1]), channel(color[2]), channel(color[3])};
+}
+
+}  // namespace
+
+void Painter::upload_frame_geometry(std::array<std::uint32_t, 2> screen,
+                                    std::span<const ondrel::ClippedPrimitive> primitives, float ppp) {
     frame_vertices_.clear();
     frame_indices_.clear();
     runs_.clear();
@@ -547,6 +566,7 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
     picture_draws_.clear();
     pictures_copied_ = 0;
     runs_drawn_ = 0;
+    fills_left_out_ = 0;
     frame_takes_copies_ = false;
     if (can_copy_texels_ && std::ranges::any_of(primitives, [](const ondrel::ClippedPrimitive& primitive) {
             return std::holds_alternative<ondrel::PictureCopy>(primitive.primitive);
@@ -558,7 +578,12 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
     }
     // One texel short of the glyph rows (24 down), so no rounding in the interpolation crosses into them.
     const float glyph_rows_v = 23.0f / static_cast<float>(font_texture_size_[1]);
+    const bool tracks_fills = covered_fills_.active();
     for (const auto& primitive : primitives) {
+        const ondrel::Rect scissor = scissor_px(primitive.clip_rect, ppp, screen);
+        const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
+        // A picture or a paint callback may draw anywhere in its scissor.
+        if (!mesh && tracks_fills) covered_fills_.drawn(scissor);
         if (const auto* copy = std::get_if<ondrel::PictureCopy>(&primitive.primitive)) {
             if (auto draw = copy_rectangles(*copy, ppp)) {
                 picture_draws_.push_back(*draw);
@@ -570,17 +595,22 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
             }
             continue;
         }
-        const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
         if (!mesh) continue;
         const auto base = static_cast<std::uint32_t>(frame_vertices_.size());
         const auto first_run = runs_.size();
         const bool atlas = mesh->texture_id == TextureId::font_atlas();
         const bool opaque_video = opaque_videos_.contains(mesh->texture_id);
         frame_vertices_.insert(frame_vertices_.end(), mesh->vertices.begin(), mesh->vertices.end());
-        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+        const std::size_t left_out = tracks_fills ? covered_fills_.leading_fill_indices(*mesh, scissor, ppp) : 0;
+        fills_left_out_ += left_out / 6;
+        ondrel::Rect bounds = ondrel::Rect::nothing();
+        for (std::size_t i = left_out; i + 2 < mesh->indices.size(); i += 3) {
             const auto a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
             const std::size_t vertex_count = mesh->vertices.size();
             if (a >= vertex_count || b >= vertex_count || c >= vertex_count) continue;
+            if (tracks_fills)
+                for (const auto v : {a, b, c})
+                    bounds.extend_with({mesh->vertices[v].pos.x * ppp, mesh->vertices[v].pos.y * ppp});
             const TriangleProgram program = available(program_for(mesh->vertices[a], mesh->vertices[b],
                                                                   mesh->vertices[c], atlas, glyph_rows_v, opaque_video));
             if (runs_.size() == first_run || runs_.back().program != program)
@@ -589,6 +619,7 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
             runs_.back().count += 3;
         }
         mesh_runs_.push_back({.first = first_run, .end = runs_.size(), .stacked = false, .clip = std::nullopt});
+        if (tracks_fills) covered_fills_.drawn(bounds.intersection_with(scissor));
     }
     stack_meshes_apart(primitives, ppp);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -782,7 +813,7 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
     if (first_frame_painted_ && !fill_programs_built_) build_fill_programs();
     if (!picture_programs_built_ && draws_opaque_video(primitives)) build_picture_programs();
     prepare_frame_state(screen, ppp);
-    upload_frame_geometry(primitives, ppp);
+    upload_frame_geometry(screen, primitives, ppp);
     TEXT_GRAY.store(false, std::memory_order_relaxed);
     TriangleProgram current = TriangleProgram::glyphs;  // as prepare_frame_state leaves it
 
@@ -792,13 +823,9 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
         const MeshRuns* runs = mesh ? &mesh_runs_[mesh_index++] : nullptr;
         if (runs && runs->stacked) continue;
         const auto& clip = runs && runs->clip ? *runs->clip : primitive.clip_rect;
-        auto clamp_px = [](float v, float lo, float hi) { return std::clamp(std::round(v), lo, hi); };
-        const float w = static_cast<float>(screen[0]);
+        const ondrel::Rect scissor = scissor_px(clip, ppp, screen);
+        const float min_x = scissor.min.x, min_y = scissor.min.y, max_x = scissor.max.x, max_y = scissor.max.y;
         const float h = static_cast<float>(screen[1]);
-        const float min_x = clamp_px(clip.min.x * ppp, 0.0f, w);
-        const float min_y = clamp_px(clip.min.y * ppp, 0.0f, h);
-        const float max_x = clamp_px(clip.max.x * ppp, min_x, w);
-        const float max_y = clamp_px(clip.max.y * ppp, min_y, h);
         glScissor(static_cast<GLint>(min_x), static_cast<GLint>(h - max_y), static_cast<GLsizei>(max_x - min_x),
                   static_cast<GLsizei>(max_y - min_y));
 
@@ -837,6 +864,7 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
         release_shader_compiler();
     }
     first_frame_painted_ = true;
+    covered_fills_.end();
     ONDREL_CHECK_GL_ERROR("paint_primitives");
     return {};
 }
@@ -1024,7 +1052,10 @@ ondrel::image::ColorImage Painter::read_screen_rgba(std::array<std::uint32_t, 2>
     return image;
 }
 
-void Painter::clear(std::array<std::uint32_t, 2> screen, std::array<float, 4> color) const {
+void Painter::clear(std::array<std::uint32_t, 2> screen, std::array<float, 4> color) {
+    // A dithered fill differs from a clear of its colour: each is drawn then.
+    if (switches_.dithering) covered_fills_.end();
+    else covered_fills_.begin({{0, 0}, {static_cast<float>(screen[0]), static_cast<float>(screen[1])}}, stored_colour(color));
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
     glClearColor(color[0], color[1], color[2], color[3]);
@@ -1032,8 +1063,11 @@ void Painter::clear(std::array<std::uint32_t, 2> screen, std::array<float, 4> co
 }
 
 void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::int32_t, 4> rect,
-                         std::array<float, 4> color) const {
+                         std::array<float, 4> color) {
     if (rect[2] <= 0 || rect[3] <= 0) return;
+    const auto x = static_cast<float>(rect[0]), y = static_cast<float>(rect[1]);
+    covered_fills_.cleared({{x, y}, {x + static_cast<float>(rect[2]), y + static_cast<float>(rect[3])}},
+                           stored_colour(color));
     // Dithering would speckle the quad; the clear stays exact.
     if (!first_frame_painted_ && !switches_.dithering) {
         draw_backdrop_quad(screen, rect, color);
@@ -1088,8 +1122,7 @@ void Painter::draw_backdrop_quad(std::array<std::uint32_t, 2> screen, std::array
                                  std::array<float, 4> color) const {
     prepare_frame_state(screen, 1.0f);  // positions in pixels
     glScissor(rect[0], static_cast<GLint>(screen[1]) - rect[1] - rect[3], rect[2], rect[3]);
-    const auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-    const ondrel::Color32 colour{channel(color[0]), channel(color[1]), channel(color[2]), channel(color[3])};
+    const ondrel::Color32 colour = stored_colour(color);
     const auto x0 = static_cast<float>(rect[0]), y0 = static_cast<float>(rect[1]);
     const float x1 = x0 + static_cast<float>(rect[2]), y1 = y0 + static_cast<float>(rect[3]);
     const ondrel::mesh::Vertex quad[4] = {

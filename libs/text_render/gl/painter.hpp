@@ -24,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "text_render/gl/covered_fills.hpp"
 #include "text_render/paint/image.hpp"
 #include "text_render/paint/mesh.hpp"
 #include "text_render/paint/textures.hpp"
@@ -128,12 +129,17 @@ public:
     std::expected<void, std::string> set_texture(ondrel::TextureId id, const ondrel::image::ImageDelta& delta);
     void free_texture(ondrel::TextureId id);
     ondrel::image::ColorImage read_screen_rgba(std::array<std::uint32_t, 2> screen_size_px) const;
-    void clear(std::array<std::uint32_t, 2> screen_size_px, std::array<float, 4> clear_color) const;
+    // Clears the screen, beginning a frame: the fills of the next paint that
+    // would only repeat what this frame's clears gave their pixels are left out.
+    void clear(std::array<std::uint32_t, 2> screen_size_px, std::array<float, 4> clear_color);
     // Clears one rectangle (x, y, width, height in pixels, top-left origin):
     // far cheaper than drawing it where rasterising is done in software, once
     // the first frame is painted (before, an opaque quad of the glyph program).
     void clear_rect(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
-                    std::array<float, 4> clear_color) const;
+                    std::array<float, 4> clear_color);
+    // A point of `texture` that holds opaque white, where meshes draw their
+    // plain fills (ImGui's white pixel).
+    void set_white_texel(ondrel::TextureId texture, ondrel::Pos2 uv) { covered_fills_.set_white_texel({texture, uv}); }
     void destroy();
 
     std::size_t max_texture_side() const { return max_texture_side_; }
@@ -162,6 +168,8 @@ public:
     std::size_t pictures_copied() const { return pictures_copied_; }
     // The runs of triangles the last painted frame drew, each by one program in one draw call.
     std::size_t runs_drawn() const { return runs_drawn_; }
+    // The fills the last painted frame left out, its clears having given their pixels that colour.
+    std::size_t fills_left_out() const { return fills_left_out_; }
 
 private:
     Painter() = default;
@@ -222,7 +230,8 @@ private:
     };
     // All meshes' vertices and indices in one upload, split into runs; a
     // picture copy that cannot be copied adds its rectangle.
-    void upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives, float pixels_per_point);
+    void upload_frame_geometry(std::array<std::uint32_t, 2> screen_size_px,
+                               std::span<const ondrel::ClippedPrimitive> primitives, float pixels_per_point);
     // Meshes one after another on one texture whose triangles lie apart and
     // within their clip rectangles, each with the same programs in the same
     // order (the call grid's tiles): drawn as one, each run of all of them at
@@ -258,6 +267,8 @@ private:
     std::vector<PictureDraw> picture_draws_;
     std::size_t pictures_copied_ = 0;
     mutable std::size_t runs_drawn_ = 0;
+    covered_fills::CoveredFills covered_fills_;
+    std::size_t fills_left_out_ = 0;
     // What the fill programs are built from, after the first frame.
     std::string declaration_, shader_prefix_;
     ProgramSwitches switches_;

@@ -50,6 +50,10 @@ struct Rect {
             max.y = std::max(max.y, p.y);
         }
     }
+    // Empty (not positive) when they share nothing.
+    Rect intersection_with(const Rect& o) const {
+        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)}, {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
+    }
     Rect union_with(const Rect& o) const {
         return {{std::min(min.x, o.min.x), std::min(min.y, o.min.y)},
                 {std::max(max.x, o.max.x), std::max(max.y, o.max.y)}};

@@ -328,7 +328,8 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     auto painter = Painter::create("", std::nullopt, false);
     if (!painter) return std::unexpected("couldn't set up the painter: " + painter.error());
     gui->painter = std::move(*painter);
-    bridge::install_imgui_font_texture(gui->textures, bridge::FontPixels::premultiplied);
+    const auto imgui_atlas_texture = bridge::install_imgui_font_texture(gui->textures, bridge::FontPixels::premultiplied);
+    gui->painter->set_white_texel(imgui_atlas_texture, {io.Fonts->TexUvWhitePixel.x, io.Fonts->TexUvWhitePixel.y});
     io.Fonts->ClearTexData();  // the painter holds the atlas now: ImGui's two pixel copies go
     gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
     gui->frame_clock = std::make_unique<ImGuiFrameClock>([raw = window.get()](double seconds) {
@@ -629,5 +630,7 @@ ondrel::image::ColorImage Window::read_pixels() const {
 }
 
 std::uint64_t Window::reused_frames() const { return gui_->frame_reuse.reused_frames(); }
+
+std::size_t Window::fills_left_out() const { return gui_->painter->fills_left_out(); }
 
 }  // namespace kestrava::window

@@ -112,6 +112,9 @@ public:
     ondrel::image::ColorImage read_pixels() const;
     // Frames that drew nothing, the screen already showing what they held.
     std::uint64_t reused_frames() const;
+    // The opaque fills the last painted frame left out: its backdrops had
+    // given their pixels that colour already.
+    std::size_t fills_left_out() const;
     // Whether its context was made on the warm-up thread's connection (not by SDL).
     bool context_on_warm_up_display() const { return warm_up_context_ != nullptr; }
 

@@ -85,4 +85,17 @@ TEST(WindowFrameReuse, HoverAndTypingShowAndStayShownOverTheUnchangedFramesAfter
     EXPECT_GT(pixels_changed(hovered, typed, 380, height - 60, width - 200, height), 150) << "the typed text shows";
 }
 
+// The channel's panels lie on the main area's backdrop, in its colour: a
+// painted frame leaves their fills out (the pixels they would draw are the
+// backdrop's already; the painter's tests show they come out the same).
+TEST(WindowFrameReuse, PanelsOnTheBackdropOfTheirColourAreNotFilledAgain) {
+    std::size_t left_out = 0;
+    window_test::run_in_channel("kestrava-fills-left-out", window_test::kGeneral, [&](Window& window, App&, int frame) {
+        if (frame < 4) return true;
+        left_out = window.fills_left_out();
+        return false;
+    });
+    EXPECT_GE(left_out, 2u) << "the channel's header and its messages' panel";
+}
+
 }  // namespace

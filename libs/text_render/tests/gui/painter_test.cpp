@@ -361,6 +361,51 @@ TEST_F(PainterTest, BackdropsOfTheFirstFrameMatchTheLaterClears) {
     EXPECT_EQ(later.pixel(44, 12), (Pixel{255, 255, 255, 255}));  // the picture drawn over it
 }
 
+// A panel's fill on a backdrop of its own colour changes no pixel: with the
+// atlas's solid texel known as white it is left out, on the first frame (the
+// glyph program) and later ones (the fill programs), and the frames come out
+// as a painter that draws it paints them. A fill reaching past the backdrop
+// is drawn.
+TEST_F(PainterTest, AFillOnABackdropOfItsOwnColourIsLeftOutAndChangesNoPixel) {
+    const ondrel::Pos2 solid{0.5f / kAtlasW, 0.5f / kAtlasH};
+    constexpr Color32 kPanel{40, 90, 200, 255};
+    const auto frame = [&] {
+        painter_->clear(gl_.size(), {0, 0, 0, 1});
+        painter_->clear_rect(gl_.size(), {0, 0, 40, 40}, {40 / 255.0f, 90 / 255.0f, 200 / 255.0f, 1.0f});
+        ondrel::mesh::Mesh panel;  // its fill, a glyph and a red fill over it
+        panel.add_rect_with_uv({{0, 0}, {32, 32}}, {solid, solid}, kPanel);
+        panel.append(std::get<ondrel::mesh::Mesh>(texel_quad().primitive));
+        panel.add_rect_with_uv({{20, 20}, {30, 30}}, {solid, solid}, Color32{255, 0, 0, 255});
+        ondrel::mesh::Mesh past;
+        past.add_rect_with_uv({{36, 0}, {48, 8}}, {solid, solid}, kPanel);
+        const ondrel::Rect screen{{0, 0}, {64, 64}};
+        const std::vector<ondrel::ClippedPrimitive> primitives{{screen, std::move(panel)}, {screen, std::move(past)}};
+        EXPECT_TRUE(painter_->paint_primitives(gl_.size(), 1.0f, primitives));
+        return std::pair{painter_->read_screen_rgba(gl_.size()), painter_->fills_left_out()};
+    };
+    const auto [drawn_first, none_first] = frame();
+    const auto [drawn_later, none_later] = frame();
+    ASSERT_TRUE(painter_->fill_programs_built());
+    EXPECT_EQ(none_first + none_later, 0u) << "no white texel known";
+
+    painter_->destroy();
+    auto created = Painter::create("", std::nullopt, false);
+    ASSERT_TRUE(created) << created.error();
+    painter_ = std::move(*created);
+    ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
+    painter_->set_white_texel(TextureId::font_atlas(), solid);
+    const auto [first, left_out_first] = frame();
+    const auto [later, left_out_later] = frame();
+    EXPECT_EQ(left_out_first, 1u);
+    EXPECT_EQ(left_out_later, 1u);
+    EXPECT_EQ(first.rgba, drawn_first.rgba);
+    EXPECT_EQ(later.rgba, drawn_later.rgba);
+    EXPECT_EQ(later.pixel(5, 5), (Pixel{40, 90, 200, 255}));
+    EXPECT_EQ(later.pixel(25, 25), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(later.pixel(44, 4), (Pixel{40, 90, 200, 255})) << "the fill past the backdrop";
+    EXPECT_EQ(later.pixel(44, 12), (Pixel{0, 0, 0, 255}));
+}
+
 // Preparing the later frames between two frames, and releasing the shown
 // frame after one, leave the picture as it was; the next frame, drawn by the
 // fill programs, is the same.
