@@ -59,9 +59,7 @@ bool runs_only_known_callbacks(const Frame& frame) {
 
 std::expected<void, std::string> paint(painter::Painter& painter, const Frame& frame,
                                        const ondrel::textures::TexturesDelta& delta) {
-    painter.clear(frame.screen_size_px, frame.clear_colour);
-    for (const auto& backdrop : frame.backdrops)
-        painter.clear_rect(frame.screen_size_px, backdrop.rect_px, backdrop.colour);
+    painter.clear_with_backdrops(frame.screen_size_px, frame.clear_colour, frame.backdrops);
     return painter.paint_and_update_textures(frame.screen_size_px, frame.pixels_per_point, frame.primitives, delta);
 }
 

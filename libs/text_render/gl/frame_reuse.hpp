@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "text_render/gl/backdrops.hpp"
 #include "text_render/paint/mesh.hpp"
 #include "text_render/paint/textures.hpp"
 
@@ -21,13 +22,7 @@ class Painter;
 
 namespace ondrel_gl::frame_reuse {
 
-// A rectangle cleared to an opaque colour before the meshes (pixels: x, y,
-// width, height, top-left origin).
-struct Backdrop {
-    std::array<std::int32_t, 4> rect_px{};
-    std::array<float, 4> colour{};
-    bool operator==(const Backdrop&) const = default;
-};
+using Backdrop = backdrops::Backdrop;
 
 // Everything one frame draws.
 struct Frame {

@@ -549,6 +549,11 @@ ondrel::Rect scissor_px(const ondrel::Rect& clip, float ppp, std::array<std::uin
     return {{min_x, min_y}, {clamp_px(clip.max.x * ppp, min_x, w), clamp_px(clip.max.y * ppp, min_y, h)}};
 }
 
+ondrel::Rect as_rect(const backdrops::PixelRect& r) {
+    const auto x = static_cast<float>(r[0]), y = static_cast<float>(r[1]);
+    return {{x, y}, {x + static_cast<float>(r[2]), y + static_cast<float>(r[3])}};
+}
+
 // A clear colour in the bytes the framebuffer keeps.
 ondrel::Color32 stored_colour(std::array<float, 4> color) {
     const auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
@@ -1062,12 +1067,30 @@ void Painter::clear(std::array<std::uint32_t, 2> screen, std::array<float, 4> co
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void Painter::clear_with_backdrops(std::array<std::uint32_t, 2> screen, std::array<float, 4> color,
+                                   std::span<const backdrops::Backdrop> backdrops) {
+    const auto lone = first_frame_painted_ || switches_.dithering || color[3] < 1.0f
+                          ? std::nullopt
+                          : backdrops::largest_lone_backdrop(backdrops);
+    if (!lone) {
+        clear(screen, color);
+        for (const auto& backdrop : backdrops) clear_rect(screen, backdrop.rect_px, backdrop.colour);
+        return;
+    }
+    // Its pixels take the whole clear, which costs no shading.
+    clear(screen, backdrops[*lone].colour);
+    for (const auto& rect : backdrops::outside_backdrops(screen, backdrops)) draw_backdrop_quad(screen, rect, color);
+    for (std::size_t i = 0; i < backdrops.size(); ++i)
+        if (i != *lone) clear_rect(screen, backdrops[i].rect_px, backdrops[i].colour);
+    // What the frame's fills lie on: as the plain order clears it.
+    covered_fills_.begin({{0, 0}, {static_cast<float>(screen[0]), static_cast<float>(screen[1])}}, stored_colour(color));
+    for (const auto& backdrop : backdrops) covered_fills_.cleared(as_rect(backdrop.rect_px), stored_colour(backdrop.colour));
+}
+
 void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::int32_t, 4> rect,
                          std::array<float, 4> color) {
     if (rect[2] <= 0 || rect[3] <= 0) return;
-    const auto x = static_cast<float>(rect[0]), y = static_cast<float>(rect[1]);
-    covered_fills_.cleared({{x, y}, {x + static_cast<float>(rect[2]), y + static_cast<float>(rect[3])}},
-                           stored_colour(color));
+    covered_fills_.cleared(as_rect(rect), stored_colour(color));
     // Dithering would speckle the quad; the clear stays exact.
     if (!first_frame_painted_ && !switches_.dithering) {
         draw_backdrop_quad(screen, rect, color);

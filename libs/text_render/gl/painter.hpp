@@ -24,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "text_render/gl/backdrops.hpp"
 #include "text_render/gl/covered_fills.hpp"
 #include "text_render/paint/image.hpp"
 #include "text_render/paint/mesh.hpp"
@@ -137,6 +138,12 @@ public:
     // the first frame is painted (before, an opaque quad of the glyph program).
     void clear_rect(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
                     std::array<float, 4> clear_color);
+    // clear, then clear_rect for each backdrop in turn. Before the first frame
+    // is painted (backdrops are quads then) the screen is cleared to the
+    // largest backdrop's colour instead, when it shares no pixel with another,
+    // and only the rest is drawn: the same pixels.
+    void clear_with_backdrops(std::array<std::uint32_t, 2> screen_size_px, std::array<float, 4> clear_color,
+                              std::span<const backdrops::Backdrop> backdrops);
     // A point of `texture` that holds opaque white, where meshes draw their
     // plain fills (ImGui's white pixel).
     void set_white_texel(ondrel::TextureId texture, ondrel::Pos2 uv) { covered_fills_.set_white_texel({texture, uv}); }

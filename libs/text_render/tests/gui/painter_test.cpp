@@ -361,6 +361,38 @@ TEST_F(PainterTest, BackdropsOfTheFirstFrameMatchTheLaterClears) {
     EXPECT_EQ(later.pixel(44, 12), (Pixel{255, 255, 255, 255}));  // the picture drawn over it
 }
 
+// The first frame's clear takes the largest lone backdrop's colour and only
+// the rest is drawn as quads: the pixels every backdrop cleared in turn give.
+TEST_F(PainterTest, TheFirstFrameClearedToItsLargestBackdropShowsWhatEachClearedInTurnShows) {
+    const std::vector<ondrel_gl::backdrops::Backdrop> backdrops{
+        {{0, 8, 16, 56}, {17 / 255.0f, 15 / 255.0f, 14 / 255.0f, 1}},
+        {{16, 8, 48, 56}, {40 / 255.0f, 90 / 255.0f, 200 / 255.0f, 1}},
+        {{20, 20, 8, 8}, {1, 0, 0, 1}}};
+    const std::array<float, 4> clear{12 / 255.0f, 12 / 255.0f, 12 / 255.0f, 1};
+    const auto first_frame = [&](bool in_turn) {
+        painter_->destroy();
+        auto created = Painter::create("", std::nullopt, false);
+        EXPECT_TRUE(created);
+        painter_ = std::move(*created);
+        EXPECT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
+        if (in_turn) {
+            painter_->clear(gl_.size(), clear);
+            for (const auto& b : backdrops) painter_->clear_rect(gl_.size(), b.rect_px, b.colour);
+        } else {
+            painter_->clear_with_backdrops(gl_.size(), clear, backdrops);
+        }
+        EXPECT_TRUE(painter_->paint_primitives(gl_.size(), 1.0f, std::vector{texel_quad()}));
+        return painter_->read_screen_rgba(gl_.size());
+    };
+    const auto in_turn = first_frame(true);
+    const auto at_once = first_frame(false);
+    EXPECT_EQ(at_once.rgba, in_turn.rgba);
+    EXPECT_EQ(at_once.pixel(30, 4), (Pixel{12, 12, 12, 255}));   // above every backdrop
+    EXPECT_EQ(at_once.pixel(40, 40), (Pixel{40, 90, 200, 255}));  // the largest
+    EXPECT_EQ(at_once.pixel(22, 22), (Pixel{255, 0, 0, 255}));     // the one over it
+    EXPECT_EQ(at_once.pixel(4, 40), (Pixel{17, 15, 14, 255}));
+}
+
 // A panel's fill on a backdrop of its own colour changes no pixel: with the
 // atlas's solid texel known as white it is left out, on the first frame (the
 // glyph program) and later ones (the fill programs), and the frames come out
