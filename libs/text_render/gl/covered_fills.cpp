@@ -63,7 +63,7 @@ std::optional<ondrel::Rect> CoveredFills::fill_at(const ondrel::mesh::Mesh& mesh
         if (!in_one(two[i])) lone_two = two[i];
     }
     if (shared_count != 2) return std::nullopt;
-    const auto& at = [&](std::uint32_t v) -> const ondrel::mesh::Vertex& { return mesh.vertices[v]; };
+    const auto at = [&](std::uint32_t v) -> const ondrel::mesh::Vertex& { return mesh.vertices[v]; };
     colour = at(one[0]).color;
     for (const std::uint32_t v : {shared[0], shared[1], lone_one, lone_two})
         if (at(v).color != colour || at(v).uv != white_->uv) return std::nullopt;

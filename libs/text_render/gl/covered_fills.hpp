@@ -4,8 +4,8 @@
 // panel's background) changes no pixel when the frame's clears already gave
 // every pixel it covers that colour and nothing drawn before it reaches
 // them. With a software renderer each such pixel would cost a run of the
-// fragment program; the pages' backgrounds lie on backdrops of their own
-// colour, so this is most of a frame's pixels.
+// fragment program, and the pages' panels lie on backdrops of their own
+// colour (on the demo's friends page, over a third of a frame's fragments).
 
 #include <cstddef>
 #include <optional>

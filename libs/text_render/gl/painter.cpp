@@ -549,6 +549,10 @@ ondrel::Rect scissor_px(const ondrel::Rect& clip, float ppp, std::array<std::uin
     return {{min_x, min_y}, {clamp_px(clip.max.x * ppp, min_x, w), clamp_px(clip.max.y * ppp, min_y, h)}};
 }
 
+ondrel::Rect whole_screen(std::array<std::uint32_t, 2> screen) {
+    return {{0, 0}, {static_cast<float>(screen[0]), static_cast<float>(screen[1])}};
+}
+
 ondrel::Rect as_rect(const backdrops::PixelRect& r) {
     const auto x = static_cast<float>(r[0]), y = static_cast<float>(r[1]);
     return {{x, y}, {x + static_cast<float>(r[2]), y + static_cast<float>(r[3])}};
@@ -1060,7 +1064,7 @@ ondrel::image::ColorImage Painter::read_screen_rgba(std::array<std::uint32_t, 2>
 void Painter::clear(std::array<std::uint32_t, 2> screen, std::array<float, 4> color) {
     // A dithered fill differs from a clear of its colour: each is drawn then.
     if (switches_.dithering) covered_fills_.end();
-    else covered_fills_.begin({{0, 0}, {static_cast<float>(screen[0]), static_cast<float>(screen[1])}}, stored_colour(color));
+    else covered_fills_.begin(whole_screen(screen), stored_colour(color));
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
     glClearColor(color[0], color[1], color[2], color[3]);
@@ -1083,7 +1087,7 @@ void Painter::clear_with_backdrops(std::array<std::uint32_t, 2> screen, std::arr
     for (std::size_t i = 0; i < backdrops.size(); ++i)
         if (i != *lone) clear_rect(screen, backdrops[i].rect_px, backdrops[i].colour);
     // What the frame's fills lie on: as the plain order clears it.
-    covered_fills_.begin({{0, 0}, {static_cast<float>(screen[0]), static_cast<float>(screen[1])}}, stored_colour(color));
+    covered_fills_.begin(whole_screen(screen), stored_colour(color));
     for (const auto& backdrop : backdrops) covered_fills_.cleared(as_rect(backdrop.rect_px), stored_colour(backdrop.colour));
 }
 
