@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -157,23 +158,30 @@ void print_stages(double first_frame_ms) {
     std::printf("  %-48s %8.1f (+%.1f)\n", "first frame presented", first_frame_ms, first_frame_ms - last);
 }
 
-// Medians in MB of every "part" line, the bare window's beside the demo's.
+// Medians in MB of every "part" line, the bare window's beside the demo's at
+// its first frame, the first frame after READY, after the tour and the trim.
 void print_breakdown() {
     const std::string bare = "bench_startup_probe_bare part first ";
     const std::string demo = "bench_startup_probe_demo part ";
     std::printf("\nwhere the memory lies (MB; resident: /proc/self/smaps by mapping, allocator: mimalloc's "
                 "mi_process_info, held: what the program holds; medians):\n");
-    std::printf("  %-36s %8s %8s %8s %8s\n", "", "bare", "first", "tour", "trimmed");
-    std::map<std::string, std::array<double, 4>> rows;
+    constexpr std::array<std::string_view, 4> kDemoPhases = {"first ", "ready ", "tour ", "trimmed "};
+    std::printf("  %-36s %8s %8s %8s %8s %8s\n", "", "bare", "first", "ready", "tour", "trimmed");
+    std::map<std::string, std::array<double, 5>> rows;
     for (const auto& [key, values] : samples) {
         const double mb = median(values).rss_mb;
         if (key.starts_with(bare)) rows[key.substr(bare.size())][0] = mb;
-        else if (key.starts_with(demo + "first ")) rows[key.substr(demo.size() + 6)][1] = mb;
-        else if (key.starts_with(demo + "tour ")) rows[key.substr(demo.size() + 5)][2] = mb;
-        else if (key.starts_with(demo + "trimmed ")) rows[key.substr(demo.size() + 8)][3] = mb;
+        for (std::size_t phase = 0; phase < kDemoPhases.size(); ++phase) {
+            const std::string prefix = demo + std::string(kDemoPhases[phase]);
+            if (key.starts_with(prefix)) rows[key.substr(prefix.size())][phase + 1] = mb;
+        }
     }
     for (const auto& [name, mb] : rows)
-        std::printf("  %-36s %8.1f %8.1f %8.1f %8.1f\n", name.c_str(), mb[0], mb[1], mb[2], mb[3]);
+        std::printf("  %-36s %8.1f %8.1f %8.1f %8.1f %8.1f\n", name.c_str(), mb[0], mb[1], mb[2], mb[3], mb[4]);
+    const auto growth = [&](const char* row) { return rows[row][2] - rows[row][1]; };
+    std::printf("  from the first frame to READY's (the store and its views, the later frames' shader programs, the "
+                "modules loaded meanwhile): allocator committed %+.1f MB, heap resident %+.1f MB\n",
+                growth("allocator:committed"), growth("resident:heap-and-anonymous"));
     for (const char* phase : {"first", "tour"}) {
         for (const char* what : {"threads", "libraries"}) {
             const auto found = samples.find(std::string("bench_startup_probe_demo count ") + phase + " " + what);

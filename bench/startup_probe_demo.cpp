@@ -235,6 +235,7 @@ int main(int argc, char** argv) {
                  if (tour_over) report_tour_and_exit(window);
                  if (app.store().me && tour_frame < 0) {
                      report(fd, "ready");
+                     report_parts(fd, "ready", window);
                      places = tour_places(app);
                      tour_frame = 0;
                  }
