@@ -6,9 +6,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "util/driver_options.hpp"
 #include "util/named_thread.hpp"
-
-extern char** environ;
 
 namespace kestrava::shell {
 namespace {
@@ -28,7 +27,9 @@ std::expected<void, std::string> start_detached(const std::vector<std::string>& 
     for (auto& argument : owned) pointers.push_back(argument.data());
     pointers.push_back(nullptr);
     pid_t child = 0;
-    if (const int error = ::posix_spawnp(&child, owned.front().c_str(), nullptr, nullptr, pointers.data(), environ);
+    const auto environment = util::driver_options::environment_for_children();
+    if (const int error =
+            ::posix_spawnp(&child, owned.front().c_str(), nullptr, nullptr, pointers.data(), environment.data());
         error != 0)
         return std::unexpected(std::string(std::strerror(error)));
     // Some programs wait for what they started; their end is awaited aside.

@@ -1,11 +1,12 @@
 #include "shell/restart.hpp"
 
 #include <spawn.h>
-#include <unistd.h>  // environ
 
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "util/driver_options.hpp"
 
 namespace kestrava::shell {
 
@@ -19,7 +20,9 @@ std::expected<void, std::string> start_program_again(const std::vector<std::stri
     if (argv.empty()) argv.push_back(const_cast<char*>(program_text.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (const int failed = ::posix_spawn(&pid, program_text.c_str(), nullptr, nullptr, argv.data(), environ))
+    // The program sets its driver options again, as the first start did.
+    const auto environment = util::driver_options::environment_for_children();
+    if (const int failed = ::posix_spawn(&pid, program_text.c_str(), nullptr, nullptr, argv.data(), environment.data()))
         return std::unexpected(std::string(std::strerror(failed)));
     return {};
 }

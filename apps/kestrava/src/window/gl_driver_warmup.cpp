@@ -3,24 +3,21 @@
 #include <epoxy/glx.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
 
+#include "util/driver_options.hpp"
 #include "util/named_thread.hpp"
 
 namespace kestrava::window {
 namespace {
 
-// Mesa's software renderer compiles each shader variant with LLVM when it is
-// first drawn, about twice as fast without LLVM's optimisation (the first
-// frame's three variants 48 ms of CPU time instead of 90), and the frames it
-// then draws cost about 5 % more. The driver reads this once, as it loads: set
-// before main, while the process has one thread, unless the person set it.
-const bool quick_shader_compiles = (::setenv("GALLIVM_PERF", "nopt", 0), true);
+// Before main, while the process has one thread: every program that opens this
+// window (the first frame's three shader compiles 48 ms of CPU instead of 90).
+const bool quick_shader_compiles = (util::driver_options::prefer_quick_shader_compiles(), true);
 
 }  // namespace
 

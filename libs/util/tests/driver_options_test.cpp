@@ -1,0 +1,71 @@
+#include "util/driver_options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace util::driver_options {
+namespace {
+
+std::vector<std::string> texts(const std::vector<char*>& environment) {
+    std::vector<std::string> out;
+    for (char* entry : environment)
+        if (entry) out.emplace_back(entry);
+    return out;
+}
+
+TEST(DriverOptions, AnEnvironmentLessOneVariableKeepsEveryOtherEntryInOrder) {
+    std::string a = "A=1", perf = "GALLIVM_PERF=nopt", longer = "GALLIVM_PERFX=2", bare = "GALLIVM_PERF", b = "B=";
+    char* environment[] = {a.data(), perf.data(), longer.data(), bare.data(), b.data(), nullptr};
+    const auto kept = environment_without(environment, "GALLIVM_PERF");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back(), nullptr);
+    EXPECT_EQ(texts(kept), (std::vector<std::string>{"A=1", "GALLIVM_PERFX=2", "GALLIVM_PERF", "B="}));
+    char* empty[] = {nullptr};
+    EXPECT_EQ(environment_without(empty, "GALLIVM_PERF"), std::vector<char*>{nullptr});
+}
+
+// Puts the variable back as the case found it.
+class ShaderOptions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv("GALLIVM_PERF")) before_ = value;
+    }
+    void TearDown() override {
+        ::setenv("GALLIVM_PERF", "", 1);
+        prefer_quick_shader_compiles();  // a value it did not set: it forgets its own
+        if (before_) ::setenv("GALLIVM_PERF", before_->c_str(), 1);
+        else ::unsetenv("GALLIVM_PERF");
+    }
+    static bool children_see_it() {
+        for (const auto& entry : texts(environment_for_children()))
+            if (entry.starts_with("GALLIVM_PERF=")) return true;
+        return false;
+    }
+
+private:
+    std::optional<std::string> before_;
+};
+
+TEST_F(ShaderOptions, SetWhereThePersonSetNoneAndLeftOutOfWhatChildrenGet) {
+    ::unsetenv("GALLIVM_PERF");
+    EXPECT_TRUE(prefer_quick_shader_compiles());
+    ASSERT_NE(std::getenv("GALLIVM_PERF"), nullptr);
+    EXPECT_STREQ(std::getenv("GALLIVM_PERF"), "nopt");
+    EXPECT_FALSE(children_see_it());
+}
+
+TEST_F(ShaderOptions, ThePersonsValueStaysAndChildrenGetIt) {
+    for (const char* value : {"brilinear", ""}) {
+        ::setenv("GALLIVM_PERF", value, 1);
+        EXPECT_FALSE(prefer_quick_shader_compiles()) << "'" << value << "'";
+        EXPECT_STREQ(std::getenv("GALLIVM_PERF"), value);
+        EXPECT_TRUE(children_see_it()) << "'" << value << "'";
+    }
+}
+
+}  // namespace
+}  // namespace util::driver_options
