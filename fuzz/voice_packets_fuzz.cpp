@@ -6,10 +6,12 @@
 // 128 NACKed numbers without duplicates.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <vector>
 
+#include "voice/transport/aead_module.hpp"
 #include "voice/transport/encryption.hpp"
 #include "voice/transport/udp.hpp"
 
@@ -29,6 +31,16 @@ void check_feedback(const std::optional<voice::crypto::RtcpFeedback>& feedback) 
 
 }  // namespace
 
+// Without the cipher module nothing seals and the sealed paths would go untried.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const auto& cipher = voice::crypto::aead_module::seam.module();
+    if (!cipher) {
+        std::fprintf(stderr, "voice_packets_fuzz: %s\n", cipher.error().c_str());
+        std::abort();
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const uint8_t mode = data[0] % 4;
@@ -44,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (bytes.size() < 12) break;
             const size_t header = std::min<size_t>(bytes.size(), 12 + 4 * static_cast<size_t>(bytes[0] & 0x0F) + ((bytes[0] & 0x10) ? 4 : 0));
             auto sealed = encryption.seal(bytes.first(header), bytes.subspan(header));
-            if (!sealed) break;
+            require(sealed.has_value());
             auto opened = encryption.open(*sealed);
             if (opened) require(opened->payload.size() <= bytes.size() - header);
             (void)encryption.open(bytes);
@@ -53,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2: {
             if (bytes.size() < 8) break;
             auto sealed = encryption.seal(bytes.first(8), bytes.subspan(8));
-            if (!sealed) break;
+            require(sealed.has_value());
             auto clear = encryption.open_rtcp(*sealed);
             if (clear) require(clear->size() == bytes.size());
             check_feedback(encryption.feedback(*sealed, 0x01020304));

@@ -111,7 +111,7 @@ std::vector<SidebarRow> Store::channel_tree(Id guild_id) const {
         if (children.empty()) continue;
         std::stable_sort(children.begin(), children.end(), channel_order);
         // Made in place: GCC 12 misreads a moved row's inactive alternatives as uninitialised.
-        rows.emplace_back().row.emplace<SidebarRow::Category>(category->id, store::channel_title(*category));
+        rows.emplace_back().row.emplace<SidebarRow::Category>(SidebarRow::Category{category->id, store::channel_title(*category)});
         for (const Channel* channel : children) add_channel_rows(channel);
     }
     return rows;
