@@ -7,6 +7,9 @@
 
 namespace discord::settings_proto::test {
 
+// The moment the tests decode and save at, in milliseconds.
+constexpr uint64_t kNow = 1'700'000'000'000;
+
 inline std::string ld(uint64_t number, const std::string& payload) {
     std::string out;
     write_field(number, payload, out);

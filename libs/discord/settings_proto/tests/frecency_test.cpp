@@ -11,7 +11,6 @@ namespace {
 using namespace test;
 using namespace std::string_literals;
 
-constexpr uint64_t kNow = 1'700'000'000'000;
 constexpr uint64_t kDay = 86'400'000;
 
 std::string packed(std::initializer_list<uint64_t> values) {

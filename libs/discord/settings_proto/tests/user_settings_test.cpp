@@ -12,8 +12,6 @@ namespace {
 using namespace test;
 using namespace std::string_literals;
 
-constexpr uint64_t kSettingsNow = 1'700'000'000'000;
-
 // Stored settings shaped as the service keeps them (protoc --decode_raw):
 //   1 { 1: 12  3: 42 }
 //   11 { 1 { 1: "online" }
@@ -48,7 +46,7 @@ TEST(DecodeWire, ReadsStatusLocaleThemeAndVersion) {
     const auto theme = ld(3, uw(2, 7) + ld(4, ld(1, "#ff00aa") + ld(1, "#12345") + ld(1, "x123456") + ld(1, "#zzzzzz") +
                                              vi(3, 0xFFFFFFFF) + vi(4, 40)));
     const auto wire = ld(1, vi(3, 42)) + ld(11, tw(1, "dnd")) + ld(11, tw(1, "")) + ld(12, tw(1, "fr")) + ld(13, theme);
-    const auto settings = decode_wire(wire, kSettingsNow).value();
+    const auto settings = decode_wire(wire, kNow).value();
     EXPECT_EQ(settings.data_version, 42u);
     EXPECT_EQ(settings.status, "dnd");  // an empty status text leaves the earlier one
     EXPECT_EQ(settings.locale, "fr");
@@ -67,18 +65,18 @@ TEST(DecodeWire, KeepsOnlyLiveCustomStatuses) {
     const Case cases[] = {
         {f64(2, 99), std::nullopt},                                     // only an emoji id
         {ld(1, "hi") + f64(4, 0), "hi"},                                // expiry 0 = none
-        {ld(1, "hi") + f64(4, kSettingsNow), "hi"},                             // expires this millisecond
-        {ld(1, "hi") + f64(4, kSettingsNow - 1), std::nullopt},                 // expired
+        {ld(1, "hi") + f64(4, kNow), "hi"},                             // expires this millisecond
+        {ld(1, "hi") + f64(4, kNow - 1), std::nullopt},                 // expired
         {ld(3, "\xF0\x9F\x94\xA5") + tw(6, "details"), ""},             // emoji name alone
     };
     for (const auto& c : cases) {
-        const auto settings = decode_wire(ld(11, ld(2, c.custom)), kSettingsNow).value();
+        const auto settings = decode_wire(ld(11, ld(2, c.custom)), kNow).value();
         ASSERT_EQ(settings.custom_status.has_value(), c.text.has_value()) << c.custom;
         if (c.text) {
             EXPECT_EQ(settings.custom_status->text, *c.text);
         }
     }
-    const auto details = decode_wire(ld(11, ld(2, ld(3, "x") + tw(6, "d"))), kSettingsNow).value();
+    const auto details = decode_wire(ld(11, ld(2, ld(3, "x") + tw(6, "d"))), kNow).value();
     EXPECT_EQ(details.custom_status->details, "d");
     EXPECT_EQ(details.custom_status->emoji_name, "x");
 }
@@ -95,19 +93,19 @@ TEST(DecodeWire, FailsAsAWholeOnMalformedKnownFields) {
         ld(15, ld(1, vi(1, 5) + ld(2, ""))),          // favourite key of wire type 0
         "\x0a"s,                                      // truncated
     };
-    for (const auto& wire : bad) EXPECT_FALSE(decode_wire(wire, kSettingsNow)) << util::base64_encode(wire);
+    for (const auto& wire : bad) EXPECT_FALSE(decode_wire(wire, kNow)) << util::base64_encode(wire);
     // 65,536 bytes are accepted: a status wrapper padded by one long unknown field.
     std::string padded = tw(1, "idle");
     padded += ld(9, std::string(65536 - padded.size() - 4, 'a'));
     ASSERT_EQ(padded.size(), 65536u);
-    EXPECT_EQ(decode_wire(ld(11, padded), kSettingsNow)->status, "idle");
+    EXPECT_EQ(decode_wire(ld(11, padded), kNow)->status, "idle");
     EXPECT_FALSE(decode("YWI"));
 }
 
 TEST(DecodeWire, CleansTheFolderList) {
     constexpr uint64_t A = 1, B = 2, C = 3;
     const auto list = ld(1, ld(1, ids({A, B}))) + ld(1, ld(1, ids({B, C, 0})) + uw(2, 7)) + ld(1, ld(1, ids({A})));
-    const auto folders = decode_wire(ld(14, list), kSettingsNow)->folders;
+    const auto folders = decode_wire(ld(14, list), kNow)->folders;
     const std::vector<Folder> expected{
         {.id = {}, .guild_ids = {A}, .name = {}, .color = {}},
         {.id = {}, .guild_ids = {B}, .name = {}, .color = {}},
@@ -160,7 +158,7 @@ TEST(EncodeStatusPatch, KeepsUnknownStatusFieldsAndRewritesTheRest) {
 }
 
 TEST(DecodeWire, ReadsTheThemeBaseMixSigned) {
-    const auto stored = decode_wire(kStoredSettings, kSettingsNow).value();
+    const auto stored = decode_wire(kStoredSettings, kNow).value();
     EXPECT_EQ(stored.base_mix, -20.0f);
     EXPECT_EQ(stored.angle, -45.0f);
     EXPECT_EQ(stored.preset, 5u);
@@ -180,7 +178,7 @@ TEST(DecodeWire, ReadsTheThemeBaseMixSigned) {
 }
 
 TEST(DecodeWire, WritesNegativeThemeValuesBackAsStored) {
-    auto stored = decode_wire(kStoredSettings, kSettingsNow).value();
+    auto stored = decode_wire(kStoredSettings, kNow).value();
     EXPECT_EQ(stored.raw.to_wire(), kStoredSettings);
     // A write beside the theme keeps its ten-byte varints.
     const uint64_t developer_mode[] = {13, 2};
@@ -188,11 +186,11 @@ TEST(DecodeWire, WritesNegativeThemeValuesBackAsStored) {
     const auto written = stored.raw.to_wire();
     EXPECT_EQ(payload_at(written, {13, 3, 4}), payload_at(kStoredSettings, {13, 3, 4}));
     EXPECT_NE(protoc_decode_raw(written).find("4: 18446744073709551596"), std::string::npos);
-    EXPECT_EQ(decode_wire(written, kSettingsNow)->base_mix, -20.0f);
+    EXPECT_EQ(decode_wire(written, kNow)->base_mix, -20.0f);
 }
 
 TEST(EncodeStatusPatch, KeepsTheCustomStatusFieldsItDoesNotWrite) {
-    const auto stored = decode_wire(kStoredSettings, kSettingsNow).value();
+    const auto stored = decode_wire(kStoredSettings, kNow).value();
     ASSERT_EQ(stored.custom_status->details, "Focus");
     const auto stored_custom = payload_at(kStoredSettings, {11, 2});
 
@@ -221,7 +219,7 @@ TEST(EncodeStatusPatch, KeepsTheCustomStatusFieldsItDoesNotWrite) {
 )");
     auto merged = stored.raw;
     merged.merge(RawSettings::from_wire(idle).value());
-    const auto after = decode_wire(merged.to_wire(), kSettingsNow).value();
+    const auto after = decode_wire(merged.to_wire(), kNow).value();
     EXPECT_EQ(after.status, "idle");
     EXPECT_EQ(after.custom_status, stored.custom_status);
 
