@@ -157,6 +157,7 @@ bool same_bytes(const ImVector<T>& a, const ImVector<T>& b) {
 // packed, and a copy (whose meshes may be changed) starts unpacked.
 TEST_F(ImGuiFrame, PackedQuadsDrawWhatTheRowsDraw) {
     using namespace ondrel::text;
+    using text_layout_types::LayoutJob;
     fonts::Fonts fonts(1.0f, 4096, fonts::FontDefinitions::builtin());
     fonts::Fonts scaled(1.3f, 4096, fonts::FontDefinitions::builtin());
     const fonts::FontId font{14.0f, fonts::FontFamily::proportional()};

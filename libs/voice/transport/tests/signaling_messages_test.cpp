@@ -1,5 +1,6 @@
 #include "voice/transport/signaling_messages.hpp"
 
+#include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
 #include "util/json_text.hpp"
