@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/json/parse.hpp>
+
 #include "app_harness.hpp"
 #include "backend/command.hpp"
 #include "call/call_paint.hpp"
@@ -22,6 +24,7 @@
 
 namespace {
 
+namespace backend = kestrava::backend;
 using discord::model::Id;
 using namespace kestrava::call_ui;
 

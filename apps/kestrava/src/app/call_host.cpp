@@ -22,6 +22,7 @@
 #include "call/stream_viewer.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
+#include "media/media_upkeep.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "voice/session/camera_feeds.hpp"

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <imgui/imgui.h>
+
 #include "call/call_tiles.hpp"
 #include "call/video_grid.hpp"
 

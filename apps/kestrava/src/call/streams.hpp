@@ -3,6 +3,8 @@
 // from request to end, the gateway's stream dispatches, the sessions the
 // backend starts for them and the per-frame time-outs.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "backend/event.hpp"
 #include "call/call_state.hpp"
+#include "hosts/call_state.hpp"
 
 namespace voice::stats {
 struct Snapshot;

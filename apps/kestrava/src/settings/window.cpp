@@ -14,6 +14,7 @@
 #include "settings/language_page.hpp"
 #include "store/store.hpp"
 #include "ui/narrowed_layout.hpp"
+#include "ui/palette.hpp"
 #include "settings/profiles_page.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/replayed_part.hpp"

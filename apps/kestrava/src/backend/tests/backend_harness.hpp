@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include <boost/json/parse.hpp>
+
 #include "backend/backend.hpp"
 #include "discord/gateway/tests/session_harness.hpp"
 #include "discord/http/server_base.hpp"
