@@ -23,7 +23,6 @@ void open_log() {
     const bool test_instance = app::keep_others_set();
     const auto data_dir = app::data_dir();
     auto log_file = diagnostics::open_log_file(data_dir, test_instance);
-    if (log_file) diagnostics::publish_log_file_path(log_file->path());
     diagnostics::install_logger(std::move(log_file));
     diagnostics::log_start_lines(test_instance, data_dir);
 }

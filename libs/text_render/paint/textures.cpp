@@ -108,8 +108,6 @@ void TextureManager::free(TextureId id) {
     delta_.free.push_back(id);
 }
 
-void TextureManager::set_font_atlas(image::ImageDelta delta) { set(TextureId::font_atlas(), std::move(delta)); }
-
 TexturesDelta TextureManager::take_delta() {
     std::vector<VideoUpload> uploads;
     TexturesDelta delta;

@@ -52,8 +52,6 @@ public:
     void show_video(TextureId id, std::array<std::size_t, 2> pixels);
     // Frees the texture; unknown ids are ignored.
     void free(TextureId id);
-    // Queues a change of the glyph atlas (managed 0).
-    void set_font_atlas(image::ImageDelta delta);
     // The texture's size as last set (a video texture's as last uploaded); {0, 0} for none.
     std::array<std::size_t, 2> size(TextureId id) const;
     // The changes collected since the last call.

@@ -1,8 +1,6 @@
 #pragma once
 // The call's end-to-end encryption state as the voice session sees it: the
-// MLS-based DAVE state (mls_dave), or a passthrough stand-in for tests, which
-// a call may use solely against a self-hosted server on this machine that
-// announces DAVE version 0. Failures are texts for the user.
+// MLS-based DAVE state (mls_dave). Failures are texts for the user.
 
 #include <cstdint>
 #include <expected>
@@ -64,10 +62,6 @@ public:
     // The MLS state the signalling handlers work on; null when the state has no group to negotiate.
     virtual dave::Dave* mls_state() { return nullptr; }
 };
-
-// Tracks participants and passes media through unchanged; refuses to negotiate
-// DAVE (it has no MLS group), so a server that requires DAVE ends the call.
-std::unique_ptr<Dave> passthrough_dave(uint64_t own_user);
 
 // The DAVE state of a call in `channel`, with a signing identity of its own; null when it cannot be set up.
 std::unique_ptr<Dave> mls_dave(uint64_t own_user, uint64_t channel);

@@ -210,7 +210,6 @@ public:
     // A panel asks that this pass be laid out again before it is shown
     // (a size known only after layout, say); `reason` is logged.
     void request_discard(std::string reason);
-    bool discard_requested() const { return discard_reason_.has_value(); }
 
     // An input event before the frame: true when a global shortcut takes it
     // (the panels must not see it); its action runs in the next frame.
@@ -432,9 +431,6 @@ public:
     // with a user (opened at the service when the store has none yet).
     void select_channel(std::optional<Id> guild, Id channel);
     void open_dm(Id user);
-    // The menu row that opens a friend's nickname dialog: none for someone
-    // who is not a friend, else "Add Friend Nickname" or "Change Friend Nickname".
-    std::optional<std::string> friend_nickname_label(Id user) const;
     // The confirmation before leaving a group; nothing for another kind of channel.
     void open_leave_group(Id channel);
     // The own status ("online", "idle", "dnd", "invisible") and custom status:
@@ -473,8 +469,6 @@ public:
     // The call's functions reach the session through this host (app/call_host.cpp).
     operator call::Host&();
     operator const call::Host&() const;
-    // The private call that rings the user now (the lowest channel id), if any.
-    std::optional<Id> incoming_ring_channel() const;
     // The open conversation: the message action handler's state, the scroll
     // position per channel, the reply being written and this frame's actions.
     chat::ChatState& chat() { return chat_; }

@@ -151,6 +151,4 @@ namespace kestrava {
 App::operator call::Host&() { return *call_host_; }
 App::operator const call::Host&() const { return *call_host_; }
 
-std::optional<discord::model::Id> App::incoming_ring_channel() const { return call::incoming_call_channel(*this); }
-
 }  // namespace kestrava

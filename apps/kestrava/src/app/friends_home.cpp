@@ -12,7 +12,6 @@
 #include "app/profile_steps.hpp"
 #include "friends/active_now.hpp"
 #include "friends/blocked_notice.hpp"
-#include "friends/friend_dialogs.hpp"
 #include "friends/group_members.hpp"
 #include "app/conversation_steps.hpp"
 #include "ui/context.hpp"
@@ -28,6 +27,7 @@
 #include "pages/notices.hpp"
 #include "pages/panel_frames.hpp"
 #include "ui/clipboard.hpp"
+#include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/response.hpp"
@@ -83,11 +83,6 @@ void friends_search_box(friends::FriendsState& state, const style::Theme& theme,
 }  // namespace kestrava::app
 
 namespace kestrava {
-
-std::optional<std::string> App::friend_nickname_label(Id user) const {
-    const auto label = friends::nickname_menu_label(store(), user);
-    return label ? std::optional<std::string>(i18n::tr_runtime(*label)) : std::nullopt;
-}
 
 void App::open_leave_group(Id channel) {
     const auto found = store().channels.find(channel);

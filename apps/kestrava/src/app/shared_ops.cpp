@@ -4,10 +4,8 @@
 #include <atomic>
 
 #include <boost/json/value.hpp>
-#include <imgui/imgui.h>
 
 #include "emoji/lookups.hpp"
-#include "i18n/i18n.hpp"
 #include "store/store.hpp"
 #include "ui/image_url.hpp"
 
@@ -90,25 +88,6 @@ bool has_spotify_connection(const boost::json::value& connections) {
         if (type && type->is_string() && type->get_string() == "spotify") return true;
     }
     return false;
-}
-
-std::string members_label() { return std::string(i18n::tr("Members")); }
-
-void decoration_row(std::span<const std::function<void()>> items) {
-    constexpr float kRowWidth = 368.0f;
-    ImGui::BeginGroup();
-    const float left = ImGui::GetCursorPosX();
-    ImGui::Dummy({kRowWidth, 0.0f});  // the row's width, whatever its items take
-    ImGui::SetCursorPosX(left);
-    ImGui::PushClipRect(ImGui::GetCursorScreenPos(), {ImGui::GetCursorScreenPos().x + kRowWidth, 1e9f}, true);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) ImGui::SameLine();
-        ImGui::PushID(static_cast<int>(i));
-        items[i]();
-        ImGui::PopID();
-    }
-    ImGui::PopClipRect();
-    ImGui::EndGroup();
 }
 
 }  // namespace kestrava::ui

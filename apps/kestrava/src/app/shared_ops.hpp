@@ -5,9 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,10 +73,6 @@ std::optional<std::string> custom_status_emoji_image(const Store& store);
 namespace kestrava::ui {
 // Whether the "us:connections" answer lists a Spotify connection ("type" exactly "spotify").
 bool has_spotify_connection(const boost::json::value& connections);
-// The translated "Members" (the fallback heading of member suggestions).
-std::string members_label();
-// The items side by side in one row 368 points wide.
-void decoration_row(std::span<const std::function<void()>> items);
 }  // namespace kestrava::ui
 
 namespace kestrava::ui::profile {

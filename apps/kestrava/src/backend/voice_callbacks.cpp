@@ -1,5 +1,7 @@
 #include "backend/voice_callbacks.hpp"
 
+#include <string>
+
 #include <boost/json/value.hpp>
 
 namespace kestrava::backend {
@@ -33,12 +35,6 @@ json::value voice_state_payload(std::optional<Id> guild_id, std::optional<Id> ch
 VoiceStatusCallback voice_status_callback(EventSink sink, std::uint64_t attempt) {
     return [sink = std::move(sink), attempt](std::shared_ptr<voice::VoiceEvent> status) {
         sink.send({Event::VoiceStatus{std::move(status), attempt}});
-    };
-}
-
-StreamStatusCallback stream_status_callback(EventSink sink, std::uint64_t generation) {
-    return [sink = std::move(sink), generation](StreamReport report) {
-        sink.send({Event::StreamStatus{std::move(report), generation}});
     };
 }
 

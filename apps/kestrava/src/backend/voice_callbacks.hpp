@@ -7,8 +7,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
-#include <variant>
 #include <vector>
 
 #include <boost/json/fwd.hpp>
@@ -23,13 +21,9 @@ boost::json::value voice_state_payload(std::optional<Id> guild_id, std::optional
                                        bool self_deaf, bool self_video);
 
 using VoiceStatusCallback = std::function<void(std::shared_ptr<voice::VoiceEvent>)>;
-using StreamReport = std::variant<Event::StreamStatus::Connected, Event::StreamStatus::EndedWithoutReason, std::string>;
-using StreamStatusCallback = std::function<void(StreamReport)>;
 
 // Sends VoiceStatus with each report and the join attempt number.
 VoiceStatusCallback voice_status_callback(EventSink sink, std::uint64_t attempt);
-// Sends StreamStatus with each report and the callback's number.
-StreamStatusCallback stream_status_callback(EventSink sink, std::uint64_t generation);
 
 // The custom emoji of READY's guilds in order ("emojis", else
 // "properties"."emojis"), only those whose "id" text is `wanted` when given.

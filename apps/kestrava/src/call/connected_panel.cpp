@@ -352,8 +352,6 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
 
 }  // namespace
 
-float panel_height(call::Host& host) { return timer_shown(host) ? 117.0f : 101.0f; }
-
 bool connected_panel(call::Host& host, const style::Theme& theme, const layout::Rect& dock) {
     if (!host.voice_call().current) return false;
     const ImVec2 origin{dock.x0 + kInset, dock.y0 + kInset};

@@ -11,8 +11,6 @@ class Host;
 
 namespace kestrava::call {
 
-// The panel's height in the dock: 101 points, 117 with the timer line.
-float panel_height(call::Host& host);
 // Draws the panel at the top of `dock` (inset 6 points) while a call exists
 // and carries out its clicks; false without a call (nothing drawn).
 bool connected_panel(call::Host& host, const style::Theme& theme, const layout::Rect& dock);

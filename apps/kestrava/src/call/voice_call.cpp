@@ -262,12 +262,6 @@ void stop_ringing(call::Host& host, Id channel) {
                       fmt::format("/channels/{}/call/stop-ringing", channel.get()), json::object());
 }
 
-void accept_call(call::Host& host, Id channel) {
-    host.voice_call().declined_calls.erase(channel);
-    join_voice(host, channel);
-    if (const auto& call = host.voice_call().current) open_call_channel(host, *call);
-}
-
 void apply_self_mute_deaf(call::Host& host) {
     if (!host.voice_call().current) return;
     call_log().info("voice: self mute {} deaf {}", muted_flag(host), host.prefs().self_deaf);

@@ -43,8 +43,6 @@ void toggle_self_mute(call::Host& host);
 void toggle_self_deafen(call::Host& host);
 // The camera button.
 void toggle_camera(call::Host& host);
-// The incoming call's accept.
-void accept_call(call::Host& host, Id channel);
 
 // Video in the channel: in the call's own channel a watched or own stream or
 // the own camera; anywhere someone's camera or stream in the store's voice flags.

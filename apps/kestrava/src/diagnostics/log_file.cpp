@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "util/once_value.hpp"
-
 namespace kestrava::diagnostics {
 namespace fs = std::filesystem;
 namespace {
@@ -17,11 +15,6 @@ constexpr const char* kLogName = "kestrava.log";
 constexpr const char* kPreviousLogName = "kestrava-previous.log";
 constexpr const char* kSecondLogName = "kestrava-2.log";
 constexpr const char* kTestLogName = "kestrava-test.log";
-
-util::OnceValue<fs::path>& published_path() {
-    static util::OnceValue<fs::path> path;
-    return path;
-}
 
 // Keeps the last non-empty log: an empty one is simply truncated again, and
 // anything that is not a regular file is left for the open to refuse.
@@ -53,13 +46,6 @@ std::optional<LogFile> open_log_file(const std::optional<fs::path>& data_dir, bo
         const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (descriptor >= 0) return LogFile(descriptor, path);
     }
-    return std::nullopt;
-}
-
-void publish_log_file_path(const fs::path& path) { published_path().set(path); }
-
-std::optional<fs::path> log_file_path() {
-    if (const auto* path = published_path().get()) return *path;
     return std::nullopt;
 }
 

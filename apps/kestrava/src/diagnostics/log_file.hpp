@@ -1,6 +1,6 @@
 #pragma once
-// The log file of the run: which name is used, the rotation of the previous
-// log, and the process-wide path of the file actually opened.
+// The log file of the run: which name is used and the rotation of the
+// previous log.
 
 #include <filesystem>
 #include <optional>
@@ -31,10 +31,5 @@ private:
 // "kestrava-previous.log" first), then "kestrava-2.log"; a test instance only
 // "kestrava-test.log". None without a data directory or when every name fails.
 std::optional<LogFile> open_log_file(const std::optional<std::filesystem::path>& data_dir, bool test_instance);
-
-// Publishes the path of the opened log file, once per process.
-void publish_log_file_path(const std::filesystem::path& path);
-// The published path; none when no log file was opened.
-std::optional<std::filesystem::path> log_file_path();
 
 }  // namespace kestrava::diagnostics

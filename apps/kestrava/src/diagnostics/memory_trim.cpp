@@ -24,16 +24,11 @@ constexpr uint64_t kIdleTrimEverySecs = 300;
 constexpr uint64_t kStartQuietSecs = 30;
 constexpr auto kCheckEvery = 10s;
 
-std::atomic<uint64_t> generation{0};
-
 }  // namespace
 
 void collect_memory(Collection collection) {
     if (collection != Collection::none) util::allocator::collect(collection == Collection::full);
 }
-
-void note_snapshot_written() { generation.fetch_add(1, std::memory_order_relaxed); }
-uint64_t snapshot_generation() { return generation.load(std::memory_order_relaxed); }
 
 Collection TrimSchedule::next(Clock::time_point now, uint64_t generation_now) {
     if (!window_start_ || generation_now != generation_seen_ || now - *window_start_ >= kFullEvery) {
@@ -49,7 +44,7 @@ Collection TrimSchedule::next(Clock::time_point now, uint64_t generation_now) {
 
 void trim_memory() {
     thread_local TrimSchedule schedule;
-    collect_memory(schedule.next(TrimSchedule::Clock::now(), snapshot_generation()));
+    collect_memory(schedule.next(TrimSchedule::Clock::now(), 0));
 }
 
 IdleSignals& idle_signals() {

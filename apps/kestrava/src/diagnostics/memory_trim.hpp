@@ -18,12 +18,9 @@ enum class Collection { none, light, full };
 // pages back to the system. Nothing where mimalloc is not linked.
 void collect_memory(Collection collection);
 
-// Counts finished account snapshots: each one built and freed a large document.
-void note_snapshot_written();
-uint64_t snapshot_generation();
-
 // The per-thread rule of trim_memory: a full collection first, again after
-// 15 s or a new snapshot; a light one at most once a second in between.
+// 15 s or when `generation` changes (a large document was built and freed);
+// a light one at most once a second in between.
 class TrimSchedule {
 public:
     using Clock = std::chrono::steady_clock;

@@ -75,13 +75,6 @@ float message_request_buttons(const style::Theme& theme, std::uint8_t& answer, I
 
 }  // namespace
 
-void message_request_bar(const style::Theme& theme, std::uint8_t& answer) {
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
-    const float width = ImGui::GetContentRegionAvail().x;
-    const float height = message_request_buttons(theme, answer, origin, width);
-    ImGui::Dummy({width, height});
-}
-
 void message_request_card(const style::Theme& theme, std::uint8_t& answer) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;

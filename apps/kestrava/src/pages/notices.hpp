@@ -18,9 +18,8 @@ inline constexpr std::uint8_t kNoAnswer = 2;
 inline constexpr std::uint8_t kAcceptAnswer = 1;
 inline constexpr std::uint8_t kDeclineAnswer = 0;
 
-// The bar's buttons and notice in one row; writes 1 for Accept DM, 0 for Decline.
-void message_request_bar(const style::Theme& theme, std::uint8_t& answer);
-// The bar in its card frame.
+// The bar's buttons and notice in one row in its card frame; writes 1 for
+// Accept DM, 0 for Decline.
 void message_request_card(const style::Theme& theme, std::uint8_t& answer);
 
 // The official-notification card; true when "Learn More" was clicked.

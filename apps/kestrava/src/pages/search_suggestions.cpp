@@ -96,13 +96,6 @@ FilterEntry filter_entry(std::uint8_t kind) {
     return {std::string(i18n::tr_runtime(t.description)), t.key, std::string(i18n::tr_runtime(t.hint)), t.icon, kind};
 }
 
-std::vector<std::string> user_match_names(const UserCandidate& candidate) {
-    std::vector<std::string> names{pages::unicode_lower(candidate.user.username)};
-    if (candidate.user.global_name) names.push_back(pages::unicode_lower(*candidate.user.global_name));
-    if (candidate.nickname) names.push_back(pages::unicode_lower(*candidate.nickname));
-    return names;
-}
-
 std::optional<std::uint8_t> user_match(const UserCandidate& candidate, std::string_view lower_text) {
     // Each name lowered once into one buffer: this runs over every member on every keystroke.
     thread_local std::string lowered;

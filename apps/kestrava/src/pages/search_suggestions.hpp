@@ -32,9 +32,8 @@ struct UserCandidate {
     std::optional<std::string> nickname{};  // in the current server
 };
 
-// The names a candidate is found by, lower-cased.
-std::vector<std::string> user_match_names(const UserCandidate& candidate);
-// 0 when a name starts with the lower-case text, 1 when one contains it.
+// 0 when one of the candidate's names (username, global name, nickname),
+// lower-cased, starts with the lower-case text; 1 when one contains it.
 std::optional<std::uint8_t> user_match(const UserCandidate& candidate, std::string_view lower_text);
 // The matches, prefix matches first (each group in candidate order), at most 10.
 std::vector<SearchSuggestion> user_suggestions(std::span<const UserCandidate> candidates, std::string_view lower_text);

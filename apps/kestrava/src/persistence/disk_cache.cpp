@@ -138,12 +138,6 @@ void remove_volatile_keys(json::value& ready) {
         for (auto& guild : guilds->get_array()) erase_keys(guild, {"presences", "voice_states"});
 }
 
-void strip_volatile(uint64_t account_id, json::value ready) {
-    remove_volatile_keys(ready);
-    auto shared = std::make_shared<json::value>(std::move(ready));
-    start_detached("kestrava-cache", [shared, account_id] { write_snapshot(std::move(*shared), account_id); });
-}
-
 void write_snapshot(json::value ready, uint64_t account_id) {
     const auto path = ready_path(account_id);
     if (!path) return;
@@ -231,8 +225,6 @@ void move_account_files(uint64_t account_id) {
         if (fs::exists(*base / name, error)) fs::rename(*base / name, *dir / name, error);
     }
 }
-
-void remove_old_files() { remove_old_files_in(app::data_dir(), app::project_data_dir()); }
 
 void remove_old_files_in(const std::optional<fs::path>& data_dir, const std::optional<fs::path>& cache_dir) {
     if (data_dir) remove_dir_all(*data_dir / "api-dump");

@@ -39,8 +39,6 @@ std::string with_magic(std::string_view payload);
 
 // Removes the keys that only make sense for one connection.
 void remove_volatile_keys(boost::json::value& ready);
-// Removes the volatile keys, then writes the snapshot on a "kestrava-cache" thread.
-void strip_volatile(uint64_t account_id, boost::json::value ready);
 // Writes ready-v2.bin: "KVS1" and the zlib stream of the compact JSON.
 void write_snapshot(boost::json::value ready, uint64_t account_id);
 // The snapshot when it is intact and belongs to the account; read-only
@@ -90,9 +88,8 @@ void load_snapshot(uint64_t account_id, SnapshotSink sink, const std::function<v
 bool remove_dir_all(const std::filesystem::path& path);
 // Moves ready-v2.bin and msgs-v2 of the older layout into accounts/<id>.
 void move_account_files(uint64_t account_id);
-// Removes obsolete entries: api-dump in the data directory; msgs-v1,
-// ready-v1.json.z, ready-v2.bin and msgs-v2 directly in the cache directory.
-void remove_old_files();
+// Removes obsolete entries: api-dump in `data_dir`; msgs-v1, ready-v1.json.z,
+// ready-v2.bin and msgs-v2 directly in `cache_dir`.
 void remove_old_files_in(const std::optional<std::filesystem::path>& data_dir,
                          const std::optional<std::filesystem::path>& cache_dir);
 // Creates the cache and data directories with owner-only permissions (0700).

@@ -6,7 +6,6 @@
 
 #include "i18n/i18n.hpp"
 #include "profiles/card_sections.hpp"
-#include "profiles/theme_colors.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_loader.hpp"
@@ -190,33 +189,6 @@ bool game_card(std::span<const GameView> games, const style::Theme& theme, float
     ui::pointing_hand_on_hover(frame);
     storage.SetBool(hover_id, frame.hovered);
     return frame.clicked;
-}
-
-ui::Response pill_button(std::optional<std::uint32_t> themed_primary, PillIcon icon, std::string_view label) {
-    const std::string text(i18n::tr(label));
-    const auto font = ui::family_font("medium", 14.0f);
-    const ui::Response pill = ui::allocate({ui::measure(text, font).x + 44, 32}, ui::Sense::click,
-                                           ImGui::GetID(fmt::format("profile_pill:{}", label).c_str()));
-    ui::pointing_hand_on_hover(pill);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(pill.min, pill.max, ui::imgui(ui::profile::pill_fill(themed_primary, pill.hovered)), 8.0f);
-    list.AddRect(pill.min, pill.max, ui::imgui(Colour{20, 20, 20, 20}), 8.0f);
-    const ImU32 white = ui::imgui(Colour::white());
-    const ImVec2 c{pill.min.x + 20, pill.center().y};
-    if (icon == PillIcon::chat) {
-        // A speech bubble with its tail at the lower left.
-        list.AddRect({c.x - 7, c.y - 6}, {c.x + 7, c.y + 4}, white, 4.0f, 0, 1.6f);
-        const ImVec2 tail[] = {{c.x - 4, c.y + 4}, {c.x - 5, c.y + 8}, {c.x, c.y + 4}};
-        list.AddPolyline(tail, 3, white, 0, 1.6f);
-    } else {
-        // A person (head and shoulders, an arc from 198° to 342°) with a plus beside it.
-        list.AddCircle({c.x - 2, c.y - 3}, 3.0f, white, 0, 1.6f);
-        list.PathArcTo({c.x - 2, c.y + 7}, 6.0f, 3.4558f, 5.9690f);
-        list.PathStroke(white, 0, 1.6f);
-        plus_mark(list, {c.x + 5.5f, c.y - 2}, 2.5f, white, 1.4f);
-    }
-    ui::paint_text(list, {pill.min.x + 32, pill.center().y}, ui::Align2::left_center(), text, font, Colour::white());
-    return pill;
 }
 
 }  // namespace kestrava::profile_hosts

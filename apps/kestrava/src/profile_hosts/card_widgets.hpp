@@ -43,9 +43,4 @@ void app_icon_stack(std::span<const GameView> games, std::size_t shown, float si
 // The floating card's game collection: a framed heading and icon stack; true when clicked.
 bool game_card(std::span<const GameView> games, const style::Theme& theme, float width, std::uint64_t salt);
 
-// The full profile's filled action button: an icon and the label in white
-// on the pill colour (the profile's fitted primary when themed), (label + 44) × 32.
-enum class PillIcon : std::uint8_t { chat, add_friend };
-ui::Response pill_button(std::optional<std::uint32_t> themed_primary, PillIcon icon, std::string_view label);
-
 }  // namespace kestrava::profile_hosts

@@ -36,15 +36,6 @@ std::optional<std::uint64_t> whole_number(const json::value& value) {
     return number;
 }
 
-std::string joined_path(discord::settings_proto::Path path) {
-    std::string id;
-    for (const auto number : path) {
-        if (!id.empty()) id += '.';
-        id += std::to_string(number);
-    }
-    return id;
-}
-
 }  // namespace
 
 std::optional<json::value> account_setting_value(const Host& host, std::string_view key) {
@@ -108,12 +99,6 @@ void sync_animation_settings(Host& host) {
     host.save_prefs();
 }
 
-bool synced_settings_available(Host& host) {
-    if (host.demo()) return true;
-    const auto* raw = host.raw_settings();
-    return raw && !raw->empty();
-}
-
 bool account_settings_ready(Host& host, const style::Theme& theme) {
     const Answer* stored = host.result(kSettingsKey);
     if (stored && *stored) return true;
@@ -154,37 +139,10 @@ void set_consent(Host& host, std::string_view name, bool consented) {
     host.start_request("us:consent-post", backend::HttpMethod::post, "/users/@me/consent", json::value(std::move(body)));
 }
 
-void consent_row(Host& host, const style::Theme& theme, std::string_view name, std::string_view title,
-                 std::string_view description) {
-    const std::optional<bool> current = consent_value(host, name);
-    if (!current) {
-        ui::settings::web_only_row(theme, title, description);
-        return;
-    }
-    if (const auto flipped = ui::settings::row(theme, title, description, *current)) set_consent(host, name, *flipped);
-}
-
 std::size_t synced_choice_index(std::uint64_t current, const std::array<SyncedChoice, 3>& choices) {
     for (std::size_t i = 0; i < choices.size(); ++i)
         if (choices[i].first == current) return i;
     return 0;
-}
-
-void synced_choice_row(Host& host, const style::Theme& theme, discord::settings_proto::Path path,
-                       std::string_view title, std::string_view description,
-                       const std::array<SyncedChoice, 3>& choices, std::uint64_t fallback) {
-    if (!synced_settings_available(host)) {
-        ui::settings::web_only_row(theme, title, description);
-        return;
-    }
-    const auto* raw = host.raw_settings();
-    const std::uint64_t current = raw ? raw->uint(path).value_or(fallback) : fallback;
-    std::vector<std::string> labels;
-    for (const auto& choice : choices) labels.emplace_back(choice.second);
-    const auto picked = ui::settings::choice_row(theme, joined_path(path), title, description, labels,
-                                                 synced_choice_index(current, choices));
-    if (picked.changed)
-        set_synced_setting(host, path, {discord::settings_proto::SettingValue::U64{choices[picked.index].first}});
 }
 
 }  // namespace kestrava::settings

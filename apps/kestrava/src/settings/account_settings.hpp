@@ -33,8 +33,6 @@ void set_account_setting(Host& host, std::string_view key, boost::json::value va
 void set_synced_setting(Host& host, discord::settings_proto::Path path, const discord::settings_proto::SettingValue& value);
 // The emoji and sticker animation switches from the account's settings.
 void sync_animation_settings(Host& host);
-// Demo mode, or synced settings holding at least one field.
-bool synced_settings_available(Host& host);
 
 // A spinner as large as the toolkit's interaction height, at the cursor.
 void interaction_spinner(const style::Theme& theme);
@@ -48,16 +46,9 @@ bool account_settings_ready(Host& host, const style::Theme& theme);
 std::optional<bool> consent_value(const Host& host, std::string_view name);
 // Caches the consent's new value and posts the grant or revoke of it.
 void set_consent(Host& host, std::string_view name, bool consented);
-// A switch over the consent, or the web-only row while it is unknown.
-void consent_row(Host& host, const style::Theme& theme, std::string_view name, std::string_view title,
-                 std::string_view description);
 
 using SyncedChoice = std::pair<std::uint64_t, std::string_view>;
 // The index of `current` among the choices; 0 when none matches.
 std::size_t synced_choice_index(std::uint64_t current, const std::array<SyncedChoice, 3>& choices);
-// A three-way choice over a synced number.
-void synced_choice_row(Host& host, const style::Theme& theme, discord::settings_proto::Path path,
-                       std::string_view title, std::string_view description,
-                       const std::array<SyncedChoice, 3>& choices, std::uint64_t fallback);
 
 }  // namespace kestrava::settings

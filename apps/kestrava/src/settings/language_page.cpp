@@ -17,6 +17,11 @@ namespace kestrava::settings {
 
 namespace {
 
+struct AccountLanguage {
+    std::string_view code;
+    std::string_view name;
+};
+
 constexpr std::array<AccountLanguage, 32> kLanguages{{
     {"id", "Bahasa Indonesia"}, {"da", "Dansk"},         {"de", "Deutsch"},          {"en-GB", "English, UK"},
     {"en-US", "English, USA"},  {"es-ES", "Español"},    {"es-419", "Español, LATAM"}, {"fr", "Français"},
@@ -29,8 +34,6 @@ constexpr std::array<AccountLanguage, 32> kLanguages{{
 }};
 
 }  // namespace
-
-std::span<const AccountLanguage> account_languages() { return kLanguages; }
 
 std::string account_locale(const Host& host) {
     const auto value = account_setting_value(host, "locale");

@@ -2,7 +2,6 @@
 // The Language & Time page: the account's language, which the interface
 // follows, and the clock format.
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,14 +11,9 @@ namespace kestrava::settings {
 
 class Host;
 
-struct AccountLanguage {
-    std::string_view code;
-    std::string_view name;
-};
-std::span<const AccountLanguage> account_languages();
 // The account's "locale" ("en-US" when absent or not a text).
 std::string account_locale(const Host& host);
-// The table's name for a code, else the code itself.
+// The language's own name for a code the page lists, else the code itself.
 std::string language_display(std::string_view code);
 // Sends the locale when it differs from the current one.
 void choose_language(Host& host, std::string_view code);

@@ -41,7 +41,6 @@ Context& context() {
     return *g_current;
 }
 bool has_context() { return g_current != nullptr; }
-void set_context(Context* context) { g_current = context; }
 
 ContextScope::ContextScope(Context& context) : previous_(g_current) { g_current = &context; }
 ContextScope::~ContextScope() { g_current = previous_; }

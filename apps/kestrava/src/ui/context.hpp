@@ -116,7 +116,6 @@ private:
 // The context of the window laying out its frame; set around each frame.
 Context& context();
 bool has_context();
-void set_context(Context* context);
 
 // Makes `context` current for its lifetime (and restores the previous one).
 class ContextScope {

@@ -60,8 +60,4 @@ PanelLook emoji_picker_look(ImU32 fill, ImU32 border) {
     return {.fill = fill, .border = border, .rounding = 8.0f, .shadow_offset = 4.0f, .shadow_blur = 16.0f, .shadow_alpha = 110};
 }
 
-HostFrame reactions_frame(const style::Theme& theme) {
-    return {.look = no_shadow({.fill = imgui(theme.bg_floating), .border = subtle_border(theme), .rounding = 12.0f})};
-}
-
 }  // namespace kestrava::ui

@@ -36,8 +36,6 @@ HostFrame profile_popout_frame(const style::Theme& theme);
 HostFrame account_menu_frame(ImU32 fill, ImU32 border);
 // The emoji picker pop-up (reactions and the composer) in the picker's colours.
 PanelLook emoji_picker_look(ImU32 fill, ImU32 border);
-// The reactions dialog (who reacted with what).
-HostFrame reactions_frame(const style::Theme& theme);
 
 inline constexpr unsigned char kQuestVideoBackdropAlpha = 200;
 inline constexpr unsigned char kReactionsBackdropAlpha = 178;

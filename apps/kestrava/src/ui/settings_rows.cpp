@@ -9,7 +9,6 @@
 #include <cmath>
 #include <limits>
 
-#include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
 #include "ui/context.hpp"
@@ -18,7 +17,6 @@
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 #include "ui/theme_palette.hpp"
-#include "ui/tooltip.hpp"
 #include "ui/translate.hpp"
 #include "util/utf8.hpp"
 
@@ -193,11 +191,6 @@ GalleyPtr button_label(TextMemo& texts, std::string_view label) {
     return texts.layout(tr(label), medium(14), Color32::white());
 }
 
-void paint_button(const style::Theme& theme, const Response& response, std::string_view label, SettingsButtonKind kind,
-                  bool enabled) {
-    paint_button_with(theme, response, settings_button_text(label), kind, enabled);
-}
-
 Response button(const style::Theme& theme, std::string_view label, SettingsButtonKind kind, bool enabled) {
     return button(theme, settings_button_text(label), kind, enabled);
 }
@@ -310,47 +303,6 @@ UnsavedBarReport unsaved_changes_bar(const style::Theme& theme, bool busy, std::
     return report;
 }
 
-std::string web_only_link_text() {
-    constexpr std::string_view kPrefix = "https://";
-    std::string_view host = discord::model::origins::web;
-    if (host.starts_with(kPrefix)) host.remove_prefix(kPrefix.size());
-    return i18n::tr_args("Change on {host}", {{"host", std::string(host)}});
-}
-
-void unavailable_row(const style::Theme& theme, std::string_view title, std::string_view description,
-                     UnavailableReason reason) {
-    const float available = ImGui::GetContentRegionAvail().x;
-    const ImVec2 start = ImGui::GetCursorScreenPos();
-    described_row(theme, title, description, std::max(available - 170, 1.0f), true);
-    const float bottom = ImGui::GetItemRectMax().y;
-    std::string text;
-    switch (reason) {
-        case UnavailableReason::not_yet: text = std::string(i18n::tr("Not in Kestrava yet")); break;
-        case UnavailableReason::always_on: text = std::string(i18n::tr("Always on")); break;
-        case UnavailableReason::web_only: text = web_only_link_text(); break;
-    }
-    const bool link = reason == UnavailableReason::web_only;
-    const ImVec2 size = measure(text, default_font(14));
-    ImGui::SetCursorScreenPos({start.x + available - size.x, start.y});
-    const Response r = label(text, default_font(14), link ? theme.text_link : theme.text_muted,
-                             link ? Sense::click : Sense::hover);
-    if (link) {
-        pointing_hand_on_hover(r);
-        tooltip_text_on_hover(r, std::string(i18n::tr("Opens Discord in your browser, where you can change this.")));
-        if (r.clicked) context().open_link(std::string(discord::model::origins::web) + "/channels/@me");
-    }
-    ImGui::SetCursorScreenPos({start.x, std::max(bottom, r.max.y)});
-    space(16);
-}
-
-void web_only_row(const style::Theme& theme, std::string_view title, std::string_view description) {
-    unavailable_row(theme, title, description, UnavailableReason::web_only);
-}
-
-void not_yet_row(const style::Theme& theme, std::string_view title, std::string_view description) {
-    unavailable_row(theme, title, description, UnavailableReason::not_yet);
-}
-
 namespace {
 
 void paint_ring_radio(const style::Theme& theme, const Response& r, std::string_view label_text, bool selected) {
@@ -423,34 +375,6 @@ float percent_slider_target(float fraction, float maximum) {
     return std::round(t);
 }
 
-Response percent_slider(float& value, float maximum, float width) {
-    Response r = allocate({width, 28}, Sense::click);
-    const float left = r.min.x + 5, right = r.max.x - 5, track = std::max(right - left, 1.0f);
-    const bool active = r.held || ImGui::IsItemActive();
-    if (active) {
-        const float target = percent_slider_target((ImGui::GetIO().MousePos.x - left) / track, maximum);
-        if (std::abs(target - value) >= 0.5f) {
-            value = target;
-            r.mark_changed();
-        }
-    }
-    if (r.hovered || active) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    if (!r.visible) return r;
-    ImDrawList& list = rows_draw_list();
-    const float cy = r.center().y;
-    list.AddRectFilled({left, cy - 4}, {right, cy + 4}, imgui(kWarmTrack), 4);
-    const float x = left + std::clamp(maximum > 0 ? value / maximum : 0.0f, 0.0f, 1.0f) * track;
-    list.AddRectFilled({left, cy - 4}, {x, cy + 4}, imgui(kAccent), 4);
-    list.AddRectFilled({x - 5, cy - 11}, {x + 5, cy + 13}, imgui(Color32{0, 0, 0, 60}), 3);
-    list.AddRectFilled({x - 5, cy - 12}, {x + 5, cy + 12}, imgui(kRowsWhite), 3);
-    if (active) {
-        ImDrawList& top = *ImGui::GetForegroundDrawList();
-        paint_text(top, {x, cy - 20}, Align2{1, 2}, std::to_string(static_cast<int>(std::lround(value))) + "%",
-                   default_font(12), kRowsWhite);
-    }
-    return r;
-}
-
 std::size_t slider_stop_at(float fraction, std::size_t stops) {
     const std::size_t steps = stops < 3 ? 1 : stops - 1;
     const auto nearest = static_cast<std::size_t>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(steps)));
@@ -488,60 +412,6 @@ ChoiceResult slider_row(const style::Theme& theme, std::string_view title, std::
     }
     space(20);
     return result;
-}
-
-Response gradient_swatch(const style::Theme& theme, const style::Gradient* gradient, style::Colour plain, bool selected,
-                         std::string_view tooltip) {
-    const Response r = allocate({48, 48}, Sense::click);
-    pointing_hand_on_hover(r);
-    if (!tooltip.empty()) tooltip_text_on_hover(r, std::string(tr(tooltip)));
-    if (!r.visible) return r;
-    ImDrawList& list = rows_draw_list();
-    const ImVec2 c = r.center();
-    if (gradient && !gradient->stops.empty()) {
-        // A centre vertex and four rings of 64, each coloured where it lies.
-        constexpr int kRing = 64, kRings = 4;
-        const ondrel::Rect box{{r.min.x, r.min.y}, {r.max.x, r.max.y}};
-        const ImVec2 uv = ImGui::GetDrawListSharedData()->TexUvWhitePixel;
-        const auto colour_at = [&](ImVec2 p) { return imgui(gradient->color_at(box, {p.x, p.y})); };
-        list.PrimReserve(3 * kRing * (1 + 2 * (kRings - 1)), 1 + kRing * kRings);
-        const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
-        list.PrimWriteVtx(c, uv, colour_at(c));
-        for (int ring = 1; ring <= kRings; ++ring)
-            for (int k = 0; k < kRing; ++k) {
-                const float angle = 2.0f * IM_PI * static_cast<float>(k) / kRing;
-                const ImVec2 p{c.x + std::cos(angle) * 5.5f * ring, c.y + std::sin(angle) * 5.5f * ring};
-                list.PrimWriteVtx(p, uv, colour_at(p));
-            }
-        const auto at = [base](int ring, int k) {
-            return static_cast<ImDrawIdx>(base + 1 + (ring - 1) * kRing + (k % kRing));
-        };
-        for (int k = 0; k < kRing; ++k) {
-            list.PrimWriteIdx(base);
-            list.PrimWriteIdx(at(1, k));
-            list.PrimWriteIdx(at(1, k + 1));
-        }
-        for (int ring = 1; ring < kRings; ++ring)
-            for (int k = 0; k < kRing; ++k) {
-                list.PrimWriteIdx(at(ring, k));
-                list.PrimWriteIdx(at(ring + 1, k));
-                list.PrimWriteIdx(at(ring + 1, k + 1));
-                list.PrimWriteIdx(at(ring, k));
-                list.PrimWriteIdx(at(ring + 1, k + 1));
-                list.PrimWriteIdx(at(ring, k + 1));
-            }
-    } else {
-        list.AddCircleFilled(c, 22, imgui(plain), 64);
-    }
-    if (selected) {
-        list.AddCircle(c, 24.5f, imgui(kAccent), 64, 2.5f);
-        paint_text(list, c, Align2::center_center(), std::string(kCheckGlyph), family_font("icons", 16), kRowsWhite);
-    } else if (r.hovered) {
-        list.AddCircle(c, 22.5f, imgui(theme.interactive_hover), 64, 1.5f);
-    } else {
-        list.AddCircle(c, 22.5f, imgui(theme.border), 64, 1);
-    }
-    return r;
 }
 
 std::vector<MeterBar> level_meter_bars(float level_db, float threshold_db, float width) {

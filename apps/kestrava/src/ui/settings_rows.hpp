@@ -1,9 +1,8 @@
 #pragma once
 // The rows every settings page is built from: section headings that the
 // window tracks and jumps to, the title-and-description block, switch, button,
-// choice, unavailable, radio and link rows, the settings buttons, the percent
-// slider and the level meter, and the small texts they share. Texts are
-// English keys, translated when drawn.
+// choice, radio, link and slider rows, the settings buttons and the level
+// meter. Texts are English keys, translated when drawn.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +20,6 @@
 namespace kestrava::ui::settings {
 
 enum class SettingsButtonKind : std::uint8_t { primary = 0, secondary = 1, danger = 2, danger_outline = 3, success = 4 };
-enum class UnavailableReason : std::uint8_t { web_only = 0, not_yet = 1, always_on = 2 };
 
 // The orange of switches that are on, selections, slider fills and primary buttons.
 inline constexpr std::uint8_t kAccentRgb[3] = {196, 81, 31};
@@ -59,8 +57,6 @@ Response button(const style::Theme& theme, std::string_view label, SettingsButto
 GalleyPtr button_label(TextMemo& texts, std::string_view label);
 float button_width(const GalleyPtr& label);
 Response button(const style::Theme& theme, const GalleyPtr& label, SettingsButtonKind kind, bool enabled = true);
-void paint_button(const style::Theme& theme, const Response& response, std::string_view label, SettingsButtonKind kind,
-                  bool enabled = true);
 
 // Rows; each ends with 16 points of space.
 // The new value when the switch flipped this frame.
@@ -73,11 +69,6 @@ struct ChoiceResult {
 };
 ChoiceResult choice_row(const style::Theme& theme, std::string_view id, std::string_view title,
                         std::string_view description, std::span<const std::string> choices, std::size_t selected);
-// The web-only link opens `web_origin` + "/channels/@me" through the widgets' link queue.
-void unavailable_row(const style::Theme& theme, std::string_view title, std::string_view description,
-                     UnavailableReason reason);
-void web_only_row(const style::Theme& theme, std::string_view title, std::string_view description);
-void not_yet_row(const style::Theme& theme, std::string_view title, std::string_view description);
 // `filled`: the user settings' row, 26 high without a description, a filled
 // orange circle when selected. `ring`: the server settings' row, 44 high, a
 // ring with a dot of radius 5 when selected, a hover fill.
@@ -103,13 +94,8 @@ struct UnsavedBarReport {
 UnsavedBarReport unsaved_changes_bar(const style::Theme& theme, bool busy, std::optional<double> warning = std::nullopt,
                                      float width = 0);
 
-// The text of the web-only link ("Change on" and the web origin's host).
-std::string web_only_link_text();
-
-// The percent slider: `value` follows a press or drag; changed when it moved by 0.5 or more.
-Response percent_slider(float& value, float maximum, float width);
-// Where a press at `fraction` (0..1 along the track) puts the value: a
-// detent at exactly 100 within 0.025 × maximum, else whole numbers.
+// Where a press at `fraction` (0..1 along a percent slider's track) puts
+// the value: a detent at exactly 100 within 0.025 × maximum, else whole numbers.
 float percent_slider_target(float fraction, float maximum);
 // The stepped slider under its title and description: one stop per label;
 // `index` follows a press or drag.
@@ -117,9 +103,6 @@ ChoiceResult slider_row(const style::Theme& theme, std::string_view title, std::
                         std::span<const std::string> stop_labels, std::size_t index);
 // The stop nearest to a press at `fraction` (0..1 along the track) of `stops` stops.
 std::size_t slider_stop_at(float fraction, std::size_t stops);
-// The 48 × 48 theme swatch: the gradient as a disc when there is one, else the plain colour.
-Response gradient_swatch(const style::Theme& theme, const style::Gradient* gradient, style::Colour plain, bool selected,
-                         std::string_view tooltip);
 
 // The level meter: bars lit up to `level_db`, coloured by the threshold.
 void level_meter(float level_db, float threshold_db, float width);

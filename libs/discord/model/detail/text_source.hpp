@@ -120,7 +120,6 @@ private:
     bool string_body(std::string& scratch, std::string_view& out);
     bool escape(std::string& out);
     bool utf8_sequence();
-    bool skip_container();
     TextPosition position() const;
 
     const char* begin_;
