@@ -170,9 +170,6 @@ public:
     void store_spotify_token(spotify::SpotifyToken token) const;
     void forget_spotify_token() const;
 
-    const ClientConfig& api_client() const { return *api_; }
-    const ClientConfig& web_client() const { return *web_; }
-
 private:
     std::shared_ptr<const ClientConfig> api_;
     std::shared_ptr<const ClientConfig> web_;

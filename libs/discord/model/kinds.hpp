@@ -93,9 +93,6 @@ enum class RelationshipType : std::uint8_t {
 
 constexpr bool is_friend(RelationshipType type) { return type == RelationshipType::friend_; }
 constexpr bool is_blocked(RelationshipType type) { return type == RelationshipType::blocked; }
-constexpr bool is_pending_request(RelationshipType type) {
-    return type == RelationshipType::incoming_request || type == RelationshipType::outgoing_request;
-}
 
 // How a message refers to another.
 enum class ReferenceType : std::uint8_t {

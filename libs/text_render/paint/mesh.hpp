@@ -32,7 +32,6 @@ struct Rect {
         constexpr float inf = std::numeric_limits<float>::infinity();
         return {{inf, inf}, {-inf, -inf}};
     }
-    static constexpr Rect from_min_max(Pos2 min, Pos2 max) { return {min, max}; }
     float width() const { return max.x - min.x; }
     float height() const { return max.y - min.y; }
     bool is_positive() const { return width() > 0.0f && height() > 0.0f; }

@@ -31,9 +31,7 @@ public:
     bool empty() const { return queue_.empty(); }
     Packet take();
     Instant wake_at() const { return wake_at_; }
-    Instant progress_at() const { return progress_at_; }
     double send_budget() const { return send_budget_; }
-    double repair_budget() const { return repair_budget_; }
 
 private:
     void refill(Instant now, uint32_t rate);
@@ -42,7 +40,6 @@ private:
     double send_budget_;
     double repair_budget_ = 0;
     Instant refilled_at_;
-    Instant progress_at_;
     Instant wake_at_;
 };
 

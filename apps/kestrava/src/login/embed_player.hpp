@@ -113,7 +113,6 @@ public:
     Instant stopped_at() const { return stopped_at_; }
     const std::optional<webview::Placement>& placement() const { return placement_; }
     void forget_placement() { placement_.reset(); }
-    std::uint32_t page_counter() const { return page_counter_; }
     bool full_screen() const { return full_screen_; }
     void set_full_screen(bool on) { full_screen_ = on; }
     bool shown() const { return shown_; }

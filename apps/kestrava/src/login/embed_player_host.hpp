@@ -75,7 +75,6 @@ public:
 
     // At the start of the next frame: places the player named by the request left by `frame`.
     void apply_placement(float pixels_per_point);
-    const std::optional<PlacementRequest>& placement_request() const { return placement_; }
 
     // The message view's own stop (its interaction handler).
     void stop(Instant now);

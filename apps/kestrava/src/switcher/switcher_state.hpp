@@ -16,11 +16,6 @@ struct SwitcherState {
     // The forward and share dialog while open.
     std::optional<ForwardState> forward;
 
-    // Ctrl+K: opens the quick switcher empty, or closes it.
-    void toggle_quick_switcher() {
-        if (query) query.reset();
-        else query.emplace();
-    }
     // Sharing opens the forward dialog with the text to send.
     void open_share_dialog(std::string text) {
         forward.emplace();

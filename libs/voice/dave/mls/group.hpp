@@ -86,7 +86,6 @@ public:
     const GroupContext& context() const { return context_; }
     std::uint64_t epoch() const { return context_.epoch; }
     const Bytes& group_id() const { return context_.group_id; }
-    tree::LeafIndex own_leaf() const { return own_leaf_; }
     const RatchetTreeState& tree() const { return tree_; }
     const std::vector<QueuedProposal>& proposals() const { return proposals_; }
     const Bytes& epoch_authenticator() const { return secrets_.epoch_authenticator; }

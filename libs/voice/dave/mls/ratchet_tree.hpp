@@ -23,7 +23,6 @@ public:
     std::uint32_t leaf_count() const { return leaves_; }
     const std::optional<TreeNode>& node(tree::NodeIndex x) const { return nodes_.at(x); }
     const LeafNode* leaf(tree::LeafIndex i) const;
-    bool leaf_blank(tree::LeafIndex i) const { return !leaf(i); }
 
     std::vector<tree::NodeIndex> resolution(tree::NodeIndex x, const std::set<tree::LeafIndex>& excluded = {}) const;
     std::vector<tree::NodeIndex> filtered_direct_path(tree::LeafIndex leaf) const;
