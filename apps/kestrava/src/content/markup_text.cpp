@@ -10,7 +10,6 @@
 #include "ui/context.hpp"
 #include "ui/response.hpp"
 #include "ui/tooltip.hpp"
-#include "util/overloaded.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -22,68 +21,7 @@ constexpr float kCodeSize = 14;
 constexpr float kCodeBlockPadding = 8;
 constexpr float kCodeRounding = 4;
 
-TextFormat format_for(const markdown::Style& s, const ui::Palette& palette, const MarkupStyle& style, Color32 color) {
-    const float size = s.code ? style.size * 0.875f : style.size;
-    ui::FontId font = s.code ? ui::FontId{size, ui::FontFamily::monospace()}
-                             : s.bold ? ui::family_font("bold", size) : ui::default_font(size);
-    TextFormat f = TextFormat::simple(font, color);
-    f.line_height = style.line_height;
-    f.italics = s.italic;
-    if (s.underline) f.underline = {1.0f, color};
-    if (s.strike) f.strikethrough = {1.0f, color};
-    if (s.code) f.background = ui::with_alpha(Color32::from_rgb(0, 0, 0), 60);
-    if (s.spoiler) f.background = palette.light ? Color32::from_rgb(0xc4, 0xc9, 0xce) : Color32::from_rgb(0x1e, 0x1f, 0x22);
-    return f;
-}
-
 }  // namespace
-
-ui::GalleyPtr line_galley(const std::vector<markdown::Inline>& spans, const ui::Palette& palette,
-                          const MarkupStyle& style, float width, std::vector<std::string>* links) {
-    ui::LayoutJob job;
-    job.wrap.max_width = width;
-    const auto append = [&](std::string_view text, const markdown::Style& s, Color32 color, std::string link = {}) {
-        job.append(text, 0, format_for(s, palette, style, color));
-        if (links) links->push_back(std::move(link));
-    };
-    const markdown::Style plain;
-    const auto named = [&](char kind, discord::model::Id id) -> std::optional<std::string> {
-        return style.mention_name ? style.mention_name(kind, id) : std::nullopt;
-    };
-    for (const auto& span : spans) {
-        std::visit(util::Overloaded{
-                       [&](const markdown::Inline::Text& t) { append(t.text, t.style, style.color); },
-                       [&](const markdown::Inline::Link& l) { append(l.text, l.style, palette.text_link, l.url); },
-                       [&](const markdown::Inline::Emoji& e) { append(e.text, e.style, style.color); },
-                       [&](const markdown::Inline::User& u) { append("@" + named('u', u.id).value_or(u.id.to_string()), plain, palette.text_link); },
-                       [&](const markdown::Inline::Channel& c) { append("#" + named('c', c.id).value_or(c.id.to_string()), plain, palette.text_link); },
-                       [&](const markdown::Inline::Role& r) {
-                           const auto name = named('r', r.id);
-                           append(name ? "@" + *name : "@&" + r.id.to_string(), plain, palette.text_link);
-                       },
-                       [&](const markdown::Inline::CustomEmoji& e) { append(":" + e.name + ":", plain, style.color); },
-                       [&](const markdown::Inline::Timestamp& t) { append(std::to_string(t.seconds), plain, style.color); },
-                       [&](const markdown::Inline::MassMention& m) { append(m.text, plain, palette.text_link); },
-                       [&](const markdown::Inline::Command& c) { append("/" + c.name, plain, palette.text_link); },
-                       [&](const markdown::Inline::GuildNav& n) { append(n.label, plain, palette.text_link); },
-                   },
-                   span.value);
-    }
-    if (job.text.empty()) job.append(" ", 0, format_for(plain, palette, style, style.color));
-    return ui::layout_job(std::move(job));
-}
-
-std::optional<std::string> link_at(const ui::Galley& galley, ImVec2 local, const std::vector<std::string>& links) {
-    for (const auto& row : galley.rows) {
-        if (local.y < row.rect.min.y || local.y > row.rect.max.y) continue;
-        for (const auto& glyph : row.glyphs)
-            if (glyph.pos.x <= local.x && local.x < glyph.max_x() && glyph.section_index < links.size() &&
-                !links[glyph.section_index].empty())
-                return links[glyph.section_index];
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
 
 std::optional<Color32> token_color(highlight::TokenClass token, bool light) {
     using T = highlight::TokenClass;

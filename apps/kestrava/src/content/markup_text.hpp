@@ -33,12 +33,6 @@ struct MarkupStyle {
 
 struct InlineContext;
 
-// The styled galley of one line's spans, wrapped at `width`. With `links`,
-// the address of each of the galley's sections (empty where it is no link).
-ui::GalleyPtr line_galley(const std::vector<markdown::Inline>& spans, const ui::Palette& palette,
-                          const MarkupStyle& style, float width, std::vector<std::string>* links = nullptr);
-// The address of the link drawn at `local` (galley coordinates), if any.
-std::optional<std::string> link_at(const ui::Galley& galley, ImVec2 local, const std::vector<std::string>& links);
 // The colour a highlighted token is drawn in (none: plain text).
 std::optional<ondrel::Color32> token_color(highlight::TokenClass token, bool light);
 // A code block: highlighted monospace text in a rounded frame, `width` wide.
