@@ -1,7 +1,8 @@
 #pragma once
-// Finds the English keys passed as string literals to i18n::tr, i18n::tr_args,
-// i18n::marked and the widgets' ui::tr (unqualified tr inside the widgets'
-// namespace).
+// Finds the English keys passed as string literals to i18n::tr, tr_args,
+// tr_contextual and marked and to the widgets' ui::tr: qualified (also
+// through a namespace alias), or unqualified where the file makes them
+// visible (a using-directive or -declaration, or a namespace of theirs opened).
 
 #include <filesystem>
 #include <set>

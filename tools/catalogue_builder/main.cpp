@@ -1,4 +1,6 @@
 // catalogue_builder --out <file.cpp> --translations <folder> <source root>...
+// catalogue_builder --missing <language> --translations <folder> <source root>...
+//   lists the keys the code uses that the language's file does not translate.
 #include <fmt/format.h>
 
 #include <fstream>
@@ -25,15 +27,18 @@ bool write_if_changed(const std::filesystem::path& path, const std::string& text
 
 int main(int argc, char** argv) {
     std::filesystem::path out_path, translations;
+    std::string missing_in;
     std::vector<std::filesystem::path> roots;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--out" && i + 1 < argc) out_path = argv[++i];
         else if (arg == "--translations" && i + 1 < argc) translations = argv[++i];
+        else if (arg == "--missing" && i + 1 < argc) missing_in = argv[++i];
         else roots.emplace_back(arg);
     }
-    if (out_path.empty() || translations.empty() || roots.empty()) {
-        std::cerr << "usage: catalogue_builder --out <file.cpp> --translations <folder> <source root>...\n";
+    if ((out_path.empty() && missing_in.empty()) || translations.empty() || roots.empty()) {
+        std::cerr << "usage: catalogue_builder (--out <file.cpp> | --missing <language>) --translations <folder> "
+                     "<source root>...\n";
         return 2;
     }
     const auto keys = catalogue_builder::keys_in_tree(roots);
@@ -41,6 +46,12 @@ int main(int argc, char** argv) {
     if (!by_language) {
         std::cerr << "catalogue_builder: " << by_language.error() << "\n";
         return 1;
+    }
+    if (!missing_in.empty()) {
+        const auto language = by_language->find(missing_in);
+        for (const auto& key : keys)
+            if (language == by_language->end() || !language->second.contains(key)) std::cout << key << "\n";
+        return 0;
     }
     const auto catalogue = catalogue_builder::build_catalogue(keys, *by_language);
     if (!catalogue) {

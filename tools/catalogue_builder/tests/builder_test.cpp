@@ -71,6 +71,49 @@ TEST(KeyScanner, TheWidgetsHookQualifiedAnywhereAndUnqualifiedInTheirNamespace) 
     EXPECT_EQ(keys_in_source(widgets), (std::set<std::string>{"Do Not Disturb", "In parentheses", "Shell text"}));
 }
 
+// Each form a key is written in, in a small source of its own: the keys it
+// must yield (and nothing else).
+TEST(KeyScanner, EveryFormOfACatalogueCall) {
+    struct Case {
+        const char* name;
+        const char* source;
+        std::set<std::string> keys;
+    };
+    const std::vector<Case> cases{
+        {"fully qualified", R"cpp(auto a = kestrava::i18n::tr("A"); auto b = ::kestrava::i18n::tr_args("B {n}", {});)cpp",
+         {"A", "B {n}"}},
+        {"contextual key", R"cpp(auto a = i18n::tr_contextual("skin tone\x04None");)cpp", {"skin tone\x04None"}},
+        {"using-declaration of marked",
+         R"cpp(namespace kestrava::settings { using i18n::marked; const char* t[] = {marked("General"), marked("Account")}; })cpp",
+         {"General", "Account"}},
+        {"using-declaration, fully qualified",
+         R"cpp(using kestrava::i18n::tr_args; auto s = tr_args("{n} new", {{"n", 3}});)cpp", {"{n} new"}},
+        {"a declaration makes only its own name visible",
+         R"cpp(using i18n::marked; auto a = marked("Kept"); auto b = tr("Someone else's"); auto c = tr_args("Nor this", {});)cpp",
+         {"Kept"}},
+        {"using-directive", R"cpp(using namespace kestrava::i18n; auto a = tr("Bare"); auto b = tr_args("Bare {x}", {});)cpp",
+         {"Bare", "Bare {x}"}},
+        {"using-directive of the short name", R"cpp(namespace kestrava { using namespace i18n; auto a = marked("M"); })cpp",
+         {"M"}},
+        {"namespace alias",
+         R"cpp(namespace t = kestrava::i18n; auto a = t::tr("Aliased"); auto b = q::tr("Not an alias");)cpp", {"Aliased"}},
+        {"alias opened by a directive", R"cpp(namespace loc = kestrava::i18n; using namespace loc; auto a = tr("Via alias");)cpp",
+         {"Via alias"}},
+        {"inside the catalogue's namespace", R"cpp(namespace kestrava { namespace i18n { auto a = tr("Own"); } })cpp",
+         {"Own"}},
+        {"the widgets' hook through a declaration", R"cpp(using kestrava::ui::tr; auto a = tr("Hooked");)cpp", {"Hooked"}},
+        {"an alias of the widgets' namespace", R"cpp(namespace kui = kestrava::ui; auto a = kui::tr("Widget"); auto b = kui::marked("No");)cpp",
+         {"Widget"}},
+        {"member calls never", R"cpp(using namespace kestrava::i18n; auto a = view.tr("M1"); auto b = p->marked("M2");)cpp", {}},
+        {"space before the parenthesis", R"cpp(auto a = i18n::tr ( "Spaced" ) ;)cpp", {"Spaced"}},
+        {"raw literal", R"cpp(auto a = i18n::tr(R"x(Raw "quoted")x"); auto b = i18n::tr(u8R"(U8 raw)");)cpp",
+         {"Raw \"quoted\"", "U8 raw"}},
+        {"names that only end like a call", R"cpp(using namespace i18n; auto a = str("x"); auto b = unmarked("y"); auto c = tr_argsx("z");)cpp",
+         {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keys_in_source(c.source), c.keys) << c.name;
+}
+
 TEST(KeyScanner, TreeLeavesOutTests) {
     const fs::path root = fs::temp_directory_path() / ("catalogue_tree_" + std::to_string(::getpid()));
     fs::create_directories(root / "ui" / "tests");
