@@ -154,7 +154,7 @@ void tiles(App& app, ConnectionsState& state) {
         const ImVec2 c = r.center();
         connections::paint_picture(list, connections::provider_logo(provider.type), {c.x - 14, c.y - 14},
                                    {c.x + 14, c.y + 14});
-        ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(provider.name)));
+        ui::tooltip_text_on_hover(r, std::string(provider.name));  // a brand name
         if (r.clicked) clicked = &provider;
     }
     if (clicked) act_on_tile(app, state, *clicked);

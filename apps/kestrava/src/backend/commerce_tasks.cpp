@@ -3,6 +3,7 @@
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 
 namespace kestrava::backend {
@@ -41,7 +42,7 @@ Outcome<T> read_record(discord::http::Result<json::value> answer) {
 
 awaitable<void> save_status_task(TaskContext context, Command::SaveStatus command) {
     if (auto failure = co_await save_status(context, command))
-        send_failure_toast(context.sink, "Couldn't save your status: {e}", *failure);
+        send_failure_toast(context.sink, i18n::marked("Couldn't save your status: {e}"), *failure);
 }
 
 awaitable<void> load_quests_task(TaskContext context) {
@@ -70,10 +71,10 @@ awaitable<void> accept_quest_task(TaskContext context, Command::AcceptQuest comm
     auto enrolled = co_await context.http.send("POST", fmt::format("/quests/{}/enroll", command.quest_id.get()),
                                                json::value(std::move(body)));
     if (!enrolled) {
-        send_failure_toast(context.sink, "Couldn't accept the quest: {e}", error_text(enrolled.error()));
+        send_failure_toast(context.sink, i18n::marked("Couldn't accept the quest: {e}"), error_text(enrolled.error()));
         co_return;
     }
-    context.sink.send({Event::Notice{"Quest accepted."}});
+    context.sink.send({Event::Notice{i18n::marked("Quest accepted.")}});
     co_await load_quests_task(std::move(context));
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "util/log.hpp"
 #include "util/overloaded.hpp"
 #include "util/queue_wait.hpp"
@@ -25,18 +26,8 @@ constexpr std::size_t kBusyCount = 5;
 
 std::string relationship_path(Id user) { return fmt::format("/users/@me/relationships/{}", user.get()); }
 
-// `english` with each "{name}" replaced by its value.
-std::string filled(std::string_view english, std::initializer_list<std::pair<std::string_view, std::string>> args) {
-    std::string text(english);
-    for (const auto& [name, value] : args) {
-        const std::string slot = fmt::format("{{{}}}", name);
-        if (auto at = text.find(slot); at != std::string::npos) text.replace(at, slot.size(), value);
-    }
-    return text;
-}
-
 void toast(const EventSink& sink, std::string_view english, std::string error) {
-    sink.send({Event::Error{filled(english, {{"error", std::move(error)}})}});
+    sink.send({Event::Error{i18n::tr_args(english, {{"error", error}})}});
 }
 
 // The state the worker keeps from one change to the next.
@@ -144,18 +135,20 @@ private:
             return std::nullopt;
         }
         if (retry) {
-            toast(sink, "Couldn't add friend: {error}",
-                  error.captcha ? std::string(kCaptchaRejectedText) : std::move(error.text));
-            return "Discord wanted a captcha";
+            toast(sink, i18n::marked("Couldn't add friend: {error}"),
+                  error.captcha ? std::string(i18n::tr(kCaptchaRejectedText)) : std::move(error.text));
+            return i18n::marked("Discord wanted a captcha");
         }
         if ((request || accept) && error.captcha) {
             sink.send({Event::FriendCaptcha{std::move(*error.captcha), item.user_id, accept}});
-            return "Discord wanted a captcha";
+            return i18n::marked("Discord wanted a captcha");
         }
         const bool refused = error.status == 401 || error.status == 403 || error.code == kRefusedCode;
-        toast(sink, accept ? "Couldn't accept the friend request: {error}" : "Couldn't update friend: {error}",
+        toast(sink,
+              accept ? i18n::marked("Couldn't accept the friend request: {error}")
+                     : i18n::marked("Couldn't update friend: {error}"),
               std::move(error.text));
-        if (refused) return "Discord refused the change";
+        if (refused) return i18n::marked("Discord refused the change");
         return std::nullopt;
     }
 
@@ -167,10 +160,9 @@ private:
         waiting_.clear();
         if (dropped == 0) return;
         task_logger().warn("friends: {}; dropped {} queued friend-list changes", why, dropped);
-        std::string_view english =
-            dropped == 1 ? "{why}, so the other 1 friend request change weren't sent. Try them again later."
-                         : "{why}, so the other {dropped} friend request changes weren't sent. Try them again later.";
-        sink.send({Event::Error{filled(english, {{"why", std::string(why)}, {"dropped", std::to_string(dropped)}})}});
+        sink.send({Event::Error{
+            i18n::tr_args("{why}, so the other {dropped} friend request changes weren't sent. Try them again later.",
+                          {{"why", i18n::tr_runtime(why)}, {"dropped", dropped}})}});
     }
 
     std::shared_ptr<FriendQueue> queue_;
@@ -235,7 +227,7 @@ awaitable<void> add_friend_task(TaskContext context, Command::AddFriend command)
         context.sink.send({Event::AddFriendCaptcha{std::move(command.username), std::move(*error.captcha)}});
         co_return;
     }
-    if (error.captcha) error.text = std::string(kCaptchaRejectedText);
+    if (error.captcha) error.text = std::string(i18n::tr(kCaptchaRejectedText));
     context.sink.send({Event::AddFriendResult{std::unexpected(std::move(error))}});
 }
 

@@ -11,13 +11,14 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "i18n/i18n.hpp"
 #include "backend/command.hpp"
 #include "backend/task_frame.hpp"
 #include "util/queue.hpp"
 
 namespace kestrava::backend {
 
-inline constexpr std::string_view kCaptchaRejectedText = "Discord didn't accept the captcha. Try again.";
+inline constexpr std::string_view kCaptchaRejectedText = i18n::marked("Discord didn't accept the captcha. Try again.");
 inline constexpr std::string_view kDefaultFriendLocation = "Friends";
 
 struct FriendChangeKind {

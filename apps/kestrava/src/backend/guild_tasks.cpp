@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "util/json_text.hpp"
 #include "util/log.hpp"
 
@@ -49,7 +50,7 @@ awaitable<void> change_role_task(TaskContext context, Command::ChangeRole comman
                             command.role_id.get());
     auto changed = co_await context.http.send(command.add ? "PUT" : "DELETE", std::move(path), std::nullopt);
     if (!changed) {
-        send_failure_toast(context.sink, "Couldn't change the role: {e}", error_text(changed.error()));
+        send_failure_toast(context.sink, i18n::marked("Couldn't change the role: {e}"), error_text(changed.error()));
         co_return;
     }
     // The member's profile in that server, read again with the new roles.
@@ -60,31 +61,31 @@ awaitable<void> change_role_task(TaskContext context, Command::ChangeRole comman
 
 awaitable<void> save_channel_task(TaskContext context, Command::SaveChannel command) {
     co_await notice_or_toast(std::move(context), "PATCH", fmt::format("/channels/{}", command.channel_id.get()),
-                             std::move(command.body), "Channel saved.", "Couldn't save the channel: {e}");
+                             std::move(command.body), i18n::marked("Channel saved."), i18n::marked("Couldn't save the channel: {e}"));
 }
 
 awaitable<void> delete_channel_task(TaskContext context, Command::DeleteChannel command) {
     co_await notice_or_toast(std::move(context), "DELETE", fmt::format("/channels/{}", command.channel_id.get()),
-                             std::nullopt, "Channel deleted.", "Couldn't delete the channel: {e}");
+                             std::nullopt, i18n::marked("Channel deleted."), i18n::marked("Couldn't delete the channel: {e}"));
 }
 
 awaitable<void> create_channel_task(TaskContext context, Command::CreateChannel command) {
     co_await notice_or_toast(std::move(context), "POST", fmt::format("/guilds/{}/channels", command.guild_id.get()),
-                             std::move(command.body), "Created.", "Couldn't create it: {e}");
+                             std::move(command.body), i18n::marked("Created."), i18n::marked("Couldn't create it: {e}"));
 }
 
 awaitable<void> leave_guild_task(TaskContext context, Command::LeaveGuild command) {
     json::object body;
     body["lurking"] = false;
     co_await notice_or_toast(std::move(context), "DELETE", fmt::format("/users/@me/guilds/{}", command.guild_id.get()),
-                             json::value(std::move(body)), "", "Couldn't leave the server: {e}");
+                             json::value(std::move(body)), "", i18n::marked("Couldn't leave the server: {e}"));
 }
 
 awaitable<void> leave_group_task(TaskContext context, Command::LeaveGroup command) {
     auto path = fmt::format("/channels/{}?silent={}", command.channel_id.get(), command.silent ? "true" : "false");
     auto answer = co_await context.http.send("DELETE", std::move(path), std::nullopt);
     if (!answer)
-        send_failure_toast(context.sink, "Couldn't leave the group: {e}", error_text(answer.error()));
+        send_failure_toast(context.sink, i18n::marked("Couldn't leave the group: {e}"), error_text(answer.error()));
     else
         context.sink.send({Event::ChannelLeft{command.channel_id}});
 }
@@ -113,7 +114,7 @@ awaitable<void> save_guild_setting_task(TaskContext context, Command::SaveGuildS
     json::object body;
     body["guilds"] = std::move(command.settings);
     co_await notice_or_toast(std::move(context), "PATCH", "/users/@me/guilds/settings", json::value(std::move(body)),
-                             "", "Couldn't save the server setting: {e}");
+                             "", i18n::marked("Couldn't save the server setting: {e}"));
 }
 
 awaitable<void> moderation_action_task(TaskContext context, Command::ModerationAction command) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "backend/history_pacer.hpp"
 #include "discord/http/calls.hpp"
 #include "util/log.hpp"
@@ -112,7 +113,7 @@ awaitable<void> edit_message_task(TaskContext context, Command::EditMessage comm
     auto answer =
         co_await context.http.send("PATCH", message_path(command.channel_id, command.message_id), std::move(body));
     if (!answer) {
-        send_failure_toast(context.sink, "Couldn't edit message: {e}", error_text(answer.error()));
+        send_failure_toast(context.sink, i18n::marked("Couldn't edit message: {e}"), error_text(answer.error()));
     } else if (auto read = Message::deserialize_value(std::move(*answer)); !read) {
         // The service took the edit; the message comes back through the gateway.
         task_logger().warn("edit: the service's answer isn't a message ({})", read.error().text());
@@ -122,7 +123,7 @@ awaitable<void> edit_message_task(TaskContext context, Command::EditMessage comm
 awaitable<void> delete_message_task(TaskContext context, Command::DeleteMessage command) {
     auto answer =
         co_await context.http.send("DELETE", message_path(command.channel_id, command.message_id), std::nullopt);
-    if (!answer) send_failure_toast(context.sink, "Couldn't delete message: {e}", error_text(answer.error()));
+    if (!answer) send_failure_toast(context.sink, i18n::marked("Couldn't delete message: {e}"), error_text(answer.error()));
 }
 
 awaitable<void> typing_task(TaskContext context, Command::Typing command) {
@@ -133,7 +134,7 @@ awaitable<void> reaction_task(TaskContext context, Command::SetReaction command)
     auto path = fmt::format("{}/reactions/{}/@me", message_path(command.channel_id, command.message_id),
                             command.emoji.api_path());
     auto answer = co_await context.http.send(command.add ? "PUT" : "DELETE", std::move(path), std::nullopt);
-    if (!answer) send_failure_toast(context.sink, "Couldn't update reaction: {e}", error_text(answer.error()));
+    if (!answer) send_failure_toast(context.sink, i18n::marked("Couldn't update reaction: {e}"), error_text(answer.error()));
 }
 
 awaitable<void> pin_task(TaskContext context, Command::SetPinned command) {

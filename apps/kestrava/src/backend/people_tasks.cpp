@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "backend/server_tasks.hpp"
 #include "util/log.hpp"
 
@@ -45,12 +46,12 @@ awaitable<void> open_dm_task(TaskContext context, Command::OpenDm command) {
     auto answer = co_await context.http.open_dm(command.user_id);
     if (!answer) {
         // The error's own message, without its causes.
-        send_failure_toast(context.sink, "Couldn't open DM: {e}", Error::from(answer.error()).text);
+        send_failure_toast(context.sink, i18n::marked("Couldn't open DM: {e}"), Error::from(answer.error()).text);
         co_return;
     }
     auto channel = discord::model::Channel::deserialize_value(std::move(*answer));
     if (!channel) {
-        send_failure_toast(context.sink, "Couldn't open DM: {e}", channel.error().text());
+        send_failure_toast(context.sink, i18n::marked("Couldn't open DM: {e}"), channel.error().text());
         co_return;
     }
     context.sink.send({Event::DmOpened{std::move(*channel)}});
@@ -62,7 +63,7 @@ awaitable<void> answer_message_request_task(TaskContext context, Command::Answer
     if (command.accept) body = json::object{{"consent_status", 2}};
     auto answer = co_await context.http.send(command.accept ? "PUT" : "DELETE", std::move(path), std::move(body));
     if (!answer) {
-        send_failure_toast(context.sink, "Couldn't answer the message request: {e}", error_text(answer.error()));
+        send_failure_toast(context.sink, i18n::marked("Couldn't answer the message request: {e}"), error_text(answer.error()));
         context.sink.send({Event::MessageRequestAnswerFailed{command.channel_id, command.accept}});
     }
 }

@@ -17,7 +17,7 @@ awaitable<Outcome<Id>> direct_channel(const TaskContext& context, const Command:
     const auto* object = answer->if_object();
     const auto* id = object ? object->if_contains("id") : nullptr;
     auto channel = id ? Id::from_value(*id) : std::nullopt;
-    if (!channel) co_return std::unexpected(Error::local(std::string(kNoDmText)));
+    if (!channel) co_return std::unexpected(Error::local(std::string(i18n::tr(kNoDmText))));
     co_return *channel;
 }
 

@@ -9,6 +9,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "i18n/i18n.hpp"
 #include "backend/command.hpp"
 #include "backend/task_frame.hpp"
 #include "util/queue.hpp"
@@ -28,7 +29,7 @@ struct SendJob {
 };
 using SendQueue = util::Queue<SendJob>;
 
-inline constexpr std::string_view kNoDmText = "Discord didn't return the DM";
+inline constexpr std::string_view kNoDmText = i18n::marked("Discord didn't return the DM");
 
 // Runs until the queue is closed and empty.
 boost::asio::awaitable<void> send_queue_worker(std::shared_ptr<SendQueue> jobs);

@@ -39,11 +39,11 @@ awaitable<Outcome<std::optional<Id>>> join(const TaskContext& context, const Add
     auto invite = co_await context.http.send("GET", std::move(path), std::nullopt);
     if (!invite) {
         const auto* api = invite.error().api();
-        if (api && api->status == 404) co_return std::unexpected(Error::local(std::string(kInvalidInviteText)));
+        if (api && api->status == 404) co_return std::unexpected(Error::local(std::string(i18n::tr(kInvalidInviteText))));
         co_return std::unexpected(Error::from(invite.error()));
     }
     auto guild = invite_guild(*invite);
-    if (!guild) co_return std::unexpected(Error::local(std::string(kNotServerInviteText)));
+    if (!guild) co_return std::unexpected(Error::local(std::string(i18n::tr(kNotServerInviteText))));
 
     json::object body;
     if (request.gateway_session_id) body["session_id"] = *request.gateway_session_id;
@@ -117,7 +117,7 @@ awaitable<void> create_invite_task(TaskContext context, Command::CreateInvite co
     body["temporary"] = command.temporary;
     auto answer = co_await context.http.send("POST", fmt::format("/channels/{}/invites", command.channel_id.get()),
                                              json::value(std::move(body)));
-    Outcome<std::string> result = std::unexpected(Error::local(std::string(kNoInviteCodeText)));
+    Outcome<std::string> result = std::unexpected(Error::local(std::string(i18n::tr(kNoInviteCodeText))));
     if (!answer) {
         result = std::unexpected(Error::from(answer.error()));
     } else if (const auto* code = member(*answer, "code"); code && code->is_string()) {

@@ -9,14 +9,15 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/fwd.hpp>
 
+#include "i18n/i18n.hpp"
 #include "backend/command.hpp"
 #include "backend/task_frame.hpp"
 
 namespace kestrava::backend {
 
-inline constexpr std::string_view kInvalidInviteText = "The invite is invalid or has expired.";
-inline constexpr std::string_view kNotServerInviteText = "That invite isn't to a server.";
-inline constexpr std::string_view kNoInviteCodeText = "Discord didn't return an invite code";
+inline constexpr std::string_view kInvalidInviteText = i18n::marked("The invite is invalid or has expired.");
+inline constexpr std::string_view kNotServerInviteText = i18n::marked("That invite isn't to a server.");
+inline constexpr std::string_view kNoInviteCodeText = i18n::marked("Discord didn't return an invite code");
 
 // An id written as a JSON text of decimal digits (an optional leading '+')
 // that fits 64 bits; numbers and other texts give none.

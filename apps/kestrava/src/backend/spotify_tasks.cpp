@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "discord/spotify/spotify.hpp"
 #include "util/overloaded.hpp"
 
@@ -89,7 +90,7 @@ awaitable<void> listen_along_task(TaskContext context, Command::ListenAlong comm
         else
             failure = status_text(answer->status);
     }
-    if (failure) send_failure_toast(context.sink, "Listen Along: {e}", *failure);
+    if (failure) send_failure_toast(context.sink, i18n::marked("Listen Along: {e}"), *failure);
 }
 
 awaitable<void> load_spotify_playlists_task(TaskContext context) {

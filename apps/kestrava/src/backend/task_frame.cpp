@@ -6,6 +6,7 @@
 
 #include <boost/asio/co_spawn.hpp>
 
+#include "i18n/i18n.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::backend {
@@ -18,10 +19,7 @@ spdlog::logger& task_logger() {
 std::string error_text(const discord::http::Error& error) { return Error::from(error).text; }
 
 void send_failure_toast(const EventSink& sink, std::string_view english, std::string_view error) {
-    // The English key until the translations exist; "{e}" takes the error text.
-    std::string text(english);
-    if (auto at = text.find("{e}"); at != std::string::npos) text.replace(at, 3, error);
-    sink.send({Event::Error{std::move(text)}});
+    sink.send({Event::Error{i18n::tr_args(english, {{"e", error}})}});
 }
 
 void answer_key(const EventSink& sink, std::string key, discord::http::Result<boost::json::value> answer) {

@@ -30,7 +30,8 @@ struct TaskContext {
 // The text the user reads for the REST client's error (Error::from's text).
 std::string error_text(const discord::http::Error& error);
 
-// Sends Event::Error with `english` ("Couldn't …: {e}") filled with `error`.
+// Sends Event::Error with the translation of `english` ("Couldn't …: {e}",
+// written with i18n::marked) filled with `error`.
 void send_failure_toast(const EventSink& sink, std::string_view english, std::string_view error);
 
 // The keyed answer: RequestDone with `key` and the JSON value or the typed error.

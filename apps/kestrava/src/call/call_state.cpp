@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "voice/transport/signaling_messages.hpp"
 
 namespace kestrava::call {
@@ -96,8 +97,8 @@ bool is_fatal_reason(std::string_view reason) {
 
 std::string explain_reason(std::string_view reason) {
     if (reason.contains("encryption was not negotiated") || reason.contains("encryption downgrade"))
-        return "this channel isn't running end-to-end encryption (someone in it, often a bot, doesn't support it). "
-               "Kestrava only joins encrypted calls.";
+        return i18n::marked("this channel isn't running end-to-end encryption (someone in it, often a bot, doesn't "
+                            "support it). Kestrava only joins encrypted calls.");
     return std::string(reason);
 }
 
@@ -121,13 +122,14 @@ Millis delay_until(Instant due, Instant now) {
 StatusLine status_line(const CallState& call) {
     if (call.connected) {
         const auto ping = call.last_ping.value_or(0);
-        if (ping >= 300) return {"Voice Connected", StatusColour::red};
-        if (ping >= 150) return {"Voice Connected", StatusColour::yellow};
-        return {"Voice Connected", StatusColour::green};
+        const char* connected = i18n::marked("Voice Connected");
+        if (ping >= 300) return {connected, StatusColour::red};
+        if (ping >= 150) return {connected, StatusColour::yellow};
+        return {connected, StatusColour::green};
     }
-    if (call.pending_rejoin || call.rejoin_attempts > 0) return {"Reconnecting…", StatusColour::yellow};
-    if (call.stage == "securing") return {"Securing…", StatusColour::yellow};
-    return {"RTC Connecting…", StatusColour::yellow};
+    if (call.pending_rejoin || call.rejoin_attempts > 0) return {i18n::marked("Reconnecting…"), StatusColour::yellow};
+    if (call.stage == "securing") return {i18n::marked("Securing…"), StatusColour::yellow};
+    return {i18n::marked("RTC Connecting…"), StatusColour::yellow};
 }
 
 std::uint32_t chart_scale(const std::deque<PingSample>& samples) {

@@ -69,9 +69,10 @@ void rejoin_timers(call::Host& host, Instant now, Redraw& redraw) {
             redraw.after(delay_until(due, now));
             return;
         }
-        const char* reason = !call.voice_session ? "Discord didn't answer the join (no permission, or the channel is full?)"
-                             : !call.server      ? "Discord didn't assign a voice server"
-                                                 : "the voice server didn't answer";
+        const char* reason =
+            !call.voice_session ? i18n::marked("Discord didn't answer the join (no permission, or the channel is full?)")
+            : !call.server      ? i18n::marked("Discord didn't assign a voice server")
+                                : i18n::marked("the voice server didn't answer");
         schedule_reconnect(host, std::string(i18n::tr(std::string_view(reason))));
         redraw.after(Millis(500));
         return;

@@ -208,7 +208,7 @@ void stats_content(call::Host& host, const CallState& call, const style::Theme& 
     stat_row(i18n::marked("Average ping"), average, theme);
     stat_row(i18n::marked("Last ping"), call.last_ping, theme);
     ImGui::Dummy({0, 6});
-    stats_text("You may notice delayed audio at 250 ms or higher. If it doesn't settle, disconnect and join again.",
+    stats_text(i18n::marked("You may notice delayed audio at 250 ms or higher. If it doesn't settle, disconnect and join again."),
                12.0f, theme.text_muted);
     ImGui::Dummy({0, 8});
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -219,14 +219,14 @@ void stats_content(call::Host& host, const CallState& call, const style::Theme& 
     const ui::Color32 colour = secure ? kGreen : theme.text_muted;
     ui::label("\uE72E", ui::family_font("icons", 13.0f), colour);
     ImGui::SameLine(0, 6);
-    const char* heading = secure ? "Secure Connection"
-                          : call.connected ? "Not end-to-end encrypted"
-                                           : "Securing connection…";
+    const char* heading = secure ? i18n::marked("Secure Connection")
+                          : call.connected ? i18n::marked("Not end-to-end encrypted")
+                                           : i18n::marked("Securing connection…");
     ui::label(std::string(i18n::tr(std::string_view(heading))), ui::default_font(13.0f), colour);
-    const char* body = secure ? "End-to-end encrypted (DAVE): only people in the call can hear it."
+    const char* body = secure ? i18n::marked("End-to-end encrypted (DAVE): only people in the call can hear it.")
                        : call.connected
-                           ? "This call isn't end-to-end encrypted: the voice server could hear it."
-                           : "Setting up end-to-end encryption (DAVE).";
+                           ? i18n::marked("This call isn't end-to-end encrypted: the voice server could hear it.")
+                           : i18n::marked("Setting up end-to-end encryption (DAVE).");
     stats_text(body, 12.0f, theme.text_muted);
     ImGui::PopStyleVar();
 }
@@ -303,11 +303,13 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
 
     const bool isolation = host.voice_prefs().voice_isolation;
     clicks.isolation = square_button("##call_isolation", {x1 - 52, y0 + 22}, "\uF61F", 16.0f, !isolation, theme,
-                                     isolation ? "Voice Isolation: on (click for Studio, no processing)"
-                                               : "Voice Isolation: off (click to cut background noise)")
+                                     std::string(isolation ? i18n::tr("Voice Isolation: on (click for Studio, no processing)")
+                                                           : i18n::tr("Voice Isolation: off (click to cut background noise)")))
                            .clicked;
     clicks.disconnect =
-        square_button("##call_disconnect", {x1 - 18, y0 + 22}, "\uE778", 17.0f, false, theme, "Disconnect").clicked;
+        square_button("##call_disconnect", {x1 - 18, y0 + 22}, "\uE778", 17.0f, false, theme,
+                      std::string(i18n::tr("Disconnect")))
+            .clicked;
     if (clicks.disconnect) return clicks;
 
     float y = y1;
@@ -317,7 +319,7 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
                                        .count()
                                  : 0;
         ui::paint_text(list, {x0 + 6, y + kTimerLine / 2}, ui::Align2::left_center(),
-                       "Connected for " + call_time(static_cast<std::uint64_t>(elapsed), false),
+                       i18n::tr_args("Connected for {time}", {{"time", call_time(static_cast<std::uint64_t>(elapsed), false)}}),
                        {12.0f, ui::FontFamily::monospace()}, theme.text_muted);
         y += kTimerLine;
     }

@@ -83,9 +83,10 @@ public:
     void edited_marker() {
         flow_.add_space(4);
         const auto font = ui::default_font(10.5f);
-        const ImVec2 size = ui::measure("(edited)", font);
+        const std::string edited(i18n::tr("(edited)"));
+        const ImVec2 size = ui::measure(edited, font);
         const ImVec2 at = flow_.place(size.x, size.y);
-        ui::paint_text(list_, at, ui::Align2::left_top(), "(edited)", font, palette_.text_muted);
+        ui::paint_text(list_, at, ui::Align2::left_top(), edited, font, palette_.text_muted);
     }
 
 private:

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/i18n.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
 
 namespace kestrava::demo {
 
-inline constexpr std::string_view kVoiceRefusal = "Voice needs a real account (this is the demo).";
+inline constexpr std::string_view kVoiceRefusal = i18n::marked("Voice needs a real account (this is the demo).");
 
 // Tag 51: no subscriptions (an empty list, not an error).
 void answer_subscriptions(const backend::EventSink& sink);

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string_view>
 
+#include "i18n/i18n.hpp"
 #include "backend/command.hpp"
 #include "backend/event_sink.hpp"
 #include "discord/spotify/spotify.hpp"
 
 namespace kestrava::demo {
 
-inline constexpr std::string_view kListenAlongRefusal = "Listen Along needs a real account (this is the demo).";
+inline constexpr std::string_view kListenAlongRefusal = i18n::marked("Listen Along needs a real account (this is the demo).");
 // The key the share menu's playlist links are filed under.
 inline constexpr std::string_view kPlaylistLinksKey = "spotify:playlists";
 

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <imgui/imgui.h>
 
+#include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/buttons.hpp"
@@ -13,7 +14,7 @@
 namespace kestrava::hosts {
 namespace {
 
-std::string day_text(date::year_month_day day) { return date::format("%a %d %b %Y", date::sys_days(day)); }
+std::string day_text(date::year_month_day day) { return i18n::format_day("%a %d %b %Y", date::sys_days(day)); }
 
 std::string time_text(int minutes) { return fmt::format("{:02}:{:02}", minutes / 60, minutes % 60); }
 

@@ -207,6 +207,15 @@ std::string format_date_time(const ZonedMoment& moment, std::string_view pattern
     return format_wall_time(localize_date_pattern(pattern, local_day(moment)), wall);
 }
 
+std::string format_day(std::string_view pattern, sys_days day) {
+    return format_wall_time(localize_date_pattern(pattern, day), day.time_since_epoch());
+}
+
+std::string weekday_heading(unsigned weekday) {
+    if (in_pt_br()) return std::string(util::utf8_prefix(kPtWeekdays[weekday % 7], 3));
+    return std::string(kWeekdays[weekday % 7].substr(0, 2));
+}
+
 std::string time_of_day(std::string_view iso, const Clock& clock) {
     const auto instant = parse_rfc3339(iso);
     return instant ? short_time(local(clock, *instant)) : std::string();

@@ -45,6 +45,10 @@ std::string pt_br_date_format(std::string_view pattern, unsigned month, unsigned
 // The pattern for the current language and a day (days since 1970-01-01).
 std::string localize_date_pattern(std::string_view pattern, std::chrono::sys_days day);
 std::string format_date_time(const ZonedMoment& moment, std::string_view pattern);
+// A calendar day in the current language's words and word order ("%a %-d %b %Y").
+std::string format_day(std::string_view pattern, std::chrono::sys_days day);
+// A calendar's column heading for a weekday (0..6 from Monday): "Mo" in English, "seg" in Portuguese.
+std::string weekday_heading(unsigned weekday);
 
 std::string time_of_day(std::string_view iso, const Clock& clock = system_clock());
 std::string message_timestamp(std::string_view iso, const Clock& clock = system_clock());

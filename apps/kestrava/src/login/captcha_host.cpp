@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include "discord/http/server_base.hpp"
+#include "i18n/i18n.hpp"
 #include "login/captcha_page.hpp"
 #include "login/draw_text.hpp"
 #include "login/login_page_messages.hpp"
@@ -40,8 +41,8 @@ bool dialog(const CaptchaLayout& layout, const std::optional<std::string>& error
     list.AddRectFilled({card.min_x, card.min_y}, {card.max_x, card.max_y}, palette.bg_modal, 12);
     list.AddRect({card.min_x, card.min_y}, {card.max_x, card.max_y}, palette.border, 12, 0, 1);
     const float middle = (card.min_x + card.max_x) / 2;
-    draw_text_centred(list, {middle, card.min_y + 34}, "Wait! Are you human?", 22, palette.header_primary, Face::display);
-    draw_text_centred(list, {middle, card.min_y + 62}, "Please confirm you're not a robot.", 14, palette.header_secondary);
+    draw_text_centred(list, {middle, card.min_y + 34}, i18n::tr("Wait! Are you human?"), 22, palette.header_primary, Face::display);
+    draw_text_centred(list, {middle, card.min_y + 62}, i18n::tr("Please confirm you're not a robot."), 14, palette.header_secondary);
     const auto& frame = layout.frame;
     list.AddRectFilled({frame.min_x, frame.min_y}, {frame.max_x, frame.max_y}, rgb(0x2b, 0x2d, 0x31), 8);
     if (error)
@@ -54,7 +55,7 @@ bool dialog(const CaptchaLayout& layout, const std::optional<std::string>& error
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     list.AddRectFilled({cancel.min_x, cancel.min_y}, {cancel.max_x, cancel.max_y},
                        hovered ? premultiplied(38, 36, 34, 61) : premultiplied(25, 24, 23, 41), 8);
-    draw_text_centred(list, {(cancel.min_x + cancel.max_x) / 2, (cancel.min_y + cancel.max_y) / 2}, "Cancel", 14,
+    draw_text_centred(list, {(cancel.min_x + cancel.max_x) / 2, (cancel.min_y + cancel.max_y) / 2}, i18n::tr("Cancel"), 14,
                       palette.header_primary);
     list.PopClipRect();
     ImGui::End();
@@ -145,7 +146,7 @@ void CaptchaHost::frame(const ShellHooks& hooks, std::uint64_t parent_window, fl
         };
         auto view = webview::WebView::create(std::move(options));
         if (!view) {
-            flow.error = "Couldn't open the captcha: " + view.error();
+            flow.error = i18n::tr_args("Couldn't open the captcha: {error}", {{"error", view.error()}});
             return;
         }
         view_ = std::move(*view);

@@ -6,6 +6,7 @@
 #include <boost/json/value.hpp>
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "login/login_page_messages.hpp"
 #include "login/webview_rules.hpp"
 #include "util/json_text.hpp"
@@ -84,7 +85,7 @@ void AnswerChannel::on_ipc(std::string_view text, std::string_view page_url) {
 AnswerChannel::Answer AnswerChannel::poll(std::string_view service_name) {
     auto item = answers_.try_pop();
     if (!item) return Pending{};
-    if (*item == "!blocked") return Failed{fmt::format("{}'s script could not be loaded", service_name)};
+    if (*item == "!blocked") return Failed{i18n::tr_args("{service}'s script could not be loaded", {{"service", service_name}})};
     return Solved{std::move(*item)};
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "util/file_io.hpp"
 #include "util/log.hpp"
 
@@ -194,11 +195,11 @@ std::optional<std::string> Audio::play_file(std::string_view url, media::SharedB
     }
     if (!output_) {
         auto opened = config_.open_output();
-        if (!opened) return "No audio output device: " + opened.error();
+        if (!opened) return i18n::tr_args("No audio output device: {error}", {{"error", opened.error()}});
         output_ = std::move(*opened);
     }
     auto source = decode(std::move(bytes));
-    if (!source) return "Can't play this file: " + source.error();
+    if (!source) return i18n::tr_args("Can't play this file: {error}", {{"error", source.error()}});
     auto duration = (*source)->duration();
     auto player = start(std::move(*source), file_muted_ ? 0.0f : 1.0f, false);
     file_ = File{std::string(url), duration, std::move(player)};

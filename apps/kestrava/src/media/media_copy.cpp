@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include "i18n/i18n.hpp"
 #include "media/animation_keys.hpp"
 #include "media/decode.hpp"
 #include "media/registry.hpp"
@@ -58,6 +59,10 @@ std::expected<std::string, std::string> encode_png(const media::RgbaImage& image
     return out;
 }
 
+Outcome copy_failed(std::string_view error) {
+    return {i18n::tr_args("Couldn't copy that image: {error}", {{"error", error}}), true};
+}
+
 }  // namespace
 
 std::string default_file_name(std::string_view url, std::string_view bytes) {
@@ -76,20 +81,20 @@ void request(std::string_view url, bool save) {
 
 std::optional<Outcome> copy_image(std::string_view bytes, Desktop& desktop) {
     auto decoded = media::decode_still(bytes);
-    if (!decoded) return Outcome{"Couldn't copy that image: " + decoded.error(), true};
+    if (!decoded) return copy_failed(decoded.error());
     auto png = encode_png(*decoded);
-    if (!png) return Outcome{"Couldn't copy that image: " + png.error(), true};
+    if (!png) return copy_failed(png.error());
     if (auto copied = desktop.copy_png(std::move(*png)); !copied)
-        return Outcome{"Couldn't copy that image: " + copied.error(), true};
-    return Outcome{"Image copied.", false};
+        return copy_failed(copied.error());
+    return Outcome{std::string(i18n::tr("Image copied.")), false};
 }
 
 std::optional<Outcome> save_image(std::string_view url, std::string_view bytes, Desktop& desktop) {
-    auto path = desktop.choose_save_path("Save Image", default_file_name(url, bytes));
+    auto path = desktop.choose_save_path(std::string(i18n::tr("Save Image")), default_file_name(url, bytes));
     if (!path) return std::nullopt;
     if (auto written = util::write_file_atomically(*path, bytes); !written)
-        return Outcome{"Couldn't save that image: " + written.error().message(), true};
-    return Outcome{"Image saved.", false};
+        return Outcome{i18n::tr_args("Couldn't save that image: {error}", {{"error", written.error().message()}}), true};
+    return Outcome{std::string(i18n::tr("Image saved.")), false};
 }
 
 std::vector<Outcome> poll(media::Registry& registry, std::shared_ptr<Desktop> desktop,
@@ -118,7 +123,7 @@ std::vector<Outcome> poll(media::Registry& registry, std::shared_ptr<Desktop> de
                 util::log::debug(log(), "media copy: {}: {}", pending->url.substr(0, pending->url.find_first_of("?#")),
                                  message);
                 pending.reset();
-                add_outcome({"Couldn't load that image.", true});
+                add_outcome({std::string(i18n::tr("Couldn't load that image.")), true});
             }
         }
     }

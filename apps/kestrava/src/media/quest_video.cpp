@@ -31,10 +31,10 @@ QuestVideo::QuestVideo(QuestVideoArgs args, std::function<void()> repaint)
     auto worker = util::start_named_thread(
         "kestrava-quest-video", [state = state_, repaint = std::move(repaint), stop = stop_] {
             // Without a playback layer the video is not fetched: it could not be shown.
-            if (!*stop) set_message(*state, std::string(kQuestPlaybackUnavailable), repaint);
+            if (!*stop) set_message(*state, std::string(i18n::tr(kQuestPlaybackUnavailable)), repaint);
         });
     if (worker) worker->detach();
-    else set_message(*state_, "Couldn't download the video: " + worker.error().message(), [] {});
+    else set_message(*state_, i18n::tr_args("Couldn't download the video: {error}", {{"error", worker.error().message()}}), [] {});
 }
 
 QuestVideo::~QuestVideo() { *stop_ = true; }

@@ -13,11 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/i18n.hpp"
 #include "text_render/paint/image.hpp"
 
 namespace kestrava::quest_video {
 
-inline constexpr std::string_view kQuestPlaybackUnavailable = "This program can't play quest videos yet.";
+inline constexpr std::string_view kQuestPlaybackUnavailable =
+    i18n::marked("This program can't play quest videos yet.");
 
 struct State {
     std::mutex mutex;

@@ -16,6 +16,10 @@ spdlog::logger& log() {
     return *logger;
 }
 
+std::string play_failed(std::string_view why) {
+    return i18n::tr_args("Couldn't play the video: {error}", {{"error", why}});
+}
+
 }  // namespace
 
 void put_frame(Shared& shared, ondrel::image::ColorImage image) {
@@ -30,7 +34,7 @@ std::optional<std::string> open(const std::string& url, Shared& shared, Control&
     if (!failure) return std::nullopt;
     // Without a playback layer a downloaded copy would fail the same way: nothing is downloaded.
     if (playback.available()) log().info("video: couldn't stream ({}); a downloaded copy isn't tried yet", *failure);
-    return "Couldn't play the video: " + *failure;
+    return play_failed(*failure);
 }
 
 VideoPlayer::VideoPlayer(std::string url, std::shared_ptr<Playback> playback, std::function<void()> repaint)
@@ -50,7 +54,7 @@ VideoPlayer::VideoPlayer(std::string url, std::shared_ptr<Playback> playback, st
         worker->detach();
     } else {
         std::lock_guard lock(shared_->mutex);
-        shared_->error = "Couldn't play the video: " + worker.error().message();
+        shared_->error = play_failed(worker.error().message());
         shared_->loading = false;
     }
 }

@@ -14,11 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/i18n.hpp"
 #include "text_render/paint/image.hpp"
 
 namespace kestrava::video_player {
 
-inline constexpr std::string_view kPlaybackUnavailable = "This program can't play videos yet.";
+inline constexpr std::string_view kPlaybackUnavailable = i18n::marked("This program can't play videos yet.");
 
 // Written by the worker, read by the interface.
 struct Shared {
@@ -60,7 +61,7 @@ class NoPlayback final : public Playback {
 public:
     bool available() const override { return false; }
     std::optional<std::string> play(const std::string&, Shared&, Control&) override {
-        return std::string(kPlaybackUnavailable);
+        return std::string(i18n::tr(kPlaybackUnavailable));
     }
 };
 

@@ -1,7 +1,5 @@
 #include "nav/date_picker.hpp"
 
-#include <fmt/format.h>
-
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "i18n/dates.hpp"
 #include "nav/paint.hpp"
 #include "ui/context.hpp"
 #include "ui/dropdown.hpp"
@@ -107,7 +106,7 @@ bool calendar(const ui::Palette& palette, ImGuiID id, date::year_month_day& day,
     {
         const ui::Response row = ui::allocate({width, 30}, ui::Sense::hover);
         const float third = width / 3;
-        const std::string texts[] = {std::to_string(static_cast<int>(month.year())), date::format("%b", month / 1),
+        const std::string texts[] = {std::to_string(static_cast<int>(month.year())), i18n::format_day("%b", date::sys_days(month / 1)),
                                      std::to_string(static_cast<unsigned>(day.day()))};
         constexpr std::string_view keys[] = {"select_year", "select_month", "select_day"};
         for (int i = 0; i < 3; ++i) {
@@ -126,7 +125,7 @@ bool calendar(const ui::Palette& palette, ImGuiID id, date::year_month_day& day,
         if (selector == Selector::year)
             for (int y = first_year; y < first_year + 12; ++y) labels.push_back(std::to_string(y));
         else if (selector == Selector::month)
-            for (unsigned m = 1; m <= 12; ++m) labels.push_back(date::format("%b", date::year(2000) / date::month(m) / 1));
+            for (unsigned m = 1; m <= 12; ++m) labels.push_back(i18n::format_day("%b", date::sys_days(date::year(2000) / date::month(m) / 1)));
         else
             for (unsigned d = 1; d <= static_cast<unsigned>((month / date::last).day()); ++d) labels.push_back(std::to_string(d));
         if (selector == Selector::year) current = 5;
@@ -153,13 +152,13 @@ bool calendar(const ui::Palette& palette, ImGuiID id, date::year_month_day& day,
     if (arrow(palette, "»", "year_next", {header.max.x - 12, cy})) month += date::years(1);
     set_shown_month(id, month);
     text_at(list, header.center(), ui::Align2::center_center(),
-            fmt::format("{} {}", date::format("%b", month / 1), static_cast<int>(month.year())), "bold", 14,
+            i18n::format_day("%b %Y", date::sys_days(month / 1)), "bold", 14,
             palette.header_primary);
     const ui::Response names = ui::allocate({width, 22}, ui::Sense::hover);
-    constexpr std::string_view kWeekdays[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
     for (int c = 0; c < 7; ++c)
         text_at(list, {names.min.x + kCell * (static_cast<float>(c) + 0.5f), names.center().y},
-                ui::Align2::center_center(), kWeekdays[c], "proportional", 12, palette.text_muted);
+                ui::Align2::center_center(), i18n::weekday_heading(static_cast<unsigned>(c)), "proportional", 12,
+                palette.text_muted);
     bool chosen = false;
     const auto days = calendar_days(month);
     const ui::Response grid = ui::allocate({width, kCell * 6}, ui::Sense::hover);
@@ -204,8 +203,7 @@ std::array<CalendarDay, 42> calendar_days(date::year_month month) {
 }
 
 std::string date_text(date::year_month_day day) {
-    return fmt::format("{} {} {}", static_cast<unsigned>(day.day()), date::format("%b", day),
-                       static_cast<int>(day.year()));
+    return i18n::format_day("%-d %b %Y", date::sys_days(day));
 }
 
 bool date_picker(const ui::Palette& palette, std::string_view id, float width, date::year_month_day& day) {

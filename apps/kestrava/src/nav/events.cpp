@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "discord/model/origins.hpp"
+#include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "nav/mutes.hpp"
@@ -134,9 +135,7 @@ std::string event_time_text(SystemTime start, const Clock& clock) {
     } else if (day == today + date::days(1)) {
         word = i18n::tr("Tomorrow");
     } else {
-        const date::year_month_day ymd(day);
-        word = fmt::format("{} {} {}", date::format("%a", day), static_cast<unsigned>(ymd.day()),
-                           date::format("%b", day));
+        word = i18n::format_day("%a %-d %b", date::sys_days(day.time_since_epoch()));
     }
     const date::hh_mm_ss time(local - day);
     return i18n::tr_args("{day} at {time}",

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "i18n/i18n.hpp"
 #include "pages/member_panels.hpp"
 #include "util/calendar_date.hpp"
 #include "util/utf8.hpp"
@@ -152,14 +153,14 @@ std::expected<discord::http::SearchQuery, std::string> build_query(std::string_v
         case TokenKind::from:
         case TokenKind::mentions: {
             const auto id = lookups.find_user ? lookups.find_user(without_leading(token.text, '@')) : std::nullopt;
-            if (!id) return std::unexpected("Couldn't find anyone called " + in_quotes(token.text) + ".");
+            if (!id) return std::unexpected(i18n::tr_args("Couldn't find anyone called {name}.", {{"name", in_quotes(token.text)}}));
             (*token.kind == TokenKind::from ? query.author_ids : query.mentions).push_back(*id);
             break;
         }
         case TokenKind::in: {
             const std::string name = without_leading(token.text, '#');
             const auto id = lookups.find_channel ? lookups.find_channel(name) : std::nullopt;
-            if (!id) return std::unexpected("Couldn't find a channel called " + in_quotes(name) + ".");
+            if (!id) return std::unexpected(i18n::tr_args("Couldn't find a channel called {name}.", {{"name", in_quotes(name)}}));
             query.channel_ids.push_back(*id);
             break;
         }
@@ -168,7 +169,7 @@ std::expected<discord::http::SearchQuery, std::string> build_query(std::string_v
             if (kind == kHasKinds.end()) {
                 std::string all;
                 for (const auto k : kHasKinds) all += (all.empty() ? "" : ", ") + std::string(k);
-                return std::unexpected("has: can be " + all + ".");
+                return std::unexpected(i18n::tr_args("has: can be {kinds}.", {{"kinds", all}}));
             }
             query.has.push_back(*kind == "forward" ? "snapshot" : std::string(*kind));
             break;
@@ -178,8 +179,9 @@ std::expected<discord::http::SearchQuery, std::string> build_query(std::string_v
         case TokenKind::after: {
             const auto day = read_date(token.text);
             if (!day)
-                return std::unexpected(in_quotes(token.text) + " isn't a date. Dates look like " +
-                                       date::format("%Y-%m-%d", lookups.today) + ".");
+                return std::unexpected(i18n::tr_args("{text} isn't a date. Dates look like {example}.",
+                                                     {{"text", in_quotes(token.text)},
+                                                      {"example", date::format("%Y-%m-%d", lookups.today)}}));
             const auto start = date_to_snowflake(*day, lookups.zone);
             const auto end = date_to_snowflake(*day + date::days(1), lookups.zone);
             if (*token.kind == TokenKind::before && start) narrow_max(query.max_id, *start);
@@ -192,7 +194,7 @@ std::expected<discord::http::SearchQuery, std::string> build_query(std::string_v
         }
         case TokenKind::pinned: {
             const std::string value = pages::unicode_lower(token.text);
-            if (value != "true" && value != "false") return std::unexpected("pinned: is true or false.");
+            if (value != "true" && value != "false") return std::unexpected(std::string(i18n::tr("pinned: is true or false.")));
             if (!pinned || !*pinned) pinned = value == "true";
             break;
         }
@@ -200,7 +202,7 @@ std::expected<discord::http::SearchQuery, std::string> build_query(std::string_v
             std::optional<std::string> type;
             for (const char* t : {"user", "bot", "webhook"})
                 if (name_matches(t, token.text)) type = t;
-            if (!type) return std::unexpected("authorType: is user, bot or webhook.");
+            if (!type) return std::unexpected(std::string(i18n::tr("authorType: is user, bot or webhook.")));
             query.author_types.push_back(*type);
             break;
         }

@@ -135,9 +135,10 @@ void sync_row(const PageView& view, bool synced, const std::string& category, bo
     ui::label(category, ui::family_font("bold", 15), view.theme.header_primary);
     ImGui::EndGroup();
     if (synced) return;
-    const float label = ui::measure(i18n::tr(busy ? "Syncing…" : "Sync Now"), ui::default_font(14)).x + 32;
+    const char* sync = busy ? i18n::marked("Syncing…") : i18n::marked("Sync Now");
+    const float label = ui::measure(i18n::tr(sync), ui::default_font(14)).x + 32;
     ImGui::SameLine(std::max(width - label, ImGui::GetCursorPosX() + 12));
-    if (ui::button(view.palette, ui::ButtonKind::primary, busy ? "Syncing…" : "Sync Now", !busy).clicked)
+    if (ui::button(view.palette, ui::ButtonKind::primary, sync, !busy).clicked)
         view.actions.push_back(act::SyncWithCategory{});
 }
 
@@ -376,7 +377,7 @@ void default_reaction_row(const PageView& view, const EmojiPopupSlot& slot, Chan
         }});
     if (reaction) {
         ImGui::SameLine(0, 8);
-        if (ui::button(view.palette, ui::ButtonKind::secondary, "Remove").clicked) edit.default_reaction_emoji.reset();
+        if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Remove")).clicked) edit.default_reaction_emoji.reset();
     }
 }
 

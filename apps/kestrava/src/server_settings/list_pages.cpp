@@ -206,7 +206,7 @@ void server_tag_page(const PageView& view) {
                     edit.enabled);
     if (edit.enabled) {
         section_heading(view.theme, i18n::marked("TAG"));
-        framed_edit(view, "ss_tag_text", edit.tag, "TAG", 1, 4, 16, 160);
+        framed_edit(view, "ss_tag_text", edit.tag, i18n::marked("TAG"), 1, 4, 16, 160);
     }
     divider(view.theme);
     section_heading(view.theme, i18n::marked("BADGE COLOURS"));

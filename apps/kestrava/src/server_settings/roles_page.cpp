@@ -120,7 +120,7 @@ void role_editor(const PageView& view, const boost::json::value& list, const std
         space(12);
     }
     if (!is_everyone) {
-        if (ui::button(view.palette, draft.role_editor_view == 0 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, "Display").clicked)
+        if (ui::button(view.palette, draft.role_editor_view == 0 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, i18n::marked("Display")).clicked)
             draft.role_editor_view = 0;
         ImGui::SameLine(0, 8);
     }
@@ -147,7 +147,7 @@ void role_editor(const PageView& view, const boost::json::value& list, const std
     ImGui::EndDisabled();
     if (!is_everyone && can_edit) {
         divider(view.theme);
-        if (ui::button(view.palette, ui::ButtonKind::danger, "Delete Role").clicked)
+        if (ui::button(view.palette, ui::ButtonKind::danger, i18n::marked("Delete Role")).clicked)
             draft.dialog_slot = DeleteRoleConfirm{.role_name = role.name, .role_id = role.id};
     }
     ImGui::EndGroup();

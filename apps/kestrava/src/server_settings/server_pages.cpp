@@ -128,7 +128,7 @@ void server_profile_rows(const PageView& view, const discord::model::Guild& guil
     section_note(view.theme, i18n::marked("How did your server get started? Why should people join? Shown in server "
                                           "invites and, for Community servers, in Server Discovery."));
     space(8);
-    framed_edit(view, "ss_server_description", edit.description, "Tell people what your server is about", 3, 120, 15, width);
+    framed_edit(view, "ss_server_description", edit.description, i18n::marked("Tell people what your server is about"), 3, 120, 15, width);
 }
 
 // What the icon block shows: the chosen picture, the saved icon as loaded so far, or the initial.
@@ -245,7 +245,7 @@ void widget_block(const PageView& view) {
     if (!*stored) {
         ui::wrapped(i18n::tr_args("Couldn't load the widget settings: {e}", {{"e", stored->error().text}}),
                     ui::default_font(14), view.theme.danger_text);
-        if (ui::button(view.palette, ui::ButtonKind::secondary, "Try Again").clicked)
+        if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Try Again")).clicked)
             view.actions.push_back(act::Fetch{.key = key, .path = "/guilds/" + id + "/widget"});
         return;
     }
@@ -366,17 +366,17 @@ void vanity_title_row(const PageView& view) { perk_title_row(view, i18n::marked(
 
 // Leaves for the server's boost page (refused while changes are unsaved).
 void unlock_with_boosting(const PageView& view) {
-    if (ui::button(view.palette, ui::ButtonKind::primary, "Unlock with Boosting").clicked)
+    if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Unlock with Boosting")).clicked)
         view.actions.push_back(act::OpenBoostPage{});
 }
 
 void perk_image_buttons(const PageView& view, const ServerSettingsState& state, Id guild, std::string_view field,
                         bool image_set) {
-    if (ui::button(view.palette, ui::ButtonKind::primary, "Upload Image").clicked)
+    if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Upload Image")).clicked)
         view.actions.push_back(upload_perk_image(std::string(field), guild, state.chosen));
     if (!image_set) return;
     ImGui::SameLine(0, 8);
-    if (ui::button(view.palette, ui::ButtonKind::secondary, "Remove").clicked)
+    if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Remove")).clicked)
         view.actions.push_back(remove_perk_image(std::string(field), guild));
 }
 

@@ -43,7 +43,7 @@ void vanity_editor(const PageView& view, std::string& typed, std::string_view co
     ImGui::SetCursorPosY(top);
     ui::hover_card(view.palette, [&] { ui::text_edit("ss_vanity", typed, field_options(220, 25, i18n::marked("your-server"))); });
     ImGui::SameLine(0, 8);
-    if (ui::button(view.palette, ui::ButtonKind::primary, "Save", vanity_savable(typed, code)).clicked)
+    if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Save"), vanity_savable(typed, code)).clicked)
         view.actions.push_back(patch_vanity(view.draft.target_id, typed));
 }
 

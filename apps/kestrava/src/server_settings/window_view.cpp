@@ -136,7 +136,7 @@ bool replayed_close_button(const style::Theme& theme, const ui::Palette& palette
     part.inputs().add(i18n::current_language()).add(ui::context().fonts().atlas_epoch()).add_colours(theme);
     if (part.replay()) return false;
     part.begin_recording();
-    const bool clicked = ui::button(palette, ui::ButtonKind::secondary, ui::text_memo("window_texts"), "ESC").clicked;
+    const bool clicked = ui::button(palette, ui::ButtonKind::secondary, ui::text_memo("window_texts"), i18n::marked("ESC")).clicked;
     part.end_recording();
     return clicked;
 }
@@ -315,7 +315,7 @@ void forum_tag_editor(const style::Theme& theme, Draft& draft, Actions& actions)
         ui::setting_row(palette, i18n::marked("Only allow moderators to apply this tag"), std::nullopt, editor->moderated, width);
         space(16);
         if (editor->tag_id) {
-            if (ui::button(palette, ui::ButtonKind::danger, "Delete", !busy).clicked)
+            if (ui::button(palette, ui::ButtonKind::danger, i18n::marked("Delete"), !busy).clicked)
                 actions.push_back(act::DeleteForumTag{.tag = *editor->tag_id});
             ImGui::SameLine(0, 8);
         }

@@ -223,7 +223,7 @@ std::optional<AccountDialog> account_rows(Host& host, const style::Theme& theme,
     if (email_clicks.button) toggled = AccountDialog::email;
     account_dialog(host, theme, AccountDialog::email);
 
-    if (account_row(theme, texts, "User ID", account.id, std::nullopt, i18n::marked("Copy")).button)
+    if (account_row(theme, texts, i18n::marked("User ID"), account.id, std::nullopt, i18n::marked("Copy")).button)
         ui::clipboard::set_text(account.id);
 
     ui::settings::section_heading(theme, 1, i18n::marked("Password & Security"));

@@ -5,6 +5,7 @@
 
 #include "backend/friend_tasks.hpp"
 #include "discord/http/calls.hpp"
+#include "i18n/i18n.hpp"
 #include "task_harness.hpp"
 
 namespace {
@@ -43,6 +44,19 @@ protected:
         std::vector<double> slept;
         for (auto duration : run_.clock->sleeps()) slept.push_back(seconds(duration));
         return slept;
+    }
+    // The toasts, in the language, of a refused change with one more waiting.
+    std::vector<std::string> refusal_with_one_waiting(std::string_view language) {
+        relationship(1, [](const auto&) { return HttpReply::json(403, R"({"message":"Forbidden","code":0})"); });
+        queue({Command::FriendChange{Id(1), std::nullopt, false}});
+        queue({Command::FriendChange{Id(2), std::nullopt, true}});
+        kestrava::i18n::set_language(language);
+        auto events = work();
+        kestrava::i18n::set_language("");
+        EXPECT_EQ(all<Event::FriendChangeDone>(events).size(), 2u);
+        std::vector<std::string> texts;
+        for (const auto* toast : all<Event::Error>(events)) texts.push_back(toast->text);
+        return texts;
     }
     template <class E>
     static std::vector<const E*> all(const std::vector<Event>& events) {
@@ -106,17 +120,22 @@ TEST_F(FriendWorkerTest, ACaptchaStopsTheQueueAndAnswersEveryQueuedChange) {
     EXPECT_EQ(run_.requests().size(), 1u);
 }
 
+// The count picks the plural form of the interface language; the English
+// key is not a plural entry, the en-US pack's text is.
 TEST_F(FriendWorkerTest, ARefusalWithOneWaitingReadsInTheSingular) {
-    relationship(1, [](const auto&) { return HttpReply::json(403, R"({"message":"Forbidden","code":0})"); });
-    queue({Command::FriendChange{Id(1), std::nullopt, false}});
-    queue({Command::FriendChange{Id(2), std::nullopt, true}});
-    auto events = work();
-    const auto toasts = all<Event::Error>(events);
+    const auto toasts = refusal_with_one_waiting("en-US");
     ASSERT_EQ(toasts.size(), 2u);
-    EXPECT_EQ(toasts[0]->text, "Couldn't update friend: Discord returned 403: Forbidden");
-    EXPECT_EQ(toasts[1]->text,
-              "Discord refused the change, so the other 1 friend request change weren't sent. Try them again later.");
-    EXPECT_EQ(all<Event::FriendChangeDone>(events).size(), 2u);
+    EXPECT_EQ(toasts[0], "Couldn't update friend: Discord returned 403: Forbidden");
+    EXPECT_EQ(toasts[1], "Discord refused the change, so the other friend request change wasn't sent. Try it again later.");
+}
+
+TEST_F(FriendWorkerTest, ARefusalReadsInPortuguese) {
+    const auto toasts = refusal_with_one_waiting("pt-BR");
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[0], "Não foi possível atualizar o amigo: Discord returned 403: Forbidden");
+    EXPECT_EQ(toasts[1],
+              "O Discord recusou a alteração, então a outra alteração de pedido de amizade não foi enviada. Tente de "
+              "novo mais tarde.");
 }
 
 TEST_F(FriendWorkerTest, NeedsConfirmAndAnIgnoredCaptchaOnRemoveDoNotStop) {

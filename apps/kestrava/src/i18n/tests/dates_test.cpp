@@ -97,4 +97,30 @@ TEST(Dates, PortuguesePatterns) {
     EXPECT_EQ(format_wall_time("%-d/%-m %e|%y %%", std::chrono::seconds(0)), "1/1  1|70 %");
 }
 
+// Calendar days as the date picker, the schedule dialog and event times show them.
+TEST(Dates, CalendarDaysAndWeekdayHeadingsInTheInterfaceLanguage) {
+    using namespace date::literals;
+    const std::chrono::sys_days monday = date::sys_days(2026_y / date::December / 28);
+    struct Case {
+        const char* language;
+        const char* pattern;
+        const char* shown;
+    };
+    for (const auto& c : {Case{"xx", "%a %d %b %Y", "Mon 28 Dec 2026"}, Case{"pt-BR", "%a %d %b %Y", "seg 28 dez 2026"},
+                          Case{"xx", "%-d %b %Y", "28 Dec 2026"}, Case{"pt-BR", "%-d %b %Y", "28 de dez de 2026"},
+                          Case{"pt-BR", "%b %Y", "dez 2026"}, Case{"pt-BR", "%a %-d %b", "seg 28 dez"}}) {
+        Language language(c.language);
+        EXPECT_EQ(format_day(c.pattern, monday), c.shown) << c.language << " " << c.pattern;
+    }
+    {
+        Language english("xx");
+        EXPECT_EQ(weekday_heading(0), "Mo");
+        EXPECT_EQ(weekday_heading(6), "Su");
+    }
+    Language portuguese("pt-BR");
+    EXPECT_EQ(weekday_heading(0), "seg");
+    EXPECT_EQ(weekday_heading(5), "sáb");
+    EXPECT_EQ(weekday_heading(6), "dom");
+}
+
 }  // namespace
