@@ -1,7 +1,8 @@
 // The Portuguese interface shows no English: the demo is driven through its
-// menus, dialogs, the composer's "+" menu and scheduled send, and its window
-// titles with the pt-BR catalogue, and every text that reached the screen as
-// its own English key is reported. Pictures land in the working directory.
+// menus, dialogs, the composer's "+" menu and scheduled send, its window
+// titles and every page of the user settings window with the pt-BR
+// catalogue, and every text that reached the screen as its own English key
+// is reported. Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include "i18n/untranslated.hpp"
 #include "nav/dm_menu.hpp"
 #include "nav/panels.hpp"
+#include "settings/host.hpp"
+#include "settings/page_table.hpp"
 #include "ui/context.hpp"
 #include "ui/text.hpp"
 #include "window/run_window.hpp"
@@ -68,6 +71,17 @@ Untranslated& untranslated() {
 void note_untranslated(std::string_view key) {
     std::lock_guard lock(untranslated().mutex);
     untranslated().keys.emplace(key);
+}
+
+// The keys noted since the last call, less those kept in English and texts
+// already in Portuguese, one a line.
+std::string english_shown() {
+    std::lock_guard lock(untranslated().mutex);
+    std::string english;
+    for (const auto& key : untranslated().keys)
+        if (!kKeptInEnglish.contains(key) && !already_portuguese(key)) english += "\"" + key + "\"\n";
+    untranslated().keys.clear();
+    return english;
 }
 
 // The lowest id of that type: the store's hash map has no order.
@@ -248,12 +262,52 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         for (const auto& [name, shown] : wrong_titles) out += name + ": \"" + shown + "\"\n";
         return out;
     }();
-    std::string english;
-    {
-        std::lock_guard lock(untranslated().mutex);
-        for (const auto& key : untranslated().keys)
-            if (!kKeptInEnglish.contains(key) && !already_portuguese(key)) english += "\"" + key + "\"\n";
+    const std::string english = english_shown();
+    EXPECT_TRUE(english.empty()) << "shown in English:\n" << english;
+}
+
+// Every page of the user settings window, as its sidebar lists them, and the
+// Profiles page its user card opens.
+TEST(WindowPortuguese, SettingsPagesShowNoEnglishKey) {
+    using kestrava::settings::UserSettingsPage;
+    struct Page {
+        UserSettingsPage page;
+        std::string name;
+    };
+    std::vector<Page> pages{{UserSettingsPage::profiles, "profiles"}};
+    for (const auto& section : kestrava::settings::settings_sections()) {
+        if (!kestrava::settings::section_shown(section)) continue;
+        for (const auto& entry : section.entries)
+            if (kestrava::settings::entry_matches("", entry))
+                pages.push_back({entry.page, "page-" + std::to_string(static_cast<int>(entry.page))});
     }
+    std::size_t page = 0;
+    int page_frame = 0;
+    std::vector<std::string> not_open;
+    english_shown();  // what earlier tests noted
+    kestrava::i18n::set_untranslated_observer(note_untranslated);
+    window_test::run_in_channel("kestrava-pt-br-settings", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) kestrava::i18n::set_language("pt-BR");
+        if (frame < 4) return true;
+        if (page == pages.size()) {
+            kestrava::settings::close_settings(app.settings_window());
+            return false;
+        }
+        if (page_frame == 0) kestrava::settings::open_settings(app.settings_window(), pages[page].page);
+        // Pages that ask for data show it some frames later.
+        if (++page_frame < 10 || !window_test::layers_still(window)) return true;
+        if (!app.settings_window().settings_open || app.settings_window().settings_page != pages[page].page)
+            not_open.push_back(pages[page].name);
+        window_test::write_png(window, "kestrava-pt-br-settings-" + std::to_string(page) + "-" + pages[page].name + ".png");
+        page_frame = 0;
+        ++page;
+        return true;
+    });
+    kestrava::i18n::set_untranslated_observer(nullptr);
+    kestrava::i18n::set_language("");
+    EXPECT_EQ(page, pages.size()) << "every page was shown";
+    EXPECT_TRUE(not_open.empty()) << "pages that did not open: " << not_open.size();
+    const std::string english = english_shown();
     EXPECT_TRUE(english.empty()) << "shown in English:\n" << english;
 }
 
