@@ -8,6 +8,7 @@
 
 #include <boost/json/parse.hpp>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "backend/task_frame.hpp"
 #include "backend_harness.hpp"
