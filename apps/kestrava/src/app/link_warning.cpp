@@ -11,6 +11,7 @@
 #include "app/host_dialog.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
+#include "ui/modal.hpp"
 #include "persistence/local_prefs.hpp"
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
@@ -123,9 +124,12 @@ void link_warning_step(App& app, const FrameSteps& frame) {
                           ui::modal_dialog_frame("link_warning", colours, kDialogWidth, [&](float inner) {
                               dialog_body(frame.theme, inner, *link, clicked);
                           }, layout);
+    // Enter visits the site as its button does, once the dialog holds the keyboard.
+    if (ui::modal_enter_pressed("link_warning")) clicked = LinkWarningChoice::open;
     // The open button wins over every way of closing.
     if (clicked != LinkWarningChoice::none) choice = clicked;
     else if (backdrop) choice = LinkWarningChoice::close;
+    if (choice != LinkWarningChoice::none) ui::release_modal_keyboard("link_warning");
     settle_link_warning(app, choice);
 }
 

@@ -160,11 +160,10 @@ void message_confirm_step(App& app, const FrameSteps& frame) {
                           ui::modal_dialog_frame("message_confirm", shell_modal_colours(), kConfirmWidth,
                                                  [&](float) { dialog_body(frame.theme, texts, confirm->message, closed, confirmed); });
     closed = closed || backdrop;
-    if (confirmed) {
-        carry_out(app, *confirm);
+    if (confirmed || closed) {
+        ui::release_modal_keyboard("message_confirm");
         app.conversation_dialogs().confirm_focus = false;
-    } else if (closed) {
-        app.conversation_dialogs().confirm_focus = false;
+        if (confirmed) carry_out(app, *confirm);
     } else {
         app.conversation_dialogs().confirm_focus = true;
         app.conversation_dialogs().message_confirm = std::move(confirm);

@@ -383,6 +383,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const float top_on_screen = ImGui::GetCursorScreenPos().y;
 
     const ImGuiID field_id = ImGui::GetID("composer");
+    // The keys go where the keyboard is now: a dialog may have taken it since the field was drawn.
+    if (ui::context().focused_edit() != field_id) state.composer_focused = false;
     ToolsOutcome tools;
     tools_.take_incoming(frame.store, frame.channel_id, text, field_id, tools);
     if (messages.composer_insert && messages.composer_insert->first == frame.channel_id) {

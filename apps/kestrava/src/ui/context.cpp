@@ -4,6 +4,7 @@
 #include <imgui/imgui.h>
 
 #include <cassert>
+#include <utility>
 
 
 namespace kestrava::ui {
@@ -34,7 +35,23 @@ std::optional<ImVec4> Context::text_target() const {
     return waiting_;
 }
 
-void Context::end_pass() { text_input_.clear(); }
+void Context::hold_keyboard_for_modal(Id dialog, bool focus_inside) {
+    // Set directly: the window turns text input on only for a field that takes it.
+    if (!focus_inside || !focused_edit_) focused_edit_ = dialog;
+    modal_hold_ = ModalHold{dialog, *focused_edit_, true};
+}
+
+void Context::release_modal_keyboard(Id dialog) {
+    if (!modal_hold_ || modal_hold_->dialog != dialog) return;
+    if (focused_edit_ == modal_hold_->focus) focused_edit_.reset();
+    modal_hold_.reset();
+}
+
+void Context::end_pass() {
+    text_input_.clear();
+    // A dialog its caller stopped drawing gives the keyboard back.
+    if (modal_hold_ && !std::exchange(modal_hold_->drawn, false)) release_modal_keyboard(modal_hold_->dialog);
+}
 
 Context& context() {
     assert(g_current && "no widget context is current");

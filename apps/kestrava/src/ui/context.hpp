@@ -68,6 +68,17 @@ public:
         focused_edit_ = id;
     }
 
+    // A modal dialog holds the keyboard while it is drawn: the focus is its
+    // own identity or a text edit drawn inside it, never one below it. The
+    // dialog's frame asks each pass after drawing its inside; the hold ends
+    // when the dialog lets go or at the end of a pass that did not draw it.
+    void hold_keyboard_for_modal(Id dialog, bool focus_inside);
+    void release_modal_keyboard(Id dialog);
+    // The dialog holding the keyboard, as the last pass's frame left it.
+    std::optional<Id> modal_keyboard() const { return modal_hold_ ? std::optional(modal_hold_->dialog) : std::nullopt; }
+    // The text edit that noted itself as holding the keyboard in this pass, if any.
+    std::optional<Id> holding_edit() const { return holding_ ? std::optional(holding_->id) : std::nullopt; }
+
     // Where this pass's typing goes, for the window, which turns the system's
     // text input on while there is a place and puts the input method's window
     // there: the caret of the text edit that holds the keyboard (also one
@@ -108,6 +119,12 @@ private:
     std::optional<HoldingEdit> holding_;
     std::optional<ImVec4> waiting_;
     bool focus_given_ = false;
+    struct ModalHold {
+        Id dialog = 0;
+        Id focus = 0;        // what held the focus when the dialog last asked
+        bool drawn = false;  // in this pass
+    };
+    std::optional<ModalHold> modal_hold_;
     ImeComposition ime_;
     std::string text_input_;
     bool repaint_ = false;

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include <imgui/imgui_internal.h>
+
 #include "style/theme.hpp"
+#include "ui/context.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "ui/layers.hpp"
@@ -99,7 +102,10 @@ bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float 
     AreaOptions centred;
     centred.sublayer_of = backdrop_layer;
     centred.pivot = {0.5f, 0.5f};
-    area(name, {screen.x / 2, screen.y / 2}, centred, [&] {
+    const bool with_context = has_context();
+    const auto focus_before = with_context ? context().focused_edit() : std::nullopt;
+    const auto holding_before = with_context ? context().holding_edit() : std::nullopt;
+    const Response dialog = area(name, {screen.x / 2, screen.y / 2}, centred, [&] {
              auto& list = *ImGui::GetWindowDrawList();
              const ImVec2 min = ImGui::GetCursorScreenPos();
              list.ChannelsSplit(2);
@@ -127,7 +133,36 @@ bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float 
              paint_panel(list, min, {min.x + width, bottom}, look);
              list.ChannelsMerge();
          });
+    if (with_context) {
+        // A field of the dialog keeps the keyboard: focused while the inside
+        // was drawn, or drawn there holding it.
+        auto& ctx = context();
+        const auto focus = ctx.focused_edit();
+        const bool focus_inside = focus && *focus != dialog.id &&
+                                  (focus != focus_before || (ctx.holding_edit() == focus && holding_before != focus));
+        ctx.hold_keyboard_for_modal(dialog.id, focus_inside);
+    }
     return backdrop.clicked;
+}
+
+namespace {
+
+Id dialog_id(std::string_view id) { return ImHashStr(id.data(), id.size()); }
+
+}  // namespace
+
+bool modal_has_keyboard(std::string_view id) {
+    if (!has_context()) return false;
+    const Id dialog = dialog_id(id);
+    return context().modal_keyboard() == dialog && context().focused_edit() == dialog;
+}
+
+bool modal_enter_pressed(std::string_view id) {
+    return modal_has_keyboard(id) && (key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter));
+}
+
+void release_modal_keyboard(std::string_view id) {
+    if (has_context()) context().release_modal_keyboard(dialog_id(id));
 }
 
 Color32 hovered_confirm_colour(Color32 colour) {
@@ -141,6 +176,7 @@ bool modal(std::string_view id, const ModalColours& colours, float width, bool b
            const std::function<void(float)>& content, const ModalLayout& layout) {
     bool open = !escape_pressed();
     if (modal_dialog_frame(id, colours, width, content, layout) && backdrop_closes) open = false;
+    if (!open) release_modal_keyboard(id);
     return open;
 }
 

@@ -71,6 +71,19 @@ struct ModalLayout {
 bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float width,
                         const std::function<void(float inner_width)>& content, const ModalLayout& layout = {});
 
+// The frame holds the keyboard for its dialog from the end of the pass that
+// drew it: text edits below it neither take keys nor typing, and the focus
+// goes back when the dialog is no longer drawn. A text edit drawn inside the
+// dialog may hold the keyboard instead.
+// Whether the dialog `id` holds the keyboard itself (not a field of its own).
+bool modal_has_keyboard(std::string_view id);
+// Enter or keypad Enter in this pass while `modal_has_keyboard(id)`: not yet
+// in the pass the dialog opens.
+bool modal_enter_pressed(std::string_view id);
+// A dialog closing in this pass lets go of the keyboard at once, so that
+// typing in the next pass reaches the window again.
+void release_modal_keyboard(std::string_view id);
+
 // The hovered shade of a confirmation's coloured button: red, green and blue
 // × 0.88, alpha × 0.88 + 30.6 (a translucent colour grows more opaque).
 Color32 hovered_confirm_colour(Color32 colour);

@@ -22,13 +22,6 @@ using kestrava::App;
 using kestrava::window::Window;
 using window_test::kGeneral;
 
-// A key is pressed after one frame and released two frames later: the
-// toolkit sees a press and its release only in different frames.
-void key_over_frames(int frame, int at, SDL_Keycode code) {
-    if (frame == at) window_test::key(code, true);
-    if (frame == at + 2) window_test::key(code, false);
-}
-
 TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
     std::optional<kestrava::overlays::TooLong> shown;
     bool kept_after_sending_enter = false, closed_by_enter = false, confirm_shown = false, confirm_escaped = false;
@@ -47,14 +40,14 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
             return true;
         }
         const int frame = drawn - *pasted_at + 6;
-        key_over_frames(frame, 10, SDLK_RETURN);
+        window_test::key_over_frames(frame, 10, SDLK_RETURN);
         if (frame == 13) {
             shown = app.overlays().too_long;
             kept_after_sending_enter = shown.has_value();
         }
         // Each picture once the dialog's opening motion has settled.
         if (frame == 24) window_test::write_png(window, "kestrava-too-long.png");
-        key_over_frames(frame, 26, SDLK_RETURN);
+        window_test::key_over_frames(frame, 26, SDLK_RETURN);
         if (frame == 30) closed_by_enter = !app.overlays().too_long;
 
         if (frame == 32) {
@@ -68,7 +61,7 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
             confirm_shown = app.conversation_dialogs().message_confirm.has_value();
             window_test::write_png(window, "kestrava-delete-confirm.png");
         }
-        key_over_frames(frame, 44, SDLK_ESCAPE);
+        window_test::key_over_frames(frame, 44, SDLK_ESCAPE);
         if (frame == 48) confirm_escaped = !app.conversation_dialogs().message_confirm;
 
         if (frame == 50) app.open_link("https://example.org/a/long/path/to/a/page?with=query");
@@ -76,7 +69,7 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
             link_held = app.link_guard().pending() != nullptr;
             window_test::write_png(window, "kestrava-link-warning.png");
         }
-        key_over_frames(frame, 62, SDLK_ESCAPE);
+        window_test::key_over_frames(frame, 62, SDLK_ESCAPE);
         if (frame == 66) link_dropped = app.link_guard().pending() == nullptr;
 
         if (frame == 68) {

@@ -100,6 +100,13 @@ inline void key(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
     SDL_PushEvent(&event);
 }
 
+// A key pressed in frame `at` of a scripted run and released two frames
+// later: the toolkit sees a press and its release only in different frames.
+inline void key_over_frames(int frame, int at, SDL_Keycode code) {
+    if (frame == at) key(code, true);
+    if (frame == at + 2) key(code, false);
+}
+
 // A fast click (a touchpad tap): the press and the release in one batch of events.
 inline void click_in_one_batch(int x, int y) {
     button(true, x, y);
