@@ -17,6 +17,7 @@
 #include "ui/dropdown.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/layers.hpp"
+#include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text_edit.hpp"
 
@@ -483,37 +484,19 @@ void draw_events_popup(const NavFrame& frame, NavPanelState& state, NavActions& 
     EventsPopup& popup = *state.events_popup;
     const bool wizard_open = popup.form.has_value();
     const float width = wizard_open ? 500 : 600;
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const auto previous = ui::previous_area_rect(kPopupId);
-    const float height = previous ? previous->w - previous->y : 400.0f;
     const bool list_was_open = ui::context().open_popup().has_value();
-    ui::AreaOptions options;
-    options.order = ui::Order::foreground;
-    const ui::Response area =
-        ui::area(kPopupId, {(screen.x - width) / 2, std::max(16.0f, (screen.y - height) / 2)}, options, [&] {
-            framed({0, 0}, width, [&] {
-                ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
-                if (popup.form)
-                    wizard(frame, popup, actions, inputs, width);
-                else
-                    event_list(frame, popup, actions, inputs, width);
-                ImGui::PopStyleVar();
-            }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
-                list.PushClipRectFullScreen();
-                list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 150));
-                for (int i = 4; i >= 1; --i) {
-                    const float grow = 6.0f * static_cast<float>(i);
-                    list.AddRectFilled({min.x - grow, min.y + 8 - grow}, {max.x + grow, max.y + 8 + grow},
-                                       IM_COL32(0, 0, 0, 140 / 5), 12 + grow);
-                }
-                list.PopClipRect();
-                list.AddRectFilled(min, max, col(frame.theme.token("bg_popup").value_or(frame.theme.bg_floating)), 12);
-                list.AddRect(min, max, col(frame.theme.border), 12);
-            });
-        });
-    const ImGuiIO& io = ImGui::GetIO();
+    const ui::ModalColours colours{.fill = col(frame.theme.token("bg_popup").value_or(frame.theme.bg_floating)),
+                                   .border = col(frame.theme.border)};
+    const bool backdrop = ui::modal_dialog_frame(kPopupId, colours, width, [&](float) {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
+        if (popup.form)
+            wizard(frame, popup, actions, inputs, width);
+        else
+            event_list(frame, popup, actions, inputs, width);
+        ImGui::PopStyleVar();
+    });
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) actions.close_events = true;
-    const bool backdrop_clicked = ImGui::IsMouseClicked(0) && !area.contains(io.MousePos) && !list_was_open;
+    const bool backdrop_clicked = backdrop && !list_was_open;
     if (backdrop_clicked && !wizard_open && popup.opened_pass + 1 < ui::context().pass()) actions.close_events = true;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/emoji_text.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/layers.hpp"
+#include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/tooltip.hpp"
 #include "util/wall_clock.hpp"
@@ -467,58 +468,44 @@ void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& 
     if (dialog.kind == Kind::security_actions) take_pause_states(dialog, inputs, invites_disabled);
     const float width = dialog_width(dialog.kind);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const auto previous = ui::previous_area_rect(kDialogId);
-    const float height = previous ? previous->w - previous->y : 400.0f;
     bool close = false;
     // A drop-down's list opened in the dialog lies above it, and a press there is no press outside.
     const bool list_was_open = ui::context().open_popup().has_value();
-    ui::AreaOptions options;
-    options.order = ui::Order::foreground;
     const std::optional<std::string_view> subtitle =
         dialog.kind == Kind::raid_report
             ? std::optional(i18n::tr("Which behaviour best describes how this raid is currently disrupting your server?"))
             : std::nullopt;
-    const ui::Response area =
-        ui::area(kDialogId, {(screen.x - width - 48) / 2, std::max(16.0f, (screen.y - height) / 2)}, options, [&] {
-            framed({24, 24}, width + 48, [&] {
-                close = dialog_header(frame, dialog_title(dialog.kind, guild->name), width, subtitle);
-                bool done = false;
-                // The bodies lay out in a region of the dialog's width.
-                ui::ScrollAreaOptions scroll;
-                scroll.max_height = screen.y * (dialog.kind == Kind::notification_settings ? 0.6f : 0.8f);
-                scroll.width = width;
-                ui::scroll_area("gm_dialog_body", scroll, [&] {
-                    switch (dialog.kind) {
-                    case Kind::active_threads: done = active_threads(frame, dialog, actions, width); break;
-                    case Kind::privacy: privacy(frame, dialog, inputs, actions, width, done); break;
-                    case Kind::security_actions:
-                        done = security_actions(frame, dialog, actions, invites_disabled, width);
-                        break;
-                    case Kind::raid_report: done = raid_report(frame, dialog, actions, width); break;
-                    case Kind::notification_settings: notification_settings(frame, dialog, actions, width); break;
-                    }
-                });
-                if (dialog.kind == Kind::notification_settings) {
-                    ImGui::Dummy({width, 16});
-                    done = footer(frame, i18n::tr("Done"), false, width).primary;
-                }
-                close = close || done;
-            }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
-                // The window behind is dimmed.
-                list.PushClipRectFullScreen();
-                list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 150));
-                list.PopClipRect();
-                list.AddRectFilled(min, max, col(frame.theme.bg_primary), 12);
-                list.AddRect(min, max, col(frame.theme.border), 12);
-            });
+    const ui::ModalColours colours{.fill = col(frame.theme.bg_primary), .border = col(frame.theme.border)};
+    const ui::ModalLayout layout{.height = std::nullopt, .padding = {24, 24}, .backdrop_alpha = 150, .shadow = false};
+    const bool backdrop = ui::modal_dialog_frame(kDialogId, colours, width + 48, [&](float) {
+        close = dialog_header(frame, dialog_title(dialog.kind, guild->name), width, subtitle);
+        bool done = false;
+        // The bodies lay out in a region of the dialog's width.
+        ui::ScrollAreaOptions scroll;
+        scroll.max_height = screen.y * (dialog.kind == Kind::notification_settings ? 0.6f : 0.8f);
+        scroll.width = width;
+        ui::scroll_area("gm_dialog_body", scroll, [&] {
+            switch (dialog.kind) {
+            case Kind::active_threads: done = active_threads(frame, dialog, actions, width); break;
+            case Kind::privacy: privacy(frame, dialog, inputs, actions, width, done); break;
+            case Kind::security_actions:
+                done = security_actions(frame, dialog, actions, invites_disabled, width);
+                break;
+            case Kind::raid_report: done = raid_report(frame, dialog, actions, width); break;
+            case Kind::notification_settings: notification_settings(frame, dialog, actions, width); break;
+            }
         });
+        if (dialog.kind == Kind::notification_settings) {
+            ImGui::Dummy({width, 16});
+            done = footer(frame, i18n::tr("Done"), false, width).primary;
+        }
+        close = close || done;
+    }, layout);
     if (dialog.kind == Kind::privacy && !inputs.account_settings) actions.repaint_within(std::chrono::milliseconds(16));
     if (dialog.kind == Kind::security_actions && dialog.pause_invites == kPauseUnknown)
         actions.repaint_within(std::chrono::milliseconds(16));
-    const ImGuiIO& io = ImGui::GetIO();
     const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
-    const bool pressed_outside = ImGui::IsMouseClicked(0) && !area.contains(io.MousePos) && !list_was_open &&
-                                 ui::context().pass() > dialog.opened_pass + 1;
+    const bool pressed_outside = backdrop && !list_was_open && ui::context().pass() > dialog.opened_pass + 1;
     if (close || escape || pressed_outside)
         state.guild_dialog.reset();
     else

@@ -19,6 +19,7 @@
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/layers.hpp"
+#include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text_edit.hpp"
 #include "util/utf8.hpp"
@@ -33,34 +34,20 @@ constexpr std::string_view kInviteDialogId = "invite_dialog";
 constexpr float kInviteWidth = 480;
 
 
-bool pressed_outside(const ui::Response& area) {
-    return ImGui::IsMouseClicked(0) && !area.contains(ImGui::GetIO().MousePos) &&
-           !ui::context().open_popup().has_value();
-}
+// A click on the dim closes only with no drop-down list of the dialog open.
+bool backdrop_closes(bool backdrop_clicked, bool popup_was_open) { return backdrop_clicked && !popup_was_open; }
 
 void wrapped_text(std::string text, float size, Color32 colour, float width) {
     ui::galley_widget(ui::layout(std::move(text), ui::default_font(size), colour, width));
 }
 
-// A centred dialog of `width` (content) with `margin` around it, over the dimmed window.
-ui::Response modal(const NavFrame& frame, std::string_view id, float width, ImVec2 margin, std::uint8_t dim,
-                   const std::function<void()>& content) {
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const auto previous = ui::previous_area_rect(id);
-    const float height = previous ? previous->w - previous->y : 300.0f;
-    ui::AreaOptions options;
-    options.order = ui::Order::foreground;
-    return ui::area(id, {(screen.x - width - 2 * margin.x) / 2, std::max(16.0f, (screen.y - height) / 2)}, options,
-                    [&] {
-                        framed(margin, width + 2 * margin.x, content, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
-                            list.PushClipRectFullScreen();
-                            list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, dim));
-                            list.PopClipRect();
-                            list.AddRectFilled({min.x, min.y + 8}, {max.x, max.y + 8}, IM_COL32(0, 0, 0, 140), 12);
-                            list.AddRectFilled(min, max, col(frame.theme.bg_primary), 12);
-                            list.AddRect(min, max, col(frame.theme.border), 12);
-                        });
-                    });
+// A centred dialog of `width` (content) with `margin` around it, over the
+// dimmed window that catches the pointer; true when the dim was clicked.
+bool modal(const NavFrame& frame, std::string_view id, float width, ImVec2 margin, std::uint8_t dim,
+           const std::function<void()>& content) {
+    const ui::ModalColours colours{.fill = col(frame.theme.bg_primary), .border = col(frame.theme.border)};
+    return ui::modal_dialog_frame(id, colours, width + 2 * margin.x, [&](float) { content(); },
+                                  {.height = std::nullopt, .padding = margin, .backdrop_alpha = dim, .shadow = true});
 }
 
 // A button of at least `size`, filled, with a centred label; true when clicked.
@@ -254,7 +241,8 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                    [&](CreateChannelDialog& create) {
                        bool confirmed = false;
                        bool asked = false;
-                       const ui::Response area = modal(frame, kServerDialogId, 412, {24, 24}, 170, [&] {
+                       const bool popup_was_open = ui::context().open_popup().has_value();
+                       const bool backdrop = modal(frame, kServerDialogId, 412, {24, 24}, 170, [&] {
                            asked = create_channel_form(frame, create, confirmed);
                        });
                        if (confirmed && can_create_channel(create)) {
@@ -262,7 +250,7 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                            close = true;
                        }
                        // A typed name is not thrown away by a stray click.
-                       close = close || asked || (create.name.empty() && pressed_outside(area));
+                       close = close || asked || (create.name.empty() && backdrop_closes(backdrop, popup_was_open));
                    },
                    [&](DeleteChannelDialog& del) {
                        const auto wording = delete_wording(del, store);
@@ -271,7 +259,8 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                            return;
                        }
                        ConfirmClicks clicks;
-                       const ui::Response area = modal(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
+                       const bool popup_was_open = ui::context().open_popup().has_value();
+                       const bool backdrop = modal(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
                            clicks = confirmation(
                                frame, wording->title,
                                i18n::tr_args("Are you sure you want to delete {what}? This cannot be undone.",
@@ -279,13 +268,14 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                                wording->title);
                        });
                        if (clicks.confirm) actions.delete_channel = del.channel;
-                       close = close || clicks.confirm || clicks.cancel || pressed_outside(area);
+                       close = close || clicks.confirm || clicks.cancel || backdrop_closes(backdrop, popup_was_open);
                    },
                    [&](LeaveServerDialog& leave) {
                        const auto guild = store.guilds.find(leave.guild);
                        const std::string name = guild == store.guilds.end() ? std::string() : guild->second.name;
                        ConfirmClicks clicks;
-                       const ui::Response area = modal(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
+                       const bool popup_was_open = ui::context().open_popup().has_value();
+                       const bool backdrop = modal(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
                            clicks = confirmation(
                                frame, i18n::tr_args("Leave '{name}'", {{"name", name}}),
                                std::string(
@@ -293,7 +283,7 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                                i18n::tr("Leave Server"));
                        });
                        if (clicks.confirm) actions.leave_guild = leave.guild;
-                       close = close || clicks.confirm || clicks.cancel || pressed_outside(area);
+                       close = close || clicks.confirm || clicks.cancel || backdrop_closes(backdrop, popup_was_open);
                    },
                },
                dialog);
@@ -566,29 +556,17 @@ void invite_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                      : invite_candidates(frame.view.store(), dialog.channel, read_affinities(affinities), dialog.search);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const float list_height = invite_list_height(candidates.size(), dialog.list_expanded, screen.y);
-    const float height = dialog.panel ? 398.0f : invite_dialog_height(list_height);
-    ui::AreaOptions options;
-    options.order = ui::Order::foreground;
     const bool popup_was_open = ui::context().open_popup().has_value() || dialog.dropdown.has_value();
-    const ui::Response area =
-        ui::area(kInviteDialogId, {(screen.x - kInviteWidth) / 2, std::max(8.0f, (screen.y - height) / 2)}, options, [&] {
-            framed({25, 25}, kInviteWidth, [&] {
-                if (dialog.panel)
-                    invite_settings(frame, dialog, asks);
-                else
-                    invite_main(frame, dialog, candidates, list_height, asks, actions);
-            }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
-                list.PushClipRectFullScreen();
-                list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 178));
-                list.PopClipRect();
-                list.AddRectFilled({min.x, min.y + 12}, {max.x, max.y + 12}, IM_COL32(0, 0, 0, 61), 12);
-                list.AddRectFilled(min, max, col(frame.theme.bg_primary), 12);
-                list.AddRect(min, max, col(frame.theme.border), 12);
-            });
-        });
-    if (!popup_was_open && ImGui::IsMouseClicked(0) && !area.contains(ImGui::GetIO().MousePos) &&
-        dialog.opened_pass + 1 < ui::context().pass())
-        asks.close = true;
+    const ui::ModalColours colours{.fill = col(frame.theme.bg_primary), .border = col(frame.theme.border)};
+    const ui::ModalLayout layout{.height = std::nullopt, .padding = {25, 25}, .backdrop_alpha = 178, .shadow = true};
+    const bool backdrop = ui::modal_dialog_frame(kInviteDialogId, colours, kInviteWidth, [&](float) {
+        if (dialog.panel)
+            invite_settings(frame, dialog, asks);
+        else
+            invite_main(frame, dialog, candidates, list_height, asks, actions);
+    }, layout);
+    // Neither the click that opened the dialog nor the next pass's closes it.
+    if (backdrop_closes(backdrop, popup_was_open) && dialog.opened_pass + 1 < ui::context().pass()) asks.close = true;
     if (asks.generate) regenerate(dialog, *asks.generate);
     if (!asks.close) state.invite_dialog = std::move(dialog);
 }
