@@ -8,6 +8,9 @@
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/buttons.hpp"
+#include "ui/close_glyph.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/response.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/text.hpp"
 
@@ -62,7 +65,20 @@ ScheduleSettled settle_schedule(const ScheduleDialog& working, bool still_open, 
 
 ScheduleClicks schedule_dialog_body(const ui::Palette& palette, ScheduleDialog& dialog, float width) {
     ScheduleClicks clicks;
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
     ui::label(std::string(i18n::tr("Schedule Message")), ui::family_font("bold", 20), palette.header_primary);
+    {
+        // The close glyph, centred 10 left of the right edge and 12 below the top.
+        const ImVec2 resume = ImGui::GetCursorScreenPos();
+        const ImVec2 centre{origin.x + width - 10, origin.y + 12};
+        const ui::Response close = ui::interact({centre.x - 13, centre.y - 13}, {centre.x + 13, centre.y + 13},
+                                                ImGui::GetID("schedule_dialog_close"), ui::Sense::click);
+        ui::pointing_hand_on_hover(close);
+        ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), centre, ui::kCloseGlyph, 15,
+                             close.hovered ? palette.header_primary : palette.interactive_normal);
+        if (close.clicked) clicks.cancel = true;
+        ImGui::SetCursorScreenPos(resume);
+    }
     ImGui::Dummy({0, 16});
     ui::label(std::string(i18n::tr("Date")), ui::family_font("bold", 14), palette.header_primary);
     ImGui::Dummy({0, 6});
@@ -75,7 +91,7 @@ ScheduleClicks schedule_dialog_body(const ui::Palette& palette, ScheduleDialog& 
     ImGui::Dummy({0, 20});
     const ui::DialogButtons buttons =
         ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Schedule"), width);
-    clicks.cancel = buttons.cancel;
+    clicks.cancel = clicks.cancel || buttons.cancel;
     clicks.schedule = buttons.confirm;
     return clicks;
 }

@@ -89,7 +89,8 @@ void release_modal_keyboard(std::string_view id);
 Color32 hovered_confirm_colour(Color32 colour);
 
 // The frame as a dialog that is still open after this frame: false when
-// Escape was pressed, or the backdrop was clicked and `backdrop_closes`.
+// Escape was pressed, or the backdrop was clicked and `backdrop_closes` while
+// no pop-up (a drop-down's list) was open.
 bool modal(std::string_view id, const ModalColours& colours, float width, bool backdrop_closes,
            const std::function<void(float inner_width)>& content, const ModalLayout& layout = {});
 

@@ -1,0 +1,81 @@
+// "Schedule Message" as a person meets it: a click on the dim while the time
+// drop-down is open closes only the drop-down and keeps the chosen moment;
+// the close glyph at the top right closes the dialog.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+#include <SDL.h>
+#include <date/date.h>
+
+#include "app/app.hpp"
+#include "ui/context.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::window::Window;
+using window_test::kGeneral;
+
+TEST(WindowScheduleDialog, TheDimClosesTheOpenTimeListFirstAndTheCloseGlyphClosesTheDialog) {
+    std::optional<ImVec4> rect;
+    std::optional<kestrava::hosts::ScheduleDialog> chosen, after_dim;
+    bool list_opened = false, list_closed_by_dim = false, closed_by_glyph = false;
+    SDL_Point pointer{0, 0};
+    const auto point_at = [&](Window& window, int x, int y) {
+        pointer = {x, y};
+        SDL_WarpMouseInWindow(window.sdl(), x, y);
+    };
+    window_test::StillPictures still({24, 36});  // the list and the glyph's hover shade faded in
+    window_test::run_in_channel("kestrava-schedule-dialog", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
+        const auto list_open = [&] {
+            kestrava::ui::ContextScope scope(window.widgets());
+            return kestrava::ui::context().open_popup().has_value();
+        };
+        if (frame == 1) {
+            const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+            app.conversation_dialogs().open_custom_schedule(kGeneral, date::local_seconds(now.time_since_epoch()));
+        }
+        // The time drop-down is the row above the buttons, which sit 16 inside the panel.
+        if (frame == 14 && (rect = window_test::area_rect("schedule_dialog")))
+            point_at(window, static_cast<int>(rect->x + 100), static_cast<int>(rect->w - 16 - 38 - 20 - 18));
+        if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 24 && rect) {
+            list_opened = list_open();
+            chosen = app.conversation_dialogs().schedule;
+            window_test::write_png(window, "kestrava-schedule-dialog-time-list.png");
+            point_at(window, static_cast<int>(rect->x - 80), static_cast<int>(rect->y + 20));  // on the dim
+        }
+        if (frame == 26) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 32 && rect) {
+            list_closed_by_dim = !list_open();
+            after_dim = app.conversation_dialogs().schedule;
+            // The close glyph: 10 left of the body's right edge, 12 below its top.
+            point_at(window, static_cast<int>(rect->z - 16 - 10), static_cast<int>(rect->y + 16 + 12));
+        }
+        if (frame == 36) window_test::write_png(window, "kestrava-schedule-dialog-close-hovered.png");
+        if (frame == 38) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 44) {
+            closed_by_glyph = !app.conversation_dialogs().schedule;
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(rect) << "the dialog showed";
+    EXPECT_TRUE(list_opened) << "a click on the time opens its list";
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(list_closed_by_dim);
+    ASSERT_TRUE(after_dim) << "the click on the dim left the dialog open";
+    EXPECT_EQ(after_dim->day, chosen->day);
+    EXPECT_EQ(after_dim->minutes, chosen->minutes);
+    EXPECT_TRUE(closed_by_glyph);
+}
+
+}  // namespace
