@@ -277,9 +277,15 @@ media::ImagePoll VideoLoader::load(media::Registry& registry, std::string_view u
         }
     }
     auto bytes = registry.load_bytes(fetch_url(key));
-    if (auto* error = std::get_if<media::LoadError>(&bytes)) return *error;
     if (auto* pending = std::get_if<media::Pending>(&bytes)) return *pending;
-    if (std::holds_alternative<media::NotSupported>(bytes)) return media::LoadError{std::string(media::kNoLoader)};
+    if (!std::holds_alternative<media::BytesReady>(bytes)) {
+        // Bytes that cannot be had fail the animation as a damaged file does, until it is forgotten.
+        const auto* error = std::get_if<media::LoadError>(&bytes);
+        media::LoadError failed{error ? error->message : std::string(media::kNoLoader)};
+        std::lock_guard lock(table_->mutex);
+        table_->entries[key] = Failed{failed.message};
+        return failed;
+    }
     {
         std::lock_guard lock(table_->mutex);
         table_->entries[key] = Loading{};
