@@ -18,6 +18,7 @@
 #include "picker/stickers.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
+#include "ui/popup_named.hpp"
 #include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
@@ -120,12 +121,19 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     const auto colors = ex::PickerColors::from(ui::current_ui_palette());
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize;
-    ImGui::SetNextWindowPos({anchor->max.x + 8, (anchor->min.y + anchor->max.y) / 2}, ImGuiCond_Always, {0.0f, 0.5f});
+    // Right of the sticker and centred on it, inside the window: left of it where
+    // the right lacks room, moved up or down where it would pass an edge.
+    constexpr const char* kPopupName = "##sticker_popup";
+    const float centre_y = (anchor->min.y + anchor->max.y) / 2;
+    const ImGuiWindow* last = ImGui::FindWindowByName(kPopupName);
+    const float half = last ? last->SizeFull.y / 2 : 0.0f;
+    const ui::PopupAnchor beside{{anchor->min.x, centre_y - half, anchor->max.x, centre_y + half}, ui::PopupSide::right, 8.0f};
+    ImGui::SetNextWindowPos(ui::place_named_popup(kPopupName, beside), ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {16, 16});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
     ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(colors.border));
-    ImGui::Begin("##sticker_popup", nullptr, kFlags);
+    ImGui::Begin(kPopupName, nullptr, kFlags);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     const ex::StickerPopoutChoice choice = ex::sticker_popout(colors, input, ImGui::GetIO().DisplayFramebufferScale.x);
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();

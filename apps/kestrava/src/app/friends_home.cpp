@@ -237,8 +237,10 @@ void answer_message_request(App& app, Id channel, bool accept) {
         }
         return;
     }
-    if (const auto found = store.channels.find(channel); found != store.channels.end())
+    if (const auto found = store.channels.find(channel); found != store.channels.end()) {
         found->second.is_message_request = false;
+        store.note_change(Domain::guilds);
+    }
     app.nav_panels().message_requests_page = false;
     app.select_channel(std::nullopt, channel);
 }

@@ -138,9 +138,7 @@ void bottom_bar(App& app, const Channel& channel, pages::BottomBar bar, layout::
         std::uint8_t answer = pages::kNoAnswer;
         used = panels::panel("request_bar", rect, {.fill = fill, .margins = {16, 16, 4, 16}},
                              [&] { pages::message_request_card(theme, answer); });
-        if (answer != pages::kNoAnswer)
-            app.send(backend::Command{
-                backend::Command::AnswerMessageRequest{channel.id, answer == pages::kAcceptAnswer}});
+        if (answer != pages::kNoAnswer) answer_message_request(app, channel.id, answer == pages::kAcceptAnswer);
         break;
     }
     case pages::BottomBar::system_notice: {

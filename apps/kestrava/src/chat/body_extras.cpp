@@ -149,7 +149,9 @@ void stickers(const BodyContext& body, const Message& message) {
         const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
         const bool shown = r.max.x > clip_min.x && r.min.x < clip_max.x && r.max.y > clip_min.y && r.min.y < clip_max.y;
         if (r.visible && shown)
-            ui::expression::paint_sticker(list, r.min, r.max, {sticker.id.get(), sticker.format_type, animate});
+            ui::expression::paint_sticker(list, r.min, r.max,
+                                          {.id = sticker.id.get(), .format_type = sticker.format_type, .animate = animate,
+                                           .name = sticker.name});
         // The open pop-up follows its sticker while it is drawn.
         if (popup_open && r.visible && shown && ui::has_context())
             ui::context().memory().insert_persisted(

@@ -526,9 +526,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         if (frame.send_button &&
             send_button({buttons_left + kExpressionButtonsWidth + kAppsButtonWidth + 8, edit.response.min.y - 6}, 32,
                         !util::trim_white_space(text).empty())) {
-            // As Enter does: the command form runs, an edit is saved, else the text goes.
+            // As Enter does: the command form runs, else the text goes (an edit open in its row stays open).
             if (command_form_) result.run_command = command_form_;
-            else if (editing) result.actions.push_back(ChatAction{ChatAction::SaveEdit{}});
             else send(frame, state, text, result);
             if (!result.discard_reason) result.discard_reason = "composer text sent";
         }

@@ -14,6 +14,7 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/presence_line.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::chat {
@@ -144,7 +145,7 @@ ui::Response cozy_avatar(const AuthorContext& context, const Message& message, I
     const ui::Response r = ui::interact(min, max, ImGui::GetID(reinterpret_cast<const void*>(message.id.value)),
                                         ui::Sense::click);
     auto& draw = *ImGui::GetWindowDrawList();
-    ui::avatar(draw, min, max, message.author.avatar_or_default(80), fallback_name(message));
+    ui::avatar(draw, min, max, ui::user_avatar_uri(message.author, 80, animate), fallback_name(message));
     if (const auto decoration = ui::avatar_decoration_url(message.author, animate)) {
         const float grow = kAvatarSize * 0.1f;
         ui::paint_texture(draw, ui::load_image(*decoration, {kAvatarSize + 2 * grow, kAvatarSize + 2 * grow}),

@@ -173,7 +173,7 @@ std::optional<std::string> Player::animated_frame(FrameClock& clock, std::string
         if (it == table_->entries.end()) {
             if (!animate) return std::nullopt;
             if (mode == PlayMode::looping) {
-                table_->entries.emplace(key, Waiting{clock.pass(), now});
+                table_->entries.emplace(key, Waiting{clock.pass(), now, std::nullopt});
                 clock.request_redraw_after(std::chrono::duration<double>(kFirstSightWait).count());
                 return std::nullopt;
             }
@@ -252,7 +252,9 @@ bool Player::is_requested(std::string_view uri) {
 bool Player::has_failed(std::string_view uri) {
     std::lock_guard lock(table_->mutex);
     auto it = table_->entries.find(animation_key(uri));
-    return it != table_->entries.end() && std::holds_alternative<Failed>(it->second);
+    if (it == table_->entries.end()) return false;
+    const auto* waiting = std::get_if<Waiting>(&it->second);
+    return std::holds_alternative<Failed>(it->second) || (waiting && waiting->fetch_error);
 }
 
 // ---- VideoLoader
@@ -277,9 +279,16 @@ media::ImagePoll VideoLoader::load(media::Registry& registry, std::string_view u
         }
     }
     auto bytes = registry.load_bytes(fetch_url(key));
-    if (auto* error = std::get_if<media::LoadError>(&bytes)) return *error;
     if (auto* pending = std::get_if<media::Pending>(&bytes)) return *pending;
-    if (std::holds_alternative<media::NotSupported>(bytes)) return media::LoadError{std::string(media::kNoLoader)};
+    if (!std::holds_alternative<media::BytesReady>(bytes)) {
+        // Noted on the waiting animation, which asks again while it is wanted.
+        const auto* error = std::get_if<media::LoadError>(&bytes);
+        media::LoadError failed{error ? error->message : std::string(media::kNoLoader)};
+        std::lock_guard lock(table_->mutex);
+        if (auto it = table_->entries.find(key); it != table_->entries.end())
+            if (auto* waiting = std::get_if<Waiting>(&it->second)) waiting->fetch_error = failed.message;
+        return failed;
+    }
     {
         std::lock_guard lock(table_->mutex);
         table_->entries[key] = Loading{};

@@ -37,6 +37,8 @@ inline constexpr uint64_t kFrameGridMs = 33;
 struct Waiting {
     uint64_t pass = 0;
     media::Instant start;
+    // The last fetch of its bytes failed with this; it is asked for again while wanted.
+    std::optional<std::string> fetch_error;
 };
 struct Loading {};
 struct Ready {

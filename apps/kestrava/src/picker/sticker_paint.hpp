@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include <imgui/imgui.h>
 
@@ -16,12 +17,15 @@ struct StickerPicture {
     std::uint64_t id = 0;
     std::uint8_t format_type = 0;
     bool animate = false;  // the caller wants it to move (it moves only while animations may play)
+    // Shown under the failure mark when the picture cannot load and the
+    // place shows the name nowhere else; empty for none.
+    std::string_view name = {};
 };
 
 // The sticker's picture over [min, max], multiplied by `tint`; a faint
 // rounded square where it has no picture (an unknown format, a Lottie frame
-// not rendered yet); the loader's spinner or broken mark while the picture
-// loads or after it failed.
+// not rendered yet); the loader's spinner while the picture loads, and once
+// it failed (a Lottie document too) the failure mark with the name under it.
 void paint_sticker(ImDrawList& list, ImVec2 min, ImVec2 max, const StickerPicture& sticker,
                    std::optional<Color32> tint = std::nullopt);
 

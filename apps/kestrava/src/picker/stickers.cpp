@@ -163,14 +163,18 @@ std::optional<std::string> sticker_frame(std::string_view uri) {
     return animation::animated_frame(uri);
 }
 
+std::string lottie_frames_uri(std::uint64_t id, float points, float pixels_per_point) {
+    return std::string(discord::model::origins::cdn) + "/stickers/" + std::to_string(id) +
+           ".json#lottie=" + std::to_string(lottie_side(points, pixels_per_point));
+}
+
 std::optional<std::string> sticker_image(std::uint64_t id, std::uint8_t format_type, bool animate, float points,
                                          float pixels_per_point, const AnimatedFrame& animated_frame) {
     const std::string sticker = std::to_string(id);
     const std::string size = std::to_string(sticker_pixels(pixels_per_point));
     const std::string media = std::string(discord::model::origins::media_proxy) + "/stickers/" + sticker;
     if (format_type == 3) {
-        const std::string frames = std::string(discord::model::origins::cdn) + "/stickers/" + sticker +
-                                   ".json#lottie=" + std::to_string(lottie_side(points, pixels_per_point));
+        const std::string frames = lottie_frames_uri(id, points, pixels_per_point);
         if (animate)
             if (auto frame = animated_frame(frames)) return frame;
         return animated_frame(frames + ",still");

@@ -88,6 +88,10 @@ using AnimatedFrame = std::function<std::optional<std::string>(std::string_view 
 // animations may play.
 std::optional<std::string> sticker_frame(std::string_view uri);
 
+// A Lottie sticker's frames at a display size, as the animation cache serves them
+// (",still" after it for the still frame).
+std::string lottie_frames_uri(std::uint64_t id, float points, float pixels_per_point);
+
 // The image of a sticker at a display size; none for an unknown format or an unready Lottie frame.
 std::optional<std::string> sticker_image(std::uint64_t id, std::uint8_t format_type, bool animate, float points,
                                          float pixels_per_point, const AnimatedFrame& animated_frame);

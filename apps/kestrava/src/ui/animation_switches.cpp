@@ -16,6 +16,7 @@ std::atomic<bool> g_layer_animations{true};
 std::mutex g_source_mutex;
 std::shared_ptr<const FrameSource> g_source;
 std::shared_ptr<const CachedCheck> g_cached;
+std::shared_ptr<const CachedCheck> g_failed;
 std::shared_ptr<const PlayedFrameSource> g_played;
 
 }  // namespace
@@ -58,14 +59,27 @@ void set_cached_check(CachedCheck check) {
     g_cached = check ? std::make_shared<const CachedCheck>(std::move(check)) : nullptr;
 }
 
-bool is_animated(std::string_view url) {
+namespace {
+
+bool ask(const std::shared_ptr<const CachedCheck>& installed, std::string_view url) {
     std::shared_ptr<const CachedCheck> check;
     {
         std::lock_guard lock(g_source_mutex);
-        check = g_cached;
+        check = installed;
     }
     return check && (*check)(url);
 }
+
+}  // namespace
+
+bool is_animated(std::string_view url) { return ask(g_cached, url); }
+
+void set_failed_check(CachedCheck check) {
+    std::lock_guard lock(g_source_mutex);
+    g_failed = check ? std::make_shared<const CachedCheck>(std::move(check)) : nullptr;
+}
+
+bool has_failed(std::string_view url) { return ask(g_failed, url); }
 
 }  // namespace kestrava::ui::animation
 

@@ -49,5 +49,9 @@ std::optional<std::string> played_frame(std::string_view url, std::uint64_t posi
 using CachedCheck = std::function<bool(std::string_view url)>;
 void set_cached_check(CachedCheck check);
 bool is_animated(std::string_view url);
+// Whether the animation cache gave up on an image (its bytes or its decoding
+// failed); installed with the source, false before that.
+void set_failed_check(CachedCheck check);
+bool has_failed(std::string_view url);
 
 }  // namespace kestrava::ui::animation

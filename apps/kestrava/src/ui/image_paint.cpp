@@ -49,12 +49,14 @@ void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_vie
     paint_texture(list, image, min, max, rounding, {uv.x, uv.y}, {uv.z, uv.w}, IM_COL32_WHITE, corners);
 }
 
+float image_status_radius(float side) { return std::clamp(side * 0.16f, 7.0f, 20.0f); }
+
 void paint_image_status(ImDrawList& list, ImVec2 min, ImVec2 max, ImageState state) {
     if (state == ImageState::ready) return;
     const float side = std::min(max.x - min.x, max.y - min.y);
     if (side < 16.0f) return;  // too small to tell: the tint alone
     const ImVec2 c{(min.x + max.x) / 2, (min.y + max.y) / 2};
-    const float r = std::clamp(side * 0.16f, 7.0f, 20.0f);
+    const float r = image_status_radius(side);
     const ImU32 ink = IM_COL32(255, 255, 255, 150);
     if (state == ImageState::pending) {
         const float turn = static_cast<float>(ImGui::GetTime()) * 5.0f;

@@ -31,6 +31,8 @@ void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_vie
 // Over a picture's box while it is not there: a turning arc while it loads
 // (another frame soon), a broken-picture mark once it failed, sized to the box.
 void paint_image_status(ImDrawList& list, ImVec2 min, ImVec2 max, ImageState state);
+// Half the height of that mark (and the arc's radius) in a box of `side` points.
+float image_status_radius(float side);
 
 struct SizedImage {
     std::string url;

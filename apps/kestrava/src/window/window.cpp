@@ -207,6 +207,7 @@ struct Window::Gui {
             ui::animation::set_frame_source(nullptr);
             ui::animation::set_played_frame_source(nullptr);
             ui::animation::set_cached_check(nullptr);
+            ui::animation::set_failed_check(nullptr);
         }
         media.reset();
         if (painter) painter->destroy();
@@ -597,6 +598,8 @@ void Window::start_media(media::PipelineConfig config) {
     });
     ui::animation::set_cached_check(
         [player = &gui_->media->player()](std::string_view url) { return player->is_requested(url); });
+    ui::animation::set_failed_check(
+        [player = &gui_->media->player()](std::string_view url) { return player->has_failed(url); });
 }
 
 media::Pipeline* Window::media() { return gui_->media.get(); }

@@ -19,6 +19,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
+#include "real_backend_window.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -216,6 +217,85 @@ TEST(GuildPagesWindow, AcceptingARequestBringsTheComposer) {
     EXPECT_TRUE(bar_first) << "the request bar stands in the composer's place";
     EXPECT_TRUE(accepted);
     EXPECT_TRUE(composer);
+}
+
+// A message request answered from its open conversation with the bar's own
+// buttons, against the fake service, which sends no gateway update after the
+// answer: the local change alone decides what the window shows next.
+TEST(GuildPagesWindow, TheRequestBarAnswersThroughTheApp) {
+    constexpr std::uint64_t kRequest = 300;
+    struct Case {
+        bool accept;
+        const char* method;
+    } cases[] = {{false, "DELETE"}, {true, "PUT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        window_test::RealBackendScene::World world{boost::json::parse(R"({
+          "v": 9, "session_id": "s1", "user": {"id": "4242", "username": "ana"}, "users": [], "merged_members": [[]],
+          "private_channels": [{"id": "300", "type": 1, "is_message_request": true, "last_message_id": "300",
+                                "recipients": [{"id": "77", "username": "stranger"}]}],
+          "guilds": [{"id": "100", "name": "Home base", "owner_id": "4242", "roles": [], "members": [],
+                      "channels": [{"id": "200", "type": 0, "name": "general", "position": 0}]}]})"),
+                                                  window_test::RealBackendScene::kGuild,
+                                                  window_test::RealBackendScene::kGeneral};
+        window_test::RealBackendScene scene(std::string("kestrava-pages-request-") + c.method, std::move(world));
+        const std::string dm = "/api/v9/channels/" + std::to_string(kRequest);
+        scene.http().on("GET", dm + "/messages", [](const test_support::HttpRequestSeen&) {
+            return test_support::HttpReply::json(200, "[]");
+        });
+        for (const char* method : {"PUT", "DELETE"})
+            scene.http().on(method, dm + "/recipients/@me",
+                            [](const test_support::HttpRequestSeen&) { return test_support::HttpReply::empty(204); });
+        SDL_Point pointer{1270, 790};
+        int clicked_at = 0;
+        bool bar_shown = false, requests_page = false, composer = false, still_request = true, in_store = true;
+        std::optional<Id> shown;
+        scene.run([&](Window& window, App& app, int frame) {
+            SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
+            if (frame == 1) open_dm(app, Id(kRequest));
+            const auto bar = panel_rect("request_bar");
+            if (!clicked_at) {
+                if (frame < 10 || !bar) return frame < 200;
+                bar_shown = true;
+                // Accept DM is the orange button at the card's right; Decline ends 8 points left of it.
+                // Its fill is read 13 points above its middle, over its label.
+                const int y = static_cast<int>(bar->y + 4 + 12 + 16);
+                const auto image = window.read_pixels();
+                int accept_left = static_cast<int>(bar->z);
+                for (int x = static_cast<int>(bar->z) - 1; x > static_cast<int>(bar->x); --x) {
+                    const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y - 13));
+                    if (std::abs(p[0] - 0xC4) <= 6 && std::abs(p[1] - 0x51) <= 6 && std::abs(p[2] - 0x1F) <= 6) accept_left = x;
+                    else if (accept_left < static_cast<int>(bar->z) && x < accept_left - 4) break;
+                }
+                click_at(window, pointer, c.accept ? accept_left + 20 : accept_left - 8 - 20, y);
+                clicked_at = frame;
+                return true;
+            }
+            // The answer travels to the fake on the backend's thread; the run's time limit bounds the wait.
+            if (frame < clicked_at + 12 || scene.requests_to(c.method, dm + "/recipients/@me").empty()) return true;
+            shown = app.place().channel;
+            const auto found = app.store().channels.find(Id(kRequest));
+            in_store = found != app.store().channels.end();
+            still_request = in_store && found->second.is_message_request;
+            requests_page = app.nav_panels().message_requests_page && panel_rect("message_requests_list").has_value();
+            composer = window_test::plus_button_point(window).has_value();
+            window_test::write_png(window, std::string("kestrava-pages-request-answered-") + c.method + ".png");
+            return false;
+        });
+        ASSERT_TRUE(bar_shown) << "the request's conversation shows the bar";
+        const auto sent = scene.requests_to(c.method, "/api/v9/channels/300/recipients/@me");
+        ASSERT_EQ(sent.size(), 1u) << "one answer reached the service";
+        if (c.accept) {
+            EXPECT_NE(sent[0].body.find("\"consent_status\":2"), std::string::npos) << sent[0].body;
+            EXPECT_FALSE(still_request) << "the request flag is cleared at once";
+            EXPECT_EQ(shown, Id(kRequest)) << "the conversation stays open";
+            EXPECT_TRUE(composer) << "with the composer in the bar's place";
+        } else {
+            EXPECT_FALSE(in_store) << "the declined conversation leaves the store";
+            EXPECT_FALSE(shown) << "and the main area";
+            EXPECT_TRUE(requests_page) << "the message requests page takes its place";
+        }
+    }
 }
 
 TEST(GuildPagesWindow, SearchPopupOverFrom) {

@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
@@ -120,6 +123,79 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
         return true;
     });
     EXPECT_EQ(server_stickers, 2u) << "the sample server's two stickers have their section";
+}
+
+// The failure mark's frame in the columns [x0, x1): the first and last rows
+// holding a grey run of 40 pixels (text does not make one); none when absent.
+std::optional<std::pair<int, int>> failure_mark_rows(const Window& window, int x0, int x1, int y0, int y1) {
+    const auto image = window.read_pixels();
+    std::optional<std::pair<int, int>> rows;
+    for (int y = y0; y < y1; ++y) {
+        int run = 0, longest = 0;
+        for (int x = x0; x < x1; ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            const bool grey = p[0] > 120 && p[0] < 200 && std::abs(p[0] - p[1]) < 8 && std::abs(p[1] - p[2]) < 8;
+            run = grey ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= 40) rows = std::pair{rows ? rows->first : y, y};
+    }
+    return rows;
+}
+
+// The demo's vector sticker in #general cannot be fetched in a test: its box
+// shows the failure mark with the sticker's name. Scrolled down to the list's
+// foot and clicked, its pop-up opens beside it inside the window, though
+// centring it on the sticker would pass the window's bottom.
+TEST(MessageContentWindow, AStickerThatCannotLoadShowsItsMarkAndItsPopUpStaysInside) {
+    constexpr int kStickerLeft = 447, kStickerRight = 607;  // the sticker's columns beside the avatars
+    std::optional<std::pair<int, int>> mark;
+    std::optional<ImVec4> popup;
+    std::optional<kestrava::content::Rect> sticker;
+    int clicked_at = 0, width = 0, height = 0;
+    bool failed_shown = false;
+    window_test::run_in_channel("kestrava-sticker-failed", kGeneral, [&](Window& window, App& app, int frame) {
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        if (clicked_at) {
+            if (const auto& open = app.chat().message_actions.sticker_popup) sticker = open->popup.anchor;
+            popup = window_test::area_rect("##sticker_popup");
+            if (frame < clicked_at + 20) {
+                hold_pointer(window, (kStickerLeft + kStickerRight) / 2, (mark->first + mark->second) / 2);
+                return true;
+            }
+            window_test::write_png(window, "kestrava-sticker-popup-at-the-foot.png");
+            return false;
+        }
+        hold_pointer(window, 900, 400);
+        if (frame % 4 != 0) return frame < 400;
+        mark = failure_mark_rows(window, kStickerLeft, kStickerRight, 80, height - 100);
+        if (!mark) return frame < 400;
+        if (!failed_shown) {
+            failed_shown = true;
+            window_test::write_png(window, "kestrava-sticker-failed.png");
+        }
+        // Older messages above: the wheel moves the sticker down to the list's foot.
+        const int centre = (mark->first + mark->second) / 2;
+        if (centre < height - 160) {
+            SDL_Event wheel{};
+            wheel.type = SDL_MOUSEWHEEL;
+            wheel.wheel.y = 1;
+            SDL_PushEvent(&wheel);
+            return frame < 400;
+        }
+        hold_pointer(window, (kStickerLeft + kStickerRight) / 2, centre);
+        click_in_one_batch((kStickerLeft + kStickerRight) / 2, centre);
+        clicked_at = frame;
+        return true;
+    });
+    ASSERT_TRUE(failed_shown) << "the sticker that failed shows its failure mark";
+    ASSERT_TRUE(clicked_at) << "the sticker came to the list's foot";
+    ASSERT_TRUE(sticker && popup) << "the click opened the sticker's pop-up";
+    const float centre = (sticker->min.y + sticker->max.y) / 2;
+    EXPECT_GT(centre + (popup->w - popup->y) / 2, height - 8) << "centred on the sticker it would pass the bottom";
+    EXPECT_LE(popup->w, height - 8 + 0.5f) << "it ends above the window's bottom margin";
+    EXPECT_GE(popup->y, 8 - 0.5f);
+    EXPECT_NEAR(popup->x, sticker->max.x + 8, 0.5f) << "beside the sticker, on its right";
 }
 
 // A playback layer that shows one magenta picture of a 10-second video and

@@ -15,11 +15,18 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/app.hpp"
 #include "media/image_disk_cache.hpp"
+#include "media/animation_player.hpp"
+#include "media/loader.hpp"
+#include "media/registry.hpp"
+#include "media/pipeline.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/image_url.hpp"
@@ -105,6 +112,77 @@ void hover(int x, int y) {
     motion.motion.y = y;
     SDL_PushEvent(&motion);
 }
+
+
+// A GIF of `side` × `side` solid frames, one colour each, every frame shown
+// `delay_cs` hundredths of a second, looping. Its pixels go uncompressed: a
+// clear code every 250 codes keeps every code 9 bits wide.
+std::string solid_gif(int side, const std::vector<std::array<std::uint8_t, 3>>& colours, int delay_cs) {
+    std::string out = "GIF89a";
+    const auto u16 = [&](int v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    u16(side);
+    u16(side);
+    out += {static_cast<char>(0xF7), 0, 0};  // a 256-entry global table
+    for (std::size_t i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c) out += static_cast<char>(i < colours.size() ? colours[i][c] : 0);
+    out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    for (std::size_t f = 0; f < colours.size(); ++f) {
+        out += {'\x21', static_cast<char>(0xF9), 4, 4};
+        u16(delay_cs);
+        out += {0, 0};
+        out += '\x2C';
+        u16(0);
+        u16(0);
+        u16(side);
+        u16(side);
+        out += {0, 8};
+        std::string packed;
+        std::uint32_t bits = 0, count = 0;
+        const auto code = [&](std::uint32_t c) {
+            bits |= c << count;
+            count += 9;
+            while (count >= 8) {
+                packed += static_cast<char>(bits & 0xFF);
+                bits >>= 8;
+                count -= 8;
+            }
+        };
+        for (int i = 0; i < side * side; ++i) {
+            if (i % 250 == 0) code(256);
+            code(static_cast<std::uint32_t>(f));
+        }
+        code(257);
+        if (count > 0) packed += static_cast<char>(bits & 0xFF);
+        for (std::size_t at = 0; at < packed.size(); at += 255) {
+            const std::size_t n = std::min<std::size_t>(255, packed.size() - at);
+            out += static_cast<char>(n);
+            out += packed.substr(at, n);
+        }
+        out += '\0';
+    }
+    out += '\x3B';
+    return out;
+}
+
+// Answers the addresses that start with `prefix` with `bytes`.
+class FixedBytes final : public kestrava::media::BytesLoader {
+public:
+    FixedBytes(std::string prefix, std::string bytes) : prefix_(std::move(prefix)), bytes_(std::move(bytes)) {}
+    std::string_view id() const override { return "test::fixed_bytes"; }
+    kestrava::media::BytesPoll load(kestrava::media::Registry&, std::string_view uri) override {
+        if (!uri.starts_with(prefix_)) return kestrava::media::NotSupported{};
+        return kestrava::media::BytesReady{kestrava::media::SharedBytes::borrow_static(bytes_), std::nullopt};
+    }
+    void forget(std::string_view) override {}
+    void forget_all() override {}
+    std::size_t byte_size() const override { return 0; }
+
+private:
+    std::string prefix_, bytes_;
+};
 
 discord::model::Message message_after(const App& app, std::uint64_t seconds_later) {
     const auto& list = app.store().messages.at(kGeneral).messages;
@@ -415,6 +493,173 @@ TEST(MessageRowWindow, AMentionInTheInboxAnswersClicksAsInTheChat) {
     EXPECT_TRUE(popout_opens) << "a click on it opens the mentioned person's pop-out";
     EXPECT_TRUE(inbox_stays) << "the pill takes the click: the card does not jump to the message";
     EXPECT_TRUE(card_in_front) << "the pop-out lies over the inbox it was opened from";
+}
+
+
+// The own newest message edited in its row while a draft waits in the
+// composer: Enter in the composer, or its send button, sends the draft and
+// leaves the edit open and unsaved.
+TEST(MessageRowWindow, TheDraftSendsWhileAMessageIsEditedInItsRow) {
+    for (const bool by_button : {false, true}) {
+        SCOPED_TRACE(by_button ? "send button" : "Enter");
+        const std::string draft_text = by_button ? "sent with the button" : "sent with Enter";
+        std::optional<Id> mine_id;
+        std::string mine_text;
+        bool editing = false, draft_typed = false, sent = false, edit_open = false, edit_unsaved = false;
+        std::optional<Point> send;
+        int width = 0, height = 0, sent_at = 0;
+        const std::string folder = std::string("kestrava-row-edit-send-") + (by_button ? "button" : "enter");
+        window_test::run_in_channel(folder.c_str(), kGeneral, [&](Window& window, App& app, int frame) {
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            sdl_window = window.sdl();
+            hover(pointer.x, pointer.y);
+            const Point composer{700, height - 27};
+            switch (frame) {
+            case 1: {
+                app.prefs().send_button = by_button;
+                auto mine = message_after(app, 600);
+                mine.author = *app.store().me;
+                mine.content = "a message of mine";
+                mine_id = mine.id;
+                mine_text = mine.content;
+                app.store().push_message(std::move(mine));
+                hover(composer.x, composer.y);
+                return true;
+            }
+            // Into the composer, then Up edits the newest own message in its row.
+            case 4: press(composer.x, composer.y, SDL_BUTTON_LEFT, true); return true;
+            case 5: press(composer.x, composer.y, SDL_BUTTON_LEFT, false); return true;
+            case 8: window_test::key(SDLK_UP, true); return true;
+            case 9: window_test::key(SDLK_UP, false); return true;
+            case 12: {
+                const auto& edit = app.chat().message_actions.edit;
+                editing = edit && edit->message_id == *mine_id;
+                // Back into the composer for the draft; the row keeps its edit box.
+                press(composer.x, composer.y, SDL_BUTTON_LEFT, true);
+                return true;
+            }
+            case 13: press(composer.x, composer.y, SDL_BUTTON_LEFT, false); return true;
+            case 16: window_test::type_like_a_person(draft_text); return true;
+            // A key a frame: the draft is in after 40.
+            case 56: {
+                draft_typed = app.chat().message_actions.drafts[kGeneral] == draft_text;
+                window_test::write_png(window, std::string("kestrava-row-edit-draft-") + (by_button ? "button" : "enter") + ".png");
+                if (!by_button) {
+                    window_test::key(SDLK_RETURN, true);
+                    return true;
+                }
+                // The send button: the orange square at the composer's right end.
+                const auto image = window.read_pixels();
+                send = find_up(image, {0xC4, 0x51, 0x1F}, height - 10, height - 60, width - 120, width - 10, 28);
+                EXPECT_TRUE(send) << "the send button shows beside the typed text";
+                if (!send) return false;
+                send->x += 14;
+                send->y -= 4;
+                hover(send->x, send->y);
+                return true;
+            }
+            case 57:
+                if (!by_button) window_test::key(SDLK_RETURN, false);
+                else press(send->x, send->y, SDL_BUTTON_LEFT, true);
+                return true;
+            case 58:
+                if (by_button) press(send->x, send->y, SDL_BUTTON_LEFT, false);
+                return true;
+            case 66: {
+                for (const auto& message : app.store().messages.at(kGeneral).messages)
+                    sent = sent || (message.content == draft_text && app.store().is_me(message.author.id));
+                const auto& edit = app.chat().message_actions.edit;
+                edit_open = edit && edit->message_id == *mine_id;
+                const auto* message = app.store().message(kGeneral, *mine_id);
+                edit_unsaved = message && message->content == mine_text;
+                sent_at = frame;
+                window_test::write_png(window, std::string("kestrava-row-edit-sent-") + (by_button ? "button" : "enter") + ".png");
+                return false;
+            }
+            default: return true;
+            }
+        });
+        EXPECT_TRUE(editing) << "Up in the empty composer edits the message in its row";
+        EXPECT_TRUE(draft_typed) << "the typing went into the composer";
+        EXPECT_GT(sent_at, 0);
+        EXPECT_TRUE(sent) << "the composer's draft was sent";
+        EXPECT_TRUE(edit_open) << "the row's edit stays open";
+        EXPECT_TRUE(edit_unsaved) << "and is not saved by the send";
+    }
+}
+
+
+// An author with an animated avatar: the row shows the still picture until
+// the pointer is over the row, then the animation's frames in turn.
+TEST(MessageRowWindow, AnAnimatedAvatarMovesWhileItsRowIsHovered) {
+    constexpr std::uint64_t kAuthor = 4040;
+    const std::string base = kestrava::ui::cdn_prefix() + "avatars/" + std::to_string(kAuthor) + "/a_feed";
+    constexpr std::array<std::uint8_t, 3> kStill{40, 60, 220}, kFirst{250, 0, 250}, kSecond{0, 230, 40};
+    std::set<std::string> at_rest, hovered;
+    std::optional<Point> centre;
+    bool asked_at_rest = true, asked_hovered = false;
+    int width = 0, height = 0, found_at = 0;
+    const auto colour_name = [&](const std::array<std::uint8_t, 4>& p) {
+        const auto near = [&](const std::array<std::uint8_t, 3>& c) {
+            return std::abs(p[0] - c[0]) <= 12 && std::abs(p[1] - c[1]) <= 12 && std::abs(p[2] - c[2]) <= 12;
+        };
+        return near(kStill) ? "still" : near(kFirst) ? "first" : near(kSecond) ? "second" : "other";
+    };
+    window_test::run_in_channel("kestrava-row-animated-avatar", kGeneral, [&](Window& window, App& app, int frame) {
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        sdl_window = window.sdl();
+        hover(pointer.x, pointer.y);
+        if (frame == 1) {
+            if (!window.media()) return false;
+            std::string png;
+            std::vector<std::uint8_t> rgba(80 * 80 * 4);
+            for (std::size_t i = 0; i < 80 * 80; ++i) {
+                rgba[i * 4 + 0] = kStill[0];
+                rgba[i * 4 + 1] = kStill[1];
+                rgba[i * 4 + 2] = kStill[2];
+                rgba[i * 4 + 3] = 255;
+            }
+            stbi_write_png_to_func([](void* out, void* data, int size) {
+                static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+            }, &png, 80, 80, 4, rgba.data(), 80 * 4);
+            window.media()->registry().add(std::make_shared<FixedBytes>(base + ".png", png));
+            window.media()->registry().add(std::make_shared<FixedBytes>(base + ".gif", solid_gif(80, {kFirst, kSecond}, 10)));
+            auto message = message_after(app, 600);
+            message.author.id = Id(kAuthor);
+            message.author.username = "flicker";
+            message.author.avatar = "a_feed";
+            message.content = "my avatar moves";
+            app.store().push_message(std::move(message));
+            hover(1200, 120);  // the pointer away from the rows
+            return true;
+        }
+        if (!centre) {
+            // The still picture's blue at the newest row's avatar, above the composer.
+            if (const auto still = find_up(window.read_pixels(), {kStill[0], kStill[1], kStill[2]}, height - 62, 60, 380, 460, 20))
+                centre = Point{still->x + 20, still->y - 20}, found_at = frame;
+            EXPECT_LT(frame, 200) << "the still avatar shows";
+            return frame < 200;
+        }
+        const auto p = window.read_pixels().pixel(static_cast<std::size_t>(centre->x), static_cast<std::size_t>(centre->y));
+        if (frame < found_at + 30) {
+            at_rest.insert(colour_name(p));
+            asked_at_rest = asked_at_rest && !window.media()->player().is_requested(base + ".gif?size=80");
+            if (frame == found_at + 29) {
+                window_test::write_png(window, "kestrava-row-avatar-at-rest.png");
+                hover(centre->x + 300, centre->y);  // over the row's text
+            }
+            return true;
+        }
+        hovered.insert(colour_name(p));
+        asked_hovered = asked_hovered || window.media()->player().is_requested(base + ".gif?size=80");
+        if (frame == found_at + 60) window_test::write_png(window, "kestrava-row-avatar-hovered.png");
+        return frame < found_at + 90;
+    });
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(at_rest, std::set<std::string>{"still"}) << "at rest the still picture stays";
+    EXPECT_TRUE(asked_at_rest) << "and the animation is not asked for";
+    EXPECT_TRUE(asked_hovered) << "the hovered row asks for the animation";
+    EXPECT_TRUE(hovered.contains("first") && hovered.contains("second")) << "whose frames show in turn";
 }
 
 }  // namespace

@@ -166,6 +166,15 @@ TEST_F(PlayerTest, TheFrameLoader) {
     put("bad", Failed{"damaged GIF image"});
     EXPECT_EQ(std::get<media::LoadError>(registry.load_image("bad#vframe=0")).message, "damaged GIF image");
     EXPECT_TRUE(player.has_failed("bad"));
+    // Bytes that cannot be fetched count as failed while the animation waits
+    // for them; asked for again once they can be had, it loads.
+    EXPECT_FALSE(player.animated_frame(frames, "https://c/gone.gif", true));
+    bytes->answers["https://c/gone.gif"] = media::LoadError{"no route"};
+    EXPECT_EQ(std::get<media::LoadError>(registry.load_image("https://c/gone.gif?#vframe=0")).message, "no route");
+    EXPECT_TRUE(player.has_failed("https://c/gone.gif"));
+    bytes->answers["https://c/gone.gif"] = media::BytesReady{media::SharedBytes::adopt(fx::gif(3, 3, 2)), {}};
+    EXPECT_TRUE(std::holds_alternative<media::Pending>(registry.load_image("https://c/gone.gif?#vframe=0")));
+    EXPECT_FALSE(player.has_failed("https://c/gone.gif"));
     EXPECT_TRUE(std::holds_alternative<media::Pending>(registry.load_image("https://c/slow.gif?#vframe=0")));
     EXPECT_FALSE(player.is_requested("https://c/slow.gif"));  // bytes pending: no entry yet
 
