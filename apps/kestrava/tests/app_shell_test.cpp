@@ -8,12 +8,15 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
 #include "call/call_state.hpp"
+#include "settings/settings_state.hpp"
 #include "app/panel_slots.hpp"
 #include "app/frame_steps.hpp"
 #include "app/expression_host.hpp"
@@ -365,9 +368,7 @@ TEST_F(ShellFrame, CtrlRKeepsEveryUnsentTextLeavesTheCallAndClosesTheSwitcher) {
 // Keys whose window is not built yet reach the widgets; none leaves a state behind.
 TEST_F(ShellFrame, ShortcutsWithoutTheirWindowLeaveTheirKeysToTheWidgets) {
     app_->connect(discord::model::Id(7), "t");
-    const InputEvent keys[] = {ctrl(Key::slash), ctrl(Key::question),
-                               {.is_key = true, .key = Key::m, .pressed = true, .ctrl = true, .shift = true},
-                               {.is_key = true, .key = Key::d, .pressed = true, .ctrl = true, .shift = true}};
+    const InputEvent keys[] = {ctrl(Key::slash), ctrl(Key::question)};
     for (auto key : keys) {
         SCOPED_TRACE(static_cast<int>(key.key));
         EXPECT_FALSE(app_->take_shortcut(key));
@@ -386,6 +387,57 @@ TEST_F(ShellFrame, CtrlCommaOpensTheSettingsWindowOnItsLastPage) {
     frame_at(0ms);
     EXPECT_TRUE(app_->settings_window().settings_open);
     EXPECT_EQ(app_->settings_window().settings_page, kestrava::settings::UserSettingsPage::language);
+}
+
+// Ctrl+Shift+M and Ctrl+Shift+D flip the own mute and deafen, kept in the
+// preferences; in a call the voice state follows.
+TEST_F(ShellFrame, CtrlShiftMAndDToggleSelfMuteAndDeafenAndTellTheCall) {
+    app_->connect(discord::model::Id(7), "t");
+    app_->store() = server_with_channels();
+    const InputEvent mute{.is_key = true, .key = Key::m, .pressed = true, .ctrl = true, .shift = true};
+    const InputEvent deafen{.is_key = true, .key = Key::d, .pressed = true, .ctrl = true, .shift = true};
+    ASSERT_TRUE(app_->take_shortcut(mute));
+    frame_at(0ms);
+    EXPECT_TRUE(app_->prefs().self_mute);
+    EXPECT_FALSE(app_->prefs().self_deaf);
+
+    app_->voice_call().current =
+        kestrava::call::new_call(discord::model::Id(1), discord::model::Id(11), app_->now(), std::nullopt);
+    commands_->drain();
+    ASSERT_TRUE(app_->take_shortcut(deafen));
+    frame_at(10ms);
+    EXPECT_TRUE(app_->prefs().self_deaf);
+    std::optional<backend::Command::SetSelfMuteDeaf> told;
+    for (auto& command : commands_->drain().items)
+        if (const auto* set = std::get_if<backend::Command::SetSelfMuteDeaf>(&command.value)) told = *set;
+    ASSERT_TRUE(told) << "the call is told";
+    EXPECT_TRUE(told->self_mute && told->self_deaf);
+
+    ASSERT_TRUE(app_->take_shortcut(mute));  // unmuting a deafened user undeafens too
+    frame_at(20ms);
+    EXPECT_FALSE(app_->prefs().self_mute);
+    EXPECT_FALSE(app_->prefs().self_deaf);
+    auto release = mute;
+    release.pressed = false;
+    EXPECT_TRUE(app_->take_shortcut(release)) << "the release is the shortcut's too";
+    frame_at(30ms);
+    EXPECT_FALSE(app_->prefs().self_mute) << "and does nothing";
+}
+
+// A second Ctrl+, closes the window and drops its unsaved edits; opening it
+// closes the quick switcher.
+TEST_F(ShellFrame, CtrlCommaClosesTheOpenSettingsWindowAndOpeningItClosesTheSwitcher) {
+    app_->connect(discord::model::Id(7), "t");
+    app_->switcher().query.emplace("gen");
+    ASSERT_TRUE(app_->take_shortcut(ctrl(Key::comma)));
+    frame_at(0ms);
+    EXPECT_TRUE(app_->settings_window().settings_open);
+    EXPECT_FALSE(app_->switcher().query);
+    app_->settings_window().profile_edit = kestrava::settings::ProfileEdit{.global_name = "typed", .pronouns = {}, .bio = {}};
+    ASSERT_TRUE(app_->take_shortcut(ctrl(Key::comma)));
+    frame_at(10ms);
+    EXPECT_FALSE(app_->settings_window().settings_open);
+    EXPECT_FALSE(app_->settings_window().profile_edit) << "the window's edits go with it";
 }
 
 TEST_F(ShellFrame, CtrlFGivesTheComposerTheKeyboardInATextChannelOnly) {

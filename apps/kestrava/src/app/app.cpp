@@ -440,12 +440,10 @@ void App::save_prefs() {
 
 namespace {
 
-// Shortcuts whose window or call is not built yet: their keys stay with the
+// The shortcut whose overlay is not built yet: its keys stay with the
 // widgets rather than vanish without an effect.
 bool waits_for_its_target(shell::ShortcutAction action) {
-    using shell::ShortcutAction;
-    return action == ShortcutAction::shortcuts_overlay ||
-           action == ShortcutAction::toggle_mute || action == ShortcutAction::toggle_deafen;
+    return action == shell::ShortcutAction::shortcuts_overlay;
 }
 
 }  // namespace
@@ -461,6 +459,9 @@ bool App::take_shortcut(const shell::InputEvent& event) {
 void App::run_shortcuts(FrameHost& host, shell::Instant now) {
     using shell::ShortcutAction;
     if (std::exchange(close_overlay_, false)) shortcuts_open_ = false;
+    // A focus asked for last frame whose field was not drawn is dropped.
+    settings_window_.focus_search = false;
+    friends_.focus_search = false;
     for (const ShortcutAction action : std::exchange(shortcut_actions_, {})) {
         switch (action) {
             case ShortcutAction::zoom_in:
@@ -474,7 +475,13 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::history_forward: navigate_history(false); break;
             case ShortcutAction::focus: focus_composer_by_shortcut(); break;
             case ShortcutAction::settings:
-                if (signed_in_view_) settings::open_settings(settings_window_, settings_window_.settings_page);
+                if (settings_window_.settings_open) {
+                    settings::close_settings(settings_window_);
+                } else if (signed_in_view_ && !app::modal_layer_covers_screen()) {
+                    shortcuts_open_ = false;
+                    switcher_.query.reset();
+                    settings::open_settings(settings_window_, settings_window_.settings_page);
+                }
                 break;
             case ShortcutAction::quick_switcher:
                 if (switcher_.query) switcher_.query.reset();
@@ -483,9 +490,10 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                     switcher_.query.emplace();
                 }
                 break;
+            case ShortcutAction::toggle_mute: call::toggle_self_mute(*this); break;
+            case ShortcutAction::toggle_deafen: call::toggle_self_deafen(*this); break;
             default:
-                // The overlay, mute and deafen keep their keys for
-                // the widgets (waits_for_its_target).
+                // The overlay keeps its keys for the widgets (waits_for_its_target).
                 break;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include <imgui/imgui.h>
 
@@ -64,7 +65,8 @@ void friends_search_box(friends::FriendsState& state, const style::Theme& theme,
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     options.colors.caret = theme.header_primary;
-    ui::text_edit("friends_search", state.search, options);
+    const auto field = ui::text_edit("friends_search", state.search, options);
+    if (std::exchange(state.focus_search, false)) ui::focus_text_edit(field.response.id);
     if (!state.search.empty()) {
         const ImVec2 c{max.x - 12 - kClear / 2, cy};
         const ui::Response clear = ui::interact({c.x - kClear / 2, c.y - kClear / 2}, {c.x + kClear / 2, c.y + kClear / 2},

@@ -731,6 +731,7 @@ void apply(App& app, const nav::NavActions& actions) {
     }
     if (actions.open_members_page) app.request_guild_boost_data(*actions.open_members_page, 0);
     if (actions.invite_channel) open_invite_dialog(app, *actions.invite_channel);
+    if (actions.edit_channel) app.open_channel_settings(*actions.edit_channel);
     if (actions.create_channel_in)
         if (const auto category = app.store().channels.find(*actions.create_channel_in);
             category != app.store().channels.end() && category->second.guild_id)

@@ -41,7 +41,18 @@ void App::navigate_history(bool back) {
 }
 
 void App::focus_composer_by_shortcut() {
-    if (shortcuts_open_ || app::modal_layer_covers_screen() || place_.page || !place_.channel) return;
+    if (settings_window_.settings_open) {
+        settings_window_.focus_search = true;
+        return;
+    }
+    if (shortcuts_open_ || app::modal_layer_covers_screen()) return;
+    if (!place_.guild && (place_.page || !place_.channel)) {
+        // The home view's search field, unless a pop-up of it is open.
+        if (!ImGui::GetCurrentContext() || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+            friends_.focus_search = true;
+        return;
+    }
+    if (place_.page || !place_.channel) return;
     if (place_.guild) {
         const auto& page = shell_layout_.server_page;
         if (page && page->guild == *place_.guild && page->channel == place_.channel) return;

@@ -15,6 +15,7 @@ namespace kestrava::friends {
 struct FriendsState {
     FriendsTab tab = kOnlineTab;
     std::string search;
+    bool focus_search = false;  // the search field takes the keyboard when next drawn
     FriendListCache rows;
     // Read from the data directory's marker file on the first frame.
     std::optional<bool> blocked_notice;

@@ -12,6 +12,7 @@
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/response.hpp"
 #include "ui/tooltip.hpp"
 
 namespace kestrava::nav {
@@ -202,6 +203,7 @@ void Rows::channel_row(const SidebarRow::Channel& item) {
 
     bool invite = false, edit = false;
     if (extras.button_count > 0 && (row.hovered || look.selected)) {
+        ui::allow_overlap(row);
         float x = row.max.x - 24;
         const auto button = [&](bool allowed, int which, std::string_view glyph, std::string_view tip) {
             if (!allowed) return false;
@@ -211,6 +213,7 @@ void Rows::channel_row(const SidebarRow::Channel& item) {
             const ui::Response b = ui::interact({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9},
                                                 keyed_id("chan_btn", top * 2 + static_cast<std::uint64_t>(which)),
                                                 ui::Sense::click);
+            ui::allow_overlap(b);  // held, it keeps the row hovered
             ui::pointing_hand_on_hover(b);
             text_at(list(), c, ui::Align2::center_center(), glyph, "icons", 16,
                     look.selected || b.hovered ? theme().header_primary : theme().interactive_normal);

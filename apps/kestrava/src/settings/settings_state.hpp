@@ -114,6 +114,7 @@ struct SettingsWindow {
     bool seen_open = false;
 
     std::string search;
+    bool focus_search = false;  // the search box takes the keyboard when next drawn
     std::size_t current_section = 0;
     ui::settings::SectionTracking tracking;
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
@@ -112,7 +113,9 @@ void search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const styl
     options.font = ui::default_font(16);
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
-    ui::text_edit("settings_search", host.window().search, options);
+    const auto field = ui::text_edit("settings_search", host.window().search, options);
+    if (std::exchange(host.window().focus_search, false) && !host.dialog_over_window())
+        ui::focus_text_edit(field.response.id);
 }
 
 // The window's frame, the user's card and the search box.
@@ -122,9 +125,10 @@ void head(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::The
     search_box(host, texts, r, theme);
 }
 
-// What the head draws besides ImGui's state; false while the search box holds the keyboard.
+// What the head draws besides ImGui's state; false while the search box holds
+// the keyboard or is to take it.
 bool head_inputs(ui::PartInputs& inputs, Host& host, const WindowRect& r, const style::Theme& theme) {
-    if (!ui::add_resting_edit_inputs(inputs, "settings_search")) return false;
+    if (host.window().focus_search || !ui::add_resting_edit_inputs(inputs, "settings_search")) return false;
     const auto& state = host.window();
     inputs.add(r.x0).add(r.y0).add(r.x1).add(r.y1).add(state.search);
     inputs.add(state.settings_page == UserSettingsPage::profiles);

@@ -60,6 +60,12 @@ Response interact(ImVec2 min, ImVec2 max, Id id, Sense s) {
     return sense(bb, id, s, added);
 }
 
+void allow_overlap(const Response& response) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.HoveredId == response.id) g.HoveredIdAllowOverlap = true;
+    if (g.ActiveId == response.id) g.ActiveIdAllowOverlap = true;
+}
+
 void pointing_hand_on_hover(const Response& response) {
     if (response.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 }

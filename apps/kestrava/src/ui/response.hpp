@@ -40,6 +40,9 @@ Response allocate(ImVec2 size, Sense sense, Id id = 0);
 // Senses input over a rectangle without reserving layout space.
 Response interact(ImVec2 min, ImVec2 max, Id id, Sense sense);
 
+// Lets widgets laid over this one later in the frame (a row's buttons) take
+// the pointer, the press and the release from it.
+void allow_overlap(const Response& response);
 // The pointer shows the pointing hand while the response is hovered.
 void pointing_hand_on_hover(const Response& response);
 // The primary button was let go this frame after a press on the widget `id`,
