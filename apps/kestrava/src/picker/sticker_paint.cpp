@@ -17,7 +17,8 @@ constexpr Color32 kFailedInk{150, 150, 150, 150};  // the failure mark's white a
 // Below this side there is no room for the name under the mark.
 constexpr float kNamedFrom = 64.0f;
 
-// The failure mark (its crossing line reaching 1.2 radii from its centre), and under it the name when given and there is room, the two centred together.
+// The failure mark (its crossing line reaching 1.2 radii from its centre), and under
+// it the name when given and there is room, the two centred together.
 void paint_failed(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view name) {
     list.AddRectFilled(min, max, imgui(kNoPicture), kRounding);
     const float side = std::min(max.x - min.x, max.y - min.y);
