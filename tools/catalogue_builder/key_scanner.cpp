@@ -257,8 +257,8 @@ std::set<std::string> keys_in_source(std::string_view source) {
     return keys;
 }
 
-std::set<std::string> keys_in_tree(const std::vector<std::filesystem::path>& roots) {
-    std::set<std::string> keys;
+void for_each_source(const std::vector<std::filesystem::path>& roots,
+                     const std::function<void(const std::filesystem::path&, const std::string&)>& visit) {
     for (const auto& root : roots) {
         for (auto it = std::filesystem::recursive_directory_iterator(root); it != decltype(it)(); ++it) {
             if (it->is_directory() && it->path().filename() == "tests") {
@@ -270,9 +270,14 @@ std::set<std::string> keys_in_tree(const std::vector<std::filesystem::path>& roo
             std::ifstream in(it->path(), std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
-            keys.merge(keys_in_source(text.str()));
+            visit(it->path(), text.str());
         }
     }
+}
+
+std::set<std::string> keys_in_tree(const std::vector<std::filesystem::path>& roots) {
+    std::set<std::string> keys;
+    for_each_source(roots, [&](const std::filesystem::path&, const std::string& text) { keys.merge(keys_in_source(text)); });
     return keys;
 }
 

@@ -5,6 +5,7 @@
 // visible (a using-directive or -declaration, or a namespace of theirs opened).
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ namespace catalogue_builder {
 // Keys in one source text: escapes decoded, adjacent literals joined. Calls
 // whose first argument is not a literal are skipped.
 std::set<std::string> keys_in_source(std::string_view source);
+
+// Calls `visit` with the path and text of every .cpp and .hpp below the
+// roots, leaving out tests/ folders.
+void for_each_source(const std::vector<std::filesystem::path>& roots,
+                     const std::function<void(const std::filesystem::path&, const std::string&)>& visit);
 
 // Keys of every .cpp and .hpp below the roots, leaving out tests/ folders.
 std::set<std::string> keys_in_tree(const std::vector<std::filesystem::path>& roots);

@@ -1,6 +1,8 @@
 // catalogue_builder --out <file.cpp> --translations <folder> <source root>...
 // catalogue_builder --missing <language> --translations <folder> <source root>...
 //   lists the keys the code uses that the language's file does not translate.
+// Building the catalogue fails while a call that shows text is given a bare
+// English literal (shown_literals.hpp); each is named with its file and line.
 #include <fmt/format.h>
 
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "catalogue.hpp"
 #include "key_scanner.hpp"
+#include "shown_literals.hpp"
 
 namespace {
 
@@ -40,6 +43,14 @@ int main(int argc, char** argv) {
         std::cerr << "usage: catalogue_builder (--out <file.cpp> | --missing <language>) --translations <folder> "
                      "<source root>...\n";
         return 2;
+    }
+    if (!out_path.empty()) {
+        const auto bare = catalogue_builder::shown_literals_in_tree(roots);
+        for (const auto& found : bare)
+            std::cerr << fmt::format("{}:{}: error: {} is shown by {}() without the catalogue (pass it through "
+                                     "i18n::tr, or i18n::verbatim when it reads the same in every language)\n",
+                                     found.file, found.line, found.text, found.call);
+        if (!bare.empty()) return 1;
     }
     const auto keys = catalogue_builder::keys_in_tree(roots);
     const auto by_language = catalogue_builder::read_translation_folder(translations);

@@ -8,6 +8,7 @@
 
 #include "catalogue_builder/catalogue.hpp"
 #include "catalogue_builder/key_scanner.hpp"
+#include "catalogue_builder/shown_literals.hpp"
 #include "i18n/language_codes.hpp"
 
 namespace {
@@ -123,6 +124,52 @@ TEST(KeyScanner, TreeLeavesOutTests) {
     std::ofstream(root / "ui" / "tests" / "panel_test.cpp") << "i18n::tr(\"Test only\");";
     EXPECT_EQ(catalogue_builder::keys_in_tree({root}), (std::set<std::string>{"Header", "Panel"}));
     fs::remove_all(root);
+}
+
+// The literals a source shows without the catalogue, as "call text" for each.
+std::vector<std::string> bare_in(std::string_view source) {
+    std::vector<std::string> out;
+    for (const auto& found : catalogue_builder::shown_literals_in_source(source))
+        out.push_back(found.call + " " + found.text);
+    return out;
+}
+
+TEST(ShownLiterals, BareEnglishInAShowingCallIsFound) {
+    struct Case {
+        const char* name;
+        const char* source;
+        std::vector<std::string> bare;
+    };
+    const std::vector<Case> cases{
+        {"a label", R"cpp(ui::label("Hello", font, colour);)cpp", {"label \"Hello\""}},
+        {"a button's label after its palette and kind", R"cpp(ui::button(palette, kind, "Save");)cpp",
+         {"button \"Save\""}},
+        {"text_at's text, not its font family", R"cpp(text_at(list, pos, anchor, "NEW", "bold", 12, white);)cpp",
+         {"text_at \"NEW\""}},
+        {"both arms of a choice", R"cpp(ui::button(p, k, busy ? "Creating…" : "Create");)cpp",
+         {"button \"Creating…\"", "button \"Create\""}},
+        {"through a string made of it", R"cpp(app.push_toast(std::string("Saved"), false);)cpp",
+         {"push_toast \"Saved\""}},
+        {"in a sum", R"cpp(ui::label(std::to_string(n) + " ms", f, c);)cpp", {"label \" ms\""}},
+        {"a member call", R"cpp(texts.layout("Ag", font, white);)cpp", {"layout \"Ag\""}},
+        {"joined literals once", R"cpp(ui::label("Kestrava " "1.0", f, c);)cpp", {"label \"Kestrava \""}},
+        {"raw literal", R"cpp(ui::label(R"(Raw)", f, c);)cpp", {"label R\"(Raw)\""}},
+        {"over lines", "ui::paint_text(list, pos, anchor,\n    \"SPOILER\", font, white);", {"paint_text \"SPOILER\""}},
+        {"through the catalogue", R"cpp(ui::label(i18n::tr("Hello"), f, c); ui::button(p, k, i18n::marked("Save"));)cpp", {}},
+        {"marked as reading the same everywhere", R"cpp(ui::label(i18n::verbatim("Kestrava"), f, c);)cpp", {}},
+        {"no letters", R"cpp(ui::label("–", f, c); ui::label("{}", f, c); ui::label("\uE721", f, c);)cpp", {}},
+        {"an ImGui id", R"cpp(ui::button(p, k, "##hidden");)cpp", {}},
+        {"another argument", R"cpp(ui::label(name, ui::family_font("bold", 14), c); text_at(app, "icon");)cpp", {}},
+        {"inside a lambda given to the call", R"cpp(tooltip_on_hover(r, [&] { x = "Not shown here"; });)cpp", {}},
+        {"a default argument", R"cpp(void text_at(ImDrawList& l, ImVec2 p, Align2 a, std::string_view t = "Text");)cpp", {}},
+        {"comments and other literals", "// ui::label(\"In a comment\")\nauto s = \"ui::label(\\\"In a string\\\")\";", {}},
+        {"a character literal with a quote", R"cpp(ui::label(c == '"' ? name : other, f, col); int n = 1'000;)cpp", {}},
+        {"other calls", R"cpp(log->info("Label {}", x); labels("x"); ui::button_width("Save");)cpp", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bare_in(c.source), c.bare) << c.name;
+    const auto found = catalogue_builder::shown_literals_in_source("\n\nui::label(\"Third\", f, c);");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].line, 3u);
 }
 
 TEST(Translations, PlaceholdersMustMatchTheKey) {

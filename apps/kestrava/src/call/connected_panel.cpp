@@ -188,7 +188,7 @@ void stat_row(const char* name, std::optional<std::uint64_t> value, const style:
     ui::label(i18n::tr_args("{name}:", {{"name", std::string(i18n::tr(std::string_view(name)))}}),
               ui::default_font(14.0f), theme.text_muted);
     ImGui::SameLine(0, 4);
-    ui::label(value ? std::to_string(*value) + " ms" : std::string("–"), ui::default_font(14.0f),
+    ui::label(value ? i18n::tr_args("{ms} ms", {{"ms", *value}}) : std::string("–"), ui::default_font(14.0f),
               theme.text_normal);
 }
 
@@ -285,7 +285,7 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
                    colour);
     ui::paint_text(list, {x0 + 24, y0 + 12}, ui::Align2::left_center(), state_text, bold, colour);
     if (!call.stats_open)
-        ui::tooltip_text_on_hover(clicks.state_hit, call.last_ping ? std::to_string(*call.last_ping) + " ms"
+        ui::tooltip_text_on_hover(clicks.state_hit, call.last_ping ? i18n::tr_args("{ms} ms", {{"ms", *call.last_ping}})
                                                                    : std::string(i18n::tr("Measuring ping…")));
     clicks.state_line = clicks.state_hit.clicked;
 

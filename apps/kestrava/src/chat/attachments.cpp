@@ -55,7 +55,7 @@ void alt_badge(const Attachment& attachment, const ui::Response& tile) {
     const ImVec2 min{tile.min.x + 6, tile.max.y - 26};
     const ImVec2 max{min.x + 34, min.y + 20};
     list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 175), 4.0f);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), "ALT",
+    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(i18n::tr("ALT")),
                    ui::family_font("bold", 12.0f), Color32::white());
     const ui::Response badge = ui::interact(min, max, widget_id("alt", attachment.id.value), ui::Sense::hover);
     ui::tooltip_text_on_hover(badge, *attachment.description);

@@ -418,7 +418,7 @@ void spoiler_badge(ImDrawList& list, ImVec2 min, ImVec2 max, bool hovered) {
     const ImVec2 half{text.x / 2 + 12, text.y / 2 + 8};
     list.AddRectFilled({centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y},
                        ui::imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 230 : 153)}), 20);
-    ui::paint_text(list, centre, ui::Align2::center_center(), "SPOILER", font, Color32::white());
+    ui::paint_text(list, centre, ui::Align2::center_center(), std::string(i18n::tr("SPOILER")), font, Color32::white());
 }
 
 void embed_card(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,

@@ -34,7 +34,7 @@ std::optional<FriendAction> blocked_notice(const style::Theme& theme, float widt
     list.AddRectFilled(card.min, card.max, ui::imgui(theme.bg_secondary), 4);
     const float cy = card.center().y;
     list.AddCircleFilled({card.min.x + 26, cy}, 9, ui::imgui(theme.interactive_normal), 20);
-    ui::paint_text(list, {card.min.x + 26, cy}, ui::Align2::center_center(), "i", ui::family_font("bold", 13),
+    ui::paint_text(list, {card.min.x + 26, cy}, ui::Align2::center_center(), i18n::verbatim("i"), ui::family_font("bold", 13),
                    theme.bg_secondary);
     // A longer translation is cut before the dismiss button, whose place stays its own to click.
     const ImVec2 dismiss_centre{card.max.x - 26, cy};

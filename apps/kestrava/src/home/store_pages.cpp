@@ -144,7 +144,7 @@ void orbs_banner(StorePageAction& action) {
     paint_orb(x0 + 0.64f * width, y0 + 0.25f * 190, 14);
     ui::paint_text(painter(), {x0 + 28, y0 + 48}, ui::Align2::left_center(), std::string(i18n::tr("INTRODUCING")),
                    ui::family_font("bold", 30), kWhite);
-    ui::paint_text(painter(), {x0 + 28, y0 + 84}, ui::Align2::left_center(), "DISCORD ORBS", ui::family_font("bold", 30), kWhite);
+    ui::paint_text(painter(), {x0 + 28, y0 + 84}, ui::Align2::left_center(), std::string(i18n::tr("DISCORD ORBS")), ui::family_font("bold", 30), kWhite);
     ui::paint_text(painter(), {x0 + 28, y0 + 116}, ui::Align2::left_center(),
                    std::string(i18n::tr("Reward Your Play. Earn through Quests. Spend in the Shop.")), ui::default_font(14),
                    Color32{220, 220, 220, 220});

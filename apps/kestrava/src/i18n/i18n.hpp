@@ -46,6 +46,10 @@ std::string_view tr_contextual(std::string_view key);
 // Marks a literal as a key for the catalogue where it is stored in a table
 // and translated later, where it is shown (with tr).
 constexpr const char* marked(const char* key) { return key; }
+// Marks a literal that reads the same in every language (a brand name, a
+// glyph standing for a letter, a sample that is only measured), where it is
+// shown without the catalogue.
+constexpr const char* verbatim(const char* text) { return text; }
 // The key translated (with the plural form for its count) and its placeholders filled.
 std::string tr_args(std::string_view key, std::initializer_list<Arg> args);
 std::string tr_args(std::string_view key, std::span<const Arg> args);

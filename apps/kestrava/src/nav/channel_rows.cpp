@@ -29,7 +29,7 @@ constexpr Color32 kSpeakingRing{76, 181, 155, 255};
 // The NSFW tag of an age-restricted channel, from `left` in the row's free room.
 void paint_nsfw_tag(ImDrawList& list, const style::Theme& theme, float left, float cy) {
     list.AddRectFilled({left + 4, cy - 8}, {left + 38, cy + 8}, col(at_factor(theme.danger, 0.2f)), 4);
-    text_at(list, {left + 21, cy}, ui::Align2::center_center(), "NSFW", "bold", 9.5f, theme.danger);
+    text_at(list, {left + 21, cy}, ui::Align2::center_center(), i18n::tr("NSFW"), "bold", 9.5f, theme.danger);
 }
 
 struct Rows {

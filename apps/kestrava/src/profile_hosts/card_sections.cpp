@@ -52,7 +52,7 @@ void image_or_nothing(ImDrawList& list, std::string_view url, ImVec2 min, ImVec2
 // The mark of this program's users: a rounded square with a "K".
 void program_mark(ImDrawList& list, ImVec2 min, float side, const style::Theme& theme) {
     list.AddRectFilled(min, {min.x + side, min.y + side}, ui::imgui(theme.accent), side * 0.3f);
-    ui::paint_text(list, {min.x + side / 2, min.y + side / 2}, ui::Align2::center_center(), "K",
+    ui::paint_text(list, {min.x + side / 2, min.y + side / 2}, ui::Align2::center_center(), i18n::verbatim("K"),
                    ui::family_font("bold", side * 0.7f), Colour::white());
 }
 
@@ -83,7 +83,7 @@ void badge_tooltip(const discord::model::ProfileBadge& badge, const style::Theme
 
 void program_tooltip(profiles::RegistryStatus status, std::uint64_t since, const style::Theme& theme) {
     ImGui::BeginTooltip();
-    ui::label("Kestrava", ui::family_font("medium", 14.0f), theme.text_muted);
+    ui::label(i18n::verbatim("Kestrava"), ui::family_font("medium", 14.0f), theme.text_muted);
     ui::label(i18n::tr_args("User since {since}", {{"since", local_day(since)}}), ui::default_font(13.5f), theme.header_primary);
     if (status == profiles::RegistryStatus::online) {
         ImGui::Dummy({0, 4});

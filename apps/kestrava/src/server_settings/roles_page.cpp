@@ -71,7 +71,7 @@ void role_editor_list(const PageView& view, const std::vector<RoleEntry>& roles)
     };
     for (const auto& role : roles)
         if (role.id != everyone) row(role, role.name);
-    if (const auto found = std::ranges::find(roles, everyone, &RoleEntry::id); found != roles.end()) row(*found, "@everyone");
+    if (const auto found = std::ranges::find(roles, everyone, &RoleEntry::id); found != roles.end()) row(*found, i18n::marked("@everyone"));
 }
 
 // The Permissions view: a search over every permission in its group, each a switch.
@@ -125,7 +125,7 @@ void role_editor(const PageView& view, const boost::json::value& list, const std
         ImGui::SameLine(0, 8);
     }
     if (ui::button(view.palette, draft.role_editor_view == 1 || is_everyone ? ui::ButtonKind::primary : ui::ButtonKind::secondary,
-                   "Permissions").clicked)
+                   i18n::marked("Permissions")).clicked)
         draft.role_editor_view = 1;
     space(16);
     ImGui::BeginDisabled(!can_edit);
@@ -220,7 +220,7 @@ void role_search_row(const PageView& view, std::string& search, bool creating, b
         ui::text_edit("ss_role_search", search, field_options(ui::available_width() - 164, 100, i18n::marked("Search Roles")));
     });
     ImGui::SameLine(0, 8);
-    if (ui::button(view.palette, ui::ButtonKind::primary, creating ? "Creating…" : "Create Role", !creating && may_create).clicked)
+    if (ui::button(view.palette, ui::ButtonKind::primary, creating ? i18n::marked("Creating…") : i18n::marked("Create Role"), !creating && may_create).clicked)
         view.actions.push_back(act::CreateRole{});
 }
 

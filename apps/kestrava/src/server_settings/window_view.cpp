@@ -255,7 +255,7 @@ void confirmation(Host& host, const style::Theme& theme, Draft& draft, Actions& 
                     space(6);
                     ui::text_edit("ss_delete_server_name", slot.typed_name, field_options(width, 100));
                     space(16);
-                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, "Delete Server", width,
+                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Delete Server"), width,
                                                             slot.typed_name == server_name);
                     if (buttons.confirm) actions.push_back(act::DeleteServer{});
                     closed = buttons.cancel || buttons.confirm;
@@ -267,25 +267,25 @@ void confirmation(Host& host, const style::Theme& theme, Draft& draft, Actions& 
                     heading(std::string(i18n::tr_runtime(category ? i18n::marked("Delete Category") : i18n::marked("Delete Channel"))));
                     body(i18n::tr_args("Are you sure you want to delete {name}? This cannot be undone.", {{"name", title}}));
                     const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger,
-                                                            category ? "Delete Category" : "Delete Channel", width);
+                                                            category ? i18n::marked("Delete Category") : i18n::marked("Delete Channel"), width);
                     if (buttons.confirm) actions.push_back(act::DeleteChannel{});
                     closed = buttons.cancel || buttons.confirm;
                 } else if constexpr (std::is_same_v<T, DeleteRoleConfirm>) {
                     heading(std::string(i18n::tr("Delete Role")));
                     body(i18n::tr_args("Are you sure you want to delete {name}? This cannot be undone.", {{"name", slot.role_name}}));
-                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, "Delete", width);
+                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Delete"), width);
                     if (buttons.confirm) actions.push_back(act::DeleteRole{.role = slot.role_id});
                     closed = buttons.cancel || buttons.confirm;
                 } else if constexpr (std::is_same_v<T, DeleteEmojiConfirm>) {
                     heading(std::string(i18n::tr("Delete Emoji")));
                     body(i18n::tr_args("Are you sure you want to delete {name}? This cannot be undone.", {{"name", slot.emoji_name}}));
-                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, "Delete", width);
+                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Delete"), width);
                     if (buttons.confirm) actions.push_back(act::DeleteEmoji{.emoji = slot.emoji_id});
                     closed = buttons.cancel || buttons.confirm;
                 } else if constexpr (std::is_same_v<T, BanDetails>) {
                     heading(slot.shown_name);
                     body(slot.reason.empty() ? std::string(i18n::tr("No reason given.")) : slot.reason);
-                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, "Revoke Ban", width);
+                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Revoke Ban"), width);
                     if (buttons.confirm) actions.push_back(act::RevokeBan{.user = slot.user_id});
                     closed = buttons.cancel || buttons.confirm;
                 }
@@ -319,7 +319,7 @@ void forum_tag_editor(const style::Theme& theme, Draft& draft, Actions& actions)
                 actions.push_back(act::DeleteForumTag{.tag = *editor->tag_id});
             ImGui::SameLine(0, 8);
         }
-        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, "Save", ImGui::GetContentRegionAvail().x,
+        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), ImGui::GetContentRegionAvail().x,
                                                 !busy && trimmed_length(editor->name) > 0);
         if (buttons.confirm) actions.push_back(act::SaveForumTag{});
         closed = buttons.cancel;
@@ -444,7 +444,7 @@ void draw_group_dialog(Host& host, ServerSettingsState& state, const style::Them
         space(6);
         ui::text_edit("ss_group_name", dialog.typed_name, field_options(width, 100));
         space(16);
-        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, "Save", width,
+        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), width,
                                                 !dialog.busy && dialog.typed_name != dialog.name.value_or(""));
         if (buttons.confirm) {
             boost::json::object body;

@@ -105,7 +105,7 @@ void search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const styl
     list.AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
     list.AddRect(min, max, ui::imgui(Color32{32, 30, 29, 51}), 8, 0, 1);
     ui::paint_icon_glyph(list, texts, {min.x + 18, (min.y + max.y) * 0.5f}, "\uE721", 15, theme.interactive_normal);
-    const float text_height = ui::galley_size(*texts.layout("Ag", ui::default_font(16), Color32::white())).y;
+    const float text_height = ui::galley_size(*texts.layout(i18n::verbatim("Ag"), ui::default_font(16), Color32::white())).y;
     ImGui::SetCursorScreenPos({min.x + 34, (min.y + max.y - text_height) * 0.5f});
     ui::TextEditOptions options;
     options.hint = std::string(i18n::tr("Search"));
@@ -267,7 +267,7 @@ bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const sty
                         texts.layout(i18n::tr("Log Out"), ui::default_font(16), theme.danger));
     ImGui::Dummy({1, 12});
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 12);
-    ui::galley_widget(texts.layout("Kestrava " KESTRAVA_VERSION, ui::default_font(12), theme.text_muted));
+    ui::galley_widget(texts.layout(i18n::verbatim("Kestrava " KESTRAVA_VERSION), ui::default_font(12), theme.text_muted));
     ImGui::Dummy({1, 16});
     ImGui::PopStyleVar();
     return log_out.clicked;

@@ -3,8 +3,10 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <string>
 
 #include "discord/model/user.hpp"
+#include "i18n/i18n.hpp"
 #include "ui/context.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
@@ -48,7 +50,7 @@ std::pair<bool, float> paint_app_tag(ImDrawList& list, const discord::model::Use
                                      float x, float centre_y) {
     const TagKind kind = tag_kind(person);
     if (kind == TagKind::none) return {false, x};
-    const GalleyPtr text = layout(kind == TagKind::official ? "OFFICIAL" : "APP", family_font("bold", 10.0f), Color32::white());
+    const GalleyPtr text = layout(std::string(kind == TagKind::official ? i18n::tr("OFFICIAL") : i18n::tr("APP")), family_font("bold", 10.0f), Color32::white());
     const float g = kind == TagKind::app ? 0.0f : 12.0f;
     const float right = x + text->rect.width() + g + 8.0f;
     list.AddRectFilled({x, centre_y - 8}, {right, centre_y + 8}, imgui(palette.accent), 4.0f);
@@ -60,7 +62,7 @@ std::pair<bool, float> paint_app_tag(ImDrawList& list, const discord::model::Use
 void app_tag(const discord::model::User& person, const Palette& palette) {
     const TagKind kind = tag_kind(person);
     if (kind == TagKind::none) return;
-    const GalleyPtr text = layout(kind == TagKind::official ? "OFFICIAL" : "APP", family_font("bold", 10.0f), Color32::white());
+    const GalleyPtr text = layout(std::string(kind == TagKind::official ? i18n::tr("OFFICIAL") : i18n::tr("APP")), family_font("bold", 10.0f), Color32::white());
     const float g = kind == TagKind::app ? 0.0f : 9.0f + 3.0f;
     const ImVec2 size{4.0f + g + text->rect.width() + 4.0f, 1.0f + text->rect.height() + 1.0f};
     const Response r = allocate(size, Sense::hover);
