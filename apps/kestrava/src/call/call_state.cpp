@@ -95,7 +95,30 @@ bool is_fatal_reason(std::string_view reason) {
     return std::ranges::any_of(kFatalMarkers, [&](std::string_view marker) { return reason.contains(marker); });
 }
 
+// The voice server's close reasons as the voice session words them, each a
+// key of its own.
+constexpr const char* kCloseReasons[] = {
+    i18n::marked("Discord voice rejected an unknown opcode (4001)"),
+    i18n::marked("Discord voice failed to decode a payload (4002)"),
+    i18n::marked("Discord voice: not authenticated (4003)"),
+    i18n::marked("Discord voice authentication failed; the voice token is invalid (4004)"),
+    i18n::marked("Discord voice: already authenticated (4005)"),
+    i18n::marked("Discord voice session is no longer valid; rejoin the call (4006)"),
+    i18n::marked("Discord voice session timed out; rejoin the call (4009)"),
+    i18n::marked("Discord voice server not found; rejoin the call (4011)"),
+    i18n::marked("Discord voice: unknown protocol (4012)"),
+    i18n::marked("Discord disconnected this device from the call"),
+    i18n::marked("Discord voice: unknown encryption mode (4016)"),
+    i18n::marked("Discord voice requires DAVE end-to-end encryption (4017)"),
+    i18n::marked("Discord voice rejected a malformed request (4020)"),
+    i18n::marked("Discord voice disconnected this device: rate limited (4021)"),
+    i18n::marked("Discord voice call was terminated (4022)"),
+    i18n::marked("Discord voice connection closed; rejoin the call"),
+};
+
 std::string explain_reason(std::string_view reason) {
+    for (const char* key : kCloseReasons)
+        if (reason == key) return key;
     if (reason.contains("encryption was not negotiated") || reason.contains("encryption downgrade"))
         return i18n::marked("this channel isn't running end-to-end encryption (someone in it, often a bot, doesn't "
                             "support it). Kestrava only joins encrypted calls.");

@@ -11,6 +11,7 @@
 #include "style/fonts.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/chips.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_loader.hpp"
@@ -131,7 +132,10 @@ private:
             rows.push_back({{origin.x + row.rect.min.x, origin.y + row.rect.min.y},
                             {origin.x + row.rect.max.x, origin.y + row.rect.max.y}});
         }
-        if (paint) ui::paint_galley(list_, origin, galley);
+        if (paint) {
+            ui::DrawingWrittenText written;
+            ui::paint_galley(list_, origin, galley);
+        }
         if (!galley->rows.empty()) {
             const auto& last = galley->rows.back();
             flow_.after_text(last.rect.min.y - galley->rows.front().rect.min.y, last.rect.max.x);

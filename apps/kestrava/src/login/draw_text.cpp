@@ -1,5 +1,7 @@
 #include "login/draw_text.hpp"
 
+#include "ui/drawn_text.hpp"
+
 namespace kestrava::login {
 
 ImFont* font_of(Face face) {
@@ -13,6 +15,7 @@ ImVec2 text_size(std::string_view text, float size, Face face, float wrap) {
 }
 
 void draw_text(ImDrawList& list, ImVec2 at, std::string_view text, float size, ImU32 colour, Face face, float wrap) {
+    ui::check_drawn_text(text);
     list.AddText(font_of(face), size, at, colour, text.data(), text.data() + text.size(), wrap);
 }
 

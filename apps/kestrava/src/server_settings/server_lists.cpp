@@ -105,7 +105,7 @@ std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel_id)
             }
         out.push_back(std::move(entry));
     }
-    out.push_back({.name = "@everyone", .member = false, .color = 0, .target = guild_id, .position = -1});
+    out.push_back({.name = i18n::marked("@everyone"), .member = false, .color = 0, .target = guild_id, .position = -1});
     std::ranges::stable_sort(out, [](const OverwriteEntry& a, const OverwriteEntry& b) {
         if (a.position != b.position) return a.position > b.position;
         if (a.member != b.member) return !a.member;

@@ -10,6 +10,7 @@
 #include "text_render/text/packed_quads.hpp"
 #include "text_render/text/text_shape.hpp"
 #include "ui/context.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/texture_batches.hpp"
 
 namespace kestrava::ui {
@@ -68,6 +69,8 @@ ImVec2 measure(std::string_view text, const FontId& font) {
 namespace {
 
 void paint_shape(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity, std::optional<Color32> colour) {
+    // The whole text: a section of a message's markup may well read as a key.
+    check_drawn_text(galley->job->text);
     ondrel::text::TextShape shape;
     shape.pos = {pos.x, pos.y};
     // The caller holds the galley for the call: the shape need not share its ownership.

@@ -101,6 +101,12 @@ public:
         EXPECT_GT(frame, 0) << "signed in at the fake service and #general shown";
     }
 
+    // The client's gateway connection, once the run's step has begun (READY was sent).
+    std::shared_ptr<test_support::GatewayConnection> gateway_connection() {
+        if (greeter_.joinable()) greeter_.join();
+        return connection_;
+    }
+
     // The requests the fake received with this method and path, in order.
     std::vector<test_support::HttpRequestSeen> requests_to(std::string_view method, std::string_view path) {
         std::vector<test_support::HttpRequestSeen> seen;

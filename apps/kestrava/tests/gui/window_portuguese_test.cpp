@@ -1,8 +1,8 @@
 // The Portuguese interface shows no English: the demo is driven through its
 // menus, dialogs, the composer's "+" menu and scheduled send, its window
 // titles and every page of the user settings window with the pt-BR
-// catalogue, and every text that reached the screen as its own English key
-// is reported. Pictures land in the working directory.
+// catalogue; every key without a Portuguese text and every key drawn
+// untranslated is reported. Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,7 @@
 #include <imgui/imgui.h>
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,7 +19,6 @@
 #include "app/app.hpp"
 #include "i18n/catalogue.hpp"
 #include "i18n/i18n.hpp"
-#include "i18n/untranslated.hpp"
 #include "nav/dm_menu.hpp"
 #include "nav/panels.hpp"
 #include "settings/host.hpp"
@@ -31,6 +28,7 @@
 #include "window/run_window.hpp"
 #include "window/shell_layout.hpp"
 #include "window/window.hpp"
+#include "portuguese_watch.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -41,48 +39,6 @@ using kestrava::window::Window;
 using window_test::area_rect;
 
 using window_test::kGeneral;
-
-// Texts the interface keeps in English in every language: none so far.
-const std::set<std::string> kKeptInEnglish{};
-
-// Some widgets pass a text they were given already translated through the
-// catalogue again: such a text is Portuguese, a stored translation or a text
-// made from one (it has a Portuguese letter), not an English key.
-bool already_portuguese(const std::string& text) {
-    static const std::set<std::string> translations = [] {
-        std::set<std::string> out;
-        const auto& table = kestrava::i18n::builtin_catalogue().load_table(*kestrava::i18n::resolve_language("pt-BR"));
-        for (std::size_t i = 0; i < table.count; ++i) out.emplace(table.string(i));
-        return out;
-    }();
-    if (translations.contains(text)) return true;
-    // À to ÿ (U+00C0 to U+00FF) are two-byte sequences starting 0xC3.
-    return text.find('\xC3') != std::string::npos;
-}
-
-struct Untranslated {
-    std::mutex mutex;
-    std::set<std::string> keys;
-};
-Untranslated& untranslated() {
-    static Untranslated seen;
-    return seen;
-}
-void note_untranslated(std::string_view key) {
-    std::lock_guard lock(untranslated().mutex);
-    untranslated().keys.emplace(key);
-}
-
-// The keys noted since the last call, less those kept in English and texts
-// already in Portuguese, one a line.
-std::string english_shown() {
-    std::lock_guard lock(untranslated().mutex);
-    std::string english;
-    for (const auto& key : untranslated().keys)
-        if (!kKeptInEnglish.contains(key) && !already_portuguese(key)) english += "\"" + key + "\"\n";
-    untranslated().keys.clear();
-    return english;
-}
 
 // The lowest id of that type: the store's hash map has no order.
 std::optional<Id> first_channel_of_type(const App& app, discord::model::ChannelType type) {
@@ -181,7 +137,7 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
     std::size_t scene = 0, title = 0;
     int plus_x = 0, plus_y = 0, scene_frame = 0;
     std::optional<ImVec4> plus_menu, schedule_menu;
-    kestrava::i18n::set_untranslated_observer(note_untranslated);
+    window_test::PortugueseWatch watch;
     window_test::run_in_channel("kestrava-pt-br", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) kestrava::i18n::set_language("pt-BR");  // after READY, which brings the account's own
         // The composer's "+" menu, its schedule submenu, the schedule bar and the demo's refusal.
@@ -247,8 +203,6 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         }
         return false;
     });
-    kestrava::i18n::set_untranslated_observer(nullptr);
-    kestrava::i18n::set_language("");
     EXPECT_TRUE(plus_menu && schedule_menu) << "the \"+\" menu and its schedule submenu opened";
     EXPECT_EQ(scene, scenes.size()) << "every menu and dialog was shown";
     ASSERT_TRUE(dm_labels_cut) << "the direct-message menu was measured";
@@ -262,7 +216,7 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         for (const auto& [name, shown] : wrong_titles) out += name + ": \"" + shown + "\"\n";
         return out;
     }();
-    const std::string english = english_shown();
+    const std::string english = watch.english();
     EXPECT_TRUE(english.empty()) << "shown in English:\n" << english;
 }
 
@@ -284,8 +238,7 @@ TEST(WindowPortuguese, SettingsPagesShowNoEnglishKey) {
     std::size_t page = 0;
     int page_frame = 0;
     std::vector<std::string> not_open;
-    english_shown();  // what earlier tests noted
-    kestrava::i18n::set_untranslated_observer(note_untranslated);
+    window_test::PortugueseWatch watch;
     window_test::run_in_channel("kestrava-pt-br-settings", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) kestrava::i18n::set_language("pt-BR");
         if (frame < 4) return true;
@@ -303,11 +256,9 @@ TEST(WindowPortuguese, SettingsPagesShowNoEnglishKey) {
         ++page;
         return true;
     });
-    kestrava::i18n::set_untranslated_observer(nullptr);
-    kestrava::i18n::set_language("");
     EXPECT_EQ(page, pages.size()) << "every page was shown";
     EXPECT_TRUE(not_open.empty()) << "pages that did not open: " << not_open.size();
-    const std::string english = english_shown();
+    const std::string english = watch.english();
     EXPECT_TRUE(english.empty()) << "shown in English:\n" << english;
 }
 
