@@ -1,16 +1,19 @@
 #include "backend/voice_control.hpp"
 
+#include <string_view>
 #include <utility>
 
 #include "backend/event.hpp"
 #include "backend/voice_callbacks.hpp"
 #include "discord/http/server_base.hpp"
+#include "i18n/i18n.hpp"
 #include "util/log.hpp"
 #include "voice/screen/call_sources.hpp"
 #include "voice/screen/camera_share.hpp"
 #include "voice/session/call.hpp"
 #include "voice/stream/stream_task.hpp"
 #include "voice/transport/signaling_messages.hpp"
+#include "voice/video/camera.hpp"
 
 namespace kestrava::backend {
 
@@ -49,11 +52,24 @@ std::expected<voice::stream::StreamStart, std::string> stream_start(const MediaC
         {}};
 }
 
-}  // namespace
+// Why a camera did not start, in the interface language: the camera layer's
+// own reasons translated, a device's or the system's message as it came.
+std::string camera_failure(std::string_view cause) {
+    static constexpr std::pair<std::string_view, const char*> kReasons[]{
+        {voice::screen::camera::kUnavailable, i18n::marked("Cameras are unavailable on this computer")},
+        {voice::screen::camera::kNotConnected, i18n::marked("The selected camera is not connected")},
+        {voice::screen::kCamerasOff, i18n::marked("Cameras are experimental and turned off")},
+        {voice::screen::kUnknownCamera, i18n::marked("Unknown camera")},
+        {voice::screen::kNoDimensions, i18n::marked("Selected source dimensions are unavailable")},
+        {voice::screen::kUnavailableSettings, i18n::marked("Screen sharing is unavailable for these settings")},
+        {voice::screen::kCameraWorkerFailed, i18n::marked("The camera could not be started")},
+    };
+    for (const auto& [reason, key] : kReasons)
+        if (cause == reason) return std::string(i18n::tr_runtime(key));
+    return std::string(cause);
+}
 
-constexpr char kCameraNotStarted[] = "the camera could not be started";
-constexpr char kNotConnected[] = "you're not connected to voice";
-constexpr char kCallEnded[] = "the call has ended";
+}  // namespace
 
 VoiceControl::VoiceControl(boost::asio::any_io_executor executor, CameraStarter start_camera)
     : executor_(std::move(executor)), start_camera_(std::move(start_camera)) {
@@ -153,7 +169,7 @@ std::optional<boost::json::value> VoiceControl::voice_state_with_camera(bool gat
 
 std::expected<std::shared_ptr<voice::CameraFeeds>, std::string> VoiceControl::start_camera(const std::string& device,
                                                                                           const EventSink& sink) {
-    if (!handle_) return std::unexpected(kNotConnected);
+    if (!handle_) return std::unexpected(std::string(i18n::tr("you're not connected to voice")));
     std::string id = device;
     if (id.empty()) {
         const auto listed = voice::cameras();
@@ -162,11 +178,11 @@ std::expected<std::shared_ptr<voice::CameraFeeds>, std::string> VoiceControl::st
     auto share = start_camera_(id, [sink] { sink.request_repaint(); });
     if (!share) {
         logger().warn("camera: {}", share.error());
-        return std::unexpected(kCameraNotStarted);
+        return std::unexpected(camera_failure(share.error()));
     }
     auto slot = std::make_shared<voice::screen::WorkerSlot>();
     slot->worker = (*share)->worker();
-    if (!handle_->set_camera(slot)) return std::unexpected(kCallEnded);
+    if (!handle_->set_camera(slot)) return std::unexpected(std::string(i18n::tr("the call has ended")));
     auto preview = std::make_shared<voice::CameraFeeds>();
     preview->put(user_id_, (*share)->preview());
     camera_share_ = std::move(*share);

@@ -132,8 +132,9 @@ TEST(VoiceCommands, CameraOnAndOffInACall) {
         EXPECT_EQ(results(), (Results{true}));
         EXPECT_TRUE(voice_server.wait_for_op(0, 12));  // the call announced the camera
 
+        // The camera layer's reason, not a word that hides it.
         EXPECT_FALSE(control.set_camera("camera:12345", sink, true));
-        EXPECT_EQ(results(), (Results{std::string("the camera could not be started")}));
+        EXPECT_EQ(results(), (Results{std::string("The selected camera is not connected")}));
 
         auto off = control.set_camera(std::nullopt, sink, true);
         ASSERT_TRUE(off);
