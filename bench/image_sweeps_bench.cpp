@@ -1,6 +1,7 @@
-// The two image-cache sweeps the interface runs every frame, over 2,000
-// fetched-byte entries and 500 decoded images of which none is due, against
-// one plain walk over the same two maps that only reads each entry's kind.
+// The sweep step the interface runs every frame (the two image-cache sweeps,
+// on a frame with no collection due), over 2,000 fetched-byte entries and 500
+// decoded images of which none is due, against one plain walk over the same
+// two maps that only reads each entry's kind.
 //
 // Budget: the sweeps cost at most 1.5x the plain walk (sweeps_to_walk at
 // most 1.5; medians of the iterations, timed side by side in each iteration
@@ -10,13 +11,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "media/bytes_cache.hpp"
 #include "media/fast_images.hpp"
+#include "shell/memory_housekeeping.hpp"
 
 namespace {
 
@@ -54,15 +58,26 @@ void BM_PerFrameImageSweeps(benchmark::State& state) {
         decoded.entries["https://cdn.example/avatars/" + std::to_string(i) + ".png?size=80"] =
             net::DecodedImage{.image = {}, .last_used = now};
 
+    int collections = 0;
+    const kestrava::shell::MemoryHooks hooks{.resident_mib = [] { return uint64_t{0}; },
+                                             .full_collection = [&] { ++collections; },
+                                             .sweep_image_caches = [&] {
+                                                 {
+                                                     std::lock_guard lock(bytes.mutex);
+                                                     bytes.sweep_idle_locked(bytes.clock());
+                                                 }
+                                                 decoded.sweep_idle();
+                                             }};
+    // The first frame collects; the next collection is due at 8 s.
+    kestrava::shell::MemoryHousekeeping memory;
+    memory.sweep_step({.secs = 0}, hooks);
+    const kestrava::shell::MemoryFrame frame{.secs = 1};
+
     std::vector<double> sweep_ns;
     std::vector<double> walk_ns;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        {
-            std::lock_guard lock(bytes.mutex);
-            bytes.sweep_idle_locked(bytes.clock());
-        }
-        decoded.sweep_idle();
+        memory.sweep_step(frame, hooks);
         const auto t1 = Clock::now();
         const std::size_t walked = plain_walk(bytes, decoded);
         benchmark::DoNotOptimize(walked);
@@ -72,6 +87,7 @@ void BM_PerFrameImageSweeps(benchmark::State& state) {
     }
     if (bytes.entries.size() != kBytesEntries || decoded.entries.size() != kDecodedEntries)
         state.SkipWithError("a sweep removed an entry that was not due");
+    if (collections != 1) state.SkipWithError("a timed frame collected");
     const double ratio = median(sweep_ns) / median(walk_ns);
     state.counters["sweeps_us"] = median(sweep_ns) / 1000.0;
     state.counters["walk_us"] = median(walk_ns) / 1000.0;

@@ -105,10 +105,12 @@ std::optional<std::string> MemoryHousekeeping::adaptive_trim(const MemoryFrame& 
 }
 
 void MemoryHousekeeping::sweep_step(const MemoryFrame& frame, const MemoryHooks& hooks) {
+    // The sweeps are cheap and run every frame, so that an entry goes about
+    // when it falls due; the collection after them keeps its own pace.
+    hooks.sweep_image_caches();
     const uint64_t t = frame.secs;
     if (t < state_.next_sweep_secs) return;
     state_.next_sweep_secs = t + (t < 30 ? 8 : 30);
-    hooks.sweep_image_caches();
     hooks.full_collection();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The interface thread's own memory trims, decided near the end of every
 // frame: trims scheduled after the account has loaded, an adaptive trim when
-// the resident size has grown well above its idle baseline, and the periodic
-// sweep of the image caches. Every trim is a full collection of the allocator.
+// the resident size has grown well above its idle baseline, and the sweep of
+// the image caches (every frame, with a full collection every 8 s during the
+// first 30 s, then every 30 s). Every trim is a full collection of the
+// allocator.
 
 #include <chrono>
 #include <cstdint>
@@ -44,7 +46,7 @@ struct MemoryTrimState {
     uint64_t last_rss_mb = 0;
     uint64_t idle_peak_mb = 0;  // 0 = none
     uint64_t baseline_mb = 0;   // 0 = none yet
-    uint64_t next_sweep_secs = 0;
+    uint64_t next_sweep_secs = 0;  // the next sweep followed by a full collection
 };
 
 struct MemoryFrame {
@@ -68,7 +70,8 @@ class MemoryHousekeeping {
 public:
     // The trim step (after the frame counters). Returns the line it logged, if any.
     std::optional<std::string> trim_step(const MemoryFrame& frame, TrimQueue& queue, const MemoryHooks& hooks);
-    // The sweep step (after the idle signals).
+    // The sweep step (after the idle signals): the image caches every frame,
+    // a full collection after them when due.
     void sweep_step(const MemoryFrame& frame, const MemoryHooks& hooks);
 
     const MemoryTrimState& state() const { return state_; }

@@ -107,15 +107,19 @@ TEST(MemoryHousekeeping, ScheduledTrimsDueTogetherCollectOnce) {
     EXPECT_EQ(process.collections.size(), 2u);
 }
 
-TEST(MemoryHousekeeping, SweepsEightSecondsApartThenThirty) {
+TEST(MemoryHousekeeping, SweepsEveryFrameCollectsEightSecondsApartThenThirty) {
+    // Swept only with the collections, an entry idle since 33 s would stay
+    // until 92 (about 60 s in memory) instead of going at 63.
     Process process;
     MemoryHousekeeping memory;
+    std::vector<uint64_t> frames;
     for (uint64_t t = 0; t <= 100; ++t) {
         process.now = t;
         memory.sweep_step({t, false, false, false, false, t * 1000}, process.hooks());
+        frames.push_back(t);
     }
-    EXPECT_EQ(process.sweeps, (std::vector<uint64_t>{0, 8, 16, 24, 32, 62, 92}));
-    EXPECT_EQ(process.collections, process.sweeps);
+    EXPECT_EQ(process.sweeps, frames);
+    EXPECT_EQ(process.collections, (std::vector<uint64_t>{0, 8, 16, 24, 32, 62, 92}));
 }
 
 TEST(MemoryHousekeeping, FrameSeconds) {
