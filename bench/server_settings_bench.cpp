@@ -20,6 +20,7 @@
 
 #include <boost/json.hpp>
 
+#include "app/server_settings_host.hpp"
 #include "demo/sample_ready.hpp"
 #include "signed_in_window.hpp"
 #include "window_frame_ratio.hpp"
@@ -52,7 +53,7 @@ struct ServerSettingsOpen {
     ServerSettingsOpen() {
         if (!signed_in.ready()) return;
         signed_in.app->panel_slots() = {};
-        signed_in.app->open_server_settings(discord::model::Id(kServer), "OVERVIEW");
+        kestrava::app::open_server_settings(*signed_in.app, discord::model::Id(kServer), "OVERVIEW");
         for (int settle = 0; settle < 40; ++settle) {
             signed_in.demo_clock->advance(signed_in.context, 10ms);
             const std::string key = "ss:guild:" + std::to_string(kServer);

@@ -22,7 +22,6 @@
 #include <boost/json/value.hpp>
 
 #include "account_menu/account_menus.hpp"
-#include "app/boost_dialog.hpp"
 #include "app/collapsed_categories.hpp"
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
@@ -382,9 +381,8 @@ public:
     // channel current then, the server menus closed and the page's requests
     // started (a stored answer is shown again without a new request).
     void request_guild_boost_data(Id guild, std::uint8_t kind);
-    // The server's boost page with its boosting dialog (2) open; a dialog shown before is dropped.
+    // The server's boost page.
     void open_boost_page(Id guild);
-    app::BoostDialog& boost_dialog() { return boost_dialog_; }
     // The voice preferences as the soundboard and the settings change them.
     VoicePrefs& voice_prefs() { return options_.voice.prefs; }
     // The chat's inline video player.
@@ -506,10 +504,6 @@ public:
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
     // The server and channel settings window, its dropped calls and the group conversation's dialog.
     server_settings::ServerSettingsState& server_settings() { return server_settings_; }
-    // Opens the settings window for a server (on the page of a keyword, when
-    // given and visible) or for a channel; a group conversation gets its dialog.
-    void open_server_settings(Id guild, std::string_view page = {});
-    void open_channel_settings(Id channel);
     // The backend's end of the command queue, for a family's functions that ask for something.
     const backend::CommandSender& commands() const { return commands_; }
 
@@ -614,7 +608,6 @@ private:
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     hosts::Call call_;
     server_settings::ServerSettingsState server_settings_;
-    app::BoostDialog boost_dialog_;
     call::VoiceCall voice_call_;
     std::unique_ptr<call::Host> call_host_;
 

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "app/app.hpp"
+#include "app/server_settings_host.hpp"
 #include "app/profile_steps.hpp"
 #include "app/chat_panel.hpp"
 #include "app/expression_host.hpp"
@@ -110,7 +111,7 @@ void MessageActionHost::open_reactions_window(Id channel_id, Id message_id, cons
     app_.chat().message_actions.reactions_window = content::ReactionsWindow{channel_id, message_id, selected};
 }
 void MessageActionHost::open_pins_popup(Id channel_id) { app_.conversation_dialogs().open_pins_popup(channel_id, app_.commands()); }
-void MessageActionHost::open_server_settings(Id guild_id) { app_.open_server_settings(guild_id); }
+void MessageActionHost::open_server_settings(Id guild_id) { app::open_server_settings(app_, guild_id); }
 
 content::AudioAnswer MessageActionHost::toggle_audio(const std::string& url) {
     auto toggled = app_.media().toggle_file(url);

@@ -31,6 +31,7 @@
 #include "app/message_action_host.hpp"
 #include "app/panel_slots.hpp"
 #include "app/conversation_steps.hpp"
+#include "app/server_settings_host.hpp"
 #include "app/call_hosts.hpp"
 #include "util/wall_clock.hpp"
 
@@ -315,7 +316,7 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
     case nav::MenuAction::delete_channel:
         app.nav_panels().server_dialog = nav::DeleteChannelDialog{.channel = channel_id, .category = category};
         return;
-    case nav::MenuAction::edit: app.open_channel_settings(channel_id); return;
+    case nav::MenuAction::edit: open_channel_settings(app, channel_id); return;
     default: return;
     }
 }
@@ -653,7 +654,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         app.request_once(kCollectionsKey, std::string(kCollectionsPath));
         app.overlays().open_app_directory(guild_id);
         return;
-    case nav::MenuAction::open_settings: app.open_server_settings(guild_id, action.page); return;
+    case nav::MenuAction::open_settings: open_server_settings(app, guild_id, action.page); return;
     case nav::MenuAction::open_insights:
     case nav::MenuAction::edit_server_profile:
     case nav::MenuAction::boosts:
@@ -731,7 +732,7 @@ void apply(App& app, const nav::NavActions& actions) {
     }
     if (actions.open_members_page) app.request_guild_boost_data(*actions.open_members_page, 0);
     if (actions.invite_channel) open_invite_dialog(app, *actions.invite_channel);
-    if (actions.edit_channel) app.open_channel_settings(*actions.edit_channel);
+    if (actions.edit_channel) open_channel_settings(app, *actions.edit_channel);
     if (actions.create_channel_in)
         if (const auto category = app.store().channels.find(*actions.create_channel_in);
             category != app.store().channels.end() && category->second.guild_id)

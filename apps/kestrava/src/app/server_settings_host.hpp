@@ -3,6 +3,7 @@
 // window outside the frame's step (tests, the benchmark).
 
 #include <memory>
+#include <string_view>
 
 #include "discord/model/id.hpp"
 #include "server_settings/host.hpp"
@@ -14,6 +15,10 @@ class App;
 namespace kestrava::app {
 
 std::unique_ptr<server_settings::Host> server_settings_host(App& app);
+// Opens the settings window for a server (on the page of a keyword, when
+// given and visible) or for a channel; a group conversation gets its dialog.
+void open_server_settings(App& app, discord::model::Id guild, std::string_view page = {});
+void open_channel_settings(App& app, discord::model::Id channel);
 // Shows the server's tag beside one's own name, here at once and at the service
 // (app/late_overlay_steps.cpp).
 void set_server_tag(App& app, discord::model::Id guild);

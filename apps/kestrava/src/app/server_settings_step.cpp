@@ -77,23 +77,20 @@ double settings_clock(const App& app) { return std::chrono::duration<double>(app
 
 }  // namespace
 
-void App::open_server_settings(Id guild, std::string_view page) {
-    AppSettingsHost host(*this);
-    server_settings::open_server_settings(host, server_settings_, guild,
+void App::open_boost_page(Id guild) { request_guild_boost_data(guild, 1); }
+
+namespace app {
+
+void open_server_settings(App& app, Id guild, std::string_view page) {
+    AppSettingsHost host(app);
+    server_settings::open_server_settings(host, app.server_settings(), guild,
                                           page.empty() ? server_settings::kNoPage : server_settings::page_from_name(page));
 }
 
-void App::open_boost_page(Id guild) {
-    request_guild_boost_data(guild, 1);
-    boost_dialog_ = app::BoostDialog{.guild = guild, .dialog = 2, .text = std::nullopt};
+void open_channel_settings(App& app, Id channel) {
+    AppSettingsHost host(app);
+    server_settings::open_channel_settings(host, app.server_settings(), channel);
 }
-
-void App::open_channel_settings(Id channel) {
-    AppSettingsHost host(*this);
-    server_settings::open_channel_settings(host, server_settings_, channel);
-}
-
-namespace app {
 
 std::unique_ptr<server_settings::Host> server_settings_host(App& app) { return std::make_unique<AppSettingsHost>(app); }
 

@@ -25,6 +25,7 @@
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
+#include "app/server_settings_host.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/pages.hpp"
@@ -134,8 +135,8 @@ TEST(WindowPortugueseTour, ServerAndChannelSettingsPages) {
         server_pages = server.size();
         channel_pages = channel.size();
         std::vector<TourScene> scenes;
-        add_settings_pages(scenes, "server", server, [guild](App& a) { a.open_server_settings(guild); });
-        add_settings_pages(scenes, "channel", channel, [](App& a) { a.open_channel_settings(kGeneral); });
+        add_settings_pages(scenes, "server", server, [guild](App& a) { kestrava::app::open_server_settings(a, guild); });
+        add_settings_pages(scenes, "channel", channel, [](App& a) { kestrava::app::open_channel_settings(a, kGeneral); });
         return scenes;
     });
     EXPECT_GT(server_pages, 10u) << "the owner sees the server's pages";

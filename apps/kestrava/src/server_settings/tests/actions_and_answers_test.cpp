@@ -12,7 +12,7 @@ class ServerActions : public SettingsWindow {
 protected:
     void SetUp() override {
         set_permissions(kManageGuild | kManageRoles | 0x40000000);
-        app->open_server_settings(Id(kGuild));
+        kestrava::app::open_server_settings(*app, Id(kGuild));
         frame();
         sent();
     }
@@ -125,7 +125,7 @@ TEST_F(ServerActions, ADeletedServerClosesTheWindowThatFrame) {
 TEST_F(ServerActions, AnswersOfAReplacedWindowAreThrownAwayAsTheyArrive) {
     act(ss::act::CreateRole{});
     const auto key = sent().at(0).key;
-    app->open_server_settings(Id(kGuild));  // a fresh window drops the old one's calls
+    kestrava::app::open_server_settings(*app, Id(kGuild));  // a fresh window drops the old one's calls
     answer_json(key, R"({"id":"77","name":"new role"})");
     frame();
     EXPECT_EQ(app->result(key), nullptr) << "the dropped call's answer does not stay in the results";
@@ -181,7 +181,7 @@ class ChannelActions : public SettingsWindow {
 protected:
     void SetUp() override {
         set_permissions(kManageChannels | kManageRoles | kViewChannel);
-        app->open_channel_settings(Id(kText));
+        kestrava::app::open_channel_settings(*app, Id(kText));
         frame();
         sent();
     }
@@ -214,7 +214,7 @@ TEST_F(ChannelActions, SyncSendsTheCategoryOverwritesAndNeedsACategory) {
     EXPECT_EQ(requests[0].path, "/channels/11");
     EXPECT_EQ(*requests[0].body,
               boost::json::parse(R"({"permission_overwrites":[{"id":"10","type":0,"allow":"0","deny":"1024"}]})"));
-    app->open_channel_settings(Id(kVoice));
+    kestrava::app::open_channel_settings(*app, Id(kVoice));
     sent();
     act(ss::act::SyncWithCategory{});
     EXPECT_TRUE(sent().empty()) << "a channel without a category sends nothing";
@@ -222,7 +222,7 @@ TEST_F(ChannelActions, SyncSendsTheCategoryOverwritesAndNeedsACategory) {
 
 TEST_F(SettingsWindow, AForumTagIsSavedOnceWhileItsCallIsOut) {
     set_permissions(kManageChannels);
-    app->open_channel_settings(Id(kForum));
+    kestrava::app::open_channel_settings(*app, Id(kForum));
     sent();
     draft().dialog_slot = ss::ForumTagEditor{.tag_id = std::nullopt, .emoji_id = std::nullopt, .emoji_name = "🦀",
                                              .name = " Ideas ", .moderated = false};

@@ -66,7 +66,7 @@ class AuditLog : public SettingsWindow {
 protected:
     void SetUp() override {
         set_permissions(0x80);  // View Audit Log
-        app->open_server_settings(Id(kGuild));
+        kestrava::app::open_server_settings(*app, Id(kGuild));
         frame();
         sent();
     }

@@ -53,7 +53,7 @@ class TagAndInvites : public SettingsWindow {
 protected:
     void SetUp() override {
         make_me_owner();
-        app->open_server_settings(Id(kGuild));
+        kestrava::app::open_server_settings(*app, Id(kGuild));
         frame();
         sent();
     }

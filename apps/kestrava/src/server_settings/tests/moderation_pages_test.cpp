@@ -100,7 +100,7 @@ class Bans : public SettingsWindow {
 protected:
     void SetUp() override {
         set_permissions(kBanMembers);
-        app->open_server_settings(Id(kGuild), "BANS");
+        kestrava::app::open_server_settings(*app, Id(kGuild), "BANS");
         frame();
     }
     std::vector<std::string> banned() {

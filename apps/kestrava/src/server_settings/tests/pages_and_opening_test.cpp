@@ -61,7 +61,7 @@ TEST_F(SettingsWindow, PageKeywords) {
 
 TEST_F(SettingsWindow, OpeningForAServerLoadsItAndStartsOnTheFirstVisiblePage) {
     set_permissions(kBanMembers);
-    app->open_server_settings(Id(kGuild));
+    kestrava::app::open_server_settings(*app, Id(kGuild));
     ASSERT_TRUE(open());
     EXPECT_EQ(draft().page, 7);
     const auto requests = sent();
@@ -70,24 +70,24 @@ TEST_F(SettingsWindow, OpeningForAServerLoadsItAndStartsOnTheFirstVisiblePage) {
     EXPECT_EQ(requests[0].path, "/guilds/10");
 
     set_permissions(kInsights);  // nothing visible without the community feature
-    app->open_server_settings(Id(kGuild));
+    kestrava::app::open_server_settings(*app, Id(kGuild));
     EXPECT_EQ(draft().page, 0);
-    app->open_server_settings(Id(4242));
+    kestrava::app::open_server_settings(*app, Id(4242));
     EXPECT_EQ(draft().target_id, Id(kGuild)) << "an unknown server opens nothing";
 }
 
 TEST_F(SettingsWindow, AKeywordOpensItsPageWhenVisible) {
     set_permissions(kManageGuild | kBanMembers);
-    app->open_server_settings(Id(kGuild), "BANS");
+    kestrava::app::open_server_settings(*app, Id(kGuild), "BANS");
     EXPECT_EQ(draft().page, 14);
     set_permissions(kManageGuild);
-    app->open_server_settings(Id(kGuild), "BANS");
+    kestrava::app::open_server_settings(*app, Id(kGuild), "BANS");
     EXPECT_EQ(draft().page, 0) << "a hidden page is not opened";
 }
 
 TEST_F(SettingsWindow, ChannelOpeningAndTheGroupConversationDialog) {
     set_permissions(kManageChannels | kManageRoles);
-    app->open_channel_settings(Id(kText));
+    kestrava::app::open_channel_settings(*app, Id(kText));
     ASSERT_TRUE(open());
     EXPECT_EQ(draft().target_kind, ss::TargetKind::channel);
     EXPECT_EQ(draft().page, 19);
@@ -95,7 +95,7 @@ TEST_F(SettingsWindow, ChannelOpeningAndTheGroupConversationDialog) {
     for (const auto& r : sent()) keys.push_back(r.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"ss:channel:11", "ss:guild:10"}));
 
-    app->open_channel_settings(Id(kGroup));
+    kestrava::app::open_channel_settings(*app, Id(kGroup));
     ASSERT_TRUE(app->server_settings().group_dialog);
     EXPECT_EQ(app->server_settings().group_dialog->name, "late night hackers");
     EXPECT_EQ(draft().target_id, Id(kText)) << "the settings window is not opened for it";
@@ -103,7 +103,7 @@ TEST_F(SettingsWindow, ChannelOpeningAndTheGroupConversationDialog) {
 
 TEST_F(SettingsWindow, AWindowWhoseServerLeftTheStoreCloses) {
     set_permissions(kManageGuild);
-    app->open_server_settings(Id(kGuild));
+    kestrava::app::open_server_settings(*app, Id(kGuild));
     app->store().guilds.erase(Id(kGuild));
     frame();
     EXPECT_FALSE(open());

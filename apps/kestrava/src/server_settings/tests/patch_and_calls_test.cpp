@@ -15,7 +15,7 @@ class PageCalls : public SettingsWindow {
 protected:
     void SetUp() override {
         set_permissions(kManageGuild);
-        app->open_server_settings(Id(kGuild));
+        kestrava::app::open_server_settings(*app, Id(kGuild));
         frame();
         sent();
         host = kestrava::app::server_settings_host(*app);
@@ -191,7 +191,7 @@ TEST(GuidelinesText, MarkersWrapTheSelectionWithinTheLimit) {
 
 TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReaction) {
     set_permissions(kManageChannels);
-    app->open_channel_settings(Id(kForum));
+    kestrava::app::open_channel_settings(*app, Id(kForum));
     frame();
     auto& edit = draft().channel_form->edit;
     edit.topic = "Be kind ";

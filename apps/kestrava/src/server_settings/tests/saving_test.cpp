@@ -11,7 +11,7 @@ class Saving : public SettingsWindow {
 protected:
     void SetUp() override {
         set_permissions(kManageGuild | kManageChannels | kManageRoles);
-        app->open_server_settings(Id(kGuild));
+        kestrava::app::open_server_settings(*app, Id(kGuild));
         load_server_form();
         sent();
     }
@@ -102,7 +102,7 @@ class ChannelSaving : public SettingsWindow {
 protected:
     void open_channel(std::uint64_t id) {
         set_permissions(kManageChannels | kManageRoles);
-        app->open_channel_settings(Id(id));
+        kestrava::app::open_channel_settings(*app, Id(id));
         frame();
         sent();
     }
@@ -145,7 +145,7 @@ TEST_F(ChannelSaving, TheOverwriteIsSentWholeAndOnlyOnceAtATime) {
 
 TEST_F(SettingsWindow, RoleNamesAreCheckedOnlyWhenChanged) {
     set_permissions(kManageRoles);
-    app->open_server_settings(Id(kGuild));
+    kestrava::app::open_server_settings(*app, Id(kGuild));
     draft().page = ss::kRoles;
     draft().selected_role = Id(55);
     draft().role_form = ss::FormPair<ss::RoleForm>::of({.name = "", .id = Id(55), .permissions = 0, .color = 0,

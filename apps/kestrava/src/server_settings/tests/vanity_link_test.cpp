@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         set_permissions(kManageGuild);
         set_features({"VANITY_URL"});
-        app->open_server_settings(Id(kGuild), "BOOST_PERKS");
+        kestrava::app::open_server_settings(*app, Id(kGuild), "BOOST_PERKS");
         frame();
         sent();
     }
@@ -68,8 +68,10 @@ TEST_F(CustomInviteLink, UnlockingLeavesForTheBoostPageUnlessChangesAreUnsaved) 
     const auto requests = sent();
     EXPECT_TRUE(std::ranges::any_of(requests, [](const auto& r) { return r.key == "gp:boosts:10"; }))
         << "the boost page's requests start";
-    EXPECT_EQ(app->boost_dialog().guild, Id(kGuild));
-    EXPECT_EQ(app->boost_dialog().dialog, 2) << "the page opens on its boosting dialog";
+    const auto& page = app->shell_layout().server_page;
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->guild, Id(kGuild));
+    EXPECT_EQ(page->kind, 1) << "the main area holds the server's boost page";
 }
 
 }  // namespace

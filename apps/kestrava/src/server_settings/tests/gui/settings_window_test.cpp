@@ -21,6 +21,7 @@
 #include "../../../../tests/gui/real_backend_window.hpp"
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
+#include "app/server_settings_host.hpp"
 #include "demo/sample_ready.hpp"
 #include "demo/sample_stickers.hpp"
 #include "demo/sample_users.hpp"
@@ -241,7 +242,7 @@ void run_service_scene(const Scene& scene) {
     EXPECT_FALSE(service.requests_to("GET", "/api/v9/guilds/10").empty()) << "the window loads the server from the service";
 }
 
-void open_server(App& app, std::string_view page = {}) { app.open_server_settings(Id(kServer), page); }
+void open_server(App& app, std::string_view page = {}) { kestrava::app::open_server_settings(app, Id(kServer), page); }
 
 // A turn of the mouse wheel over the pointer: `lines` down.
 void wheel_down(int lines) {
@@ -514,13 +515,13 @@ TEST(ServerSettingsWindow, StickersEditDialog) {
 }
 
 TEST(ServerSettingsWindow, TextChannelOverview) {
-    run_service_scene({.picture = "kestrava-ss-channel-overview", .open = [](App& app) { app.open_channel_settings(Id(12)); }});
+    run_service_scene({.picture = "kestrava-ss-channel-overview", .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); }});
 }
 
 TEST(ServerSettingsWindow, TextChannelPermissions) {
     kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
     run_service_scene({.picture = "kestrava-ss-channel-permissions",
-               .open = [](App& app) { app.open_channel_settings(Id(12)); },
+               .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {220, 162};
                    if (frame == 10) window_test::click_in_one_batch(220, 162);  // "Permissions" in the page list
@@ -548,7 +549,7 @@ void add_forum(App& app) {
 
 void open_forum_settings(App& app) {
     add_forum(app);
-    app.open_channel_settings(Id(kForum));
+    kestrava::app::open_channel_settings(app, Id(kForum));
 }
 
 // Points at the guidelines toolbar's "Add Emoji" and clicks it.
@@ -696,7 +697,7 @@ TEST(ServerSettingsWindow, RoleEditorPermissionsSearched) {
 
 TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
     run_scene({.picture = "kestrava-ss-channel-visibility",
-               .open = [](App& app) { app.open_channel_settings(Id(12)); },
+               .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                .step = scrolled_at({700, 500}, 6)});
 }
 
@@ -712,7 +713,7 @@ TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
                    // A role overwrite the category lacks, as CHANNEL_UPDATE carries it.
                    app.store().channels.at(Id(12)).permission_overwrites.push_back(
                        {.id = Id(18), .type = 0, .allow = "1024", .deny = "0"});
-                   app.open_channel_settings(Id(12));
+                   kestrava::app::open_channel_settings(app, Id(12));
                    app.server_settings().draft->page = kestrava::server_settings::kChannelPermissions;
                }});
 }
@@ -725,7 +726,7 @@ TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
                    for (std::uint64_t n = tags.size(); n < 20; ++n)
                        tags.push_back({.id = Id(780 + n), .name = "Tag " + std::to_string(n + 1), .moderated = false,
                                        .emoji_id = std::nullopt, .emoji_name = std::nullopt});
-                   app.open_channel_settings(Id(kForum));
+                   kestrava::app::open_channel_settings(app, Id(kForum));
                },
                .step = [](App&, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {700, 500};
