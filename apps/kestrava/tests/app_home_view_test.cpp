@@ -129,21 +129,21 @@ TEST_F(HomeView, StoreTabsAskForWhatTheyLack) {
         return out;
     };
     (void)sent();
-    app_->open_store_page(home::kShopTab);
+    kestrava::app::open_store_page(*app_, home::kShopTab);
     EXPECT_EQ(loads(), "shop quests ") << "no balance yet";
     deliver({backend::Event::QuestsLoaded{.result = std::pair(discord::commerce::QuestList{}, std::optional<std::uint64_t>(40))}});
     EXPECT_EQ(app_->home().store.orb_balance, 40u);
-    app_->open_store_page(home::kShopTab);
+    kestrava::app::open_store_page(*app_, home::kShopTab);
     EXPECT_EQ(loads(), "shop ") << "with a balance, the shop only";
     deliver({backend::Event::ShopLoaded{.result = discord::commerce::Shop{}}});
-    app_->open_store_page(home::kShopTab);
+    kestrava::app::open_store_page(*app_, home::kShopTab);
     EXPECT_EQ(loads(), "") << "loaded";
-    app_->open_store_page(home::kZovarTab);
+    kestrava::app::open_store_page(*app_, home::kZovarTab);
     EXPECT_EQ(loads(), "subscriptions ");
-    app_->open_store_page(home::kQuestsTab);
-    app_->open_store_page(home::kQuestsTab);
+    kestrava::app::open_store_page(*app_, home::kQuestsTab);
+    kestrava::app::open_store_page(*app_, home::kQuestsTab);
     EXPECT_EQ(loads(), "quests quests ") << "every time";
-    EXPECT_EQ(app_->store_tab(), home::kQuestsTab);
+    EXPECT_EQ(kestrava::app::store_tab(*app_), home::kQuestsTab);
 }
 
 TEST_F(HomeView, AFailedReloadKeepsTheQuestsAndTryAgainShowsTheSpinner) {

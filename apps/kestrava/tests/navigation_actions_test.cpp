@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/store_pages.hpp"
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
 #include "app/navigation_panels.hpp"
@@ -591,21 +592,21 @@ namespace {
 TEST_F(NavigationActions, TheZovarStorePageLeavesTheServerAndReloadsTheSubscriptions) {
     app_->select_guild(Id(5));
     sent();
-    app_->open_store_page(0);
+    kestrava::app::open_store_page(*app_, 0);
     EXPECT_FALSE(app_->place().guild);
     EXPECT_FALSE(app_->place().channel);
-    EXPECT_EQ(app_->store_tab(), std::optional<std::uint8_t>(0));
+    EXPECT_EQ(kestrava::app::store_tab(*app_), std::optional<std::uint8_t>(0));
     auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<Command::LoadSubscriptions>(commands[0].value));
 
-    app_->open_store_page(1);
+    kestrava::app::open_store_page(*app_, 1);
     commands = sent();
     ASSERT_EQ(commands.size(), 2u) << "the Shop asks for its catalogue and, with no balance known, the quests";
     EXPECT_TRUE(std::holds_alternative<Command::LoadShop>(commands[0].value));
     EXPECT_TRUE(std::holds_alternative<Command::LoadQuests>(commands[1].value));
     app_->select_guild(Id(5));
-    EXPECT_FALSE(app_->store_tab()) << "a server replaces the page";
+    EXPECT_FALSE(kestrava::app::store_tab(*app_)) << "a server replaces the page";
 }
 
 }  // namespace

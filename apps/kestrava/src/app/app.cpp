@@ -973,13 +973,10 @@ void App::select_guild(std::optional<Id> guild_id) {
     nav_.channel = place_.channel;
 }
 
-void App::open_store_page(std::uint8_t tab) {
+void App::show_home_page() {
     place_ = {.guild = std::nullopt, .channel = std::nullopt, .page = true};
-    store_tab_ = tab;
     nav_.guild.reset();
     nav_.channel.reset();
-    nav_panels_.message_requests_page = false;
-    app::request_store_data(*this, tab);
 }
 
 void App::select_channel(Id channel_id) {

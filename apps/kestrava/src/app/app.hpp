@@ -222,11 +222,8 @@ public:
     // channel, or a channel made the current view.
     void select_guild(std::optional<Id> guild_id);
     void select_channel(Id channel_id);
-    // The home view's store page on a tab (0 Zovar, 1 Shop, 2 Quests): no
-    // server or channel; the Zovar tab loads the subscriptions again.
-    void open_store_page(std::uint8_t tab);
-    // The store page shown, if any.
-    std::optional<std::uint8_t> store_tab() const { return place_.page ? store_tab_ : std::nullopt; }
+    // A page of the home view's own (the store pages) shown: no server or channel.
+    void show_home_page();
     // What the navigation panels keep between frames.
     nav::NavPanelState& nav_panels() { return nav_panels_; }
     friends::FriendsState& friends() { return friends_; }
@@ -623,7 +620,6 @@ private:
     std::optional<std::string> discard_reason_;
     shell::FrameUpkeep upkeep_;
     shell::Place place_;
-    std::optional<std::uint8_t> store_tab_;
     shell::DockBadgeKeeper badge_;
     window_frame::CheckState frame_check_;
     std::string frame_check_key_;

@@ -11,6 +11,7 @@
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "app/sticker_popup_info.hpp"
+#include "app/store_pages.hpp"
 #include "content/sticker_anchor.hpp"
 #include "discord/model/origins.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -145,7 +146,7 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     const auto shown = app.place().channel;
     if (choice.open_picker && shown && host.composer && host.composer->channel == *shown)
         app::open_expression_picker(app, *shown, ex::PickerTab::Stickers, host.composer->rect.right, host.composer->rect.top);
-    if (choice.get_zovar) app.open_store_page(0);
+    if (choice.get_zovar) open_store_page(app, 0);
     if (choice.open_server && !(choice.open_picker && choice.get_zovar)) app.select_guild(Id(*choice.open_server));
     if (choice.open_picker || choice.get_zovar || choice.open_server) {
         open.reset();

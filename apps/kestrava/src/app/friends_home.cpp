@@ -344,7 +344,7 @@ std::optional<Id> shown_chat_channel(App& app) {
 
 void home_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
     if (app.place().page) {
-        if (const auto tab = app.store_tab()) store_page(app, frame, *tab);
+        if (const auto tab = store_tab(app)) store_page(app, frame, *tab);
         return;
     }
     if (app.nav_panels().message_requests_page && !app.place().channel) {

@@ -54,6 +54,17 @@ void watch_quest_video(App& app, std::uint64_t quest_id) {
 
 void request_store_data(App& app, std::uint8_t tab) { send_requests(app, home::open_store_tab(store_state(app), tab)); }
 
+void open_store_page(App& app, std::uint8_t tab) {
+    app.show_home_page();
+    app.home().store_tab = tab;
+    app.nav_panels().message_requests_page = false;
+    request_store_data(app, tab);
+}
+
+std::optional<std::uint8_t> store_tab(App& app) {
+    return app.place().page ? app.home().store_tab : std::nullopt;
+}
+
 void take_quests_loaded(App& app, backend::Event::QuestsLoaded& loaded) {
     auto& state = store_state(app);
     if (!loaded.result) {
@@ -87,11 +98,11 @@ void apply_store_page_action(App& app, const home::StorePageAction& action) {
                        app.send({backend::Command::AcceptQuest{.quest_id = Id(accept.quest),
                                                                .traffic_metadata_sealed = accept.traffic_metadata}});
                    },
-                   [&](const act::OpenStoreTab& open) { app.open_store_page(open.tab); },
+                   [&](const act::OpenStoreTab& open) { open_store_page(app, open.tab); },
                    [&](const act::SelectQuestsTab& select) { store_state(app).quests_tab = select.tab; },
                    [&](const act::RetryStoreTab& retry) {
                        home::forget_store_tab(store_state(app), retry.tab);
-                       app.open_store_page(retry.tab);
+                       open_store_page(app, retry.tab);
                    },
                    [&](const act::WatchQuestVideo& watch) { watch_quest_video(app, watch.quest); },
                },

@@ -31,6 +31,7 @@ struct HomeState {
     std::string add_friend_username;
     FriendMenu friend_menu;
     StoreState store;  // the Zovar, Shop and Quests pages' data
+    std::optional<std::uint8_t> store_tab;  // the store page last opened (0 Zovar, 1 Shop, 2 Quests)
     layout::BottomBarHeight preview_bar;  // the preview's answer bar
     // Requests answered here, as they were before the answer, until the
     // service refuses the answer and they are put back.

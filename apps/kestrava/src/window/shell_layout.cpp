@@ -4,6 +4,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "app/per_frame_layout.hpp"
+#include "app/store_pages.hpp"
 #include "i18n/i18n.hpp"
 #include "shell/title_bar.hpp"
 #include "ui/context.hpp"
@@ -53,9 +54,9 @@ shell::TitleBarContent title_bar_content(App& app, const StoreView& view) {
     place.signed_in_view = app.signed_in_view();
     place.guild = app.place().guild;
     place.channel = app.place().channel;
-    place.home_page_shown = app.store_tab().has_value();
+    place.store_tab = app::store_tab(app);
+    place.home_page_shown = place.store_tab.has_value();
     place.message_requests_shown = app.nav_panels().message_requests_page;
-    place.store_tab = app.store_tab();
     return shell::title_bar_content(place, view, [](std::string_view name) { return ui::acronym(name); });
 }
 

@@ -18,6 +18,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
+#include "app/store_pages.hpp"
 #include "app/conversation_steps.hpp"
 #include "app/profile_steps.hpp"
 #include "friends/blocked_notice.hpp"
@@ -822,7 +823,7 @@ TEST(FriendsWindow, QuestsPageOfFixtureQuests) {
     bool cards = false, served = false;
     HeroCorner corner;
     run_friends_scene({.picture = "kestrava-quests",
-                       .open = [](App& app) { app.open_store_page(kestrava::home::kQuestsTab); },
+                       .open = [](App& app) { kestrava::app::open_store_page(app, kestrava::home::kQuestsTab); },
                        .step = [&](Window& window, App& app, int frame) {
                            if (frame == 1 && window.media()) {
                                window.media()->registry().add(
@@ -853,7 +854,7 @@ TEST(FriendsWindow, QuestsPageOfFixtureQuests) {
 
 TEST(FriendsWindow, ShopLoadingNotice) {
     run_friends_scene({.picture = "kestrava-shop-loading",
-                       .open = [](App& app) { app.open_store_page(kestrava::home::kShopTab); },
+                       .open = [](App& app) { kestrava::app::open_store_page(app, kestrava::home::kShopTab); },
                        .step = [&](Window&, App& app, int) {
                            app.home().store.shop = kestrava::home::Loading{};  // as while the answer is on its way
                            return true;
@@ -1066,7 +1067,7 @@ TEST(FriendsWindow, ZovarTryAgainShowsTheSpinnerAndAsksAgain) {
     int clicked_at = -1;
     SDL_Point pointer{1260, 700};
     run_friends_scene({.picture = "kestrava-zovar-try-again",
-                       .open = [](App& app) { app.open_store_page(kestrava::home::kZovarTab); },
+                       .open = [](App& app) { kestrava::app::open_store_page(app, kestrava::home::kZovarTab); },
                        .step = [&](Window& window, App& app, int frame) {
                            auto& subscriptions = app.home().store.subscriptions;
                            // The click's frame has put the state back to loading; the demo's answer follows.
@@ -1097,7 +1098,7 @@ TEST(FriendsWindow, ZovarTryAgainShowsTheSpinnerAndAsksAgain) {
 
 TEST(FriendsWindow, ShopCatalogueOnCards) {
     run_friends_scene({.picture = "kestrava-shop-loaded",
-                       .open = [](App& app) { app.open_store_page(kestrava::home::kShopTab); },
+                       .open = [](App& app) { kestrava::app::open_store_page(app, kestrava::home::kShopTab); },
                        .step = [&](Window&, App& app, int) {
                            discord::commerce::Shop shop;
                            for (const auto& [name, summary] : {std::pair<std::string, std::string>{"Skyward Summer", "Sunlit frames and a breezy effect."},
