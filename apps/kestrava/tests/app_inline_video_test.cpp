@@ -1,10 +1,10 @@
-#include "app/inline_video.hpp"
+#include "chat/inline_video.hpp"
 
 #include <gtest/gtest.h>
 
 #include "media/tests/pipeline_fixture.hpp"
 
-namespace kestrava::app {
+namespace kestrava::chat {
 namespace {
 
 // A playback layer that shows one 4 × 2 picture of a 10-second video and ends.
@@ -73,4 +73,4 @@ TEST(InlineVideo, WithoutAPlaybackLayerTheTileShowsTheNotice) {
 }
 
 }  // namespace
-}  // namespace kestrava::app
+}  // namespace kestrava::chat

@@ -15,7 +15,7 @@
 #include "app/app.hpp"
 #include "app/profile_steps.hpp"
 #include "app/frame_steps.hpp"
-#include "app/inline_video.hpp"
+#include "chat/inline_video.hpp"
 #include "app/sticker_popup_info.hpp"
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
@@ -220,7 +220,7 @@ TEST_F(LateOverlays, TheTagPromptClosesForAStrangerAndStaysExactlyWhileTheSaveIs
 }
 
 TEST_F(LateOverlays, EscapeLeavesTheFullScreenVideoWhichPlaysOnInline) {
-    auto& video = app_->inline_video();
+    auto& video = app_->chat().inline_video;
     video.toggle("https://cdn.example/a.mp4", [] {});
     video.toggle_full_window();
     ASSERT_TRUE(video.full_window());

@@ -26,7 +26,6 @@
 
 #include "app/event_intake.hpp"
 #include "app/expression_host.hpp"
-#include "app/inline_video.hpp"
 #include "app/message_action_host.hpp"
 #include "app/shared_ops.hpp"
 #include "app/shortcut_steps.hpp"
@@ -198,7 +197,6 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     // One most-recent list serves the picker and the quick reactions.
     expressions_.sync.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
     expressions_.sync.state.data_dir = options_.data_dir;
-    inline_video_ = std::make_unique<app::InlineVideo>(std::make_shared<video_player::NoPlayback>());
     panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
     app::plug_navigation_panels(*this);
     app::plug_chat_panel(*this);
@@ -358,7 +356,7 @@ void App::update(FrameHost& host) {
     pickers.registry = host.image_registry();
     if (!pickers.waker) pickers.waker = host.waker();
     if (!call_.interface.wake) call_.interface.wake = host.waker();
-    chat_.message_actions.inline_video = inline_video_->status();
+    chat_.message_actions.inline_video = chat_.inline_video.status();
     host.lay_out(*this, view);
     for (const auto& key : profile_data_.map.drain())
         send_command({backend::Command::LoadUserProfile{.guild_id = key.second, .user_id = key.first}});

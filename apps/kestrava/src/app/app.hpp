@@ -32,7 +32,6 @@
 #include "backend/event_sink.hpp"
 #include "call/call_state.hpp"
 #include "chat/chat_state.hpp"
-#include "chat/spam_warning.hpp"
 #include "hosts/call.hpp"
 #include "hosts/expressions.hpp"
 #include "hosts/conversation_dialogs.hpp"
@@ -98,10 +97,6 @@ class Registry;
 
 namespace embed_view {
 class PlayerHost;
-}
-
-namespace app {
-class InlineVideo;
 }
 
 // What a frame needs of the window it runs in. The window loop implements it;
@@ -382,8 +377,6 @@ public:
     void open_boost_page(Id guild);
     // The voice preferences as the soundboard and the settings change them.
     VoicePrefs& voice_prefs() { return options_.voice.prefs; }
-    // The chat's inline video player.
-    app::InlineVideo& inline_video() { return *inline_video_; }
     const std::optional<std::filesystem::path>& data_dir() const { return options_.data_dir; }
     std::string direct_message_nonce(Id recipient) const;
     // An invite the user asked to send to `user` was made (its text) or not (the error).
@@ -496,8 +489,6 @@ public:
     // The main area's pages: the side-panel toggles, the search box and its
     // suggestions, the voice view's chat column.
     pages::GuildPagesState& guild_pages() { return guild_pages_; }
-    // The pace warnings shown as cards, and the kinds silenced for the run.
-    chat::SpamWarnings& spam_warnings() { return spam_warnings_; }
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
     // The server and channel settings window, its dropped calls and the group conversation's dialog.
     server_settings::ServerSettingsState& server_settings() { return server_settings_; }
@@ -592,7 +583,6 @@ private:
     member_menu::MemberMenuState member_menu_;
     settings::SettingsWindow settings_window_;
     switcher::SwitcherState switcher_;
-    chat::SpamWarnings spam_warnings_;
     overlays::OverlayState overlays_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
@@ -600,7 +590,6 @@ private:
     std::optional<std::chrono::milliseconds> frame_after_;
     app::CollapsedCategories collapsed_;
     hosts::Expressions expressions_;
-    std::unique_ptr<app::InlineVideo> inline_video_;
     hosts::ConversationDialogs conversation_dialogs_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     hosts::Call call_;

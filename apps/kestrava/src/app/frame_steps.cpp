@@ -29,7 +29,6 @@
 #include "call/dm_call_view.hpp"
 #include "app/forward_and_friends.hpp"
 #include "app/guild_pages_parts.hpp"
-#include "app/inline_video.hpp"
 #include "app/friends_home.hpp"
 #include "app/profile_steps.hpp"
 #include "app/shared_ops.hpp"
@@ -113,7 +112,7 @@ void server_panels_step(App& app, const FrameSteps& frame) { server_dialogs_step
 // No badges page yet: the account menu offers no badges.
 void badges_step(App&, const FrameSteps&) {}
 void fullscreen_video_step(App& app, const FrameSteps& frame) {
-    auto& video = app.inline_video();
+    auto& video = app.chat().inline_video;
     if (!video.full_window()) return;
     // Escape leaves full screen; the video plays on inline.
     if (ui::escape_pressed()) {

@@ -10,7 +10,6 @@
 #include "app/profile_steps.hpp"
 #include "app/chat_panel.hpp"
 #include "app/expression_host.hpp"
-#include "app/inline_video.hpp"
 #include "app/navigation_panels.hpp"
 #include "app/shared_ops.hpp"
 #include "picker/emoji_frecency.hpp"
@@ -127,11 +126,11 @@ void MessageActionHost::seek_audio(const std::string& url, float fraction) {
 void MessageActionHost::toggle_audio_mute() { app_.media().audio().toggle_file_mute(); }
 void MessageActionHost::toggle_video(const std::string& url) {
     const auto& wake = app_.expressions().pickers().waker;
-    app_.inline_video().toggle(url, wake ? wake : std::function<void()>([] {}));
+    app_.chat().inline_video.toggle(url, wake ? wake : std::function<void()>([] {}));
 }
-void MessageActionHost::seek_video(const std::string& url, float fraction) { app_.inline_video().seek(url, fraction); }
-void MessageActionHost::toggle_video_mute() { app_.inline_video().toggle_mute(); }
-void MessageActionHost::toggle_video_full_window() { app_.inline_video().toggle_full_window(); }
-void MessageActionHost::stop_inline_players() { app_.inline_video().stop(); }
+void MessageActionHost::seek_video(const std::string& url, float fraction) { app_.chat().inline_video.seek(url, fraction); }
+void MessageActionHost::toggle_video_mute() { app_.chat().inline_video.toggle_mute(); }
+void MessageActionHost::toggle_video_full_window() { app_.chat().inline_video.toggle_full_window(); }
+void MessageActionHost::stop_inline_players() { app_.chat().inline_video.stop(); }
 
 }  // namespace kestrava::app

@@ -23,7 +23,7 @@ constexpr float kTitleBar = 32;
 }  // namespace
 
 void spam_warnings_step(App& app, const FrameSteps&) {
-    auto& warnings = app.spam_warnings();
+    auto& warnings = app.chat().spam_warnings;
     const auto now = std::chrono::steady_clock::now();
     warnings.take(discord::guard::take(), app.prefs().experiments.spam_warnings, now);
     if (!warnings.expire(now)) return;

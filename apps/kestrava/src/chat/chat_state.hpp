@@ -2,10 +2,13 @@
 // The chat family: what the open conversation's views and the message action
 // handler keep between frames.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "chat/inline_video.hpp"
 #include "chat/reply_target.hpp"
+#include "chat/spam_warning.hpp"
 #include "chat/scroll_tracking.hpp"
 #include "content/message_actions.hpp"
 
@@ -21,6 +24,10 @@ struct ChatState {
     std::optional<ReplyTarget> reply_to;
     // What the views did on messages in this frame, carried out by the frame.
     std::vector<content::ChatAction> chat_actions;
+    // The one inline video player; it plays nothing until given a playback layer.
+    InlineVideo inline_video{std::make_shared<video_player::NoPlayback>()};
+    // The pace warnings shown as cards, and the kinds silenced for the run.
+    SpamWarnings spam_warnings;
 };
 
 }  // namespace kestrava::chat

@@ -19,7 +19,7 @@
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
-#include "app/inline_video.hpp"
+#include "chat/inline_video.hpp"
 #include "discord/http/guard.hpp"
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
@@ -285,10 +285,10 @@ TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
         const bool on_track = step == Step::seek;
         hold_pointer(window, tile_y == 0 ? 900 : on_track ? track_x : tile_x, tile_y == 0 ? 200 : on_track ? bar_y : tile_y);
         if (frame == 1) {
-            app.inline_video().set_playback(playback);
+            app.chat().inline_video.set_playback(playback);
             add_video_message(app);
         }
-        const auto status = app.inline_video().status();
+        const auto status = app.chat().inline_video.status();
         // The next step's click goes out two frames on, once the pointer rests there.
         const auto next = [&](Step to) {
             step = to;
@@ -465,7 +465,7 @@ TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
         }
         if (frame == 6) {
             channel_open = app.place().channel.has_value() && !app.place().page;
-            shown = !app.spam_warnings().shown().empty();
+            shown = !app.chat().spam_warnings.shown().empty();
             window_test::write_png(window, "kestrava-spam-warning-home.png");
             window_test::quit();
         }

@@ -15,7 +15,7 @@
 
 #include "app/app.hpp"
 #include "app/conversation_steps.hpp"
-#include "app/inline_video.hpp"
+#include "chat/inline_video.hpp"
 #include "content/modal_open.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -233,10 +233,10 @@ TEST(MessageHostsWindow, InlineVideoInFullScreen) {
     EXPECT_TRUE(run_scene({.picture = "kestrava-fullscreen-video",
                            .open = [](App& app) {
                                // No playback layer in tests: the player shows its notice, over the whole window.
-                               app.inline_video().toggle("https://cdn.example/clip.mp4", [] {});
-                               app.inline_video().toggle_full_window();
+                               app.chat().inline_video.toggle("https://cdn.example/clip.mp4", [] {});
+                               app.chat().inline_video.toggle_full_window();
                            },
-                           .check = [&](App& app) { full = app.inline_video().full_window(); }}));
+                           .check = [&](App& app) { full = app.chat().inline_video.full_window(); }}));
     EXPECT_TRUE(full) << "it stays until Escape or its own button";
 }
 

@@ -1,8 +1,8 @@
-#include "app/inline_video.hpp"
+#include "chat/inline_video.hpp"
 
 #include <algorithm>
 
-namespace kestrava::app {
+namespace kestrava::chat {
 
 void InlineVideo::toggle(const std::string& url, std::function<void()> repaint) {
     if (player_ && player_->url() == url) {
@@ -51,4 +51,4 @@ std::optional<content::PlayerStatus> InlineVideo::status() const {
     return out;
 }
 
-}  // namespace kestrava::app
+}  // namespace kestrava::chat

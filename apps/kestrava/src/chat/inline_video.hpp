@@ -11,7 +11,7 @@
 #include "content/video_controls.hpp"
 #include "media/video_player.hpp"
 
-namespace kestrava::app {
+namespace kestrava::chat {
 
 class InlineVideo {
 public:
@@ -41,4 +41,4 @@ private:
     bool full_window_ = false;
 };
 
-}  // namespace kestrava::app
+}  // namespace kestrava::chat
