@@ -584,7 +584,6 @@ private:
     settings::SettingsWindow settings_window_;
     switcher::SwitcherState switcher_;
     overlays::OverlayState overlays_;
-    std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
     std::optional<std::chrono::milliseconds> frame_after_;

@@ -15,19 +15,19 @@ void App::open_dm(Id user) {
         select_channel(std::nullopt, *channel);
         return;
     }
-    dm_to_open_ = user;
+    nav_panels_.dm_to_open = user;
     send_command({backend::Command::OpenDm{.user_id = user}});
 }
 
 void App::on_dm_opened(discord::model::Channel channel) {
     const Id id = channel.id;
-    const bool asked_here = dm_to_open_ && !channel.recipients.empty() && channel.recipients.front().id == *dm_to_open_;
+    const bool asked_here = nav_panels_.dm_to_open && !channel.recipients.empty() && channel.recipients.front().id == *nav_panels_.dm_to_open;
     if (!store_.channels.contains(id)) {
         store_.note_change(Domain::guilds);
         store_.channels.insert_or_assign(id, std::move(channel));
     }
     if (asked_here) {
-        dm_to_open_.reset();
+        nav_panels_.dm_to_open.reset();
         select_channel(std::nullopt, id);
     }
 }

@@ -276,6 +276,8 @@ struct NavPanelState {
     NavActions frame;
     // How many acknowledgement keys ("gm:ack", "gm:ack:1" …) may hold answers.
     std::size_t ack_keys_used = 1;
+    // The user whose direct message the service is opening, shown once it arrives.
+    std::optional<Id> dm_to_open;
 };
 
 
