@@ -70,14 +70,14 @@ TEST_F(ProfileMapApp, AFailedLoadStaysAndTheFullProfileStillOpens) {
 }
 
 TEST_F(ProfileMapApp, TheUserCardTogglesForTheSameUserAndMovesForAnother) {
-    app_->toggle_user_card(user(7), std::nullopt, 10, 20);
+    kestrava::app::toggle_user_card(*app_, user(7), std::nullopt, 10, 20);
     ASSERT_TRUE(app_->profile_data().user_card);
-    app_->toggle_user_card(user(8), Id(50), 30, 40);
+    kestrava::app::toggle_user_card(*app_, user(8), Id(50), 30, 40);
     ASSERT_TRUE(app_->profile_data().user_card);
     EXPECT_EQ(app_->profile_data().user_card->user.id, Id(8));
     EXPECT_EQ(app_->profile_data().user_card->x, 30);
     EXPECT_EQ(app_->profile_data().user_card->sub_state, 2);
-    app_->toggle_user_card(user(8), Id(50), 30, 40);
+    kestrava::app::toggle_user_card(*app_, user(8), Id(50), 30, 40);
     EXPECT_FALSE(app_->profile_data().user_card);
 }
 

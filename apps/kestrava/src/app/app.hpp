@@ -401,7 +401,6 @@ public:
     void request_profile(const discord::model::User& user, std::optional<Id> guild, std::uint8_t section);
     void ask_profile(const profiles::ProfileKey& key);
     void queue_profile(const profiles::ProfileKey& key) const { profile_data_.map.enqueue(key); }
-    void toggle_user_card(const discord::model::User& user, std::optional<Id> guild, float x, float y);
     // The store's lookups behind applying gateway events (see app/shared_ops.hpp).
     app::AuthorNameEntry author_name_entry(Id channel, Id message, std::optional<Id> guild,
                                            const discord::model::User& user,

@@ -115,11 +115,6 @@ void App::ask_profile(const profiles::ProfileKey& key) {
         send_command({backend::Command::LoadUserProfile{.guild_id = key.second, .user_id = key.first}});
 }
 
-void App::toggle_user_card(const discord::model::User& user, std::optional<Id> guild, float x, float y) {
-    const std::uint64_t pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : frames_;
-    profile_data_.toggle_user_card(user, guild, x, y, pass);
-}
-
 std::pair<bool, Id> App::ensure_profile_effect(const discord::model::UserProfile& profile) {
     const auto effect_of = [](const std::optional<discord::model::ProfileMeta>& meta) {
         return meta && meta->profile_effect ? std::optional(meta->profile_effect->id) : std::nullopt;

@@ -217,6 +217,11 @@ void open_user_popout(App& app, const discord::model::User& user, std::optional<
     if (app.profiles().toggle_popout(user, guild, at, app.frames())) app.overlays().registry.queue.push_back(user.id);
 }
 
+void toggle_user_card(App& app, const discord::model::User& user, std::optional<Id> guild, float x, float y) {
+    const std::uint64_t pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : app.frames();
+    app.profile_data().toggle_user_card(user, guild, x, y, pass);
+}
+
 void open_friend_nickname_dialog(App& app, Id user) {
     const Store& store = app.store();
     const auto relationship = store.relationships.find(user);

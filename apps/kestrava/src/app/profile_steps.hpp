@@ -18,6 +18,8 @@ namespace kestrava::app {
 // The profile pop-out for a user (a second open for the same user closes
 // it); the registry is asked whether they use this client too.
 void open_user_popout(App& app, const discord::model::User& user, std::optional<Id> guild, ImVec2 at);
+// The floating user card for a user at (x, y); a second toggle for the same user closes it.
+void toggle_user_card(App& app, const discord::model::User& user, std::optional<Id> guild, float x, float y);
 // Opens the friend nickname dialog for a user the store knows (as a user or
 // through the relationship); an earlier save's answer is dropped.
 void open_friend_nickname_dialog(App& app, Id user);
@@ -26,7 +28,7 @@ void user_popout_step(App& app, const FrameSteps& frame);
 // The profile card of a direct message's partner, filling [min, max].
 void dm_profile_body(App& app, const style::Theme& theme, const discord::model::User& partner, ImVec2 min, ImVec2 max);
 void profile_menu_step(App& app, const FrameSteps& frame);
-// The floating user card while one is open (`App::toggle_user_card`).
+// The floating user card while one is open (`toggle_user_card`).
 void user_card_frame(App& app, const style::Theme& theme);
 // The signed-in user's own card in the account menu (the floating card,
 // 300 wide); what it asked for is acted on after the menu with

@@ -466,7 +466,7 @@ void floating_picture(const std::string& theme) {
              for (std::uint64_t id = 901; id <= 905; ++id) games.data.games.push_back({.game_id = discord::model::Id(id), .comment = std::nullopt, .tags = {}});
              profile.widgets.push_back(games);
              app.profile_data().map.store({profile.user.id, std::nullopt}, std::move(profile));
-             app.toggle_user_card(app.store().users.at(discord::model::Id(1001)), std::nullopt, 420, 60);
+             kestrava::app::toggle_user_card(app, app.store().users.at(discord::model::Id(1001)), std::nullopt, 420, 60);
          }},
         {40, [=](Window& window, App& app) {
              ASSERT_TRUE(app.profile_data().user_card) << "it stays open";
