@@ -418,8 +418,6 @@ public:
     // with a user (opened at the service when the store has none yet).
     void select_channel(std::optional<Id> guild, Id channel);
     void open_dm(Id user);
-    // The confirmation before leaving a group; nothing for another kind of channel.
-    void open_leave_group(Id channel);
     // The own status ("online", "idle", "dnd", "invisible") and custom status:
     // shown at once, saved to the account's settings.
     void set_status(std::string status, std::optional<CustomStatus> custom);

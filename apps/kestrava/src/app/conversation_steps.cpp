@@ -212,6 +212,12 @@ void open_group_invite(App& app, std::optional<Id> conversation) {
         .opened_pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : 0};
 }
 
+void open_leave_group(App& app, Id channel) {
+    const auto found = app.store().channels.find(channel);
+    if (found == app.store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
+    app.conversation_dialogs().leave_group = hosts::LeaveGroupConfirm{channel, false};
+}
+
 
 void group_dm_step(App& app, const FrameSteps&) {
     take_group_answers(app);

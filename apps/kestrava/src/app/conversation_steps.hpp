@@ -20,5 +20,7 @@ void take_friend_nickname_answer(App& app);
 
 // The group dialog in add mode for a conversation, or to start a new group.
 void open_group_invite(App& app, std::optional<discord::model::Id> conversation);
+// The confirmation before leaving a group; nothing for another kind of channel.
+void open_leave_group(App& app, discord::model::Id channel);
 
 }  // namespace kestrava::app

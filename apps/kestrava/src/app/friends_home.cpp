@@ -82,20 +82,6 @@ void friends_search_box(friends::FriendsState& state, const style::Theme& theme,
 
 }  // namespace
 
-}  // namespace kestrava::app
-
-namespace kestrava {
-
-void App::open_leave_group(Id channel) {
-    const auto found = store().channels.find(channel);
-    if (found == store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
-    conversation_dialogs().leave_group = hosts::LeaveGroupConfirm{channel, false};
-}
-
-}  // namespace kestrava
-
-namespace kestrava::app {
-
 void apply_friend_action(App& app, const friends::FriendAction& action) {
     using namespace friends;
     switch (action.kind) {

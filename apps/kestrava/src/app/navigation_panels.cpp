@@ -397,7 +397,7 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action, ImVec
         if (app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel_id);
         return;
     case nav::MenuAction::leave:
-        if (found->second.type == discord::model::ChannelType::group_dm) app.open_leave_group(channel_id);
+        if (found->second.type == discord::model::ChannelType::group_dm) open_leave_group(app, channel_id);
         else if (found->second.type == discord::model::ChannelType::dm) close_dm(app, channel_id);
         return;
     default: return;
@@ -744,7 +744,7 @@ void apply(App& app, const nav::NavActions& actions) {
     if (actions.select_channel) app.select_channel(*actions.select_channel);
     if (actions.prefetch_channel) ensure_history(app, *actions.prefetch_channel);
     if (actions.close_dm) close_dm(app, *actions.close_dm);
-    if (actions.leave_group) app.open_leave_group(*actions.leave_group);
+    if (actions.leave_group) open_leave_group(app, *actions.leave_group);
     if (actions.open_new_conversation) open_group_invite(app, std::nullopt);
     if (actions.open_quick_switcher) app.switcher().query = std::string();
     if (actions.open_add_server) app.overlays().open_add_server();

@@ -602,7 +602,7 @@ TEST(FriendsWindow, LeaveGroupDialog) {
     run_friends_scene({.picture = "kestrava-group-leave",
                .open = [](App& app) {
                    app.select_channel(std::nullopt, kDemoGroup);
-                   app.open_leave_group(kDemoGroup);
+                   kestrava::app::open_leave_group(app, kDemoGroup);
                },
                .step = [&](Window&, App& app, int frame) {
                    const auto dialog = window_test::area_rect("leave_group");
@@ -615,7 +615,7 @@ TEST(FriendsWindow, LeaveGroupDialog) {
                        window_test::key(SDLK_ESCAPE, true);
                        window_test::key(SDLK_ESCAPE, false);
                    }
-                   if (frame == 11) app.open_leave_group(kDemoGroup);
+                   if (frame == 11) kestrava::app::open_leave_group(app, kDemoGroup);
                    if (frame == 12) fresh = app.conversation_dialogs().leave_group && !app.conversation_dialogs().leave_group->silent;
                    if (frame == 13) app.conversation_dialogs().leave_group->silent = true;  // the picture shows it ticked
                    return true;
