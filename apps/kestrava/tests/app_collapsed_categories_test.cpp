@@ -75,7 +75,7 @@ TEST_F(Collapsed, UndoneBeforeTheFlushSendsNothingAndUnknownCategoriesStayLocal)
     app_->collapse_category(Id(99));  // not in the store
     after(16s);
     EXPECT_TRUE(sent_patches().empty());
-    EXPECT_TRUE(app_->collapsed_categories().collapsed(Id(99)));
+    EXPECT_TRUE(app_->nav_panels().collapsed_categories.collapsed(Id(99)));
 }
 
 TEST_F(Collapsed, AServerSettingTakesThePendingCollapsesAlong) {
@@ -98,12 +98,12 @@ TEST_F(Collapsed, SettingsFromTheServiceReplaceTheirServersAndAreNotSentBack) {
     const auto update = boost::json::parse(
         R"({"guild_id": "1", "channel_overrides": [{"channel_id": "20", "collapsed": true}, {"channel_id": 22}]})");
     app_->sync_collapsed_categories({&update, 1}, false);
-    const auto& set = app_->collapsed_categories().all();
+    const auto& set = app_->nav_panels().collapsed_categories.all();
     EXPECT_EQ(set, (std::set<Id>{Id(20), Id(30), Id(99)})) << "21 replaced by 20; server 2 and unknown ids kept";
 
     const auto ready = boost::json::parse(R"([{"guild_id": 2, "channel_overrides": []}])");
     app_->sync_collapsed_categories({&ready.as_array()[0], 1}, true);
-    EXPECT_EQ(app_->collapsed_categories().all(), (std::set<Id>{Id(99)})) << "a full sync clears every known server";
+    EXPECT_EQ(app_->nav_panels().collapsed_categories.all(), (std::set<Id>{Id(99)})) << "a full sync clears every known server";
     after(20s);
     EXPECT_TRUE(sent_patches().empty());
 }
@@ -118,7 +118,7 @@ TEST_F(Collapsed, ReadyReplacesTheSetAndSendsNothingBack) {
         "user_guild_settings": {"entries": [
             {"guild_id": "1", "channel_overrides": [{"channel_id": "20", "collapsed": true}]}]}})")}}}});
     after(0s);
-    EXPECT_EQ(app_->collapsed_categories().all(), (std::set<Id>{Id(20)}));
+    EXPECT_EQ(app_->nav_panels().collapsed_categories.all(), (std::set<Id>{Id(20)}));
     after(20s);
     EXPECT_TRUE(sent_patches().empty());
 }
@@ -126,8 +126,8 @@ TEST_F(Collapsed, ReadyReplacesTheSetAndSendsNothingBack) {
 TEST_F(Collapsed, TheDemoWorldCollapsesWithoutADeadline) {
     start(true);
     app_->collapse_category(Id(20));
-    EXPECT_TRUE(app_->collapsed_categories().collapsed(Id(20)));
-    EXPECT_FALSE(app_->collapsed_categories().deadline());
+    EXPECT_TRUE(app_->nav_panels().collapsed_categories.collapsed(Id(20)));
+    EXPECT_FALSE(app_->nav_panels().collapsed_categories.deadline());
 }
 
 }  // namespace

@@ -83,9 +83,9 @@ TEST_F(NavigationMenuActions, TheAppDirectoryOpensForTheServerAndAsksForItsColle
 TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot) {
     const auto mute = nav::MenuAction::of(nav::MenuAction::mute, 3600);
     kestrava::app::run_channel_action(*app_, Id(11), mute);
-    EXPECT_FALSE(app_->collapsed_categories().collapsed(Id(10)));
+    EXPECT_FALSE(app_->nav_panels().collapsed_categories.collapsed(Id(10)));
     kestrava::app::run_channel_action(*app_, Id(10), mute);
-    EXPECT_TRUE(app_->collapsed_categories().collapsed(Id(10)));
+    EXPECT_TRUE(app_->nav_panels().collapsed_categories.collapsed(Id(10)));
     EXPECT_TRUE(app_->store().is_channel_muted(Id(10)));
     std::vector<std::string> overrides;
     for (const auto& command : sent())

@@ -136,7 +136,8 @@ std::optional<std::string> account_locale(const boost::json::value& ready) {
 }
 
 // The account's nav.json, when there is one, with its collapsed categories.
-void load_saved_nav(const std::optional<std::filesystem::path>& path, NavState& nav, app::CollapsedCategories& collapsed) {
+void load_saved_nav(const std::optional<std::filesystem::path>& path, NavState& nav,
+                    kestrava::nav::CollapsedCategories& collapsed) {
     if (auto saved = NavState::load(path)) nav = std::move(*saved);
     collapsed.restore(nav.collapsed);
 }
@@ -193,7 +194,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     placement_ = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
-    load_saved_nav(nav_path(), nav_, collapsed_);
+    load_saved_nav(nav_path(), nav_, nav_panels_.collapsed_categories);
     // One most-recent list serves the picker and the quick reactions.
     expressions_.sync.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
     expressions_.sync.state.data_dir = options_.data_dir;
@@ -237,7 +238,7 @@ login::ShellHooks App::login_hooks() {
                 // The new login's own place, opened when its READY arrives.
                 nav_ = {};
                 place_ = {};
-                load_saved_nav(nav_path(), nav_, collapsed_);
+                load_saved_nav(nav_path(), nav_, nav_panels_.collapsed_categories);
             },
             .logout_token = [this](std::string token) {
                 commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
@@ -862,7 +863,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            if (!user_id_ && store_.me) {
                                user_id_ = store_.me->id;
                                if (!options_.demo && !token_.empty()) save_named_login(*this, token_);
-                               load_saved_nav(nav_path(), nav_, collapsed_);
+                               load_saved_nav(nav_path(), nav_, nav_panels_.collapsed_categories);
                            }
                            if (store_.me && !options_.demo) login_.note_profile(*store_.me);
                            // The first READY of a login opens where the account was left.

@@ -22,7 +22,6 @@
 #include <boost/json/value.hpp>
 
 #include "account_menu/account_menus.hpp"
-#include "app/collapsed_categories.hpp"
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
 #include "app/request_slots.hpp"
@@ -360,7 +359,6 @@ public:
     // with the next server-setting patch.
     void collapse_category(Id category) { set_category_collapsed(category, true); }
     void set_category_collapsed(Id category, bool collapsed);
-    const app::CollapsedCategories& collapsed_categories() const { return collapsed_; }
     // Sends one server's settings patch now, with the pending collapse changes.
     void save_guild_setting(Id guild, boost::json::value patch);
     // Sends `patches` (server id text -> patch) with the collapse changes; nothing when both are empty.
@@ -584,7 +582,6 @@ private:
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
     std::optional<std::chrono::milliseconds> frame_after_;
-    app::CollapsedCategories collapsed_;
     hosts::Expressions expressions_;
     hosts::ConversationDialogs conversation_dialogs_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;

@@ -16,13 +16,14 @@ std::chrono::milliseconds until(shell::Instant when, shell::Instant now) {
 
 void App::set_category_collapsed(Id category, bool collapsed) {
     const auto now = options_.now();
-    collapsed_.set_collapsed(category, collapsed, now, options_.demo);
+    nav_panels_.collapsed_categories.set_collapsed(category, collapsed, now, options_.demo);
     note_collapsed_changed();
 }
 
 void App::note_collapsed_changed() {
     upkeep_.mark_nav_changed(options_.now());
-    nav_.collapsed.assign(collapsed_.all().begin(), collapsed_.all().end());
+    const auto& collapsed = nav_panels_.collapsed_categories.all();
+    nav_.collapsed.assign(collapsed.begin(), collapsed.end());
 }
 
 void App::show_synced_lists() {
@@ -46,18 +47,18 @@ void App::save_guild_setting(Id guild, boost::json::value patch) {
 }
 
 void App::flush_collapsed_categories(boost::json::object patches) {
-    if (auto settings = collapsed_.flush(std::move(patches), store_))
+    if (auto settings = nav_panels_.collapsed_categories.flush(std::move(patches), store_))
         send_command({backend::Command::SaveGuildSetting{.settings = std::move(*settings)}});
 }
 
 void App::sync_collapsed_categories(std::span<const boost::json::value> entries, bool full) {
     if (options_.demo) return;
-    if (collapsed_.sync(entries, full, store_)) note_collapsed_changed();
+    if (nav_panels_.collapsed_categories.sync(entries, full, store_)) note_collapsed_changed();
 }
 
 void App::flush_collapsed_when_due(FrameHost& host, shell::Instant now) {
-    if (collapsed_.flush_due(now)) flush_collapsed_categories({});
-    else if (const auto deadline = collapsed_.deadline()) host.request_repaint(until(*deadline, now));
+    if (nav_panels_.collapsed_categories.flush_due(now)) flush_collapsed_categories({});
+    else if (const auto deadline = nav_panels_.collapsed_categories.deadline()) host.request_repaint(until(*deadline, now));
 }
 
 }  // namespace kestrava

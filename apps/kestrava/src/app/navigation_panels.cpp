@@ -153,7 +153,7 @@ void copy_to_clipboard(App& app, const std::string& text, std::string_view toast
 void collapse(App& app, Id category) { app.collapse_category(category); }
 
 void toggle_collapsed(App& app, Id category) {
-    app.set_category_collapsed(category, !app.collapsed_categories().collapsed(category));
+    app.set_category_collapsed(category, !app.nav_panels().collapsed_categories.collapsed(category));
 }
 
 }  // namespace
@@ -843,7 +843,7 @@ void server_rail_slot(App& app, const PanelFrame& panel) {
     if (!ui::has_context()) return;  // the panels draw with our widgets only
     auto& panels = app.nav_panels();
     panels.frame = {};
-    const auto& collapsed = app.collapsed_categories().all();
+    const auto& collapsed = app.nav_panels().collapsed_categories.all();
     panels.collapsed.assign(collapsed.begin(), collapsed.end());
     panels.frame.drag_was_active = panels.channel_drag.has_value();
     load_open_folders(app);

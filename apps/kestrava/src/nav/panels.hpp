@@ -21,6 +21,7 @@
 #include <boost/json/value.hpp>
 #include <imgui/imgui.h>
 
+#include "nav/collapsed_categories.hpp"
 #include "nav/channel_drag.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/events.hpp"
@@ -270,7 +271,7 @@ struct NavPanelState {
     std::vector<ReorderUndoEntry> reorder_undo;
     // The channel list's scroll asked for by a drag, applied on the next frame.
     float list_scroll = 0;
-    // The collapsed categories as this frame reads them (the application keeps the set).
+    // The collapsed categories as this frame reads them (copied from the set below).
     std::vector<Id> collapsed;
     // What the panels asked for in the frame being laid out; applied after it.
     NavActions frame;
@@ -278,6 +279,8 @@ struct NavPanelState {
     std::size_t ack_keys_used = 1;
     // The user whose direct message the service is opening, shown once it arrives.
     std::optional<Id> dm_to_open;
+    // The collapsed categories kept, and their changes waiting to be sent.
+    CollapsedCategories collapsed_categories;
 };
 
 

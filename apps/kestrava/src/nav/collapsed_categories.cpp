@@ -1,11 +1,11 @@
-#include "app/collapsed_categories.hpp"
+#include "nav/collapsed_categories.hpp"
 
 #include <string>
 
 #include "store/store.hpp"
 #include "ui/json_get.hpp"
 
-namespace kestrava::app {
+namespace kestrava::nav {
 
 namespace {
 
@@ -85,4 +85,4 @@ bool CollapsedCategories::sync(std::span<const json::value> entries, bool full, 
     return collapsed_ != before;
 }
 
-}  // namespace kestrava::app
+}  // namespace kestrava::nav

@@ -17,7 +17,7 @@ namespace kestrava {
 class Store;
 }
 
-namespace kestrava::app {
+namespace kestrava::nav {
 
 class CollapsedCategories {
 public:
@@ -53,4 +53,4 @@ private:
     std::optional<Instant> deadline_;
 };
 
-}  // namespace kestrava::app
+}  // namespace kestrava::nav
