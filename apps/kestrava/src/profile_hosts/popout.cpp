@@ -710,10 +710,11 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
     } else if (in.loading) {
         // Three bars stand for what is still coming.
         ImDrawList& list = *ImGui::GetWindowDrawList();
+        const ImU32 fill = ui::imgui(ui::Color32{16, 15, 15, 26});
         ImGui::Dummy({0, 12});
         for (const float fraction : {0.62f, 0.9f, 0.74f}) {
             const ImVec2 at = ImGui::GetCursorScreenPos();
-            list.AddRectFilled(at, {at.x + body_width * fraction, at.y + 12}, IM_COL32(16, 15, 15, 26), 6.0f);
+            list.AddRectFilled(at, {at.x + body_width * fraction, at.y + 12}, fill, 6.0f);
             ImGui::Dummy({body_width * fraction, 12});
             ImGui::Dummy({0, 8});
         }
@@ -806,7 +807,7 @@ void message_box(const PopoutInputs& in, float width, std::string& text, PopoutO
     const ImVec2 max{min.x + width, min.y + 44 + 2 * b};
     ImGui::Dummy({width, max.y - min.y});
     if (in.themed) {
-        list.AddRectFilled(min, max, IM_COL32(31, 31, 31, 31), 8.0f);
+        list.AddRectFilled(min, max, ui::imgui(ui::Color32{31, 31, 31, 31}), 8.0f);
     } else {
         list.AddRectFilled({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, IM_COL32(0, 0, 0, 31), 8.0f);
         list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(in.theme.border), 8.0f);
@@ -817,7 +818,7 @@ void message_box(const PopoutInputs& in, float width, std::string& text, PopoutO
     const ui::Response emoji =
         ui::interact(emoji_min, {emoji_min.x + 32, emoji_min.y + 32}, ImGui::GetID("profile_dm_emoji"), ui::Sense::click);
     ui::pointing_hand_on_hover(emoji);
-    if (emoji.hovered) list.AddRectFilled(emoji.min, emoji.max, IM_COL32(19, 18, 17, 31), 8.0f);
+    if (emoji.hovered) list.AddRectFilled(emoji.min, emoji.max, ui::imgui(ui::Color32{19, 18, 17, 31}), 8.0f);
     ui::paint_text(list, emoji.center(), ui::Align2::center_center(), "\uE76E", ui::family_font("icons", 18.0f),
                    emoji.hovered ? in.theme.interactive_hover : in.theme.interactive_normal);
     if (in.focus_message || emoji.clicked) ui::focus_text_edit(field);
