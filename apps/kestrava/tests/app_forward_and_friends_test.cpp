@@ -128,6 +128,7 @@ TEST_F(ForwardAndFriends, TheThirdQueuedFriendChangeShowsTheNoticeOnce) {
         discord::model::User out;
         out.id = Id(id);
         out.username = "user" + std::to_string(id);
+        out.global_name = "User " + std::to_string(id);
         return out;
     };
     kestrava::app::send_friend_request(*app_, user(1), true);
@@ -140,7 +141,7 @@ TEST_F(ForwardAndFriends, TheThirdQueuedFriendChangeShowsTheNoticeOnce) {
     kestrava::app::send_friend_request(*app_, user(3), false);
     EXPECT_TRUE(friend_changes().empty());
     ASSERT_TRUE(app_->profiles().friend_removal);
-    EXPECT_EQ(app_->profiles().friend_removal->name, "user3");
+    EXPECT_EQ(app_->profiles().friend_removal->name, "user3") << "named by the user name, not the display name";
     EXPECT_TRUE(toasts().empty());
     kestrava::app::confirm_friend_removal(*app_);
     EXPECT_FALSE(app_->profiles().friend_removal);

@@ -14,9 +14,14 @@ std::vector<CopyEntry> copy_entries(const discord::model::User& user, const std:
         {std::string(i18n::tr("Copy User ID")), user.id.to_string(), std::string(i18n::tr("User ID copied."))},
         {std::string(i18n::tr("Copy Profile Link")), profile_link(user.id),
          std::string(i18n::tr("Profile link copied."))},
-        {std::string(i18n::tr("Copy Avatar Image Link")), user.avatar_or_default(1024),
-         std::string(i18n::tr("Avatar link copied."))},
     };
+    // Only a picture of their own has a link worth copying; an animated one as its ".gif".
+    if (const auto& hash = user.avatar; hash && !hash->empty()) {
+        const std::string link = hash->starts_with("a_") ? std::string(discord::model::origins::cdn) + "/avatars/" +
+                                                               user.id.to_string() + "/" + *hash + ".gif?size=1024"
+                                                         : user.avatar_or_default(1024);
+        entries.push_back({std::string(i18n::tr("Copy Avatar Image Link")), link, std::string(i18n::tr("Avatar link copied."))});
+    }
     if (banner)
         entries.push_back({std::string(i18n::tr("Copy Banner Image Link")), *banner,
                            std::string(i18n::tr("Banner link copied."))});

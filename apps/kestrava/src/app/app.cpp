@@ -808,6 +808,7 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::QuestsLoaded& loaded) { app::take_quests_loaded(*this, loaded); },
                    [&](Event::ShopLoaded& loaded) { app::take_shop_loaded(*this, loaded); },
                    [&](Event::SubscriptionsLoaded& loaded) { app::take_subscriptions_loaded(*this, loaded); },
+                   [&](Event::IgnoreResult& answer) { app::take_ignore_result(*this, answer); },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
                },

@@ -172,7 +172,7 @@ void group_dialog(App& app) {
         out = hosts::group_dm_body(theme, *dialog,
                                    {.store = app.store(),
                                     .candidates = candidates,
-                                    .free_seats = hosts::free_group_seats(recipients, dialog->selected.size()),
+                                    .free_seats = hosts::free_group_seats(recipients, hosts::shown_picks(app.store(), *dialog).size()),
                                     .adding = adding,
                                     .direct = direct,
                                     .creating = app.in_flight(kGroupCreateKey),

@@ -5,7 +5,6 @@
 #include "account_menu/friend_queue.hpp"
 #include "app/app.hpp"
 #include "app/shared_ops.hpp"
-#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::app {
@@ -43,8 +42,8 @@ void send_friend_request(App& app, const discord::model::User& user, bool add) {
         queue_friend_change(app, user.id, true, "User Profile");
         return;
     }
-    app.profiles().friend_removal = profile_hosts::FriendRemoval{
-        user.id, discord::model::display_name(user)};
+    // The dialog names them by their user name.
+    app.profiles().friend_removal = profile_hosts::FriendRemoval{user.id, user.username};
 }
 
 void confirm_friend_removal(App& app) {

@@ -20,12 +20,15 @@
 #include "profiles/card_sections.hpp"
 #include "profiles/card_texts.hpp"
 #include "discord/http/http.hpp"
+#include "discord/model/user_name.hpp"
 #include "profiles/effect_plan.hpp"
 #include "profiles/theme_colors.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/person.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "settings/host.hpp"
+#include "store/hashing.hpp"
+#include "store/store.hpp"
 #include "style/palette.hpp"
 #include "ui/presence_line.hpp"
 #include "profile_hosts/more_menu.hpp"
@@ -33,6 +36,7 @@
 #include "ui/clipboard.hpp"
 #include "ui/colors.hpp"
 #include "ui/host_frames.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
 #include "ui/keys.hpp"
 #include "ui/theme_palette.hpp"
@@ -46,9 +50,9 @@ constexpr std::string_view kBlockKey = "block:";
 constexpr std::string_view kUnblockKey = "unblock:";
 constexpr std::string_view kNoteSaveKey = "note:save";
 
-bool is_friend(const Store& store, Id user) {
+discord::model::RelationshipType relationship_with(const Store& store, Id user) {
     const auto found = store.relationships.find(user);
-    return found != store.relationships.end() && found->second.type == discord::model::RelationshipType::friend_;
+    return found == store.relationships.end() ? discord::model::RelationshipType::none : found->second.type;
 }
 
 // The private note of a "note:" answer; none until it has come.
@@ -195,9 +199,17 @@ std::optional<profile_hosts::CardTheme> card_theme(const discord::model::UserPro
                                     .card_accent = mixed.card_accent};
 }
 
+// The colour measured of their avatar at 128 pixels; until it is known the
+// picture is asked for, and the decoder measures it.
 std::optional<std::uint32_t> avatar_colour_of(const discord::model::User& user) {
-    const auto rgb = palette::cached_color(user.avatar_or_default(128));
-    if (!rgb) return std::nullopt;
+    const std::string url = user.avatar && !user.avatar->empty()
+                                ? ui::cdn_prefix() + "avatars/" + user.id.to_string() + "/" + *user.avatar + ".webp?size=128"
+                                : user.avatar_or_default(128);
+    const auto rgb = palette::cached_color(url);
+    if (!rgb) {
+        ui::load_image(url, {128, 128});
+        return std::nullopt;
+    }
     return (std::uint32_t{(*rgb)[0]} << 16) | (std::uint32_t{(*rgb)[1]} << 8) | (*rgb)[2];
 }
 
@@ -263,7 +275,34 @@ struct CardData {
     std::vector<profile_hosts::GameView> games;
     std::optional<ui::profile_effect::Effect> effect;
     std::uint64_t effect_id = 0;
+    std::optional<std::string> load_error;  // the profile could not be loaded
+    bool loading = false;                   // no profile and no answer yet
+    std::string name;
+    const discord::model::DisplayNameStyle* name_style = nullptr;
 };
+
+// The name a card shows: the server nickname of the profile's member part
+// (or the store's member record) first, else the display name; painted in
+// the member's name styles where the server gives them.
+void gather_name(const Store& store, const App& app, const profile_hosts::UserPopout& shown, CardData& data) {
+    const auto& user = shown.user;
+    const auto* member = data.profile && data.profile->guild_member ? &*data.profile->guild_member : nullptr;
+    const auto stored = shown.guild ? store.members.find(GuildUser{*shown.guild, user.id}) : store.members.end();
+    const auto* known = stored != store.members.end() ? &stored->second : nullptr;
+    if (member && member->nick) data.name = *member->nick;
+    else if (known && known->nick) data.name = *known->nick;
+    else data.name = discord::model::display_name(user);
+    const auto coloured = [](const std::optional<discord::model::DisplayNameStyle>& style) {
+        return style && !style->colors.empty() ? &*style : nullptr;
+    };
+    const auto* exact = app.profile_data().map.exact(user.id, shown.guild);
+    if (const auto* style = exact && exact->guild_member ? coloured(exact->guild_member->display_name_styles) : nullptr)
+        data.name_style = style;
+    else if (const auto* from_store = known ? coloured(known->display_name_styles) : nullptr)
+        data.name_style = from_store;
+    else if (user.display_name_styles)
+        data.name_style = &*user.display_name_styles;
+}
 
 // The application's icon, asked for when unknown.
 std::optional<std::string> app_icon(App& app, Id application) {
@@ -336,6 +375,12 @@ CardData gather_card(App& app, const Store& store, const profile_hosts::UserPopo
     if (shown.guild) data.roles = profile_hosts::member_roles(store, *shown.guild, user.id);
     data.status = custom_status_view(app, user.id, data.own);
     data.profile = app.cached_profile(user.id, shown.guild);
+    if (!data.profile) {
+        const auto* entry = app.profile_data().map.entry({user.id, shown.guild});
+        if (entry && !entry->has_value()) data.load_error = entry->error();
+        data.loading = !entry;
+    }
+    gather_name(store, app, shown, data);
     data.themed = card_theme(data.profile);
     data.palette_theme = ui::profile::card_palette(
         theme, data.themed ? std::optional(std::pair{data.themed->primary, data.themed->accent}) : std::nullopt);
@@ -384,11 +429,15 @@ profile_hosts::PopoutInputs card_inputs(App& app, const CardData& data, const pr
             .theme = data.palette_theme,
             .palette = data.palette,
             .profile = data.profile,
+            .load_error = data.load_error ? std::optional<std::string_view>(*data.load_error) : std::nullopt,
+            .loading = data.loading,
+            .name = data.name,
+            .name_style = data.name_style,
             .themed = data.themed,
             .avatar_colour = avatar_colour_of(shown.user),
             .status = store.display_status(shown.user.id),
             .own = data.own,
-            .friend_of_mine = is_friend(store, shown.user.id),
+            .relationship = relationship_with(store, shown.user.id),
             .note = data.note ? std::optional<std::string_view>(*data.note) : std::nullopt,
             .custom_status = data.status ? std::optional<std::string_view>(data.status->text) : std::nullopt,
             .status_emoji = data.status && data.status->emoji ? std::optional<std::string_view>(*data.status->emoji)
@@ -429,17 +478,12 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
             .user = user.id, .status = *outcome.react_to_status, .anchor = outcome.react_anchor, .opened_pass = app.frames(), .search = {}};
         return true;
     }
-    if (outcome.open_mutuals || outcome.open_game_collection) {
-        app.profiles().popout.reset();
+    // The full profile is asked for at the list clicked; the card stays open
+    // while no full profile window shows it.
+    if (outcome.open_mutuals || outcome.open_game_collection)
         app.request_profile(user, shown.guild, outcome.open_mutuals.value_or(profiles::kDefaultSection));
-        return true;
-    }
     if (outcome.note_to_save) save_note(app, user.id, *outcome.note_to_save);
-    if (outcome.open_full_profile) {
-        app.profiles().popout.reset();
-        app.request_profile(user, shown.guild, 255);
-        return true;
-    }
+    if (outcome.open_full_profile) app.request_profile(user, shown.guild, 255);
     if (outcome.edit_custom_status) {
         app.profiles().popout.reset();
         app.account_menus().menu.reset();
@@ -615,10 +659,12 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
                 .ignored = related && relation->second.user_ignored});
     if (!result.close) return;
     const auto user = menu->user;
+    const auto guild = menu->guild;
     menu.reset();
     using Kind = profile_hosts::MenuAction::Kind;
     switch (result.action.kind) {
         case Kind::none: break;
+        case Kind::view_full_profile: app.request_profile(user, guild, 255); break;
         case Kind::copy:
             ui::clipboard::set_text(result.action.text);
             app.push_toast(result.action.notice, false);
@@ -684,6 +730,14 @@ void set_blocked(App& app, Id user, bool block) {
     } else {
         app.start_request(key, backend::HttpMethod::del, path);
     }
+}
+
+void take_ignore_result(App& app, const backend::Event::IgnoreResult& answer) {
+    if (!answer.error) return;
+    const std::string& e = answer.error->text;
+    app.push_toast(answer.ignore ? i18n::tr_args("Couldn't ignore them: {e}", {{"e", e}})
+                                 : i18n::tr_args("Couldn't stop ignoring them: {e}", {{"e", e}}),
+                   true);
 }
 
 void send_profile_invites(App& app, Id channel, const backend::Outcome<std::string>& invite) {

@@ -55,5 +55,7 @@ void follow_listen_along(App& app);
 void set_blocked(App& app, Id user, bool block);
 // A created invite goes to the users it was made for from a profile.
 void send_profile_invites(App& app, Id channel, const backend::Outcome<std::string>& invite);
+// A refused Ignore or Unignore, told as an error.
+void take_ignore_result(App& app, const backend::Event::IgnoreResult& answer);
 
 }  // namespace kestrava::app

@@ -34,8 +34,13 @@ std::string member_name(const Store& store, discord::model::Id channel, const Us
     return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
 }
 
-// What stands on a member's second line: a custom status, else the first activity.
+// What stands on a member's second line: my own custom status on my row; a
+// custom status, else the first activity, on the others.
 std::optional<std::string> second_line(const Store& store, const User& user) {
+    if (store.me && store.me->id == user.id) {
+        if (store.custom_status && !store.custom_status->text.empty()) return store.custom_status->text;
+        return std::nullopt;
+    }
     const auto presence = store.presences.find(user.id);
     if (presence == store.presences.end()) return std::nullopt;
     const auto line = ui::presence_line(presence->second.activities);
@@ -76,27 +81,27 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
                                                       static_cast<std::uint8_t>(style->colors.front() >> 8),
                                                       static_cast<std::uint8_t>(style->colors.front()))
                                   : theme.interactive_normal;
-    // A long name ends in "…" inside the row; its tags and crown follow in the room it leaves,
-    // none when the name took it all (a sliver of a tag at the row's end says nothing).
+    // A long name ends in "…" where its tags and crown still fit after it.
     const float right = row.max.x - 8;
     const auto name_font = ui::display_name_font(style, ui::family_font("medium", 16));
-    const std::string shown = ui::truncate_to_width(name, name_font, right - x);
+    const auto tag = user.server_tag();
+    const bool owner = input.owner && *input.owner == user.id;
+    const float app_tag = ui::app_tag_width(user);
+    const float trailing = (tag ? 4 + ui::chip_width(tag->first, tag->second.has_value()) : 0.0f) +
+                           (app_tag > 0 ? 4 + app_tag : 0.0f) + (owner ? 18.0f : 0.0f);
+    const std::string shown = ui::truncate_to_width(name, name_font, std::max(0.0f, right - x - trailing));
     const ImVec4 drawn = ui::paint_text_with_emoji(list, shown, name_font, colour, x, name_y);
     list.PushClipRect({x, row.min.y}, {std::max(right, x), row.max.y}, true);
     float after = drawn.z;
-    if (shown == name) {
-        if (const auto tag = user.server_tag())
-            after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
-        if (const auto [tagged, tag_end] = ui::paint_app_tag(list, user, input.palette, after + 4, name_y); tagged)
-            after = tag_end;
-        if (input.owner && *input.owner == user.id) {
-            const ImVec2 box_min{after + 4, name_y - 7}, box_max{after + 18, name_y + 7};
-            ui::paint_text(list, {(box_min.x + box_max.x) / 2, name_y}, ui::Align2::center_center(), "\U000F1029",
-                           ui::family_font("icons", 14), kOwnerCrown);
-            const ui::Response crown =
-                ui::interact(box_min, box_max, ImGui::GetID((key + "owner").c_str()), ui::Sense::hover);
-            ui::tooltip_text_on_hover(crown, std::string(i18n::tr("Group Owner")));
-        }
+    if (tag) after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
+    if (const auto [tagged, tag_end] = ui::paint_app_tag(list, user, input.palette, after + 4, name_y); tagged)
+        after = tag_end;
+    if (owner) {
+        const ImVec2 box_min{after + 4, name_y - 7}, box_max{after + 18, name_y + 7};
+        ui::paint_text(list, {(box_min.x + box_max.x) / 2, name_y}, ui::Align2::center_center(), "\U000F1029",
+                       ui::family_font("icons", 14), kOwnerCrown);
+        const ui::Response crown = ui::interact(box_min, box_max, ImGui::GetID((key + "owner").c_str()), ui::Sense::hover);
+        ui::tooltip_text_on_hover(crown, std::string(i18n::tr("Group Owner")));
     }
     list.PopClipRect();
     if (presence)
@@ -109,6 +114,7 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
             const ImU32 alpha = ((c >> IM_COL32_A_SHIFT) & 0xFF) * 3 / 10;
             c = (c & ~IM_COL32_A_MASK) | (alpha << IM_COL32_A_SHIFT);
         }
+    if (row.hovered) report.hovered.push_back(user.id);
     if (row.clicked) report.popout = ClickedMember{user, row.min.x, row.min.y};
 }
 

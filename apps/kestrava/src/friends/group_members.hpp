@@ -52,6 +52,7 @@ struct ClickedMember {
 struct MemberListReport {
     std::optional<ClickedMember> popout;
     bool invite = false;
+    std::vector<discord::model::Id> hovered;  // rows under the pointer this frame
 };
 // Draws the list at the layout cursor, the available width wide.
 MemberListReport member_list(const MemberListInput& input);

@@ -79,10 +79,16 @@ std::vector<User> group_candidates(const Store& store, const GroupDmDialog& dial
     return users;
 }
 
+std::vector<Id> shown_picks(const Store& store, const GroupDmDialog& dialog) {
+    std::vector<Id> picked;
+    for (const Id id : dialog.selected)
+        if (friends::known_user(store, id)) picked.push_back(id);
+    return picked;
+}
+
 GroupSubmit group_submit(const Store& store, const GroupDmDialog& dialog) {
-    // Every pick is sent, also one whose user the store no longer knows:
-    // the service answers for it, and nothing the user chose is dropped.
-    std::vector<Id> picked = dialog.selected;
+    // A pick the store no longer knows has no chip and no row: it is not sent.
+    std::vector<Id> picked = shown_picks(store, dialog);
     const auto* target = target_channel(store, dialog);
     if (target && target->type == ChannelType::group_dm) {
         if (picked.empty()) return {};
@@ -261,7 +267,7 @@ void friend_picker(const style::Theme& theme, GroupDmDialog& dialog, const Group
 GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, const GroupBodyInput& input) {
     GroupBodyOutput out;
     const bool fresh = !input.adding && !input.direct;
-    const bool enabled = !dialog.selected.empty() && !input.creating;
+    const bool enabled = !shown_picks(input.store, dialog).empty() && !input.creating;
     const float width = input.width;
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 o = ImGui::GetCursorScreenPos();

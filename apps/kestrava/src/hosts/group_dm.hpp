@@ -42,6 +42,10 @@ struct LeaveGroupConfirm {
 // conversation first, then by display name.
 std::vector<discord::model::User> group_candidates(const Store& store, const GroupDmDialog& dialog);
 
+// The picks whose users the store still knows, in order: the only ones the
+// dialog shows, counts against the group's room and sends.
+std::vector<Id> shown_picks(const Store& store, const GroupDmDialog& dialog);
+
 struct GroupSubmit {
     enum class Kind { close, add, create };
     Kind kind = Kind::close;

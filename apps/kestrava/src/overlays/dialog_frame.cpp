@@ -2,6 +2,7 @@
 
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ui/colors.hpp"
@@ -49,6 +50,21 @@ InFront& in_front_list() {
     return *list;
 }
 
+constexpr float kScreenMargin = 8.0f;
+
+// The window's top-left corner, moved so that the window (as large as it was
+// last drawn) stays on the screen, 8 points from its edges where it fits. One
+// placed wholly off the screen (laid out unseen to be measured) stays there.
+ImVec2 on_screen(const Placement& placement, const ImGuiWindow* last, ImVec2 screen) {
+    const ImVec2 size{placement.width, placement.height ? *placement.height : last ? last->Size.y : 0.0f};
+    const ImVec2 corner{placement.pos.x - placement.pivot.x * size.x, placement.pos.y - placement.pivot.y * size.y};
+    if (corner.x + size.x <= 0 || corner.y + size.y <= 0 || corner.x >= screen.x || corner.y >= screen.y) return corner;
+    const auto fit = [](float at, float extent, float room) {
+        return std::max(kScreenMargin, std::min(at, room - extent - kScreenMargin));
+    };
+    return {fit(corner.x, size.x, screen.x), fit(corner.y, size.y, screen.y)};
+}
+
 }  // namespace
 
 void keep_in_front(std::string_view id) {
@@ -62,7 +78,7 @@ WindowRect framed_window(std::string_view id, const Placement& placement, const 
                          const std::function<void()>& content) {
     const std::string name(id);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(placement.pos, ImGuiCond_Always, placement.pivot);
+    ImGui::SetNextWindowPos(on_screen(placement, ImGui::FindWindowByName(name.c_str()), screen), ImGuiCond_Always);
     ImGuiWindowFlags flags = kPlain;
     if (placement.height) {
         ImGui::SetNextWindowSize({placement.width, *placement.height});

@@ -31,8 +31,8 @@ struct WindowRect {
     bool contains(ImVec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
 };
 
-// A floating window `id` in front of the others, framed by `look`;
-// `content` draws its inside. Returns where it lies.
+// A floating window `id` in front of the others, framed by `look`, kept on
+// the screen; `content` draws its inside. Returns where it lies.
 WindowRect framed_window(std::string_view id, const Placement& placement, const FrameLook& look,
                          const std::function<void()>& content);
 

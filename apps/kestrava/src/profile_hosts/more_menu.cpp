@@ -65,7 +65,7 @@ void menu_separator(const style::Theme& theme) {
 }  // namespace
 
 std::vector<MenuRow> menu_rows(bool own, bool bot, bool blocked, bool ignored, bool can_invite) {
-    std::vector<MenuRow> rows;
+    std::vector<MenuRow> rows{MenuRow::view_full_profile};
     if (!bot) rows.push_back(MenuRow::share_profile);
     if (can_invite && !bot && !own) rows.push_back(MenuRow::invite);
     const auto separate = [&rows] {
@@ -137,6 +137,10 @@ MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
     const overlays::WindowRect rect = floating("##profile_more", menu.anchor, {0, 0}, kMenuWidth, in.theme, [&] {
         for (const MenuRow row : menu_rows(in.own, in.bot, in.blocked, in.ignored, !in.invite_targets.empty())) {
             switch (row) {
+                case MenuRow::view_full_profile:
+                    if (plain_row(std::string(i18n::tr("View Full Profile"))))
+                        result.action.kind = MenuAction::Kind::view_full_profile;
+                    break;
                 case MenuRow::share_profile:
                     if (plain_row(std::string(i18n::tr("Share Profile")))) result.action.kind = MenuAction::Kind::share_profile;
                     break;

@@ -1,5 +1,5 @@
 #pragma once
-// The profile's More menu: "Share Profile", "Invite to Server" with its
+// The profile's More menu: "View Full Profile", "Share Profile", "Invite to Server" with its
 // servers, "Ignore", "Block" and "Copy User Info" with its copy entries. It
 // reports at most one action a frame.
 
@@ -35,7 +35,7 @@ std::vector<InviteTarget> invite_targets(const Store& store, const discord::mode
 std::vector<discord::model::Id> known_mutual_guilds(const Store& store, discord::model::Id user);
 
 struct MenuAction {
-    enum class Kind { none, share_profile, copy, invite, ignore, block } kind = Kind::none;
+    enum class Kind { none, view_full_profile, share_profile, copy, invite, ignore, block } kind = Kind::none;
     std::string text;    // copy: what goes on the clipboard
     std::string notice;  // copy: the information toast
     discord::model::Id guild{};  // invite: the server
@@ -55,7 +55,7 @@ struct MoreMenuInputs {
 };
 
 // The rows of the menu, in order; separators stand between the groups.
-enum class MenuRow { share_profile, invite, separator, ignore, unignore, block, unblock, copy_info };
+enum class MenuRow { view_full_profile, share_profile, invite, separator, ignore, unignore, block, unblock, copy_info };
 std::vector<MenuRow> menu_rows(bool own, bool bot, bool blocked, bool ignored, bool can_invite);
 
 struct MoreMenuResult {

@@ -5,6 +5,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <boost/json/value.hpp>
 
@@ -15,6 +16,9 @@
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
+#include "ui/chips.hpp"
+#include "ui/display_name.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/colors.hpp"
 #include "ui/host_frames.hpp"
 #include "ui/cursor.hpp"
@@ -512,29 +516,35 @@ void status_bubble(const PopoutInputs& in, ImVec2 banner_min, ImVec2 top, Popout
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 }
 
-// The round friend button left of More: adds them, or offers to remove a friend.
+// The round friend button left of More: adds them, offers to remove a
+// friend, shows a request already sent; a blocked user gets none.
 void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
+    using discord::model::RelationshipType;
+    if (in.relationship == RelationshipType::blocked) return;
+    const bool friends = in.relationship == RelationshipType::friend_;
+    const bool sent = in.relationship == RelationshipType::outgoing_request;
     ImGui::SetCursorScreenPos(min);
-    const bool clicked = ImGui::InvisibleButton("##profile_friend", {kButtonSide, kButtonSide});
+    const bool clicked = ImGui::InvisibleButton("##profile_friend", {kButtonSide, kButtonSide}) && !sent;
     const bool hovered = ImGui::IsItemHovered();
     if (hovered) {
-        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        ImGui::SetTooltip("%s", std::string(in.friend_of_mine ? i18n::tr("Friends") : i18n::tr("Add Friend")).c_str());
+        if (!sent) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        const std::string_view tip = friends ? i18n::tr("Friend") : sent ? i18n::tr("Friend Request Sent") : i18n::tr("Add Friend");
+        ImGui::SetTooltip("%s", std::string(tip).c_str());
     }
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 centre{min.x + kButtonSide / 2, min.y + kButtonSide / 2};
-    list.AddCircleFilled(centre, kButtonSide / 2, IM_COL32(0, 0, 0, hovered ? 160 : 110));
+    list.AddCircleFilled(centre, kButtonSide / 2, IM_COL32(0, 0, 0, hovered && !sent ? 160 : 110));
     // A person's head and shoulders, with a plus when not a friend yet.
     const ImU32 ink = IM_COL32_WHITE;
     list.AddCircleFilled({centre.x - 2, centre.y - 4}, 4.0f, ink);
     list.PathArcTo({centre.x - 2, centre.y + 8}, 7.0f, IM_PI, 2 * IM_PI);
     list.PathFillConvex(ink);
-    if (!in.friend_of_mine) {
+    if (!friends) {
         list.AddLine({centre.x + 6, centre.y - 6}, {centre.x + 6, centre.y + 2}, ink, 2.0f);
         list.AddLine({centre.x + 2, centre.y - 2}, {centre.x + 10, centre.y - 2}, ink, 2.0f);
     }
     if (clicked) {
-        if (in.friend_of_mine) ImGui::OpenPopup("friend_menu");
+        if (friends) ImGui::OpenPopup("friend_menu");
         else out.add_friend = true;
     }
     if (ImGui::BeginPopup("friend_menu")) {
@@ -593,15 +603,36 @@ void card_header(const PopoutInputs& in, ImVec2 top, float width, PopoutOutcome&
 
 namespace {
 
-// The name, and beside it the note icon while the pointer is on another user's card.
+// The name in its styles (a link to the full profile but on the floating
+// card), a bot's tag after it, and beside them the note icon while the
+// pointer is on another user's card.
 void display_name_row(const PopoutInputs& in, float right, PopoutOutcome& out) {
     const auto& user = in.popout.user;
-    ui::label(discord::model::display_name(user), ui::family_font("bold", 20.0f), in.theme.header_primary);
     const bool interactive = in.mode != CardMode::floating;
+    const float height = interactive ? 24.0f : 22.0f;
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({std::max(1.0f, right - row.x), height});
+    const float centre = row.y + height / 2;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float tag = interactive ? ui::app_tag_width(user) : 0.0f;
+    const auto font = ui::family_font("bold", 20.0f);
+    const std::string name = ui::truncate_to_width(in.name, font, std::max(0.0f, right - row.x - (tag > 0 ? tag + 4 : 0.0f)));
+    const ImVec4 drawn = ui::paint_display_name(list, ui::Align2::left_center(), name, font,
+                                                {row.x, centre - (interactive ? 1.0f : 0.0f)}, in.name_style,
+                                                in.theme.header_primary);
+    float running = drawn.z + 4;
+    if (interactive) {
+        const ui::Response link = ui::interact({drawn.x, drawn.y}, {drawn.z, drawn.w}, ImGui::GetID("##profile_name"),
+                                               ui::Sense::click);
+        ui::pointing_hand_on_hover(link);
+        if (link.hovered) list.AddLine({drawn.x, drawn.w - 2}, {drawn.z, drawn.w - 2}, ui::imgui(in.theme.header_primary), 1.5f);
+        if (link.clicked) out.open_full_profile = true;
+        if (const auto [tagged, tag_end] = ui::paint_app_tag(list, user, in.palette, running, centre); tagged)
+            running = tag_end + 4;
+    }
     if (!interactive || in.own || user.bot || in.extras.hide_personal) return;
     if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) return;
-    const ImVec2 name_max = ImGui::GetItemRectMax(), name_min = ImGui::GetItemRectMin();
-    const ImVec2 at{name_max.x + 4, (name_min.y + name_max.y) / 2 - 12};
+    const ImVec2 at{running, centre - 12};
     if (at.x + 24 > right) return;  // no room beside the name
     if (note_icon(at, in.note && !in.note->empty() ? in.note : std::nullopt,
                   user.id.get() * 4 + static_cast<std::uint64_t>(in.mode), in.theme))
@@ -673,6 +704,21 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
     const auto& user = in.popout.user;
     const auto& extras = in.extras;
     const bool interactive = in.mode != CardMode::floating;
+    if (in.load_error) {
+        ui::wrapped(i18n::tr_args("Couldn't load the full profile: {error}", {{"error", *in.load_error}}),
+                    ui::default_font(12.0f), in.theme.text_muted);
+    } else if (in.loading) {
+        // Three bars stand for what is still coming.
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const ImU32 fill = ui::imgui(ui::Color32{16, 15, 15, 26});
+        ImGui::Dummy({0, 12});
+        for (const float fraction : {0.62f, 0.9f, 0.74f}) {
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            list.AddRectFilled(at, {at.x + body_width * fraction, at.y + 12}, fill, 6.0f);
+            ImGui::Dummy({body_width * fraction, 12});
+            ImGui::Dummy({0, 8});
+        }
+    }
     if (!in.own && in.profile && (extras.mutual_friends || extras.mutual_servers)) {
         ImGui::Dummy({0, in.mode == CardMode::panel ? 8.0f : 12.0f});
         const ui::Color32 ring = in.themed ? in.themed->card_primary : in.theme.bg_floating;
@@ -750,6 +796,54 @@ void card_effect(const PopoutInputs& in, ImVec2 top, float height, PopoutOutcome
 
 }  // namespace
 
+namespace {
+
+// "Message @{name}" in a framed box with the emoji button at its end, which
+// hands the box the keyboard; Enter asks to send.
+void message_box(const PopoutInputs& in, float width, std::string& text, PopoutOutcome& out) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float b = in.themed ? 0.0f : 1.0f;
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max{min.x + width, min.y + 44 + 2 * b};
+    ImGui::Dummy({width, max.y - min.y});
+    if (in.themed) {
+        list.AddRectFilled(min, max, ui::imgui(ui::Color32{31, 31, 31, 31}), 8.0f);
+    } else {
+        list.AddRectFilled({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, IM_COL32(0, 0, 0, 31), 8.0f);
+        list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(in.theme.border), 8.0f);
+    }
+    const float centre = (min.y + max.y) / 2;
+    const ImGuiID field = ImGui::GetID("profile_dm");
+    const ImVec2 emoji_min{max.x - 44, centre - 16};
+    const ui::Response emoji =
+        ui::interact(emoji_min, {emoji_min.x + 32, emoji_min.y + 32}, ImGui::GetID("profile_dm_emoji"), ui::Sense::click);
+    ui::pointing_hand_on_hover(emoji);
+    if (emoji.hovered) list.AddRectFilled(emoji.min, emoji.max, ui::imgui(ui::Color32{19, 18, 17, 31}), 8.0f);
+    ui::paint_text(list, emoji.center(), ui::Align2::center_center(), "\uE76E", ui::family_font("icons", 18.0f),
+                   emoji.hovered ? in.theme.interactive_hover : in.theme.interactive_normal);
+    if (in.focus_message || emoji.clicked) ui::focus_text_edit(field);
+    ui::TextEditOptions box;
+    box.width = max.x - 48 - (min.x + 15 + b);
+    box.font = ui::default_font(16.0f);
+    box.colors.text = in.theme.header_primary;
+    const float line = ui::measure("Ag", box.font).y;
+    const ImVec2 at{min.x + 15 + b, centre - line / 2};
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(at);
+    if (ui::text_edit("profile_dm", text, box).submitted) out.send = true;
+    ImGui::SetCursorScreenPos(after);
+    if (text.empty()) {
+        const std::string_view name = in.name;
+        const std::string hint = in.extras.status_reply ? i18n::tr_args("Reply to {name}'s status", {{"name", name}})
+                                                        : i18n::tr_args("Message @{name}", {{"name", name}});
+        ui::paint_text(list, {at.x, centre}, ui::Align2::left_center(),
+                       ui::truncate_to_width(hint, ui::default_font(14.0f), box.width), ui::default_font(14.0f),
+                       in.theme.text_muted);
+    }
+}
+
+}  // namespace
+
 void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
     const float width = in.width;
     const auto& user = in.popout.user;
@@ -770,10 +864,38 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
     const float body_width = width - 2 * kInset;
     ImGui::SetCursorScreenPos({top.x + kInset, top.y + shape.avatar_offset.y + shape.body_below_avatar_top});
     ImGui::BeginGroup();
-    ImGui::PushTextWrapPos(top.x + width - kInset);
-    display_name_row(in, top.x + width - kInset, out);
-    header_block(in, top.x + width - kInset, out);
-    card_middle(in, body_width, out);
+    // The pop-out's body scrolls once it is taller than the screen leaves room for.
+    const bool scrolls = in.mode == CardMode::popout;
+    const ImGuiID body_height_id = ImGui::GetID("##body_height");
+    float body_right = top.x + width - kInset, inner_width = body_width;
+    if (scrolls) {
+        // The screen less what the card holds besides the body (as last drawn) and its margins.
+        const float inset = in.themed ? kThemedBorder : 0.0f;
+        const float screen = ImGui::GetIO().DisplaySize.y;
+        const ImGuiID shown_id = ImGui::GetID("##body_shown");
+        const float card_height = storage.GetFloat(height_id, -1.0f), shown = storage.GetFloat(shown_id, -1.0f);
+        const float around = card_height > 0 && shown > 0 ? card_height - shown : (148 + inset) + (78 + inset);
+        const float limit = std::max(120.0f, screen - 20 - around);
+        const float last = storage.GetFloat(body_height_id, 0.0f);
+        const float height = last > 0 ? std::min(std::ceil(last), limit) : limit;
+        storage.SetFloat(shown_id, height);
+        const std::string body_id = "profile_popout_body_" + user.id.to_string();
+        ImGui::BeginChild(body_id.c_str(), {body_width, height}, false,
+                          ImGuiWindowFlags_NoBackground);
+        inner_width = ImGui::GetContentRegionAvail().x;
+        body_right = ImGui::GetCursorScreenPos().x + inner_width;
+        ImGui::BeginGroup();
+    }
+    ImGui::PushTextWrapPos(body_right);
+    display_name_row(in, body_right, out);
+    header_block(in, body_right, out);
+    card_middle(in, inner_width, out);
+    ImGui::PopTextWrapPos();
+    if (scrolls) {
+        ImGui::EndGroup();
+        storage.SetFloat(body_height_id, ImGui::GetItemRectSize().y);
+        ImGui::EndChild();
+    }
     ImGui::Dummy({0, 10});
     if (in.mode == CardMode::floating) {
         // The floating card carries no message box of its own.
@@ -781,19 +903,8 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
         if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Edit Profile")).clicked) out.edit_profile = true;
     } else {
         ImGui::Dummy({0, 6});
-        ui::TextEditOptions box;
-        const std::string name = discord::model::display_name(user);
-        box.hint = in.extras.status_reply ? i18n::tr_args("Reply to {name}'s status", {{"name", name}})
-                                          : i18n::tr_args("Message @{name}", {{"name", name}});
-        box.width = body_width;
-        box.font = ui::default_font(14.0f);
-        box.colors.text = in.theme.header_primary;
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        list.AddRectFilled({at.x - 4, at.y - 4}, {at.x + box.width + 4, at.y + 26}, ui::imgui(in.theme.input_bg), 6.0f);
-        if (in.focus_message) ui::focus_text_edit(ImGui::GetID("profile_dm"));
-        if (ui::text_edit("profile_dm", text, box).submitted) out.send = true;
+        message_box(in, body_width, text, out);
     }
-    ImGui::PopTextWrapPos();
     ImGui::EndGroup();
     ImGui::Dummy({width, kInset});
     const float height = ImGui::GetCursorScreenPos().y - top.y;

@@ -13,6 +13,7 @@
 #include <boost/json/fwd.hpp>
 #include <imgui/imgui.h>
 
+#include "discord/model/kinds.hpp"
 #include "discord/model/profile.hpp"
 #include "profile_hosts/card_sections.hpp"
 #include "profile_hosts/effect_paint.hpp"
@@ -83,11 +84,17 @@ struct PopoutInputs {
     const style::Theme& theme;  // the card palette
     const ui::Palette& palette;
     const discord::model::UserProfile* profile = nullptr;  // loaded for the user, when it is
+    std::optional<std::string_view> load_error;             // the profile's load failed with this text
+    bool loading = false;                                   // no profile and no answer yet
+    std::string_view name;                                  // as the card shows it (a server nickname first)
+    const discord::model::DisplayNameStyle* name_style = nullptr;  // the styles the name is painted with
     std::optional<CardTheme> themed;                        // the profile's colours, when they apply
     std::optional<std::uint32_t> avatar_colour;             // 0xRRGGBB, when known
     std::string_view status = "offline";                    // presence shown in the dot
     bool own = false;
-    bool friend_of_mine = false;
+    // Where I stand with them: the friend button follows (none for a blocked
+    // user, inert while my request waits).
+    discord::model::RelationshipType relationship = discord::model::RelationshipType::none;
     std::optional<std::string_view> note;           // the private note, once known
     std::optional<std::string_view> custom_status;  // the status text in the bubble
     std::optional<std::string_view> status_emoji;   // the status emoji's image address
@@ -114,7 +121,7 @@ struct PopoutOutcome {
     std::optional<std::string> command;  // a bot command chosen, by name
     std::optional<std::pair<discord::model::Id, bool>> role_change;  // a role to add (true) or remove
     bool pressed_outside = false;  // a press outside the card this frame
-    bool open_full_profile = false;     // "View Full Bio"
+    bool open_full_profile = false;     // "View Full Bio" or the name
     std::optional<std::string> note_to_save;  // the note field was left with a changed note
     std::optional<std::string> note_draft;    // the changed note while the field is still being edited
     bool note_focus_taken = false;            // the note field took the keyboard as asked

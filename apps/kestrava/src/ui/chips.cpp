@@ -26,11 +26,22 @@ bool inside_clip(ImDrawList& list, ImVec2 min, ImVec2 max) {
 
 }  // namespace
 
+namespace {
+
+GalleyPtr chip_text(std::string_view text, Color32 colour) {
+    return layout(std::string(text), family_font("bold", 11.0f), colour);
+}
+float chip_width_of(const GalleyPtr& galley, bool image) { return galley->rect.width() + 4.0f + (image ? 15.0f : 0.0f) + 5.0f; }
+
+}  // namespace
+
+float chip_width(std::string_view text, bool image) { return chip_width_of(chip_text(text, Color32::white()), image); }
+
 float paint_chip(ImDrawList& list, std::string_view text, const std::optional<std::string>& image_url, float x,
                  float centre_y, const Palette& palette) {
-    const GalleyPtr galley = layout(std::string(text), family_font("bold", 11.0f), palette.header_primary);
+    const GalleyPtr galley = chip_text(text, palette.header_primary);
     const float i = image_url ? 15.0f : 0.0f;
-    const float w = galley->rect.width() + 4.0f + i + 5.0f;
+    const float w = chip_width_of(galley, image_url.has_value());
     list.AddRectFilled({x, centre_y - 9}, {x + w, centre_y + 9}, imgui(warm_gray(41)), 4.0f);
     if (image_url) {
         const ImVec2 min{x + 4, centre_y - 6}, max{x + 16, centre_y + 6};
@@ -46,13 +57,28 @@ TagKind tag_kind(const discord::model::User& person) {
     return TagKind::none;
 }
 
+namespace {
+
+GalleyPtr tag_text(TagKind kind) {
+    return layout(std::string(kind == TagKind::official ? i18n::tr("OFFICIAL") : i18n::tr("APP")),
+                  family_font("bold", 10.0f), Color32::white());
+}
+float tag_width_of(TagKind kind, const GalleyPtr& text) { return text->rect.width() + (kind == TagKind::app ? 0.0f : 12.0f) + 8.0f; }
+
+}  // namespace
+
+float app_tag_width(const discord::model::User& person) {
+    const TagKind kind = tag_kind(person);
+    return kind == TagKind::none ? 0.0f : tag_width_of(kind, tag_text(kind));
+}
+
 std::pair<bool, float> paint_app_tag(ImDrawList& list, const discord::model::User& person, const Palette& palette,
                                      float x, float centre_y) {
     const TagKind kind = tag_kind(person);
     if (kind == TagKind::none) return {false, x};
-    const GalleyPtr text = layout(std::string(kind == TagKind::official ? i18n::tr("OFFICIAL") : i18n::tr("APP")), family_font("bold", 10.0f), Color32::white());
+    const GalleyPtr text = tag_text(kind);
     const float g = kind == TagKind::app ? 0.0f : 12.0f;
-    const float right = x + text->rect.width() + g + 8.0f;
+    const float right = x + tag_width_of(kind, text);
     list.AddRectFilled({x, centre_y - 8}, {right, centre_y + 8}, imgui(palette.accent), 4.0f);
     if (g > 0) paint_icon_glyph(list, {x + 9, centre_y}, kCheckGlyph, 9.0f, Color32::white());
     paint_galley(list, {x + 4.0f + g, centre_y - text->rect.height() * 0.5f}, text);
@@ -62,7 +88,7 @@ std::pair<bool, float> paint_app_tag(ImDrawList& list, const discord::model::Use
 void app_tag(const discord::model::User& person, const Palette& palette) {
     const TagKind kind = tag_kind(person);
     if (kind == TagKind::none) return;
-    const GalleyPtr text = layout(std::string(kind == TagKind::official ? i18n::tr("OFFICIAL") : i18n::tr("APP")), family_font("bold", 10.0f), Color32::white());
+    const GalleyPtr text = tag_text(kind);
     const float g = kind == TagKind::app ? 0.0f : 9.0f + 3.0f;
     const ImVec2 size{4.0f + g + text->rect.width() + 4.0f, 1.0f + text->rect.height() + 1.0f};
     const Response r = allocate(size, Sense::hover);

@@ -22,11 +22,14 @@ struct User;
 namespace kestrava::ui {
 
 // A pill with an optional 12 × 12 image and a text; returns its width.
+float chip_width(std::string_view text, bool image);
 float paint_chip(ImDrawList& list, std::string_view text, const std::optional<std::string>& image_url, float x,
                  float centre_y, const Palette& palette);
 
 enum class TagKind { none, official, verified_app, app };
 TagKind tag_kind(const discord::model::User& person);
+// The bot or system tag's width; 0 for anybody else.
+float app_tag_width(const discord::model::User& person);
 // (drawn, right edge of the pill).
 std::pair<bool, float> paint_app_tag(ImDrawList& list, const discord::model::User& person, const Palette& palette,
                                      float x, float centre_y);

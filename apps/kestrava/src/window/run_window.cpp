@@ -17,6 +17,7 @@
 #include "text_render/gl/antialiasing.hpp"
 #include "style/emoji_source.hpp"
 #include "style/fonts.hpp"
+#include "style/palette.hpp"
 #include "style/theme.hpp"
 #include "style/voice_startup.hpp"
 #include "ui/emoji_text.hpp"
@@ -96,6 +97,11 @@ media::PipelineConfig media_config(const std::shared_ptr<RepaintSignal>& repaint
     config.user_agent = "Kestrava/" KESTRAVA_VERSION;
     config.repaint = [repaint] { repaint->request_repaint(std::chrono::milliseconds(0)); };
     config.trim_memory = diagnostics::trim_memory;
+    // Every decoded avatar is measured for the profile banner's colour.
+    config.on_avatar = [](std::string_view uri, const media::RgbaImage& image) {
+        if (const auto colour = palette::dominant_color(image.rgba, image.size[0], image.size[1]))
+            palette::remember_avatar_color(uri, *colour);
+    };
     return config;
 }
 

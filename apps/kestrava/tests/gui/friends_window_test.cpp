@@ -276,9 +276,42 @@ TEST(FriendsWindow, PendingTabWithAQueuedRequest) {
     EXPECT_TRUE(untouched);
 }
 
+// The confirmation as a person sees it once faded in: 398 wide over a dimmed
+// window, its title and text, and Accept filled in the primary orange.
 TEST(FriendsWindow, StrangerConfirmation) {
+    std::optional<ImVec4> dialog;
+    bool title = false, text = false, dimmed = false;
+    std::array<int, 3> accept{};
     run_friends_scene({.picture = "kestrava-friends-stranger",
-               .open = [](App& app) { app.friends().stranger_accept = kFriendsIncoming; }});
+               .open = [](App& app) { app.friends().stranger_accept = kFriendsIncoming; },
+               .step = [&](Window& window, App&, int frame) {
+                   if (frame != 20) return true;
+                   dialog = window_test::area_rect("stranger_confirm");
+                   if (!dialog) return false;
+                   const auto image = window.read_pixels();
+                   const auto at = [](float v) { return static_cast<int>(v); };
+                   // The title is centred 36 below the top, the text starts 56 below it; 24 in from the left.
+                   title = window_test::letters_in_columns(image, at(dialog->x + 24), at(dialog->x + 200),
+                                                           at(dialog->y + 26), at(dialog->y + 46));
+                   text = window_test::letters_in_columns(image, at(dialog->x + 24), at(dialog->z - 24),
+                                                          at(dialog->y + 56), at(dialog->y + 76));
+                   // Accept: the footer's right half, 40 high, 24 above the bottom; near its top-right corner.
+                   const auto p = image.pixel(static_cast<std::size_t>(dialog->z - 24 - 12),
+                                              static_cast<std::size_t>(dialog->w - 24 - 34));
+                   accept = {p[0], p[1], p[2]};
+                   const auto corner = image.pixel(4, 4);
+                   dimmed = corner[0] + corner[1] + corner[2] < 3 * 30;
+                   return true;
+               },
+               .frames = 21});
+    ASSERT_TRUE(dialog) << "the confirmation is shown";
+    EXPECT_FLOAT_EQ(dialog->z - dialog->x, 398);
+    EXPECT_TRUE(title) << "its title";
+    EXPECT_TRUE(text) << "its text";
+    EXPECT_NEAR(accept[0], 0xC4, 3);
+    EXPECT_NEAR(accept[1], 0x51, 3);
+    EXPECT_NEAR(accept[2], 0x1F, 3);
+    EXPECT_TRUE(dimmed) << "the window behind is dimmed";
 }
 
 TEST(FriendsWindow, StrangerConfirmationAcceptsWithTheButton) {
@@ -468,6 +501,53 @@ TEST(FriendsWindow, FullGroupHasNoInviteButton) {
     EXPECT_FALSE(invited) << "10 members: no invite button";
 }
 
+// The demo group as a person sees its list: Pinch, the owner, keeps the tag
+// and the crown after a long name cut short; my own row shows my custom
+// status; and the row under the pointer has that member's profile asked for.
+TEST(FriendsWindow, GroupMembersShowTheCrownMyStatusAndAskForTheHoveredProfile) {
+    constexpr Id kPinch{1003};
+    SDL_Point pointer{1260, 700};
+    bool crown = false, my_status = false, asked_before = true, asked = false;
+    run_friends_scene({.picture = "kestrava-group-members",
+               .open = [&](App& app) {
+                   fill_group(app, 3);
+                   app.store().channels.at(kDemoGroup).owner_id = kPinch;
+                   app.store().custom_status = kestrava::CustomStatus{.text = "Out sailing", .emoji_name = std::nullopt,
+                                                                      .emoji_id = std::nullopt, .expires_at_ms = std::nullopt};
+                   app.select_channel(std::nullopt, kDemoGroup);
+               },
+               .step = [&](Window& window, App& app, int frame) {
+                   const auto list = window_test::panel_rect("group_members_" + kDemoGroup.to_string());
+                   if (frame == 6 && list) {
+                       const auto image = window.read_pixels();
+                       // Rows of 42 under the 42-point header: Marlow, Pinch, then mine (44, with its second line 9 below its centre).
+                       my_status = window_test::letters_in_columns(image, static_cast<int>(list->x) + 60,
+                                                                   static_cast<int>(list->z) - 10,
+                                                                   static_cast<int>(list->y) + 158,
+                                                                   static_cast<int>(list->y) + 168);
+                       asked_before = app.profile_data().map.asked({kPinch, std::nullopt});
+                       pointer = {static_cast<int>(list->x) + 100, static_cast<int>(list->y) + 42 + 42 + 21};
+                   }
+                   // Pinch is offline: the row shows in full colours while hovered.
+                   if (frame == 12 && list) {
+                       asked = app.profile_data().map.asked({kPinch, std::nullopt});
+                       const auto image = window.read_pixels();
+                       for (auto y = static_cast<std::size_t>(list->y); y < static_cast<std::size_t>(list->w) && !crown; ++y)
+                           for (auto x = static_cast<std::size_t>(list->x); x < static_cast<std::size_t>(list->z); ++x) {
+                               const auto p = image.pixel(x, y);
+                               if (std::abs(p[0] - 0xCE) < 8 && std::abs(p[1] - 0x81) < 8 && p[2] < 12) crown = true;
+                           }
+                   }
+                   return true;
+               },
+               .pointer = &pointer,
+               .frames = 14});
+    EXPECT_TRUE(crown) << "the owner's crown after the cut name";
+    EXPECT_TRUE(my_status) << "my custom status under my name";
+    EXPECT_FALSE(asked_before);
+    EXPECT_TRUE(asked) << "the hovered member's profile is asked for";
+}
+
 // The new-conversation dialog: its action takes no click with nothing picked;
 // a click on a row ticks it and puts its chip in the search box, whose remove
 // button drops it; Backspace in the empty search field drops the last pick.
@@ -593,6 +673,47 @@ TEST(FriendsWindow, InviteToGroupDialogAddsThePick) {
     EXPECT_TRUE(ticked) << "a click on a row picks it";
     EXPECT_TRUE(kept) << "Backspace removes picks only when starting a new group";
     EXPECT_TRUE(closed) << "Add sends the pick and closes the dialog";
+}
+
+// A friend picked and then gone from the store (unfriended meanwhile) has no
+// row left to untick: "Add" takes no click and nothing is sent for them.
+TEST(FriendsWindow, InviteToGroupDialogSendsNoPickThatLeftTheStore) {
+    SDL_Point pointer{1260, 700};
+    std::optional<ImVec4> dialog, rows;
+    std::optional<Id> picked;
+    bool refused = false;
+    const auto at = [](float x, float y) { return SDL_Point{static_cast<int>(x), static_cast<int>(y)}; };
+    run_friends_scene({.picture = "kestrava-group-add-gone",
+               .open = [](App& app) {
+                   app.select_channel(std::nullopt, kDemoGroup);
+                   kestrava::app::open_group_invite(app, kDemoGroup);
+               },
+               .step = [&](Window&, App& app, int frame) {
+                   const auto& state = app.conversation_dialogs().group_dm;
+                   if (frame == 10) {
+                       dialog = window_test::area_rect("group_invite");
+                       rows = window_test::panel_rect("group_invite_friends");
+                       if (!state || !dialog || !rows) return false;
+                       pointer = at(rows->x + 200, rows->y + 24);
+                   }
+                   if (frame == 12) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 14) {
+                       if (!state || state->selected.size() != 1) return false;
+                       picked = state->selected.front();
+                       app.store().relationships.erase(*picked);
+                       app.store().users.erase(*picked);
+                       pointer = at(dialog->z - 24 - 50, dialog->y + 100 + 20);  // "Add"
+                   }
+                   if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 19)
+                       refused = state.has_value() && app.conversation_dialogs().pending_group_adds.empty() &&
+                                 !app.in_flight("group-dm-add:" + picked->to_string());
+                   return frame < 19;
+               },
+               .pointer = &pointer,
+               .frames = -1});
+    ASSERT_TRUE(picked) << "a click on a row picks it";
+    EXPECT_TRUE(refused) << "the gone pick is not sent and the dialog stays";
 }
 
 // The check row toggles "silent"; closing and opening again starts unchecked.

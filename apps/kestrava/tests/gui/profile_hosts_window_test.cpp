@@ -23,6 +23,8 @@
 #include "app/app.hpp"
 #include "app/profile_steps.hpp"
 #include "media/animation_player.hpp"
+#include "style/palette.hpp"
+#include "style/theme.hpp"
 #include "media/loader.hpp"
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
@@ -189,8 +191,58 @@ TEST(ProfileHostsWindow, TheInviteSubMenuIsOpaqueOverActiveNow) {
     EXPECT_EQ(odd, 0u) << "of " << counted << " pixels, some show what lies under the sub-menu";
 }
 
+discord::model::UserProfile fixture_profile(App& app, std::uint64_t id);
+
+// Points of a pop-out opened at (420, 90): the banner clear of the avatar and
+// the buttons; inside the friend button's circle, clear of its figure; the
+// card's right margin below the banner; the name's row.
+constexpr int kBannerX = 560, kBannerY = 100;
+constexpr int kFriendX = 662, kFriendY = 122, kFriendCentreX = 652, kFriendCentreY = 114;
+constexpr int kMarginX = 712, kMarginY = 300;
+constexpr int kNameRowY = 253;
+
+using Rgb = std::array<int, 3>;
+Rgb pixel_at(const Window& window, int x, int y) {
+    const float ppp = window.pixels_per_point();
+    const auto p = window.read_pixels().pixel(static_cast<std::size_t>(static_cast<float>(x) * ppp),
+                                              static_cast<std::size_t>(static_cast<float>(y) * ppp));
+    return {p[0], p[1], p[2]};
+}
+Rgb rgb_of(std::uint32_t colour) {
+    return {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF), static_cast<int>(colour & 0xFF)};
+}
+bool near(const Rgb& a, const Rgb& b, int tolerance = 3) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    return true;
+}
+// Each channel of `a` well below that of `b`: a dark circle painted over it.
+bool darker(const Rgb& a, const Rgb& b) {
+    for (int i = 0; i < 3; ++i)
+        if (a[i] > b[i] * 3 / 4 + 2) return false;
+    return true;
+}
+// Whether a pixel of the theme's accent (the bot's APP tag) lies on the name's row.
+bool accent_on_name_row(const Window& window, const std::string& theme) {
+    const auto accent = kestrava::style::Theme::from_name(theme).accent;
+    for (int x = 436; x < 704; ++x)
+        if (near(pixel_at(window, x, kNameRowY), {accent.r, accent.g, accent.b}, 4)) return true;
+    return false;
+}
+
+// What a person sees of a pop-out: the banner's colour, a friend button left
+// of More or none, the card in the theme's light or dark, the APP tag after
+// the name or none.
+struct PopoutLook {
+    std::uint32_t banner;
+    bool friend_button;
+    std::optional<bool> light;  // none: a themed card paints its own colours
+    bool app_tag;
+};
+
 // The pop-out of a demo user: the card fills in once their profile arrives.
-void popout_picture(const std::string& name, std::uint64_t user, const std::string& theme, bool themed_fixture) {
+void popout_picture(const std::string& name, std::uint64_t user, const std::string& theme, bool themed_fixture,
+                    const PopoutLook& look) {
     run_demo("popout-" + name, {
         {1, [=](Window&, App& app) {
              kestrava::window::apply_theme(kestrava::style::Theme::from_name(theme));
@@ -219,6 +271,19 @@ void popout_picture(const std::string& name, std::uint64_t user, const std::stri
              ASSERT_TRUE(app.profiles().popout) << "the pop-out stays open";
              EXPECT_TRUE(app.cached_profile(discord::model::Id(user), std::nullopt)) << "the profile was asked for and came";
              window_test::write_png(window, "kestrava-profile-popout-" + name + ".png");
+             const Rgb banner = pixel_at(window, kBannerX, kBannerY);
+             EXPECT_TRUE(near(banner, rgb_of(look.banner)))
+                 << "banner " << banner[0] << "," << banner[1] << "," << banner[2];
+             const Rgb button = pixel_at(window, kFriendX, kFriendY);
+             if (look.friend_button) EXPECT_TRUE(darker(button, banner)) << "a friend button left of More";
+             else EXPECT_TRUE(near(button, banner)) << "no friend button left of More";
+             if (look.light) {
+                 const Rgb margin = pixel_at(window, kMarginX, kMarginY);
+                 const int sum = margin[0] + margin[1] + margin[2];
+                 if (*look.light) EXPECT_GT(sum, 3 * 200) << "a light card";
+                 else EXPECT_LT(sum, 3 * 80) << "a dark card";
+             }
+             EXPECT_EQ(accent_on_name_row(window, theme), look.app_tag) << "the APP tag after the name";
          }},
     }, {
         // The demo answers a profile after a real-time delay; the card fills in with it.
@@ -226,10 +291,330 @@ void popout_picture(const std::string& name, std::uint64_t user, const std::stri
     });
 }
 
-TEST(ProfileHostsWindow, PopoutOfAPersonDark) { popout_picture("1001-dark", 1001, "dark", false); }
-TEST(ProfileHostsWindow, PopoutOfAPersonLight) { popout_picture("1001-light", 1001, "light", false); }
-TEST(ProfileHostsWindow, PopoutOfTheBot) { popout_picture("1004-dark", 1004, "dark", false); }
-TEST(ProfileHostsWindow, PopoutOfAThemedProfile) { popout_picture("themed", 1002, "dark", true); }
+// The demo's accent colours: Marlow's orange, the bot's green; a themed
+// profile's banner is its primary colour. Marlow is a friend, the bot gets
+// no friend button but its APP tag.
+TEST(ProfileHostsWindow, PopoutOfAPersonDark) {
+    popout_picture("1001-dark", 1001, "dark", false, {.banner = 0xE8590C, .friend_button = true, .light = false, .app_tag = false});
+}
+TEST(ProfileHostsWindow, PopoutOfAPersonLight) {
+    popout_picture("1001-light", 1001, "light", false, {.banner = 0xE8590C, .friend_button = true, .light = true, .app_tag = false});
+}
+TEST(ProfileHostsWindow, PopoutOfTheBot) {
+    popout_picture("1004-dark", 1004, "dark", false, {.banner = 0x57F287, .friend_button = false, .light = false, .app_tag = true});
+}
+TEST(ProfileHostsWindow, PopoutOfAThemedProfile) {
+    popout_picture("themed", 1002, "dark", true, {.banner = 0x5865F2, .friend_button = true, .light = std::nullopt, .app_tag = false});
+}
+
+// My own pop-out: "Add Status" in the bubble beside the avatar (no status is
+// set) and no friend button left of More.
+TEST(ProfileHostsWindow, TheOwnCardShowsAddStatusAndNoFriendButton) {
+    run_demo("popout-own", {
+        {1, [](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.store().custom_status.reset();
+             kestrava::app::open_user_popout(app, *app.store().me, std::nullopt, {420, 90});
+         }},
+        {40, [](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().popout);
+             window_test::write_png(window, "kestrava-profile-popout-own.png");
+             EXPECT_TRUE(near(pixel_at(window, kFriendX, kFriendY), pixel_at(window, kBannerX, kBannerY)))
+                 << "no friend button on my own card";
+             // The bubble starts 105 right of the banner's left, 98 below its top; its text 13 and 9 in.
+             const float ppp = window.pixels_per_point();
+             EXPECT_TRUE(window_test::letters_in_columns(window.read_pixels(), static_cast<int>(538 * ppp),
+                                                         static_cast<int>(700 * ppp), static_cast<int>(190 * ppp),
+                                                         static_cast<int>(220 * ppp)))
+                 << "\"Add Status\" in the bubble";
+         }},
+    }, {
+        {34, [](const App& app) { return app.cached_profile(app.store().me->id, std::nullopt) != nullptr; }},
+    });
+}
+
+// A person whose profile has no accent colour (the request stood, then they
+// were blocked, then nothing): the banner takes their avatar's measured
+// colour; the button shows a sent request inert, none for a blocked user,
+// and "Add Friend" sends a request.
+TEST(ProfileHostsWindow, TheFriendButtonFollowsWhereIStandWithThem) {
+    using discord::model::RelationshipType;
+    const discord::model::Id cid(1003);
+    const auto relate = [cid](App& app, std::optional<RelationshipType> type) {
+        if (!type) {
+            app.store().relationships.erase(cid);
+            return;
+        }
+        discord::model::Relationship relationship;
+        relationship.id = cid;
+        relationship.type = *type;
+        relationship.user = app.store().users.at(cid);
+        app.store().relationships.insert_or_assign(cid, relationship);
+    };
+    const auto over_button = [](Window& window) {
+        SDL_WarpMouseInWindow(window.sdl(), kFriendCentreX, kFriendCentreY);
+        nudge(kFriendCentreX, kFriendCentreY);
+    };
+    Rgb banner{}, avatar{};
+    bool sent_drawn = false, sent_hand = true, sent_inert = false, blocked_hidden = false, blocked_inert = false,
+         added = false;
+    run_demo("profile-friend-button", {
+        {1, [&](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             auto profile = fixture_profile(app, 1003);
+             app.profile_data().map.store({cid, std::nullopt}, std::move(profile));
+             relate(app, RelationshipType::outgoing_request);
+             kestrava::app::open_user_popout(app, app.store().users.at(cid), std::nullopt, {420, 90});
+         }},
+        {30, [&](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().popout);
+             window_test::write_png(window, "kestrava-profile-friend-sent.png");
+             banner = pixel_at(window, kBannerX, kBannerY);
+             if (const auto measured = kestrava::palette::cached_color(app.store().users.at(cid).avatar_or_default(128)))
+                 avatar = {(*measured)[0], (*measured)[1], (*measured)[2]};
+             sent_drawn = darker(pixel_at(window, kFriendX, kFriendY), banner);
+             over_button(window);
+         }},
+        {32, [&](Window&, App&) {
+             sent_hand = ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand;
+             window_test::click_in_one_batch(kFriendCentreX, kFriendCentreY);
+         }},
+        {36, [&](Window&, App& app) {
+             sent_inert = !app.profiles().pending_friend_changes.contains(cid) && app.profiles().popout;
+             relate(app, RelationshipType::blocked);
+         }},
+        {40, [&](Window& window, App&) {
+             window_test::write_png(window, "kestrava-profile-friend-blocked.png");
+             blocked_hidden = near(pixel_at(window, kFriendX, kFriendY), banner);
+             window_test::click_in_one_batch(kFriendCentreX, kFriendCentreY);
+         }},
+        {44, [&](Window&, App& app) {
+             blocked_inert = !app.profiles().pending_friend_changes.contains(cid) && app.profiles().popout;
+             relate(app, std::nullopt);
+         }},
+        {48, [&](Window&, App&) { window_test::click_in_one_batch(kFriendCentreX, kFriendCentreY); }},
+        {52, [&](Window&, App& app) {
+             added = app.profiles().pending_friend_changes.contains(cid) ||
+                     app.store().relationships.find(cid) != app.store().relationships.end();
+         }},
+    });
+    EXPECT_NE(avatar, (Rgb{0, 0, 0})) << "the avatar was measured";
+    EXPECT_TRUE(near(banner, avatar)) << "the banner in the avatar's colour";
+    EXPECT_FALSE(near(banner, rgb_of(0x1E1F22)));
+    EXPECT_TRUE(sent_drawn) << "a sent request keeps its button";
+    EXPECT_FALSE(sent_hand) << "an inert button shows no pointing hand";
+    EXPECT_TRUE(sent_inert) << "a click on \"Friend Request Sent\" sends nothing";
+    EXPECT_TRUE(blocked_hidden) << "a blocked user has no friend button";
+    EXPECT_TRUE(blocked_inert);
+    EXPECT_TRUE(added) << "\"Add Friend\" sends a request";
+}
+
+// A click where a person points: the pointer moves there first (the toolkit
+// reads it from SDL's own state), then the press and release.
+void point_and_click(Window& window, int x, int y) {
+    SDL_WarpMouseInWindow(window.sdl(), x, y);
+    nudge(x, y);
+    window_test::click_in_one_batch(x, y);
+}
+
+// The name and "View Full Profile" in the More menu ask for the full
+// profile; while none is drawn the card stays open.
+TEST(ProfileHostsWindow, TheFullProfileIsAskedForAndTheCardStays) {
+    const discord::model::Id marlow(1001);
+    bool by_name = false, menu_open = false, by_menu = false;
+    run_demo("profile-full-asked", {
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.profile_data().map.store({marlow, std::nullopt}, fixture_profile(app, 1001));
+             kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 90});
+         }},
+        {20, [](Window& window, App&) { point_and_click(window, 470, kNameRowY); }},
+        {24, [&](Window& window, App& app) {
+             const auto& full = app.profile_data().full_profile;
+             by_name = full && full->user.id == marlow && app.profiles().popout;
+             app.profile_data().full_profile.reset();
+             point_and_click(window, 692, 114);  // More
+         }},
+        {30, [&](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-profile-more-menu.png");
+             menu_open = app.profiles().menu.has_value();
+             // "View Full Profile": the first row, below the menu's 8-point margin.
+             if (const auto menu = window_test::area_rect("##profile_more"))
+                 point_and_click(window, static_cast<int>(menu->x + 40), static_cast<int>(menu->y + 8 + 16));
+         }},
+        {34, [&](Window&, App& app) {
+             const auto& full = app.profile_data().full_profile;
+             by_menu = full && full->user.id == marlow && full->section == 255 && !app.profiles().menu &&
+                       app.profiles().popout;
+         }},
+    });
+    EXPECT_TRUE(by_name) << "a click on the name asks for the full profile and keeps the card";
+    EXPECT_TRUE(menu_open);
+    EXPECT_TRUE(by_menu) << "\"View Full Profile\" does the same and closes the menu";
+}
+
+// A failed profile load says so under the user name; until an answer comes
+// three bars stand in its place.
+TEST(ProfileHostsWindow, AFailedProfileLoadSaysSo) {
+    const discord::model::Id marlow(1001);
+    bool said = false;
+    run_demo("profile-load-failed", {
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.profile_data().map.store({marlow, std::nullopt}, std::unexpected(std::string("Service unavailable")));
+             kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 90});
+         }},
+        {30, [&](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().popout);
+             window_test::write_png(window, "kestrava-profile-load-failed.png");
+             const float ppp = window.pixels_per_point();
+             // Below the name (242 to 266) and the user name's row (24 high).
+             said = window_test::letters_in_columns(window.read_pixels(), static_cast<int>(436 * ppp),
+                                                    static_cast<int>(700 * ppp), static_cast<int>(292 * ppp),
+                                                    static_cast<int>(306 * ppp));
+         }},
+    });
+    EXPECT_TRUE(said) << "\"Couldn't load the full profile\" under the user name";
+}
+
+// Asked for and not answered yet: three faint bars under the user name
+// stand for the profile (the first 0.62 of the body wide, the card's own
+// fill beyond it).
+TEST(ProfileHostsWindow, AProfileStillLoadingShowsThreeBars) {
+    const discord::model::Id sorrel(1002);
+    int bar_rows = 0;
+    run_demo("profile-loading", {
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.profile_data().map.claim({sorrel, std::nullopt});  // asked for, its answer never comes
+             kestrava::app::open_user_popout(app, app.store().users.at(sorrel), std::nullopt, {420, 90});
+         }},
+        {30, [&](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().popout);
+             ASSERT_FALSE(app.cached_profile(sorrel, std::nullopt));
+             window_test::write_png(window, "kestrava-profile-loading.png");
+             for (int y = 296; y < 380; ++y) {
+                 const Rgb bar = pixel_at(window, 450, y), card = pixel_at(window, 690, y);
+                 bar_rows += bar[0] - card[0] >= 6 && bar[1] - card[1] >= 6 && bar[2] - card[2] >= 6;
+             }
+         }},
+    });
+    EXPECT_GE(bar_rows, 3 * 10) << "three bars 12 points high";
+    EXPECT_LE(bar_rows, 3 * 12 + 3);
+}
+
+// A card taller than the screen leaves room for scrolls its body: the
+// pop-out stays on the screen and the wheel moves the body.
+TEST(ProfileHostsWindow, ATallPopoutScrollsItsBody) {
+    const discord::model::Id marlow(1001);
+    std::optional<ImVec4> card, body;
+    ImVec2 screen{0, 0};
+    float scrolled = 0;
+    run_demo("profile-tall", {
+        {1, [=](Window& window, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.profile_data().map.store({marlow, std::nullopt}, fixture_profile(app, 1001));
+             std::vector<discord::model::Activity> games;
+             for (int i = 0; i < 10; ++i) {
+                 discord::model::Activity game;
+                 game.type = discord::model::ActivityType::playing;
+                 game.name = "Harbour Chess " + std::to_string(i);
+                 game.details = "Move " + std::to_string(i);
+                 games.push_back(game);
+             }
+             app.store().presences[marlow] = {.status = "online", .activities = games, .client_status = {}};
+             kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 90});
+             SDL_WarpMouseInWindow(window.sdl(), 560, 400);
+         }},
+        {30, [&](Window& window, App&) {
+             window_test::write_png(window, "kestrava-profile-tall.png");
+             card = window_test::area_rect("##user_popout");
+             screen = ImGui::GetIO().DisplaySize;
+             body = window_test::panel_rect("profile_popout_body");
+             SDL_WarpMouseInWindow(window.sdl(), 560, 400);
+             nudge(560, 400);
+             SDL_Event wheel{};
+             wheel.type = SDL_MOUSEWHEEL;
+             wheel.wheel.y = -3;
+             SDL_PushEvent(&wheel);
+         }},
+        {36, [&](Window& window, App&) {
+             for (const ImGuiWindow* shown : GImGui->Windows)
+                 if (shown->Active && std::string_view(shown->Name).contains("profile_popout_body")) scrolled = shown->Scroll.y;
+             window_test::write_png(window, "kestrava-profile-tall-scrolled.png");
+         }},
+    });
+    ASSERT_TRUE(card && body);
+    EXPECT_GE(card->y, 8);
+    EXPECT_LE(card->w, screen.y - 8) << "the card ends above the screen's bottom";
+    EXPECT_LT(body->w, card->w - 46) << "the message box below the body";
+    EXPECT_GT(scrolled, 0) << "the wheel scrolls the body";
+}
+
+// The emoji button at the message box's end hands the box the keyboard:
+// what is typed next lands in it.
+TEST(ProfileHostsWindow, TheMessageBoxEmojiButtonTakesTheKeyboard) {
+    const discord::model::Id marlow(1001);
+    SDL_Point pointer{0, 0};
+    int aimed = 0;
+    bool typed = false;
+    const Step aim = [&](Window& window, App&) {
+        if (aimed) return;
+        if (ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand && pointer.y) {
+            aimed = ImGui::GetFrameCount();
+            return;
+        }
+        const auto card = window_test::area_rect("##user_popout");
+        if (!card) return;
+        // Up the column of the button's centre (28 in from the box's right) from the card's bottom.
+        pointer = {static_cast<int>(card->z) - 16 - 28, pointer.y ? pointer.y - 3 : static_cast<int>(card->w) - 4};
+        SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
+        nudge(pointer.x, pointer.y);
+    };
+    std::map<int, Step> steps{
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.profile_data().map.store({marlow, std::nullopt}, fixture_profile(app, 1001));
+             kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 90});
+         }}};
+    for (int frame = 20; frame < 60; ++frame) steps[frame] = aim;
+    steps[60] = [&](Window&, App&) {
+        if (aimed) window_test::click_in_one_batch(pointer.x, pointer.y);
+    };
+    steps[63] = [](Window&, App&) { window_test::type_like_a_person("hi"); };
+    steps[70] = [&](Window& window, App& app) {
+        window_test::write_png(window, "kestrava-profile-message-box.png");
+        typed = app.profiles().popout_text == "hi";
+    };
+    run_demo("profile-emoji-button", steps);
+    EXPECT_GT(aimed, 0) << "the box has a button that shows the pointing hand";
+    EXPECT_TRUE(typed) << "typing after the button's click fills the message box";
+}
+
+// The More menu of the card beside a direct message opens inside the window.
+TEST(ProfileHostsWindow, TheDirectMessagePanelsMoreMenuStaysOnScreen) {
+    std::optional<ImVec4> menu;
+    float screen_width = 0;
+    run_demo("dm-profile-more", {
+        {1, [](Window&, App& app) {
+             const auto channel = app.dm_channel_with(discord::model::Id(1001));
+             ASSERT_TRUE(channel);
+             app.select_channel(*channel);
+         }},
+        {30, [](Window& window, App&) {
+             // More: 10 in from the panel's right and top, 32 square.
+             if (const auto panel = window_test::panel_rect("##dm_profile_card"))
+                 point_and_click(window, static_cast<int>(panel->z) - 26, static_cast<int>(panel->y) + 26);
+         }},
+        {40, [&](Window& window, App&) {
+             window_test::write_png(window, "kestrava-dm-profile-more.png");
+             menu = window_test::area_rect("##profile_more");
+             screen_width = ImGui::GetIO().DisplaySize.x;
+         }},
+    });
+    ASSERT_TRUE(menu) << "More opened the menu";
+    EXPECT_LE(menu->z, screen_width - 8) << "inside the window's right edge";
+}
 
 // A bot's "Add App" opens its authorisation page through the link guard,
 // which opens the service's own pages at once.

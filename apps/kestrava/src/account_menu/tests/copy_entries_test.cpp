@@ -23,5 +23,20 @@ TEST(CopyEntries, PlainIdsLinksAndTheBannerOnlyWhenThereIsOne) {
     EXPECT_EQ(with_banner[3].notice, "Banner link copied.");
 }
 
+// Without a picture of their own there is no avatar link; an animated one is
+// copied as its ".gif".
+TEST(CopyEntries, TheAvatarLinkOnlyForAnAvatarOfTheirOwn) {
+    discord::model::User user;
+    user.id = discord::model::Id(80351110224678912ULL);
+    user.username = "nelly";
+    const auto plain = copy_entries(user, std::nullopt);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[1].notice, "Profile link copied.");
+    user.avatar = "a_1234";
+    const auto animated = copy_entries(user, std::nullopt);
+    ASSERT_EQ(animated.size(), 3u);
+    EXPECT_EQ(animated[2].text, "https://cdn.discordapp.com/avatars/80351110224678912/a_1234.gif?size=1024");
+}
+
 }  // namespace
 }  // namespace kestrava::account_menu

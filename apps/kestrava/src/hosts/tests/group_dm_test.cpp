@@ -85,12 +85,12 @@ TEST_F(GroupDm, SubmitAddsToAGroupOrStartsANewOne) {
     EXPECT_EQ(from_dm.users, (std::vector<Id>{Id(2), Id(1)})) << "the old recipient, then the chosen";
     EXPECT_EQ(boost::json::serialize(group_create_body(from_dm.users)), R"({"recipients":["2","1"]})");
 
-    // A pick whose user is no longer known is still sent, in its place.
-    EXPECT_EQ(group_submit(store, {.target = Id(902), .selected = {Id(77), Id(4)}}).users,
-              (std::vector<Id>{Id(77), Id(4)}));
-    EXPECT_EQ(group_submit(store, {.target = Id(902), .selected = {Id(77)}}).kind, GroupSubmit::Kind::add);
-    EXPECT_EQ(group_submit(store, {.target = std::nullopt, .selected = {Id(77), Id(1)}}).users,
-              (std::vector<Id>{Id(77), Id(1)}));
+    // A pick whose user the store no longer knows shows no chip and no row:
+    // it takes no seat and is not sent.
+    EXPECT_EQ(shown_picks(store, {.target = Id(902), .selected = {Id(77), Id(4)}}), (std::vector<Id>{Id(4)}));
+    EXPECT_EQ(group_submit(store, {.target = Id(902), .selected = {Id(77), Id(4)}}).users, (std::vector<Id>{Id(4)}));
+    EXPECT_EQ(group_submit(store, {.target = Id(902), .selected = {Id(77)}}).kind, GroupSubmit::Kind::close);
+    EXPECT_EQ(group_submit(store, {.target = std::nullopt, .selected = {Id(77), Id(1)}}).users, (std::vector<Id>{Id(1)}));
 }
 
 // The header names what the dialog was opened on and the room left, with

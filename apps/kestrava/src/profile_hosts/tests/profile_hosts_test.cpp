@@ -140,12 +140,15 @@ TEST(ProfileMoreMenu, RowsFollowWhoTheyAre) {
         bool own, bot, blocked, ignored, invites;
         std::vector<Row> rows;
     } cases[] = {
-        {"a bot", false, true, false, false, true, {Row::block, Row::separator, Row::copy_info}},
-        {"myself", true, false, false, false, true, {Row::share_profile, Row::separator, Row::copy_info}},
+        {"a bot", false, true, false, false, true,
+         {Row::view_full_profile, Row::separator, Row::block, Row::separator, Row::copy_info}},
+        {"myself", true, false, false, false, true,
+         {Row::view_full_profile, Row::share_profile, Row::separator, Row::copy_info}},
         {"blocked", false, false, true, true, false,
-         {Row::share_profile, Row::separator, Row::unblock, Row::separator, Row::copy_info}},
+         {Row::view_full_profile, Row::share_profile, Row::separator, Row::unblock, Row::separator, Row::copy_info}},
         {"ignored, with servers to invite to", false, false, false, true, true,
-         {Row::share_profile, Row::invite, Row::separator, Row::unignore, Row::block, Row::separator, Row::copy_info}},
+         {Row::view_full_profile, Row::share_profile, Row::invite, Row::separator, Row::unignore, Row::block,
+          Row::separator, Row::copy_info}},
     };
     for (const auto& c : cases) EXPECT_EQ(menu_rows(c.own, c.bot, c.blocked, c.ignored, c.invites), c.rows) << c.who;
 }

@@ -31,6 +31,19 @@ TEST(ProfileCardBubble, SizesFollowTheEmojiAndTheRows) {
     EXPECT_EQ(profile::bubble_wrap_width(50, true, true), 40);
 }
 
+// A bio keeps at most 54 points; only one higher than 55 gets "View Full Bio".
+TEST(ProfileCardBio, ClippedAt54AndTheLinkPast55) {
+    const struct {
+        float content, shown;
+        bool link;
+    } cases[] = {{30, 30, false}, {54, 54, false}, {55, 54, false}, {55.5f, 54, true}, {200, 54, true}};
+    for (const auto& c : cases) {
+        const auto clip = profile::bio_clip(c.content);
+        EXPECT_EQ(clip.shown, c.shown) << c.content;
+        EXPECT_EQ(clip.view_full, c.link) << c.content;
+    }
+}
+
 TEST(ProfileCardBanner, TheFirstColourFoundWins) {
     discord::model::UserProfile profile;
     EXPECT_EQ(profile::banner_colour(nullptr, true, 0x123456), 0x123456u) << "no profile: the avatar's";
