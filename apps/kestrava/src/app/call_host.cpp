@@ -75,7 +75,9 @@ public:
     void show_call(std::optional<call::ShownCall> call) override {
         auto& frame = app_.shell_layout().call;
         if (!call) frame.reset();
-        else frame = CallFrame{.channel = call->channel, .connected = call->connected, .started = call->started};
+        else
+            frame = CallFrame{
+                .channel = call->channel, .connected = call->connected, .started = call->started, .stage = call->stage};
     }
     bool call_timer_plugin() const override { return app_.shell_layout().call_timer_plugin; }
 

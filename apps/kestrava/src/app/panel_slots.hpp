@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/panel_actions.hpp"
 #include "discord/model/id.hpp"
@@ -59,6 +60,7 @@ struct CallFrame {
     discord::model::Id channel;
     bool connected = false;
     std::optional<std::chrono::steady_clock::time_point> started;
+    std::string stage;  // the voice engine's last state word, empty after joining
 };
 
 // The server page the channel list opened in the main area: its server, its

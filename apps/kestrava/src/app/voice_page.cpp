@@ -76,18 +76,10 @@ void side_chat(App& app, const PanelFrame& frame, const ChatHost& chat, const la
     if (close) state.voice_chat_open = false;
 }
 
-// The watched stream's line in the page's header, between the channel's
-// name with the call's time and the header's buttons.
-void stream_header_line(App& app, const PanelFrame& frame, const pages::VoiceViewInputs& in, const layout::Rect& rect,
-                        Id channel, std::optional<Id> guild) {
+// The watched stream of this channel the page shows, if any.
+const hosts::WatchedStream* page_stream(App& app, Id channel) {
     const auto* stream = call_ui::shown_watched_stream(app);
-    if (!stream || stream->channel_id != channel.get()) return;
-    float left = rect.x0 + 42 + ui::measure(in.channel_name, ui::family_font("bold", 16)).x;
-    if (in.call_seconds) left += 22 + ui::measure(pages::call_elapsed_text(*in.call_seconds), ui::default_font(13)).x;
-    const int buttons = (in.permissions & pages::kCreateInstantInvite) ? 2 : 1;
-    const float right = rect.x1 - 12 - 40.0f * static_cast<float>(buttons) - 8;
-    call_ui::stream_header(app, frame.theme, guild, channel, left + 16, right, rect.y0 + 24,
-                           {.streamer = stream->streamer, .viewers = stream->viewer_ids, .show_channel_glyph = true});
+    return stream && stream->channel_id == channel.get() ? stream : nullptr;
 }
 
 }  // namespace
@@ -99,27 +91,37 @@ void voice_page(App& app, const PanelFrame& frame, const ChatHost& chat, const l
     const std::optional<Id> guild = found == store.channels.end() ? std::nullopt : found->second.guild_id;
     auto& state = app.guild_pages();
     const auto& call = app.shell_layout().call;
+    const auto* stream = page_stream(app, channel_id);
     pages::VoiceViewInputs in{.theme = frame.theme,
                               .channel_name = channel_name(store, channel_id),
                               .permissions = guild ? store.guild_permissions(*guild) : 0,
                               .in_this_call = call && call->channel == channel_id,
+                              .page_stream = stream != nullptr,
                               .chat_open = state.voice_chat_open,
                               .occupants = occupants_of(store, channel_id)};
-    if (in.in_this_call && call->started)
-        in.call_seconds = std::chrono::duration_cast<std::chrono::seconds>(app.now() - *call->started).count();
+    if (in.in_this_call) {
+        in.call_state_word = call->stage;
+        if (call->started)
+            in.call_seconds = std::chrono::duration_cast<std::chrono::seconds>(app.now() - *call->started).count();
+    }
     if (call && call->channel != channel_id) in.other_call_channel = channel_name(store, call->channel);
+    const bool can_invite = (in.permissions & pages::kCreateInstantInvite) != 0;
 
     pages::VoiceViewOutputs out;
     pages::voice_channel_view(in, rect, out);
     if (out.tiles) {
         const call_ui::Box area = call_ui::stream_viewer(
             app, frame.theme.text_normal, {out.tiles->x0, out.tiles->y0, out.tiles->x1, out.tiles->y1});
-        if (call_ui::video_grid(app, frame.theme, area, channel_id, guild, true).invite) out.invite = true;
+        if (call_ui::video_grid(app, frame.theme, area, channel_id, guild, can_invite && !stream).invite)
+            out.invite = true;
     }
-    if (in.in_this_call) stream_header_line(app, frame, in, rect, channel_id, guild);
+    if (stream)
+        call_ui::stream_header(app, frame.theme, guild, channel_id, out.name_right, out.buttons_edge, rect.y0 + 24,
+                               {.streamer = stream->streamer, .viewers = stream->viewer_ids, .show_channel_glyph = true});
     if (out.control_bar)
         call_ui::control_bar(app, frame.theme,
-                             {out.control_bar->x0, out.control_bar->y0, out.control_bar->x1, out.control_bar->y1}, false);
+                             {out.control_bar->x0, out.control_bar->y0, out.control_bar->x1, out.control_bar->y1},
+                             can_invite);
     if (out.chat) side_chat(app, frame, chat, *out.chat);
     if (out.toggle_chat) state.voice_chat_open = !state.voice_chat_open;
     if (out.join && app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel_id);

@@ -35,6 +35,7 @@ struct ShownCall {
     Id channel;
     bool connected = false;
     std::optional<Instant> started;
+    std::string stage;  // the voice engine's last state word
 };
 
 class Host {

@@ -183,7 +183,8 @@ void publish_call(call::Host& host) {
         host.show_call(std::nullopt);
         return;
     }
-    host.show_call(ShownCall{.channel = call->channel, .connected = call->connected, .started = call->first_connected_at});
+    host.show_call(ShownCall{.channel = call->channel, .connected = call->connected, .started = call->first_connected_at,
+                             .stage = call->stage});
 }
 
 void note_user_activity() { backend::activity_clock().note_activity(backend::wall_clock_ms()); }

@@ -34,7 +34,9 @@ void voice_header(const VoiceViewInputs& in, const layout::Rect& page, VoiceView
     if (call_header_button(edge, cy, theme, "call_header_chat", "\uE8BD", in.chat_open,
                            in.chat_open ? i18n::tr("Hide Chat") : i18n::tr("Show Chat")))
         out.toggle_chat = true;
-    if (in.in_this_call) {
+    out.name_right = name.z;
+    out.buttons_edge = edge;
+    if (in.in_this_call && !in.page_stream) {
         const bool connected = in.call_seconds.has_value();
         const std::string text = connected ? call_elapsed_text(*in.call_seconds) : connecting_text(in.call_state_word);
         list.AddCircleFilled({name.z + 12, cy}, 2, ui::imgui(theme.text_muted));

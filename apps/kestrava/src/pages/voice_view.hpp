@@ -29,7 +29,8 @@ struct VoiceViewInputs {
     std::uint64_t permissions = 0;  // the server's base permissions; 0 without a server
     bool in_this_call = false;
     std::optional<std::int64_t> call_seconds{};  // since the first connection
-    std::string call_state_word{};
+    std::string call_state_word{};  // the voice engine's last state word; empty after joining
+    bool page_stream = false;        // a watched stream of this channel takes the header's middle
     std::optional<std::string> other_call_channel{};  // the name of the channel of a call elsewhere
     bool chat_open = false;
     std::vector<VoiceOccupant> occupants{};
@@ -39,6 +40,9 @@ struct VoiceViewOutputs {
     bool join = false;
     bool toggle_chat = false;
     bool invite = false;
+    // The header's span between the channel's name and its buttons.
+    float name_right = 0;
+    float buttons_edge = 0;
     // Where the call's tiles and its control bar go while in the call.
     std::optional<layout::Rect> tiles{};
     std::optional<layout::Rect> control_bar{};

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -124,6 +125,98 @@ TEST(WindowCallViews, TheVoicePageShowsTheCallAsTilesAndAClickFocusesACamera) {
     EXPECT_FALSE(name_cut) << "a participant's name runs into its icons";
 }
 
+// The right end of the lit text in the page header's middle (between the
+// voice glyph and the buttons), in points from the window's left.
+int header_text_end(Window& window, const ImVec4& page) {
+    const auto image = window.read_pixels();
+    for (int x = static_cast<int>(page.z) - 100; x > static_cast<int>(page.x) + 42; --x)
+        for (int y = static_cast<int>(page.y) + 16; y < static_cast<int>(page.y) + 32; ++y) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            if (p[0] + p[1] + p[2] > 3 * 90) return x;
+        }
+    return 0;
+}
+
+// Without the server's invite permission (bit 0x1 of the base permissions).
+void take_the_invite_permission(App& app) {
+    auto& store = app.store();
+    const Id guild = *store.channels.at(kDemoVoice).guild_id;
+    auto& record = store.guilds.at(guild);
+    record.owner_id = Id(1001);
+    for (auto& role : record.roles) role.permissions = "1024";  // View Channel only
+    store.my_roles[guild] = {};
+}
+
+// While the call connects, the header names its stage: "Connecting…", then
+// "Connecting (network)…" while the network is discovered and "Securing…"
+// while the call is secured. Invite to Voice is in the control bar with the
+// server's invite permission; without it neither the bar nor the header offer
+// it (the header's last button is then the chat's).
+TEST(WindowCallViews, TheHeaderNamesTheCallsStageAndInviteNeedsThePermission) {
+    std::optional<kestrava::call_ui::Box> bar;
+    kestrava::call_ui::set_control_bar_hook([&](const kestrava::call_ui::Box& box) { bar = box; });
+    std::optional<ImVec4> page;
+    int connecting = 0, network = 0, securing = 0;
+    bool invite_from_bar = false, none_without_permission = true, chat_from_last_button = false;
+    window_test::run_in_channel("kestrava-call-header", kGeneral, [&](Window& window, App& app, int frame) {
+        const auto stage = [&](const char* word) {
+            app.voice_call().current->stage = word;
+            kestrava::call::publish_call(app);
+        };
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            const auto now = app.now();
+            app.voice_call().current = kestrava::call::new_call(app.store().channels.at(kDemoVoice).guild_id,
+                                                                kDemoVoice, now, app.store().session_id);
+            kestrava::call::publish_call(app);
+        }
+        if (frame == 8) {
+            page = window_test::area_rect("##main_area");
+            if (!page) return false;
+            connecting = header_text_end(window, *page);
+            window_test::write_png(window, "kestrava-call-connecting.png");
+            stage("discovering");
+        }
+        if (frame == 12) {
+            network = header_text_end(window, *page);
+            window_test::write_png(window, "kestrava-call-discovering.png");
+            stage("securing");
+        }
+        if (frame == 16) {
+            securing = header_text_end(window, *page);
+            window_test::write_png(window, "kestrava-call-securing.png");
+            if (bar) click_at(window, bar->x0 + 28, (bar->y0 + bar->y1) / 2);
+        }
+        if (frame == 22) {
+            invite_from_bar = app.nav_panels().invite_dialog.has_value();
+            app.nav_panels().invite_dialog.reset();
+            take_the_invite_permission(app);
+        }
+        if (frame == 28) {
+            window_test::write_png(window, "kestrava-call-no-invite.png");
+            if (bar) click_at(window, bar->x0 + 28, (bar->y0 + bar->y1) / 2);
+        }
+        if (frame == 32) {
+            none_without_permission = !app.nav_panels().invite_dialog;
+            // The header's rightmost button: the invite's with the permission, the chat's without.
+            click_at(window, page->z - 12 - 17, page->y + 24);
+        }
+        if (frame == 36) {
+            none_without_permission = none_without_permission && !app.nav_panels().invite_dialog;
+            chat_from_last_button = app.guild_pages().voice_chat_open;
+            return false;
+        }
+        return true;
+    });
+    kestrava::call_ui::set_control_bar_hook({});
+    ASSERT_TRUE(page);
+    EXPECT_GT(network, connecting + 30) << "\"Connecting (network)…\" is longer than \"Connecting…\"";
+    EXPECT_LT(securing, connecting - 5) << "\"Securing…\" is shorter than \"Connecting…\"";
+    EXPECT_TRUE(invite_from_bar) << "the control bar offers Invite with the permission";
+    EXPECT_TRUE(none_without_permission) << "no invite without the permission";
+    EXPECT_TRUE(chat_from_last_button) << "the header's only button left is the chat's";
+}
+
 TEST(WindowCallViews, ACrowdedChannelScrollsAndBuildsOnlyItsVisibleRows) {
     std::optional<kestrava::call_ui::GridResult> grid;
     kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
@@ -196,6 +289,7 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     bool uploaded = false, full = false, left_on_escape = false, stays_with_menu = false, menu_open = false;
     bool covers_window = false, opaque_bars = false;
     float grid_top = 0;
+    int call_time_green = 0;
     window_test::run_in_channel("kestrava-call-stream", kGeneral, [&](Window& window, App& app, int frame) {
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         const int w = static_cast<int>(display.x), h = static_cast<int>(display.y);
@@ -211,7 +305,18 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
             if (grid && !grid->shown.empty()) grid_top = grid->shown.front().second.y0;
             window_test::nudge(w / 2, h / 3);  // over the video: its info panel and close button
         }
-        if (frame == 16) window_test::write_png(window, "kestrava-call-stream-viewer.png");
+        if (frame == 16) {
+            window_test::write_png(window, "kestrava-call-stream-viewer.png");
+            // The call time's green (#4CB59B) in the header, where it overlapped the stream's line.
+            if (const auto page = window_test::area_rect("##main_area")) {
+                const auto image = window.read_pixels();
+                for (int x = static_cast<int>(page->x); x < static_cast<int>(page->z); ++x)
+                    for (int y = static_cast<int>(page->y) + 14; y < static_cast<int>(page->y) + 34; ++y) {
+                        const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+                        call_time_green += std::abs(p[0] - 76) < 14 && std::abs(p[1] - 181) < 14 && std::abs(p[2] - 155) < 14;
+                    }
+            }
+        }
         if (frame == 18) click_at(window, static_cast<float>(w) / 2, static_cast<float>(h) / 3);
         if (frame == 19) click_at(window, static_cast<float>(w) / 2, static_cast<float>(h) / 3);
         if (frame == 30) {
@@ -249,6 +354,7 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     kestrava::call_ui::set_grid_hook({});
     EXPECT_TRUE(uploaded) << "the session's picture became the stream's texture";
     EXPECT_GT(grid_top, 300) << "the grid stands in the strip below the viewer";
+    EXPECT_LT(call_time_green, 5) << "with the stream's line in the header, no call time under it";
     EXPECT_TRUE(full) << "a double click on the video fills the screen";
     EXPECT_TRUE(covers_window) << "the frame is laid out at the size it is drawn";
     EXPECT_TRUE(opaque_bars) << "letterboxed on opaque black from the first frame";
