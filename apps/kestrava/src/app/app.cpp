@@ -439,17 +439,24 @@ void App::save_prefs() {
 
 namespace {
 
-// The shortcut whose overlay is not built yet: its keys stay with the
-// widgets rather than vanish without an effect.
-bool waits_for_its_target(shell::ShortcutAction action) {
-    return action == shell::ShortcutAction::shortcuts_overlay;
+// The sheet's pad of an arrow key: left, down, up, right; none for another key.
+std::optional<std::size_t> arrow_pad(shell::Key key) {
+    switch (key) {
+        case shell::Key::arrow_left: return 0;
+        case shell::Key::arrow_down: return 1;
+        case shell::Key::arrow_up: return 2;
+        case shell::Key::arrow_right: return 3;
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace
 
 bool App::take_shortcut(const shell::InputEvent& event) {
     const auto match = shell::match_shortcut(event, shortcuts_open_, signed_in_view_);
-    if (match.key_of && waits_for_its_target(*match.key_of)) return false;
+    // The overlay takes the arrow keys from the widgets and lights its pads with them.
+    if (const auto pad = arrow_pad(event.key); pad && event.is_key && (shortcuts_open_ || !event.pressed))
+        overlays_.shortcuts_sheet.arrow_held[*pad] = event.pressed && match.consumed;
     if (match.action) shortcut_actions_.push_back(*match.action);
     close_overlay_ = close_overlay_ || match.close_overlay;
     return match.consumed;
@@ -491,8 +498,9 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 break;
             case ShortcutAction::toggle_mute: call::toggle_self_mute(*this); break;
             case ShortcutAction::toggle_deafen: call::toggle_self_deafen(*this); break;
-            default:
-                // The overlay keeps its keys for the widgets (waits_for_its_target).
+            case ShortcutAction::shortcuts_overlay:
+                // Open, the sheet holds the keyboard as a modal dialog does.
+                if (!std::exchange(shortcuts_open_, !shortcuts_open_)) switcher_.query.reset();
                 break;
         }
     }

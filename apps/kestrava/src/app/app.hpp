@@ -208,6 +208,7 @@ public:
     // (the panels must not see it); its action runs in the next frame.
     bool take_shortcut(const shell::InputEvent& event);
     bool shortcuts_open() const { return shortcuts_open_; }
+    void close_shortcuts() { shortcuts_open_ = false; }
     // The interface thread's memory trims so far.
     const shell::MemoryTrimState& memory_state() const { return memory_.state(); }
     // What the user looks at.

@@ -364,6 +364,7 @@ void run_late_overlays(App& app, const FrameSteps& frame) {
     fullscreen_video_step(app, frame);
     file_drop_hint_step(app, frame);
     dropped_files_step(app, frame);
+    shortcuts_overlay_step(app, frame);
     link_warning_step(app, frame);
 }
 

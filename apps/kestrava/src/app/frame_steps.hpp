@@ -95,6 +95,7 @@ void dropped_files_step(App& app, const FrameSteps& frame);
 void spam_warnings_step(App& app, const FrameSteps& frame);
 // The links opened this frame pass the guard; a held one asks the user.
 void link_warning_step(App& app, const FrameSteps& frame);
+void shortcuts_overlay_step(App& app, const FrameSteps& frame);
 
 // The chat actions collected so far in this frame, carried out.
 void carry_out_chat_actions(App& app);

@@ -21,6 +21,7 @@
 #include "overlays/quest_video.hpp"
 #include "overlays/registry_batch.hpp"
 #include "overlays/server_popups.hpp"
+#include "overlays/shortcuts_overlay.hpp"
 #include "overlays/too_long.hpp"
 
 namespace kestrava::overlays {
@@ -52,6 +53,8 @@ struct OverlayState {
     bool too_long_held = false;
     // The call last written to last-call.json.
     LastCallRecord last_call;
+    // The keyboard shortcuts sheet's pads and scroll.
+    ShortcutsSheet shortcuts_sheet;
 
     void open_add_server() { add_server.emplace(); }
     // The server profile pop-up at `at`, or closed when open for that server;

@@ -129,7 +129,9 @@ bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float 
              PanelLook look;
              look.fill = colours.fill;
              look.border = colours.border;
-             if (!layout.shadow) look.shadow_alpha = 0;
+             look.shadow_offset = layout.shadow_offset;
+             look.shadow_blur = layout.shadow_blur;
+             look.shadow_alpha = layout.shadow ? layout.shadow_alpha : 0;
              paint_panel(list, min, {min.x + width, bottom}, look);
              list.ChannelsMerge();
          });

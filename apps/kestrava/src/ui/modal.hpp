@@ -64,6 +64,9 @@ struct ModalLayout {
     ImVec2 padding{0, 0};
     unsigned char backdrop_alpha = 170;  // the quest video's is darker
     bool shadow = true;                   // the link warning's panel has none
+    float shadow_offset = 8.0f;           // the shortcuts sheet's is smaller and fainter
+    float shadow_blur = 24.0f;
+    unsigned char shadow_alpha = 140;
 };
 
 // Backdrop ("id", "dim") and the dialog "id" of `width`; `content` draws the

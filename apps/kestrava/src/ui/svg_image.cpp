@@ -65,9 +65,23 @@ Id tinted_icon_id(std::string_view name, std::uint32_t colour, std::pair<std::si
 
 }  // namespace
 
+namespace {
+
+std::string svg_texture_key(std::string_view uri, std::pair<std::size_t, std::size_t> pixels) {
+    return "svg " + std::string(uri) + ' ' + std::to_string(pixels.first) + 'x' + std::to_string(pixels.second);
+}
+
+}  // namespace
+
+void forget_svg_image(std::string_view uri, ImVec2 size) {
+    const std::string key = svg_texture_key(uri, svg_pixel_size(size));
+    const auto made = context().memory().take<SvgTexture>(ImHashStr(key.c_str(), key.size()));
+    if (made && made->texture) context().textures().free(*made->texture);
+}
+
 ImageResult svg_image(std::string_view uri, std::span<const std::uint8_t> svg, ImVec2 size) {
     const auto [width, height] = svg_pixel_size(size);
-    const std::string key = "svg " + std::string(uri) + ' ' + std::to_string(width) + 'x' + std::to_string(height);
+    const std::string key = svg_texture_key(uri, {width, height});
     const Id id = ImHashStr(key.c_str(), key.size());
     const SvgTexture& made = context().memory().get_or_insert_with<SvgTexture>(id, Memory::Lifetime::persistent, [&] {
         auto image = rasterise_svg(svg, width, height);

@@ -26,6 +26,8 @@ std::expected<ondrel::image::ColorImage, std::string> rasterise_svg(std::span<co
 // The texture of the document at `uri` for a size in points at the current
 // pixel density; made on first use, failed for bytes that are not SVG.
 ImageResult svg_image(std::string_view uri, std::span<const std::uint8_t> svg, ImVec2 size);
+// Frees the texture `svg_image` made for `uri` at `size`; the next use makes it again.
+void forget_svg_image(std::string_view uri, ImVec2 size);
 
 // An inline SVG whose paints use `currentColor`, drawn in `color` at a size in
 // points; the document is cached under the name and the colour.

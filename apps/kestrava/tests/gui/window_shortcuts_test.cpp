@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui/imgui.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -96,6 +98,83 @@ TEST(WindowShortcuts, SettingsSearchMuteAndDeafenFromTheKeyboard) {
     EXPECT_TRUE(seen.deafened) << "Ctrl+Shift+D deafens";
     EXPECT_TRUE(seen.unmuted) << "Ctrl+Shift+M while deafened undoes both";
     EXPECT_EQ(seen.home_search, "sor") << "Ctrl+F on the home view gives the keyboard to its search";
+}
+
+// Ctrl+/ opens the keyboard shortcuts sheet over the dimmed window: typing
+// does not reach the composer behind it, a held arrow key lights its pad,
+// Escape closes it, a click on the dim closes it, and Ctrl+/ toggles it.
+TEST(WindowShortcuts, CtrlSlashShowsTheShortcutsSheetItsPadsLightAndItCloses) {
+    struct Seen {
+        std::optional<ImVec4> sheet;
+        bool letters_in_sheet = false, draft_untouched = false;
+        std::array<int, 3> idle_pad{}, held_pad{};
+        bool closed_by_escape = false, closed_by_click = false, toggled_open = false, toggled_closed = false;
+    } seen;
+    std::string draft_before;
+    const auto pad_pixel = [](Window& window, const ImVec4& sheet) {
+        // The up pad, third of four, 7 points in from its left edge: its fill.
+        const int x = static_cast<int>(sheet.z) - 268 + 58 * 2 + 7, y = static_cast<int>(sheet.y) + 26 + 25;
+        const auto p = window.read_pixels().pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    struct Step {
+        std::function<void(Window&, App&)> act;
+        std::function<void(Window&, App&)> check;
+    };
+    const std::vector<Step> steps{
+        {[&](Window&, App& app) {
+             draft_before = app.chat().message_actions.drafts[kGeneral];
+             chord(SDLK_SLASH, KMOD_LCTRL);
+         },
+         [&](Window& window, App&) {
+             seen.sheet = window_test::area_rect("shortcuts_overlay");
+             if (!seen.sheet) return;
+             window_test::write_png(window, "kestrava-shortcuts-sheet.png");
+             // The title's letters at its top left, the groups' below the header.
+             seen.letters_in_sheet =
+                 window_test::letters_in_columns(window.read_pixels(), static_cast<int>(seen.sheet->x) + 40,
+                                                 static_cast<int>(seen.sheet->x) + 200,
+                                                 static_cast<int>(seen.sheet->y) + 24,
+                                                 static_cast<int>(seen.sheet->y) + 50);
+             seen.idle_pad = pad_pixel(window, *seen.sheet);
+         }},
+        {[](Window&, App&) { window_test::type_like_a_person("abc"); },
+         [&](Window&, App& app) { seen.draft_untouched = app.chat().message_actions.drafts[kGeneral] == draft_before; }},
+        {[](Window&, App&) { window_test::key(SDLK_UP, true); },
+         [&](Window& window, App&) {
+             if (seen.sheet) seen.held_pad = pad_pixel(window, *seen.sheet);
+             window_test::write_png(window, "kestrava-shortcuts-sheet-up.png");
+             window_test::key(SDLK_UP, false);
+         }},
+        {[](Window&, App&) { chord(SDLK_ESCAPE, KMOD_NONE); },
+         [&](Window&, App& app) { seen.closed_by_escape = !app.shortcuts_open(); }},
+        {[](Window&, App&) { chord(SDLK_SLASH, KMOD_LCTRL); }, {}},
+        {[](Window& window, App&) {
+             SDL_WarpMouseInWindow(window.sdl(), 20, 400);
+             window_test::click_in_one_batch(20, 400);
+         },
+         [&](Window&, App& app) { seen.closed_by_click = !app.shortcuts_open(); }},
+        {[](Window&, App&) { chord(SDLK_SLASH, KMOD_LCTRL); },
+         [&](Window&, App& app) { seen.toggled_open = app.shortcuts_open(); }},
+        {[](Window&, App&) { chord(SDLK_SLASH, KMOD_LCTRL); },
+         [&](Window&, App& app) { seen.toggled_closed = !app.shortcuts_open(); }},
+    };
+    constexpr int kFramesPerStep = 14;
+    window_test::run_in_channel("kestrava-shortcuts-sheet", kGeneral, [&](Window& window, App& app, int frame) {
+        const auto step = static_cast<std::size_t>(frame / kFramesPerStep);
+        if (step >= steps.size()) return false;
+        if (frame % kFramesPerStep == 1) steps[step].act(window, app);
+        if (frame % kFramesPerStep == kFramesPerStep - 1 && steps[step].check) steps[step].check(window, app);
+        return true;
+    });
+    ASSERT_TRUE(seen.sheet) << "Ctrl+/ shows the sheet";
+    EXPECT_FLOAT_EQ(seen.sheet->z - seen.sheet->x, 950) << "a 1280-point window gives the widest sheet";
+    EXPECT_TRUE(seen.letters_in_sheet) << "the sheet's title is drawn";
+    EXPECT_TRUE(seen.draft_untouched) << "typing with the sheet open does not reach the composer";
+    EXPECT_GT(seen.held_pad[2], seen.idle_pad[2] + 100) << "the held arrow lights its pad (blue)";
+    EXPECT_TRUE(seen.closed_by_escape);
+    EXPECT_TRUE(seen.closed_by_click) << "a click on the dim closes the sheet";
+    EXPECT_TRUE(seen.toggled_open && seen.toggled_closed) << "Ctrl+/ opens and closes it";
 }
 
 }  // namespace
