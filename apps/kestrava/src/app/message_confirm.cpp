@@ -6,6 +6,7 @@
 #include "app/frame_steps.hpp"
 #include "i18n/i18n.hpp"
 #include "app/host_dialog.hpp"
+#include "app/popup_message.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "style/theme.hpp"
@@ -36,7 +37,7 @@ bool confirm_button(const char* id, const std::string& label, ui::Color32 fill, 
 }
 
 void dialog_body(const style::Theme& theme, const ConfirmTexts& texts, const discord::model::Message& message,
-                 bool& closed, bool& confirmed) {
+                 PopupMessages& preview_body, bool& closed, bool& confirmed) {
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     // Header: title, the close glyph 10 left of the right edge, the question.
@@ -72,12 +73,8 @@ void dialog_body(const style::Theme& theme, const ConfirmTexts& texts, const dis
     ui::ScrollAreaOptions preview;
     preview.max_height = 240;
     preview.width = 424;
-    ui::scroll_area("##confirm_preview", preview, [&] {
-        const std::string author = message.author.global_name.value_or(message.author.username);
-        ui::label(author, ui::family_font("medium", 16.0f), theme.header_primary);
-        if (!message.content.empty())
-            ui::galley_widget(ui::layout(message.content, ui::default_font(15.0f), theme.text_normal, 424));
-    });
+    // The message as the chat draws it: a GIF or a picture shows as itself, not as its address.
+    ui::scroll_area("##confirm_preview", preview, [&] { preview_body.draw(message, 424); });
     const float box_bottom = ImGui::GetItemRectMax().y + 10;
     behind.SetCurrentChannel(&list, 0);
     list.AddRectFilled(box_min, {box_min.x + 448, box_bottom}, ui::imgui(theme.bg_tertiary), 3.0f);
@@ -153,12 +150,16 @@ void message_confirm_step(App& app, const FrameSteps& frame) {
     auto confirm = std::exchange(app.conversation_dialogs().message_confirm, std::nullopt);
     if (!confirm) return;
     const auto texts = confirm_texts(*confirm, app.store());
+    PopupMessages preview_body(app);
     bool closed = ui::escape_pressed();
     // Enter counts once the dialog has held the keyboard for a frame.
     bool confirmed = app.conversation_dialogs().confirm_focus && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter));
     const bool backdrop = widgets_ready() &&
                           ui::modal_dialog_frame("message_confirm", shell_modal_colours(), kConfirmWidth,
-                                                 [&](float) { dialog_body(frame.theme, texts, confirm->message, closed, confirmed); });
+                                                 [&](float) {
+                                                     dialog_body(frame.theme, texts, confirm->message, preview_body,
+                                                                 closed, confirmed);
+                                                 });
     closed = closed || backdrop;
     if (confirmed || closed) {
         ui::release_modal_keyboard("message_confirm");

@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include "app/frame_steps.hpp"
 #include "app/per_frame_layout.hpp"
 #include "app/store_pages.hpp"
 #include "i18n/i18n.hpp"
@@ -210,6 +211,8 @@ void main_area(App& app, const StoreView& view, const app::BackdropFill& backdro
         keep_still();
         login::screen(app.login(), app.login_hooks(), login::current_login_palette(), top, display);
         ImGui::End();
+        // A link the sign-in page opens asks first, as any other does.
+        app::link_warning_step(app, {.theme = style::current_theme(), .view = view});
         return;
     }
     app::per_frame_layout(app, view, {top.x, top.y, display.x, display.y}, backdrop);

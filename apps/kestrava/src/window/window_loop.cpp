@@ -1,6 +1,7 @@
 #include "window/window_loop.hpp"
 
 #include <atomic>
+#include <utility>
 
 #include <SDL.h>
 #include <imgui/imgui.h>
@@ -8,7 +9,7 @@
 #include "i18n/client_locale.hpp"
 #include "login/login_page.hpp"
 #include "media/pipeline.hpp"
-#include "shell/browser.hpp"
+#include "ui/context.hpp"
 #include "window/shell_layout.hpp"
 #include "login/theme_palette.hpp"
 #include "window/theme.hpp"
@@ -138,7 +139,7 @@ void WindowLoop::login_page_upkeep(App& app) {
         app.login_hooks(),
         {.now = timing_.now(), .signed_in_view = app.signed_in_view(), .demo = app.demo(), .rect = std::nullopt,
          .pixels_per_point = window_.pixels_per_point()},
-        open, [](std::string link) { shell::open_in_browser(link); });
+        open, [](std::string link) { ui::context().open_link(std::move(link)); });
     if (delay) request_repaint(*delay);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,7 +14,10 @@
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/message_confirm.hpp"
 #include "style/theme.hpp"
+#include "ui/context.hpp"
+#include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -89,6 +94,95 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
     EXPECT_TRUE(closed_by_enter);
     EXPECT_TRUE(confirm_shown && confirm_escaped);
     EXPECT_TRUE(link_held && link_dropped);
+}
+
+// The delete and pin confirmations preview a message as the chat draws it: the
+// demo's GIF shows as its picture's box, not as its address, and a picture
+// attachment as its picture, not as the author's name alone.
+TEST(WindowShellDialogs, TheConfirmationsPreviewAGifAndAPictureAsTheChatDrawsThem) {
+    std::optional<ImVec4> gif_preview, picture_preview;
+    bool url_in_preview = true;
+    const auto find = [](App& app, auto pick) -> const discord::model::Message* {
+        const auto& messages = app.store().messages.at(kGeneral).messages;
+        const auto found = std::find_if(messages.begin(), messages.end(), pick);
+        return found == messages.end() ? nullptr : &*found;
+    };
+    const auto gif = [](const discord::model::Message& m) {
+        return !m.embeds.empty() && m.embeds.front().type == "gifv";
+    };
+    const auto picture = [](const discord::model::Message& m) { return !m.attachments.empty(); };
+    window_test::run_in_channel("kestrava-confirm-preview", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            const auto* message = find(app, gif);
+            if (!message) return false;
+            kestrava::app::delete_message(app, *message);
+        }
+        if (frame == 14) {
+            gif_preview = window_test::area_rect("message_confirm");
+            // The link's text would be the line under the author's name, right of the avatar.
+            if (gif_preview)
+                url_in_preview = window_test::letters_in_columns(window.read_pixels(), static_cast<int>(gif_preview->x) + 100,
+                                                                 static_cast<int>(gif_preview->z) - 40,
+                                                                 static_cast<int>(gif_preview->y) + 112,
+                                                                 static_cast<int>(gif_preview->y) + 135);
+            window_test::write_png(window, "kestrava-confirm-gif.png");
+        }
+        window_test::key_over_frames(frame, 16, SDLK_ESCAPE);
+        if (frame == 20) {
+            const auto* message = find(app, picture);
+            if (!message) return false;
+            kestrava::app::pin_message(app, *message, true);
+        }
+        if (frame == 32) {
+            picture_preview = window_test::area_rect("message_confirm");
+            window_test::write_png(window, "kestrava-confirm-picture.png");
+            return false;
+        }
+        return true;
+    });
+    // With a preview of two lines (the author and one line of text) the dialog is about 260 high.
+    ASSERT_TRUE(gif_preview) << "the delete confirmation showed";
+    EXPECT_GT(gif_preview->w - gif_preview->y, 340) << "the GIF's picture box, not one line of its address";
+    EXPECT_FALSE(url_in_preview) << "the GIF's address is not written out";
+    ASSERT_TRUE(picture_preview) << "the pin confirmation showed";
+    EXPECT_GT(picture_preview->w - picture_preview->y, 380) << "the attached picture below the text";
+}
+
+// On the sign-in screen a link the page opens (as the login view hands it to
+// the widgets) asks first with the "Leaving Kestrava" dialog, and Escape
+// drops it without opening anything.
+TEST(WindowShellDialogs, ALinkFromTheSignInScreenAsksBeforeLeaving) {
+    const auto data_dir = window_test::data_home() / "kestrava-signed-out-link";
+    std::filesystem::remove_all(data_dir);
+    int frame = 0;
+    bool signed_out = false, asked = false, dropped = false;
+    const auto bound = window_test::run_deadline();
+    kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
+    hooks.after_frame = [&](Window& window, App& app) {
+        window_test::nudge(900, 200);
+        ++frame;
+        if (frame == 4) {
+            signed_out = !app.signed_in_view();
+            kestrava::ui::ContextScope scope(window.widgets());
+            kestrava::ui::context().open_link("https://example.org/terms");
+        }
+        if (frame == 16) {
+            asked = app.link_guard().pending() != nullptr && window_test::area_rect("link_warning").has_value();
+            window_test::write_png(window, "kestrava-signed-out-link.png");
+        }
+        window_test::key_over_frames(frame, 16, SDLK_ESCAPE);
+        if (frame == 20) {
+            dropped = app.link_guard().pending() == nullptr;
+            window_test::quit();
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir, .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_TRUE(signed_out);
+    EXPECT_TRUE(asked) << "the dialog shows over the sign-in screen";
+    EXPECT_TRUE(dropped);
 }
 
 // The close glyphs of the App Directory and of the quest video, clicked as a
