@@ -1,4 +1,4 @@
-// The pace warnings over the top right of the window, whatever page is shown
+// The pace warnings at the top of the window, whatever page is shown
 // (a friend-list warning comes while the friends page is open): queued
 // warnings are taken each frame, and a frame a second keeps the cards' minute.
 
@@ -15,13 +15,6 @@
 
 namespace kestrava::app {
 
-namespace {
-
-constexpr float kCardsWidth = 360;
-constexpr float kTitleBar = 32;
-
-}  // namespace
-
 void spam_warnings_step(App& app, const FrameSteps&) {
     auto& warnings = app.chat().spam_warnings;
     const auto now = std::chrono::steady_clock::now();
@@ -29,9 +22,11 @@ void spam_warnings_step(App& app, const FrameSteps&) {
     if (!warnings.expire(now)) return;
     app.request_frame_after(std::chrono::seconds(1));
     if (!widgets_ready()) return;
-    const ImVec2 at{ImGui::GetIO().DisplaySize.x - kCardsWidth - 16, kTitleBar + 16};
-    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt, std::nullopt},
-             [&] { chat::spam_warning_cards(warnings, ui::current_ui_palette(), kCardsWidth); });
+    // Centred at the top of the window, 52 points down.
+    ui::AreaOptions top_centre;
+    top_centre.pivot = {0.5f, 0};
+    ui::area("spam_warnings", {ImGui::GetIO().DisplaySize.x / 2, 52}, top_centre,
+             [&] { chat::spam_warning_cards(warnings, ui::current_ui_palette()); });
 }
 
 }  // namespace kestrava::app

@@ -72,20 +72,30 @@ void SpamWarnings::remove(Kind kind) {
     std::erase_if(shown_, [&](const ShownWarning& warning) { return warning.kind == kind; });
 }
 
-void spam_warning_cards(SpamWarnings& warnings, const ui::Palette& palette, float width) {
+void spam_warning_cards(SpamWarnings& warnings, const ui::Palette& palette) {
     Choice choice;
     const auto& shown = warnings.shown();
+    // The warning's frame: the sign stands in its wide left margin.
+    const ui::CardStyle frame{.fill = palette.bg_floating,
+                              .outline = Color32{0x90, 0x6B, 0x1E, 0x99},
+                              .margin_x = kCardSignMargin,
+                              .margin_y = 12,
+                              .rounding = 8,
+                              .margin_right = 16,
+                              .shadow_offset = 6,
+                              .shadow_blur = 18,
+                              .shadow_alpha = 120};
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (i > 0) ImGui::Dummy({0, 8});
-        framed_card({.fill = palette.bg_floating}, width, [&](float inner) {
-            const ui::Response sign = ui::allocate({20, 20}, ui::Sense::hover);
+        framed_card(frame, kSpamWarningCardWidth, [&](float inner) {
             ImDrawList& list = *ImGui::GetWindowDrawList();
-            const ImVec2 c = sign.center();
-            list.AddTriangleFilled({c.x, c.y - 9}, {c.x + 10, c.y + 8}, {c.x - 10, c.y + 8}, ui::imgui(kWarningYellow));
-            ui::paint_text(list, {c.x, c.y + 2}, ui::Align2::center_center(), "!", ui::family_font("bold", 12.0f),
+            const ImVec2 o = ImGui::GetCursorScreenPos();
+            list.AddTriangleFilled({o.x - 22, o.y + 2}, {o.x - 12, o.y + 20}, {o.x - 32, o.y + 20},
+                                   ui::imgui(kWarningYellow));
+            ui::paint_text(list, {o.x - 22, o.y + 13}, ui::Align2::center_center(), "!", ui::family_font("bold", 12.0f),
                            Color32::from_rgb(0, 0, 0));
-            ImGui::SameLine(0, 8);
             ui::label(shown[i].title, ui::family_font("bold", 15.0f), palette.header_primary);
+            ImGui::Dummy({0, 2});
             ui::galley_widget(ui::layout(shown[i].text, ui::default_font(13.0f), palette.text_normal, inner));
             ImGui::Dummy({0, 4});
             choices(shown[i], palette.text_muted, choice, i);

@@ -40,7 +40,10 @@ private:
     std::set<discord::guard::Kind> muted_;
 };
 
-// Draws the cards at the layout cursor, `width` wide, and applies the choices.
-void spam_warning_cards(SpamWarnings& warnings, const ui::Palette& palette, float width);
+// A card: the sign's left margin, 400 of content and a right margin of 16.
+inline constexpr float kCardSignMargin = 48;
+inline constexpr float kSpamWarningCardWidth = kCardSignMargin + 400 + 16;
+// Draws the cards at the layout cursor and applies the choices.
+void spam_warning_cards(SpamWarnings& warnings, const ui::Palette& palette);
 
 }  // namespace kestrava::chat

@@ -1,5 +1,6 @@
 #include "ui/card.hpp"
 
+#include "ui/modal.hpp"
 #include "ui/response.hpp"
 
 namespace kestrava::ui {
@@ -12,12 +13,19 @@ ImVec4 framed_card(const CardStyle& style, float width, const std::function<void
     splitter.SetCurrentChannel(&list, 1);
     ImGui::SetCursorScreenPos({top.x + style.margin_x, top.y + style.margin_y});
     ImGui::BeginGroup();
-    ImGui::PushItemWidth(width - 2 * style.margin_x);
-    content(width - 2 * style.margin_x);
+    const float inner = width - style.margin_x - style.margin_right.value_or(style.margin_x);
+    ImGui::PushItemWidth(inner);
+    content(inner);
     ImGui::PopItemWidth();
     ImGui::EndGroup();
-    const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + style.margin_y};
+    const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + style.margin_bottom.value_or(style.margin_y)};
     splitter.SetCurrentChannel(&list, 0);
+    if (style.shadow_alpha > 0)
+        paint_panel_shadow(list, top, max,
+                           {.rounding = style.rounding,
+                            .shadow_offset = style.shadow_offset,
+                            .shadow_blur = style.shadow_blur,
+                            .shadow_alpha = style.shadow_alpha});
     list.AddRectFilled(top, max, imgui(style.fill), style.rounding);
     list.AddRect(top, max, imgui(style.outline), style.rounding);
     splitter.Merge(&list);

@@ -3,6 +3,7 @@
 // first, then the fill and outline go beneath it.
 
 #include <functional>
+#include <optional>
 
 #include <imgui/imgui.h>
 
@@ -16,9 +17,15 @@ inline constexpr Color32 kCardOutline{19, 18, 17, 31};
 struct CardStyle {
     Color32 fill;
     Color32 outline = kCardOutline;
-    float margin_x = 16;
-    float margin_y = 16;
+    float margin_x = 16;  // left, and right unless margin_right is set
+    float margin_y = 16;  // top, and bottom unless margin_bottom is set
     float rounding = 8;
+    std::optional<float> margin_right{};
+    std::optional<float> margin_bottom{};
+    // A soft shadow below the card: none while its alpha is 0.
+    float shadow_offset = 0;
+    float shadow_blur = 0;
+    unsigned char shadow_alpha = 0;
 };
 
 // Draws `content` inside a frame `width` wide at the layout cursor and the

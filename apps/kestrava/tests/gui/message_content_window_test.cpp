@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui/imgui.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,7 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "chat/inline_video.hpp"
+#include "chat/spam_warning.hpp"
 #include "discord/http/guard.hpp"
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
@@ -441,12 +443,15 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
 }
 
 // A pace warning while no channel is open (the page the demo starts on):
-// its card shows.
+// its card shows at the top of the window, centred, its amber sign in the
+// card's wide left margin.
 TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
     using namespace std::chrono_literals;
     const auto bound = window_test::run_deadline();
     int frame = -1;
-    bool shown = false, channel_open = true;
+    bool shown = false, channel_open = true, sign_in_margin = false;
+    std::optional<ImVec4> card;
+    float display_width = 0;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
@@ -467,6 +472,14 @@ TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
             channel_open = app.place().channel.has_value() && !app.place().page;
             shown = !app.chat().spam_warnings.shown().empty();
             window_test::write_png(window, "kestrava-spam-warning-home.png");
+            card = window_test::area_rect("spam_warnings");
+            display_width = ImGui::GetIO().DisplaySize.x;
+            if (card) {
+                // Inside the sign, beside its "!": 27 points left of the content, 18 below its top.
+                const auto p = window.read_pixels().pixel(static_cast<std::size_t>(card->x + 48 - 27),
+                                                          static_cast<std::size_t>(card->y + 12 + 18));
+                sign_in_margin = p[0] > 200 && p[1] > 140 && p[1] < 210 && p[2] < 100;
+            }
             window_test::quit();
         }
         return std::chrono::steady_clock::now() < bound;
@@ -476,6 +489,11 @@ TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
     ASSERT_TRUE(ended) << ended.error();
     EXPECT_FALSE(channel_open) << "the warning came while no channel was shown";
     EXPECT_TRUE(shown) << "its card is shown outside a channel";
+    ASSERT_TRUE(card);
+    EXPECT_NEAR((card->x + card->z) / 2, display_width / 2, 1) << "centred at the top";
+    EXPECT_FLOAT_EQ(card->y, 52);
+    EXPECT_FLOAT_EQ(card->z - card->x, kestrava::chat::kSpamWarningCardWidth);
+    EXPECT_TRUE(sign_in_margin) << "the amber sign stands in the card's left margin";
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
         ImGui::BeginGroup();
         thread_preview(world.body(600), thread.id, "Friday plans");
         ImGui::Dummy({0, 16});
-        spam_warning_cards(warnings, world.palette, 360);
+        spam_warning_cards(warnings, world.palette);
         ImGui::EndGroup();
     };
     // A window draws before the pointer arrives and presses.
