@@ -3,6 +3,7 @@
 #include "app/guild_pages.hpp"
 
 #include <memory>
+#include <ranges>
 #include <utility>
 
 #include <date/tz.h>
@@ -119,8 +120,9 @@ std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
         {"apps:me", "/users/@me/application-command-index"}};
     chat::SlashCommands commands;
     commands.entries = connection_commands(app, draft->second);
+    // Asked for the user's own index first, then the conversation's; listed the other way round.
+    for (const auto& [key, path] : std::views::reverse(indexes)) app.request_once(key, path);
     for (const auto& [key, path] : indexes) {
-        app.request_once(key, path);
         const RequestResult* answer = app.result(key);
         if (!answer) commands.loading = true;
         else if (!answer->has_value()) commands.error = answer->error().text;
@@ -207,6 +209,7 @@ chat::BodyServices body_services(App& app) {
         const auto* stored = app.result(key);
         return stored && !*stored ? &stored->error().text : nullptr;
     };
+    services.in_flight = [&app](std::string_view key) { return app.in_flight(key); };
     services.request_once = [&app](std::string key, std::string path) { app.request_once(key, std::move(path)); };
     services.show_image_descriptions = prefs::IMAGE_DESCRIPTIONS.load();
     const auto* synced = app.user_settings() ? &app.user_settings()->raw : nullptr;

@@ -36,6 +36,8 @@ struct BodyServices {
     std::function<const boost::json::value*(std::string_view key)> answer;
     // The error text of a keyed request that failed.
     std::function<const std::string*(std::string_view key)> failure;
+    // Whether a keyed request is still waiting for its answer.
+    std::function<bool(std::string_view key)> in_flight;
     // A GET under `key`, sent once while the key has no answer.
     std::function<void(std::string key, std::string path)> request_once;
     content::SpoilerMode spoiler_mode = content::SpoilerMode::on_click;

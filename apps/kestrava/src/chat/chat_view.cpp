@@ -266,7 +266,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                                        .name = channel == frame.store.channels.end() ? std::string()
                                                                                       : frame.store.channel_title(channel->second),
                                        .pill = (wave->kind & 1) != 0,
-                                       .in_flight = false,
+                                       .in_flight = frame.services.in_flight && frame.services.in_flight(key),
                                        .error = error ? std::optional(*error) : std::nullopt},
                                       frame.palette, width, result.actions);
         }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
@@ -284,6 +285,23 @@ TEST(WindowComposer, AMessageScheduledForACustomTimeGoesToTheServiceForThatTime)
     EXPECT_EQ(body.at("content"), "see you then");
     EXPECT_EQ(body.at("channel_id"), "200");
     EXPECT_TRUE(scene.requests_to("POST", "/api/v9/channels/200/messages").empty()) << "not sent at once";
+}
+
+// A "/" typed in a server channel asks the service for the user's own command
+// index first, then the server's.
+TEST(WindowComposer, ASlashAsksForTheUsersCommandsThenTheServers) {
+    window_test::RealBackendScene scene("kestrava-composer-command-indexes");
+    const std::string mine = "/api/v9/users/@me/application-command-index";
+    const std::string server = "/api/v9/guilds/100/application-command-index";
+    std::vector<std::string> asked;
+    scene.run([&](Window&, App&, int frame) {
+        if (frame == 3) window_test::type_like_a_person("/");
+        asked.clear();
+        for (const auto& request : scene.http().requests())
+            if (request.path == mine || request.path == server) asked.push_back(request.path);
+        return asked.size() < 2 && frame < 400;  // the requests reach the fake from the network thread
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{mine, server}));
 }
 
 }  // namespace
