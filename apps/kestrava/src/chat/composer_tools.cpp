@@ -14,6 +14,7 @@
 #include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/motion.hpp"
+#include "ui/popup_place.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -159,7 +160,10 @@ void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permiss
         const auto presets = content::schedule_presets(i18n::system_clock());
         // The presets, then "Custom...".
         const float sub_height = 38.0f * static_cast<float>(presets.size() + 1) + 16;
-        over_submenu = ui::popup_area("composer_schedule_menu", {schedule_row, ui::PopupSide::right, 4.0f}, [&] {
+        // Placed at the size it is drawn, known before it is: from its first frame it lies inside the window.
+        const ImVec2 sub_at = ui::place_popup({schedule_row, ui::PopupSide::right, 4.0f}, {220, sub_height},
+                                              ui::popup_bounds());
+        over_submenu = ui::popup_area("composer_schedule_menu", sub_at, [&] {
             submenu_layer = ui::current_layer();
             const ImVec2 sub_at = ImGui::GetWindowPos();
             ImGui::GetWindowDrawList()->AddRectFilled(sub_at, {sub_at.x + 220, sub_at.y + sub_height},

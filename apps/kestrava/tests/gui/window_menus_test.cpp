@@ -70,32 +70,54 @@ std::string describe(const std::vector<Drawn>& drawn) {
     return out;
 }
 
-// One menu kind: opens itself at a point, names its areas, closes.
+// One menu kind: opens itself at a point, names its areas, closes. A menu
+// that opens at its button (the composer's "+") is measured there once.
 struct MenuKind {
     const char* name;
     const char* area_prefix;
-    std::function<void(App&, ImVec2)> open;
+    std::function<void(Window&, App&, ImVec2)> open;
     std::function<void(App&)> close;
+    int corners = 4;
+    const char* submenu_prefix = nullptr;  // a submenu named apart from its menu
 };
+
+std::vector<Drawn> areas_of(const MenuKind& kind) {
+    auto drawn = areas_named(kind.area_prefix);
+    if (kind.submenu_prefix)
+        for (auto& submenu : areas_named(kind.submenu_prefix)) drawn.push_back(std::move(submenu));
+    return drawn;
+}
 
 TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubmenu) {
     const std::vector<MenuKind> kinds{
         {"message menu", "message_menu",
-         [](App& app, ImVec2 at) {
+         [](Window&, App& app, ImVec2 at) {
              const auto& messages = app.store().messages[kGeneral].messages;
              app.chat().message_actions.message_menu = kestrava::content::MessageMenu{
                  kGeneral, messages.back().id, {at.x, at.y}, 0};
          },
          [](App& app) { app.chat().message_actions.message_menu.reset(); }},
         {"server menu", "guild_menu",
-         [](App& app, ImVec2 at) {
+         [](Window&, App& app, ImVec2 at) {
              app.nav_panels().guild_menu =
                  kestrava::nav::OpenMenu{*app.store().channels.at(kGeneral).guild_id, at, 0};
          },
          [](App& app) { app.nav_panels().guild_menu.reset(); }},
         {"channel menu", "channel_menu",
-         [](App& app, ImVec2 at) { app.nav_panels().channel_menu = kestrava::nav::OpenMenu{kGeneral, at, 0}; },
+         [](Window&, App& app, ImVec2 at) { app.nav_panels().channel_menu = kestrava::nav::OpenMenu{kGeneral, at, 0}; },
          [](App& app) { app.nav_panels().channel_menu.reset(); }},
+        {"\"+\" menu", "composer_plus_menu",
+         [](Window& window, App&, ImVec2) {
+             if (const auto plus = window_test::plus_button_point(window)) {
+                 SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x), static_cast<int>(plus->y));
+                 window_test::click_in_one_batch(static_cast<int>(plus->x), static_cast<int>(plus->y));
+             }
+         },
+         [](App&) {
+             window_test::key(SDLK_ESCAPE, true);
+             window_test::key(SDLK_ESCAPE, false);
+         },
+         1, "composer_schedule_menu"},
     };
     struct Outcome {
         std::string kind;
@@ -117,12 +139,12 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
         const ImVec2 corners[] = {{4, 4}, {w - 4, 4}, {4, h - 4}, {w - 4, h - 4}};
         ++step;
         if (step == 1) {
-            kinds[kind].open(app, corners[corner]);
+            kinds[kind].open(window, app, corners[corner]);
             widest.clear();
         }
         // The pointer goes down the menu's middle: a submenu row opens its level.
         if (step >= 4) {
-            const auto drawn = areas_named(kinds[kind].area_prefix);
+            const auto drawn = areas_of(kinds[kind]);
             if (drawn.size() > widest.size() ||
                 (drawn.size() == widest.size() && !drawn.empty() && step == 4))
                 widest = drawn;
@@ -135,7 +157,7 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
                     return true;
                 }
             }
-            if (corner == 3)
+            if (corner == kinds[kind].corners - 1)
                 window_test::write_png(window, std::string("kestrava-menus-bottom-right-") + kinds[kind].area_prefix + ".png");
             const bool all_inside = !widest.empty() && std::ranges::all_of(widest, [&](const Drawn& d) {
                 return inside(d, w, h);
@@ -144,19 +166,19 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
             kinds[kind].close(app);
             SDL_WarpMouseInWindow(window.sdl(), width / 2, height / 2);
             step = 0;
-            if (++corner == 4) {
+            if (++corner == kinds[kind].corners) {
                 corner = 0;
                 ++kind;
             }
         }
         return true;
     });
-    ASSERT_EQ(outcomes.size(), kinds.size() * 4);
+    ASSERT_EQ(outcomes.size(), (kinds.size() - 1) * 4 + 1);
     for (const auto& outcome : outcomes) {
         EXPECT_FALSE(outcome.drawn.empty()) << outcome.kind << " at corner " << outcome.corner << " was not drawn";
         EXPECT_TRUE(outcome.inside) << outcome.kind << " at corner " << outcome.corner << ": " << describe(outcome.drawn);
     }
-    // The server and channel menus have submenus: at every corner one opened on the way down.
+    // The server, channel and "+" menus have submenus: at every corner one opened on the way down.
     for (const auto& outcome : outcomes) {
         if (outcome.kind != "message menu") {
             EXPECT_TRUE(outcome.had_submenu) << outcome.kind << " at corner " << outcome.corner;
