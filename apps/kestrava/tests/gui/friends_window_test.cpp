@@ -210,12 +210,66 @@ TEST(FriendsWindow, TheFriendMenuFitsItsPortugueseLabels) {
     EXPECT_FALSE(letters_in_gap) << "a label runs under the row's icon";
 }
 
-TEST(FriendsWindow, AllTab) {
-    run_friends_scene({.picture = "kestrava-friends-all", .open = [](App& app) { app.friends().tab = 1; }});
+// What a tab's list shows: whether its heading has letters, and how many
+// rows below it, from the top, show a name (the rows are 62 high under a
+// heading 50 high; a name begins 54 in).
+struct ListShown {
+    bool heading = false;
+    int named_rows = 0;
+};
+ListShown list_shown(const Window& window) {
+    ListShown shown;
+    const auto rows = friends_rows_rect();
+    if (!rows) return shown;
+    const auto image = window.read_pixels();
+    const int x0 = static_cast<int>(rows->x) + 54, x1 = x0 + 140;
+    shown.heading = window_test::letters_in_columns(image, static_cast<int>(rows->x) + 10, x1,
+                                                    static_cast<int>(rows->y) + 10, static_cast<int>(rows->y) + 40);
+    for (float top = rows->y + 50; top + 62 <= rows->w; top += 62, ++shown.named_rows)
+        if (!window_test::letters_in_columns(image, x0, x1, static_cast<int>(top) + 12, static_cast<int>(top) + 50))
+            break;
+    return shown;
 }
 
+int people_of(App& app, RelationshipType type) {
+    return static_cast<int>(std::ranges::count_if(app.store().relationships,
+                                                  [&](const auto& entry) { return entry.second.type == type; }));
+}
+
+// The All tab lists every friend under its heading, one named row each.
+TEST(FriendsWindow, AllTab) {
+    ListShown shown;
+    int friends = 0;
+    run_friends_scene({.picture = "kestrava-friends-all",
+                       .open = [](App& app) { app.friends().tab = 1; },
+                       .step = [&](Window& window, App& app, int frame) {
+                           if (frame == 11) {
+                               shown = list_shown(window);
+                               friends = people_of(app, RelationshipType::friend_);
+                           }
+                           return true;
+                       }});
+    EXPECT_TRUE(shown.heading);
+    EXPECT_GT(friends, 1);
+    EXPECT_EQ(shown.named_rows, friends) << "a row for each friend, online or not";
+}
+
+// The Blocked tab lists the blocked accounts (spam_bot among them), nobody else.
 TEST(FriendsWindow, BlockedTab) {
-    run_friends_scene({.picture = "kestrava-friends-blocked", .open = [](App& app) { app.friends().tab = 3; }});
+    ListShown shown;
+    int blocked = 0;
+    run_friends_scene({.picture = "kestrava-friends-blocked",
+                       .open = [](App& app) { app.friends().tab = 3; },
+                       .step = [&](Window& window, App& app, int frame) {
+                           if (frame == 11) {
+                               shown = list_shown(window);
+                               blocked = people_of(app, RelationshipType::blocked);
+                           }
+                           return true;
+                       }});
+    EXPECT_TRUE(shown.heading);
+    EXPECT_GE(blocked, 1);
+    EXPECT_EQ(shown.named_rows, blocked) << "a row for each blocked account and no friend";
 }
 
 RelationshipType friend_relation(App& app, Id user) {
@@ -973,13 +1027,30 @@ TEST(FriendsWindow, QuestsPageOfFixtureQuests) {
         << "rgb " << int(corner.bottom_left[0]) << "," << int(corner.bottom_left[1]) << "," << int(corner.bottom_left[2]);
 }
 
+// While the catalogue is on its way the Shop shows its notice, centred in
+// the page, and no card.
 TEST(FriendsWindow, ShopLoadingNotice) {
+    bool words_centred = false, beside = true;
     run_friends_scene({.picture = "kestrava-shop-loading",
                        .open = [](App& app) { kestrava::app::open_store_page(app, kestrava::home::kShopTab); },
-                       .step = [&](Window&, App& app, int) {
+                       .step = [&](Window& window, App& app, int frame) {
                            app.home().store.shop = kestrava::home::Loading{};  // as while the answer is on its way
+                           const auto page = window_test::area_rect("##main_area");
+                           if (frame == 11 && page) {
+                               const auto image = window.read_pixels();
+                               const int cx = static_cast<int>((page->x + page->z) / 2);
+                               const int y0 = static_cast<int>(page->y) + 80, y1 = y0 + 160;
+                               words_centred = window_test::letters_in_columns(image, cx - 60, cx + 60, y0, y1);
+                               // Nothing but the notice: no letters far to its sides.
+                               beside = window_test::letters_in_columns(image, static_cast<int>(page->x) + 20, cx - 160,
+                                                                        y0, y1) ||
+                                        window_test::letters_in_columns(image, cx + 160, static_cast<int>(page->z) - 20,
+                                                                        y0, y1);
+                           }
                            return true;
                        }});
+    EXPECT_TRUE(words_centred) << "\"Loading the Shop…\" under its spinner";
+    EXPECT_FALSE(beside) << "no product card while loading";
 }
 
 // Active Now stands beside the list from a main area 900 wide, not at 899.
