@@ -56,4 +56,7 @@ void set_blocked(App& app, Id user, bool block);
 // A created invite goes to the users it was made for from a profile.
 void send_profile_invites(App& app, Id channel, const backend::Outcome<std::string>& invite);
 
+// The application's icon address, asked for when it is not known yet.
+std::optional<std::string> application_icon(App& app, Id application);
+
 }  // namespace kestrava::app
