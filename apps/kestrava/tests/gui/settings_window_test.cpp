@@ -82,8 +82,17 @@ void run_settings_scene(const SettingsScene& scene) {
     EXPECT_TRUE(saved) << scene.picture;
 }
 
+// Without an e-mail address the row offers no Reveal: a click where it stood changes nothing.
 TEST(SettingsWindow, AccountPageWithTheStoresUser) {
-    run_settings_scene({.picture = "kestrava-settings-account", .check = [](App& app) {
+    constexpr int kRevealX = 1021, kRevealY = 283;
+    run_settings_scene({.picture = "kestrava-settings-account",
+                        .step = [](Window& window, App&, int frame) {
+                            if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kRevealX, kRevealY);
+                            if (frame == 4) window_test::click_in_one_batch(kRevealX, kRevealY);
+                            if (frame == 8) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .check = [](App& app) {
+                            EXPECT_FALSE(app.settings_window().reveal_email);
                             const auto& window = app.settings_window();
                             EXPECT_EQ(window.settings_page, UserSettingsPage::account) << "the first opening shows Account";
                             const auto* me = app.result("us:me");
@@ -178,6 +187,58 @@ TEST(SettingsWindow, LanguageAndTimeFoundBySearch) {
                             const auto* settings = app.result("us:settings");
                             ASSERT_NE(settings, nullptr);
                             EXPECT_TRUE(*settings) << "the demo answers the account's settings";
+                        }});
+}
+
+// The sidebar lists sub-entries only under a page that is built: Appearance
+// has none, so the row below it is Accessibility.
+TEST(SettingsWindow, AnUnbuiltPageListsNoSubEntries) {
+    // Appearance opens with Account's sub-entries folded: it moves up to 398.
+    constexpr int kAppearanceX = 142, kAppearanceY = 470, kBelowY = 434;
+    run_settings_scene({.picture = "kestrava-settings-appearance",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kAppearanceX, kAppearanceY);
+                            if (frame == 3) window_test::click_in_one_batch(kAppearanceX, kAppearanceY);
+                            if (frame == 6) {
+                                EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::appearance);
+                            }
+                            if (frame == 8) window_test::write_png(window, "kestrava-settings-appearance-open.png");
+                            if (frame == 9) SDL_WarpMouseInWindow(window.sdl(), kAppearanceX, kBelowY);
+                            if (frame >= 9 && frame < 14) window_test::nudge(kAppearanceX, kBelowY);
+                            if (frame == 11) window_test::click_in_one_batch(kAppearanceX, kBelowY);
+                        },
+                        .frames = 20,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::accessibility);
+                            EXPECT_FALSE(app.settings_window().tracking.pending_jump);
+                        }});
+}
+
+// "Authorised Apps" under Connected Apps jumps to that section: the page
+// takes the jump, so the sidebar's marker follows the view again.
+TEST(SettingsWindow, AuthorisedAppsJumpsToItsSection) {
+    // Connected Apps (with Account's sub-entries shown), then its own second sub-entry.
+    constexpr int kEntryX = 160, kEntryY = 696, kSubX = 160, kSubY = 624 + 18 + 4 + 16 + 32;
+    run_settings_scene({.picture = "kestrava-settings-authorised-apps",
+                        .step = [](Window& window, App&, int frame) {
+                            if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            if (frame >= 2 && frame < 8) window_test::nudge(kEntryX, kEntryY);
+                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kSubX, kSubY);
+                            if (frame >= 10 && frame < 16) window_test::nudge(kSubX, kSubY);
+                            if (frame == 12) window_test::click_in_one_batch(kSubX, kSubY);
+                            if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .frames = 30,
+                        .check = [](App& app) {
+                            const auto& state = app.settings_window();
+                            EXPECT_EQ(state.settings_page, UserSettingsPage::connected_apps);
+                            EXPECT_FALSE(state.tracking.pending_jump) << "the page took the jump";
+                            // The demo lists no apps: scrolled to its end, the page still has
+                            // Authorised Apps below the third of the view that marks a section.
+                            EXPECT_EQ(state.current_section, 0u) << "the marker follows the view again";
+                            ASSERT_EQ(state.tracking.positions.size(), 2u);
+                            EXPECT_LT(state.tracking.positions[0], 40 + 50) << "Connections scrolled out of view";
                         }});
 }
 
