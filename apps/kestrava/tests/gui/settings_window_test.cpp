@@ -7,9 +7,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <boost/json.hpp>
 
 #include "app/app.hpp"
 #include "app/settings_host.hpp"
@@ -240,6 +244,66 @@ TEST(SettingsWindow, AuthorisedAppsJumpsToItsSection) {
                             ASSERT_EQ(state.tracking.positions.size(), 2u);
                             EXPECT_LT(state.tracking.positions[0], 40 + 50) << "Connections scrolled out of view";
                         }});
+}
+
+// The middle of the red text below `top` between x0 and x1 (a danger button's label), if any.
+std::optional<SDL_Point> red_label_below(const ondrel::image::ColorImage& image, int x0, int x1, int top) {
+    int min_x = x1, max_x = -1, min_y = -1, max_y = -1;
+    for (int y = std::max(top, 0); y < static_cast<int>(image.height()) - 40; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            if (p[0] < 180 || p[1] > 110 || p[2] > 120) continue;
+            if (min_y < 0) min_y = y;
+            if (y > min_y + 20) continue;  // the first label only
+            min_x = std::min(min_x, x), max_x = std::max(max_x, x), max_y = y;
+        }
+    if (min_y < 0) return std::nullopt;
+    return SDL_Point{(min_x + max_x) / 2, (min_y + max_y) / 2};
+}
+
+// An authorised app's Deauthorise asks for a second click; the second takes
+// its card away at once.
+TEST(SettingsWindow, DeauthorisingAnAppTakesTwoClicks) {
+    constexpr int kEntryX = 160, kEntryY = 696, kSubX = 160, kSubY = 694;
+    std::optional<SDL_Point> button;
+    std::size_t cards_after_one = 0, cards_at_end = 9;
+    const auto cards = [](App& app) {
+        const auto* tokens = app.result("us:tokens");
+        return tokens && *tokens && (*tokens)->is_array() ? (*tokens)->get_array().size() : 0;
+    };
+    run_settings_scene({.picture = "kestrava-settings-deauthorised",
+                        .step = [&](Window& window, App& app, int frame) {
+                            if (frame == 1)
+                                app.replace_result("us:tokens", boost::json::parse(R"([{"id": "t1", "scopes": ["identify", "guilds"],
+                                    "application": {"name": "Crab Bot", "description": "Counts the crabs."}}])"));
+                            if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            if (frame >= 2 && frame < 8) window_test::nudge(kEntryX, kEntryY);
+                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kSubX, kSubY);
+                            if (frame >= 10 && frame < 16) window_test::nudge(kSubX, kSubY);
+                            if (frame == 12) window_test::click_in_one_batch(kSubX, kSubY);
+                            if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            if (frame == 22) {
+                                window_test::write_png(window, "kestrava-settings-authorised-app.png");
+                                const auto& positions = app.settings_window().tracking.positions;
+                                if (positions.size() == 2)
+                                    button = red_label_below(window.read_pixels(), 850, 1110, static_cast<int>(positions[1]));
+                            }
+                            if (!button) return;
+                            if (frame == 23) SDL_WarpMouseInWindow(window.sdl(), button->x, button->y);
+                            if (frame >= 23 && frame < 40) window_test::nudge(button->x, button->y);
+                            if (frame == 25) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 30) {
+                                cards_after_one = cards(app);
+                                window_test::write_png(window, "kestrava-settings-deauthorise-asked.png");
+                            }
+                            if (frame == 32) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 38) cards_at_end = cards(app);
+                        },
+                        .frames = 40});
+    ASSERT_TRUE(button) << "the card's Deauthorise button";
+    EXPECT_EQ(cards_after_one, 1u) << "one click only asks";
+    EXPECT_EQ(cards_at_end, 0u) << "the second takes the card away";
 }
 
 }  // namespace
