@@ -19,6 +19,7 @@
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "settings/account_edit.hpp"
+#include "settings/connected_apps_page.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
 #include "settings/language_page.hpp"
@@ -106,13 +107,26 @@ std::vector<std::string> sidebar_for(std::string_view search) {
 }
 
 TEST(SettingsSidebar, SearchShowsEntriesThroughTheirMatchingSubheadings) {
-    EXPECT_EQ(sidebar_for("sound"),
-              (std::vector<std::string>{"Notifications / Sounds #1", "Voice & Video / Sounds #3 / Soundboard #4"}));
+    EXPECT_EQ(sidebar_for("security"), (std::vector<std::string>{"Account / Password & Security #1"}));
+    EXPECT_EQ(sidebar_for("authorised"), (std::vector<std::string>{"Connected Apps / Authorised Apps #1"}));
     EXPECT_EQ(sidebar_for("privacy"), (std::vector<std::string>{"Activity Privacy"}))
         << "Data & Privacy is never listed, nor the Billing section";
     EXPECT_TRUE(sidebar_for("billing").empty());
     EXPECT_TRUE(sidebar_for("nothing like this").empty());
     EXPECT_EQ(sidebar_for("").size(), 16u) << "every entry outside Billing but Data & Privacy";
+}
+
+// A page not built yet has no sections to lead to: its sub-headings are neither listed nor searched.
+TEST(SettingsSidebar, SubheadingsOnlyOfBuiltPages) {
+    EXPECT_TRUE(sidebar_for("sound").empty()) << "Notifications' and Voice & Video's Sounds";
+    EXPECT_EQ(sidebar_for("theme"), (std::vector<std::string>{"Themes"})) << "not Appearance through its Theme";
+    for (const auto& section : settings::settings_sections())
+        for (const auto& entry : section.entries) {
+            const auto listed = settings::matching_subheadings(entry, "", true);
+            EXPECT_EQ(listed.size(), settings::page_built(entry.page) ? entry.subheadings.size() : 0u) << entry.label;
+        }
+    EXPECT_TRUE(settings::page_built(UserSettingsPage::connected_apps));
+    EXPECT_FALSE(settings::page_built(UserSettingsPage::appearance));
 }
 
 TEST_F(SettingsHost, OpeningLoadsEachKeyOnceAndTheSyncedSettingsOnEveryOpening) {
@@ -310,20 +324,38 @@ TEST(SettingsLayerChoices, AValueOutsideTheChoicesSelectsTheFirst) {
     EXPECT_EQ(settings::synced_choice_index(9, choices), 0u);
 }
 
+TEST(ConnectedAppsPage, TokensBecomeCards) {
+    const auto apps = settings::authorised_apps(json::parse(R"([
+        {"id": "7", "scopes": ["identify", 5, "guilds"], "application": {"name": "Crab Bot", "description": "Pinches."}},
+        {"id": "8", "scopes": []},
+        "not an object"])"));
+    ASSERT_EQ(apps.size(), 3u);
+    EXPECT_EQ(apps[0].token_id, "7");
+    EXPECT_EQ(apps[0].name, "Crab Bot");
+    EXPECT_EQ(apps[0].description, "Pinches.");
+    EXPECT_EQ(apps[0].scopes, (std::vector<std::string>{"identify", "guilds"}));
+    EXPECT_EQ(apps[1].name, "Unknown app");
+    EXPECT_EQ(apps[2].token_id, "");
+    EXPECT_EQ(apps[2].name, "Unknown app");
+}
+
 TEST(AccountPage, EmailMasking) {
     struct Case {
         std::string_view email;
         bool revealed, streamer;
         std::string_view shown;
+        bool offers_reveal;  // Reveal or Hide beside the value
     };
     const Case cases[] = {
-        {"abc@x.io", false, false, "***@x.io"},   {"abc@x.io", true, false, "abc@x.io"},
-        {"é@x.io", false, false, "*@x.io"},        {"a@b@c", false, false, "*@b@c"},
-        {"no-at-sign", false, false, "no-at-sign"}, {"abc@x.io", true, true, "***@x.io"},
-        {"", false, false, "None"},
+        {"abc@x.io", false, false, "***@x.io", true},     {"abc@x.io", true, false, "abc@x.io", true},
+        {"é@x.io", false, false, "*@x.io", true},          {"a@b@c", false, false, "*@b@c", true},
+        {"no-at-sign", false, false, "no-at-sign", false}, {"abc@x.io", true, true, "***@x.io", false},
+        {"", false, false, "None", false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(settings::displayed_email(c.email, c.revealed, c.streamer), c.shown) << c.email;
+        EXPECT_EQ(settings::email_maskable(c.email, c.streamer), c.offers_reveal) << c.email;
+    }
 }
 
 TEST(AccountPage, DoneButtonsAndTheRequestsTheyMake) {
@@ -414,6 +446,18 @@ TEST_F(AccountChanges, EverySendRepeatsTheSameRequestAndTheLastCarriesTheAnswer)
     settings::AccountEdit nothing;
     settings::send_account_request(*host(), nothing, std::nullopt);
     EXPECT_TRUE(finishes().empty()) << "no stored request, nothing sent";
+}
+
+TEST_F(AccountChanges, AnExtensionMethodIsSentByItsName) {
+    edit().last_request = settings::AccountRequest{.method = backend::RequestMethod::named("PROPPATCH"),
+                                                   .path = "/users/@me/x",
+                                                   .body = std::nullopt,
+                                                   .kind = settings::AccountChangeKind::username};
+    settings::send_account_request(*host(), edit(), std::nullopt);
+    const auto sends = finishes();
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(sends[0].method.name(), "PROPPATCH");
+    EXPECT_EQ(sends[0].path, "/users/@me/x");
 }
 
 TEST_F(AccountChanges, ChallengesKeepOnlyMethodsThisProgramCanAnswer) {

@@ -34,11 +34,22 @@ constexpr float kDialogWidth = 440;
 
 std::string general_error(const json::value& body) { return discord::http::error_message(body); }
 
+constexpr std::string_view kReloadKey = "conn:reload";
+
+// A refused change is undone by the service's list, fetched beside the shown
+// one so the page keeps its height (and its scroll) until the answer replaces it.
 void take_simple(App& app, std::string_view key, std::string_view failure, bool refetch_on_error) {
     auto result = app.take_result(key);
     if (!result || *result) return;
     app.push_toast(i18n::tr_args(failure, {{"e", result->error().text}}), true);
-    if (refetch_on_error) app.take_result(hosts::kConnectionsKey);
+    if (refetch_on_error) app.start_request(kReloadKey, backend::HttpMethod::get, "/users/@me/connections");
+}
+
+void take_reload(App& app) {
+    auto result = app.take_result(kReloadKey);
+    if (!result) return;
+    if (*result && (*result)->is_array()) app.replace_result(std::string(hosts::kConnectionsKey), std::move(**result));
+    else app.take_result(hosts::kConnectionsKey);
 }
 
 void take_authorize(App& app, ConnectionsState& state, const connections::LinkableProvider& provider) {
@@ -100,6 +111,7 @@ void take_connection_answers(App& app, ConnectionsState& state) {
     take_simple(app, "conn:delete", i18n::marked("Couldn't unlink that account: {e}"), true);
     take_simple(app, "conn:refresh", i18n::marked("Couldn't refresh that connection: {e}"), false);
     take_domain(app, state);
+    take_reload(app);
 }
 
 namespace {

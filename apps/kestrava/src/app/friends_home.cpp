@@ -135,7 +135,11 @@ unsigned incoming_requests(const Store& store) {
 
 void active_now_panel(App& app, const Store& store, const style::Theme& theme, std::optional<friends::FriendAction>& action) {
     const auto cards = friends::active_now_cards(store);
-    if (const auto tick = friends::active_now({.store = store, .cards = cards, .theme = theme, .now_ms = wall_ms(store)},
+    if (const auto tick = friends::active_now({.store = store,
+                                               .cards = cards,
+                                               .theme = theme,
+                                               .now_ms = wall_ms(store),
+                                               .app_icon = [&app](Id id) { return application_icon(app, id); }},
                                               action))
         app.request_frame_after(std::chrono::milliseconds(*tick));
 }

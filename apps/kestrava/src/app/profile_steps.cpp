@@ -756,4 +756,6 @@ void send_profile_invites(App& app, Id channel, const backend::Outcome<std::stri
     }
 }
 
+std::optional<std::string> application_icon(App& app, Id application) { return app_icon(app, application); }
+
 }  // namespace kestrava::app

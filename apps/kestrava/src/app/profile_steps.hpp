@@ -58,4 +58,7 @@ void send_profile_invites(App& app, Id channel, const backend::Outcome<std::stri
 // A refused Ignore or Unignore, told as an error.
 void take_ignore_result(App& app, const backend::Event::IgnoreResult& answer);
 
+// The application's icon address, asked for when it is not known yet.
+std::optional<std::string> application_icon(App& app, Id application);
+
 }  // namespace kestrava::app

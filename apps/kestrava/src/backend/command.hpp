@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -31,6 +32,22 @@ using CaptchaSolution = discord::model::CaptchaAnswer;
 enum class HttpMethod : std::uint8_t { get, post, put, patch, del };
 // "GET", "POST", "PUT", "PATCH", "DELETE".
 std::string_view method_name(HttpMethod method);
+
+// A request's method: a standard one, or an extension method sent by its name.
+struct RequestMethod {
+    HttpMethod standard = HttpMethod::get;
+    std::string extension;  // sent in place of the standard one when not empty
+
+    RequestMethod() = default;
+    RequestMethod(HttpMethod method) : standard(method) {}  // NOLINT(google-explicit-constructor)
+    static RequestMethod named(std::string name) {
+        RequestMethod method;
+        method.extension = std::move(name);
+        return method;
+    }
+    std::string_view name() const { return extension.empty() ? method_name(standard) : std::string_view(extension); }
+    bool operator==(const RequestMethod&) const = default;
+};
 
 // Adding a server: a new server's body, or an invite to join.
 struct AddServerRequest {
@@ -400,7 +417,7 @@ struct Command {
     struct FinishMfa {
         static constexpr std::uint8_t kTag = 68;
         std::string key;
-        HttpMethod method = HttpMethod::get;
+        RequestMethod method = HttpMethod::get;
         std::string path;
         std::optional<boost::json::value> body;
         std::optional<MfaFinish> mfa;

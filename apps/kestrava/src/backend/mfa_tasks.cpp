@@ -79,7 +79,7 @@ awaitable<void> finish_mfa_task(TaskContext context, Command::FinishMfa command)
         }
         headers.push_back({"X-Discord-MFA-Authorization", std::move(*authorisation)});
     }
-    auto answer = co_await context.http.request_with_headers(std::string(method_name(command.method)),
+    auto answer = co_await context.http.request_with_headers(std::string(command.method.name()),
                                                              std::move(command.path), std::move(command.body),
                                                              std::move(headers));
     context.sink.send({Event::RequestDone{std::move(command.key), action_result(std::move(answer))}});

@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/response.hpp"
+#include "ui/settings_rows.hpp"
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -51,17 +52,6 @@ std::vector<SwitchRow> switch_rows(std::string_view type, const json::value& acc
         rows.push_back({i18n::marked("Display details on profile"), "metadata_visibility", on, json::value(on ? 0 : 1)});
     }
     return rows;
-}
-
-bool toggle_switch(bool on, const style::Theme& theme, unsigned id) {
-    const ui::Response r = ui::allocate({40, 24}, ui::Sense::click, id);
-    ui::pointing_hand_on_hover(r);
-    auto& list = *ImGui::GetWindowDrawList();
-    const Color32 track = on ? Color32::from_rgb(0x23, 0xA5, 0x5A) : theme.interactive_muted;
-    list.AddRectFilled(r.min, r.max, ui::imgui(track), 12);
-    const float x = on ? r.max.x - 12 : r.min.x + 12;
-    list.AddCircleFilled({x, r.center().y}, 9, ui::imgui(Color32::white()), 24);
-    return r.clicked;
 }
 
 void account_card(const AccountCardInput& input, AccountCardSlots& slots) {
@@ -120,7 +110,11 @@ void account_card(const AccountCardInput& input, AccountCardSlots& slots) {
         ui::paint_text(list, {row.x, row.y + 12}, ui::Align2::left_center(), std::string(i18n::tr_runtime(rows[i].label)),
                        ui::family_font("medium", 16), theme.header_primary);
         ImGui::SetCursorScreenPos({row.x + width - 40, row.y});
-        if (toggle_switch(rows[i].on, theme, ImGui::GetID(rows[i].key.data(), rows[i].key.data() + rows[i].key.size())))
+        bool on = rows[i].on;
+        ImGui::PushID(rows[i].key.data(), rows[i].key.data() + rows[i].key.size());
+        const bool flipped = ui::settings::toggle_switch(theme, on).changed;
+        ImGui::PopID();
+        if (flipped)
             slots.change = PendingConnectionChange{std::string(input.type), std::string(input.id),
                                                    json::object{{rows[i].key, rows[i].new_value}}};
         ImGui::SetCursorScreenPos({row.x, row.y + 24});

@@ -52,7 +52,4 @@ void account_card(const AccountCardInput& input, AccountCardSlots& slots);
 // could not be drawn).
 bool paint_picture(ImDrawList& list, const std::optional<PictureSource>& picture, ImVec2 min, ImVec2 max);
 
-// The on/off switch of the settings rows, 40 × 24: true when clicked.
-bool toggle_switch(bool on, const style::Theme& theme, unsigned id);
-
 }  // namespace kestrava::connections

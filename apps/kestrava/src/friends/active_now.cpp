@@ -124,30 +124,49 @@ std::string headline(const Activity& activity, std::uint64_t now_ms) {
     return activity.name + " – " + short_duration(now_ms > start ? now_ms - start : 0);
 }
 
+// The detail section's picture: the application's icon, else the large asset image.
+std::optional<std::string> detail_picture(const ActiveNowInput& input, const Activity& activity) {
+    if (activity.application_id)
+        if (auto icon = input.app_icon(*activity.application_id)) return icon;
+    if (activity.assets && activity.assets->large_image) return activity.asset_url(*activity.assets->large_image);
+    return std::nullopt;
+}
+
 // True when the card shows a running time.
 bool activity_card(const ActiveNowInput& input, const ActivityCard& card, std::optional<FriendAction>& action) {
     const auto& theme = input.theme;
     const Activity& activity = card.activity;
     const ui::Response frame =
-        card_frame(theme, 70, false, ImGui::GetID(("activity_card" + card.user_id.to_string()).c_str()));
+        card_frame(theme, 70 + 66, true, ImGui::GetID(("activity_card" + card.user_id.to_string()).c_str()));
     auto& list = *ImGui::GetWindowDrawList();
     card_avatar(list, input.store, card.user_id, frame.min);
     const float x = frame.min.x + 15 + 32 + 12;
     const float right = frame.max.x - 12;
-    const bool art = activity.assets && activity.assets->large_image;
-    const float text_right = art ? right - 48 : right;
-    list.PushClipRect({x, frame.min.y}, {text_right, frame.max.y}, true);
+    list.PushClipRect({x, frame.min.y}, {right, frame.min.y + 68}, true);
     ui::paint_text_with_emoji(list, friend_display_name(input.store, card.user_id), ui::family_font("bold", 16),
                               theme.header_primary, x, frame.min.y + 25);
     ui::paint_text(list, {x, frame.min.y + 45}, ui::Align2::left_center(), headline(activity, input.now_ms),
                    ui::default_font(14), theme.text_muted);
     list.PopClipRect();
-    if (art)
-        if (const auto url = activity.asset_url(*activity.assets->large_image))
-            ui::paint_image_cover(list, {right - 40, frame.min.y + 14}, {right, frame.min.y + 54}, *url, 8);
+    const float section = frame.min.y + 68;
+    float text_x = frame.min.x + 15;
+    if (const auto picture = detail_picture(input, activity)) {
+        ui::paint_image_cover(list, {text_x, section + 13}, {text_x + 40, section + 53}, *picture, 8);
+        text_x += 40 + 12;
+    }
+    const auto lines = activity_detail_lines(card, input.now_ms);
+    list.PushClipRect({text_x, section}, {right, frame.max.y}, true);
+    float y = lines.size() >= 3 ? section + 16 : lines.size() == 2 ? section + 24 : section + 33;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool title = i == 0;
+        ui::paint_text(list, {text_x, y}, ui::Align2::left_center(), lines[i],
+                       title ? ui::family_font("bold", 14) : ui::default_font(12),
+                       title ? theme.header_primary : theme.text_muted);
+        y += title ? 18 : 16;
+    }
+    list.PopClipRect();
     if (frame.clicked) action = FriendAction{.kind = kProfile, .id = card.user_id, .position = pointer_shifted()};
-    return started(activity) != 0 && activity.type != ActivityType::watching &&
-           activity.type != ActivityType::listening && activity.type != ActivityType::streaming;
+    return started(activity) != 0;
 }
 
 }  // namespace
@@ -167,6 +186,22 @@ std::string friend_display_name(const Store& store, Id user) {
     if (!person) return std::string(i18n::tr("Unknown"));
     const std::string& name = discord::model::display_name(*person);
     return name.empty() ? std::string(i18n::tr("Unknown")) : name;
+}
+
+std::vector<std::string> activity_detail_lines(const ActivityCard& card, std::uint64_t now_ms) {
+    const Activity& activity = card.activity;
+    const bool details = activity.details && !activity.details->empty();
+    std::vector<std::string> lines{details ? *activity.details : activity.name};
+    std::string second;
+    if (activity.type == ActivityType::listening) second = ui::activity_subtitle(activity);
+    else if (activity.state && !activity.state->empty()) second = *activity.state;
+    else if (!details)
+        second = card.others.size() == 1 ? std::string(i18n::tr("1 Person"))
+                                         : i18n::tr_args("{n} People", {{"n", card.others.size()}});
+    if (!second.empty()) lines.push_back(std::move(second));
+    if (const std::uint64_t start = started(activity); start != 0)
+        lines.push_back(i18n::tr_args("{time} elapsed", {{"time", short_duration(now_ms > start ? now_ms - start : 0)}}));
+    return lines;
 }
 
 ActiveNowCards active_now_cards(const Store& store) {

@@ -4,6 +4,7 @@
 // first; clicks become the screen's FriendAction.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,11 +60,19 @@ const discord::model::User* known_user(const Store& store, Id id);
 // A friend's name as the screen shows it: nickname, global name, user name.
 std::string friend_display_name(const Store& store, Id user);
 
+// The lines of an activity card's detail section: the details (else the
+// name); the listening subtitle, else the state, else without details
+// "1 Person" / "{n} People" for the friends doing the same; "{time} elapsed"
+// while the activity has a start time. Empty lines are left out.
+std::vector<std::string> activity_detail_lines(const ActivityCard& card, std::uint64_t now_ms);
+
 struct ActiveNowInput {
     const Store& store;
     const ActiveNowCards& cards;
     const style::Theme& theme;
     std::uint64_t now_ms = 0;  // the wall clock, milliseconds since the epoch
+    // The application's icon address when it is known (asked for when not).
+    std::function<std::optional<std::string>(Id application)> app_icon = [](Id) { return std::optional<std::string>(); };
 };
 // Draws the column into the current window; returns the repaint delay when a
 // card shows a running time.

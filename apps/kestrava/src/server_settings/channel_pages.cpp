@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 
 #include <imgui/imgui.h>
 
@@ -464,6 +465,49 @@ void forum_options(const PageView& view, ServerSettingsState& state, const disco
 
 }  // namespace
 
+namespace {
+
+// Another entry of the overwrite list opens only when nothing is unsaved; else the bar flashes.
+void select_overwrite(const PageView& view, Id target, Id selected) {
+    if (target == selected) return;
+    if (draft_changed(view.draft)) {
+        view.draft.unsaved_warning_at = view.now;
+        return;
+    }
+    view.draft.selected_overwrite = target;
+}
+
+// One add menu: a drop-down whose rows each queue an overwrite for that role or member.
+void add_menu(const PageView& view, std::string_view id, std::string_view english, std::uint8_t type,
+              const std::vector<OverwriteEntry>& candidates, bool busy) {
+    ui::Dropdown settings = ui::Dropdown::make(id);
+    settings.text = std::string(i18n::tr_runtime(english));
+    settings.width = 190;
+    settings.height = 32;
+    settings.max_height = 260;
+    ImGui::BeginDisabled(busy || candidates.empty());
+    ui::dropdown(view.palette, settings, [&] {
+        for (const auto& candidate : candidates) {
+            ImGui::PushID(static_cast<int>(candidate.target.get() & 0x7fffffff));
+            const auto label = ui::LayoutJob::simple(candidate.name, ui::default_font(16.0f), view.theme.header_primary,
+                                                     std::numeric_limits<float>::infinity());
+            if (ui::option_row(view.palette, false, label).clicked)
+                view.actions.push_back(act::AddOverwrite{.type = type, .target = candidate.target});
+            ImGui::PopID();
+        }
+    });
+    ImGui::EndDisabled();
+}
+
+void overwrite_add_menus(const PageView& view, const OverwriteCandidates& candidates) {
+    const bool busy = view.draft.pending_of(PendingKind::AddOverwrite);
+    add_menu(view, "ss_add_overwrite_role", i18n::marked("Add a role"), 0, candidates.roles, busy);
+    space(4);
+    add_menu(view, "ss_add_overwrite_member", i18n::marked("Add a member"), 1, candidates.members, busy);
+}
+
+}  // namespace
+
 void channel_overview_page(const PageView& view, ServerSettingsState& state) {
     page_title(view.theme, i18n::marked("Overview"));
     const Store& store = view.host.store();
@@ -575,15 +619,27 @@ void channel_permissions_page(const PageView& view) {
         draft.overwrite_form = FormPair<OverwriteForm>::of(form);
     }
     ImGui::BeginChild("##ss_overwrite_list", {190, 0}, false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize);
+    overwrite_add_menus(view, overwrite_candidates(store, guild, entries));
+    space(8);
     for (const auto& entry : entries) {
         ImGui::PushID(static_cast<int>(entry.target.get()));
         const ui::Response r = nav_item(view.theme, entry.name, entry.target == selected, false);
-        if (r.clicked) draft.selected_overwrite = entry.target;
+        if (r.clicked) select_overwrite(view, entry.target, selected);
         ImGui::PopID();
     }
     ImGui::EndChild();
     ImGui::SameLine(0, 16);
     ImGui::BeginGroup();
+    if (selected != guild) {
+        const bool removing = draft.pending_of(PendingKind::RemoveOverwrite);
+        ImGui::BeginDisabled(removing);
+        const ui::Response remove =
+            ui::bold_label(removing ? i18n::tr("Removing…") : i18n::tr("Remove this overwrite"), view.theme.danger);
+        ui::pointing_hand_on_hover(remove);
+        if (remove.clicked) view.actions.push_back(act::RemoveOverwrite{.target = selected});
+        ImGui::EndDisabled();
+        space(8);
+    }
     section_note(view.theme, i18n::marked("✗ denies a permission, / leaves it to the server's role settings, ✓ allows it."));
     space(8);
     const int grid = category ? 3 : (channel.type == ChannelType::guild_voice || channel.type == ChannelType::guild_stage_voice) ? 2 : 1;

@@ -73,6 +73,20 @@ bool can_edit_role(const RoleEntry& role, Id everyone, std::uint64_t my_permissi
     return role.id == everyone || role.position < my_highest;
 }
 
+namespace {
+
+// A member's name in the server: the nickname, else the global name, else the user name.
+std::string overwrite_member_name(const Store& store, Id guild, Id user) {
+    if (const auto member = store.members.find({guild, user}); member != store.members.end() && member->second.nick)
+        return *member->second.nick;
+    if (const auto found = store.users.find(user); found != store.users.end())
+        return found->second.global_name && !found->second.global_name->empty() ? *found->second.global_name
+                                                                               : found->second.username;
+    return i18n::tr_args("Member {id}", {{"id", user.to_string()}});
+}
+
+}  // namespace
+
 std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel_id) {
     std::vector<OverwriteEntry> out;
     const auto channel = store.channels.find(channel_id);
@@ -81,15 +95,7 @@ std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel_id)
     const auto guild = store.guilds.find(guild_id);
     for (const auto& overwrite : channel->second.permission_overwrites) {
         if (member_overwrite(overwrite)) {
-            std::string name;
-            if (const auto member = store.members.find({guild_id, overwrite.id}); member != store.members.end() && member->second.nick)
-                name = *member->second.nick;
-            else if (const auto user = store.users.find(overwrite.id); user != store.users.end())
-                name = user->second.global_name && !user->second.global_name->empty() ? *user->second.global_name
-                                                                                     : user->second.username;
-            else
-                name = i18n::tr_args("Member {id}", {{"id", overwrite.id.to_string()}});
-            out.push_back({.name = std::move(name), .member = true, .color = 0, .target = overwrite.id,
+            out.push_back({.name = overwrite_member_name(store, guild_id, overwrite.id), .member = true, .color = 0, .target = overwrite.id,
                            .position = std::numeric_limits<std::int64_t>::min()});
             continue;
         }
@@ -109,6 +115,28 @@ std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel_id)
     std::ranges::stable_sort(out, [](const OverwriteEntry& a, const OverwriteEntry& b) {
         if (a.position != b.position) return a.position > b.position;
         if (a.member != b.member) return !a.member;
+        return a.target.get() < b.target.get();
+    });
+    return out;
+}
+
+OverwriteCandidates overwrite_candidates(const Store& store, Id guild, const std::vector<OverwriteEntry>& entries) {
+    OverwriteCandidates out;
+    const auto listed = [&](Id id) { return std::ranges::any_of(entries, [&](const auto& e) { return e.target == id; }); };
+    if (const auto found = store.guilds.find(guild); found != store.guilds.end())
+        for (const auto& role : found->second.roles)
+            if (role.id != guild && !listed(role.id))
+                out.roles.push_back({.name = role.name, .member = false, .color = role.color, .target = role.id,
+                                     .position = role.position});
+    std::ranges::sort(out.roles, [](const OverwriteEntry& a, const OverwriteEntry& b) {
+        if (a.position != b.position) return a.position > b.position;
+        return a.target.get() < b.target.get();
+    });
+    for (const auto& [key, member] : store.members)
+        if (key.guild_id == guild && !listed(key.user_id))
+            out.members.push_back({.name = overwrite_member_name(store, guild, key.user_id), .member = true, .target = key.user_id});
+    std::ranges::sort(out.members, [](const OverwriteEntry& a, const OverwriteEntry& b) {
+        if (a.name != b.name) return a.name < b.name;
         return a.target.get() < b.target.get();
     });
     return out;

@@ -48,4 +48,12 @@ struct OverwriteEntry {
 // The channel's overwrites as the editor lists them, @everyone last of the roles.
 std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel);
 
+// What the editor's add menus offer: the server's roles (not @everyone) and
+// its cached members that have no entry yet; roles highest first, members by name.
+struct OverwriteCandidates {
+    std::vector<OverwriteEntry> roles;
+    std::vector<OverwriteEntry> members;
+};
+OverwriteCandidates overwrite_candidates(const Store& store, Id guild, const std::vector<OverwriteEntry>& entries);
+
 }  // namespace kestrava::server_settings

@@ -88,6 +88,10 @@ std::string displayed_email(std::string_view email, bool revealed, bool streamer
     return shown;
 }
 
+bool email_maskable(std::string_view email, bool streamer_private) {
+    return !streamer_private && email.find('@') != std::string_view::npos;
+}
+
 bool done_enabled(const AccountEdit& edit, AccountDialog dialog, bool in_flight) {
     if (in_flight || edit.password.empty()) return false;
     switch (dialog) {

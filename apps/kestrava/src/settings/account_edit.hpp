@@ -31,6 +31,8 @@ std::string account_text(const boost::json::value& account, std::string_view key
 // The e-mail as shown: "None" when empty; one "*" per character before the
 // first "@" unless revealed (never revealed under streamer privacy).
 std::string displayed_email(std::string_view email, bool revealed, bool streamer_private);
+// Whether the row offers Reveal or Hide: only for an address that masking changes.
+bool email_maskable(std::string_view email, bool streamer_private);
 
 // The "Done" condition of a dialog.
 bool done_enabled(const AccountEdit& edit, AccountDialog dialog, bool in_flight);

@@ -218,7 +218,8 @@ std::optional<AccountDialog> account_rows(Host& host, const style::Theme& theme,
     const bool revealed = state.reveal_email && !streamer_private;
     const auto email_clicks =
         account_row(theme, texts, i18n::marked("Email"), displayed_email(account.email, revealed, streamer_private),
-                    streamer_private ? std::nullopt : std::optional(revealed), edit_label(edit, AccountDialog::email));
+                    email_maskable(account.email, streamer_private) ? std::optional(revealed) : std::nullopt,
+                    edit_label(edit, AccountDialog::email));
     if (email_clicks.reveal) state.reveal_email = !state.reveal_email;
     if (email_clicks.button) toggled = AccountDialog::email;
     account_dialog(host, theme, AccountDialog::email);

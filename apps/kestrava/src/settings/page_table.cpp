@@ -75,6 +75,11 @@ bool contains_search(std::string_view english, std::string_view search) {
     return ui::expression::lower_unicode(i18n::tr_runtime(english)).find(search) != std::string::npos;
 }
 
+std::span<const std::string_view> listed_subheadings(const UserSettingsEntry& entry) {
+    if (!page_built(entry.page)) return {};
+    return entry.subheadings;
+}
+
 }  // namespace
 
 std::span<const UserSettingsSection> settings_sections() { return table(); }
@@ -92,6 +97,11 @@ std::string page_title(UserSettingsPage page) {
     return {};
 }
 
+bool page_built(UserSettingsPage page) {
+    return page == P::account || page == P::profiles || page == P::zovar || page == P::language ||
+           page == P::connected_apps;
+}
+
 bool section_shown(const UserSettingsSection& section) {
     return section.title != "Billing" && !section.entries.empty();
 }
@@ -103,15 +113,16 @@ bool label_matches(std::string_view search, const UserSettingsEntry& entry) {
 bool entry_matches(std::string_view search, const UserSettingsEntry& entry) {
     if (entry.page == P::privacy) return false;
     if (search.empty() || contains_search(entry.label, search)) return true;
-    return std::ranges::any_of(entry.subheadings, [&](std::string_view text) { return contains_search(text, search); });
+    return std::ranges::any_of(listed_subheadings(entry), [&](std::string_view text) { return contains_search(text, search); });
 }
 
 std::vector<MatchingSubheading> matching_subheadings(const UserSettingsEntry& entry, std::string_view search,
                                                      bool label_matched) {
     std::vector<MatchingSubheading> out;
-    for (std::size_t i = 0; i < entry.subheadings.size(); ++i) {
-        if (!search.empty() && !label_matched && !contains_search(entry.subheadings[i], search)) continue;
-        out.push_back({i, i18n::tr_runtime(entry.subheadings[i])});
+    const auto listed = listed_subheadings(entry);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (!search.empty() && !label_matched && !contains_search(listed[i], search)) continue;
+        out.push_back({i, i18n::tr_runtime(listed[i])});
     }
     return out;
 }

@@ -32,9 +32,12 @@ std::string page_title(UserSettingsPage page);
 // A page byte as a page; none above the last page.
 std::optional<UserSettingsPage> page_from_byte(std::uint8_t byte);
 
+// Whether the window draws the page; any other opens the not-yet-built note.
+bool page_built(UserSettingsPage page);
 // The sidebar shows neither the Billing section nor an entry of page 2.
 bool section_shown(const UserSettingsSection& section);
-// `search` is the box's text lower-cased.
+// `search` is the box's text lower-cased. The sub-headings of a page that is
+// not built lead nowhere: they are neither listed nor searched.
 bool entry_matches(std::string_view search, const UserSettingsEntry& entry);
 bool label_matches(std::string_view search, const UserSettingsEntry& entry);
 struct MatchingSubheading {

@@ -50,7 +50,7 @@ enum class AccountDialog : std::uint8_t { none, username, email, password };
 enum class AccountChangeKind : std::uint8_t { username = 1, password = 3, session_logout = 4, email = 12 };
 
 struct AccountRequest {
-    backend::HttpMethod method = backend::HttpMethod::patch;
+    backend::RequestMethod method = backend::HttpMethod::patch;
     std::string path;
     std::optional<boost::json::value> body;
     AccountChangeKind kind = AccountChangeKind::username;

@@ -11,6 +11,7 @@
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
 #include "settings/account_page.hpp"
+#include "settings/connected_apps_page.hpp"
 #include "settings/host.hpp"
 #include "settings/language_page.hpp"
 #include "store/store.hpp"
@@ -95,7 +96,10 @@ void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style
         ui::paint_galley_at(list, {text_x, cy + 3}, ui::Align2::left_top(),
                             texts.layout(i18n::tr("Edit Profiles"), ui::default_font(13), theme.text_normal));
     ui::paint_icon_glyph(list, texts, {edit_rect.z + 5 + 5.5f, cy + 11}, "\uE70F", 11, theme.text_normal);
-    if (card.clicked) host.window().settings_page = UserSettingsPage::profiles;
+    if (card.clicked) {
+        host.window().settings_page = UserSettingsPage::profiles;
+        host.window().tracking.pending_jump.reset();
+    }
 }
 
 // The search box.
@@ -225,6 +229,7 @@ void entry_row(Host& host, ui::TextMemo& texts, const UserSettingsEntry& entry, 
     if (r.clicked) {
         state.settings_page = entry.page;
         state.current_section = 0;
+        state.tracking.pending_jump.reset();  // a jump is the page's it was asked on
     }
     const bool label_hit = !search.empty() && label_matches(search, entry);
     const bool through_subheading = !search.empty() && !label_hit;
@@ -367,13 +372,13 @@ void not_built_note(const style::Theme& theme) {
 }  // namespace
 
 void page_body(Host& host, UserSettingsPage page, const style::Theme& theme) {
+    if (!page_built(page)) return not_built_note(theme);
     switch (page) {
         case UserSettingsPage::account: account_page(host, theme); return;
         case UserSettingsPage::profiles: profiles_page(host, theme); return;
         case UserSettingsPage::language: language_page(host, theme); return;
-        case UserSettingsPage::connected_apps: host.connections_page(theme); return;
-        case UserSettingsPage::zovar: return;
-        default: not_built_note(theme); return;
+        case UserSettingsPage::connected_apps: connected_apps_page(host, theme); return;
+        default: return;  // Zovar's body stays empty
     }
 }
 

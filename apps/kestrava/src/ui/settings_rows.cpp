@@ -83,6 +83,18 @@ void record_section(SectionTracking& tracking, std::size_t index, float heading_
     tracking.positions[index] = heading_top;
 }
 
+void track_section(std::size_t index) {
+    if (!g_tracking) return;
+    const float y = ImGui::GetCursorScreenPos().y;
+    if (g_tracking->pending_jump == index) {
+        // 24 points above the heading at the top of the view.
+        ImGuiWindow* window = ImGui::GetCurrentWindow();
+        ImGui::SetScrollY(window, window->Scroll.y + (y - 24.0f) - window->InnerRect.Min.y);
+        g_tracking->pending_jump.reset();
+    }
+    record_section(*g_tracking, index, y);
+}
+
 void section_heading(const style::Theme& theme, std::size_t index, std::string_view text) {
     if (index > 0) {
         space(32);
@@ -91,16 +103,7 @@ void section_heading(const style::Theme& theme, std::size_t index, std::string_v
         rows_draw_list().AddLine({at.x, at.y + 0.5f}, {at.x + width, at.y + 0.5f}, imgui(theme.border), 1);
         space(32);
     }
-    const float y = ImGui::GetCursorScreenPos().y;
-    if (g_tracking) {
-        if (g_tracking->pending_jump == index) {
-            // 24 points above the heading at the top of the view.
-            ImGuiWindow* window = ImGui::GetCurrentWindow();
-            ImGui::SetScrollY(window, window->Scroll.y + (y - 24.0f) - window->InnerRect.Min.y);
-            g_tracking->pending_jump.reset();
-        }
-        record_section(*g_tracking, index, y);
-    }
+    track_section(index);
     galley_widget(text_memo("section_headings").layout(tr(text), medium(24), theme.header_primary));
     space(16);
 }

@@ -39,6 +39,9 @@ void record_section(SectionTracking& tracking, std::size_t index, float heading_
 
 // Headings.
 void section_heading(const style::Theme& theme, std::size_t index, std::string_view text);
+// Records section `index` at the cursor (and takes its pending jump) for a
+// heading drawn by other code.
+void track_section(std::size_t index);
 void subheading(const style::Theme& theme, std::string_view text);
 void heading(const style::Theme& theme, std::string_view text);
 void field_label(const style::Theme& theme, std::string_view text);

@@ -7,9 +7,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <boost/json.hpp>
 
 #include "app/app.hpp"
 #include "app/settings_host.hpp"
@@ -82,8 +86,17 @@ void run_settings_scene(const SettingsScene& scene) {
     EXPECT_TRUE(saved) << scene.picture;
 }
 
+// Without an e-mail address the row offers no Reveal: a click where it stood changes nothing.
 TEST(SettingsWindow, AccountPageWithTheStoresUser) {
-    run_settings_scene({.picture = "kestrava-settings-account", .check = [](App& app) {
+    constexpr int kRevealX = 1021, kRevealY = 283;
+    run_settings_scene({.picture = "kestrava-settings-account",
+                        .step = [](Window& window, App&, int frame) {
+                            if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kRevealX, kRevealY);
+                            if (frame == 4) window_test::click_in_one_batch(kRevealX, kRevealY);
+                            if (frame == 8) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .check = [](App& app) {
+                            EXPECT_FALSE(app.settings_window().reveal_email);
                             const auto& window = app.settings_window();
                             EXPECT_EQ(window.settings_page, UserSettingsPage::account) << "the first opening shows Account";
                             const auto* me = app.result("us:me");
@@ -179,6 +192,118 @@ TEST(SettingsWindow, LanguageAndTimeFoundBySearch) {
                             ASSERT_NE(settings, nullptr);
                             EXPECT_TRUE(*settings) << "the demo answers the account's settings";
                         }});
+}
+
+// The sidebar lists sub-entries only under a page that is built: Appearance
+// has none, so the row below it is Accessibility.
+TEST(SettingsWindow, AnUnbuiltPageListsNoSubEntries) {
+    // Appearance opens with Account's sub-entries folded: it moves up to 398.
+    constexpr int kAppearanceX = 142, kAppearanceY = 470, kBelowY = 434;
+    run_settings_scene({.picture = "kestrava-settings-appearance",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kAppearanceX, kAppearanceY);
+                            if (frame == 3) window_test::click_in_one_batch(kAppearanceX, kAppearanceY);
+                            if (frame == 6) {
+                                EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::appearance);
+                            }
+                            if (frame == 8) window_test::write_png(window, "kestrava-settings-appearance-open.png");
+                            if (frame == 9) SDL_WarpMouseInWindow(window.sdl(), kAppearanceX, kBelowY);
+                            if (frame >= 9 && frame < 14) window_test::nudge(kAppearanceX, kBelowY);
+                            if (frame == 11) window_test::click_in_one_batch(kAppearanceX, kBelowY);
+                        },
+                        .frames = 20,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::accessibility);
+                            EXPECT_FALSE(app.settings_window().tracking.pending_jump);
+                        }});
+}
+
+// "Authorised Apps" under Connected Apps jumps to that section: the page
+// takes the jump, so the sidebar's marker follows the view again.
+TEST(SettingsWindow, AuthorisedAppsJumpsToItsSection) {
+    // Connected Apps (with Account's sub-entries shown), then its own second sub-entry.
+    constexpr int kEntryX = 160, kEntryY = 696, kSubX = 160, kSubY = 624 + 18 + 4 + 16 + 32;
+    run_settings_scene({.picture = "kestrava-settings-authorised-apps",
+                        .step = [](Window& window, App&, int frame) {
+                            if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            if (frame >= 2 && frame < 8) window_test::nudge(kEntryX, kEntryY);
+                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kSubX, kSubY);
+                            if (frame >= 10 && frame < 16) window_test::nudge(kSubX, kSubY);
+                            if (frame == 12) window_test::click_in_one_batch(kSubX, kSubY);
+                            if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .frames = 30,
+                        .check = [](App& app) {
+                            const auto& state = app.settings_window();
+                            EXPECT_EQ(state.settings_page, UserSettingsPage::connected_apps);
+                            EXPECT_FALSE(state.tracking.pending_jump) << "the page took the jump";
+                            // The demo lists no apps: scrolled to its end, the page still has
+                            // Authorised Apps below the third of the view that marks a section.
+                            EXPECT_EQ(state.current_section, 0u) << "the marker follows the view again";
+                            ASSERT_EQ(state.tracking.positions.size(), 2u);
+                            EXPECT_LT(state.tracking.positions[0], 40 + 50) << "Connections scrolled out of view";
+                        }});
+}
+
+// The middle of the red text below `top` between x0 and x1 (a danger button's label), if any.
+std::optional<SDL_Point> red_label_below(const ondrel::image::ColorImage& image, int x0, int x1, int top) {
+    int min_x = x1, max_x = -1, min_y = -1, max_y = -1;
+    for (int y = std::max(top, 0); y < static_cast<int>(image.height()) - 40; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            if (p[0] < 180 || p[1] > 110 || p[2] > 120) continue;
+            if (min_y < 0) min_y = y;
+            if (y > min_y + 20) continue;  // the first label only
+            min_x = std::min(min_x, x), max_x = std::max(max_x, x), max_y = y;
+        }
+    if (min_y < 0) return std::nullopt;
+    return SDL_Point{(min_x + max_x) / 2, (min_y + max_y) / 2};
+}
+
+// An authorised app's Deauthorise asks for a second click; the second takes
+// its card away at once.
+TEST(SettingsWindow, DeauthorisingAnAppTakesTwoClicks) {
+    constexpr int kEntryX = 160, kEntryY = 696, kSubX = 160, kSubY = 694;
+    std::optional<SDL_Point> button;
+    std::size_t cards_after_one = 0, cards_at_end = 9;
+    const auto cards = [](App& app) {
+        const auto* tokens = app.result("us:tokens");
+        return tokens && *tokens && (*tokens)->is_array() ? (*tokens)->get_array().size() : 0;
+    };
+    run_settings_scene({.picture = "kestrava-settings-deauthorised",
+                        .step = [&](Window& window, App& app, int frame) {
+                            if (frame == 1)
+                                app.replace_result("us:tokens", boost::json::parse(R"([{"id": "t1", "scopes": ["identify", "guilds"],
+                                    "application": {"name": "Crab Bot", "description": "Counts the crabs."}}])"));
+                            if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            if (frame >= 2 && frame < 8) window_test::nudge(kEntryX, kEntryY);
+                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kSubX, kSubY);
+                            if (frame >= 10 && frame < 16) window_test::nudge(kSubX, kSubY);
+                            if (frame == 12) window_test::click_in_one_batch(kSubX, kSubY);
+                            if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            if (frame == 22) {
+                                window_test::write_png(window, "kestrava-settings-authorised-app.png");
+                                const auto& positions = app.settings_window().tracking.positions;
+                                if (positions.size() == 2)
+                                    button = red_label_below(window.read_pixels(), 850, 1110, static_cast<int>(positions[1]));
+                            }
+                            if (!button) return;
+                            if (frame == 23) SDL_WarpMouseInWindow(window.sdl(), button->x, button->y);
+                            if (frame >= 23 && frame < 40) window_test::nudge(button->x, button->y);
+                            if (frame == 25) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 30) {
+                                cards_after_one = cards(app);
+                                window_test::write_png(window, "kestrava-settings-deauthorise-asked.png");
+                            }
+                            if (frame == 32) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 38) cards_at_end = cards(app);
+                        },
+                        .frames = 40});
+    ASSERT_TRUE(button) << "the card's Deauthorise button";
+    EXPECT_EQ(cards_after_one, 1u) << "one click only asks";
+    EXPECT_EQ(cards_at_end, 0u) << "the second takes the card away";
 }
 
 }  // namespace

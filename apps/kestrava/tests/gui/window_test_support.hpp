@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <initializer_list>
 #include <optional>
@@ -304,6 +306,20 @@ inline bool letters_in_columns(const ondrel::image::ColorImage& image, int x0, i
         for (int y = std::max(y0, 0), run = 0; y < std::min(y1, static_cast<int>(image.height())); ++y)
             if ((run = light(x, y) ? run + 1 : 0) >= 5) return true;
     return false;
+}
+
+// How many pixels of [x0, x1) × [y0, y1) are within `tolerance` of `rgb` in every channel.
+inline std::size_t pixels_near(const ondrel::image::ColorImage& image, int x0, int x1, int y0, int y1,
+                               std::array<int, 3> rgb, int tolerance = 24) {
+    std::size_t count = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, static_cast<int>(image.height())); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, static_cast<int>(image.width())); ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            if (std::abs(p[0] - rgb[0]) <= tolerance && std::abs(p[1] - rgb[1]) <= tolerance &&
+                std::abs(p[2] - rgb[2]) <= tolerance)
+                ++count;
+        }
+    return count;
 }
 
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {

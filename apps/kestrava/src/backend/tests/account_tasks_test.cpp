@@ -127,6 +127,16 @@ TEST(FinishMfa, AProofIsFinishedThenTheActionCarriesTheAuthorisation) {
     EXPECT_FALSE(leaked);
 }
 
+TEST(FinishMfa, AnExtensionMethodReachesTheServiceByItsName) {
+    TaskRun run;
+    run.http.on("PROPPATCH", "/api/v9/users/@me/x", [](const auto&) { return HttpReply::json(200, R"({"ok":true})"); });
+    Command::FinishMfa command{"us:acct", backend::RequestMethod::named("PROPPATCH"), "/users/@me/x", std::nullopt,
+                               std::nullopt};
+    EXPECT_TRUE(only<Event::RequestDone>(run.run(backend::finish_mfa_task(run.context(), command))).result);
+    ASSERT_EQ(run.requests().size(), 1u);
+    EXPECT_EQ(run.requests()[0].method, "PROPPATCH");
+}
+
 TEST(RequestWithStatus, EveryStatusIsAnAnswer) {
     TaskRun run;
     run.http.script("POST", "/api/v9/users/@me/connections/domain/example.org",

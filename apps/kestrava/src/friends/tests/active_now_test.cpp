@@ -85,6 +85,33 @@ TEST(ActiveNowText, NamesLine) {
     }
 }
 
+TEST(ActiveNowText, DetailLines) {
+    const auto with = [](ActivityType type, std::optional<std::string> details, std::optional<std::string> state,
+                         std::uint64_t start) {
+        Activity activity = doing("Chess", type, start);
+        activity.details = std::move(details);
+        activity.state = std::move(state);
+        return activity;
+    };
+    struct Case {
+        Activity activity;
+        std::size_t others;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {with(ActivityType::playing, std::nullopt, std::nullopt, 0), 1, {"Chess", "1 Person"}},
+        {with(ActivityType::playing, std::nullopt, std::nullopt, 0), 2, {"Chess", "2 People"}},
+        {with(ActivityType::playing, "", "", 0), 3, {"Chess", "3 People"}},
+        {with(ActivityType::playing, "Ranked", std::nullopt, 1'000), 2, {"Ranked", "1:05 elapsed"}},
+        {with(ActivityType::playing, "Ranked", "Move 12", 1'000), 2, {"Ranked", "Move 12", "1:05 elapsed"}},
+        {with(ActivityType::playing, std::nullopt, "Lobby", 0), 4, {"Chess", "Lobby"}},
+    };
+    for (const auto& c : cases) {
+        ActivityCard card{.activity = c.activity, .others = std::vector<Id>(c.others, Id(1)), .user_id = Id(1)};
+        EXPECT_EQ(activity_detail_lines(card, 66'000), c.lines) << c.lines.front() << " " << c.others;
+    }
+}
+
 TEST(ActiveNowText, TickLandsFiveMillisecondsAfterTheSecond) {
     const std::pair<std::uint64_t, std::uint64_t> cases[] = {
         {1'700'000'000'000, 5}, {1'700'000'000'005, 0}, {1'700'000'000'006, 999}, {1'700'000'000'999, 6},

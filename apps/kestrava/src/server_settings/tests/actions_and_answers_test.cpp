@@ -2,8 +2,12 @@
 
 #include "server_settings/tests/settings_fixture.hpp"
 
+#include <tuple>
+#include <utility>
+
 #include "discord/model/channel.hpp"
 #include "server_settings/rules.hpp"
+#include "server_settings/server_lists.hpp"
 
 namespace settings_test {
 namespace {
@@ -238,6 +242,37 @@ TEST_F(SettingsWindow, AForumTagIsSavedOnceWhileItsCallIsOut) {
     frame();
     EXPECT_FALSE(draft().dialog_slot) << "the editor closes";
     ASSERT_EQ(app->store().channels.at(Id(kForum)).available_tags.size(), 1u) << "the whole channel came back";
+}
+
+TEST_F(ChannelActions, TheAddMenusOfferWhatHasNoOverwriteYet) {
+    auto& store = app->store();
+    auto& roles = store.guilds.at(Id(kGuild)).roles;
+    const std::tuple<std::uint64_t, const char*, int> added[] = {{20, "Divers", 1}, {21, "Keepers", 3}, {22, "Crabs", 3}};
+    for (const auto& [id, name, position] : added) {
+        discord::model::Role role;
+        role.id = Id(id);
+        role.name = name;
+        role.position = position;
+        roles.push_back(role);
+    }
+    const std::pair<std::uint64_t, const char*> people[] = {{501, "zoe"}, {502, "ana"}, {503, "bo"}};
+    for (const auto& [id, name] : people) {
+        discord::model::User user;
+        user.id = Id(id);
+        user.username = name;
+        store.users[user.id] = user;
+        store.members[{Id(kGuild), Id(id)}] = {};
+    }
+    store.members[{Id(kGuild), Id(503)}].nick = "Bosun";
+    store.members[{Id(77), Id(504)}] = {};  // another server's member
+    set_overwrites(kText, {{.id = Id(20), .type = 0, .allow = "0", .deny = "0"},
+                           {.id = Id(502), .type = 1, .allow = "0", .deny = "0"}});
+    const auto candidates = ss::overwrite_candidates(store, Id(kGuild), ss::overwrite_entries(store, Id(kText)));
+    std::vector<std::string> roles_offered, members_offered;
+    for (const auto& role : candidates.roles) roles_offered.push_back(role.name);
+    for (const auto& member : candidates.members) members_offered.push_back(member.name);
+    EXPECT_EQ(roles_offered, (std::vector<std::string>{"Keepers", "Crabs"})) << "highest first, then the smaller id";
+    EXPECT_EQ(members_offered, (std::vector<std::string>{"Bosun", "zoe"})) << "by name, the nickname first";
 }
 
 TEST(OverwriteRules, MatchByIdKindAndMasks) {

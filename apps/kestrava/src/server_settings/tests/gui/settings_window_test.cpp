@@ -10,11 +10,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <boost/json.hpp>
 
@@ -147,6 +150,11 @@ struct Scene {
     int frames = 40;
     // Looks at the picture's pixels.
     std::function<void(const ondrel::image::ColorImage&)> check_picture = [](const ondrel::image::ColorImage&) {};
+    // A service scene's further routes, and a look at what reached the service.
+    std::function<void(test_support::HttpServer&)> serve = [](test_support::HttpServer&) {};
+    std::function<void(window_test::RealBackendScene&)> check_service = [](window_test::RealBackendScene&) {};
+    // A service scene's earlier frames whose pictures are saved too, as "<picture>-<frame>".
+    std::vector<int> pictures_before = {};
 };
 
 void run_scene(const Scene& scene) {
@@ -222,6 +230,7 @@ void run_service_scene(const Scene& scene) {
         "kestrava-" + scene.picture,
         {.ready = sample_ready(), .guild = kServer, .channel = 12});
     test_support::serve_guild_admin(service.http(), sample_server_reads());
+    scene.serve(service.http());
     bool saved = false;
     SDL_Point pointer{1270, 790};
     service.run([&](Window& window, App& app, int frame) {
@@ -232,13 +241,17 @@ void run_service_scene(const Scene& scene) {
         SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
         window_test::nudge(pointer.x, pointer.y);
         scene.step(app, frame - 1, pointer);
+        if (std::ranges::find(scene.pictures_before, frame - 1) != scene.pictures_before.end())
+            window_test::write_png(window, scene.picture + "-" + std::to_string(frame - 1) + ".png");
         if (frame - 1 < scene.frames) return true;
         EXPECT_TRUE(app.server_settings().open()) << scene.picture;
         window_test::write_png(window, scene.picture + ".png");
+        scene.check_picture(window.read_pixels());
         saved = true;
         return false;
     });
     EXPECT_TRUE(saved) << scene.picture;
+    scene.check_service(service);
     EXPECT_FALSE(service.requests_to("GET", "/api/v9/guilds/10").empty()) << "the window loads the server from the service";
 }
 
@@ -252,6 +265,13 @@ void wheel_down(int lines) {
     SDL_PushEvent(&wheel);
 }
 
+constexpr std::array<int, 3> kDangerRed{242, 63, 67}, kAccentOrange{196, 81, 31}, kSwitchOn{67, 181, 150};
+
+// The rows of [y0, y1) hold letters somewhere between x0 and x1.
+bool letters_in(const ondrel::image::ColorImage& image, int x0, int x1, int y0, int y1) {
+    return window_test::letters_in_columns(image, x0, x1, y0, y1);
+}
+
 // A step that rests the pointer at `at` and turns the wheel five lines down
 // in each of `turns` frames.
 std::function<void(App&, int, SDL_Point&)> scrolled_at(SDL_Point at, int turns) {
@@ -263,21 +283,31 @@ std::function<void(App&, int, SDL_Point&)> scrolled_at(SDL_Point at, int turns) 
 
 TEST(ServerSettingsWindow, OwnersPageList) {
     // The list scrolled to its end, where the owner's "Delete Server" is.
+    std::size_t red = 0;
     run_service_scene({.picture = "kestrava-ss-owner",
                .open = [](App& app) { open_server(app, "ROLES"); },
-               .step = scrolled_at({240, 500}, 6)});
+               .step = scrolled_at({240, 500}, 6),
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   red = window_test::pixels_near(image, 150, 330, 646, 676, kDangerRed, 40);
+               }});
+    EXPECT_GT(red, 40u) << "the owner's list ends in a red \"Delete Server\"";
 }
 
 TEST(ServerSettingsWindow, ModeratorsPageList) {
     std::vector<kestrava::server_settings::Page> pages;
+    std::size_t red = 1;
     run_service_scene({.picture = "kestrava-ss-moderator",
                .open = [](App& app) {
                    become_moderator(app);
                    open_server(app);
                },
                .step = [&](App& app, int, SDL_Point&) { pages = kestrava::server_settings::visible_pages(
-                                                          app.store(), kestrava::server_settings::TargetKind::server, Id(kServer)); }});
+                                                          app.store(), kestrava::server_settings::TargetKind::server, Id(kServer)); },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   red = window_test::pixels_near(image, 140, 345, 90, 760, kDangerRed, 40);
+               }});
     EXPECT_EQ(pages, (std::vector<kestrava::server_settings::Page>{7, 14}));
+    EXPECT_EQ(red, 0u) << "a moderator's list has no \"Delete Server\"";
 }
 
 TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
@@ -365,7 +395,15 @@ TEST(ServerSettingsWindow, ServerTag) {
 }
 
 TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
-    run_scene({.picture = "kestrava-ss-invites", .open = [](App& app) { open_server(app, "INVITES"); }});
+    std::vector<bool> rows;
+    run_scene({.picture = "kestrava-ss-invites",
+               .open = [](App& app) { open_server(app, "INVITES"); },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   // Inviter and code of each 56-point row, and the channel under the code.
+                   for (const int top : {220, 276, 332}) rows.push_back(letters_in(image, 393, 800, top, top + 18));
+                   rows.push_back(letters_in(image, 615, 700, 240, 252));
+               }});
+    EXPECT_EQ(rows, (std::vector<bool>{true, true, false, true})) << "two invites, each with its channel";
 }
 
 // A cell's text longer than its column ends in "…" before the column's
@@ -384,25 +422,56 @@ TEST(ServerSettingsWindow, MembersOfAModerator) {
     EXPECT_FALSE(letters_at_column_end) << "the join method's detail runs to its column's end";
 }
 
+// Typing in the search leaves the one matching ban.
 TEST(ServerSettingsWindow, Bans) {
-    run_scene({.picture = "kestrava-ss-bans", .open = [](App& app) {
+    bool first_row = false, second_row = true;
+    run_scene({.picture = "kestrava-ss-bans",
+               .open = [](App& app) {
                    become_moderator(app);
                    open_server(app, "BANS");
+               },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {758, 198};
+                   if (frame == 24) window_test::click_in_one_batch(758, 198);
+                   if (frame == 28) window_test::type_like_a_person("sorrel");
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   first_row = letters_in(image, 443, 700, 280, 296);
+                   second_row = letters_in(image, 443, 700, 336, 372);
                }});
+    EXPECT_TRUE(first_row) << "Sorrel's ban";
+    EXPECT_FALSE(second_row) << "the other ban is filtered out";
 }
 
+// The server's flags (4: no setup tips) set the system-message switches.
 TEST(ServerSettingsWindow, Engagement) {
-    run_service_scene({.picture = "kestrava-ss-engagement", .open = [](App& app) { open_server(app, "ENGAGEMENT"); }});
+    std::vector<bool> on;
+    run_service_scene({.picture = "kestrava-ss-engagement",
+                       .open = [](App& app) { open_server(app, "ENGAGEMENT"); },
+                       .check_picture = [&](const ondrel::image::ColorImage& image) {
+                           for (const int y : {257, 293, 329, 365})
+                               on.push_back(window_test::pixels_near(image, 1076, 1114, y - 10, y + 10, kSwitchOn, 30) > 60);
+                       }});
+    EXPECT_EQ(on, (std::vector<bool>{true, true, true, false}));
 }
 
 TEST(ServerSettingsWindow, BoostPerks) {
+    bool banner_locked = false, invite_remove = false, link_locked = false;
     run_service_scene({.picture = "kestrava-ss-boost-perks", .open = [](App& app) {
                    // As the service's READY carries them for a server at level 1 with an invite background.
                    auto& guild = app.store().guilds.at(Id(kServer));
                    guild.premium_tier = 1;
                    guild.features = std::vector<std::string>{"INVITE_SPLASH"};
                    open_server(app, "BOOST_PERKS");
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   banner_locked = window_test::pixels_near(image, 389, 564, 340, 376, kAccentOrange, 30) > 500;
+                   invite_remove = letters_in(image, 530, 600, 518, 536);
+                   link_locked = window_test::pixels_near(image, 389, 564, 678, 714, kAccentOrange, 30) > 500;
                }});
+    EXPECT_TRUE(banner_locked) << "level 1 unlocks no banner: \"Unlock with Boosting\"";
+    EXPECT_TRUE(invite_remove) << "the set invite background offers \"Remove\"";
+    EXPECT_TRUE(link_locked) << "nor the custom invite link";
 }
 
 TEST(ServerSettingsWindow, BoostPerksCustomInviteLink) {
@@ -496,7 +565,15 @@ TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
 }
 
 TEST(ServerSettingsWindow, Stickers) {
-    run_scene({.picture = "kestrava-ss-stickers", .open = [](App& app) { open_server(app, "STICKERS"); }});
+    std::vector<bool> names;
+    run_scene({.picture = "kestrava-ss-stickers",
+               .open = [](App& app) { open_server(app, "STICKERS"); },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   // The two cards' names, no third card, and the free slots' count.
+                   for (const int x : {400, 540, 680}) names.push_back(letters_in(image, x, x + 110, 430, 448));
+                   names.push_back(letters_in(image, 975, 1115, 210, 227));
+               }});
+    EXPECT_EQ(names, (std::vector<bool>{true, true, false, true}));
 }
 
 TEST(ServerSettingsWindow, StickersEditDialog) {
@@ -515,7 +592,21 @@ TEST(ServerSettingsWindow, StickersEditDialog) {
 }
 
 TEST(ServerSettingsWindow, TextChannelOverview) {
-    run_service_scene({.picture = "kestrava-ss-channel-overview", .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); }});
+    bool name_shown = false;
+    std::string name;
+    run_service_scene({.picture = "kestrava-ss-channel-overview",
+                       .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
+                       .step = [&](App& app, int, SDL_Point&) {
+                           if (const auto& form = app.server_settings().draft->channel_form) name = form->edit.name;
+                       },
+                       .check_picture = [&](const ondrel::image::ColorImage& image) {
+                           name_shown = letters_in(image, 399, 480, 184, 201);
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_FALSE(service.requests_to("GET", "/api/v9/channels/12").empty());
+                       }});
+    EXPECT_EQ(name, "general");
+    EXPECT_TRUE(name_shown) << "the name field holds the channel's name";
 }
 
 TEST(ServerSettingsWindow, TextChannelPermissions) {
@@ -528,6 +619,94 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
                    page = app.server_settings().draft->page;
                }});
     EXPECT_EQ(page, kestrava::server_settings::kChannelPermissions);
+}
+
+// Points at `at` a few frames before clicking it there, as a person does.
+void click_at(int frame, int when, SDL_Point at, SDL_Point& pointer) {
+    if (frame == when - 4) pointer = at;
+    if (frame == when) window_test::click_in_one_batch(at.x, at.y);
+}
+
+// The Permissions page of #general, with a role overwrite (Paperclip's) its
+// category lacks, as CHANNEL_UPDATE carries it.
+void open_permissions_with_a_role(App& app) {
+    app.store().channels.at(Id(12)).permission_overwrites.push_back({.id = Id(18), .type = 0, .allow = "1024", .deny = "0"});
+    kestrava::app::open_channel_settings(app, Id(12));
+    app.server_settings().draft->page = kestrava::server_settings::kChannelPermissions;
+}
+
+// "Add a role" puts the picked role on the channel (PUT of an empty
+// overwrite), and "Remove this overwrite" takes it off again (DELETE).
+TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
+    std::optional<Id> selected_after_add, selected_after_remove;
+    std::size_t entries_after_add = 0, entries_after_remove = 0;
+    run_service_scene({.picture = "kestrava-ss-channel-overwrite-removed",
+                       .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           click_at(frame, 10, {220, 162}, pointer);   // "Permissions" in the page list
+                           click_at(frame, 24, {484, 428}, pointer);   // "Add a role"
+                           click_at(frame, 32, {484, 473}, pointer);   // its first role
+                           const auto& draft = *app.server_settings().draft;
+                           const auto overwrites = app.store().channels.at(Id(12)).permission_overwrites.size();
+                           if (frame == 50) {
+                               selected_after_add = draft.selected_overwrite;
+                               entries_after_add = overwrites;
+                           }
+                           if (frame == 51) pointer = {1270, 790};
+                           // The role's entry open, "Remove this overwrite" above its grid.
+                           click_at(frame, 60, {660, 424}, pointer);   // "Remove this overwrite"
+                           if (frame == 79) {
+                               selected_after_remove = draft.selected_overwrite;
+                               entries_after_remove = overwrites;
+                           }
+                       },
+                       .frames = 80,
+                       .serve = [](test_support::HttpServer& http) {
+                           for (const char* role : {"17", "18", "19", "40"}) {
+                               http.on("PUT", std::string("/api/v9/channels/12/permissions/") + role,
+                                       [](const auto&) { return test_support::HttpReply::empty(204); });
+                               http.on("DELETE", std::string("/api/v9/channels/12/permissions/") + role,
+                                       [](const auto&) { return test_support::HttpReply::empty(204); });
+                           }
+                       },
+                       .check_service = [&](window_test::RealBackendScene& service) {
+                           std::vector<test_support::HttpRequestSeen> puts, deletes;
+                           for (const auto& request : service.http().requests()) {
+                               if (!request.path.starts_with("/api/v9/channels/12/permissions/")) continue;
+                               (request.method == "PUT" ? puts : deletes).push_back(request);
+                           }
+                           ASSERT_EQ(puts.size(), 1u);
+                           EXPECT_EQ(json::parse(puts[0].body), json::parse(R"({"type":0,"allow":"0","deny":"0"})"));
+                           ASSERT_EQ(deletes.size(), 1u);
+                           EXPECT_EQ(deletes[0].path, puts[0].path) << "the added role is the one removed";
+                           ASSERT_TRUE(selected_after_add);
+                           EXPECT_EQ(puts[0].path, "/api/v9/channels/12/permissions/" + selected_after_add->to_string())
+                               << "the added role opens in the grid";
+                       },
+                       .pictures_before = {30, 56}});
+    EXPECT_EQ(entries_after_add, 1u);
+    EXPECT_EQ(entries_after_remove, 0u);
+    EXPECT_FALSE(selected_after_remove) << "with its entry gone the grid is @everyone's again";
+}
+
+// A grid change is kept: another entry opens only once it is saved or reset,
+// and the unsaved-changes bar flashes instead.
+TEST(ServerSettingsWindow, ChannelPermissionsKeepAnUnsavedEntryOpen) {
+    bool changed = false, flashed = false;
+    std::optional<Id> selected;
+    run_scene({.picture = "kestrava-ss-channel-permissions-unsaved",
+               .open = open_permissions_with_a_role,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_at(frame, 14, {1097, 466}, pointer);  // View Channel's ✓ for @everyone
+                   if (frame == 18) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
+                   click_at(frame, 24, {440, 506}, pointer);   // the role's entry
+                   if (frame == 26) flashed = app.server_settings().draft->unsaved_warning_at > 0;
+                   selected = app.server_settings().draft->selected_overwrite;
+               },
+               .frames = 30});
+    EXPECT_TRUE(changed) << "the ✓ changes the @everyone overwrite";
+    EXPECT_TRUE(flashed) << "the unsaved-changes bar flashes";
+    EXPECT_NE(selected, std::optional<Id>(Id(18))) << "the role's entry does not open over unsaved changes";
 }
 
 // A forum of the sample server, as a CHANNEL_CREATE dispatch carries it: its
@@ -591,10 +770,15 @@ TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
 }
 
 TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
-    // Scrolled to the layout, sort order and tag matching.
+    // Scrolled to the layout, sort order and tag matching: each drop-down shows its choice.
+    std::vector<bool> shown;
     run_scene({.picture = "kestrava-ss-forum-options",
                .open = open_forum_settings,
-               .step = scrolled_at({700, 500}, 12)});
+               .step = scrolled_at({700, 500}, 12),
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   for (const int y : {365, 517, 649}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
+               }});
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
 }
 
 TEST(ServerSettingsWindow, ForumGuidelinesEmojiPopUp) {
@@ -695,10 +879,24 @@ TEST(ServerSettingsWindow, RoleEditorPermissionsSearched) {
     EXPECT_EQ(search, "manage");
 }
 
+// A click on "Spoiler Channel" moves the chosen radio there.
 TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
+    std::size_t default_orange = 0, spoiler_orange = 0;
+    const auto scrolled = scrolled_at({700, 500}, 6);
     run_scene({.picture = "kestrava-ss-channel-visibility",
                .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
-               .step = scrolled_at({700, 500}, 6)});
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   scrolled(app, frame, pointer);
+                   if (frame == 26) pointer = {480, 347};
+                   if (frame == 30) window_test::click_in_one_batch(480, 347);
+                   if (frame == 32) pointer = {1270, 790};
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   default_orange = window_test::pixels_near(image, 389, 409, 271, 291, kAccentOrange, 30);
+                   spoiler_orange = window_test::pixels_near(image, 389, 409, 337, 357, kAccentOrange, 30);
+               }});
+    EXPECT_GT(spoiler_orange, 20u) << "Spoiler Channel is chosen";
+    EXPECT_LT(default_orange, 20u) << "Default is not";
 }
 
 TEST(ServerSettingsWindow, EngagementWidgetRows) {
@@ -708,14 +906,21 @@ TEST(ServerSettingsWindow, EngagementWidgetRows) {
 }
 
 TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
+    bool sync_button = false, asked = false;
     run_scene({.picture = "kestrava-ss-channel-unsynced",
-               .open = [](App& app) {
-                   // A role overwrite the category lacks, as CHANNEL_UPDATE carries it.
-                   app.store().channels.at(Id(12)).permission_overwrites.push_back(
-                       {.id = Id(18), .type = 0, .allow = "1024", .deny = "0"});
-                   kestrava::app::open_channel_settings(app, Id(12));
-                   app.server_settings().draft->page = kestrava::server_settings::kChannelPermissions;
+               .open = open_permissions_with_a_role,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 16) pointer = {1066, 215};
+                   if (frame == 20) window_test::click_in_one_batch(1066, 215);  // "Sync Now"
+                   if (frame == 22) pointer = {1270, 790};
+                   // The demo refuses the sync, and says so.
+                   if (frame > 20) asked = asked || !app.toasts().empty();
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   sync_button = window_test::pixels_near(image, 1018, 1114, 199, 231, kAccentOrange, 30) > 500;
                }});
+    EXPECT_TRUE(sync_button) << "not synced: the card offers \"Sync Now\"";
+    EXPECT_TRUE(asked) << "\"Sync Now\" sends the category's overwrites";
 }
 
 TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {

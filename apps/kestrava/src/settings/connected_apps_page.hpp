@@ -1,0 +1,30 @@
+#pragma once
+// The Connected Apps page: the accounts of other platforms (drawn by the
+// host's Connections section), the switch that detects them, and the apps
+// the user has authorised with what each may do.
+
+#include <string>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "style/theme.hpp"
+
+namespace kestrava::settings {
+
+class Host;
+
+// One authorised app as its card shows it.
+struct AuthorisedApp {
+    std::string token_id;
+    std::string name;  // "Unknown app" (translated) when the token names none
+    std::string description;
+    std::vector<std::string> scopes;
+};
+// The cards of a GET /oauth2/tokens answer, in its order; elements that are
+// not objects still get a card.
+std::vector<AuthorisedApp> authorised_apps(const boost::json::value& tokens);
+
+void connected_apps_page(Host& host, const style::Theme& theme);
+
+}  // namespace kestrava::settings
