@@ -37,6 +37,7 @@
 #include "profile_hosts/card_widgets.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::profile_hosts {
 
