@@ -63,7 +63,9 @@ bool text_field(const Palette& palette, std::string& text, const char* name, boo
     ui::TextEditOptions options;
     options.password = password;
     options.width = width - 2 * margin.x;
-    options.font = ui::default_font(16.0f);
+    // The server address in the monospace face, the other fields in the proportional one.
+    options.font = std::string_view(name) == "server" ? ui::FontId{14.0f, ui::FontFamily::monospace()}
+                                                      : ui::default_font(15.0f);
     const auto colour = [&](std::uint32_t packed, float alpha) {
         const auto [r, g, b] = rgb_bytes(packed);
         return ui::dimmed(ondrel::Color32::from_rgb(r, g, b), alpha);

@@ -27,11 +27,11 @@ namespace {
 using kestrava::App;
 using kestrava::window::Window;
 
-// The fields' boxes down the column's middle: runs of one colour 30 to 50
-// pixels long between two lines of their outline, lighter than the card
-// outside them (the gaps between fields are darker).
+// The fields' boxes down a line near their right end, clear of their texts:
+// runs of one colour 30 to 50 pixels long between two lines of their
+// outline, lighter than the card outside them (the gaps are darker).
 std::vector<std::pair<int, int>> field_boxes(const ondrel::image::ColorImage& image) {
-    const auto x = image.width() / 2;
+    const auto x = image.width() / 2 + 150;
     const auto at = [&](int y) { return image.pixel(x, static_cast<std::size_t>(y)); };
     const auto same = [](const auto& a, const auto& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
     const auto light = [](const auto& p) { return p[0] + p[1] + p[2]; };
