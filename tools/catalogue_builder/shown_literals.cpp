@@ -23,7 +23,7 @@ constexpr ShownCall kShownCalls[] = {
     {"text_at", {3}},        {"tooltip_text_on_hover", {1}},                    {"setting_row", {1, 2}},
     {"menu_item", {2}},      {"menu_row", {0}},       {"submenu_row", {1, 2}}, {"push_toast", {0}},
     {"push_toast_str", {0}}, {"toast", {0, 1}},       {"error_toast", {0}},    {"notice_or_toast", {4, 5}},
-    {"send_failure_toast", {1}},                      {"dialog_buttons", {2}},
+    {"send_failure_toast", {1}},                      {"dialog_buttons", {2}},  {"tooltip_text", {0}},
 };
 
 const ShownCall* shown_call(std::string_view name) {

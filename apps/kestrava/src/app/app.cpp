@@ -58,6 +58,8 @@
 #include "ui/animation_switches.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/context.hpp"
+#include "ui/buttons.hpp"
+#include "ui/display_name.hpp"
 #include "util/allocator.hpp"
 #include "util/log.hpp"
 #include "util/overloaded.hpp"
@@ -167,6 +169,9 @@ void open_saved_place(App& app) {
 void apply_interface_prefs(const LocalPrefs& prefs) {
     i18n::set_24_hour(prefs.hour24);
     ui::animation::set_reduced_motion(prefs.reduced_motion);
+    ui::animation::set_layer_animations(prefs.open_animations);
+    ui::set_display_name_styles(prefs.name_styles);
+    ui::set_density_preference(static_cast<ui::Density>(std::min<std::uint8_t>(prefs.ui_density, 2)));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ std::vector<pages::MemberRow> lazy_list_rows(const Store& store, const MemberLis
             const auto nick = store.nickname(guild, std::nullopt, member->user_id);
             rows.push_back({.user = user->second,
                             .text = nick ? *nick : shown_name(user->second),
-                            .status = std::string(store.display_status(member->user_id))});
+                            .status = std::string(store.display_status(member->user_id)),
+                            .name_style = member->display_name_styles});
         }
     }
     return rows;

@@ -129,7 +129,7 @@ void add_server_step(App& app, const FrameSteps& frame) {
     overlays::AddServerState state = std::move(*slot);
     slot.reset();
     if (auto path = overlays::take_chosen_icon(state))
-        if (auto error = overlays::load_icon(state, *path)) app.push_toast(std::string(i18n::tr_runtime(*error)), true);
+        if (auto error = overlays::load_icon(state, *path)) app.push_toast(std::move(*error), true);
     const Store& store = frame.view.store();
     std::optional<std::string> own_name;
     if (store.me) own_name = discord::model::display_name(*store.me);

@@ -68,9 +68,10 @@ void role_dot(const Store& store, const Message& message, float line) {
 void name_and_dot(const AuthorContext& context, const Message& message, float font_size) {
     const std::uint8_t role_colors = prefs::ROLE_COLORS.load();
     const auto colour = author_color(context.store, message, role_colors);
-    const ui::FontId font = author_name_format(context.store, message, ui::family_font("medium", font_size));
-    const ui::Response name = ui::label(author_name(context.store, message), font,
-                                        colour ? opaque(*colour) : context.palette.header_primary, ui::Sense::click);
+    const ui::Response name =
+        ui::display_name_label(author_name(context.store, message), ui::family_font("medium", font_size),
+                               display_style(context.store, message),
+                               colour ? opaque(*colour) : context.palette.header_primary, ui::Sense::click);
     if (message.type != kAutoModType) ui::pointing_hand_on_hover(name);
     author_interactions(context.store, message, name, context.actions);
     role_dot(context.store, message, name.height());

@@ -18,6 +18,7 @@
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/flow.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -77,7 +78,7 @@ void button(MessageView& view, const Message& message, const Component& c) {
     }
     if (has_label) ui::paint_text(list, {x, r.center().y}, ui::Align2::left_center(), *c.label, font, look.text);
     if (style == kLinkStyle) ui::paint_icon_glyph(list, {x + label_width + 12, r.center().y}, kOpenGlyph, 13, look.text);
-    if (style == kLinkStyle && r.hovered && c.url) ImGui::SetTooltip("%s", c.url->c_str());
+    if (style == kLinkStyle && r.hovered && c.url) ui::tooltip_text(*c.url);
     if (!r.clicked || inactive) return;
     if (style == kLinkStyle) {
         view.actions.push_back({ChatAction::OpenUrl{c.url.value_or("")}});

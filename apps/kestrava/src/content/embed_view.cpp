@@ -474,7 +474,7 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
     const ui::Response r = ui::interact(button_min, button_max, widget_id("embed_suppress", message.id, group.index), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     ui::paint_icon_glyph(list, r.center(), kRemoveGlyph, 11, r.hovered ? view.palette.interactive_hover : view.palette.interactive_normal);
-    if (r.hovered) ImGui::SetTooltip("%s", i18n::tr("Remove all embeds (hold Shift to skip the confirmation)").data());
+    if (r.hovered) ui::tooltip_text(i18n::tr("Remove all embeds (hold Shift to skip the confirmation)"));
     if (r.clicked) view.actions.push_back({ChatAction::SuppressEmbeds{message.channel_id, message.id}});
 }
 
@@ -577,7 +577,7 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
     const ui::Response open_button = ui::interact({open.x - 10, open.y - 10}, {open.x + 10, open.y + 10},
                                                   widget_id("music_open", message.id, group.index), ui::Sense::click);
     ui::paint_icon_glyph(list, open, kOpenGlyph, 12, open_button.hovered ? Color32::white() : Color32{140, 140, 140, 140});
-    if (open_button.hovered) ImGui::SetTooltip("%s", i18n::tr("Open in Browser").data());
+    if (open_button.hovered) ui::tooltip_text(i18n::tr("Open in Browser"));
     if (open_button.clicked && embed.url) {
         view.actions.push_back({ChatAction::OpenUrl{*embed.url}});
     } else if (card.clicked) {

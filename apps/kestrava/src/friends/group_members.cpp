@@ -75,14 +75,9 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
                              {avatar_max.x - 3, avatar_max.y - 3}, 5);
     const float x = avatar_max.x + 12;
     const float name_y = presence ? cy - 8 : cy;
-    const auto* style = user.display_name_styles ? &*user.display_name_styles : nullptr;
-    const bool styled = style && !style->colors.empty() && ui::display_name_styles();
-    const Color32 colour = styled ? Color32::from_rgb(static_cast<std::uint8_t>(style->colors.front() >> 16),
-                                                      static_cast<std::uint8_t>(style->colors.front() >> 8),
-                                                      static_cast<std::uint8_t>(style->colors.front()))
-                                  : theme.interactive_normal;
     // A long name ends in "…" where its tags and crown still fit after it.
     const float right = row.max.x - 8;
+    const auto* style = user.display_name_styles.get();
     const auto name_font = ui::display_name_font(style, ui::family_font("medium", 16));
     const auto tag = user.server_tag();
     const bool owner = input.owner && *input.owner == user.id;
@@ -90,7 +85,8 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
     const float trailing = (tag ? 4 + ui::chip_width(tag->first, tag->second.has_value()) : 0.0f) +
                            (app_tag > 0 ? 4 + app_tag : 0.0f) + (owner ? 18.0f : 0.0f);
     const std::string shown = ui::truncate_to_width(name, name_font, std::max(0.0f, right - x - trailing));
-    const ImVec4 drawn = ui::paint_text_with_emoji(list, shown, name_font, colour, x, name_y);
+    const ImVec4 drawn = ui::paint_display_name(list, ui::Align2::left_center(), shown, ui::family_font("medium", 16),
+                                                {x, name_y}, style, theme.interactive_normal);
     list.PushClipRect({x, row.min.y}, {std::max(right, x), row.max.y}, true);
     float after = drawn.z;
     if (tag) after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);

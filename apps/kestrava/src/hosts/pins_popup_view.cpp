@@ -7,6 +7,7 @@
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::hosts {
 namespace {
@@ -64,7 +65,7 @@ void pin_card(const ui::Palette& palette, const Message& message, const PinsPopu
     if (input.may_unpin) {
         if (hover_button(palette, {right - 32, top}, {right, top + kButtonHeight}, "pin_remove" + id, "\xC3\x97"))
             out.unpin = message;
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", i18n::tr("Unpin").data());
+        if (ImGui::IsItemHovered()) ui::tooltip_text(i18n::tr("Unpin"));
         right -= 32 + 4;
     }
     if (hover_button(palette, {right - 60, top}, {right, top + kButtonHeight}, "pin_jump" + id, i18n::tr("Jump")))

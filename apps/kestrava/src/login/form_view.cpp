@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include <imgui/imgui.h>
-#include <imgui/imgui_stdlib.h>
 
 #include "login/draw_text.hpp"
+#include "ui/colors.hpp"
 #include "ui/flow.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
 
 namespace kestrava::login {
 namespace {
@@ -58,34 +60,37 @@ bool text_field(const Palette& palette, std::string& text, const char* name, boo
     auto& list = *ImGui::GetWindowDrawList();
     const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    const float line = ImGui::GetFontSize();
+    ui::TextEditOptions options;
+    options.password = password;
+    options.width = width - 2 * margin.x;
+    // The server address in the monospace face, the other fields in the proportional one.
+    options.font = std::string_view(name) == "server" ? ui::FontId{14.0f, ui::FontFamily::monospace()}
+                                                      : ui::default_font(15.0f);
+    const auto colour = [&](std::uint32_t packed, float alpha) {
+        const auto [r, g, b] = rgb_bytes(packed);
+        return ui::dimmed(ondrel::Color32::from_rgb(r, g, b), alpha);
+    };
+    const float ink = enabled ? 1.0f : 0.55f;
+    options.colors.text = colour(palette.text_normal, ink);
+    options.colors.hint = colour(palette.text_muted, ink);
+    options.colors.caret = colour(palette.header_primary, 1.0f);
+    const float line = ui::measure("Ag", options.font).y;
     const ImVec2 bottom{top.x + width, top.y + line + 2 * margin.y};
     list.AddRectFilled(top, bottom, palette.input_bg, 8);
     list.AddRect(top, bottom, palette.hairline, 8, 0, 1);
 
     ImGui::SetCursorScreenPos({top.x + margin.x, top.y + margin.y});
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, 0);
-    ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, 0);
-    ImGui::PushStyleColor(ImGuiCol_FrameBgActive, 0);
-    ImGui::PushStyleColor(ImGuiCol_Text, palette.text_normal);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {0, 0});
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
-    ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 0.55f);
     ImGui::PushID("kestrava_login");
-    ImGui::SetNextItemWidth(width - 2 * margin.x);
+    // While the form is busy its fields show their text and take none.
+    std::string held = enabled ? std::string() : text;
     ImGui::BeginDisabled(!enabled);
-    ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue;
-    if (password) flags |= ImGuiInputTextFlags_Password;
-    const bool entered = ImGui::InputText((std::string("##") + name).c_str(), &text, flags);
-    const bool focused = ImGui::IsItemActive();
+    const auto out = ui::text_edit(name, enabled ? text : held, options);
     ImGui::EndDisabled();
     ImGui::PopID();
-    ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor(4);
-    if (focused) list.AddRect(top, bottom, palette.accent, 8, 0, 2);
+    if (out.response.has_focus) list.AddRect(top, bottom, palette.accent, 8, 0, 2);
     ImGui::SetCursorScreenPos({top.x, bottom.y});
     ImGui::Dummy({width, 0});
-    return entered && enabled;
+    return out.submitted && enabled;
 }
 
 void error_box(const Palette& palette, std::string_view message) {

@@ -6,9 +6,11 @@
 #include <imgui/imgui.h>
 
 #include "discord/model/user_name.hpp"
+#include "i18n/i18n.hpp"
 #include "login/draw_text.hpp"
 #include "login/form_view.hpp"
 #include "ui/flow.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::login {
 namespace {
@@ -161,14 +163,14 @@ AccountAction saved_accounts(const Palette& palette, const std::vector<accounts:
             ImGui::SetCursorScreenPos({remove_centre.x - 14, remove_centre.y - 14});
             const bool remove_clicked = ImGui::InvisibleButton("##remove", {28, 28});
             const bool remove_hovered = ImGui::IsItemHovered();
-            if (remove_hovered) ImGui::SetTooltip("Remover esta conta do computador");
+            if (remove_hovered) ui::tooltip_text(i18n::verbatim("Remover esta conta do computador"));
             ImGui::SetCursorScreenPos(top);
             ImGui::SetItemAllowOverlap();
             const bool row_clicked = ImGui::InvisibleButton("##row", {width, 48});
             const bool row_hovered = ImGui::IsItemHovered() && !remove_hovered;
             if (row_hovered) {
                 draw.AddRectFilled(top, bottom, palette.bg_hover, 8);
-                ImGui::SetTooltip("Entrar com esta conta");
+                ui::tooltip_text(i18n::verbatim("Entrar com esta conta"));
             }
             if ((row_hovered || remove_hovered) && !busy) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
             avatar({top.x + 24, top.y + 24}, 32, account, palette);

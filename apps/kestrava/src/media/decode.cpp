@@ -9,6 +9,7 @@
 #include "media/gif_frames.hpp"
 #include "media/tiff_module.hpp"
 #include "ui/codec_libraries.hpp"
+#include "ui/image_codec.hpp"
 
 namespace kestrava::media {
 namespace {
@@ -108,40 +109,13 @@ Result decode_gif(std::string_view bytes, const DecodeLimits& limits) {
     return RgbaImage{{(*first)->width, (*first)->height}, std::move((*first)->rgba)};
 }
 
-// ---- WebP: a still file directly, an animated one's first frame through the demuxer.
+// ---- WebP: the upload images' decoder, with these limits.
 Result decode_webp(std::string_view bytes, const DecodeLimits& limits) {
-    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
-    if (!codecs) return std::unexpected("couldn't decode a WebP image: " + codecs.error());
-    const auto& webp = **codecs;
-    const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-    WebPDemuxer* demux = webp.WebPDemuxInternal(&data, 0, nullptr, WEBP_DEMUX_ABI_VERSION);
-    if (!demux) return std::unexpected("damaged WebP image");
-    struct DemuxCloser {
-        const codec_libraries::Api& webp;
-        WebPDemuxer* demux;
-        ~DemuxCloser() { webp.WebPDemuxDelete(demux); }
-    } closer{webp, demux};
-    const uint32_t width = webp.WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH);
-    const uint32_t height = webp.WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT);
-    if (auto error = check_limits(width, height, limits)) return std::unexpected(*error);
-    WebPIterator frame;
-    if (!webp.WebPDemuxGetFrame(demux, 1, &frame)) return std::unexpected("damaged WebP image: no picture");
-    struct IteratorCloser {
-        const codec_libraries::Api& webp;
-        WebPIterator* frame;
-        ~IteratorCloser() { webp.WebPDemuxReleaseIterator(frame); }
-    } release{webp, &frame};
-    if (frame.x_offset < 0 || frame.y_offset < 0 || uint64_t(frame.x_offset) + uint64_t(frame.width) > width ||
-        uint64_t(frame.y_offset) + uint64_t(frame.height) > height)
-        return std::unexpected("damaged WebP image: frame outside the canvas");
-
-    RgbaImage out{{width, height}, std::vector<uint8_t>(size_t{width} * height * 4, 0)};
-    const size_t stride = size_t{width} * 4;
-    uint8_t* origin = out.rgba.data() + size_t(frame.y_offset) * stride + size_t(frame.x_offset) * 4;
-    const size_t span = stride * size_t(frame.height - 1) + size_t(frame.width) * 4;
-    if (!webp.WebPDecodeRGBAInto(frame.fragment.bytes, frame.fragment.size, origin, span, static_cast<int>(stride)))
-        return std::unexpected("damaged WebP image");
-    return out;
+    auto image = ui::image_codec::decode_webp(
+        {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+        [&limits](uint32_t width, uint32_t height) { return check_limits(width, height, limits); });
+    if (!image) return std::unexpected(std::move(image.error()));
+    return RgbaImage{{image->width, image->height}, std::move(image->rgba)};
 }
 
 // ---- TIFF: libtiff in the TIFF module, loaded by the first TIFF image.

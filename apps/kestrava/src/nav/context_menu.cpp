@@ -178,9 +178,9 @@ float rows_height(std::span<const MenuEntry> entries) {
         else if (has_description(entry))
             height += kTwoLineRowHeight;
         else if (const auto* action = std::get_if<MenuEntry::Action>(&entry.kind))
-            height += ui::menu_item_height(action->icon.has_value(), ui::Density::normal);
+            height += ui::menu_item_height(action->icon.has_value(), ui::density_preference());
         else
-            height += ui::menu_item_height(true, ui::Density::normal);  // a detail text or chevron
+            height += ui::menu_item_height(true, ui::density_preference());  // a detail text or chevron
     }
     return height;
 }

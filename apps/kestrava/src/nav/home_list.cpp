@@ -11,6 +11,7 @@
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
 #include "ui/chips.hpp"
+#include "ui/display_name.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
 #include "ui/nameplate.hpp"
@@ -120,12 +121,12 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
     const float name_y = subtitle.empty() ? cy : cy - 7;
     const float name_left = inner_min.x + 52;
     const float name_width = inner_max.x - reserve - name_left;
-    const std::string name = ui::truncate_to_width(dm.title, font, name_width);
-    ui::paint_text_with_emoji(list, name, font, name_colour, name_left, name_y);
+    const ImVec4 name = ui::paint_display_name_within(list, dm.title, font, name_left, name_y, name_width,
+                                                      person ? person->display_name_styles.get() : nullptr, name_colour);
     // The tags after the name, inside the room the name leaves.
     if (person) {
         list.PushClipRect({name_left, inner_min.y}, {inner_max.x - reserve, inner_max.y}, true);
-        float x = name_left + ui::measure(name, font).x + 6;
+        float x = name.z + 6;
         if (dm.has_presence && frame.plugins.platform_dots_in_dms) {
             const auto presence = store.presences.find(*dm.person);
             const float used = ui::platform_dots(list, client_platforms(presence->second.client_status),

@@ -77,7 +77,7 @@ void pick_icon(AddServerState& state, const IconChooser& chooser);
 // The file the chooser answered with since the last frame, if any.
 std::optional<std::filesystem::path> take_chosen_icon(AddServerState& state);
 // Loads the file as the icon (largest side 1024 pixels, at most 8 MiB),
-// replacing the one before; the loader's English error text otherwise, the
+// replacing the one before; the loader's error text (translated) otherwise, the
 // previous icon kept.
 std::optional<std::string> load_icon(AddServerState& state, const std::filesystem::path& path);
 

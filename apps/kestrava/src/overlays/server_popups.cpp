@@ -10,6 +10,7 @@
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
 #include "ui/text.hpp"
+#include "ui/trait_chips.hpp"
 
 namespace kestrava::overlays {
 
@@ -54,10 +55,9 @@ void profile_body(const discord::model::GuildProfile& profile, const GuildCardIn
     ui::label(std::to_string(profile.online_count) + " " + std::string(i18n::tr("Online")) + "  ·  " +
                   std::to_string(profile.member_count) + " " + std::string(i18n::tr("Members")),
               ui::default_font(13.0f), in.theme.text_muted);
-    for (const auto& trait : profile.traits) {
-        if (trait.label.empty()) continue;
-        ui::label(trait.emoji_name && !trait.emoji_id ? *trait.emoji_name + " " + trait.label : trait.label,
-                  ui::default_font(13.0f), in.theme.text_normal);
+    if (!profile.traits.empty()) {
+        ImGui::Dummy({0, 4});
+        ui::trait_chips(profile.traits, {.label = in.theme.text_normal, .outline = in.theme.border});
     }
     if (in.member) {
         ImGui::Dummy({0, 8});

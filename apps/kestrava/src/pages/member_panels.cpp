@@ -9,6 +9,7 @@
 
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/display_name.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/presence_line.hpp"
 #include "ui/response.hpp"
@@ -92,8 +93,10 @@ MemberRowsResult member_rows(std::span<const MemberRow> rows, const style::Theme
         // A long name ends in "…" before the row's end.
         const float name_left = avatar_max.x + 12;
         list.PushClipRect(r.min, {r.max.x - 8, r.max.y}, true);
-        ui::paint_text_with_emoji(list, ui::truncate_to_width(row.text, ui::default_font(15), r.max.x - 8 - name_left),
-                                  ui::default_font(15), theme.text_normal, name_left, r.center().y);
+        ui::paint_display_name_within(list, row.text, ui::default_font(15), name_left, r.center().y,
+                                      r.max.x - 8 - name_left,
+                                      row.name_style ? &*row.name_style : row.user->display_name_styles.get(),
+                                      theme.text_normal);
         list.PopClipRect();
         if (r.clicked) result.clicked = std::pair{*row.user, r.min};
         if (r.secondary_clicked) result.menu = std::pair{*row.user, ImGui::GetIO().MousePos};

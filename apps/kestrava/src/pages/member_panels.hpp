@@ -40,6 +40,8 @@ struct MemberRow {
     std::optional<discord::model::User> user{};  // none: a group heading
     std::string text{};                          // the display name, or the heading
     std::string status{};
+    // The member's name style in the server; without one the user's own applies.
+    std::optional<discord::model::DisplayNameStyle> name_style{};
 };
 
 struct MemberRowsResult {

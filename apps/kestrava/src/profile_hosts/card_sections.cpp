@@ -15,6 +15,7 @@
 #include "ui/image_url.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -252,7 +253,7 @@ void activity_picture(const ActivityView& view, float side, const style::Theme& 
                          corner / 2);
     }
     if (square.hovered && assets && assets->large_text && !assets->large_text->empty())
-        ImGui::SetTooltip("%s", assets->large_text->c_str());
+        ui::tooltip_text(*assets->large_text);
 }
 
 // The texts right of the picture; answers the repaint for a progress bar.
@@ -375,7 +376,7 @@ bool game_collection_row(std::span<const GameView> games, bool themed, const sty
             ui::paint_text(list, {min.x + 12, min.y + 12}, ui::Align2::center_center(), fmt::format("+{}", tiles.more),
                            ui::family_font("medium", 12.0f), Colour{224, 224, 227, 255});
         } else if (!games[i].name.empty() && ImGui::IsMouseHoveringRect(min, max)) {
-            ImGui::SetTooltip("%s", games[i].name.c_str());
+            ui::tooltip_text(games[i].name);
         }
     }
     return row.clicked;
@@ -407,7 +408,7 @@ bool role_chip(const RoleChipView& role, std::uint64_t salt, ImU32 outline, cons
     list.AddLine({c.x - 3, c.y + 3}, {c.x + 3, c.y - 3}, ui::imgui(ink), 1.5f);
     if (remove.hovered) {
         ui::pointing_hand_on_hover(remove);
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Remove role")).c_str());
+        ui::tooltip_text(i18n::tr("Remove role"));
     }
     return remove.clicked;
 }

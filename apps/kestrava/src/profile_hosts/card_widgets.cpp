@@ -10,6 +10,7 @@
 #include "ui/emoji_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/text.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -99,7 +100,7 @@ bool note_icon(ImVec2 at, std::optional<std::string_view> note, std::uint64_t sa
     }
     if (square.hovered) {
         const std::string tip = note ? std::string(*note) : ui::profile::add_note_hint();
-        ImGui::SetTooltip("%s", tip.c_str());
+        ui::tooltip_text(tip);
     }
     return square.clicked;
 }
@@ -149,14 +150,14 @@ void app_icon_stack(std::span<const GameView> games, std::size_t shown, float si
                 if (i > games.size() - stack.hidden) names += '\n';
                 names += games[i].name;
             }
-            ImGui::SetTooltip("%s", names.c_str());
+            ui::tooltip_text(names);
         }
         at.x += size + kGap;
     }
     for (const std::size_t i : stack.order) {
         icon_tile(list, games[i], at, size, theme);
         if (!games[i].name.empty() && ImGui::IsMouseHoveringRect(at, {at.x + size, at.y + size}))
-            ImGui::SetTooltip("%s", games[i].name.c_str());
+            ui::tooltip_text(games[i].name);
         at.x += size + kGap;
     }
 }

@@ -37,6 +37,7 @@
 #include "profile_hosts/card_widgets.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -177,7 +178,7 @@ void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutco
         list.AddRect({chip.min.x + 0.5f, chip.min.y + 0.5f}, {chip.max.x - 0.5f, chip.max.y - 0.5f}, outline, 8.0f);
         ui::paint_text(list, {chip.min.x + 7, chip.center().y}, ui::Align2::left_center(), more, font, secondary_text(in.theme));
         ui::pointing_hand_on_hover(chip);
-        if (chip.hovered) ImGui::SetTooltip("%s", std::string(i18n::tr("Show all roles")).c_str());
+        if (chip.hovered) ui::tooltip_text(i18n::tr("Show all roles"));
         if (chip.clicked) storage.SetBool(open_id, true);
     }
     if (!roles.can_manage) return;
@@ -189,7 +190,7 @@ void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutco
     list.AddLine({c.x - 5, c.y}, {c.x + 5, c.y}, ink, 1.5f);
     list.AddLine({c.x, c.y - 5}, {c.x, c.y + 5}, ink, 1.5f);
     ui::pointing_hand_on_hover(add);
-    if (add.hovered) ImGui::SetTooltip("%s", std::string(i18n::tr("Add Role")).c_str());
+    if (add.hovered) ui::tooltip_text(i18n::tr("Add Role"));
     if (add.clicked) storage.SetBool(adding_id, !storage.GetBool(adding_id));
     if (!storage.GetBool(adding_id)) return;
     // The picker: a frame of the roles that may be given.
@@ -381,7 +382,7 @@ void reaction_strip(const PopoutInputs& in, ImVec2 bubble_min, ImVec2 bubble_max
         if (r.hovered) {
             ui::pointing_hand_on_hover(r);
             list.AddRectFilled(r.min, r.max, IM_COL32(25, 24, 23, 41), 8.0f);
-            ImGui::SetTooltip("%s", std::string(tip).c_str());
+            ui::tooltip_text(tip);
         }
         return r;
     };
@@ -529,7 +530,7 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
     if (hovered) {
         if (!sent) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         const std::string_view tip = friends ? i18n::tr("Friend") : sent ? i18n::tr("Friend Request Sent") : i18n::tr("Add Friend");
-        ImGui::SetTooltip("%s", std::string(tip).c_str());
+        ui::tooltip_text(tip);
     }
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 centre{min.x + kButtonSide / 2, min.y + kButtonSide / 2};
@@ -668,7 +669,7 @@ void header_block(const PopoutInputs& in, float right, PopoutOutcome& out) {
         const ui::Response dot = ui::allocate({6, 24}, ui::Sense::hover);
         ImGui::GetWindowDrawList()->AddCircleFilled(dot.center(), 2.0f, ui::imgui(in.theme.header_primary));
         ImGui::SameLine();
-        if (header_text(in.theme, *pronouns, 2).hovered) ImGui::SetTooltip("%s", i18n::tr("Pronouns").data());
+        if (header_text(in.theme, *pronouns, 2).hovered) ui::tooltip_text(i18n::tr("Pronouns"));
     }
     const auto tag = user.server_tag();
     const auto& badges = in.extras.badges;

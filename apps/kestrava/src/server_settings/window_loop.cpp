@@ -266,7 +266,7 @@ void drop_answers_of_dropped_calls(Host& host, ServerSettingsState& state) {
 void take_icon(Host& host, Draft& draft, const std::filesystem::path& path) {
     auto image = ui::load_image_data_url(path, 1024, 8'388'608);
     if (!image) {
-        host.push_toast(std::string(i18n::tr_runtime(image.error())), true);
+        host.push_toast(std::move(image.error()), true);
         return;
     }
     draft.icon_change.value = IconChange::Set{
@@ -279,7 +279,7 @@ void take_emojis(Host& host, Draft& draft, Id guild, const std::vector<std::file
     for (const auto& path : paths) {
         auto image = ui::load_image_data_url(path, 128, 262'144);
         if (!image) {
-            host.push_toast(path.filename().string() + ": " + std::string(i18n::tr_runtime(image.error())), true);
+            host.push_toast(path.filename().string() + ": " + image.error(), true);
             continue;
         }
         json::object body;
@@ -294,7 +294,7 @@ void take_emojis(Host& host, Draft& draft, Id guild, const std::vector<std::file
 void take_perk_image(Host& host, Id guild, std::string_view field, const std::filesystem::path& path) {
     auto image = ui::load_image_data_url(path, 1920, 10'485'760);
     if (!image) {
-        host.push_toast(std::string(i18n::tr_runtime(image.error())), true);
+        host.push_toast(std::move(image.error()), true);
         return;
     }
     json::object body;

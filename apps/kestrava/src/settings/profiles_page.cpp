@@ -142,7 +142,7 @@ std::vector<ProfileSave> profile_saves(const ProfileEdit& edited, const ProfileE
 void upload_avatar(Host& host, const std::filesystem::path& path) {
     auto image = ui::load_image_data_url(path, kAvatarSide, kAvatarBytes);
     if (!image) {
-        host.push_toast(std::string(i18n::tr_runtime(image.error())), true);
+        host.push_toast(std::move(image.error()), true);
         return;
     }
     host.start_request("us:avatar", backend::HttpMethod::patch, "/users/@me",

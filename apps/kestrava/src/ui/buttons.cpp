@@ -1,5 +1,7 @@
 #include "ui/buttons.hpp"
 
+#include <atomic>
+
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
@@ -149,9 +151,16 @@ float menu_item_height(bool has_icon_or_detail, Density density) {
     return density == Density::compact ? base - 6.0f : density == Density::spacious ? base + 6.0f : base;
 }
 
+namespace {
+std::atomic<Density> g_density{Density::normal};
+}  // namespace
+
+void set_density_preference(Density density) { g_density = density; }
+Density density_preference() { return g_density; }
+
 Response menu_item(const Palette& palette, std::optional<std::string_view> icon, std::string_view label,
-                   std::optional<std::string_view> detail, bool danger, bool enabled, Density density) {
-    Response r = allocate({available_width(), menu_item_height(icon || detail, density)},
+                   std::optional<std::string_view> detail, bool danger, bool enabled, std::optional<Density> density) {
+    Response r = allocate({available_width(), menu_item_height(icon || detail, density.value_or(g_density))},
                           enabled ? Sense::click : Sense::hover);
     pointing_hand_on_hover(r);
     if (!r.visible) return r;

@@ -15,6 +15,9 @@ class TextMemo;
 enum class ButtonKind : unsigned char { primary = 0, secondary = 1, danger = 2, success = 3 };
 // The local visual density preference: 0 compact, 1 default, 2 spacious.
 enum class Density : unsigned char { compact = 0, normal = 1, spacious = 2 };
+// The preference as the shell last set it (normal until then).
+void set_density_preference(Density density);
+Density density_preference();
 
 Response button(const Palette& palette, ButtonKind kind, std::string_view label, bool enabled = true);
 // The same, its label laid out through `texts` (a window's memo of last frame's galleys).
@@ -39,7 +42,8 @@ Response check_toggle(bool& value, const Palette& palette);
 bool setting_row(const Palette& palette, std::string_view title, std::optional<std::string_view> description,
                  bool& value, std::optional<float> width = std::nullopt);
 Response menu_item(const Palette& palette, std::optional<std::string_view> icon, std::string_view label,
-                   std::optional<std::string_view> detail, bool danger, bool enabled, Density density = Density::normal);
+                   std::optional<std::string_view> detail, bool danger, bool enabled,
+                   std::optional<Density> density = std::nullopt);  // none: the preference
 
 // The fill of a push button in a state (exposed for its table of colours).
 Color32 button_fill(const Palette& palette, ButtonKind kind, bool enabled, bool hovered);

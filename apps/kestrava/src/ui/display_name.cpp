@@ -13,6 +13,7 @@
 #include "discord/model/user.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/context.hpp"
+#include "ui/emoji_text.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::ui {
@@ -305,6 +306,20 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
 
     paint_galley(list, origin, main);
     return {origin.x, origin.y, origin.x + main->rect.width(), origin.y + main->rect.height()};
+}
+
+ImVec4 paint_display_name_within(ImDrawList& list, std::string_view text, const FontId& base_font, float x,
+                                 float centre_y, float max_width, const discord::model::DisplayNameStyle* style,
+                                 Color32 color) {
+    const std::string shown = truncate_to_width(text, display_name_font(style, base_font), max_width);
+    return paint_display_name(list, Align2::left_center(), shown, base_font, {x, centre_y}, style, color);
+}
+
+Response display_name_label(std::string_view text, const FontId& base_font,
+                            const discord::model::DisplayNameStyle* style, Color32 color, Sense sense) {
+    const ImVec4 covered = paint_display_name(*ImGui::GetWindowDrawList(), Align2::left_top(), text, base_font,
+                                              ImGui::GetCursorScreenPos(), style, color);
+    return allocate({covered.z - covered.x, covered.w - covered.y}, sense);
 }
 
 }  // namespace kestrava::ui

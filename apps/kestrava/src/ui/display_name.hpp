@@ -9,6 +9,7 @@
 
 #include <imgui/imgui.h>
 
+#include "ui/response.hpp"
 #include "ui/text.hpp"
 
 namespace discord::model {
@@ -37,5 +38,13 @@ NameColors name_colors(std::uint32_t rgb);
 // Paints the name anchored at `pos`; returns the rectangle it covers.
 ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text, const FontId& base_font, ImVec2 pos,
                           const discord::model::DisplayNameStyle* style, Color32 color);
+
+// The name cut to `max_width` with "…" in its style's face, painted left-centred at (x, centre_y).
+ImVec4 paint_display_name_within(ImDrawList& list, std::string_view text, const FontId& base_font, float x,
+                                 float centre_y, float max_width, const discord::model::DisplayNameStyle* style,
+                                 Color32 color);
+// The name as a widget at the layout cursor, sized to what it covers.
+Response display_name_label(std::string_view text, const FontId& base_font,
+                            const discord::model::DisplayNameStyle* style, Color32 color, Sense sense = Sense::hover);
 
 }  // namespace kestrava::ui

@@ -122,9 +122,51 @@ std::uint8_t to_byte(double v) { return static_cast<std::uint8_t>(std::clamp(std
 
 }  // namespace
 
+bool is_webp(std::span<const std::uint8_t> b) {
+    return b.size() >= 12 && b[0] == 'R' && b[1] == 'I' && b[2] == 'F' && b[3] == 'F' && b[8] == 'W' && b[9] == 'E' &&
+           b[10] == 'B' && b[11] == 'P';
+}
+
+std::expected<RgbaImage, std::string> decode_webp(std::span<const std::uint8_t> bytes, const SizeCheck& check) {
+    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
+    if (!codecs) return std::unexpected("couldn't decode a WebP image: " + codecs.error());
+    const auto& webp = **codecs;
+    const WebPData data{bytes.data(), bytes.size()};
+    WebPDemuxer* demux = webp.WebPDemuxInternal(&data, 0, nullptr, WEBP_DEMUX_ABI_VERSION);
+    if (!demux) return std::unexpected(std::string("damaged WebP image"));
+    struct DemuxCloser {
+        const codec_libraries::Api& webp;
+        WebPDemuxer* demux;
+        ~DemuxCloser() { webp.WebPDemuxDelete(demux); }
+    } closer{webp, demux};
+    const std::uint32_t width = webp.WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH);
+    const std::uint32_t height = webp.WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT);
+    if (check)
+        if (auto error = check(width, height)) return std::unexpected(std::move(*error));
+    WebPIterator frame;
+    if (!webp.WebPDemuxGetFrame(demux, 1, &frame)) return std::unexpected(std::string("damaged WebP image: no picture"));
+    struct IteratorCloser {
+        const codec_libraries::Api& webp;
+        WebPIterator* frame;
+        ~IteratorCloser() { webp.WebPDemuxReleaseIterator(frame); }
+    } release{webp, &frame};
+    if (frame.x_offset < 0 || frame.y_offset < 0 || std::uint64_t(frame.x_offset) + std::uint64_t(frame.width) > width ||
+        std::uint64_t(frame.y_offset) + std::uint64_t(frame.height) > height)
+        return std::unexpected(std::string("damaged WebP image: frame outside the canvas"));
+
+    RgbaImage out{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 0)};
+    const std::size_t stride = std::size_t{width} * 4;
+    std::uint8_t* origin = out.rgba.data() + std::size_t(frame.y_offset) * stride + std::size_t(frame.x_offset) * 4;
+    const std::size_t span = stride * std::size_t(frame.height - 1) + std::size_t(frame.width) * 4;
+    if (!webp.WebPDecodeRGBAInto(frame.fragment.bytes, frame.fragment.size, origin, span, static_cast<int>(stride)))
+        return std::unexpected(std::string("damaged WebP image"));
+    return out;
+}
+
 std::expected<RgbaImage, std::string> decode(std::span<const std::uint8_t> bytes) {
     if (is_png(bytes)) return decode_png(bytes);
     if (is_jpeg(bytes)) return decode_jpeg(bytes);
+    if (is_webp(bytes)) return decode_webp(bytes);
     return std::unexpected(bytes.empty() ? std::string("the file is empty") : std::string("unsupported image format"));
 }
 

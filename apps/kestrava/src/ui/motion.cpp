@@ -80,16 +80,18 @@ void MotionState::clear() {
 }
 
 bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec4 screen, double now,
-                                 std::uint64_t pass, ImDrawList* closing_target) {
+                                 std::uint64_t pass) {
     bool running = false;
     // A layer over the whole screen that opens now (a dialog's dim) takes the
     // place of the layers that vanish with it: they are not faded out over it.
     const bool cover_opened = std::ranges::any_of(visible, [&](const VisibleLayer& v) {
         return !v.area_rect && v.shapes && !v.shapes->VtxBuffer.empty() && !states_.contains(key(v.layer));
     });
+    std::optional<Key> below;
     for (const VisibleLayer& v : visible) {
         if (!v.shapes || v.shapes->VtxBuffer.empty()) continue;
         const Key k = key(v.layer);
+        const std::optional<Key> under = std::exchange(below, k);
         const Effect effect = requested(k).value_or(Effect{});
         if (effect.kind == 3) {
             states_.erase(k);
@@ -103,6 +105,7 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
         s.rect = rect;
         s.pass = pass;
         s.tooltip = v.layer.order == Order::tooltip;
+        s.below = under;
         std::erase_if(closing_, [&](const Closing& c) { return c.layer == k; });
 
         const Motion m = opening(effect, rect, screen, s.tooltip);
@@ -127,10 +130,10 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
             merge_shapes(*held, std::exchange(it->second.untaken_inner, {}), it->second.stored);
         if (it->second.stored && !cover_opened)
             closing_.push_back({it->first, std::move(it->second.stored), now, it->second.effect.kind, it->second.rect,
-                                it->second.tooltip});
+                                it->second.tooltip, it->second.below, nullptr});
         it = states_.erase(it);
     }
-    moving_ = paint_closing(screen, now, closing_target) || running;
+    moving_ = paint_closing(screen, now) || running;
     return moving_;
 }
 
@@ -159,7 +162,15 @@ void MotionState::take_held_shapes() {
     }
 }
 
-bool MotionState::paint_closing(ImVec4 screen, double now, ImDrawList* target) {
+std::vector<MotionState::ClosingCopy> MotionState::closing_copies() const {
+    std::vector<ClosingCopy> out;
+    for (const Closing& c : closing_)
+        if (c.painted)
+            out.push_back({layer_of(c.layer), c.below ? std::optional(layer_of(*c.below)) : std::nullopt, c.painted.get()});
+    return out;
+}
+
+bool MotionState::paint_closing(ImVec4 screen, double now) {
     bool running = false;
     for (auto it = closing_.begin(); it != closing_.end();) {
         float duration = 0.10f, zoom = 0.0f;
@@ -174,7 +185,10 @@ bool MotionState::paint_closing(ImVec4 screen, double now, ImDrawList* target) {
         const float e = quadratic ? quadratic_ease_out(p) : bezier_ease_out(p);
         const float scale = 1.0f - zoom * e;
         const ImVec2 c = centre(it->rect);
-        if (target) append_transformed(*target, *it->stored, scale, {c.x * (1 - scale), c.y * (1 - scale)}, 1.0f - e);
+        if (!it->painted) it->painted.reset(IM_NEW(ImDrawList)(it->stored->_Data));
+        it->painted->_ResetForNewFrame();
+        append_transformed(*it->painted, *it->stored, scale, {c.x * (1 - scale), c.y * (1 - scale)}, 1.0f - e);
+        it->painted->_PopUnusedDrawCmd();
         running = true;
         ++it;
     }
@@ -209,10 +223,80 @@ void paint_effects() {
         visible.push_back({l.layer, covers ? std::nullopt : std::optional<ImVec4>(l.rect), l.shapes, indices / 6,
                            std::move(l.inner)});
     }
-    const bool running = state->animate_layers(visible, {0, 0, display.x, display.y}, ImGui::GetTime(),
-                                               context().pass(), ImGui::GetForegroundDrawList());
+    const bool running =
+        state->animate_layers(visible, {0, 0, display.x, display.y}, ImGui::GetTime(), context().pass());
     state->end_frame();
     if (running) context().request_repaint();
+}
+
+namespace {
+
+// The frame's lists with the closing pictures put in; kept until the frame is drawn.
+struct PlacedLists {
+    std::vector<ImDrawList*> lists;
+};
+constexpr Id kPlacedListsId = 0x706c6364;  // "plcd"
+
+// Where each layer's lists end in the frame's lists: after its own list and
+// those of its child regions, which ImGui puts right after it.
+std::size_t end_of_layer(const ImDrawData& frame, const ImGuiWindow& window) {
+    std::size_t end = 0;
+    for (int i = 0; i < frame.CmdListsCount; ++i) {
+        const ImDrawList* list = frame.CmdLists[i];
+        if (list == window.DrawList) end = static_cast<std::size_t>(i) + 1;
+        else if (end == static_cast<std::size_t>(i)) {
+            // A child region's list follows its root's.
+            for (const ImGuiWindow* w : GImGui->Windows)
+                if (w->DrawList == list && w->RootWindow == &window) {
+                    end = static_cast<std::size_t>(i) + 1;
+                    break;
+                }
+        }
+    }
+    return end;
+}
+
+}  // namespace
+
+void place_closing(ImDrawData& frame) {
+    if (!frame.Valid) return;
+    const auto copies = shared_motion_state()->closing_copies();
+    if (copies.empty()) return;
+    auto& placed = context().memory().get_or_insert_with<PlacedLists>(kPlacedListsId, Memory::Lifetime::persistent,
+                                                                      [] { return PlacedLists{}; });
+    placed.lists.assign(frame.CmdLists, frame.CmdLists + frame.CmdListsCount);
+    // Each copy's place: after the lists of the layer it lay on, or above the
+    // copy of that layer when it closes too; under everything when neither shows.
+    struct Insert {
+        std::size_t before = 0;
+        int depth = 0;  // the closing copies under it at its place
+        const ImDrawList* list = nullptr;
+    };
+    const auto place = [&](const MotionState::ClosingCopy& copy, auto&& self, int depth) -> Insert {
+        if (!copy.above || depth > 8) return {0, depth, copy.shapes};
+        if (const ImGuiWindow* window = ImGui::FindWindowByID(copy.above->id); window && window->Active)
+            if (const std::size_t end = end_of_layer(frame, *window); end > 0) return {end, depth, copy.shapes};
+        for (const auto& other : copies)
+            if (other.layer == *copy.above) {
+                const Insert under = self(other, self, depth + 1);
+                return {under.before, under.depth, copy.shapes};
+            }
+        return {0, depth, copy.shapes};
+    };
+    std::vector<Insert> inserts;
+    for (const auto& copy : copies) inserts.push_back(place(copy, place, 0));
+    // At one place, a copy that lay on another closing copy goes above it;
+    // otherwise they keep the order they closed in.
+    std::stable_sort(inserts.begin(), inserts.end(),
+                     [](const Insert& a, const Insert& b) { return a.before != b.before ? a.before < b.before : a.depth < b.depth; });
+    for (auto it = inserts.rbegin(); it != inserts.rend(); ++it) {
+        placed.lists.insert(placed.lists.begin() + static_cast<std::ptrdiff_t>(it->before),
+                            const_cast<ImDrawList*>(it->list));
+        frame.TotalVtxCount += it->list->VtxBuffer.Size;
+        frame.TotalIdxCount += it->list->IdxBuffer.Size;
+    }
+    frame.CmdLists = placed.lists.data();
+    frame.CmdListsCount = static_cast<int>(placed.lists.size());
 }
 
 void take_held_shapes() { shared_motion_state()->take_held_shapes(); }

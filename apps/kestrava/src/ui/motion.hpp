@@ -43,10 +43,17 @@ public:
     // A later request for the same layer in a frame replaces the earlier one.
     void request(LayerId layer, Effect effect) { requested_.emplace_back(key(layer), effect); }
 
-    // The opening animations over the visible layers, then the closing ones
-    // painted into `closing_target`; true while anything still moves.
-    bool animate_layers(const std::vector<VisibleLayer>& visible, ImVec4 screen, double now, std::uint64_t pass,
-                        ImDrawList* closing_target);
+    // The opening animations over the visible layers (in paint order), then
+    // this frame's pictures of the closing ones; true while anything still moves.
+    bool animate_layers(const std::vector<VisibleLayer>& visible, ImVec4 screen, double now, std::uint64_t pass);
+    // A closing layer's picture of this frame, painted where the layer was:
+    // directly above the layer it last lay on (none: under every layer).
+    struct ClosingCopy {
+        LayerId layer;
+        std::optional<LayerId> above;
+        const ImDrawList* shapes = nullptr;
+    };
+    std::vector<ClosingCopy> closing_copies() const;
     void end_frame() { requested_.clear(); }
     // Before the next frame's layout reuses the layers' lists: the shapes of
     // layers that stood still move into their copies (buffers exchanged, not copied).
@@ -69,6 +76,7 @@ private:
         std::uint64_t pass = 0;
         bool tooltip = false;
         ShapesCopy stored;
+        std::optional<Key> below;  // the layer painted directly under it
         ImDrawList* untaken = nullptr;  // holds the shapes `stored` is still to take
         std::vector<ImDrawList*> untaken_inner;  // and its child regions', which are copied after them
     };
@@ -79,8 +87,11 @@ private:
         std::uint32_t kind = 0;
         ImVec4 rect{0, 0, 0, 0};
         bool tooltip = false;
+        std::optional<Key> below;
+        ShapesCopy painted;  // this frame's picture
     };
-    bool paint_closing(ImVec4 screen, double now, ImDrawList* target);
+    bool paint_closing(ImVec4 screen, double now);
+    static LayerId layer_of(Key key) { return {static_cast<Order>(key.first), key.second}; }
     static void keep_shapes(LayerState& state, const VisibleLayer& layer, bool moving);
 
     std::optional<Effect> requested(Key layer) const;
@@ -97,6 +108,9 @@ void spawn_effect(const Effect& effect);
 void close_at_once(LayerId layer);
 // Once per frame after the layout and before ImGui::Render; asks for a repaint while something moves.
 void paint_effects();
+// Once per frame after ImGui::Render: the closing layers' pictures join the
+// frame's lists, each in its layer's place in the paint order.
+void place_closing(ImDrawData& frame);
 // Once per frame before ImGui::NewFrame: MotionState::take_held_shapes.
 void take_held_shapes();
 // Whether a layer's opening or closing motion was drawn in the current context's last pass.

@@ -34,9 +34,20 @@ bool tooltip_on_hover(const Response& response, const std::function<void()>& con
     return true;
 }
 
+namespace {
+void tooltip_label(std::string_view text) {
+    label(std::string(text), default_font(14.0f), Color32::from_rgb(0xdb, 0xde, 0xe1));
+}
+}  // namespace
+
 bool tooltip_text_on_hover(const Response& response, const std::string& text, float delay) {
-    return tooltip_on_hover(response, [&] { label(text, default_font(14.0f), Color32::from_rgb(0xdb, 0xde, 0xe1)); },
-                            delay);
+    return tooltip_on_hover(response, [&] { tooltip_label(text); }, delay);
+}
+
+void tooltip_text(std::string_view text) {
+    ImGui::BeginTooltip();
+    tooltip_label(text);
+    ImGui::EndTooltip();
 }
 
 }  // namespace kestrava::ui

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "ui/response.hpp"
 
@@ -14,5 +15,7 @@ inline constexpr float kTooltipDelay = 0.5f;  // seconds
 // been hovered for the delay; true when shown this frame.
 bool tooltip_on_hover(const Response& response, const std::function<void()>& content, float delay = kTooltipDelay);
 bool tooltip_text_on_hover(const Response& response, const std::string& text, float delay = kTooltipDelay);
+// A text in a tooltip layer beside the pointer this frame, without a delay.
+void tooltip_text(std::string_view text);
 
 }  // namespace kestrava::ui

@@ -57,16 +57,19 @@ std::string conversion_error_text(std::string_view error) {
 std::expected<UploadImage, std::string> load_image_data_url(const std::filesystem::path& path,
                                                            std::uint32_t max_side, std::uint64_t max_bytes) {
     auto bytes = read_file(path);
-    if (!bytes) return std::unexpected(fmt::format("Couldn't read the file: {}", bytes.error()));
+    if (!bytes) return std::unexpected(i18n::tr_args("Couldn't read the file: {e}", {{"e", bytes.error()}}));
     std::string stem = util::utf8_lossy(path.filename().empty() ? std::string() : path.stem().string(),
                                         util::Utf8Replacement::per_subpart);
     const std::string_view mime = mime_type(*bytes);
     const std::uint64_t kb = max_bytes / 1024;
     if (!mime.empty() && bytes->size() <= max_bytes) return make(mime, std::move(*bytes), std::move(stem));
-    if (mime == "image/gif") return std::unexpected(fmt::format("Animated GIFs must be under {} KB.", kb));
+    if (mime == "image/gif")
+        return std::unexpected(i18n::tr_args("Animated GIFs must be under {kb} KB.", {{"kb", std::to_string(kb)}}));
 
     auto decoded = image_codec::decode(*bytes);
-    if (!decoded) return std::unexpected(fmt::format("That file isn't an image Kestrava can read ({}).", decoded.error()));
+    if (!decoded)
+        return std::unexpected(
+            i18n::tr_args("That file isn't an image Kestrava can read ({e}).", {{"e", decoded.error()}}));
     const auto image = fit(std::move(*decoded), max_side);
     auto png = image_codec::encode_png(image);
     if (!png) return std::unexpected(conversion_error_text(png.error()));
@@ -74,7 +77,8 @@ std::expected<UploadImage, std::string> load_image_data_url(const std::filesyste
     auto jpeg = image_codec::encode_jpeg(image, 75);
     if (!jpeg) return std::unexpected(conversion_error_text(jpeg.error()));
     if (jpeg->size() <= max_bytes) return make("image/jpeg", std::move(*jpeg), std::move(stem));
-    return std::unexpected(fmt::format("That image is too big (the limit is {} KB).", kb));
+    return std::unexpected(
+        i18n::tr_args("That image is too big (the limit is {kb} KB).", {{"kb", std::to_string(kb)}}));
 }
 
 }  // namespace kestrava::ui

@@ -1,7 +1,8 @@
 #pragma once
 // An image file chosen by the user as a "data:" URL within the service's
 // upload limits: small enough files go as they are, larger PNG and JPEG files
-// are shrunk and re-encoded, animated GIFs are refused.
+// are shrunk and re-encoded (WebP and other formats always are), animated GIFs
+// are refused.
 
 #include <cstdint>
 #include <expected>
@@ -18,8 +19,7 @@ struct UploadImage {
     std::vector<std::uint8_t> bytes;  // what the URL encodes
 };
 
-// Errors are English texts with their argument filled in, ready for the
-// translation lookup when shown; a failed re-encoding's is translated already.
+// Errors come in the interface's language, ready to show.
 std::expected<UploadImage, std::string> load_image_data_url(const std::filesystem::path& path,
                                                            std::uint32_t max_side, std::uint64_t max_bytes);
 

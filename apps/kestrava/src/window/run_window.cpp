@@ -20,6 +20,7 @@
 #include "style/palette.hpp"
 #include "style/theme.hpp"
 #include "style/voice_startup.hpp"
+#include "ui/display_name.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/relative_time.hpp"
 #include "ui/translate.hpp"
@@ -191,6 +192,7 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     wake_emoji_frames_through(repaint);
     auto fonts = (*window)->font_target([repaint] { repaint->request_repaint(std::chrono::milliseconds(0)); });
     style::antialiasing_from_env(fonts);
+    ui::set_display_name_faces(style::display_name_font_ids());
     (*window)->start_media(media_config(repaint));
 
     {

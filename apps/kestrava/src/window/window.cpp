@@ -483,6 +483,10 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
         widgets.end_pass();
     }
     ImGui::Render();
+    {
+        ui::ContextScope scope(widgets);
+        ui::motion::place_closing(*ImGui::GetDrawData());
+    }
     if (gui_->media) gui_->media->registry().end_pass();
     // Moving widgets ask for the next frame at the display's pace.
     if (widgets.take_repaint_request()) repaint_after(kMotionFrameInterval);

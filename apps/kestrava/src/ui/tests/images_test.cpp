@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 
+#include "i18n/i18n.hpp"
 #include "ui/image_codec.hpp"
 #include "ui/thumbhash.hpp"
 #include "ui/upload_image.hpp"
@@ -183,6 +184,53 @@ TEST_F(UploadImages, RefusalsAndErrors) {
     const auto missing = load_image_data_url(dir_ / "nothing.png", 512, 4 * kMiB);
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().starts_with("Couldn't read the file: ")) << missing.error();
+}
+
+// A lossless 3 × 2 WebP: red, green, blue / white, black, yellow at alpha 128.
+const std::vector<std::uint8_t> kWebp3x2 = {
+    0x52, 0x49, 0x46, 0x46, 0x38, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50, 0x38, 0x4C,
+    0x2B, 0x00, 0x00, 0x00, 0x2F, 0x02, 0x40, 0x00, 0x10, 0x2F, 0x20, 0x10, 0x48, 0xDA, 0x1F, 0x7A,
+    0x8D, 0xF9, 0x17, 0x10, 0x14, 0xF9, 0x3F, 0x9A, 0x80, 0xA0, 0xE8, 0xBA, 0xE5, 0x02, 0xB3, 0xA5,
+    0x6C, 0x14, 0x14, 0xA4, 0x6D, 0xC0, 0xE2, 0xEE, 0x29, 0x59, 0x44, 0xFF, 0xE3, 0xEA, 0x00, 0x00};
+
+TEST_F(UploadImages, WebpIsDecodedAndSentAsPng) {
+    const auto result = load_image_data_url(write("sticker.webp", kWebp3x2), 512, 4 * kMiB);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_TRUE(result->data_url.starts_with("data:image/png;base64,"));
+    EXPECT_EQ(result->stem, "sticker");
+    const auto decoded = image_codec::decode(result->bytes);
+    ASSERT_TRUE(decoded) << decoded.error();
+    ASSERT_EQ(decoded->width, 3u);
+    ASSERT_EQ(decoded->height, 2u);
+    EXPECT_EQ(decoded->rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                                        255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 128}));
+
+    std::vector<std::uint8_t> cut = kWebp3x2;
+    cut.resize(30);
+    const auto damaged = load_image_data_url(write("cut.webp", cut), 512, 4 * kMiB);
+    ASSERT_FALSE(damaged);
+    EXPECT_TRUE(damaged.error().starts_with("That file isn't an image Kestrava can read (damaged WebP")) << damaged.error();
+}
+
+TEST_F(UploadImages, ErrorsComeInTheInterfaceLanguage) {
+    i18n::set_language("pt-BR");
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+    gif.resize(3 * kMiB, 0);
+    const auto animated = load_image_data_url(write("anim.gif", gif), 512, 2 * kMiB);
+    const auto missing = load_image_data_url(dir_ / "nothing.png", 512, 4 * kMiB);
+    const auto empty = load_image_data_url(write("empty.png", {}), 512, 4 * kMiB);
+    const auto photo = image_codec::encode_png(picture(300, 200, 24));
+    ASSERT_TRUE(photo);
+    const auto too_big = load_image_data_url(write("photo.png", *photo), 1024, 2048);
+    i18n::set_language("en-US");
+    ASSERT_FALSE(animated);
+    EXPECT_EQ(animated.error(), "GIFs animados precisam ter menos de 2048 KB.");
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().starts_with("Não foi possível ler o arquivo: ")) << missing.error();
+    ASSERT_FALSE(empty);
+    EXPECT_TRUE(empty.error().starts_with("Esse arquivo não é uma imagem que o Kestrava consegue ler (")) << empty.error();
+    ASSERT_FALSE(too_big);
+    EXPECT_EQ(too_big.error(), "Essa imagem é grande demais (o limite é 2 KB).");
 }
 
 TEST_F(UploadImages, StemOfTheFileName) {

@@ -19,6 +19,7 @@
 #include "ui/context.hpp"
 #include "ui/shape_sprites.hpp"
 #include "ui/layers.hpp"
+#include "ui/motion.hpp"
 
 namespace kestrava::ui::test {
 
@@ -73,6 +74,7 @@ public:
         keys_were_down_ = !pending_keys_.empty();
         pending_keys_.clear();
         fonts_.begin_pass(1.0f, painter_->max_texture_side());
+        if (motion_) motion::take_held_shapes();
         ImGui::NewFrame();
         context_.begin_pass();
         ImGui::SetNextWindowPos({0, 0});
@@ -81,8 +83,10 @@ public:
         build();
         ImGui::End();
         order_layers();
+        if (motion_) motion::paint_effects();
         context_.end_pass();
         ImGui::Render();
+        if (motion_) motion::place_closing(*ImGui::GetDrawData());
         auto delta = textures_.take_delta();
         if (auto atlas = fonts_.font_image_delta()) delta.set.emplace_back(ondrel::TextureId::font_atlas(), std::move(*atlas));
         const auto primitives =
@@ -94,6 +98,9 @@ public:
         io.KeyCtrl = io.KeyShift = false;
         return read_back ? painter_->read_screen_rgba(gl_.size()) : ondrel::image::ColorImage{};
     }
+
+    // Layers open and close with their animations, as the window's frames run them.
+    void run_motion() { motion_ = true; }
 
     // Input for the next frame.
     void press(SDL_Scancode key, bool ctrl = false, bool shift = false) {
@@ -133,6 +140,7 @@ private:
     float delta_time_ = 1.0f / 60.0f;
     std::vector<SDL_Scancode> pending_keys_;
     bool keys_were_down_ = false;
+    bool motion_ = false;
 };
 
 }  // namespace kestrava::ui::test

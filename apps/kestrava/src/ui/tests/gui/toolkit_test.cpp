@@ -75,6 +75,31 @@ TEST_F(Toolkit, LayersPaintInTheirOrderWithSublayersAboveTheirParent) {
     EXPECT_EQ(menu.order, Order::foreground);
 }
 
+// A menu that closes fades out in its own place: over the panel it lay on,
+// under the tooltip that lay over it.
+TEST_F(Toolkit, AClosingMenuFadesOutUnderTheTooltipAboveIt) {
+    gui_.run_motion();
+    const auto square = [](ImU32 colour) {
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + 100, at.y + 100}, colour);
+        ImGui::Dummy({100, 100});
+    };
+    const auto build = [&](bool menu) {
+        if (menu) area("menu", {100, 100}, in(Order::foreground), [&] { square(IM_COL32(220, 30, 30, 255)); });
+        area("tip", {150, 150}, in(Order::tooltip), [&] { square(IM_COL32(30, 200, 60, 255)); });
+    };
+    for (int frame = 0; frame < 30; ++frame) gui_.frame([&] { build(true); });
+    const auto open = gui_.frame([&] { build(true); }, true);
+    const auto closing = gui_.frame([&] { build(false); }, true);
+    for (const auto* image : {&open, &closing}) {
+        const auto menu_only = image->pixel(120, 120), both = image->pixel(170, 170);
+        EXPECT_GT(menu_only[0], 150) << "the menu, or its closing picture, shows";
+        EXPECT_LT(menu_only[1], 80);
+        EXPECT_GT(both[1], 150) << "the tooltip stays above the menu" << (image == &closing ? " as it closes" : "");
+        EXPECT_LT(both[0], 80);
+    }
+}
+
 TEST_F(Toolkit, CopiedShapesCanBeRewrittenAfterLayout) {
     ShapesCopy copy;
     gui_.frame([&] {
