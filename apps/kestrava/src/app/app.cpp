@@ -812,6 +812,13 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::QuestsLoaded& loaded) { app::take_quests_loaded(*this, loaded); },
                    [&](Event::ShopLoaded& loaded) { app::take_shop_loaded(*this, loaded); },
                    [&](Event::SubscriptionsLoaded& loaded) { app::take_subscriptions_loaded(*this, loaded); },
+                   [&](Event::IgnoreResult& result) {
+                       if (!result.error) return;
+                       const std::string& e = result.error->text;
+                       push_toast(result.ignore ? i18n::tr_args("Couldn't ignore them: {e}", {{"e", e}})
+                                                : i18n::tr_args("Couldn't stop ignoring them: {e}", {{"e", e}}),
+                                  true);
+                   },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
                },
