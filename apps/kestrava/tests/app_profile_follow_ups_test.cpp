@@ -61,6 +61,17 @@ TEST_F(ProfileFollowUps, AnInviteFromTheMenuGoesToItsUserOnceCreated) {
     EXPECT_TRUE(app_->toasts().back().is_error);
 }
 
+TEST_F(ProfileFollowUps, AnIgnoreTheServiceRefusedSaysSoAndASucceededOneSaysNothing) {
+    deliver({Event::IgnoreResult{Id(7), true, std::nullopt}});
+    EXPECT_TRUE(app_->toasts().empty());
+    deliver({Event::IgnoreResult{Id(7), true, backend::Error::local("Unknown User")}});
+    deliver({Event::IgnoreResult{Id(7), false, backend::Error::local("Missing Access")}});
+    ASSERT_EQ(app_->toasts().size(), 2u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't ignore them: Unknown User");
+    EXPECT_EQ(app_->toasts()[1].text, "Couldn't stop ignoring them: Missing Access");
+    EXPECT_TRUE(app_->toasts()[0].is_error && app_->toasts()[1].is_error);
+}
+
 TEST_F(ProfileFollowUps, ListenAlongFollowsTheirTrackAndStopsWithThem) {
     listening("track-a");
     kestrava::app::listen_along(*app_, Id(7));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <variant>
 
 #include "app/app.hpp"
 #include "app/app_log.hpp"
@@ -78,14 +79,20 @@ void App::set_status(std::string status, std::optional<CustomStatus> custom) {
 }
 
 void App::take_add_server_result(backend::Event::AddServerResult& result) {
+    // A captcha demand was taken by the captcha flow before this.
     auto& add_server = overlays_.add_server;
-    if (!add_server) return;
     if (!result.result) {
+        log().warn("add server: {}", result.result.error().text);
+        if (!add_server) {
+            push_toast(std::string(i18n::tr_runtime(result.result.error().text)), true);
+            return;
+        }
         add_server->busy = false;
         add_server->error = result.result.error().text;
         return;
     }
-    log().info("add server: done");
+    const bool joined = std::holds_alternative<backend::AddServerRequest::Join>(result.request.value);
+    log().info("add server: {} {}", joined ? "joined" : "created", result.result->value_or(Id()).get());
     add_server.reset();
     // A server the store does not know yet is selected once it arrives.
     if (const auto& id = *result.result) {

@@ -252,7 +252,10 @@ login::ShellHooks App::login_hooks() {
             .show_signed_in = [this](bool on) { signed_in_view_ = on; },
             .repaint = {},
             .send = [this](backend::Command command) { commands_.send(std::move(command)); },
-            .mark_failed = [this](Id channel, std::string_view nonce) { mark_message_failed(channel, nonce); }};
+            .mark_failed = [this](Id channel, std::string_view nonce) { mark_message_failed(channel, nonce); },
+            .add_server_cancelled = [this] {
+                if (overlays_.add_server) overlays_.add_server->busy = false;
+            }};
 }
 
 void App::reset_session() {

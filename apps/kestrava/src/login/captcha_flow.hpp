@@ -1,8 +1,9 @@
 #pragma once
 // A request the service refused until the user solves a captcha: the
 // challenge and what is needed to send the request again. A solution resends
-// it with the answer (key, rqtoken, session id); cancelling drops it, and a
-// message that waited for it becomes failed.
+// it with the answer (key, rqtoken, session id); cancelling drops it, a
+// message that waited for it becomes failed and a server join or creation
+// lets its dialog be used again.
 
 #include <functional>
 #include <memory>
@@ -31,8 +32,10 @@ public:
 
     // Sends the refused request again with the solution and closes.
     void solved(std::string token, const std::function<void(backend::Command)>& send);
-    // Closes without resending; a message waiting for the captcha is marked failed.
-    void cancel(const std::function<void(backend::Id channel, std::string_view nonce)>& mark_failed);
+    // Closes without resending; a message waiting for the captcha is marked
+    // failed, a server join or creation calls `add_server_cancelled`.
+    void cancel(const std::function<void(backend::Id channel, std::string_view nonce)>& mark_failed,
+                const std::function<void()>& add_server_cancelled = {});
 
 private:
     struct Message {
@@ -45,9 +48,12 @@ private:
     struct AddFriend {
         std::string username;
     };
+    struct AddServer {
+        backend::AddServerRequest request;
+    };
     struct Pending {
         discord::http::CaptchaChallenge challenge;
-        std::variant<Message, FriendChange, AddFriend> action;
+        std::variant<Message, FriendChange, AddFriend, AddServer> action;
     };
     std::optional<Pending> pending_;
     std::uint64_t generation_ = 0;

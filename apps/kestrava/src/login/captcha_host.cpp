@@ -8,6 +8,7 @@
 #include "login/draw_text.hpp"
 #include "login/login_page_messages.hpp"
 #include "login/web_engine.hpp"
+#include "ui/layers.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::login {
@@ -34,6 +35,8 @@ bool dialog(const CaptchaLayout& layout, const std::optional<std::string>& error
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar();
+    // Over every dialog and pop-up: the request behind it waits for this answer.
+    ui::join_layers(ui::Order::foreground);
     auto& list = *ImGui::GetWindowDrawList();
     list.PushClipRectFullScreen();
     list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 170));
@@ -120,8 +123,11 @@ void CaptchaHost::frame(const ShellHooks& hooks, std::uint64_t parent_window, fl
     // Escape cancels whether the window or the page has the keyboard.
     const bool cancel = dialog(layout, flow.error, palette) ||
                         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)) || escape_pressed_->exchange(false);
+    // An answer that came with a Cancel in the same frame is sent all the same.
+    take_answer(hooks);
+    if (!flow.open()) return;
     if (cancel) {
-        flow.cancel(hooks.mark_failed);
+        flow.cancel(hooks.mark_failed, hooks.add_server_cancelled);
         close();
         return;
     }

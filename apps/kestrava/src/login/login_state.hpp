@@ -35,6 +35,8 @@ struct ShellHooks {
     std::function<void(backend::Command)> send{};
     // The pending message of `nonce` in the channel becomes failed.
     std::function<void(accounts::Id channel, std::string_view nonce)> mark_failed{};
+    // A server join or creation's captcha was cancelled: its dialog can be used again.
+    std::function<void()> add_server_cancelled{};
 };
 
 // The login screen's choice in one frame.

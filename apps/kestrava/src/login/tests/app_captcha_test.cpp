@@ -88,4 +88,25 @@ TEST_F(AppCaptcha, CancellingMarksTheMessageFailed) {
     EXPECT_TRUE(commands_->drain().items.empty());
 }
 
+TEST_F(AppCaptcha, AJoinWaitsBusyForItsCaptchaAndCancellingLetsTheDialogTryAgain) {
+    app_->overlays().open_add_server();
+    app_->overlays().add_server->busy = true;
+    kestrava::backend::Error refused;
+    refused.text = "captcha-required";
+    discord::http::CaptchaChallenge challenge;
+    challenge.sitekey = "site";
+    sink_->send({Event::AddServerResult{{kestrava::backend::AddServerRequest::Join{"abc", "abc", std::nullopt}},
+                                        challenge, std::unexpected(refused)}});
+    app_->update(host_);
+    ASSERT_TRUE(app_->captcha().flow.open());
+    ASSERT_TRUE(app_->overlays().add_server);
+    EXPECT_TRUE(app_->overlays().add_server->busy);
+    EXPECT_FALSE(app_->overlays().add_server->error) << "the challenge is no failure to show";
+    const auto hooks = app_->login_hooks();
+    app_->captcha().flow.cancel(hooks.mark_failed, hooks.add_server_cancelled);
+    EXPECT_FALSE(app_->captcha().flow.open());
+    EXPECT_FALSE(app_->overlays().add_server->busy);
+    EXPECT_TRUE(commands_->drain().items.empty());
+}
+
 }  // namespace

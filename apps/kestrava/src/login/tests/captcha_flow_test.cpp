@@ -29,6 +29,13 @@ Event message_captcha(std::optional<std::string> rqtoken, std::optional<std::str
     return {Event::MessageCaptcha{challenge(std::move(rqtoken), std::move(session)), std::move(message)}};
 }
 
+// A failed add-server answer's outcome.
+std::unexpected<kestrava::backend::Error> refused(std::string text) {
+    kestrava::backend::Error error;
+    error.text = std::move(text);
+    return std::unexpected(std::move(error));
+}
+
 TEST(CaptchaFlow, SolvedRequestsGoAgainWithTheAnswer) {
     CaptchaFlow flow;
     Event event = message_captcha("rq", "sess");
@@ -63,6 +70,23 @@ TEST(CaptchaFlow, SolvedRequestsGoAgainWithTheAnswer) {
     EXPECT_EQ(friend_request.username, "ana");
     EXPECT_EQ(friend_request.captcha->rqtoken, "r");
 
+    // A server join comes back as it was asked, with the answer.
+    kestrava::backend::AddServerRequest join{kestrava::backend::AddServerRequest::Join{"abc", "discord.gg/abc", "s1"}};
+    Event server{Event::AddServerResult{join, challenge("rq4", "sess4"), refused("no")}};
+    ASSERT_TRUE(flow.take(server));
+    flow.solved("t4", [&](Command c) { sent.push_back(std::move(c)); });
+    const auto& again = std::get<Command::AddServer>(sent.at(3).value);
+    const auto& code = std::get<kestrava::backend::AddServerRequest::Join>(again.request.value);
+    EXPECT_EQ(code.code, "abc");
+    EXPECT_EQ(code.input, "discord.gg/abc");
+    EXPECT_EQ(code.gateway_session_id, "s1");
+    EXPECT_EQ(again.captcha->key, "t4");
+    EXPECT_EQ(again.captcha->rqtoken, "rq4");
+    EXPECT_EQ(again.captcha->session_id, "sess4");
+
+    // Answers without a challenge are not the flow's.
+    Event joined{Event::AddServerResult{join, std::nullopt, refused("gone")}};
+    EXPECT_FALSE(flow.take(joined));
     Event other{Event::Notice{"hello"}};
     EXPECT_FALSE(flow.take(other));
 }
@@ -82,6 +106,19 @@ TEST(CaptchaFlow, CancelDropsTheRequestAndFailsItsMessage) {
     Event again = message_captcha(std::nullopt, std::nullopt);
     flow.take(again);
     EXPECT_GT(flow.generation(), first);
+
+    // A server creation's cancel frees its dialog and fails no message.
+    failed.clear();
+    int freed = 0;
+    Event create{Event::AddServerResult{{kestrava::backend::AddServerRequest::Create{boost::json::object{}}},
+                                        challenge(std::nullopt, std::nullopt),
+                                        refused("no")}};
+    ASSERT_TRUE(flow.take(create));
+    flow.cancel([&](Id channel, std::string_view nonce) { failed.emplace_back(channel, std::string(nonce)); },
+                [&] { ++freed; });
+    EXPECT_FALSE(flow.open());
+    EXPECT_EQ(freed, 1);
+    EXPECT_TRUE(failed.empty());
 }
 
 TEST(CaptchaFlow, DialogCardIs440WideAndAtMost620High) {
