@@ -95,10 +95,11 @@ bool settled(App& app, Id channel, int frame) {
 
 // The member list beside the channel; the demo's longest name ("Pinch the
 // Unsafe Crustacean") ends in an ellipsis inside its row, no letter cut by
-// the row's end.
+// the row's end. The list is shorter than its panel: one range is asked for.
 TEST(GuildPagesWindow, GeneralWithTheMemberList) {
     std::optional<ImVec4> side, header;
     bool letters_at_rows_end = true;
+    int ranges = 0;
     run_page_scene({.picture = "kestrava-pages-general-members",
                     .open =
                         [](App& app) {
@@ -110,6 +111,7 @@ TEST(GuildPagesWindow, GeneralWithTheMemberList) {
                         header = panel_rect("channel_header");
                         const bool members = app.guild_pages().member_list_ranges.contains(window_test::kGeneral);
                         const bool done = settled(app, window_test::kGeneral, frame) && members && frame > 40;
+                        if (members) ranges = app.guild_pages().member_list_ranges.at(window_test::kGeneral);
                         if (done && side)  // the 10 points before the rows' 8-point margin
                             letters_at_rows_end = window_test::letters_in_columns(
                                 window.read_pixels(), static_cast<int>(side->z) - 18, static_cast<int>(side->z) - 8,
@@ -121,6 +123,7 @@ TEST(GuildPagesWindow, GeneralWithTheMemberList) {
     ASSERT_TRUE(header);
     EXPECT_FLOAT_EQ(header->w - header->y, 48);
     EXPECT_FALSE(letters_at_rows_end) << "a member's name runs to its row's end";
+    EXPECT_EQ(ranges, 1) << "five members on screen ask for no second hundred";
 }
 
 TEST(GuildPagesWindow, HangoutLobby) {
@@ -176,6 +179,79 @@ TEST(GuildPagesWindow, DmWithItsProfilePanel) {
                     }});
     ASSERT_TRUE(side);
     EXPECT_FLOAT_EQ(side->z - side->x, 320);
+}
+
+// "View Full Profile" under the DM profile panel's body opens the partner's
+// full profile at its default section.
+TEST(GuildPagesWindow, DmProfilePanelOpensTheFullProfile) {
+    std::optional<std::uint8_t> section;
+    std::optional<Id> whose;
+    int clicked_at = 0, opened_at = 0;
+    SDL_Point pointer{1270, 790};
+    run_page_scene({.picture = "kestrava-pages-dm-full-profile",
+                    .open = [](App& app) { open_dm(app, kDmWith1002); },
+                    .step = [&](Window& window, App& app, int frame) {
+                        const auto side = panel_rect("side_panel");
+                        if (!clicked_at) {
+                            if (!settled(app, kDmWith1002, frame) || !side) return true;
+                            window_test::write_png(window, "kestrava-pages-dm-profile-button.png");
+                            // The button: the card's bottom strip (8 in, 2 above its bottom, 72 high), inset by 16.
+                            click_at(window, pointer, static_cast<int>((side->x + side->z) / 2),
+                                     static_cast<int>(side->w - 8 - 2 - 36));
+                            clicked_at = frame;
+                            return true;
+                        }
+                        if (const auto& full = app.profile_data().full_profile; full && !section) {
+                            section = full->section;
+                            whose = full->user.id;
+                            opened_at = frame;
+                        }
+                        // The picture once the full profile has drawn.
+                        return (!section || frame < opened_at + 10) && frame < clicked_at + 40;
+                    },
+                    .pointer = &pointer});
+    ASSERT_TRUE(section) << "the button opened no full profile";
+    EXPECT_EQ(*section, 255);
+    EXPECT_EQ(whose, Id(1002));
+}
+
+// A member row clicked again while its pop-out is open opens it afresh: the
+// opener replaces, it does not toggle.
+TEST(GuildPagesWindow, MemberClickedTwiceKeepsItsPopout) {
+    std::optional<Id> after_first, after_second;
+    int first_at = 0, second_at = 0;
+    SDL_Point pointer{1270, 790};
+    run_page_scene({.picture = "kestrava-pages-member-popout",
+                    .open =
+                        [](App& app) {
+                            app.guild_pages().member_list_open = true;
+                            window_test::open_channel(app, window_test::kGeneral);
+                        },
+                    .step = [&](Window& window, App& app, int frame) {
+                        const auto side = panel_rect("side_panel");
+                        const auto& popout = app.profiles().popout;
+                        // Marlow: the first row under the first heading (8 + 20 + 18 + 4, then half a 44-point row).
+                        const int row_x = side ? static_cast<int>(side->x + 120) : 0;
+                        const int row_y = side ? static_cast<int>(side->y + 20 + 18 + 4 + 22) : 0;
+                        if (!first_at) {
+                            if (!settled(app, window_test::kGeneral, frame) || !side || frame < 40) return true;
+                            click_at(window, pointer, row_x, row_y);
+                            first_at = frame;
+                            return true;
+                        }
+                        if (!second_at) {
+                            if (frame < first_at + 5) return true;
+                            if (popout) after_first = popout->user.id;
+                            click_at(window, pointer, row_x, row_y);
+                            second_at = frame;
+                            return true;
+                        }
+                        if (popout) after_second = popout->user.id;
+                        return frame < second_at + 5;
+                    },
+                    .pointer = &pointer});
+    ASSERT_TRUE(after_first) << "the first click opened no pop-out";
+    EXPECT_EQ(after_second, after_first) << "the second click closed the pop-out";
 }
 
 TEST(GuildPagesWindow, SystemAccountHasTheNoticeAndNoComposer) {
