@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
+#include "chat/message_names.hpp"
 #include "real_backend_window.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -252,6 +255,76 @@ TEST(GuildPagesWindow, MemberClickedTwiceKeepsItsPopout) {
                     .pointer = &pointer});
     ASSERT_TRUE(after_first) << "the first click opened no pop-out";
     EXPECT_EQ(after_second, after_first) << "the second click closed the pop-out";
+}
+
+// With the message-select plugin on in solvane.json: Ctrl+Shift and two
+// clicks pick two messages, Ctrl+C copies them with their authors and says
+// so, Escape empties the pick; a plain click picks nothing.
+TEST(GuildPagesWindow, MessagesPickedAndCopiedAsText) {
+    const std::string picture = "kestrava-pages-message-select";
+    const auto data_dir = window_test::data_home() / ("kestrava-" + picture);
+    std::filesystem::create_directories(data_dir);
+    std::ofstream(data_dir / "solvane.json")
+        << R"({"plugins": {"MessageSelect": {"enabled": true, "settings": {"authors": true}}}})";
+    std::size_t picked_by_plain_click = 9, picked = 0, after_escape = 9;
+    std::string clipboard, first_author;
+    bool toast = false;
+    int start = 0;
+    SDL_Point pointer{1270, 790};
+    run_page_scene(
+        {.picture = picture,
+         .open = [](App& app) { window_test::open_channel(app, window_test::kGeneral); },
+         .step = [&](Window& window, App& app, int frame) {
+             auto& pick = app.chat().message_actions.pick;
+             if (!start) {
+                 if (!settled(app, window_test::kGeneral, frame) || frame < 30) return true;
+                 start = frame;
+             }
+             const int f = frame - start;
+             if (f == 0) click_at(window, pointer, 700, 600);
+             if (f == 4) {
+                 picked_by_plain_click = pick.picked.size();
+                 window_test::key(SDLK_LCTRL, true, KMOD_LCTRL);
+                 window_test::key(SDLK_LSHIFT, true, KMOD_LCTRL | KMOD_LSHIFT);
+             }
+             if (f == 6) click_at(window, pointer, 700, 600);
+             if (f == 10) click_at(window, pointer, 700, 300);
+             if (f == 14) {
+                 window_test::key(SDLK_LSHIFT, false, KMOD_LCTRL);
+                 window_test::key(SDLK_c, true, KMOD_LCTRL);
+             }
+             if (f == 16) {
+                 window_test::key(SDLK_c, false, KMOD_LCTRL);
+                 window_test::key(SDLK_LCTRL, false);
+             }
+             if (f == 20) {
+                 window_test::write_png(window, picture + "-picked.png");
+                 picked = pick.picked.size();
+                 const auto& messages = app.store().messages.at(window_test::kGeneral).messages;
+                 for (const auto& message : messages)
+                     if (pick.picked.contains(message.id)) {
+                         first_author = kestrava::chat::author_name(app.store(), message);
+                         break;
+                     }
+                 if (char* text = SDL_GetClipboardText()) {
+                     clipboard = text;
+                     SDL_free(text);
+                 }
+                 for (const auto& shown : app.toasts()) toast = toast || shown.text == "Copied 2 messages";
+                 window_test::key(SDLK_ESCAPE, true);
+             }
+             if (f == 22) window_test::key(SDLK_ESCAPE, false);
+             if (f == 26) after_escape = pick.picked.size();
+             return f < 26;
+         },
+         .pointer = &pointer});
+    EXPECT_EQ(picked_by_plain_click, 0u) << "without Ctrl+Shift a click picks nothing";
+    EXPECT_EQ(picked, 2u);
+    ASSERT_FALSE(first_author.empty());
+    EXPECT_TRUE(clipboard.starts_with(first_author + ": ")) << clipboard;
+    EXPECT_TRUE(clipboard.contains("\n")) << "one line per message";
+    EXPECT_TRUE(toast) << "no \"Copied 2 messages\" toast";
+    EXPECT_EQ(after_escape, 0u) << "Escape empties the pick";
 }
 
 TEST(GuildPagesWindow, SystemAccountHasTheNoticeAndNoComposer) {
