@@ -126,8 +126,8 @@ void counts_line(const ServerMemberListInput& input) {
         x = ui::paint_text(list, {x + 10, y}, ui::Align2::left_center(), text, font, input.theme.text_muted).z + 10;
     };
     // Written out as they stand: these two are not looked up in the catalogue.
-    if (input.list->online_count > 0) part(kOnlineDot, grouped(input.list->online_count) + " Online");
-    part(input.theme.text_muted, grouped(members) + " Members");
+    if (input.list->online_count > 0) part(kOnlineDot, grouped(input.list->online_count) + i18n::verbatim(" Online"));
+    part(input.theme.text_muted, grouped(members) + i18n::verbatim(" Members"));
 }
 
 std::string shown_name(const MemberListMember& member, const User& user) {

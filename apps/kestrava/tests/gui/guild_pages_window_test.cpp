@@ -190,6 +190,7 @@ TEST(GuildPagesWindow, DmProfilePanelOpensTheFullProfile) {
     std::optional<std::uint8_t> section;
     std::optional<Id> whose;
     int clicked_at = 0, opened_at = 0;
+    bool still_open = false;
     SDL_Point pointer{1270, 790};
     run_page_scene({.picture = "kestrava-pages-dm-full-profile",
                     .open = [](App& app) { open_dm(app, kDmWith1002); },
@@ -209,6 +210,7 @@ TEST(GuildPagesWindow, DmProfilePanelOpensTheFullProfile) {
                             whose = full->user.id;
                             opened_at = frame;
                         }
+                        still_open = app.profile_data().full_profile.has_value();
                         // The picture once the full profile has drawn.
                         return (!section || frame < opened_at + 10) && frame < clicked_at + 40;
                     },
@@ -216,6 +218,7 @@ TEST(GuildPagesWindow, DmProfilePanelOpensTheFullProfile) {
     ASSERT_TRUE(section) << "the button opened no full profile";
     EXPECT_EQ(*section, 255);
     EXPECT_EQ(whose, Id(1002));
+    EXPECT_TRUE(still_open) << "the full profile closed again";
 }
 
 // A member row clicked again while its pop-out is open opens it afresh: the
