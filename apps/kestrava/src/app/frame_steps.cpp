@@ -1,4 +1,5 @@
 #include "app/frame_steps.hpp"
+#include "app/store_pages.hpp"
 
 #include "ui/modal.hpp"
 #include "app/navigation_panels.hpp"
@@ -200,7 +201,7 @@ void account_menu_step(App& app, const FrameSteps& frame) {
         case Kind::close:
         case Kind::badges: break;  // the badges page comes with its own panel
         case Kind::edit_profile: settings::open_settings(app.settings_window(), settings::UserSettingsPage::profiles); break;
-        case Kind::store_page: app.open_store_page(choice.store_tab); break;
+        case Kind::store_page: open_store_page(app, choice.store_tab); break;
     }
     state.reset();
 }

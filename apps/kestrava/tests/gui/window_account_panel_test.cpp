@@ -19,6 +19,7 @@
 #include "app/app.hpp"
 #include "hosts/call_state.hpp"
 #include "hosts/device_menus.hpp"
+#include "app/store_pages.hpp"
 #include "real_backend_window.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -278,7 +279,7 @@ TEST(WindowAccountPanel, TheOrbsRowLeadsToTheQuestsPage) {
             clicked_at = frame;
             return true;
         }
-        page = app.store_tab();
+        page = kestrava::app::store_tab(app);
         const bool asked = !scene.requests_to("GET", "/api/v9/quests/@me").empty();
         if (page && asked && frame > clicked_at + 20) {
             window_test::write_png(window, "kestrava-account-orbs-quests.png");
