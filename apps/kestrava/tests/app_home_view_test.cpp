@@ -161,7 +161,8 @@ TEST_F(HomeView, AFailedReloadKeepsTheQuestsAndTryAgainShowsTheSpinner) {
     EXPECT_EQ(sent_of<Command::LoadQuests>().size(), 1u);
 }
 
-TEST_F(HomeView, WatchVideoNeitherAcceptsNorPlaysWhilePlaybackIsUnavailable) {
+// Watch Video accepts a quest not accepted yet (once), then says the video cannot play.
+TEST_F(HomeView, WatchVideoAcceptsTheQuestWhilePlaybackIsUnavailable) {
     discord::commerce::Quest quest;
     quest.id = Id(9);
     discord::commerce::QuestTask task;
@@ -173,10 +174,21 @@ TEST_F(HomeView, WatchVideoNeitherAcceptsNorPlaysWhilePlaybackIsUnavailable) {
     quest.config.task_config_v2->tasks.emplace("WATCH_VIDEO", task);
     app_->home().store.quests = std::vector{quest};
     (void)sent();
+    quest.traffic_metadata_sealed = "sealed-v";
+    app_->home().store.quests = std::vector{quest};
     kestrava::app::apply_store_page_action(*app_, home::store_action::WatchQuestVideo{9});
-    EXPECT_TRUE(sent_of<Command::AcceptQuest>().empty());
+    const auto by_video = sent_of<Command::AcceptQuest>();
+    ASSERT_EQ(by_video.size(), 1u);
+    EXPECT_EQ(by_video[0].quest_id, Id(9));
+    EXPECT_EQ(by_video[0].traffic_metadata_sealed, "sealed-v");
     EXPECT_FALSE(app_->overlays().quest_video);
     EXPECT_EQ(toasts(), std::vector<std::string>{"This program can't play quest videos yet."});
+
+    quest.user_status = discord::commerce::QuestUserStatus{};
+    quest.user_status->enrolled_at = "2026-12-01T10:00:00Z";
+    app_->home().store.quests = std::vector{quest};
+    kestrava::app::apply_store_page_action(*app_, home::store_action::WatchQuestVideo{9});
+    EXPECT_TRUE(sent_of<Command::AcceptQuest>().empty()) << "an accepted quest is not accepted again";
 
     kestrava::app::apply_store_page_action(*app_, home::store_action::AcceptQuest{std::string("sealed"), 9});
     const auto accepted = sent_of<Command::AcceptQuest>();

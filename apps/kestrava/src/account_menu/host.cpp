@@ -10,14 +10,14 @@ namespace kestrava::account_menu {
 Choice choose(const MenuFlags& flags, const SwitchOutcome& switched, bool escape, bool pressed_outside,
               std::uint64_t frames_since_open) {
     using Kind = Choice::Kind;
-    if (flags.chosen_status) return {Kind::set_status, {}, *flags.chosen_status};
-    if (switched.kind == SwitchOutcome::Kind::manage) return {Kind::manage_accounts, {}, {}};
-    if (switched.kind == SwitchOutcome::Kind::switch_to) return {Kind::switch_to, switched.id, {}};
-    if (flags.copy_user_id) return {Kind::copy_user_id, {}, {}};
-    if (flags.badges) return {Kind::badges, {}, {}};
-    if (flags.edit_profile) return {Kind::edit_profile, {}, {}};
-    if (flags.edit_custom_status) return {Kind::edit_custom_status, {}, {}};
-    if (escape || (pressed_outside && frames_since_open > 1)) return {Kind::close, {}, {}};
+    if (flags.chosen_status) return {Kind::set_status, {}, *flags.chosen_status, 0};
+    if (switched.kind == SwitchOutcome::Kind::manage) return {Kind::manage_accounts, {}, {}, 0};
+    if (switched.kind == SwitchOutcome::Kind::switch_to) return {Kind::switch_to, switched.id, {}, 0};
+    if (flags.copy_user_id) return {Kind::copy_user_id, {}, {}, 0};
+    if (flags.badges) return {Kind::badges, {}, {}, 0};
+    if (flags.edit_profile) return {Kind::edit_profile, {}, {}, 0};
+    if (flags.edit_custom_status) return {Kind::edit_custom_status, {}, {}, 0};
+    if (escape || (pressed_outside && frames_since_open > 1)) return {Kind::close, {}, {}, 0};
     return {};
 }
 
@@ -33,10 +33,11 @@ struct AreaReport {
 
 // A floating pop-up area placed at `anchor` inside the window.
 template <class Body>
-AreaReport popup_area(const char* id, const ui::PopupAnchor& anchor, const style::Theme& theme, float width, Body body) {
+AreaReport popup_area(const char* id, const ui::PopupAnchor& anchor, const style::Theme& theme, float width, Body body,
+                      float padding = 8.0f) {
     ImGui::SetNextWindowPos(ui::place_named_popup(id, anchor), ImGuiCond_Always);
     ImGui::SetNextWindowSizeConstraints({width, 0}, {width, 10000});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 8});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {padding, padding});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_floating));
     ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(theme.border));
@@ -69,7 +70,7 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
         upper_rows({.status = in.status,
                     .has_badges = in.has_badges,
                     .orbs = in.orbs,
-                    .orbs_loading = false,
+                    .orbs_loading = in.orbs_loading,
                     .separator = in.theme.border,
                     .text = in.theme.interactive_normal},
                    state.flags);
@@ -93,6 +94,17 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
                        .hovered ||
                    over;
     }
+    std::optional<std::uint8_t> store_tab;
+    if (state.flags.orbs_open && state.flags.submenu_anchor && in.orbs) {
+        // 16 points right of the row's corner and 16 up.
+        const ImVec2 corner{state.flags.submenu_anchor->x + 16, state.flags.submenu_anchor->y - 16};
+        const ui::PopupAnchor at{{corner.x, corner.y, corner.x, corner.y}, ui::PopupSide::right, 0.0f};
+        over = popup_area("##orbs_balance", at, in.theme, 308.0f + 2 * 16,
+                          [&] { store_tab = orbs_popup(in.theme, *in.orbs); }, 16.0f)
+                   .hovered ||
+               over;
+    }
+    if (store_tab) return {.kind = Choice::Kind::store_page, .id = {}, .status = {}, .store_tab = *store_tab};
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     return choose(state.flags, switched, ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false), pressed && !over,
                   in.frame - state.opened_frame);

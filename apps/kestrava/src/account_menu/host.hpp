@@ -33,9 +33,11 @@ struct Choice {
         manage_accounts,
         set_status,
         edit_custom_status,  // the menu stays open
+        store_page,          // the Orbs pop-up's Quests (2) or Shop (1)
     } kind = Kind::none;
     accounts::Id id{};
     std::string status;  // for set_status
+    std::uint8_t store_tab = 0;  // for store_page
 };
 
 // The frame's choice: a row's request first, then Escape, then a press
@@ -48,6 +50,7 @@ struct MenuInputs {
     std::string_view status;
     bool has_badges = false;
     std::optional<std::uint64_t> orbs;
+    bool orbs_loading = false;  // the balance is asked for and not answered yet
     const std::vector<accounts::Account>& accounts;
     std::optional<accounts::Id> active;
     std::uint64_t frame = 0;

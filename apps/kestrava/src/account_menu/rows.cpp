@@ -162,4 +162,41 @@ SwitchOutcome switch_submenu(const style::Theme& theme, const std::vector<accoun
     return outcome;
 }
 
+namespace {
+
+bool store_button(const style::Theme& theme, const char* id, std::string_view glyph, std::string_view label) {
+    constexpr ui::Color32 kFill{0x13, 0x12, 0x11, 0x1F}, kHover{0x20, 0x1E, 0x1D, 0x33};
+    const ui::Response r = ui::allocate({148, 40}, ui::Sense::click, ImGui::GetID(id));
+    ui::pointing_hand_on_hover(r);
+    auto& list = painter();
+    list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? kHover : kFill), 8.0f);
+    const auto font = ui::family_font("medium", 16);
+    const std::string text(label);
+    const float group = ui::measure(text, font).x + 26;
+    const float left = (r.min.x + r.max.x - group) / 2, y = r.center().y;
+    ui::paint_text(list, {left + 9, y}, ui::Align2::center_center(), std::string(glyph), ui::family_font("icons", 18),
+                   theme.header_primary);
+    ui::paint_text(list, {left + 26, y}, ui::Align2::left_center(), text, font, theme.header_primary);
+    return r.clicked;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> orbs_popup(const style::Theme& theme, std::uint64_t balance) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {12, 0});
+    ImGui::Dummy({44, 1});
+    ImGui::SameLine(0, 0);
+    const std::string figures = grouped_digits(balance);
+    const auto big = ui::family_font("strong", 32);
+    const ui::Response row = ui::allocate({ui::measure(figures, big).x, 40}, ui::Sense::hover);
+    ui::paint_text(painter(), {row.min.x, row.center().y}, ui::Align2::left_center(), figures, big, theme.header_primary);
+    ImGui::Dummy({1, 16});
+    std::optional<std::uint8_t> chosen;
+    if (store_button(theme, "orbs_quests", "\U000F1007", i18n::tr("Quests"))) chosen = 2;
+    ImGui::SameLine();
+    if (store_button(theme, "orbs_shop", "\uE7BF", i18n::tr("Shop"))) chosen = 1;
+    ImGui::PopStyleVar();
+    return chosen;
+}
+
 }  // namespace kestrava::account_menu

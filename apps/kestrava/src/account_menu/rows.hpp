@@ -64,4 +64,8 @@ std::optional<std::string> status_submenu(const style::Theme& theme, std::string
 SwitchOutcome switch_submenu(const style::Theme& theme, const std::vector<accounts::Account>& list,
                              std::optional<accounts::Id> active);
 
+// The Orbs pop-up: the balance in large figures over the Quests and Shop
+// buttons; the store page a button chose (2 Quests, 1 Shop).
+std::optional<std::uint8_t> orbs_popup(const style::Theme& theme, std::uint64_t balance);
+
 }  // namespace kestrava::account_menu

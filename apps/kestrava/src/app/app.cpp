@@ -53,6 +53,7 @@
 #include "shell/frame_pacing.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
+#include "persistence/plugin_config.hpp"
 #include "store/dispatch.hpp"
 #include "style/fonts.hpp"
 #include "ui/animation_switches.hpp"
@@ -196,6 +197,11 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     LocalPrefs::apply_globals(prefs_);
     apply_interface_prefs(prefs_);
     emoji::SKIN_TONE = emoji::tone_from_preference(prefs_.skin_tone);
+    {
+        const auto plugins = plugin_config::load(options_.data_dir);
+        guild_pages_.message_select_enabled = plugin_config::enabled(plugins, "MessageSelect");
+        guild_pages_.message_select_authors = plugin_config::setting_on(plugins, "MessageSelect", "authors");
+    }
     placement_ = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;

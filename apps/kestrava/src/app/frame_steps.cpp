@@ -1,4 +1,5 @@
 #include "app/frame_steps.hpp"
+#include "app/store_pages.hpp"
 
 #include "ui/modal.hpp"
 #include "app/navigation_panels.hpp"
@@ -163,6 +164,8 @@ void account_menu_step(App& app, const FrameSteps& frame) {
     if (!state) return;
     const Store& store = frame.view.store();
     const auto accounts = account_menu::menu_accounts(app.login().saved.list, store.me);
+    // The Orbs row's balance, asked for once the menu opens.
+    app.request_once("orbs-balance", "/users/@me/virtual-currency/balance");
     const auto* orbs = app.result("orbs-balance");
     const std::optional<Id> active = app.login().saved.active ? app.login().saved.active : store.my_id();
     profile_hosts::PopoutOutcome own_card;
@@ -171,6 +174,7 @@ void account_menu_step(App& app, const FrameSteps& frame) {
                  .status = store.status.empty() ? std::string_view("online") : std::string_view(store.status),
                  .has_badges = own_badges(app, store),
                  .orbs = orbs && orbs->has_value() ? account_menu::orbs_balance(&orbs->value()) : std::nullopt,
+                 .orbs_loading = !orbs && app.in_flight("orbs-balance"),
                  .accounts = accounts,
                  .active = active,
                  .frame = app.frames(),
@@ -197,6 +201,7 @@ void account_menu_step(App& app, const FrameSteps& frame) {
         case Kind::close:
         case Kind::badges: break;  // the badges page comes with its own panel
         case Kind::edit_profile: settings::open_settings(app.settings_window(), settings::UserSettingsPage::profiles); break;
+        case Kind::store_page: open_store_page(app, choice.store_tab); break;
     }
     state.reset();
 }

@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "layout/panels.hpp"
 #include "pages/channel_header.hpp"
+#include "pages/message_selection.hpp"
 #include "pages/notices.hpp"
 #include "pages/page_rules.hpp"
 #include "pages/panel_frames.hpp"
@@ -164,22 +165,30 @@ bool has_call(App& app, const Channel& channel) {
     return users != app.store().voice_channel_users.end() && !users->second.empty();
 }
 
-// The selection follows the current channel; the copy key copies it as text
-// while anything of it is left, and is the other widgets' otherwise.
+// The chat view's pick set follows the current channel; Ctrl+Shift switches
+// picking on, Escape empties the set, and the copy key copies it as text
+// while anything is picked (it is the other widgets' otherwise).
 void message_selection_step(App& app, Id channel) {
-    auto& state = app.guild_pages();
-    auto& selection = state.message_selection;
+    const auto& state = app.guild_pages();
+    auto& pick = app.chat().message_actions.pick;
     if (!state.message_select_enabled) {
-        selection = {};
+        pick = {};
         return;
     }
-    if (selection.channel != channel) {
-        selection.selected.clear();
-        selection.channel = channel;
+    if (pick.channel_id != channel) {
+        pick.picked.clear();
+        pick.channel_id = channel;
     }
     const ImGuiIO& io = ImGui::GetIO();
-    selection.mode = pages::selection_mode(io.KeyCtrl, io.KeyShift, io.KeyAlt);
-    if (selection.selected.empty() || !io.KeyCtrl || !ui::key_pressed(ImGuiKey_C)) return;
+    pick.active = pages::selection_mode(io.KeyCtrl, io.KeyShift, io.KeyAlt);
+    if (pick.picked.empty()) return;
+    if (ui::key_pressed(ImGuiKey_Escape)) {
+        chat::consume_key(ImGuiKey_Escape);
+        pick.picked.clear();
+        return;
+    }
+    if (!io.KeyCtrl || !ui::key_pressed(ImGuiKey_C)) return;
+    chat::consume_key(ImGuiKey_C);
     const Store& store = app.store();
     const auto list = store.messages.find(channel);
     const std::span<const discord::model::Message> messages =
@@ -187,12 +196,10 @@ void message_selection_step(App& app, Id channel) {
     const chat::SelectedMessageNames names{
         .system_line = [](const discord::model::Message& m, std::string_view who) { return chat::system_line_text(m, who); },
         .author = [&store](const discord::model::Message& m) { return chat::author_name(store, m); }};
-    const auto copy = pages::copy_selection(chat::collect_selected_messages(messages, selection.selected, names),
+    const auto copy = pages::copy_selection(chat::collect_selected_messages(messages, pick.picked, names),
                                             state.message_select_authors);
-    if (!copy) return;
-    chat::consume_key(ImGuiKey_C);
-    ui::clipboard::set_text(copy->text);
-    app.push_toast(copy->toast, false);
+    ui::clipboard::set_text(copy.text);
+    app.push_toast(copy.toast, false);
 }
 
 void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {

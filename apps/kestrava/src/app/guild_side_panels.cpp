@@ -7,50 +7,17 @@
 #include "app/member_menu_step.hpp"
 #include "app/profile_steps.hpp"
 #include "call/dm_call_view.hpp"
-#include "i18n/i18n.hpp"
 #include "pages/member_panels.hpp"
-#include "ui/emoji_text.hpp"
-#include "ui/presence_line.hpp"
-#include "ui/response.hpp"
-#include "ui/text.hpp"
+#include "style/theme.hpp"
+#include "ui/colors.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 
 namespace {
 
-using discord::model::User;
-
-std::string shown_name(const User& user) {
-    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
-}
-
 void panel_separator(const style::Theme& theme, const layout::Rect& rect) {
     ImGui::GetWindowDrawList()->AddLine({rect.x0 + 0.5f, rect.y0}, {rect.x0 + 0.5f, rect.y1}, ui::imgui(theme.border), 1);
-}
-
-std::vector<pages::MemberRow> lazy_list_rows(const Store& store, const MemberList& list, Id guild) {
-    std::vector<pages::MemberRow> rows;
-    for (const auto& item : list.items) {
-        if (const auto* group = item.group()) {
-            std::string name = group->id == "online" ? std::string(i18n::tr("Online"))
-                               : group->id == "offline" ? std::string(i18n::tr("Offline"))
-                                                        : group->id;
-            // Other groups are roles, named by their id.
-            if (const auto server = store.guilds.find(guild); server != store.guilds.end())
-                for (const auto& role : server->second.roles)
-                    if (std::to_string(role.id.get()) == group->id) name = role.name;
-            rows.push_back({.user = std::nullopt, .text = name + " \u2014 " + std::to_string(group->count), .status = {}});
-        } else if (const auto* member = item.member()) {
-            const auto user = store.users.find(member->user_id);
-            if (user == store.users.end()) continue;
-            const auto nick = store.nickname(guild, std::nullopt, member->user_id);
-            rows.push_back({.user = user->second,
-                            .text = nick ? *nick : shown_name(user->second),
-                            .status = std::string(store.display_status(member->user_id)),
-                            .name_style = member->display_name_styles});
-        }
-    }
-    return rows;
 }
 
 void subscribe_channel(App& app, Id guild, Id channel, std::uint8_t ranges) {
@@ -73,24 +40,32 @@ void member_list_panel(App& app, const style::Theme& theme, const discord::model
                        const layout::Rect& rect) {
     panel_separator(theme, rect);
     const Store& store = app.store();
-    ImGui::BeginChild("members", {0, 0}, false, 0);
     const auto key = store.member_list_id(channel.id);
-    std::optional<pages::MemberRowsResult> result;
-    if (key) {
-        const auto list = store.member_lists.find(*key);
-        if (list != store.member_lists.end()) result = pages::member_rows(lazy_list_rows(store, list->second, key->guild_id), theme);
-    }
-    ImGui::EndChild();
     if (!key) return;
+    const auto list = store.member_lists.find(*key);
+    const auto guild = store.guilds.find(key->guild_id);
+    ImGui::BeginChild(("members" + channel.id.to_string()).c_str(), {0, 0}, false, 0);
+    const auto report = pages::server_member_list(
+        {.store = store,
+         .list = list != store.member_lists.end() ? &list->second : nullptr,
+         .guild = key->guild_id,
+         .roles = guild != store.guilds.end() ? std::span<const discord::model::Role>(guild->second.roles)
+                                              : std::span<const discord::model::Role>(),
+         .owner = store.owner_crown(key->guild_id),
+         .theme = theme,
+         .palette = ui::current_ui_palette(),
+         .density = app.prefs().ui_density,
+         .show_counts = false});
+    ImGui::EndChild();
     auto& ranges = app.guild_pages().member_list_ranges[channel.id];
-    const std::uint8_t next = pages::member_ranges_after(ranges, true, result && result->wants_more);
+    const std::uint8_t next = pages::member_ranges_after(ranges, report.drawn, report.rows_reached);
     if (next != ranges) {
         ranges = next;
         subscribe_channel(app, key->guild_id, channel.id, ranges);
     }
-    if (result && result->clicked)
-        open_user_popout(app, result->clicked->first, key->guild_id, {result->clicked->second.x - 352, result->clicked->second.y});
-    if (result && result->menu) open_member_menu(app, key->guild_id, result->menu->first, result->menu->second);
+    if (report.clicked)
+        open_user_popout(app, report.clicked->first, key->guild_id, {report.clicked->second.x - 352, report.clicked->second.y});
+    if (report.menu) open_member_menu(app, key->guild_id, report.menu->first, report.menu->second);
 }
 
 void request_partner_profile(App& app, const discord::model::User& partner) {

@@ -39,6 +39,8 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
 #include "ui/keys.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
 #include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
@@ -226,7 +228,8 @@ std::optional<std::string> banner_link(const discord::model::UserProfile* profil
 
 void open_user_popout(App& app, const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
     // Whether they use this client too is asked with the frame's lookups.
-    if (app.profiles().toggle_popout(user, guild, at, app.frames())) app.overlays().registry.queue.push_back(user.id);
+    app.profiles().open_popout(user, guild, at, app.frames());
+    app.overlays().registry.queue.push_back(user.id);
 }
 
 void toggle_user_card(App& app, const discord::model::User& user, std::optional<Id> guild, float x, float y) {
@@ -551,18 +554,41 @@ void user_popout_step(App& app, const FrameSteps& frame) {
     }
 }
 
+namespace {
+
+// The DM profile panel's button under its body; true when clicked.
+bool view_full_profile_button(const style::Theme& theme, Id partner, ImVec2 min, ImVec2 max) {
+    constexpr ui::Color32 kFill{19, 18, 17, 31}, kHover{32, 30, 29, 51}, kOutline{6, 6, 6, 10};
+    const ui::Response r = ui::interact(min, max, ImGui::GetID(("dm_view_full_profile" + partner.to_string()).c_str()),
+                                        ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(r.hovered ? kHover : kFill), 8);
+    list.AddRect(min, max, ui::imgui(kOutline), 8, 0, 1);
+    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(),
+                   std::string(i18n::tr("View Full Profile")), ui::family_font("medium", 16), theme.header_primary);
+    return r.clicked;
+}
+
+}  // namespace
+
 void dm_profile_body(App& app, const style::Theme& theme, const discord::model::User& partner, ImVec2 min, ImVec2 max) {
     const profile_hosts::UserPopout shown{.user = partner, .guild = std::nullopt, .anchor = min, .opened_frame = 0};
     const CardData data = gather_card(app, app.store(), shown, theme);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled({min.x - 1, min.y - 1}, {max.x + 1, max.y + 1}, ui::imgui(data.palette_theme.border), 9);
     list.AddRectFilled(min, max, ui::imgui(data.palette_theme.bg_floating), 8);
-    ImGui::SetCursorScreenPos(min);
-    ImGui::BeginChild("##dm_profile_card", {max.x - min.x, max.y - min.y}, false, ImGuiWindowFlags_NoBackground);
+    // The body scrolls above a 72-point strip that holds "View Full Profile".
+    const float body_bottom = std::max(min.y + 2, max.y - 74);
+    ImGui::SetCursorScreenPos({min.x + 2, min.y + 2});
+    ImGui::BeginChild("##dm_profile_card", {max.x - min.x - 4, body_bottom - min.y - 2}, false, ImGuiWindowFlags_NoBackground);
     profile_hosts::PopoutOutcome outcome;
     std::string& text = app.profiles().panel_text;
-    profile_hosts::profile_card(card_inputs(app, data, shown, max.x - min.x, profile_hosts::CardMode::panel), text, outcome);
+    profile_hosts::profile_card(card_inputs(app, data, shown, max.x - min.x - 4, profile_hosts::CardMode::panel), text,
+                                outcome);
     ImGui::EndChild();
+    if (view_full_profile_button(theme, partner.id, {min.x + 16, max.y - 2 - 72 + 16}, {max.x - 16, max.y - 2 - 16}))
+        outcome.open_full_profile = true;
     apply_card_outcome(app, shown, outcome, text);
 }
 

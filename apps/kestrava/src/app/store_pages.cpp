@@ -46,7 +46,12 @@ void watch_quest_video(App& app, std::uint64_t quest_id) {
     const auto* quests = home::loaded(store_state(app).quests);
     if (!quests) return;
     const auto quest = std::ranges::find_if(*quests, [&](const auto& q) { return q.id.get() == quest_id; });
-    if (quest == quests->end() || !home::watch_plan(*quest)) return;
+    if (quest == quests->end()) return;
+    const auto plan = home::watch_plan(*quest);
+    if (!plan) return;
+    // Accepted first when it is not, as the button's tooltip says; the player has nothing to play yet.
+    if (plan->accept_first)
+        app.send({backend::Command::AcceptQuest{.quest_id = quest->id, .traffic_metadata_sealed = quest->traffic_metadata_sealed}});
     app.push_toast(std::string(i18n::tr(quest_video::kQuestPlaybackUnavailable)), false);
 }
 

@@ -8,6 +8,7 @@
 #include "store/store.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/colors.hpp"
 #include "ui/chips.hpp"
 #include "ui/display_name.hpp"
 #include "ui/emoji_text.hpp"
@@ -104,12 +105,7 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
         ui::paint_text_with_emoji(list, ui::truncate_to_width(*presence, ui::default_font(14), right - x),
                                   ui::default_font(14), theme.text_muted, x, cy + 9);
     // An offline member's row is drawn at 30 % opacity until hovered.
-    if (faded)
-        for (int i = first; i < list.VtxBuffer.Size; ++i) {
-            ImU32& c = list.VtxBuffer[i].col;
-            const ImU32 alpha = ((c >> IM_COL32_A_SHIFT) & 0xFF) * 3 / 10;
-            c = (c & ~IM_COL32_A_MASK) | (alpha << IM_COL32_A_SHIFT);
-        }
+    if (faded) ui::fade_to_30_percent(list, first);
     if (row.hovered) report.hovered.push_back(user.id);
     if (row.clicked) report.popout = ClickedMember{user, row.min.x, row.min.y};
 }

@@ -1,15 +1,24 @@
 #include "pages/member_panels.hpp"
 
 #include <algorithm>
-#include <numeric>
-
+#include <chrono>
 #include <memory>
 
 #include <unicode/ucasemap.h>
 
+#include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
+#include "store/store.hpp"
 #include "style/theme.hpp"
-#include "ui/avatar.hpp"
+#include "ui/chips.hpp"
 #include "ui/display_name.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
+#include "ui/palette.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/tooltip.hpp"
+#include "ui/avatar.hpp"
+#include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/presence_line.hpp"
 #include "ui/response.hpp"
@@ -53,10 +62,10 @@ std::string unicode_lower(std::string_view text) {
     return out;
 }
 
-std::uint8_t member_ranges_after(std::uint8_t current, bool shown, bool wants_more) {
-    if (!shown) return current;
+std::uint8_t member_ranges_after(std::uint8_t current, bool drawn, std::size_t rows_reached) {
+    if (!drawn) return current;
     if (current == 0) return 1;
-    if (wants_more && current < kMaxMemberRanges) return current + 1;
+    if (current < kMaxMemberRanges && rows_reached >= std::size_t{current} * 100) return current + 1;
     return current;
 }
 
@@ -68,41 +77,203 @@ boost::json::value member_subscription(discord::model::Id channel, std::uint8_t 
     return boost::json::object{{"typing", true}, {"threads", true}, {"activities", true}, {"channels", std::move(channels)}};
 }
 
-MemberRowsResult member_rows(std::span<const MemberRow> rows, const style::Theme& theme) {
-    MemberRowsResult result;
+std::string member_group_name(std::string_view id, std::span<const discord::model::Role> roles) {
+    if (id == "online") return std::string(i18n::tr("Online"));
+    if (id == "offline") return std::string(i18n::tr("Offline"));
+    for (const auto& role : roles)
+        if (std::to_string(role.id.get()) == id) return role.name;
+    return std::string(id);
+}
+
+float member_row_height(std::uint8_t density) {
+    return density == 0 ? 38.0f : density == 1 ? 44.0f : 50.0f;
+}
+
+namespace {
+
+using discord::model::User;
+using ui::Color32;
+
+constexpr Color32 kOwnerCrown = Color32::from_rgb(0xCE, 0x81, 0x00);
+constexpr Color32 kBooster = Color32::from_rgb(0xFF, 0x73, 0xFA);
+constexpr Color32 kOnlineDot = Color32::from_rgb(0x4C, 0xB5, 0x9B);
+
+Color32 opaque(std::uint32_t rgb) {
+    return Color32::from_rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                             static_cast<std::uint8_t>(rgb));
+}
+
+std::string grouped(std::uint32_t n) {
+    std::string digits = std::to_string(n);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+void counts_line(const ServerMemberListInput& input) {
+    std::uint32_t members = input.list->member_count;
+    if (members == 0)
+        if (const auto guild = input.store.guilds.find(input.guild); guild != input.store.guilds.end())
+            members = static_cast<std::uint32_t>(std::min<std::uint64_t>(guild->second.member_count.value_or(0), UINT32_MAX));
+    if (members == 0) return;
+    ImGui::Dummy({1, 10});
+    const ui::Response row = ui::allocate({ui::available_width(), 20}, ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
-    ImGui::Dummy({0, 8});
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const MemberRow& row = rows[i];
-        if (!row.user) {
-            const ui::Response heading = ui::allocate({ui::available_width(), 32}, ui::Sense::hover);
-            ui::paint_text(list, {heading.min.x + 16, heading.min.y + 22}, ui::Align2::left_center(), row.text,
-                           ui::family_font("bold", 12), theme.text_muted);
-            continue;
+    const auto font = ui::family_font("medium", 12);
+    const float y = row.center().y;
+    float x = row.min.x + 16;
+    const auto part = [&](Color32 dot, const std::string& text) {
+        list.AddCircleFilled({x + 3.5f, y}, 3.5f, ui::imgui(dot));
+        x = ui::paint_text(list, {x + 10, y}, ui::Align2::left_center(), text, font, input.theme.text_muted).z + 10;
+    };
+    // Written out as they stand: these two are not looked up in the catalogue.
+    if (input.list->online_count > 0) part(kOnlineDot, grouped(input.list->online_count) + i18n::verbatim(" Online"));
+    part(input.theme.text_muted, grouped(members) + i18n::verbatim(" Members"));
+}
+
+std::string shown_name(const MemberListMember& member, const User& user) {
+    if (member.nick) return *member.nick;
+    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+}
+
+// "mobile" for someone online on a phone alone.
+std::string_view row_status(const Presence& presence) {
+    const auto& client = presence.client_status;
+    if (presence.status == "online" && client.mobile == "online" && !client.desktop && !client.web) return "mobile";
+    return presence.status.empty() ? std::string_view("offline") : std::string_view(presence.status);
+}
+
+void member_row(const ServerMemberListInput& input, const MemberListMember& member, const User& user, bool offline,
+                std::size_t index, ServerMemberListReport& report) {
+    const auto& theme = input.theme;
+    ImGui::PushID(static_cast<int>(index));
+    const ui::Response row = ui::allocate({ui::available_width(), member_row_height(input.density)}, ui::Sense::click);
+    ImGui::PopID();
+    if (!row.visible) return;
+    report.rows_reached = std::max(report.rows_reached, index);
+    ui::pointing_hand_on_hover(row);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (row.hovered)
+        list.AddRectFilled({row.min.x + 8, row.min.y + 1}, {row.max.x - 8, row.max.y - 1}, ui::imgui(theme.bg_hover), 6);
+    const bool faded = offline && !row.hovered;
+    const int first = list.VtxBuffer.Size;
+    const float cy = row.center().y;
+    const std::string name = shown_name(member, user);
+    const ImVec2 avatar_min{row.min.x + 16, cy - 16}, avatar_max{row.min.x + 48, cy + 16};
+    ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(user, 64, row.hovered), name);
+    if (const auto decoration = ui::avatar_decoration_url(user, row.hovered))
+        ui::paint_image_cover(list, {avatar_min.x - 3.2f, avatar_min.y - 3.2f}, {avatar_max.x + 3.2f, avatar_max.y + 3.2f},
+                              *decoration, 0);
+    if (!faded)
+        ui::paint_status_dot(list, row_status(member.presence), row.hovered ? theme.bg_hover : theme.bg_primary,
+                             {avatar_max.x - 3, avatar_max.y - 3}, 5);
+    const auto line = ui::presence_line(member.presence.activities);
+    const float x = avatar_max.x + 12, right = row.max.x - 8;
+    const float name_y = line ? cy - 8 : cy;
+    // The store's members table has the newer display-name style.
+    const auto* style = member.display_name_styles ? &*member.display_name_styles : nullptr;
+    if (const auto stored = input.store.members.find({input.guild, user.id});
+        stored != input.store.members.end() && stored->second.display_name_styles)
+        style = &*stored->second.display_name_styles;
+    const auto role_colour = input.store.member_color(input.guild, member.roles);
+    const bool styled = !role_colour && style && !style->colors.empty() && ui::display_name_styles();
+    const Color32 colour = role_colour ? opaque(*role_colour) : styled ? opaque(style->colors.front()) : theme.text_normal;
+    const auto name_font = ui::display_name_font(style, ui::family_font("medium", 16));
+    const std::string name_shown = ui::truncate_to_width(name, name_font, right - x);
+    // A styled name carries its own effect; a role colour wins over it.
+    float after = styled ? ui::paint_display_name_within(list, name, ui::family_font("medium", 16), x, name_y,
+                                                         right - x, style, colour).z
+                         : ui::paint_text_with_emoji(list, name_shown, name_font, colour, x, name_y).z;
+    list.PushClipRect({x, row.min.y}, {std::max(right, x), row.max.y}, true);
+    const std::string key = "server_member" + user.id.to_string();
+    if (name_shown == name) {
+        if (const auto tag = user.server_tag())
+            after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
+        if (const auto [tagged, tag_end] = ui::paint_app_tag(list, user, input.palette, after + 4, name_y); tagged)
+            after = tag_end;
+        if (input.owner == user.id) {
+            const ImVec2 box_min{after + 4, name_y - 7}, box_max{after + 18, name_y + 7};
+            ui::paint_text(list, {(box_min.x + box_max.x) / 2, name_y}, ui::Align2::center_center(), "\U000F1029",
+                           ui::family_font("icons", 14), kOwnerCrown);
+            ui::tooltip_text_on_hover(ui::interact(box_min, box_max, ImGui::GetID((key + "owner").c_str()), ui::Sense::hover),
+                                      std::string(i18n::tr("Server Owner")));
+            after = box_max.x;
         }
-        ImGui::PushID(static_cast<int>(i));
-        const ui::Response r = ui::allocate({ui::available_width(), 42}, ui::Sense::click);
-        ImGui::PopID();
-        ui::pointing_hand_on_hover(r);
-        if (r.hovered) list.AddRectFilled({r.min.x + 8, r.min.y}, {r.max.x - 8, r.max.y}, ui::imgui(theme.bg_hover), 4);
-        const ImVec2 avatar_min{r.min.x + 16, r.min.y + 5};
-        const ImVec2 avatar_max{avatar_min.x + 32, avatar_min.y + 32};
-        ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(*row.user, 64, false), row.text);
-        if (!row.status.empty())
-            ui::paint_status_dot(list, row.status, theme.bg_primary, {avatar_max.x - 4, avatar_max.y - 4}, 5);
-        // A long name ends in "…" before the row's end.
-        const float name_left = avatar_max.x + 12;
-        list.PushClipRect(r.min, {r.max.x - 8, r.max.y}, true);
-        ui::paint_display_name_within(list, row.text, ui::default_font(15), name_left, r.center().y,
-                                      r.max.x - 8 - name_left,
-                                      row.name_style ? &*row.name_style : row.user->display_name_styles.get(),
-                                      theme.text_normal);
-        list.PopClipRect();
-        if (r.clicked) result.clicked = std::pair{*row.user, r.min};
-        if (r.secondary_clicked) result.menu = std::pair{*row.user, ImGui::GetIO().MousePos};
-        if (i + 1 == rows.size() && r.visible) result.wants_more = true;
+        if (member.premium_since) {
+            const ImVec2 box_min{after + 3, name_y - 6}, box_max{after + 17, name_y + 8};
+            ui::paint_text(list, {(box_min.x + box_max.x) / 2, (box_min.y + box_max.y) / 2}, ui::Align2::center_center(),
+                           "\U000F100B", ui::family_font("icons", 14), kBooster);
+            const auto since = i18n::parse_rfc3339(*member.premium_since);
+            const std::string date =
+                since ? i18n::format_day("%-d %b %Y", std::chrono::floor<std::chrono::days>(*since)) : std::string();
+            ui::tooltip_text_on_hover(ui::interact(box_min, box_max, ImGui::GetID((key + "boost").c_str()), ui::Sense::hover),
+                                      i18n::tr_args("Server boosting since {date}", {{"date", date}}));
+        }
     }
-    return result;
+    list.PopClipRect();
+    if (line) {
+        // The custom status when it has words, else the activity, with the count of further ones.
+        std::string text = line->custom_text && !line->custom_text->empty() ? *line->custom_text
+                                                                             : line->activity_text.value_or("");
+        if (line->more > 0) text += " +" + std::to_string(line->more);
+        float text_x = x;
+        if (!line->icon.empty() && !(line->custom_text && !line->custom_text->empty())) {
+            ui::paint_text(list, {x + 6, cy + 9}, ui::Align2::center_center(), line->icon, ui::family_font("icons", 12),
+                           kOnlineDot);
+            text_x += 16;
+        }
+        const auto font = ui::family_font("medium", 12);
+        ui::paint_text_with_emoji(list, ui::truncate_to_width(text, font, right - text_x), font, theme.text_muted, text_x,
+                                  cy + 9);
+    }
+    // An offline member's row is drawn at 30 % opacity until hovered.
+    if (faded) ui::fade_to_30_percent(list, first);
+    if (row.clicked) report.clicked = std::pair{user, row.min};
+    if (row.secondary_clicked) report.menu = std::pair{user, ImGui::GetIO().MousePos};
+}
+
+}  // namespace
+
+ServerMemberListReport server_member_list(const ServerMemberListInput& input) {
+    ServerMemberListReport report;
+    report.drawn = true;
+    if (!input.list) {
+        ImGui::Dummy({1, 30});
+        const float side = ImGui::GetFrameHeight();
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (ui::available_width() - side) / 2));
+        ui::settings::loading_spinner(input.theme, side, false);
+        return report;
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    if (input.show_counts) counts_line(input);
+    auto& list = *ImGui::GetWindowDrawList();
+    bool offline = false;
+    const auto& items = input.list->items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        if (const auto* group = item.group()) {
+            offline = group->id == "offline";
+            const auto counted = input.list->groups.find(group->id);
+            const std::uint32_t count = counted != input.list->groups.end() ? counted->second : group->count;
+            ImGui::Dummy({1, 20});
+            const ui::Response heading = ui::allocate({ui::available_width(), 18}, ui::Sense::hover);
+            if (heading.visible) report.rows_reached = std::max(report.rows_reached, i);
+            ui::paint_text(list, {heading.min.x + 16, heading.center().y}, ui::Align2::left_center(),
+                           member_group_name(group->id, input.roles) + " \u2014 " + std::to_string(count),
+                           ui::family_font("medium", 14), input.theme.text_faint);
+            ImGui::Dummy({1, 4});
+        } else if (const auto* member = item.member()) {
+            const auto user = input.store.users.find(member->user_id);
+            if (user != input.store.users.end()) member_row(input, *member, user->second, offline, i, report);
+            else ImGui::Dummy({1, member_row_height(input.density)});
+        } else {
+            // A position the service has not sent yet keeps its place.
+            const ui::Response slot = ui::allocate({ui::available_width(), member_row_height(input.density)}, ui::Sense::hover);
+            if (slot.visible) report.rows_reached = std::max(report.rows_reached, i);
+        }
+    }
+    ImGui::Dummy({1, 36});
+    ImGui::PopStyleVar();
+    return report;
 }
 
 }  // namespace kestrava::pages

@@ -2,6 +2,7 @@
 // The member list beside a server channel: its lazy member list, asked for
 // 100 members at a time up to three ranges, and its rows.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,11 +13,19 @@
 #include <boost/json/value.hpp>
 #include <imgui/imgui.h>
 
+#include "discord/model/guild.hpp"
 #include "discord/model/id.hpp"
 #include "discord/model/user.hpp"
 
+namespace kestrava {
+struct Store;
+struct MemberList;
+}
 namespace kestrava::style {
 struct Theme;
+}
+namespace kestrava::ui {
+struct Palette;
 }
 
 namespace kestrava::pages {
@@ -28,29 +37,41 @@ void unicode_lower_into(std::string_view text, std::string& out);
 
 inline constexpr std::uint8_t kMaxMemberRanges = 3;
 
-// The ranges to ask for after a frame of the list: 1 once it is shown, one
-// more each time the list wants more while below three; `current` 0: none yet.
-std::uint8_t member_ranges_after(std::uint8_t current, bool shown, bool wants_more);
+// The ranges to ask for after a frame of the list: 1 once it is drawn, one
+// more when the rows reached pass the ranges asked for (100 each), at most
+// three; `current` 0: none yet.
+std::uint8_t member_ranges_after(std::uint8_t current, bool drawn, std::size_t rows_reached);
 
 // The lazy member list subscription of a channel for `ranges` ranges of 100.
 boost::json::value member_subscription(discord::model::Id channel, std::uint8_t ranges);
 
-// One row of a member list as drawn.
-struct MemberRow {
-    std::optional<discord::model::User> user{};  // none: a group heading
-    std::string text{};                          // the display name, or the heading
-    std::string status{};
-    // The member's name style in the server; without one the user's own applies.
-    std::optional<discord::model::DisplayNameStyle> name_style{};
+// What the server's member list beside a channel is drawn from.
+struct ServerMemberListInput {
+    const Store& store;
+    const MemberList* list = nullptr;  // none until the gateway sends it
+    discord::model::Id guild;
+    std::span<const discord::model::Role> roles;
+    std::optional<discord::model::Id> owner;
+    const style::Theme& theme;
+    const ui::Palette& palette;
+    std::uint8_t density = 1;  // row height: 38, 44 or 50
+    bool show_counts = false;   // the counts line over the groups
 };
 
-struct MemberRowsResult {
-    std::optional<std::pair<discord::model::User, ImVec2>> clicked{};  // the row's left edge
+struct ServerMemberListReport {
+    std::optional<std::pair<discord::model::User, ImVec2>> clicked{};  // the row's top-left corner
     std::optional<std::pair<discord::model::User, ImVec2>> menu{};     // a secondary click, at the pointer
-    bool wants_more = false;  // the last row came into view
+    std::size_t rows_reached = 0;  // the highest item index on screen
+    bool drawn = false;
 };
 
-// The rows in the current window, the full width.
-MemberRowsResult member_rows(std::span<const MemberRow> rows, const style::Theme& theme);
+// The service's list as it stands: placeholders, group headings and member
+// rows in its order, in the current window at its full width.
+ServerMemberListReport server_member_list(const ServerMemberListInput& input);
+
+// The group heading's name: "Online", "Offline", a role's name, else the raw id.
+std::string member_group_name(std::string_view id, std::span<const discord::model::Role> roles);
+// Row height by the density preference (values above 2 count as 2).
+float member_row_height(std::uint8_t density);
 
 }  // namespace kestrava::pages

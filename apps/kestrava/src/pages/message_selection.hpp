@@ -1,7 +1,7 @@
 #pragma once
-// Messages selected in one channel while the message-select plugin is on:
-// selection mode by the modifier keys, and the selected messages copied as
-// text with the toast that counts them.
+// Messages selected in one channel while the message-select plugin is on
+// (the chat view keeps the set): selection mode by the modifier keys, and the
+// selected messages copied as text with the toast that counts them.
 
 #include <cstddef>
 #include <functional>
@@ -38,12 +38,6 @@ std::vector<SelectedMessageText> collect_selected_messages(std::span<const disco
 
 namespace kestrava::pages {
 
-struct MessageSelection {
-    std::optional<discord::model::Id> channel;
-    std::set<discord::model::Id> selected{};
-    bool mode = false;
-};
-
 // Ctrl and Shift held without Alt (Command+Shift without Option).
 bool selection_mode(bool ctrl, bool shift, bool alt);
 
@@ -51,8 +45,8 @@ struct SelectionCopy {
     std::string text;
     std::string toast;
 };
-// The clipboard text ("author: text" lines when `authors`) and its toast;
-// none when no selected message is left, so the copy key stays the field's.
-std::optional<SelectionCopy> copy_selection(std::span<const chat::SelectedMessageText> pairs, bool authors);
+// The clipboard text ("author: text" lines when `authors`) and its toast,
+// which counts the messages (0 when none of the selected is left).
+SelectionCopy copy_selection(std::span<const chat::SelectedMessageText> pairs, bool authors);
 
 }  // namespace kestrava::pages

@@ -14,7 +14,6 @@
 #include "discord/model/id.hpp"
 #include "discord/model/message.hpp"
 #include "layout/panels.hpp"
-#include "pages/message_selection.hpp"
 #include "pages/search_entries.hpp"
 
 namespace kestrava::pages {
@@ -70,10 +69,10 @@ struct GuildPagesState {
 
     layout::BottomBarHeight bottom_bar{};
 
-    // The message-select plugin as the plugin list has it (off until that list sets it).
+    // The message-select plugin as solvane.json has it; the selection itself
+    // is the chat view's pick set.
     bool message_select_enabled = false;
     bool message_select_authors = false;
-    MessageSelection message_selection{};
 };
 
 }  // namespace kestrava::pages

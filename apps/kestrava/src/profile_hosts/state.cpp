@@ -2,15 +2,12 @@
 
 namespace kestrava::profile_hosts {
 
-bool Profiles::toggle_popout(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
-                             std::uint64_t frame) {
-    if (popout && popout->user.id == user.id) {
-        popout.reset();
-        return false;
-    }
+void Profiles::open_popout(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
+                           std::uint64_t frame) {
     popout = UserPopout{.user = user, .guild = guild, .anchor = at, .opened_frame = frame};
     popout_text.clear();
-    return true;
+    status_reply.reset();
+    message_focus_asked = false;
 }
 
 void Profiles::toggle_menu(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,

@@ -85,10 +85,10 @@ struct Profiles {
     ProfileFollowUps follow_ups;
     // Friend-list changes queued with the backend and not finished yet.
     std::unordered_set<discord::model::Id> pending_friend_changes;
-    // The pop-out for a user at `at` (a second open for the same user closes
-    // it); true when it opened.
-    bool toggle_popout(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
-                       std::uint64_t frame);
+    // The pop-out for a user at `at`, replacing the one open (also for the
+    // same user), with an empty reply.
+    void open_popout(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
+                     std::uint64_t frame);
     // The More menu for a user at `at`; a second open for the same user closes it.
     void toggle_menu(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
                      std::uint64_t frame);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <imgui/imgui.h>
+
 #include "text_render/gl/imgui_bridge.hpp"
 
 namespace kestrava::ui {
@@ -28,5 +30,13 @@ Color32 darkened(Color32 c, float f) {
 }
 
 Color32 faded(Color32 c, float opacity) { return dimmed(c, std::clamp(opacity, 0.0f, 1.0f)); }
+
+void fade_to_30_percent(ImDrawList& list, int first) {
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImU32& c = list.VtxBuffer[i].col;
+        const ImU32 alpha = ((c >> IM_COL32_A_SHIFT) & 0xFF) * 3 / 10;
+        c = (c & ~IM_COL32_A_MASK) | (alpha << IM_COL32_A_SHIFT);
+    }
+}
 
 }  // namespace kestrava::ui

@@ -6,6 +6,8 @@
 
 #include "text_render/paint/mesh.hpp"
 
+struct ImDrawList;
+
 namespace kestrava::ui {
 
 using ondrel::Color32;
@@ -21,5 +23,7 @@ Color32 dimmed(Color32 c, float f);
 Color32 darkened(Color32 c, float f);
 // Every channel, alpha included, × opacity (for fading whole shapes).
 Color32 faded(Color32 c, float opacity);
+// What was drawn from vertex `first` on at 30 % of its opacity (an offline member's row).
+void fade_to_30_percent(ImDrawList& list, int first);
 
 }  // namespace kestrava::ui

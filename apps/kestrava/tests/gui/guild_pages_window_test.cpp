@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
+#include "chat/message_names.hpp"
 #include "real_backend_window.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -95,10 +98,11 @@ bool settled(App& app, Id channel, int frame) {
 
 // The member list beside the channel; the demo's longest name ("Pinch the
 // Unsafe Crustacean") ends in an ellipsis inside its row, no letter cut by
-// the row's end.
+// the row's end. The list is shorter than its panel: one range is asked for.
 TEST(GuildPagesWindow, GeneralWithTheMemberList) {
     std::optional<ImVec4> side, header;
     bool letters_at_rows_end = true;
+    int ranges = 0;
     run_page_scene({.picture = "kestrava-pages-general-members",
                     .open =
                         [](App& app) {
@@ -110,6 +114,7 @@ TEST(GuildPagesWindow, GeneralWithTheMemberList) {
                         header = panel_rect("channel_header");
                         const bool members = app.guild_pages().member_list_ranges.contains(window_test::kGeneral);
                         const bool done = settled(app, window_test::kGeneral, frame) && members && frame > 40;
+                        if (members) ranges = app.guild_pages().member_list_ranges.at(window_test::kGeneral);
                         if (done && side)  // the 10 points before the rows' 8-point margin
                             letters_at_rows_end = window_test::letters_in_columns(
                                 window.read_pixels(), static_cast<int>(side->z) - 18, static_cast<int>(side->z) - 8,
@@ -121,6 +126,7 @@ TEST(GuildPagesWindow, GeneralWithTheMemberList) {
     ASSERT_TRUE(header);
     EXPECT_FLOAT_EQ(header->w - header->y, 48);
     EXPECT_FALSE(letters_at_rows_end) << "a member's name runs to its row's end";
+    EXPECT_EQ(ranges, 1) << "five members on screen ask for no second hundred";
 }
 
 TEST(GuildPagesWindow, HangoutLobby) {
@@ -176,6 +182,152 @@ TEST(GuildPagesWindow, DmWithItsProfilePanel) {
                     }});
     ASSERT_TRUE(side);
     EXPECT_FLOAT_EQ(side->z - side->x, 320);
+}
+
+// "View Full Profile" under the DM profile panel's body opens the partner's
+// full profile at its default section.
+TEST(GuildPagesWindow, DmProfilePanelOpensTheFullProfile) {
+    std::optional<std::uint8_t> section;
+    std::optional<Id> whose;
+    int clicked_at = 0, opened_at = 0;
+    bool still_open = false;
+    SDL_Point pointer{1270, 790};
+    run_page_scene({.picture = "kestrava-pages-dm-full-profile",
+                    .open = [](App& app) { open_dm(app, kDmWith1002); },
+                    .step = [&](Window& window, App& app, int frame) {
+                        const auto side = panel_rect("side_panel");
+                        if (!clicked_at) {
+                            if (!settled(app, kDmWith1002, frame) || !side) return true;
+                            window_test::write_png(window, "kestrava-pages-dm-profile-button.png");
+                            // The button: the card's bottom strip (8 in, 2 above its bottom, 72 high), inset by 16.
+                            click_at(window, pointer, static_cast<int>((side->x + side->z) / 2),
+                                     static_cast<int>(side->w - 8 - 2 - 36));
+                            clicked_at = frame;
+                            return true;
+                        }
+                        if (const auto& full = app.profile_data().full_profile; full && !section) {
+                            section = full->section;
+                            whose = full->user.id;
+                            opened_at = frame;
+                        }
+                        still_open = app.profile_data().full_profile.has_value();
+                        // The picture once the full profile has drawn.
+                        return (!section || frame < opened_at + 10) && frame < clicked_at + 40;
+                    },
+                    .pointer = &pointer});
+    ASSERT_TRUE(section) << "the button opened no full profile";
+    EXPECT_EQ(*section, 255);
+    EXPECT_EQ(whose, Id(1002));
+    EXPECT_TRUE(still_open) << "the full profile closed again";
+}
+
+// A member row clicked again while its pop-out is open opens it afresh: the
+// opener replaces, it does not toggle.
+TEST(GuildPagesWindow, MemberClickedTwiceKeepsItsPopout) {
+    std::optional<Id> after_first, after_second;
+    int first_at = 0, second_at = 0;
+    SDL_Point pointer{1270, 790};
+    run_page_scene({.picture = "kestrava-pages-member-popout",
+                    .open =
+                        [](App& app) {
+                            app.guild_pages().member_list_open = true;
+                            window_test::open_channel(app, window_test::kGeneral);
+                        },
+                    .step = [&](Window& window, App& app, int frame) {
+                        const auto side = panel_rect("side_panel");
+                        const auto& popout = app.profiles().popout;
+                        // Marlow: the first row under the first heading (8 + 20 + 18 + 4, then half a 44-point row).
+                        const int row_x = side ? static_cast<int>(side->x + 120) : 0;
+                        const int row_y = side ? static_cast<int>(side->y + 20 + 18 + 4 + 22) : 0;
+                        if (!first_at) {
+                            if (!settled(app, window_test::kGeneral, frame) || !side || frame < 40) return true;
+                            click_at(window, pointer, row_x, row_y);
+                            first_at = frame;
+                            return true;
+                        }
+                        if (!second_at) {
+                            if (frame < first_at + 5) return true;
+                            if (popout) after_first = popout->user.id;
+                            click_at(window, pointer, row_x, row_y);
+                            second_at = frame;
+                            return true;
+                        }
+                        if (popout) after_second = popout->user.id;
+                        return frame < second_at + 5;
+                    },
+                    .pointer = &pointer});
+    ASSERT_TRUE(after_first) << "the first click opened no pop-out";
+    EXPECT_EQ(after_second, after_first) << "the second click closed the pop-out";
+}
+
+// With the message-select plugin on in solvane.json: Ctrl+Shift and two
+// clicks pick two messages, Ctrl+C copies them with their authors and says
+// so, Escape empties the pick; a plain click picks nothing.
+TEST(GuildPagesWindow, MessagesPickedAndCopiedAsText) {
+    const std::string picture = "kestrava-pages-message-select";
+    const auto data_dir = window_test::data_home() / ("kestrava-" + picture);
+    std::filesystem::create_directories(data_dir);
+    std::ofstream(data_dir / "solvane.json")
+        << R"({"plugins": {"MessageSelect": {"enabled": true, "settings": {"authors": true}}}})";
+    std::size_t picked_by_plain_click = 9, picked = 0, after_escape = 9;
+    std::string clipboard, first_author;
+    bool toast = false;
+    int start = 0;
+    SDL_Point pointer{1270, 790};
+    run_page_scene(
+        {.picture = picture,
+         .open = [](App& app) { window_test::open_channel(app, window_test::kGeneral); },
+         .step = [&](Window& window, App& app, int frame) {
+             auto& pick = app.chat().message_actions.pick;
+             if (!start) {
+                 if (!settled(app, window_test::kGeneral, frame) || frame < 30) return true;
+                 start = frame;
+             }
+             const int f = frame - start;
+             if (f == 0) click_at(window, pointer, 700, 600);
+             if (f == 4) {
+                 picked_by_plain_click = pick.picked.size();
+                 window_test::key(SDLK_LCTRL, true, KMOD_LCTRL);
+                 window_test::key(SDLK_LSHIFT, true, KMOD_LCTRL | KMOD_LSHIFT);
+             }
+             if (f == 6) click_at(window, pointer, 700, 600);
+             if (f == 10) click_at(window, pointer, 700, 300);
+             if (f == 14) {
+                 window_test::key(SDLK_LSHIFT, false, KMOD_LCTRL);
+                 window_test::key(SDLK_c, true, KMOD_LCTRL);
+             }
+             if (f == 16) {
+                 window_test::key(SDLK_c, false, KMOD_LCTRL);
+                 window_test::key(SDLK_LCTRL, false);
+             }
+             if (f == 20) {
+                 window_test::write_png(window, picture + "-picked.png");
+                 picked = pick.picked.size();
+                 const auto& messages = app.store().messages.at(window_test::kGeneral).messages;
+                 for (const auto& message : messages)
+                     if (pick.picked.contains(message.id)) {
+                         first_author = kestrava::chat::author_name(app.store(), message);
+                         break;
+                     }
+                 if (char* text = SDL_GetClipboardText()) {
+                     clipboard = text;
+                     SDL_free(text);
+                 }
+                 for (const auto& shown : app.toasts()) toast = toast || shown.text == "Copied 2 messages";
+                 window_test::key(SDLK_ESCAPE, true);
+             }
+             if (f == 22) window_test::key(SDLK_ESCAPE, false);
+             if (f == 26) after_escape = pick.picked.size();
+             return f < 26;
+         },
+         .pointer = &pointer});
+    EXPECT_EQ(picked_by_plain_click, 0u) << "without Ctrl+Shift a click picks nothing";
+    EXPECT_EQ(picked, 2u);
+    ASSERT_FALSE(first_author.empty());
+    EXPECT_TRUE(clipboard.starts_with(first_author + ": ")) << clipboard;
+    EXPECT_TRUE(clipboard.contains("\n")) << "one line per message";
+    EXPECT_TRUE(toast) << "no \"Copied 2 messages\" toast";
+    EXPECT_EQ(after_escape, 0u) << "Escape empties the pick";
 }
 
 TEST(GuildPagesWindow, SystemAccountHasTheNoticeAndNoComposer) {

@@ -19,6 +19,8 @@
 #include "app/app.hpp"
 #include "hosts/call_state.hpp"
 #include "hosts/device_menus.hpp"
+#include "app/store_pages.hpp"
+#include "real_backend_window.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -221,6 +223,76 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
     EXPECT_TRUE(closed_after_pick) << "a device picked closes the menu";
     ASSERT_TRUE(output_menu) << "the speaker's arrow opened its menu";
     EXPECT_LT(output_menu->w - output_menu->y, menu->w - menu->y) << "the speaker's menu has fewer rows";
+}
+
+// The menu asks the service for the Orbs balance; the pointer moved up the
+// rows unfolds the Orbs pop-up beside its row, and its Quests button opens
+// the Quests page, which asks for the quests.
+TEST(WindowAccountPanel, TheOrbsRowLeadsToTheQuestsPage) {
+    window_test::RealBackendScene scene("kestrava-account-orbs");
+    scene.http().on("GET", "/api/v9/users/@me/virtual-currency/balance", [](const test_support::HttpRequestSeen&) {
+        return test_support::HttpReply::json(200, R"({"balance": 1234})");
+    });
+    scene.http().on("GET", "/api/v9/quests/@me", [](const test_support::HttpRequestSeen&) {
+        return test_support::HttpReply::json(200, R"({"quests": []})");
+    });
+    std::optional<ImVec4> menu, popup;
+    std::optional<std::uint8_t> page;
+    std::size_t balance_asks = 0;
+    std::chrono::steady_clock::time_point unfolded_at;
+    int y = 0, hovered_at = 0, clicked_at = 0;
+    scene.run([&](Window& window, App& app, int frame) {
+        const auto panel = area_rect("##user_area");
+        if (frame == 1) {
+            if (!panel) return false;
+            const int x = static_cast<int>(panel->x + 40), my = static_cast<int>(panel->w - 29);
+            SDL_WarpMouseInWindow(window.sdl(), x, my);
+            window_test::click_in_one_batch(x, my);
+            return true;
+        }
+        auto& state = app.account_menus().menu;
+        if (!clicked_at && !state) return frame < 200;
+        if (!hovered_at) {
+            menu = area_rect("##account_menu");
+            // Up from the menu's last row, 6 points a frame, until the Orbs row unfolds its pop-up.
+            if (!menu || !app.result("orbs-balance")) return frame < 200;
+            y = y == 0 ? static_cast<int>(menu->w - 12) : y - 6;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(menu->x + 60), y);
+            window_test::nudge(static_cast<int>(menu->x + 60), y);
+            if (state->flags.orbs_open) {
+                hovered_at = frame;
+                unfolded_at = app.now();
+            }
+            return y > menu->y && frame < 400;
+        }
+        if (!clicked_at) {
+            popup = area_rect("##orbs_balance");
+            // Pictured once its opening motion has ended (on the window's clock).
+            if (app.now() - unfolded_at < std::chrono::milliseconds(450) || !popup) return frame < hovered_at + 120;
+            window_test::write_png(window, "kestrava-account-orbs.png");
+            // Quests: the first button, under the 40-point balance and 16 of space, inside 16 of margin.
+            const int bx = static_cast<int>(popup->x + 16 + 74), by = static_cast<int>(popup->y + 16 + 40 + 16 + 20);
+            SDL_WarpMouseInWindow(window.sdl(), bx, by);
+            window_test::click_in_one_batch(bx, by);
+            // The quests' own request asks for the balance again; the menu's ask comes before.
+            balance_asks = scene.requests_to("GET", "/api/v9/users/@me/virtual-currency/balance").size();
+            clicked_at = frame;
+            return true;
+        }
+        page = kestrava::app::store_tab(app);
+        const bool asked = !scene.requests_to("GET", "/api/v9/quests/@me").empty();
+        if (page && asked && frame > clicked_at + 20) {
+            window_test::write_png(window, "kestrava-account-orbs-quests.png");
+            return false;
+        }
+        return frame < clicked_at + 120;
+    });
+    EXPECT_EQ(balance_asks, 1u) << "the open menu asks for the balance once";
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(popup) << "no Orbs pop-up beside the row";
+    EXPECT_GE(popup->x, menu->z) << "the pop-up stands right of the menu";
+    EXPECT_EQ(page, std::optional<std::uint8_t>(2)) << "the Quests page is shown";
+    EXPECT_FALSE(scene.requests_to("GET", "/api/v9/quests/@me").empty()) << "the Quests page asks for the quests";
 }
 
 }  // namespace

@@ -12,14 +12,31 @@ using namespace kestrava::pages;
 using discord::model::Id;
 using discord::model::User;
 
+// A range more once the rows reached pass the ranges asked for; a short list stays at one.
 TEST(MemberPanels, RangesGrowToThreeAndNoFurther) {
     std::uint8_t ranges = 0;
-    EXPECT_EQ(ranges = member_ranges_after(ranges, false, true), 0) << "nothing before the list is shown";
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, false), 1);
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, false), 1);
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, true), 2);
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, true), 3);
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, true), 3);
+    EXPECT_EQ(ranges = member_ranges_after(ranges, false, 150), 0) << "nothing before the list is drawn";
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 4), 1);
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 4), 1) << "a list shorter than its panel";
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 99), 1);
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 100), 2) << "past row 100";
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 150), 2);
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 200), 3) << "past row 200";
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 900), 3) << "no fourth range";
+}
+
+TEST(MemberPanels, GroupNamesAndRowHeights) {
+    std::vector<discord::model::Role> roles(1);
+    roles[0].id = Id(17);
+    roles[0].name = "Crab";
+    EXPECT_EQ(member_group_name("online", roles), "Online");
+    EXPECT_EQ(member_group_name("offline", roles), "Offline");
+    EXPECT_EQ(member_group_name("17", roles), "Crab");
+    EXPECT_EQ(member_group_name("99", roles), "99") << "a role the client does not know";
+    EXPECT_EQ(member_row_height(0), 38);
+    EXPECT_EQ(member_row_height(1), 44);
+    EXPECT_EQ(member_row_height(2), 50);
+    EXPECT_EQ(member_row_height(7), 50);
 }
 
 TEST(MemberPanels, SubscriptionAsksForEachRange) {
