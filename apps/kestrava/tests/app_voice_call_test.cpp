@@ -595,6 +595,37 @@ TEST(CallServerLabel, HostWithoutSchemePortAndMediaDomain) {
 
 // Follow-ups of private calls.
 
+// The plot is 300 points wide: one point per second of the chart's five minutes.
+TEST(CallPingChart, TheTimeMarksAreTheEvenMinutesThatFitOnTheChosenClock) {
+    using namespace std::chrono;
+    const auto at = [](hours h, minutes m, seconds s) {
+        return (sys_days{year{2026} / December / 18} + h + m + s).time_since_epoch();
+    };
+    using Marks = std::vector<std::pair<float, std::string>>;
+    struct Case {
+        seconds local_now;
+        bool hour24;
+        Marks marks;
+    };
+    const Case cases[] = {
+        {at(hours(14), minutes(6), seconds(30)), false, {{270, "2:06 PM"}, {150, "2:04 PM"}, {30, "2:02 PM"}}},
+        {at(hours(9), minutes(4), seconds(30)), true, {{270, "9:04"}, {150, "9:02"}, {30, "9:00"}}},
+        {at(hours(14), minutes(6), seconds(30)), true, {{270, "14:06"}, {150, "14:04"}, {30, "14:02"}}},
+        {at(hours(0), minutes(10), seconds(20)), false, {{280, "12:10 AM"}, {160, "12:08 AM"}, {40, "12:06 AM"}}},
+        // The newest boundary too near the right edge, the oldest too near the left one.
+        {at(hours(9), minutes(4), seconds(10)), true, {{170, "9:02"}, {50, "9:00"}}},
+        {at(hours(14), minutes(6), seconds(55)), false, {{245, "2:06 PM"}, {125, "2:04 PM"}}},
+        // An odd minute now: the marks are the ones before it.
+        {at(hours(14), minutes(7), seconds(30)), false, {{210, "2:06 PM"}, {90, "2:04 PM"}}},
+    };
+    for (const auto& c : cases) {
+        Marks got;
+        for (const auto& mark : call::chart_time_marks(c.local_now, {0, 0, 300, 80}, c.hour24))
+            got.emplace_back(mark.x, mark.label);
+        EXPECT_EQ(got, c.marks) << c.local_now.count() << (c.hour24 ? " on the 24-hour clock" : " on the 12-hour clock");
+    }
+}
+
 TEST_F(VoiceCall, ACallCheckJoinsAndRingsOnceConnected) {
     call::start_call(*app_, Id(kPrivate));
     auto requests = sent_requests();

@@ -11,6 +11,7 @@
 #include "app/member_menu_step.hpp"
 #include "app/navigation_panels.hpp"
 #include "app/profile_steps.hpp"
+#include "app/push_to_talk.hpp"
 #include "app/ui_sound.hpp"
 #include "call/call_upkeep.hpp"
 #include "call/connected_panel.hpp"
@@ -99,6 +100,7 @@ constexpr float kAccountPanelHeight = 58.0f;
 
 void apply_call_voice_prefs(const VoicePrefs& prefs) {
     voice::settings::set_audio_settings(call::audio_settings_for(prefs));
+    apply_push_to_talk(prefs);
 }
 
 }  // namespace
@@ -144,6 +146,8 @@ void plug_call(App& app) {
     };
     interface.apply_voice_prefs = apply_call_voice_prefs;
     interface.save_voice_prefs = [](const VoicePrefs& prefs) { VoicePrefs::save(prefs, apply_call_voice_prefs); };
+    // The saved key holds from the start.
+    apply_push_to_talk(app.voice_prefs());
 }
 
 }  // namespace kestrava::app

@@ -42,7 +42,8 @@ void carry_out_voice_menu_action(App& app, const hosts::VoiceMenuState& menu, co
 // Plugs the call interface's camera pictures: each participant's newest
 // picture, or the own camera's preview, as a texture uploaded once per picture.
 void plug_camera_textures(App& app);
-// Plugs the device menus' listing: the system's sound server's devices.
+// Plugs the device menus' listing and meter: the system's sound server's
+// devices and the call's microphone level.
 void plug_audio_device_listing(App& app);
 // The feeds were replaced: every camera texture goes.
 void clear_camera_textures(App& app);

@@ -1,8 +1,10 @@
-// The call interface's plugs the App provides itself: camera pictures and the audio device listing.
+// The call interface's plugs the App provides itself: camera pictures, the audio device listing
+// and the microphone level.
 #include "app/call_hosts.hpp"
 
 #include "text_render/paint/textures.hpp"
 #include "voice/audio/audio.hpp"
+#include "voice/audio/settings.hpp"
 #include "ui/context.hpp"
 
 namespace kestrava::app {
@@ -22,6 +24,7 @@ void plug_audio_device_listing(App& app) {
         const auto layer = voice::audio::make_pulse_layer();
         return voice::settings::audio_devices(*layer);
     };
+    app.call().interface.input_level = [] { return voice::audio::MIC_LEVEL.load(std::memory_order_relaxed); };
 }
 
 void clear_camera_textures(App& app) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "voice/transport/signaling_messages.hpp"
 
@@ -177,6 +178,24 @@ std::vector<ChartPoint> ping_chart_points(const std::deque<PingSample>& samples,
                           static_cast<float>(plot.bottom - share * height)});
     }
     return points;
+}
+
+std::vector<ChartTimeMark> chart_time_marks(std::chrono::seconds local_now, PlotRect plot, bool hour24) {
+    using std::chrono::minutes;
+    std::vector<ChartTimeMark> marks;
+    const float width = plot.right - plot.left;
+    const auto minute_start = std::chrono::floor<minutes>(local_now);
+    for (int i = 0; i < 5; ++i) {
+        const minutes boundary = minute_start - minutes(i);
+        const double age = std::chrono::duration<double>(local_now - boundary).count();
+        const auto x = static_cast<float>(plot.right - age / 300.0 * width);
+        const auto minute_of_hour = boundary.count() % 60;
+        if (x < plot.left + 20 || x > plot.right - 16 || minute_of_hour % 2 != 0) continue;
+        std::string label = i18n::format_wall_time(hour24 ? "%H:%M" : "%-I:%M %p", boundary);
+        if (label.starts_with('0')) label.erase(0, 1);
+        marks.push_back({x, std::move(label)});
+    }
+    return marks;
 }
 
 std::uint8_t call_loop_cue(const LoopInputs& in) {

@@ -182,6 +182,14 @@ struct PlotRect {
 // The samples of the last `window` as points in the plot, oldest first.
 std::vector<ChartPoint> ping_chart_points(const std::deque<PingSample>& samples, Instant now,
                                           std::chrono::seconds window, PlotRect plot, std::uint32_t scale);
+// The labelled minute boundaries under the plot: the even local minutes of the
+// last five minutes that fit, on the 24-hour or the 12-hour clock. `local_now`
+// is the local wall time as seconds since the epoch.
+struct ChartTimeMark {
+    float x = 0;
+    std::string label;
+};
+std::vector<ChartTimeMark> chart_time_marks(std::chrono::seconds local_now, PlotRect plot, bool hour24);
 
 // The looping cue of private calls: 14 (ringing) wins over 13 (calling out); 255 none.
 struct LoopInputs {

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <numeric>
 
 #include "call/host.hpp"
 #include "call/share_sources.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
+#include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
@@ -127,25 +127,11 @@ void chart_grid(ImDrawList& list, const PlotRect& plot, float chart_right, std::
 }
 
 // The even local minutes of the last five minutes under the plot.
-void chart_time_marks(ImDrawList& list, const PlotRect& plot, const style::Theme& theme) {
-    const std::time_t wall = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&wall, &local);
-    const float width = plot.right - plot.left;
-    for (int i = 0; i < 5; ++i) {
-        const double age = i * 60.0 + local.tm_sec;
-        const float x = plot.right - static_cast<float>(age / 300.0) * width;
-        const std::time_t boundary = wall - static_cast<std::time_t>(age);
-        std::tm at{};
-        localtime_r(&boundary, &at);
-        if (x < plot.left + 20 || x > plot.right - 16 || at.tm_min % 2 != 0) continue;
-        char text[16];
-        std::strftime(text, sizeof text, "%H:%M", &at);
-        std::string label = text;
-        if (label.starts_with('0')) label.erase(0, 1);
-        ui::paint_text(list, {x, plot.bottom + 11}, ui::Align2::center_center(), label, ui::default_font(10.5f),
-                       theme.text_muted);
-    }
+void paint_time_marks(ImDrawList& list, const PlotRect& plot, const style::Theme& theme) {
+    const auto local_now = i18n::local_wall_time(i18n::system_clock());
+    for (const auto& mark : call::chart_time_marks(local_now, plot, i18n::uses_24_hour()))
+        ui::paint_text(list, {mark.x, plot.bottom + 11}, ui::Align2::center_center(), mark.label,
+                       ui::default_font(10.5f), theme.text_muted);
 }
 
 void chart_line(ImDrawList& list, const std::vector<ChartPoint>& points, float bottom) {
@@ -173,7 +159,7 @@ void ping_chart(const CallState& call, Instant now, const style::Theme& theme) {
     const PlotRect plot{r.min.x + 10, r.min.y + 10, r.max.x - 30, r.max.y - 22};
     const auto scale = chart_scale(call.pings);
     chart_grid(list, plot, r.max.x, scale, theme);
-    chart_time_marks(list, plot, theme);
+    paint_time_marks(list, plot, theme);
     const auto points = ping_chart_points(call.pings, now, kChartWindow, plot, scale);
     if (points.empty()) {
         ui::paint_text(list, {(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2}, ui::Align2::center_center(),

@@ -103,6 +103,11 @@ Clock system_clock() {
     return {zone, floor<seconds>(util::wall_clock::now())};
 }
 
+seconds local_wall_time(const Clock& clock) {
+    const ZonedMoment moment = local(clock, clock.now);
+    return (moment.instant + moment.offset).time_since_epoch();
+}
+
 std::optional<sys_seconds> parse_rfc3339(std::string_view s) {
     // YYYY-MM-DDTHH:MM:SS[.frac](Z|±HH:MM)
     if (s.size() < 20 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') ||

@@ -26,6 +26,8 @@ struct Clock {
     std::chrono::sys_seconds now;
 };
 Clock system_clock();  // the local zone (local_zone_name) and the system clock
+// The clock's now as local wall time: seconds since the epoch in its zone.
+std::chrono::seconds local_wall_time(const Clock& clock);
 
 // A moment with the UTC offset it is shown in.
 struct ZonedMoment {

@@ -6,10 +6,12 @@
 #include <SDL.h>
 #include <imgui/imgui.h>
 
+#include "app/push_to_talk.hpp"
 #include "i18n/client_locale.hpp"
 #include "login/login_page.hpp"
 #include "media/pipeline.hpp"
 #include "ui/context.hpp"
+#include "window/push_to_talk_keys.hpp"
 #include "window/shell_layout.hpp"
 #include "login/theme_palette.hpp"
 #include "window/theme.hpp"
@@ -208,6 +210,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app::push_to_talk_let_go();
         if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
             event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_RESTORED)
             note_placement();
@@ -220,6 +223,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
     }
     // A wake-up from another thread only moves the next repaint.
     if (event.type >= SDL_USEREVENT) return true;
+    if (const auto input = push_to_talk_input_of(event)) app::push_to_talk_input(input->code, input->down);
     if (taken_by_shortcut(event) || window_.feed(event)) had_input_ = true;
     return true;
 }

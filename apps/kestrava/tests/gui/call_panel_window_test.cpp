@@ -2,27 +2,34 @@
 // connected call put in place (the demo refuses joins): the panel with its
 // timer line, the statistics pop-up over a full ping history opened and
 // closed from the state line, Disconnect; and the bar that offers the last
-// call again. Pictures land in the working directory (the build folder).
+// call again; the microphone's menu metering the call's input; a saved
+// push-to-talk key. Pictures land in the working directory (the build folder).
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.hpp"
 #include "call/call_state.hpp"
 #include "call/voice_call.hpp"
+#include "i18n/dates.hpp"
+#include "persistence/voice_prefs.hpp"
+#include "voice/audio/settings.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
 namespace {
 
 using kestrava::App;
+using kestrava::VoicePrefs;
 using kestrava::window::Window;
 using window_test::area_rect;
 using window_test::kGeneral;
@@ -55,7 +62,10 @@ TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {
     std::optional<ImVec4> dock, stats;
     bool opened = false, closed_by_escape = false, left = false, hovered_at_picture = true;
     window_test::run_in_channel("kestrava-call-panel", kGeneral, [&](Window& window, App& app, int frame) {
-        if (frame == 1) put_connected_call(app);
+        if (frame == 1) {
+            put_connected_call(app);
+            kestrava::i18n::set_24_hour(false);  // the chart's times on the 12-hour clock
+        }
         if (frame == 4) SDL_WarpMouseInWindow(window.sdl(), 900, 300);  // the pointer away from the panel
         if (frame == 6) {
             dock = area_rect("##user_area");
@@ -109,6 +119,101 @@ TEST(WindowCallPanel, TheRejoinBarOffersTheLastCall) {
     ASSERT_TRUE(bar) << "the bar was shown";
     EXPECT_NEAR(bar->w - bar->y, 37.0f, 0.5f);
     EXPECT_TRUE(gone) << "Dismiss hides the offer for good";
+}
+
+// The meter's lit bars above the sensitivity: its green, counted in the area.
+int meter_green_pixels(const Window& window, const ImVec4& area) {
+    const auto image = window.read_pixels();
+    const float scale = window.pixels_per_point();
+    const auto near = [](int a, int b) { return a - b <= 8 && b - a <= 8; };
+    const auto x1 = std::min(static_cast<std::size_t>(area.z * scale), image.width());
+    const auto y1 = std::min(static_cast<std::size_t>(area.w * scale), image.height());
+    int count = 0;
+    for (auto y = static_cast<std::size_t>(area.y * scale); y < y1; ++y)
+        for (auto x = static_cast<std::size_t>(area.x * scale); x < x1; ++x) {
+            const auto p = image.pixel(x, y);
+            if (near(p[0], 76) && near(p[1], 181) && near(p[2], 155)) ++count;
+        }
+    return count;
+}
+
+// In a connected call the microphone's menu shows the engine's live input
+// level: a loud microphone lights most of the meter, a silent one none of it.
+TEST(WindowCallPanel, TheMicrophoneMenuMetersTheCallsInput) {
+    std::optional<ImVec4> menu;
+    int loud = -1, silent = -1, input_x = 0, arrow_y = 0;
+    window_test::run_in_channel("kestrava-call-meter", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            put_connected_call(app);
+            voice::audio::MIC_LEVEL.store(-7.0f);
+        }
+        if (frame == 4) {
+            const auto panel = area_rect("##user_area");
+            if (!panel) return false;
+            arrow_y = static_cast<int>(panel->w - 29);
+            input_x = static_cast<int>(panel->z - 6 - 3 * 32 - 2 * 14) + 32 + 7;
+            click_at(window, static_cast<float>(input_x), static_cast<float>(arrow_y));
+        }
+        if (frame == 30) {  // the menu has faded in
+            menu = area_rect("##voice-menu");
+            if (!menu) return false;
+            loud = meter_green_pixels(window, *menu);
+            window_test::write_png(window, "kestrava-call-meter.png");
+            voice::audio::MIC_LEVEL.store(-100.0f);
+        }
+        if (frame == 36) silent = meter_green_pixels(window, *menu);
+        return frame < 36;
+    });
+    voice::audio::MIC_LEVEL.store(-100.0f);
+    ASSERT_TRUE(menu) << "the arrow opened the microphone's menu";
+    EXPECT_GT(loud, 400) << "bars above the sensitivity are lit";
+    EXPECT_LT(silent, 50) << "a silent microphone lights none";
+}
+
+// A push-to-talk key saved in voice.json holds from the start: the
+// microphone waits for V, is sent while V is held, stops when V is let go or
+// the window loses the keyboard while it is held; other keys change nothing;
+// push-to-talk turned off sends whenever one speaks again.
+TEST(WindowCallPanel, ASavedPushToTalkKeySendsTheMicrophoneOnlyWhileItIsHeld) {
+    window_test::data_home();
+    VoicePrefs saved;
+    saved.push_to_talk = true;
+    saved.ptt_key = 86;  // V
+    VoicePrefs::save(saved, {});
+    std::vector<int> modes;
+    const auto mode = [] { return static_cast<int>(voice::settings::TRANSMIT_MODE.load()); };
+    window_test::run_in_channel("kestrava-push-to-talk", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) modes.push_back(mode()), window_test::key(SDLK_v, true);
+        if (frame == 3) modes.push_back(mode()), window_test::key(SDLK_v, false);
+        if (frame == 5) modes.push_back(mode()), window_test::key(SDLK_b, true);
+        if (frame == 7) {
+            modes.push_back(mode());
+            window_test::key(SDLK_b, false);
+            window_test::key(SDLK_v, true);
+        }
+        if (frame == 9) {
+            modes.push_back(mode());
+            SDL_Event lost{};
+            lost.type = SDL_WINDOWEVENT;
+            lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            lost.window.windowID = SDL_GetWindowID(window.sdl());
+            SDL_PushEvent(&lost);
+        }
+        if (frame == 11) {
+            modes.push_back(mode());
+            window_test::key(SDLK_v, false);
+            app.voice_prefs().push_to_talk = false;
+            app.call().interface.apply_voice_prefs(app.voice_prefs());
+            window_test::key(SDLK_v, true);
+        }
+        if (frame == 13) {
+            modes.push_back(mode());
+            window_test::key(SDLK_v, false);
+        }
+        return frame < 14;
+    });
+    EXPECT_EQ(modes, (std::vector<int>{1, 2, 1, 1, 2, 1, 0}))
+        << "waiting, V held, let go, B held, V held, the keyboard lost, push-to-talk off";
 }
 
 }  // namespace
