@@ -570,4 +570,24 @@ TEST(MessageContentWindow, AnEmbedNamesItsMentionsAndHidesWhileEmbedsAreOff) {
     EXPECT_EQ(hidden[0], shown[0]);
 }
 
+// Files hovering over #general show the hint naming the channel as "#general".
+TEST(MessageContentWindow, FilesHeldOverTheWindowShowTheUploadHint) {
+    bool hovering = false;
+    window_test::run_in_channel("kestrava-drop-hint", kGeneral, [&](Window& window, App& app, int frame) {
+        SDL_Event event{};
+        if (frame == 2) {
+            event.type = SDL_DROPBEGIN;
+            SDL_PushEvent(&event);
+        }
+        if (frame == 8) {
+            hovering = app.overlays().file_drop.hovering();
+            window_test::write_png(window, "kestrava-drop-hint.png");
+            event.type = SDL_DROPCOMPLETE;
+            SDL_PushEvent(&event);
+        }
+        return frame < 12;
+    });
+    EXPECT_TRUE(hovering) << "the drop's begin shows the hint";
+}
+
 }  // namespace
