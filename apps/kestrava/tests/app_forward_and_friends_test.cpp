@@ -101,7 +101,7 @@ TEST_F(ForwardAndFriends, APluginRefusingTheCommentStillLetsTheForwardGo) {
             EXPECT_EQ(sent[1].content, "see this") << c.name;
         }
         EXPECT_EQ(offered, c.offered) << c.name;
-        EXPECT_EQ(toasts().back(), "Forwarded to general") << c.name;
+        EXPECT_EQ(toasts().back(), "Forwarded to #general") << c.name;
         EXPECT_FALSE(app_->toasts().back().is_error) << c.name;
     }
 }
@@ -120,6 +120,16 @@ TEST_F(ForwardAndFriends, AForwardFromAChannelTheStoreForgotHasNoServerAndNothin
     kestrava::app::send_forward(*app_, nowhere, {});
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(app_->toasts().size(), toasts_before);
+}
+
+TEST_F(ForwardAndFriends, AForwardToAGroupConversationNamesItWithoutAHash) {
+    auto group = channel(30, std::nullopt, "crew");
+    group.type = discord::model::ChannelType::group_dm;
+    app_->store().channels.insert_or_assign(Id(30), group);
+    auto state = forwarding(10, "");
+    state.selected = Id(30);
+    kestrava::app::send_forward(*app_, state, {});
+    EXPECT_EQ(toasts().back(), "Forwarded to crew");
 }
 
 TEST_F(ForwardAndFriends, TheThirdQueuedFriendChangeShowsTheNoticeOnce) {

@@ -1,12 +1,14 @@
 // The late overlays' steps over App: registry lookups, the server opened once
 // it arrives, the server profile pop-up's profile requests and the tag prompt
-// while its save is out.
+// while its save is out, and a refused tag change said and undone.
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <chrono>
+#include <expected>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "app/app.hpp"
 #include "app/profile_steps.hpp"
 #include "app/frame_steps.hpp"
+#include "app/server_settings_host.hpp"
 #include "chat/inline_video.hpp"
 #include "app/sticker_popup_info.hpp"
 #include "app_harness.hpp"
@@ -217,6 +220,37 @@ TEST_F(LateOverlays, TheTagPromptClosesForAStrangerAndStaysExactlyWhileTheSaveIs
     prompt = kestrava::overlays::TagAdoptPrompt{Id(40), false};
     step(kestrava::app::server_tag_step);
     EXPECT_FALSE(prompt) << "a server without tags";
+}
+
+TEST_F(LateOverlays, ARefusedTagChangeIsSaidAndTheEarlierTagComesBack) {
+    add_guild(Id(40));
+    auto& me = app_->store().me.emplace();
+    me.id = Id(5);
+    me.primary_guild = discord::model::PrimaryGuild{.identity_guild_id = Id(39), .identity_enabled = true, .tag = "OLD", .badge = std::nullopt};
+    for (const bool refused : {true, false}) {
+        const auto toasts_before = app_->toasts().size();
+        kestrava::app::set_server_tag(*app_, Id(40));
+        step(kestrava::app::server_tag_step);
+        EXPECT_EQ(me.primary_guild->identity_guild_id, Id(40)) << "shown at once, refused " << refused;
+        if (refused) {
+            deliver({Event::RequestDone{.key = "set_server_tag",
+                                        .result = std::unexpected(backend::Error::local("Missing Access"))}});
+        } else {
+            deliver({Event::RequestDone{.key = "set_server_tag", .result = boost::json::value(nullptr)}});
+        }
+        step(kestrava::app::server_tag_step);
+        const auto& toasts = app_->toasts();
+        if (refused) {
+            ASSERT_EQ(toasts.size(), toasts_before + 1);
+            EXPECT_EQ(toasts.back().text, "Couldn't change your server tag: Missing Access");
+            EXPECT_TRUE(toasts.back().is_error);
+            EXPECT_EQ(me.primary_guild->identity_guild_id, Id(39)) << "the earlier tag is back";
+            EXPECT_EQ(me.primary_guild->tag, "OLD");
+        } else {
+            EXPECT_EQ(toasts.size(), toasts_before) << "an accepted change is said nowhere";
+            EXPECT_EQ(me.primary_guild->identity_guild_id, Id(40)) << "an accepted change stays";
+        }
+    }
 }
 
 TEST_F(LateOverlays, EscapeLeavesTheFullScreenVideoWhichPlaysOnInline) {

@@ -13,6 +13,7 @@
 #include "backend/command.hpp"
 #include "app/expression_host.hpp"
 #include "app/message_action_host.hpp"
+#include "app/settings_host.hpp"
 #include "chat/display_settings.hpp"
 #include "chat/chat_view.hpp"
 #include "content/commands.hpp"
@@ -24,6 +25,7 @@
 #include "persistence/local_prefs.hpp"
 #include "picker/emoji_frecency.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "settings/account_settings.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
 #include "ui/theme_palette.hpp"
@@ -215,6 +217,7 @@ chat::BodyServices body_services(App& app) {
     const auto* synced = app.user_settings() ? &app.user_settings()->raw : nullptr;
     services.spoiler_mode = chat::spoiler_display(synced);
     services.render_reactions = chat::render_reactions(synced);
+    services.render_embeds = settings::user_setting_bool(*app::settings_host(app), "render_embeds", true);
     return services;
 }
 

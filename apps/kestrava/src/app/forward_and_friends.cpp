@@ -23,7 +23,7 @@ void send_forward(App& app, const switcher::ForwardState& state, const switcher:
     for (auto& message :
          switcher::forward_sends(request, [&] { return new_nonce(store.clocks.utc()); }, before_send))
         app.send({backend::Command::SendMessage{std::move(message)}});
-    app.push_toast(i18n::tr_args("Forwarded to {name}", {{"name", store.channel_title_by_id(*state.selected)}}),
+    app.push_toast(i18n::tr_args("Forwarded to {name}", {{"name", store.channel_display_name(*state.selected)}}),
                    false);
 }
 

@@ -335,7 +335,7 @@ void image_viewer_step(App& app, const FrameSteps& frame) {
 void file_drop_hint_step(App& app, const FrameSteps& frame) {
     const auto& channel = app.place().channel;
     if (!app.overlays().file_drop.hovering() || !channel || app.chat().message_actions.modal) return;
-    overlays::paint_drop_hint(frame.theme, frame.view.store().channel_title_by_id(*channel));
+    overlays::paint_drop_hint(frame.theme, frame.view.store().channel_display_name(*channel));
 }
 
 void dropped_files_step(App& app, const FrameSteps&) {

@@ -36,6 +36,7 @@ void set_server_tag(App& app, Id guild) {
     body["identity_enabled"] = true;
     app.start_request("set_server_tag", backend::HttpMethod::put, "/users/@me/clan", boost::json::value(std::move(body)));
     if (auto& me = app.store().me) {
+        if (!app.overlays().tag_before) app.overlays().tag_before = me->primary_guild;
         auto& shown = me->primary_guild ? *me->primary_guild : me->primary_guild.emplace();
         shown.identity_guild_id = guild;
         shown.identity_enabled = true;
@@ -43,6 +44,20 @@ void set_server_tag(App& app, Id guild) {
 }
 
 namespace {
+
+// A refused tag change is said and the tag shown before it is put back; an
+// accepted one keeps the new tag.
+void settle_server_tag(App& app) {
+    auto& before = app.overlays().tag_before;
+    if (!before || app.in_flight("set_server_tag")) return;
+    const auto* result = app.result("set_server_tag");
+    if (result && !*result) {
+        app.push_toast(i18n::tr_args("Couldn't change your server tag: {error}", {{"error", result->error().text}}), true);
+        if (auto& me = app.store().me) me->primary_guild = std::move(*before);
+        app.take_result("set_server_tag");
+    }
+    before.reset();
+}
 
 void report_watch_time(App& app, const overlays::QuestVideoState& video, double watched) {
     app.send({overlays::progress_request(video.quest_id, watched)});
@@ -83,6 +98,7 @@ void server_profile_step(App& app, const FrameSteps& frame) {
 }
 
 void server_tag_step(App& app, const FrameSteps& frame) {
+    settle_server_tag(app);
     auto& slot = app.overlays().tag_adopt;
     if (!slot) return;
     const Store& store = frame.view.store();

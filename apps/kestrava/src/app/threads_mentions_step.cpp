@@ -31,10 +31,8 @@ bool popup_closes(std::uint64_t opened_pass, const ImVec4& rect) {
 // "#general · Server" for a server channel; the conversation's name otherwise.
 std::string mention_channel_label(const Store& store, Id channel_id) {
     const auto channel = store.channels.find(channel_id);
-    if (channel == store.channels.end()) return store.channel_title_by_id(channel_id);
-    if (!channel->second.guild_id) return store.channel_title(channel->second);
-    std::string label = "#";
-    label += store.channel_title(channel->second);
+    std::string label = store.channel_display_name(channel_id);
+    if (channel == store.channels.end() || !channel->second.guild_id) return label;
     if (const auto guild = store.guilds.find(*channel->second.guild_id); guild != store.guilds.end())
         label += " \xC2\xB7 " + guild->second.name;
     return label;

@@ -43,6 +43,7 @@ struct BodyServices {
     content::SpoilerMode spoiler_mode = content::SpoilerMode::on_click;
     bool show_image_descriptions = true;
     bool render_reactions = true;
+    bool render_embeds = true;  // the account's "render_embeds" setting
     // The wall clock of the frame, for the time left of polls.
     std::function<std::chrono::system_clock::time_point()> now = [] { return util::wall_clock::now(); };
 };

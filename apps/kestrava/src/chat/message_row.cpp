@@ -176,7 +176,10 @@ float message_row(const RowContext& context, const RowPlan& plan) {
         content::MessageView view{.palette = palette, .store = store, .state = context.state, .actions = actions,
                                   .clock = context.clock,
                                   .column_width = content_width};
-        if (pieces) view.spoiler_mode = pieces->services.spoiler_mode;
+        if (pieces) {
+            view.spoiler_mode = pieces->services.spoiler_mode;
+            view.render_embeds = pieces->services.render_embeds;
+        }
         content::show_embeds(view, message);
         for (const auto& component : message.components) content::show_component(view, message, component);
     }

@@ -289,7 +289,7 @@ void show_component(MessageView& view, const Message& message, const Component& 
             for (const auto& child : c.components) {
                 if (child.type == component_type::text_display && child.content) {
                     InlineContext spans = view_inline_context(view, message, 16);
-                    markup_text(*child.content, p, {16, p.text_normal, std::nullopt}, column, &spans);
+                    markup_text(*child.content, p, view_text_style(view, message, 16), column, &spans);
                 } else {
                     show_component(view, message, child);
                 }
@@ -310,7 +310,7 @@ void show_component(MessageView& view, const Message& message, const Component& 
         case component_type::text_display:
             if (c.content) {
                 InlineContext spans = view_inline_context(view, message, 16);
-                markup_text(*c.content, p, {16, p.text_normal, std::nullopt}, ui::available_width(), &spans);
+                markup_text(*c.content, p, view_text_style(view, message, 16), ui::available_width(), &spans);
             }
             break;
         case component_type::thumbnail: thumbnail(view, c); break;

@@ -71,6 +71,17 @@ LineMetrics metrics(const markdown::LineKind& kind) {
 
 }  // namespace
 
+std::optional<std::string> mention_name(const Store& store, const MentionContext& context, char kind, Id id) {
+    switch (kind) {
+    case 'u': return user_name(store, context, id);
+    case 'r': return store.role_name(context_guild(store, context), id);
+    case 'c':
+        if (!store.channels.contains(id)) return std::nullopt;
+        return store.channel_title_by_id(id);
+    default: return std::nullopt;
+    }
+}
+
 float rich_text_width(const Store& store, const MentionContext& context, std::string_view text, bool bold) {
     const auto blocks = markdown::parse(text);
     float widest = 0;
@@ -97,7 +108,7 @@ float rich_text_width(const Store& store, const MentionContext& context, std::st
                         return mention(store.channel_title_by_id(c.id)) + m.size + 2;
                     },
                     [&](const markdown::Inline::Role& r) {
-                        const auto name = store.role_name(context_guild(store, context), r.id);
+                        const auto name = mention_name(store, context, 'r', r.id);
                         return mention(name ? "@" + *name : "@deleted-role");
                     },
                     [&](const markdown::Inline::CustomEmoji&) { return prefs::CHAT_FONT_SIZE.load() > 14 ? 18.0f : 19.0f; },

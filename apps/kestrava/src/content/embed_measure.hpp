@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "discord/model/id.hpp"
@@ -23,6 +24,11 @@ struct MentionContext {
 // 0 for empty text; infinite when it holds a code block (which takes the
 // full width). `bold` makes all plain text bold (field names).
 float rich_text_width(const Store& store, const MentionContext& context, std::string_view text, bool bold);
+
+// The name a mention shows after its "@" or "#" ('u' user: "unknown-user"
+// when unknown; 'r' role and 'c' channel: none when unknown).
+std::optional<std::string> mention_name(const Store& store, const MentionContext& context, char kind,
+                                        discord::model::Id id);
 
 // The advance of a run of characters in one font, as the text stack draws it:
 // each emoji sequence counts `emoji_width` (callers pass the font size × 1.15

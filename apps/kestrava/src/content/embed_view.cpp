@@ -301,7 +301,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
     if (embed.description && !embed.description->empty() && !media_kind) {
         space(kLineGap);
         InlineContext spans = view_inline_context(view, message, 14);
-        markup_text(*embed.description, p, {14, p.text_normal, std::nullopt}, width, &spans);
+        markup_text(*embed.description, p, view_text_style(view, message, 14), width, &spans);
     }
     const auto rows = field_rows(embed.fields);
     const MentionContext context{message.guild_id, message.channel_id};
@@ -326,7 +326,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
             }
             if (!util::trim_white_space(field.value).empty()) {
                 InlineContext spans = view_inline_context(view, message, 14);
-                markup_text(field.value, p, {14, p.text_normal, std::nullopt}, cell, &spans);
+                markup_text(field.value, p, view_text_style(view, message, 14), cell, &spans);
             }
             ImGui::EndGroup();
             bottom = std::max(bottom, ImGui::GetItemRectMax().y);
@@ -606,6 +606,13 @@ InlineContext view_inline_context(MessageView& view, const discord::model::Messa
                          .spoiler_mode = view.spoiler_mode,
                          .clock = view.clock,
                          .chat_font_size = text_size};
+}
+
+MarkupStyle view_text_style(const MessageView& view, const discord::model::Message& message, float text_size) {
+    MarkupStyle style{text_size, view.palette.text_normal, std::nullopt};
+    style.mention_name = [&store = view.store, context = MentionContext{message.guild_id, message.channel_id}](
+                             char kind, discord::model::Id id) { return mention_name(store, context, kind, id); };
+    return style;
 }
 
 void show_embeds(MessageView& view, const discord::model::Message& message) {

@@ -47,6 +47,10 @@ struct InlineContext;
 // at `text_size`: its pills, spoilers and emoji answer clicks as the
 // message's own text does.
 InlineContext view_inline_context(MessageView& view, const discord::model::Message& message, float text_size);
+struct MarkupStyle;
+// The style of such a text at `text_size` in `text_normal`: its mentions
+// named as in the message's own text.
+MarkupStyle view_text_style(const MessageView& view, const discord::model::Message& message, float text_size);
 
 // Every embed of the message, below its text and attachments.
 void show_embeds(MessageView& view, const discord::model::Message& message);

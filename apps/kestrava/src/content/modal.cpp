@@ -42,12 +42,6 @@ std::size_t characters(std::string_view text) {
     return count;
 }
 
-// The last component of a path as UTF-8 (invalid bytes replaced).
-std::string file_name(std::string_view path) {
-    const auto name = std::filesystem::path(path).filename().string();
-    return util::utf8_lossy(name.empty() ? std::string(path) : name, util::Utf8Replacement::per_subpart);
-}
-
 bool complete_count(std::size_t have, std::uint32_t min, std::optional<std::uint32_t> max, bool required) {
     if (have == 0) return !required;
     return have >= min && (!max || have <= *max);
@@ -71,6 +65,11 @@ std::uint32_t read_count(const boost::json::object& component, std::string_view 
 }
 
 }  // namespace
+
+std::string file_name(std::string_view path) {
+    const auto name = std::filesystem::path(path).filename().string();
+    return util::utf8_lossy(name.empty() ? std::string(path) : name, util::Utf8Replacement::per_subpart);
+}
 
 bool field_complete(const ModalField& field) {
     return std::visit(util::Overloaded{

@@ -113,6 +113,8 @@ std::string select_box_text(const StringSelectField& field);
 FileUploadField file_upload_from_component(const boost::json::value& component, FieldHeader header, std::string size_text);
 // Adds a batch of paths, or refuses all of it with an error text.
 void add_files(FileUploadField& field, const std::vector<std::string>& paths);
+// The last component of a path as UTF-8 (invalid bytes replaced): what a chosen file is shown and sent as.
+std::string file_name(std::string_view path);
 // The hint under the drop area.
 std::string upload_hint(const FileUploadField& field);
 

@@ -120,7 +120,7 @@ bool file_field(const ui::Palette& p, FileUploadField& f, bool highlighted, bool
     ui::wrapped(upload_hint(f), ui::default_font(12), p.text_muted);
     for (std::size_t i = 0; i < f.files.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        ui::label(f.files[i], ui::default_font(14), p.text_normal);
+        ui::label(file_name(f.files[i]), ui::default_font(14), p.text_normal);
         ImGui::SameLine();
         if (ui::button(p, ui::ButtonKind::secondary, i18n::tr("Remove")).clicked) {
             f.files.erase(f.files.begin() + static_cast<std::ptrdiff_t>(i));

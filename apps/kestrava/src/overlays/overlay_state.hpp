@@ -12,7 +12,9 @@
 #include <imgui/imgui.h>
 
 #include "backend/command_sender.hpp"
+#include "discord/model/box.hpp"
 #include "discord/model/id.hpp"
+#include "discord/model/user.hpp"
 #include "overlays/add_server.hpp"
 #include "overlays/app_directory.hpp"
 #include "overlays/camera_textures.hpp"
@@ -33,6 +35,9 @@ struct OverlayState {
     std::optional<GuildProfilePopup> guild_profile_popup;
     std::unordered_map<discord::model::Id, GuildProfileEntry> guild_profiles;
     std::optional<TagAdoptPrompt> tag_adopt;
+    // The own user's tag as it was before a tag change still in flight; put
+    // back if the service refuses the change.
+    std::optional<discord::model::Box<discord::model::PrimaryGuild>> tag_before;
     // A created or joined server the store does not know yet.
     std::optional<discord::model::Id> pending_guild;
     // Views queue the users they show; the frame asks the registry about them.

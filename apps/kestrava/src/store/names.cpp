@@ -142,6 +142,12 @@ std::string Store::channel_title_by_id(Id channel_id) const {
     return channel ? channel_title(*channel) : std::string("unknown");
 }
 
+std::string Store::channel_display_name(Id channel_id) const {
+    const Channel* channel = find_channel(channel_id);
+    if (channel == nullptr) return std::string("unknown");
+    return channel->guild_id ? "#" + channel_title(*channel) : channel_title(*channel);
+}
+
 namespace store {
 
 std::string channel_title(const discord::model::Channel& channel) { return title_with(channel, recipient_name); }

@@ -214,6 +214,8 @@ struct Store {
     std::optional<std::string> nickname(std::optional<Id> guild_id, std::optional<Id> channel_id, Id user_id) const;
     std::string channel_title(const Channel& channel) const;
     std::string channel_title_by_id(Id channel_id) const;
+    // "#" and the title for a server channel; a conversation's title as it is.
+    std::string channel_display_name(Id channel_id) const;
 
     // Voice states.
     void apply_voice_state_update(const boost::json::value& data);

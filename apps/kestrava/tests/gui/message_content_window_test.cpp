@@ -1,13 +1,16 @@
 // What messages carry, in the real window over the demo world: a vector
 // sticker draws and the sticker tab lists the server's stickers, a video
 // attachment plays, pauses and seeks after clicks, the add-reaction button
-// opens the reaction picker, and the reactions window's backdrop takes the
-// click that closes it. Pictures land in the working directory (the build folder).
+// opens the reaction picker, the reactions window's backdrop takes the
+// click that closes it, and an embed names its mentions as the message text
+// does and is hidden while the account turns embeds off. Pictures land in the working directory (the build folder).
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <imgui/imgui.h>
+
+#include <boost/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -17,11 +20,14 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "chat/inline_video.hpp"
 #include "chat/spam_warning.hpp"
+#include "discord/model/guild.hpp"
+#include "discord/model/message.hpp"
 #include "discord/http/guard.hpp"
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
@@ -494,6 +500,94 @@ TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
     EXPECT_FLOAT_EQ(card->y, 52);
     EXPECT_FLOAT_EQ(card->z - card->x, kestrava::chat::kSpamWarningCardWidth);
     EXPECT_TRUE(sign_in_margin) << "the amber sign stands in the card's left margin";
+}
+
+// Horizontal extents of the bands of pure-green pixels, top to bottom (a band
+// ends where 6 rows hold none).
+std::vector<int> green_band_widths(const Window& window) {
+    const auto image = window.read_pixels();
+    std::vector<int> widths;
+    int gap = 6, left = 0, right = -1;
+    for (std::size_t y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (std::size_t x = 0; x < image.width(); ++x) {
+            const auto p = image.pixel(x, y);
+            if (p[1] < 200 || p[0] > 60 || p[2] > 60) continue;
+            if (gap >= 6 && !any) left = int(x), right = int(x);
+            any = true;
+            left = std::min(left, int(x));
+            right = std::max(right, int(x));
+        }
+        if (any && gap >= 6) widths.push_back(0);
+        if (any) widths.back() = right - left + 1, gap = 0;
+        else ++gap;
+    }
+    return widths;
+}
+
+// The newest message of #general mentions a green role in its text and in an
+// embed's description: both pills read "@Mod" (the embed's, at 14 px, no wider
+// than the text's at 16), and with "render_embeds" off only the text's is left.
+TEST(MessageContentWindow, AnEmbedNamesItsMentionsAndHidesWhileEmbedsAreOff) {
+    constexpr Id kRole{4242};
+    std::vector<int> shown, hidden;
+    window_test::run_in_channel("kestrava-embed-mentions", kGeneral, [&](Window& window, App& app, int frame) {
+        auto& store = app.store();
+        if (frame == 1) {
+            const auto guild = store.channels.at(kGeneral).guild_id;
+            if (!guild) return false;
+            discord::model::Role role;
+            role.id = kRole;
+            role.name = "Mod";
+            role.color = 0x00FF00;
+            store.guilds.at(*guild).roles.push_back(role);
+            auto& message = store.messages[kGeneral].messages.back();
+            const std::string mentions = "<@&4242> and <@" + message.author.id.to_string() + ">";
+            message.content = mentions;
+            discord::model::Embed embed;
+            embed.type = "rich";
+            embed.title = "Shift change";
+            embed.description = mentions;
+            message.embeds = {embed};
+            message.components.clear();
+        }
+        if (frame == 12) {
+            shown = green_band_widths(window);
+            window_test::write_png(window, "kestrava-embed-mentions.png");
+            app.replace_result("us:settings", boost::json::object{{"render_embeds", false}});
+        }
+        if (frame == 24) {
+            hidden = green_band_widths(window);
+            window_test::write_png(window, "kestrava-embeds-off.png");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_EQ(shown.size(), 2u) << "the text's pill above the embed's";
+    EXPECT_GT(shown[1], 10) << "the embed's pill is drawn";
+    EXPECT_LE(shown[1], shown[0]) << "the embed's pill reads the role's name, not \"@deleted-role\"";
+    ASSERT_EQ(hidden.size(), 1u) << "embeds are off: only the text's pill is left";
+    EXPECT_EQ(hidden[0], shown[0]);
+}
+
+// Files hovering over #general show the hint naming the channel as "#general".
+TEST(MessageContentWindow, FilesHeldOverTheWindowShowTheUploadHint) {
+    bool hovering = false;
+    window_test::run_in_channel("kestrava-drop-hint", kGeneral, [&](Window& window, App& app, int frame) {
+        SDL_Event event{};
+        if (frame == 2) {
+            event.type = SDL_DROPBEGIN;
+            SDL_PushEvent(&event);
+        }
+        if (frame == 8) {
+            hovering = app.overlays().file_drop.hovering();
+            window_test::write_png(window, "kestrava-drop-hint.png");
+            event.type = SDL_DROPCOMPLETE;
+            SDL_PushEvent(&event);
+        }
+        return frame < 12;
+    });
+    EXPECT_TRUE(hovering) << "the drop's begin shows the hint";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The warning above a bot's form buttons: one sentence of three pieces that
-// wraps as a whole, the application's name in bold.
+// wraps as a whole, the application's name in bold; and a chosen file listed
+// by its name.
 #include <gtest/gtest.h>
 
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "content/modal_view.hpp"
 #include "content/tests/gui/shared_gui.hpp"
@@ -67,6 +70,39 @@ TEST(FormWarning, TheFormShowsItAboveItsButtons) {
     ASSERT_TRUE(
         test_support::write_png(path.c_str(), 460, 360, image.rgba.data(), static_cast<int>(image.width()) * 4));
     EXPECT_FALSE(choice.submit || choice.cancel) << "nothing was clicked";
+}
+
+// A file chosen for a form's upload field is listed by its name: the form
+// holding a deep path draws as the one holding the bare name does.
+TEST(FormWarning, AChosenFileIsListedByItsName) {
+    const auto form_with = [](std::string path) {
+        ApplicationModal modal;
+        modal.application_name = "Helper Bot";
+        modal.title = "Send a log";
+        FileUploadField upload;
+        upload.header.label = "Log file";
+        upload.max_files = 2;
+        upload.size_text = "10 MB";
+        upload.files = {std::move(path)};
+        modal.fields.emplace_back(upload);
+        return modal;
+    };
+    const ui::Palette palette = ui::Palette::dark();
+    auto& gui = test::shared_gui();
+    const auto picture = [&](ApplicationModal modal) {
+        const auto draw = [&] {
+            ImGui::SetCursorScreenPos({24, 24});
+            modal_window(palette, modal, 400);
+        };
+        gui.frame(draw);
+        return gui.frame(draw, true);
+    };
+    const auto deep = picture(form_with("/home/someone/Downloads/crash reports/2026/session.log"));
+    const auto bare = picture(form_with("session.log"));
+    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "content_form_file.png";
+    ASSERT_TRUE(test_support::write_png(path.c_str(), 460, 420, deep.rgba.data(), static_cast<int>(deep.width()) * 4));
+    ASSERT_EQ(deep.rgba.size(), bare.rgba.size());
+    EXPECT_TRUE(deep.rgba == bare.rgba) << "the row shows \"session.log\" only";
 }
 
 }  // namespace
