@@ -365,19 +365,22 @@ TEST_F(ShellFrame, CtrlRKeepsEveryUnsentTextLeavesTheCallAndClosesTheSwitcher) {
     EXPECT_TRUE(connected);
 }
 
-// Keys whose window is not built yet reach the widgets; none leaves a state behind.
-TEST_F(ShellFrame, ShortcutsWithoutTheirWindowLeaveTheirKeysToTheWidgets) {
+// Ctrl+/ (or Ctrl+?) opens the shortcuts sheet, which takes the arrow keys
+// while it is open; the same keys close it and hand the arrows back.
+TEST_F(ShellFrame, CtrlSlashTogglesTheShortcutsSheetWhichHoldsTheArrowKeysWhileOpen) {
     app_->connect(discord::model::Id(7), "t");
-    const InputEvent keys[] = {ctrl(Key::slash), ctrl(Key::question)};
-    for (auto key : keys) {
+    const InputEvent arrow{.is_key = true, .key = Key::arrow_up, .pressed = true};
+    for (auto key : {ctrl(Key::slash), ctrl(Key::question)}) {
         SCOPED_TRACE(static_cast<int>(key.key));
-        EXPECT_FALSE(app_->take_shortcut(key));
-        key.pressed = false;
-        EXPECT_FALSE(app_->take_shortcut(key)) << "nor the release";
+        EXPECT_TRUE(app_->take_shortcut(key));
+        frame_at(0ms);
+        EXPECT_TRUE(app_->shortcuts_open());
+        EXPECT_TRUE(app_->take_shortcut(arrow)) << "the sheet's pads light with the arrows";
+        EXPECT_TRUE(app_->take_shortcut(key));
+        frame_at(0ms);
+        EXPECT_FALSE(app_->shortcuts_open());
+        EXPECT_FALSE(app_->take_shortcut(arrow)) << "closed, the arrows reach the widgets";
     }
-    frame_at(0ms);
-    EXPECT_FALSE(app_->shortcuts_open()) << "no overlay that nothing draws, eating the arrow keys";
-    EXPECT_FALSE(app_->take_shortcut({.is_key = true, .key = Key::arrow_up, .pressed = true}));
 }
 
 TEST_F(ShellFrame, CtrlCommaOpensTheSettingsWindowOnItsLastPage) {
@@ -570,7 +573,7 @@ TEST(LastCallFrames, ANormalRunNamesTheCallDemoModeWritesNothing) {
             kestrava::app::last_call_step(app, {.theme = theme, .view = view});
         };
         app.shell_layout().call =
-            kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true, .started = std::nullopt};
+            kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true, .started = std::nullopt, .stage = {}};
         frame();
         frame();
         const auto read = [&] {

@@ -55,11 +55,11 @@ std::size_t colours_in(const Window& window, float x0, float y0, float x1, float
 
 // The title bar's right end holds buttons: a press there is a click, not a
 // window move, while the rest of the strip still drags the window. Ctrl+/
-// opens nothing that would keep the keyboard, so typing reaches the
-// composer; Ctrl+R then reloads and the text is still there.
-TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndReloadKeepsTheText) {
+// opens the shortcuts sheet, which holds the keyboard until Ctrl+/ closes it;
+// then typing reaches the composer; Ctrl+R reloads and the text is still there.
+TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboardAndReloadKeepsTheText) {
     bool inbox_is_a_button = false, strip_drags = false, inbox_opened = false, typed = false;
-    bool reloaded = false, kept = false, overlay_stayed_shut = true;
+    bool reloaded = false, kept = false, sheet_opened = false, sheet_closed = false, sheet_held_typing = false;
     std::uint64_t session = 0;
     int inbox_x = 0, inbox_y = 16, reloaded_at = 0;
     window_test::run_in_channel("kestrava-shell-title", kGeneral, [&](Window& window, App& app, int frame) {
@@ -86,10 +86,23 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
             window_test::key(SDLK_SLASH, true, KMOD_LCTRL);
             window_test::key(SDLK_SLASH, false, KMOD_LCTRL);
             window_test::key(SDLK_LCTRL, false);
+            SDL_SetModState(KMOD_NONE);
         }
-        if (frame == 9) overlay_stayed_shut = !app.shortcuts_open();
-        if (frame == 10) window_test::type_like_a_person("half a thought");
-        if (frame > 10 && frame < 60 && !typed) {
+        if (frame == 9) {
+            sheet_opened = app.shortcuts_open();
+            window_test::key(SDLK_z, true);
+            window_test::key(SDLK_z, false);
+        }
+        if (frame == 10) {
+            sheet_held_typing = app.chat().message_actions.drafts[kGeneral].empty();
+            window_test::key(SDLK_SLASH, true, KMOD_LCTRL);
+            window_test::key(SDLK_SLASH, false, KMOD_LCTRL);
+            window_test::key(SDLK_LCTRL, false);
+            SDL_SetModState(KMOD_NONE);
+        }
+        if (frame == 12) sheet_closed = !app.shortcuts_open();
+        if (frame == 13) window_test::type_like_a_person("half a thought");
+        if (frame > 13 && frame < 60 && !typed) {
             typed = app.chat().message_actions.drafts[kGeneral] == "half a thought";
             if (!typed) return true;
             session = app.backend_session();
@@ -117,8 +130,10 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
     EXPECT_TRUE(inbox_is_a_button) << "the inbox button is not drag area";
     EXPECT_TRUE(strip_drags) << "the title's middle still moves the window";
     EXPECT_TRUE(inbox_opened) << "the press opened the inbox";
-    EXPECT_TRUE(overlay_stayed_shut);
-    EXPECT_TRUE(typed) << "after Ctrl+/ the typing reached the composer";
+    EXPECT_TRUE(sheet_opened) << "Ctrl+/ opens the shortcuts sheet";
+    EXPECT_TRUE(sheet_held_typing) << "keys under the open sheet do not reach the composer";
+    EXPECT_TRUE(sheet_closed) << "a second Ctrl+/ closes the sheet";
+    EXPECT_TRUE(typed) << "after the sheet closed the typing reached the composer";
     EXPECT_TRUE(reloaded);
     EXPECT_TRUE(kept) << "the unsent text survived the reload";
 }
