@@ -90,8 +90,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboard
         }
         if (frame == 9) {
             sheet_opened = app.shortcuts_open();
-            window_test::key(SDLK_z, true);
-            window_test::key(SDLK_z, false);
+            window_test::type_like_a_person("z");
         }
         if (frame == 10) {
             sheet_held_typing = app.chat().message_actions.drafts[kGeneral].empty();
