@@ -9,6 +9,7 @@
 
 #include "discord/fingerprint/fingerprint.hpp"
 #include "discord/http/server_base.hpp"
+#include "i18n/i18n.hpp"
 #include "login/web_engine.hpp"
 #include "util/log.hpp"
 
@@ -131,10 +132,11 @@ LoginPage::Outcome LoginPage::frame(const FrameInput& input, const Opener& open)
         login_log().info("login: login page destroyed");
     }
     if (input.signed_in_view) {
+        refused_ = false;
         if (park(input.now)) outcome.repaint_after = kParkedPageRepaint;
         return outcome;
     }
-    if (!input.demo || !input.rect) return outcome;
+    if (!input.demo || !input.rect || refused_) return outcome;
     if (!live_) {
         auto opened = open(*input.rect);
         if (!opened) {
@@ -152,6 +154,15 @@ LoginPage::Outcome LoginPage::frame(const FrameInput& input, const Opener& open)
     auto& queues = *live_->queues;
     while (auto link = queues.links.try_pop()) outcome.links.push_back(std::move(*link));
     while (auto note = queues.notes.try_pop()) outcome.note = std::move(*note);
+    if (auto address = queues.refused.try_pop()) {
+        login_log().warn("login: the login page was refused; closed");
+        park(input.now);
+        refused_ = true;
+        outcome.note = i18n::tr_args("Discord's login page can't be shown here: {address} isn't a secure (https) address.",
+                                     {{"address", login_view::web_origin(*address).value_or(webview::log_url(*address))}});
+        outcome.repaint_after = kParkedPageRepaint;
+        return outcome;
+    }
     if (auto token = queues.tokens.try_pop()) {
         park(input.now);
         outcome.token = std::move(*token);

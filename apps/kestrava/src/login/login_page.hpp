@@ -3,6 +3,8 @@
 // script in the page hands the token over the capability-guarded channel;
 // each frame places the view and drains its queues; once somebody is signed
 // in the page is hidden, blanked and destroyed on the first frame after 4 s.
+// A page the view refuses (the server's address isn't https) is closed the
+// same way, and the notice says why.
 
 #include <array>
 #include <chrono>
@@ -76,7 +78,7 @@ public:
     };
     struct Outcome {
         std::vector<std::string> links;
-        std::optional<std::string> note;   // the latest of the frame
+        std::optional<std::string> note;   // the latest of the frame, or why the page was closed
         std::optional<std::string> token;  // the page was parked for it
         std::optional<std::chrono::milliseconds> repaint_after;
     };
@@ -93,6 +95,9 @@ private:
     // Hides the live page, blanks it and keeps it until its time is up.
     bool park(Instant now);
 
+    // The view refused its own page: none is opened again until somebody
+    // has signed in and the login screen comes back.
+    bool refused_ = false;
     std::optional<login_view::LoginView> live_;
     std::optional<std::pair<login_view::LoginView, Instant>> parked_;
     std::optional<webview::Frame> placed_;

@@ -20,6 +20,12 @@ void send_link(std::string_view url, Queues& queues, const Effects& effects) {
     if (effects.repaint) effects.repaint();
 }
 
+// The service's own web host over anything but https.
+bool own_host_without_https(std::string_view url, std::string_view web_host) {
+    const auto parsed = webview::parse_url(url);
+    return parsed && webview::is_web_url(url) && webview::ascii_lower(parsed->encoded_host()) == web_host;
+}
+
 }  // namespace
 
 std::string make_capability() {
@@ -80,6 +86,11 @@ bool on_navigation(std::string_view url, std::string_view web_host, Queues& queu
             return true;
     } else if (url == "about:blank") {
         return true;
+    }
+    if (own_host_without_https(url, web_host)) {
+        // The login page itself: the view is closed for it.
+        view_log().warn("login page: refused {}: not https", webview::log_url(url));
+        queues.refused.push(std::string(url));
     }
     if (webview::is_web_url(url)) {
         view_log().info("login page: opening {} in the browser", webview::log_url(url));

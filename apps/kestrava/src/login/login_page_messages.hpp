@@ -22,11 +22,13 @@ std::string make_capability();
 // The script with every placeholder replaced by the capability.
 std::string prepare_script(std::string_view script, std::string_view capability);
 
-// The queues of one login view: a token (capacity 1), notes (16), links (8).
+// The queues of one login view: a token (capacity 1), notes (16), links (8),
+// and the page's own address when the view refused it (1).
 struct Queues {
     login::BoundedQueue<std::string> tokens{1};
     login::BoundedQueue<std::string> notes{16};
     login::BoundedQueue<std::string> links{8};
+    login::BoundedQueue<std::string> refused{1};
 };
 
 // What the handlers may do besides filling the queues.
@@ -51,7 +53,9 @@ private:
 };
 
 // Whether a navigation of the view may go ahead; a web address that may not
-// is handed to the link queue for the system browser.
+// is handed to the link queue for the system browser; one on the service's
+// own web host (not over https) is the login page refused, and goes to the
+// refused queue as well.
 bool on_navigation(std::string_view url, std::string_view web_host, Queues& queues, const Effects& effects);
 // A new window is never opened; a web address goes to the link queue.
 void on_new_window(std::string_view url, Queues& queues, const Effects& effects);

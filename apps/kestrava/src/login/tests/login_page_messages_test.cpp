@@ -89,6 +89,7 @@ TEST_F(LoginPageMessages, NavigationFilter) {
         const char* url;
         bool allowed;
         bool to_browser;
+        bool refused = false;  // the service's own host, not over https: the page is closed
     };
     const std::vector<Case> cases = {
         {"https://discord.com/login", true, false},
@@ -98,11 +99,15 @@ TEST_F(LoginPageMessages, NavigationFilter) {
         {"about:blank", true, false},
         {"mailto:help@example.com", false, false},
         {"https://support.example.com/?q=1", false, true},
-        {"http://discord.com/login", false, true},
+        {"http://discord.com/login", false, true, true},
+        {"http://DISCORD.com:8080/app", false, true, true},
+        {"http://discord.com.example/", false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(on_navigation(c.url, "discord.com", *queues, effects), c.allowed) << c.url;
         EXPECT_EQ(drain(queues->links), c.to_browser ? std::vector<std::string>{c.url} : std::vector<std::string>{})
+            << c.url;
+        EXPECT_EQ(drain(queues->refused), c.refused ? std::vector<std::string>{c.url} : std::vector<std::string>{})
             << c.url;
     }
     on_new_window("https://example.com/help", *queues, effects);

@@ -133,4 +133,35 @@ TEST(LoginScript, WebOriginOfABase) {
     EXPECT_EQ(kestrava::login_view::gateway_domain("chat.example"), "chat.example");
 }
 
+TEST(LoginPage, ARefusedPageIsClosedSaysWhyAndIsNotOpenedAgainUntilASignIn) {
+    const LoginPage::Instant t0{};
+    Pages pages;
+    LoginPage page;
+    page.frame(signed_out(t0), pages.opener());
+    ASSERT_TRUE(page.live());
+    page.queues()->links.push("http://127.0.0.1:8787/login");
+    page.queues()->refused.push("http://127.0.0.1:8787/login?x=1");
+
+    const auto outcome = page.frame(signed_out(t0 + 1s), pages.opener());
+    EXPECT_FALSE(page.live());
+    EXPECT_TRUE(page.parked()) << "hidden, blanked, destroyed later";
+    EXPECT_EQ(outcome.links, std::vector<std::string>{"http://127.0.0.1:8787/login"});
+    ASSERT_TRUE(outcome.note);
+    EXPECT_NE(outcome.note->find("http://127.0.0.1:8787 "), std::string::npos) << *outcome.note;
+    EXPECT_EQ(outcome.note->find("x=1"), std::string::npos);
+    EXPECT_EQ(outcome.repaint_after, kestrava::login::kParkedPageRepaint);
+
+    // The screen stays without a page: no view each frame.
+    page.frame(signed_out(t0 + 2s), pages.opener());
+    page.frame(signed_out(t0 + 6s), pages.opener());
+    EXPECT_EQ(pages.opened, 1);
+    EXPECT_FALSE(page.parked());
+
+    // Once somebody signed in and out again, the page is tried again.
+    page.frame(signed_in(t0 + 7s), pages.opener());
+    page.frame(signed_out(t0 + 8s), pages.opener());
+    EXPECT_EQ(pages.opened, 2);
+    EXPECT_TRUE(page.live());
+}
+
 }  // namespace

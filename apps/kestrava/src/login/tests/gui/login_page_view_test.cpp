@@ -147,4 +147,25 @@ TEST_F(LoginPageViewTest, TheSignInAnswersTokenIsHandedOverAndTheParkedPageIsDes
     EXPECT_TRUE(queues.expired()) << "the view's handlers outlived it";
 }
 
+TEST_F(LoginPageViewTest, APageOnPlainHttpIsClosedAndTheNoticeSaysWhy) {
+    // A custom server without TLS: the view refuses its own first address.
+    discord::server::set("http://127.0.0.1:9");
+    const LoginPage::Instant t0{};
+    page->frame(input(t0, false), opener());
+    ASSERT_TRUE(page->live());
+    std::optional<std::string> note;
+    for (int repaints = 1; !note && page->live() && signal->wait_for_repaints(repaints); ++repaints)
+        note = page->frame(input(t0 + 1s, false), opener()).note;
+    EXPECT_FALSE(page->live());
+    EXPECT_TRUE(page->parked());
+    ASSERT_TRUE(note);
+    EXPECT_NE(note->find("http://127.0.0.1:9 "), std::string::npos) << *note;
+    // Not opened again over the login screen.
+    page->frame(input(t0 + 6s, false), opener());
+    EXPECT_FALSE(page->live());
+    EXPECT_FALSE(page->parked());
+    drain_gtk();
+    EXPECT_TRUE(queues.expired()) << "the refused view is gone";
+}
+
 }  // namespace
