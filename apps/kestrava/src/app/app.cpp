@@ -261,7 +261,8 @@ login::ShellHooks App::login_hooks() {
             .mark_failed = [this](Id channel, std::string_view nonce) { mark_message_failed(channel, nonce); },
             .add_server_cancelled = [this] {
                 if (overlays_.add_server) overlays_.add_server->busy = false;
-            }};
+            },
+            .login_in_use = [this] { return !token_.empty(); }};
 }
 
 void App::reset_session() {

@@ -14,6 +14,8 @@ spdlog::logger& log() {
     return *logger;
 }
 
+bool in_use(const ShellHooks& hooks) { return hooks.login_in_use && hooks.login_in_use(); }
+
 }  // namespace
 
 LoginState::LoginState(std::optional<std::filesystem::path> data_dir, accounts::CredentialStore& credentials,
@@ -59,7 +61,8 @@ void LoginState::switch_account(accounts::Id id, const ShellHooks& hooks) {
     if (!token) {
         // Missing, or issued by another server: it is never sent here.
         notice = kMissingTokenNotice;
-        adding_account = true;
+        // Adding it beside the login in use; without one the screen is simply the login screen.
+        adding_account = in_use(hooks);
         hooks.show_signed_in(false);
         return;
     }
@@ -81,13 +84,11 @@ void LoginState::remove_account(accounts::Id id, const ShellHooks& hooks) {
 
 void LoginState::apply(const ScreenOutcome& outcome, const ShellHooks& hooks) {
     if (outcome.close_banner) {
-        if (adding_account) {
-            adding_account = false;
-            notice.reset();
-            hooks.show_signed_in(true);
-        } else {
-            notice.reset();
-        }
+        // Back to the login in use; signed out, the login screen stays.
+        const bool back = adding_account && in_use(hooks);
+        adding_account = false;
+        notice.reset();
+        if (back) hooks.show_signed_in(true);
     }
     if (outcome.submit) form.submit(data_dir_, hooks.repaint);
     if (outcome.pick) switch_account(*outcome.pick, hooks);

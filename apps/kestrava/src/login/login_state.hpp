@@ -37,6 +37,8 @@ struct ShellHooks {
     std::function<void(accounts::Id channel, std::string_view nonce)> mark_failed{};
     // A server join or creation's captcha was cancelled: its dialog can be used again.
     std::function<void()> add_server_cancelled{};
+    // Whether a login is in use (the signed-in view can be shown again).
+    std::function<bool()> login_in_use{};
 };
 
 // The login screen's choice in one frame.

@@ -27,11 +27,13 @@ struct Shell {
     std::vector<std::pair<std::optional<Id>, std::string>> connected;
     std::vector<std::string> logged_out;
     std::optional<bool> signed_in;
+    bool login_in_use = true;
     kestrava::login::ShellHooks hooks() {
         return {.connect = [this](std::optional<Id> id, std::string token) { connected.emplace_back(id, token); },
                 .logout_token = [this](std::string token) { logged_out.push_back(token); },
                 .show_signed_in = [this](bool on) { signed_in = on; },
-                .repaint = {}};
+                .repaint = {},
+                .login_in_use = [this] { return login_in_use; }};
     }
 };
 
@@ -108,6 +110,31 @@ TEST_F(LoginStateTest, SwitchingSendsATokenOnlyToItsOwnServer) {
     state.remove_account(Id(2), shell.hooks());
     EXPECT_EQ(shell.logged_out, std::vector<std::string>{"token-of-b"});
     EXPECT_EQ(state.saved.list.size(), 0u);
+}
+
+TEST_F(LoginStateTest, SignedOutAPickedAccountWithoutItsTokenLeavesTheLoginScreenUp) {
+    Saved saved;
+    saved.list = {Account{.id = Id(1), .username = "a"}};
+    LoginState state(dir.path(), store, saved);
+    shell.login_in_use = false;
+
+    state.apply(ScreenOutcome{.pick = Id(1)}, shell.hooks());
+    EXPECT_TRUE(shell.connected.empty());
+    EXPECT_EQ(shell.signed_in, false);
+    EXPECT_FALSE(state.adding_account) << "nothing to go back to";
+    EXPECT_EQ(state.notice, kestrava::login::kMissingTokenNotice);
+
+    // Closing the notice leaves the login screen, not an empty client.
+    state.apply(ScreenOutcome{.close_banner = true}, shell.hooks());
+    EXPECT_EQ(shell.signed_in, false);
+    EXPECT_FALSE(state.notice);
+    EXPECT_FALSE(state.adding_account);
+
+    // Adding an account while signed out (an earlier login ended meanwhile): closing stays here too.
+    state.adding_account = true;
+    state.apply(ScreenOutcome{.close_banner = true}, shell.hooks());
+    EXPECT_EQ(shell.signed_in, false);
+    EXPECT_FALSE(state.adding_account);
 }
 
 }  // namespace
