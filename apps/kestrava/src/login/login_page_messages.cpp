@@ -88,11 +88,10 @@ bool on_navigation(std::string_view url, std::string_view web_host, Queues& queu
         return true;
     }
     if (own_host_without_https(url, web_host)) {
-        // The login page itself: the view is closed for it.
+        // The login page itself, not a link of it: the view is closed for it.
         view_log().warn("login page: refused {}: not https", webview::log_url(url));
-        queues.refused.push(std::string(url));
-    }
-    if (webview::is_web_url(url)) {
+        if (queues.refused.push(std::string(url)) && effects.repaint) effects.repaint();
+    } else if (webview::is_web_url(url)) {
         view_log().info("login page: opening {} in the browser", webview::log_url(url));
         send_link(url, queues, effects);
     } else {

@@ -53,9 +53,9 @@ private:
 };
 
 // Whether a navigation of the view may go ahead; a web address that may not
-// is handed to the link queue for the system browser; one on the service's
-// own web host (not over https) is the login page refused, and goes to the
-// refused queue as well.
+// is handed to the link queue for the system browser, except one on the
+// service's own web host (not over https): that is the login page refused,
+// and goes to the refused queue instead.
 bool on_navigation(std::string_view url, std::string_view web_host, Queues& queues, const Effects& effects);
 // A new window is never opened; a web address goes to the link queue.
 void on_new_window(std::string_view url, Queues& queues, const Effects& effects);

@@ -99,8 +99,8 @@ TEST_F(LoginPageMessages, NavigationFilter) {
         {"about:blank", true, false},
         {"mailto:help@example.com", false, false},
         {"https://support.example.com/?q=1", false, true},
-        {"http://discord.com/login", false, true, true},
-        {"http://DISCORD.com:8080/app", false, true, true},
+        {"http://discord.com/login", false, false, true},
+        {"http://DISCORD.com:8080/app", false, false, true},
         {"http://discord.com.example/", false, true},
     };
     for (const auto& c : cases) {

@@ -139,13 +139,13 @@ TEST(LoginPage, ARefusedPageIsClosedSaysWhyAndIsNotOpenedAgainUntilASignIn) {
     LoginPage page;
     page.frame(signed_out(t0), pages.opener());
     ASSERT_TRUE(page.live());
-    page.queues()->links.push("http://127.0.0.1:8787/login");
+    page.queues()->links.push("https://help.example/");
     page.queues()->refused.push("http://127.0.0.1:8787/login?x=1");
 
     const auto outcome = page.frame(signed_out(t0 + 1s), pages.opener());
     EXPECT_FALSE(page.live());
     EXPECT_TRUE(page.parked()) << "hidden, blanked, destroyed later";
-    EXPECT_EQ(outcome.links, std::vector<std::string>{"http://127.0.0.1:8787/login"});
+    EXPECT_EQ(outcome.links, std::vector<std::string>{"https://help.example/"});
     ASSERT_TRUE(outcome.note);
     EXPECT_NE(outcome.note->find("http://127.0.0.1:8787 "), std::string::npos) << *outcome.note;
     EXPECT_EQ(outcome.note->find("x=1"), std::string::npos);
