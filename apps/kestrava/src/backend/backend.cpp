@@ -35,6 +35,7 @@
 #include "backend/theme_fetch.hpp"
 #include "backend/voice_callbacks.hpp"
 #include "discord/http/transport.hpp"
+#include "i18n/client_locale.hpp"
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
 #include "util/named_thread.hpp"
@@ -356,6 +357,8 @@ BackendEnds start_with_loop(std::shared_ptr<RepaintRequester> repaint, LoopBody 
 }
 
 BackendEnds start(std::shared_ptr<RepaintRequester> repaint, BackendOptions options) {
+    // The system's languages and time zone (or the login page's), before the first request.
+    browser_locale::init_identity();
     return start_with_loop(std::move(repaint), [options = std::move(options)](std::shared_ptr<CommandQueue> commands,
                                                                               EventSink sink) {
         return run(std::move(commands), std::move(sink), options);
