@@ -127,14 +127,9 @@ SwitchOutcome switch_submenu(const style::Theme& theme, const std::vector<accoun
         const ui::Response r = ui::allocate({202.0f, 40.0f}, ui::Sense::click);
         ImGui::PopID();
         if (r.hovered) draw.AddRectFilled(r.min, r.max, ui::imgui(kHoverFill), 4.0f);
-        discord::model::User user;
-        user.id = account.id;
-        user.username = account.username;
-        user.global_name = account.global_name;
-        user.avatar = account.avatar;
         const std::string& name = discord::model::display_name(account);
         const float y = r.center().y;
-        ui::avatar(draw, {r.min.x + 8, y - 12}, {r.min.x + 32, y + 12}, user.avatar_or_default(64), name);
+        ui::avatar(draw, {r.min.x + 8, y - 12}, {r.min.x + 32, y + 12}, accounts::avatar_url(account, 64), name);
         const ImVec4 text = ui::paint_text(draw, {r.min.x + 40, y}, ui::Align2::left_center(), account.username,
                                            ui::default_font(14.0f), theme.header_primary);
         if (active == account.id) {

@@ -181,8 +181,9 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     : commands_(std::move(commands)),
       events_(std::move(events)),
       options_(std::move(options)),
-      login_(options_.data_dir,
-             options_.credentials ? *options_.credentials : accounts::no_credential_store(),
+      // A demo run leaves the saved accounts, their tokens and the server file alone.
+      login_(options_.demo ? std::nullopt : options_.data_dir,
+             options_.credentials && !options_.demo ? *options_.credentials : accounts::no_credential_store(),
              std::move(options_.saved_accounts)),
       link_guard_(options_.browser),
       home_(std::make_shared<home::HomeState>()) {

@@ -83,6 +83,15 @@ std::expected<Saved, std::string> from_text(std::string_view text) {
     return persistence::read_file_value<Saved>(text);
 }
 
+std::string avatar_url(const Account& account, std::uint32_t size) {
+    discord::model::User user;
+    user.id = account.id;
+    user.username = account.username;
+    user.global_name = account.global_name;
+    user.avatar = account.avatar;
+    return user.avatar_or_default(size);
+}
+
 std::string entry_name(Id id) { return std::string(kLegacyEntry) + ":" + id.to_string(); }
 
 Accounts::Accounts(std::optional<fs::path> data_dir, CredentialStore& credentials)

@@ -3,6 +3,7 @@
 // (the list and the active one), one token per account in the credential
 // store, and the account's folders. Nothing here touches the network.
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -39,6 +40,9 @@ struct Saved {
 // which also takes the array forms and numeric ids; any fault is an error.
 std::string to_text(const Saved& saved);
 std::expected<Saved, std::string> from_text(std::string_view text);
+
+// The account's avatar image at `size` pixels: its own, or the default one of its id.
+std::string avatar_url(const Account& account, std::uint32_t size);
 
 // "discord-token:<id>".
 std::string entry_name(Id id);

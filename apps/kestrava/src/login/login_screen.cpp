@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "login/draw_text.hpp"
 #include "login/form_view.hpp"
+#include "ui/avatar.hpp"
 #include "ui/flow.hpp"
 #include "ui/tooltip.hpp"
 
@@ -133,16 +134,11 @@ std::vector<accounts::Account> other_accounts(const accounts::Saved& saved) {
     return others;
 }
 
-void avatar(ImVec2 centre, float size, const accounts::Account& account, const Palette& palette) {
-    auto& list = *ImGui::GetWindowDrawList();
-    // One of five colours by id, as default avatars go.
-    static constexpr ImU32 colours[] = {rgb(88, 101, 242), rgb(117, 126, 138), rgb(59, 165, 92), rgb(250, 166, 26),
-                                        rgb(237, 66, 69)};
-    list.AddCircleFilled(centre, size / 2, colours[(account.id.get() >> 22) % 5], 32);
-    const std::string& name = discord::model::display_name(account);
-    if (name.empty()) return;
-    const std::string initial(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
-    draw_text_centred(list, centre, initial, size * 0.45f, palette.header_primary);
+void avatar(ImVec2 centre, float size, const accounts::Account& account) {
+    const float half = size / 2;
+    ui::avatar(*ImGui::GetWindowDrawList(), {centre.x - half, centre.y - half}, {centre.x + half, centre.y + half},
+               accounts::avatar_url(account, static_cast<std::uint32_t>(size * 2)),
+               discord::model::display_name(account));
 }
 
 AccountAction saved_accounts(const Palette& palette, const std::vector<accounts::Account>& list, bool busy) {
@@ -160,20 +156,22 @@ AccountAction saved_accounts(const Palette& palette, const std::vector<accounts:
             const ImVec2 top = ImGui::GetCursorScreenPos();
             const ImVec2 bottom{top.x + width, top.y + 48};
             const ImVec2 remove_centre{bottom.x - 20, top.y + 24};
+            // The row first, overlapped by the × after it: the × takes the
+            // pointer and the click where the two meet.
+            const bool row_clicked = ImGui::InvisibleButton("##row", {width, 48});
+            ImGui::SetItemAllowOverlap();
+            const bool row_pointed = ImGui::IsItemHovered();
             ImGui::SetCursorScreenPos({remove_centre.x - 14, remove_centre.y - 14});
             const bool remove_clicked = ImGui::InvisibleButton("##remove", {28, 28});
             const bool remove_hovered = ImGui::IsItemHovered();
+            const bool row_hovered = row_pointed && !remove_hovered;
             if (remove_hovered) ui::tooltip_text(i18n::verbatim("Remover esta conta do computador"));
-            ImGui::SetCursorScreenPos(top);
-            ImGui::SetItemAllowOverlap();
-            const bool row_clicked = ImGui::InvisibleButton("##row", {width, 48});
-            const bool row_hovered = ImGui::IsItemHovered() && !remove_hovered;
             if (row_hovered) {
                 draw.AddRectFilled(top, bottom, palette.bg_hover, 8);
                 ui::tooltip_text(i18n::verbatim("Entrar com esta conta"));
             }
             if ((row_hovered || remove_hovered) && !busy) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-            avatar({top.x + 24, top.y + 24}, 32, account, palette);
+            avatar({top.x + 24, top.y + 24}, 32, account);
             const std::string& name = discord::model::display_name(account);
             const float name_height = text_size("A", 14).y, user_height = text_size("A", 12).y;
             draw_text(draw, {top.x + 50, top.y + 24 - 8 - name_height / 2}, name, 14, palette.header_primary);
@@ -213,18 +211,20 @@ void screen(LoginState& state, const ShellHooks& hooks, const Palette& palette, 
     // A child window as wide as the panel whose padding leaves the column's
     // width for its content: what the column lays out fills exactly that.
     ImGui::SetCursorScreenPos({min.x, top});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {(panel_width - width) / 2, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {(panel_width - width) / 2, 0});
     ImGui::BeginChild("##kestrava_login_column", {panel_width, std::max(max.y - top, 1.0f)}, false,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                           ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
                           ImGuiWindowFlags_AlwaysUseWindowPadding);
+    // The padding is the child's alone: the rows' tooltips keep their own.
+    ImGui::PopStyleVar();
     ImGui::PushItemWidth(width);
     card_column(state, palette, outcome);
     ImGui::PopItemWidth();
     const float measured = ImGui::GetCursorScreenPos().y - top;
     ImGui::EndChild();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar();
     if (std::fabs(measured - state.column_height) > 0.5f) {
         // Centred on the new height from the next frame on.
         state.column_height = measured;

@@ -33,8 +33,8 @@ struct AccountAction {
 };
 AccountAction saved_accounts(const Palette& palette, const std::vector<accounts::Account>& list, bool busy);
 
-// A round avatar with the name's first letter (the image loader takes over
-// once it exists).
-void avatar(ImVec2 centre, float size, const accounts::Account& account, const Palette& palette);
+// The account's round avatar, `size` points across around `centre`: its
+// image at twice that size, the default one of its id without a hash.
+void avatar(ImVec2 centre, float size, const accounts::Account& account);
 
 }  // namespace kestrava::login

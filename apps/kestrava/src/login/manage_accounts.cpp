@@ -38,20 +38,23 @@ void account_row(const Palette& palette, const accounts::Account& account, bool 
     const ImVec2 bottom{top.x + 432, top.y + 64};
     const ImVec2 more{bottom.x - 36, top.y + 32};
     ImGui::PushID(static_cast<int>(account.id.get() ^ (account.id.get() >> 32)));
+    // The row first, overlapped by its "more" button after it: the button
+    // takes the pointer and the click where the two meet.
+    ImGui::SetCursorScreenPos(top);
+    const bool row_clicked = ImGui::InvisibleButton("##row", {432, 64});
+    ImGui::SetItemAllowOverlap();
+    const bool row_pointed = ImGui::IsItemHovered();
     ImGui::SetCursorScreenPos({more.x - 20, more.y - 20});
     const bool more_clicked = ImGui::InvisibleButton("##more", {40, 40});
     const bool more_hovered = hovered_hand();
-    ImGui::SetCursorScreenPos(top);
-    ImGui::SetItemAllowOverlap();
-    const bool row_clicked = ImGui::InvisibleButton("##row", {432, 64});
-    const bool row_hovered = ImGui::IsItemHovered() && !more_hovered;
+    const bool row_hovered = row_pointed && !more_hovered;
     ImGui::PopID();
 
     if (row_hovered && !active) {
         list.AddRectFilled(top, bottom, premultiplied(9, 9, 8, 15), 8);
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     }
-    avatar({top.x + 36, top.y + 32}, 40, account, palette);
+    avatar({top.x + 36, top.y + 32}, 40, account);
     const float name_height = text_size("A", 16).y;
     if (active) {
         draw_text(list, {top.x + 64, top.y + 32 - 9 - name_height / 2}, account.username, 16, palette.header_primary);
