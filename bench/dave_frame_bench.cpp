@@ -1,8 +1,11 @@
 // Every 20 ms a call encrypts one Opus frame and decrypts one per speaker, so
 // DAVE's frame path is a hot path of the media loop.
-// Budget: DAVE encrypt + decrypt of a 20 ms Opus frame at most 2 times
-// OpenSSL's AES-128-GCM seal + open of the same bytes, both timed in the same
-// iterations (BM_DaveOpusAgainstAesGcm's dave_to_aes_gcm at most 2).
+// Budget: DAVE encrypt + decrypt of a 20 ms Opus frame at most 1.2 times
+// OpenSSL's bare AES-128-GCM seal + open of the same bytes under one scheduled
+// key, a fresh nonce each; both write into buffers made once, and both are
+// timed alternately in the same iterations (BM_DaveOpusAgainstAesGcm's
+// dave_to_aes_gcm at most 1.2). Printed beside it: the same frames through the
+// calls that return a new buffer each (dave_new_buffers_to_aes_gcm).
 // Also printed: the time to process a Welcome into a 128-member group
 // (BM_Welcome128), the largest group a call allows.
 #include <benchmark/benchmark.h>
@@ -31,26 +34,36 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The reference: one seal and one open with OpenSSL's EVP interface.
+// The reference: one seal and one open with OpenSSL's EVP interface, each
+// context keyed once; a message sets only its nonce.
 struct AesGcmReference {
     unsigned char key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     unsigned char iv[12] = {};
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~AesGcmReference() { EVP_CIPHER_CTX_free(ctx); }
+    EVP_CIPHER_CTX* seal = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX* open = EVP_CIPHER_CTX_new();
+    AesGcmReference() {
+        if (EVP_EncryptInit_ex(seal, EVP_aes_128_gcm(), nullptr, key, nullptr) != 1 ||
+            EVP_DecryptInit_ex(open, EVP_aes_128_gcm(), nullptr, key, nullptr) != 1)
+            throw std::runtime_error("reference key");
+    }
+    ~AesGcmReference() {
+        EVP_CIPHER_CTX_free(seal);
+        EVP_CIPHER_CTX_free(open);
+    }
 
     bool round_trip(const std::vector<unsigned char>& plain, std::vector<unsigned char>& sealed,
                     std::vector<unsigned char>& opened) {
         int n = 0;
         unsigned char tag[16];
         ++iv[11];
-        EVP_EncryptInit_ex(ctx, EVP_aes_128_gcm(), nullptr, key, iv);
-        EVP_EncryptUpdate(ctx, sealed.data(), &n, plain.data(), static_cast<int>(plain.size()));
-        EVP_EncryptFinal_ex(ctx, sealed.data() + n, &n);
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, 16, tag);
-        EVP_DecryptInit_ex(ctx, EVP_aes_128_gcm(), nullptr, key, iv);
-        EVP_DecryptUpdate(ctx, opened.data(), &n, sealed.data(), static_cast<int>(plain.size()));
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, 16, tag);
-        return EVP_DecryptFinal_ex(ctx, opened.data() + n, &n) == 1;
+        EVP_EncryptInit_ex(seal, nullptr, nullptr, nullptr, iv);
+        EVP_EncryptUpdate(seal, sealed.data(), &n, plain.data(), static_cast<int>(plain.size()));
+        EVP_EncryptFinal_ex(seal, sealed.data() + n, &n);
+        EVP_CIPHER_CTX_ctrl(seal, EVP_CTRL_GCM_GET_TAG, 16, tag);
+        EVP_DecryptInit_ex(open, nullptr, nullptr, nullptr, iv);
+        EVP_DecryptUpdate(open, opened.data(), &n, sealed.data(), static_cast<int>(plain.size()));
+        EVP_CIPHER_CTX_ctrl(open, EVP_CTRL_GCM_SET_TAG, 16, tag);
+        return EVP_DecryptFinal_ex(open, opened.data() + n, &n) == 1;
     }
 };
 
@@ -62,30 +75,47 @@ void BM_DaveOpusAgainstAesGcm(benchmark::State& state) {
     decryptor.add_ratchet(vd::sender_key_ratchet_from_base(vd::Bytes(16, 3)), Clock::now());
     AesGcmReference reference;
     std::vector<unsigned char> sealed(kOpusFrameBytes), opened(kOpusFrameBytes);
-    std::vector<double> dave_us, aes_us, ratios;
+    std::vector<std::uint8_t> dave_sealed, dave_opened;
+    std::vector<double> new_buffers_us, dave_us, aes_us, new_buffers_ratios, ratios;
+    const auto per_frame = [](Clock::time_point start) {
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kFramesPerSample;
+    };
     for (auto _ : state) {
+        const auto at = Clock::now();
         auto start = Clock::now();
         for (int i = 0; i < kFramesPerSample; ++i) {
             auto out = encryptor.encrypt(vd::Codec::opus, frame);
-            auto back = decryptor.decrypt(*out, start);
+            auto back = decryptor.decrypt(*out, at);
             if (!back) throw std::runtime_error("DAVE frame did not decrypt");
             benchmark::DoNotOptimize(back->data());
         }
-        const double dave = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kFramesPerSample;
+        const double new_buffers = per_frame(start);
         start = Clock::now();
         for (int i = 0; i < kFramesPerSample; ++i) {
             if (!reference.round_trip(frame, sealed, opened)) throw std::runtime_error("reference failed");
             benchmark::DoNotOptimize(opened.data());
         }
-        const double aes = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kFramesPerSample;
+        const double aes = per_frame(start);
+        start = Clock::now();
+        for (int i = 0; i < kFramesPerSample; ++i) {
+            if (!encryptor.encrypt_into(vd::Codec::opus, frame, dave_sealed) ||
+                !decryptor.decrypt_into(dave_sealed, at, dave_opened))
+                throw std::runtime_error("DAVE frame did not decrypt");
+            benchmark::DoNotOptimize(dave_opened.data());
+        }
+        const double dave = per_frame(start);
+        new_buffers_us.push_back(new_buffers);
         dave_us.push_back(dave);
         aes_us.push_back(aes);
+        new_buffers_ratios.push_back(new_buffers / aes);
         ratios.push_back(dave / aes);
     }
     state.counters["dave_us_per_frame"] = median(dave_us);
+    state.counters["dave_new_buffers_us_per_frame"] = median(new_buffers_us);
     state.counters["aes_gcm_us_per_frame"] = median(aes_us);
     state.counters["dave_to_aes_gcm"] = median(ratios);
-    state.SetLabel("budget: dave_to_aes_gcm <= 2");
+    state.counters["dave_new_buffers_to_aes_gcm"] = median(new_buffers_ratios);
+    state.SetLabel(median(ratios) <= 1.2 ? "budget: dave_to_aes_gcm <= 1.2: ok" : "budget: dave_to_aes_gcm <= 1.2: OVER");
 }
 BENCHMARK(BM_DaveOpusAgainstAesGcm)->Unit(benchmark::kMillisecond)->Iterations(41);
 

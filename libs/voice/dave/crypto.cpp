@@ -9,6 +9,7 @@
 #include <openssl/param_build.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace voice::dave {
@@ -131,6 +132,63 @@ bool aes_gcm_open_detached(ByteView key, ByteView nonce, ByteView aad, ByteView 
     std::copy(tag.begin(), tag.end(), tag_copy);
     return EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(tag.size()), tag_copy) == 1 &&
            EVP_DecryptFinal_ex(ctx.get(), plain_out + cipher.size(), &length) == 1;
+}
+
+AesGcmKey::AesGcmKey(ByteView key, Direction direction) : ctx_(EVP_CIPHER_CTX_new()) {
+    const int encrypt = direction == Direction::seal ? 1 : 0;
+    // GCM's default nonce is the 12 bytes used here.
+    if (!ctx_ || key.size() != kAeadKeySize ||
+        EVP_CipherInit_ex(ctx_, EVP_aes_128_gcm(), nullptr, key.data(), nullptr, encrypt) != 1 ||
+        EVP_CIPHER_CTX_get_iv_length(ctx_) != static_cast<int>(kAeadNonceSize)) {
+        EVP_CIPHER_CTX_free(ctx_);
+        crypto_failure("AES-GCM key");
+    }
+}
+
+AesGcmKey::~AesGcmKey() { EVP_CIPHER_CTX_free(ctx_); }
+
+AesGcmKey& AesGcmKey::operator=(AesGcmKey&& other) noexcept {
+    if (this != &other) {
+        EVP_CIPHER_CTX_free(ctx_);
+        ctx_ = std::exchange(other.ctx_, nullptr);
+    }
+    return *this;
+}
+
+void AesGcmKey::start(const std::uint8_t* nonce) {
+    if (EVP_CipherInit_ex(ctx_, nullptr, nullptr, nullptr, nonce, -1) != 1) crypto_failure("AES-GCM nonce");
+}
+
+void AesGcmKey::add_data(ByteView data) {
+    int length = 0;
+    if (!data.empty() && EVP_CipherUpdate(ctx_, nullptr, &length, data.data(), static_cast<int>(data.size())) != 1)
+        crypto_failure("AES-GCM additional data");
+}
+
+void AesGcmKey::text(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
+    int length = 0;
+    if (size > 0 && EVP_CipherUpdate(ctx_, out, &length, in, static_cast<int>(size)) != 1)
+        crypto_failure("AES-GCM text");
+}
+
+void AesGcmKey::seal_tag(std::uint8_t* tag_out, std::size_t tag_size) {
+    int length = 0;
+    std::uint8_t none[1];
+    // OpenSSL hands out the tag's first tag_size bytes.
+    if (tag_size < 4 || tag_size > kAeadTagSize || EVP_CipherFinal_ex(ctx_, none, &length) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx_, EVP_CTRL_GCM_GET_TAG, static_cast<int>(tag_size), tag_out) != 1)
+        crypto_failure("AES-GCM seal");
+}
+
+bool AesGcmKey::open_tag(ByteView tag) {
+    if (tag.size() < 4 || tag.size() > kAeadTagSize) return false;
+    // OpenSSL compares as many tag bytes as it is given: truncated tags need no
+    // extra step. It only reads the tag, though its control call is not const.
+    int length = 0;
+    std::uint8_t none[1];
+    return EVP_CIPHER_CTX_ctrl(ctx_, EVP_CTRL_GCM_SET_TAG, static_cast<int>(tag.size()),
+                               const_cast<std::uint8_t*>(tag.data())) == 1 &&
+           EVP_CipherFinal_ex(ctx_, none, &length) == 1;
 }
 
 Bytes aes_gcm_seal(ByteView key, ByteView nonce, ByteView aad, ByteView plain) {

@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 typedef struct evp_pkey_st EVP_PKEY;
+typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
 
 namespace voice::dave {
 
@@ -34,6 +36,30 @@ void aes_gcm_seal_detached(ByteView key, ByteView nonce, ByteView aad, ByteView 
                            std::uint8_t* cipher_out, std::uint8_t* tag_out, std::size_t tag_size);
 bool aes_gcm_open_detached(ByteView key, ByteView nonce, ByteView aad, ByteView cipher, ByteView tag,
                            std::uint8_t* plain_out);
+
+// AES-128-GCM under one key, its schedule set up once: a media key serves many
+// frames, each under its own nonce. One message at a time: start, the
+// additional data in pieces, the text in pieces (in place allowed), then the
+// tag. Freeing it zeroes the key schedule.
+class AesGcmKey {
+public:
+    enum class Direction : std::uint8_t { seal, open };
+    AesGcmKey(ByteView key, Direction direction);
+    ~AesGcmKey();
+    AesGcmKey(AesGcmKey&& other) noexcept : ctx_(std::exchange(other.ctx_, nullptr)) {}
+    AesGcmKey& operator=(AesGcmKey&& other) noexcept;
+
+    void start(const std::uint8_t* nonce);  // kAeadNonceSize bytes
+    void add_data(ByteView data);
+    void text(const std::uint8_t* in, std::size_t size, std::uint8_t* out);
+    // Sealing: the first tag_size (4..16) bytes of the tag.
+    void seal_tag(std::uint8_t* tag_out, std::size_t tag_size);
+    // Opening: whether the (possibly truncated) tag matches.
+    bool open_tag(ByteView tag);
+
+private:
+    EVP_CIPHER_CTX* ctx_;
+};
 
 // A P-256 key pair (or a public key alone) usable for both ECDH and ECDSA.
 // Copies share the immutable OpenSSL key.

@@ -10,11 +10,12 @@
 #include "voice/dave/crypto.hpp"
 #include "voice/dave/mls/key_schedule.hpp"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <expected>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace voice::dave {
@@ -57,33 +58,61 @@ struct FrameLayout {
 };
 FrameLayout layout_frame(Codec codec, ByteView frame);
 
+// The frame trailer's fields, for callers that only need to look (and the fuzzer).
+struct FrameTrailer {
+    std::size_t body_size = 0;
+    ByteView tag;
+    std::uint32_t truncated_nonce = 0;
+    std::vector<ClearRange> clear;
+};
+std::optional<FrameTrailer> parse_trailer(ByteView frame);
+// The same into `out`, whose range list is reused.
+bool parse_trailer_into(ByteView frame, FrameTrailer& out);
+
+// Why a frame was not sealed.
+enum class SealFailure : std::uint8_t {
+    no_key,
+    keys_spent,        // every nonce of this key was used
+    trailer_overflow,  // more clear ranges than a trailer's size byte can describe
+    start_codes,       // every retry left a start code in the ciphertext
+};
+
 // Encrypts one sender's frames; the nonce never repeats within a key ratchet.
 class FrameEncryptor {
 public:
     void set_ratchet(mls::HashRatchet ratchet);
     bool has_key() const { return ratchet_.has_value(); }
-    // Nothing when no key is installed or the nonces of this key are spent.
-    std::optional<std::vector<std::uint8_t>> encrypt(Codec codec, ByteView frame);
+    // Seals into `out`, whose buffer is reused: no allocation once it is large enough.
+    std::expected<void, SealFailure> encrypt_into(Codec codec, ByteView frame, std::vector<std::uint8_t>& out);
+    std::expected<std::vector<std::uint8_t>, SealFailure> encrypt(Codec codec, ByteView frame);
 
 private:
     std::optional<mls::HashRatchet> ratchet_;
     std::uint64_t next_nonce_ = 0;  // 32 bits used; beyond that the key is spent
     std::uint32_t key_generation_ = UINT32_MAX;
-    Bytes key_;
+    std::optional<AesGcmKey> cipher_;
+    FrameLayout layout_;  // H.264 frames are laid out here, reused
 };
 
-// Decrypts one sender's frames with the key ratchets of the current and,
-// for a retention period after a transition, the previous epochs.
+// Decrypts one sender's frames with the key ratchets of the current and the
+// previous epochs. An epoch's keys outlive the transition that replaced them:
+// until it executes (senders switch keys then), bounded by kTransitionWait
+// after the commit, and kRetention after it for frames in flight.
 class FrameDecryptor {
 public:
     static constexpr std::chrono::seconds kRetention{10};
+    static constexpr std::chrono::seconds kTransitionWait{60};
     static constexpr std::uint32_t kMaxGenerationGap = 250;
     static constexpr std::uint32_t kReplayWindow = 1024;
 
-    // Installs the new epoch's ratchet; older ones expire `kRetention` after `now`.
+    // Installs the new epoch's ratchet (a commit or welcome arrived at `now`).
     void add_ratchet(mls::HashRatchet ratchet, Clock::time_point now);
+    // The transition to the newest epoch executed: older keys serve in-flight frames for kRetention.
+    void transition_executed(Clock::time_point now);
     // The sender left the group: its keys serve in-flight frames for the retention period only.
     void retire(Clock::time_point now);
+    // Opens into `out`, whose buffer is reused.
+    bool decrypt_into(ByteView frame, Clock::time_point now, std::vector<std::uint8_t>& out);
     std::optional<std::vector<std::uint8_t>> decrypt(ByteView frame, Clock::time_point now);
     std::size_t ratchet_count() const { return ratchets_.size(); }
     // Drops (and so zeroes) the keys whose retention has ended.
@@ -91,28 +120,26 @@ public:
 
 private:
     struct Epoch {
+        explicit Epoch(mls::HashRatchet r) : ratchet(std::move(r)) {}
         mls::HashRatchet ratchet;
         std::optional<Clock::time_point> expires;
+        bool until_transition = false;  // replaced by a transition that has not executed yet
         std::uint64_t newest_nonce = 0;
         bool any = false;
-        std::set<std::uint64_t> seen;  // within the replay window below newest_nonce
+        // Bit n % kReplayWindow: nonce n of the window below newest_nonce was opened.
+        std::array<std::uint64_t, kReplayWindow / 64> seen{};
         std::uint32_t oldest_generation = 0;
+        std::optional<AesGcmKey> cipher;  // the key of cipher_generation, scheduled once
+        std::uint32_t cipher_generation = 0;
     };
-    std::optional<std::vector<std::uint8_t>> try_epoch(Epoch& epoch, ByteView body, ByteView tag,
-                                                       std::uint32_t truncated_nonce,
-                                                       const std::vector<ClearRange>& clear);
+    bool try_epoch(Epoch& epoch, ByteView body, std::vector<std::uint8_t>& out);
+    void note_expiry();
 
     std::deque<Epoch> ratchets_;  // newest last
+    std::optional<Clock::time_point> next_expiry_;
+    FrameTrailer trailer_;        // reused
 };
 
-// The frame trailer's fields, for callers that only need to look (and the fuzzer).
-struct FrameTrailer {
-    std::size_t body_size;
-    ByteView tag;
-    std::uint32_t truncated_nonce;
-    std::vector<ClearRange> clear;
-};
-std::optional<FrameTrailer> parse_trailer(ByteView frame);
 
 void write_uleb128(Bytes& out, std::uint64_t value);
 std::optional<std::uint64_t> read_uleb128(ByteView data, std::size_t& position);

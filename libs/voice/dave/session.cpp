@@ -179,11 +179,13 @@ std::size_t Session::receive_ratchet_count() const {
     return count;
 }
 
-void Session::activate_send_key() {
+void Session::activate_send_key(Clock::time_point now) {
     if (staged_send_ratchet_) {
         encryptor_.set_ratchet(std::move(*staged_send_ratchet_));
         staged_send_ratchet_.reset();
     }
+    for (auto& [user, decryptor] : decryptors_) decryptor.transition_executed(now);
+    expire_keys(now);
 }
 
 Result<void> Session::reinitialize(std::uint16_t protocol_version, std::uint64_t own_user_id, std::uint64_t channel_id,
@@ -201,11 +203,9 @@ Result<void> Session::reinitialize(std::uint16_t protocol_version, std::uint64_t
     return {};
 }
 
-Result<std::vector<std::uint8_t>> Session::encrypt(MediaType media, Codec codec, ByteView frame) {
+std::expected<std::vector<std::uint8_t>, SealFailure> Session::encrypt(MediaType media, Codec codec, ByteView frame) {
     if (media == MediaType::audio && equal(frame, kOpusSilence)) return std::vector<std::uint8_t>(frame.begin(), frame.end());
-    auto sealed = encryptor_.encrypt(codec, frame);
-    if (!sealed) return fail("no sending key");
-    return std::move(*sealed);
+    return encryptor_.encrypt(codec, frame);
 }
 
 Result<std::vector<std::uint8_t>> Session::decrypt(std::uint64_t user_id, MediaType media, ByteView frame,

@@ -7,6 +7,7 @@
 #include "voice/dave/frame.hpp"
 #include "voice/dave/mls/group.hpp"
 
+#include <expected>
 #include <map>
 #include <span>
 
@@ -48,13 +49,14 @@ public:
     mls::Result<void> process_welcome(ByteView welcome, Clock::time_point now);
     mls::Result<void> reinitialize(std::uint16_t protocol_version, std::uint64_t own_user_id, std::uint64_t channel_id,
                                    const P256Key& signing_key);
-    // Starts sending under the newest group's key (a transition executes).
-    void activate_send_key();
+    // A transition executes: sending goes on under the newest group's key, and
+    // the older keys of the other senders serve their in-flight frames for a while.
+    void activate_send_key(Clock::time_point now);
     // Zeroes the receive keys whose retention ended, also for senders that went quiet.
     void expire_keys(Clock::time_point now);
     std::size_t receive_ratchet_count() const;
 
-    mls::Result<std::vector<std::uint8_t>> encrypt(MediaType media, Codec codec, ByteView frame);
+    std::expected<std::vector<std::uint8_t>, SealFailure> encrypt(MediaType media, Codec codec, ByteView frame);
     mls::Result<std::vector<std::uint8_t>> decrypt(std::uint64_t user_id, MediaType media, ByteView frame,
                                                    Clock::time_point now);
 

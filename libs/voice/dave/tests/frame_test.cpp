@@ -54,19 +54,111 @@ TEST(DaveFrame, TamperedReplayedAndForeignFramesAreDropped) {
     EXPECT_FALSE(other.decrypt(*encryptor.encrypt(Codec::opus, opus_frame(40, 9)), Clock::time_point{}));
 }
 
-TEST(DaveFrame, OldEpochKeysServeOnlyDuringRetention) {
-    FrameEncryptor old_sender;
-    old_sender.set_ratchet(ratchet(1));
-    const Clock::time_point t0{};
+// Senders switch keys when the transition executes: the old epoch's keys open
+// their frames until then (at most kTransitionWait after the commit), and for
+// kRetention after it.
+TEST(DaveFrame, OldEpochKeysServeUntilTheTransitionExecutesThenDuringRetention) {
+    using D = FrameDecryptor;
+    const Clock::time_point commit = Clock::time_point{} + 1s;
+    const struct {
+        const char* name;
+        std::optional<Clock::duration> executed;  // after the commit
+        Clock::duration last_open, first_refused;  // after the commit
+    } cases[] = {
+        {"executed at once", 0s, D::kRetention - 1s, D::kRetention},
+        {"executed 20 s late", 20s, 20s + D::kRetention - 1s, 20s + D::kRetention},
+        {"never executed", std::nullopt, D::kTransitionWait - 1s, D::kTransitionWait},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameEncryptor old_sender, new_sender;
+        old_sender.set_ratchet(ratchet(1));
+        new_sender.set_ratchet(ratchet(2));
+        FrameDecryptor decryptor;
+        decryptor.add_ratchet(ratchet(1), Clock::time_point{});
+        decryptor.add_ratchet(ratchet(2), commit);
+        const auto opens = [&](FrameEncryptor& sender, Clock::time_point at) {
+            return decryptor.decrypt(*sender.encrypt(Codec::opus, opus_frame(20, 1)), at).has_value();
+        };
+        EXPECT_TRUE(opens(old_sender, commit + 1s));
+        EXPECT_TRUE(opens(new_sender, commit + 1s)) << "early frames under the new key";
+        if (c.executed) {
+            EXPECT_TRUE(opens(old_sender, commit + *c.executed)) << "right before the transition";
+            decryptor.transition_executed(commit + *c.executed);
+        }
+        EXPECT_TRUE(opens(old_sender, commit + c.last_open));
+        EXPECT_FALSE(opens(old_sender, commit + c.first_refused));
+        EXPECT_EQ(decryptor.ratchet_count(), 1u) << "expired keys are dropped";
+        EXPECT_TRUE(opens(new_sender, commit + 120s));
+    }
+}
+
+// A sender that leaves the group: its keys go kRetention after, even while a transition waits.
+TEST(DaveFrame, ARetiredSenderKeepsItsKeysForTheRetentionOnly) {
+    FrameEncryptor sender;
+    sender.set_ratchet(ratchet(1));
     FrameDecryptor decryptor;
+    const Clock::time_point t0{};
     decryptor.add_ratchet(ratchet(1), t0);
-    decryptor.add_ratchet(ratchet(2), t0 + 1s);  // a transition
-    EXPECT_TRUE(decryptor.decrypt(*old_sender.encrypt(Codec::opus, opus_frame(20, 1)), t0 + 5s));
-    EXPECT_FALSE(decryptor.decrypt(*old_sender.encrypt(Codec::opus, opus_frame(20, 1)), t0 + 1s + FrameDecryptor::kRetention));
-    EXPECT_EQ(decryptor.ratchet_count(), 1u) << "expired keys are dropped";
-    FrameEncryptor new_sender;
-    new_sender.set_ratchet(ratchet(2));
-    EXPECT_TRUE(decryptor.decrypt(*new_sender.encrypt(Codec::opus, opus_frame(20, 1)), t0 + 60s));
+    decryptor.add_ratchet(ratchet(2), t0 + 1s);
+    decryptor.retire(t0 + 2s);
+    EXPECT_TRUE(decryptor.decrypt(*sender.encrypt(Codec::opus, opus_frame(20, 1)), t0 + 2s + FrameDecryptor::kRetention - 1s));
+    EXPECT_FALSE(decryptor.decrypt(*sender.encrypt(Codec::opus, opus_frame(20, 1)), t0 + 2s + FrameDecryptor::kRetention));
+    EXPECT_EQ(decryptor.ratchet_count(), 0u);
+}
+
+// Nonces arrive out of order: each opens once while it is within the
+// 1,024-nonce window below the newest, and not at all once it fell out.
+TEST(DaveFrame, TheReplayWindowTakesLateFramesOnceAndRefusesOlderOnes) {
+    FrameEncryptor encryptor;
+    encryptor.set_ratchet(ratchet(5));
+    std::vector<std::vector<std::uint8_t>> sealed;  // sealed[i] carries nonce i
+    for (int i = 0; i <= 1100; ++i) sealed.push_back(*encryptor.encrypt(Codec::opus, opus_frame(16, std::uint8_t(i))));
+    FrameDecryptor decryptor;
+    decryptor.add_ratchet(ratchet(5), Clock::time_point{});
+    const auto opens = [&](std::size_t i) { return decryptor.decrypt(sealed[i], Clock::time_point{}).has_value(); };
+    const struct {
+        std::size_t nonce;
+        bool opens;
+        const char* why;
+    } steps[] = {
+        {10, true, "first"},         {3, true, "late, within the window"}, {9, true, "late"},
+        {3, false, "replayed"},      {80, true, "a jump across a word"},   {10, false, "replayed after the jump"},
+        {20, true, "late"},          {1100, true, "a jump of 1,020"},      {76, false, "fell out of the window"},
+        {77, true, "the oldest kept"}, {80, false, "still remembered"},    {1100, false, "replayed"},
+    };
+    for (const auto& s : steps) EXPECT_EQ(opens(s.nonce), s.opens) << s.nonce << ": " << s.why;
+}
+
+// An H.264 frame of n slices: each keeps its start code, header and two slice
+// header bytes clear, one clear range each, listed in the trailer.
+std::vector<std::uint8_t> sliced_frame(int slices, std::size_t slice_bytes) {
+    std::vector<std::uint8_t> frame;
+    for (int i = 0; i < slices; ++i) {
+        frame.insert(frame.end(), {0, 0, 0, 1, 0x41, 0x88, 0x84});
+        frame.insert(frame.end(), slice_bytes, 0x55);
+    }
+    return frame;
+}
+
+TEST(DaveFrame, AFrameWhoseRangesOverflowTheTrailerIsRefusedBeforeSealing) {
+    FrameEncryptor encryptor;
+    encryptor.set_ratchet(ratchet(6));
+    FrameDecryptor decryptor;
+    decryptor.add_ratchet(ratchet(6), Clock::time_point{});
+    const auto fits = sliced_frame(60, 400);
+    const auto sealed = encryptor.encrypt(Codec::h264, fits);
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(parse_trailer(*sealed)->clear.size(), 60u);
+    EXPECT_TRUE(decryptor.decrypt(*sealed, Clock::time_point{}));
+
+    const auto too_many = encryptor.encrypt(Codec::h264, sliced_frame(80, 400));
+    ASSERT_FALSE(too_many);
+    EXPECT_EQ(too_many.error(), SealFailure::trailer_overflow);
+    // The refused frame spent no nonce: the next one follows on.
+    const auto next = encryptor.encrypt(Codec::h264, fits);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(parse_trailer(*next)->truncated_nonce, parse_trailer(*sealed)->truncated_nonce + 1);
 }
 
 TEST(DaveFrame, MalformedTrailersAreRefused) {
