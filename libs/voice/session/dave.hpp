@@ -2,8 +2,10 @@
 // The call's end-to-end encryption state as the voice session sees it: the
 // MLS-based DAVE state (mls_dave). Failures are texts for the user.
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -65,6 +67,8 @@ public:
 };
 
 // The DAVE state of a call in `channel`, with a signing identity of its own; null when it cannot be set up.
-std::unique_ptr<Dave> mls_dave(uint64_t own_user, uint64_t channel);
+// Key retention runs on `now` (the session's clock).
+std::unique_ptr<Dave> mls_dave(uint64_t own_user, uint64_t channel,
+                               std::function<std::chrono::steady_clock::time_point()> now = {});
 
 }  // namespace voice::crypto

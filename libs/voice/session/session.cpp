@@ -127,7 +127,9 @@ public:
     explicit Session(SessionInputs inputs) : in_(std::move(inputs)) {
         if (!in_.clock) in_.clock = std::make_shared<SessionClock>();
         if (!in_.make_dave)
-            in_.make_dave = [channel = in_.join.channel_id](uint64_t own) { return crypto::mls_dave(own, channel); };
+            in_.make_dave = [channel = in_.join.channel_id, clock = in_.clock](uint64_t own) {
+                return crypto::mls_dave(own, channel, [clock] { return clock->now(); });
+            };
     }
 
     ~Session() {

@@ -80,9 +80,10 @@ public:
     }
 
     // The rest of a round once the commit is chosen: op 29 to the members, op 30
-    // to the newcomer, and op 22 once everyone is ready for `transition`.
+    // to the newcomer, and op 22 once everyone is ready for `transition` (unless
+    // `execute` is off: the test sends it, late).
     void announce(const DaveWire::CommitReply& parts, const std::vector<size_t>& members,
-                  std::optional<size_t> newcomer, uint16_t transition) {
+                  std::optional<size_t> newcomer, uint16_t transition, bool execute = true) {
         for (size_t m : members) server_.send_binary(m, wire.transition(29, transition, parts.commit));
         std::vector<size_t> everyone = members;
         if (newcomer) {
@@ -97,7 +98,11 @@ public:
             ASSERT_TRUE(ready) << "connection " << c;
             EXPECT_EQ(ready->at("d").at("transition_id"), transition);
         }
-        for (size_t c : everyone) server_.send(c, op(22, {{"transition_id", transition}}));
+        if (execute) execute_transition(everyone, transition);
+    }
+
+    void execute_transition(const std::vector<size_t>& connections, uint16_t transition) {
+        for (size_t c : connections) server_.send(c, op(22, {{"transition_id", transition}}));
     }
 
 private:

@@ -39,13 +39,14 @@ protected:
     DaveRounds rounds{server, kChannel};
     DaveWire& dave = rounds.wire;
     std::map<size_t, size_t>& packages_seen = rounds.packages_seen;
+    std::shared_ptr<voice::ShiftedClock> clock = std::make_shared<voice::ShiftedClock>();  // every engine's
 
     void SetUp() override { voice::transport::set_custom_server(server.http_base()); }
     void TearDown() override { voice::transport::set_custom_server(""); }
 
     void start(Engine& engine, uint64_t user) {
         voice::EngineOptions o;
-        o.clock = std::make_shared<voice::ShiftedClock>();
+        o.clock = clock;
         o.retry.waits = {0ms, 0ms, 0ms, 0ms};
         engine.start(dave_join_as(user), voice::transport::endpoint(server.ws_url()), o);
     }
@@ -306,6 +307,29 @@ TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {
     EXPECT_EQ(securing_after(bob, bob_before), 0u) << "media never stopped";
     EXPECT_FALSE(alice.wait_for_end(0ms));
     EXPECT_FALSE(bob.wait_for_end(0ms));
+}
+
+// Senders keep the old key until the transition executes: an op 22 that comes
+// 20 s after the commit (twice the old keys' retention) silences nobody.
+TEST_F(DaveCallTest, ALateTransitionKeepsEverySenderAudible) {
+    Engine alice, bob;
+    ASSERT_NO_FATAL_FAILURE(pair_up(alice, bob));
+    Engine carol;
+    const auto carol_package = carol_connects(carol, alice, bob);
+    ASSERT_FALSE(carol_package.empty());
+    const auto parts = rounds.propose(dave.add(carol_package, 1), {0, 1}, 0);
+    ASSERT_TRUE(parts);
+    ASSERT_NO_FATAL_FAILURE(rounds.announce(*parts, {0, 1}, 2, 2, /*execute=*/false));
+    clock->advance(20s);
+    EXPECT_TRUE(tone_crosses(alice, bob)) << "under the old keys, 20 s after the commit";
+    EXPECT_TRUE(tone_crosses(bob, alice)) << "under the old keys, 20 s after the commit";
+
+    rounds.execute_transition({0, 1, 2}, 2);
+    ASSERT_TRUE(carol.wait_for_event({VoiceEvent::Connected{}}));
+    EXPECT_TRUE(tone_crosses(alice, carol));
+    EXPECT_TRUE(tone_crosses(carol, bob));
+    EXPECT_TRUE(tone_crosses(bob, alice));
+    for (Engine* e : {&alice, &bob, &carol}) EXPECT_FALSE(e->wait_for_end(0ms));
 }
 
 }  // namespace
