@@ -264,6 +264,7 @@ Outcome<std::vector<std::uint8_t>> Dave::encrypt_opus(ByteView frame) {
 Outcome<std::vector<std::uint8_t>> Dave::encrypt_h264(ByteView frame) {
     if (passthrough_) return copy_of(frame);
     auto sealed = session_.encrypt(MediaType::video, Codec::h264, frame);
+    if (!sealed && sealed.error() == SealFailure::trailer_overflow) return std::vector<std::uint8_t>{};
     if (!sealed) return fail("DAVE H264 encryption failed");
     return std::move(*sealed);
 }

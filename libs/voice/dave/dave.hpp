@@ -52,6 +52,8 @@ public:
     Outcome<void> enter_sole_member_waiting();
 
     Outcome<std::vector<std::uint8_t>> encrypt_opus(ByteView frame);
+    // An access unit of more NAL units than a frame trailer can describe
+    // comes back empty: it cannot be sent encrypted, and the caller drops it.
     Outcome<std::vector<std::uint8_t>> encrypt_h264(ByteView frame);
     Outcome<std::vector<std::uint8_t>> decrypt(std::uint64_t user_id, MediaType media, ByteView frame);
 
@@ -81,7 +83,7 @@ public:
     const std::vector<std::uint64_t>& known_participants() const { return known_; }
     const std::vector<std::uint64_t>& connected_participants() const { return connected_; }
     const Session& session() const { return session_; }
-    // Tests drive time through this; frames of an old epoch are served for a while after a transition.
+    // The voice session (and tests) drive time through this; frames of an old epoch are served for a while after a transition.
     void set_clock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
 private:

@@ -137,6 +137,8 @@ std::expected<std::unique_ptr<VideoEncoder>, std::string> create_openh264_encode
     param.sSpatialLayers[0].fFrameRate = param.fMaxFrameRate;
     param.sSpatialLayers[0].iSpatialBitrate = param.iTargetBitrate;
     param.sSpatialLayers[0].uiProfileIdc = PRO_BASELINE;
+    // One slice per picture: few enough NAL units for a DAVE frame trailer to describe.
+    param.sSpatialLayers[0].sSliceArgument.uiSliceMode = SM_SINGLE_SLICE;
     if (encoder->InitializeExt(&param) != cmResultSuccess) {
         media_libs::destroy_h264_encoder(encoder);
         return fail();

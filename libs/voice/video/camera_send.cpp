@@ -53,6 +53,13 @@ std::expected<CameraSend::Intake, std::string> CameraSend::frame(std::span<const
     if (!normalized) return std::unexpected(normalized.error());
     const auto encrypted = encrypt(*normalized ? std::span<const uint8_t>(**normalized) : access_unit);
     if (!encrypted) return std::unexpected(encrypted.error());
+    if (encrypted->empty()) {
+        // More NAL units than end-to-end encryption can describe: the frame
+        // cannot go out, and the pictures after it need a keyframe.
+        keyframe_needed_ = true;
+        keyframe_request_ = true;
+        return Intake::dropped;
+    }
     auto packets = packetize(*encrypted, sequence_, timestamp, video_ssrc_);
     if (!packets) return std::unexpected(std::string(packets.error()));
     pacer_.queue(std::move(*packets), now);

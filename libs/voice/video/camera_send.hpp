@@ -32,7 +32,8 @@ public:
     virtual bool send_rtp(const Packet& packet, const char* what) = 0;
 };
 
-// End-to-end encryption of one access unit (passthrough gives it back).
+// End-to-end encryption of one access unit (passthrough gives it back); an
+// empty result: the unit cannot be encrypted, and is dropped.
 using EncryptH264 = std::function<std::expected<std::vector<uint8_t>, std::string>(std::span<const uint8_t>)>;
 
 class CameraSend {

@@ -332,4 +332,48 @@ TEST_F(DaveCallTest, ALateTransitionKeepsEverySenderAudible) {
     for (Engine* e : {&alice, &bob, &carol}) EXPECT_FALSE(e->wait_for_end(0ms));
 }
 
+// A camera frame of 80 slices (one per macroblock row) has more NAL units than a DAVE trailer can
+// describe: it is dropped, a keyframe is asked for, and the call and the
+// camera go on.
+TEST_F(DaveCallTest, ACameraFrameOfTooManySlicesIsDroppedAndTheCallGoesOn) {
+    constexpr int kWidth = 160, kHeight = 120, kFrames = 2;
+    const auto [units, reference] = voice::testing::camera_stream(kWidth, kHeight, kFrames);
+    ASSERT_EQ(units.size(), size_t{kFrames});
+    const auto sliced = voice::video_test::access_units(voice::video_test::read_all(
+        voice::video_test::make_h264("baseline", 160, 1280, 1, 1, ":slices=80")));
+    ASSERT_EQ(sliced.size(), 1u);
+    size_t slices = 0;
+    for (const auto& nal : voice::video_test::nal_units(sliced[0])) slices += nal.type == 5;
+    ASSERT_EQ(slices, 80u);
+
+    Engine alice, bob;
+    ASSERT_NO_FATAL_FAILURE(pair_up(alice, bob));
+    voice::testing::PictureWaiter pictures;
+    bob.handle().shared()->camera_feeds->set_notifier([&pictures] { pictures.notify(); });
+    auto slot = std::make_shared<voice::screen::WorkerSlot>();
+    slot->worker = std::make_shared<voice::screen::Worker>(
+        voice::screen::Settings{voice::screen::SourceId(voice::screen::Camera{1}), 640, 480, 30, false, false});
+    auto worker = slot->worker;
+    ASSERT_TRUE(alice.handle().set_camera(slot));
+    ASSERT_TRUE(server.wait_for_op(0, 12));
+    EXPECT_GT(voice::testing::frames_reach_feed(*worker, *bob.handle().shared()->camera_feeds, 11, pictures, units,
+                                                reference, kWidth, kHeight),
+              30.0);
+
+    const uint64_t dropped = worker->counters.dropped.load();
+    const uint64_t seen = pictures.seen();
+    worker->keyframe_request = false;
+    ASSERT_EQ(worker->frames.try_send({sliced[0], 9000, true}), voice::screen::EncodedFrames::Sent::queued);
+    EXPECT_FALSE(pictures.wait_past(seen, 500ms)) << "the frame went nowhere";
+    EXPECT_EQ(worker->counters.dropped.load(), dropped + 1);
+    EXPECT_TRUE(worker->keyframe_request.load()) << "the encoder is asked for a keyframe";
+    EXPECT_FALSE(alice.wait_for_end(0ms));
+    EXPECT_GT(voice::testing::frames_reach_feed(*worker, *bob.handle().shared()->camera_feeds, 11, pictures, units,
+                                                reference, kWidth, kHeight),
+              30.0)
+        << "the next keyframes cross";
+    EXPECT_FALSE(alice.wait_for_end(0ms));
+    EXPECT_FALSE(bob.wait_for_end(0ms));
+}
+
 }  // namespace
