@@ -57,12 +57,17 @@ protected:
         rounds.round(proposals, members, committer, newcomer, transition);
     }
 
+    // Alice (11) settles alone and waits for a peer.
+    void settle_alice_alone(Engine& alice) {
+        start(alice, 11);
+        ASSERT_TRUE(server.wait_for_connections(1));
+        rounds.settle_alone(0);
+        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+    }
+
     // Alice (11) settles alone, then Bob (22) connects: his key package, not yet in her group.
     std::vector<uint8_t> alone_then_bob(Engine& alice, Engine& bob) {
-        start(alice, 11);
-        EXPECT_TRUE(server.wait_for_connections(1));
-        rounds.settle_alone(0);
-        EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+        settle_alice_alone(alice);
         start(bob, 22);
         EXPECT_TRUE(server.wait_for_connections(2));
         auto package = welcome_client(1);
@@ -374,6 +379,87 @@ TEST_F(DaveCallTest, ACameraFrameOfTooManySlicesIsDroppedAndTheCallGoesOn) {
         << "the next keyframes cross";
     EXPECT_FALSE(alice.wait_for_end(0ms));
     EXPECT_FALSE(bob.wait_for_end(0ms));
+}
+
+// What the voice server may send that ends a call, each to a client that
+// settled alone: the end reason the call reports.
+TEST_F(DaveCallTest, MalformedOrRefusedDaveSignallingEndsTheCallWithItsReason) {
+    using Send = std::function<void(FakeVoiceServer&, DaveWire&)>;
+    const auto binary = [](std::string bytes) -> Send {
+        return [bytes](FakeVoiceServer& s, DaveWire&) { s.send_binary(0, bytes); };
+    };
+    const auto text = [](uint64_t code, boost::json::object d) -> Send {
+        return [code, d](FakeVoiceServer& s, DaveWire&) { s.send(0, op(code, d)); };
+    };
+    const struct {
+        const char* name;
+        Send send;
+        const char* reason;
+    } cases[] = {
+        {"a binary frame of two bytes", binary(std::string("\x00\x07", 2)), "Truncated DAVE signaling"},
+        {"a key package from the server", binary(std::string("\x00\x07\x1a\x01\x02", 5)),
+         "Unsupported DAVE opcode; call stopped"},
+        {"a commit of one byte", [](FakeVoiceServer& s, DaveWire& w) { s.send_binary(0, w.frame(29, std::vector<uint8_t>{1})); },
+         "Truncated DAVE transition"},
+        {"an epoch under protocol version 2", text(24, {{"protocol_version", 2}, {"epoch", 1}}),
+         "Unsupported DAVE protocol version; call stopped"},
+        {"a transition to protocol version 0", text(21, {{"protocol_version", 0}, {"transition_id", 3}}),
+         "Discord requested a voice encryption downgrade; call stopped"},
+        {"an execute of a transition never announced", text(22, {{"transition_id", 9}}),
+         "Unexpected DAVE encryption transition"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeVoiceServer own{[] {
+            test_support::FakeVoiceOptions o;
+            o.dave_protocol_version = 1;
+            return o;
+        }()};
+        voice::transport::set_custom_server(own.http_base());
+        test_support::DaveRounds own_rounds{own, kChannel};
+        Engine alice;
+        voice::EngineOptions o;
+        o.clock = clock;
+        o.retry.waits = {0ms, 0ms, 0ms, 0ms};
+        alice.start(dave_join_as(11), voice::transport::endpoint(own.ws_url()), o);
+        ASSERT_TRUE(own.wait_for_connections(1));
+        own_rounds.settle_alone(0);
+        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+        c.send(own, own_rounds.wire);
+        EXPECT_EQ(alice.wait_for_end(), std::optional<std::optional<std::string>>(std::string(c.reason)));
+    }
+    voice::transport::set_custom_server(server.http_base());
+}
+
+// A prepare epoch for another epoch than 1 changes nothing: no new key package, no end.
+TEST_F(DaveCallTest, APrepareEpochOtherThanOneChangesNothing) {
+    Engine alice;
+    ASSERT_NO_FATAL_FAILURE(settle_alice_alone(alice));
+    const size_t events = alice.events().size();
+    server.send(0, op(24, {{"protocol_version", 1}, {"epoch", 2}}));
+    EXPECT_FALSE(server.wait_for_op(0, 26, 500ms, packages_seen[0])) << "no fresh key package";
+    EXPECT_FALSE(alice.wait_for_end(0ms));
+    EXPECT_EQ(securing_after(alice, events), 0u) << "still waiting for a peer";
+}
+
+// Three rejected commits are each answered with op 31 naming the transition and
+// a fresh key package; the fourth ends the call.
+TEST_F(DaveCallTest, TheFourthRejectedCommitEndsTheCall) {
+    Engine alice;
+    ASSERT_NO_FATAL_FAILURE(settle_alice_alone(alice));
+    const std::vector<uint8_t> garbage{0, 1, 0, 1, 0xde, 0xad};
+    for (uint16_t transition = 1; transition <= 3; ++transition) {
+        SCOPED_TRACE(transition);
+        server.send_binary(0, dave.transition(29, transition, garbage));
+        const auto invalid = server.wait_for_op(0, 31, 10s, transition - 1);
+        ASSERT_TRUE(invalid);
+        EXPECT_EQ(invalid->at("d").at("transition_id"), transition);
+        EXPECT_FALSE(rounds.next_key_package(0).empty()) << "a fresh key package";
+        EXPECT_FALSE(alice.wait_for_end(0ms));
+    }
+    server.send_binary(0, dave.transition(29, 4, garbage));
+    EXPECT_EQ(alice.wait_for_end(),
+              std::optional<std::optional<std::string>>(std::string("DAVE recovery limit reached; rejoin the call")));
 }
 
 }  // namespace
