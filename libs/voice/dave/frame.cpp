@@ -163,12 +163,8 @@ mls::HashRatchet sender_key_ratchet_from_base(Bytes base_secret) {
 }
 
 void write_uleb128(Bytes& out, std::uint64_t value) {
-    do {
-        std::uint8_t byte = value & 0x7F;
-        value >>= 7;
-        if (value) byte |= 0x80;
-        out.push_back(byte);
-    } while (value);
+    std::uint8_t encoded[10];
+    out.insert(out.end(), encoded, put_uleb128(encoded, value));
 }
 
 std::optional<std::uint64_t> read_uleb128(ByteView data, std::size_t& position) {

@@ -111,7 +111,7 @@ public:
     void transition_executed(Clock::time_point now);
     // The sender left the group: its keys serve in-flight frames for the retention period only.
     void retire(Clock::time_point now);
-    // Opens into `out`, whose buffer is reused.
+    // Opens into `out`, whose buffer is reused (its bytes mean nothing when this fails).
     bool decrypt_into(ByteView frame, Clock::time_point now, std::vector<std::uint8_t>& out);
     std::optional<std::vector<std::uint8_t>> decrypt(ByteView frame, Clock::time_point now);
     std::size_t ratchet_count() const { return ratchets_.size(); }
