@@ -168,6 +168,7 @@ void write_uleb128(Bytes& out, std::uint64_t value) {
 }
 
 std::optional<std::uint64_t> read_uleb128(ByteView data, std::size_t& position) {
+    if (position < data.size() && data[position] < 0x80) return data[position++];  // one byte, the common case
     std::uint64_t value = 0;
     for (int shift = 0; shift < 64; shift += 7) {
         if (position >= data.size()) return std::nullopt;
@@ -229,16 +230,16 @@ void FrameEncryptor::set_ratchet(mls::HashRatchet ratchet) {
 
 std::expected<void, SealFailure> FrameEncryptor::encrypt_into(Codec codec, ByteView frame,
                                                               std::vector<std::uint8_t>& out) {
-    static const std::vector<ClearRange> kAllEncrypted;
     if (!ratchet_) return std::unexpected(SealFailure::no_key);
     ByteView body = frame;
-    const std::vector<ClearRange>* clear = &kAllEncrypted;
+    const std::vector<ClearRange>& clear = layout_.clear;
     if (codec == Codec::h264) {
         layout_h264(frame, layout_);
         body = layout_.frame;
-        clear = &layout_.clear;
+    } else {
+        layout_.clear.clear();  // all of it is encrypted
     }
-    const std::size_t ranges = ranges_size(*clear);
+    const std::size_t ranges = ranges_size(clear);
     for (int attempt = 0; attempt < kMaxEncryptAttempts; ++attempt) {
         if (next_nonce_ > UINT32_MAX) return std::unexpected(SealFailure::keys_spent);
         const auto nonce = static_cast<std::uint32_t>(next_nonce_);
@@ -256,15 +257,15 @@ std::expected<void, SealFailure> FrameEncryptor::encrypt_into(Codec codec, ByteV
         std::uint8_t iv[kAeadNonceSize];
         full_nonce(nonce, iv);
         cipher_->start(iv);
-        run_cipher(*cipher_, body, *clear, out.data());
+        run_cipher(*cipher_, body, clear, out.data());
         std::uint8_t* at = out.data() + body.size();
         cipher_->seal_tag(at, kFrameTagSize);
         at = put_uleb128(at + kFrameTagSize, nonce);
-        for (const auto& r : *clear) at = put_uleb128(put_uleb128(at, r.offset), r.size);
+        for (const auto& r : clear) at = put_uleb128(put_uleb128(at, r.offset), r.size);
         *at++ = static_cast<std::uint8_t>(trailer_size);
         *at++ = kFrameMarker;
         *at++ = kFrameMarker;
-        if (codec != Codec::h264 || free_of_start_codes(out, body.size(), *clear)) return {};
+        if (codec != Codec::h264 || free_of_start_codes(out, body.size(), clear)) return {};
     }
     return std::unexpected(SealFailure::start_codes);
 }
