@@ -141,6 +141,38 @@ std::vector<std::uint8_t> sliced_frame(int slices, std::size_t slice_bytes) {
     return frame;
 }
 
+// The sealed bytes are AES-GCM's with the clear ranges joined as additional
+// data and the bytes between them joined as text, the tag cut to 8 bytes.
+TEST(DaveFrame, SealedBytesAreAesGcmOverTheJoinedRangesAndText) {
+    const auto frame = sliced_frame(3, 40);
+    FrameEncryptor encryptor;
+    encryptor.set_ratchet(ratchet(8));
+    (void)encryptor.encrypt(Codec::h264, frame);  // nonce 0; the next is 1
+    const auto sealed = encryptor.encrypt(Codec::h264, frame);
+    ASSERT_TRUE(sealed);
+    const auto trailer = parse_trailer(*sealed);
+    ASSERT_TRUE(trailer);
+    ASSERT_EQ(trailer->truncated_nonce, 1u);
+
+    const FrameLayout layout = layout_frame(Codec::h264, frame);
+    ASSERT_EQ(layout.clear.size(), 3u);
+    Bytes aad, plain;
+    std::vector<bool> clear(layout.frame.size(), false);
+    for (const auto& r : layout.clear) std::fill_n(clear.begin() + std::ptrdiff_t(r.offset), r.size, true);
+    for (std::size_t i = 0; i < layout.frame.size(); ++i) (clear[i] ? aad : plain).push_back(layout.frame[i]);
+    Bytes nonce(kAeadNonceSize, 0);
+    nonce[8] = 1;
+    Bytes cipher(plain.size());
+    std::uint8_t tag[kFrameTagSize];
+    aes_gcm_seal_detached(ratchet(8).get(0)->key, nonce, aad, plain, cipher.data(), tag, kFrameTagSize);
+
+    EXPECT_TRUE(std::equal(trailer->tag.begin(), trailer->tag.end(), tag));
+    Bytes sealed_clear, sealed_text;
+    for (std::size_t i = 0; i < layout.frame.size(); ++i) (clear[i] ? sealed_clear : sealed_text).push_back((*sealed)[i]);
+    EXPECT_EQ(sealed_clear, aad);
+    EXPECT_EQ(sealed_text, cipher);
+}
+
 TEST(DaveFrame, AFrameWhoseRangesOverflowTheTrailerIsRefusedBeforeSealing) {
     FrameEncryptor encryptor;
     encryptor.set_ratchet(ratchet(6));
