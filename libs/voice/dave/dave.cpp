@@ -199,7 +199,7 @@ Outcome<void> Dave::execute(std::uint16_t transition_id) {
     if (auto problem = check_group()) return std::unexpected(*problem);
     pending_.reset();
     media_ready_ = true;
-    session_.activate_send_key(now_());
+    session_.activate_send_key();
     return {};
 }
 

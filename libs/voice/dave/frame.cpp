@@ -281,6 +281,7 @@ void FrameDecryptor::retire(Clock::time_point now) {
         epoch.expires = std::min(epoch.expires.value_or(now + kRetention), now + kRetention);
         epoch.until_transition = false;
     }
+    awaiting_switch_ = false;
     note_expiry();
     expire(now);
 }
@@ -291,20 +292,21 @@ void FrameDecryptor::add_ratchet(mls::HashRatchet ratchet, Clock::time_point now
         if (epoch.expires) continue;
         epoch.expires = now + kTransitionWait;
         epoch.until_transition = true;
+        awaiting_switch_ = true;
     }
     ratchets_.emplace_back(std::move(ratchet));
     note_expiry();
     expire(now);
 }
 
-void FrameDecryptor::transition_executed(Clock::time_point now) {
+void FrameDecryptor::sender_switched(Clock::time_point now) {
     for (auto& epoch : ratchets_) {
         if (!epoch.until_transition) continue;
         epoch.expires = std::min(*epoch.expires, now + kRetention);
         epoch.until_transition = false;
     }
+    awaiting_switch_ = false;
     note_expiry();
-    expire(now);
 }
 
 void FrameDecryptor::expire(Clock::time_point now) {
@@ -324,8 +326,12 @@ bool FrameDecryptor::decrypt_into(ByteView frame, Clock::time_point now, std::ve
     expire(now);
     if (!parse_trailer_into(frame, trailer_)) return false;
     const ByteView body = frame.first(trailer_.body_size);
-    for (auto it = ratchets_.rbegin(); it != ratchets_.rend(); ++it)
-        if (try_epoch(*it, body, out)) return true;
+    for (auto it = ratchets_.rbegin(); it != ratchets_.rend(); ++it) {
+        if (!try_epoch(*it, body, out)) continue;
+        // The sender's first frame under the newest keys: it executed the transition.
+        if (awaiting_switch_ && it == ratchets_.rbegin()) sender_switched(now);
+        return true;
+    }
     return false;
 }
 

@@ -95,9 +95,10 @@ private:
 };
 
 // Decrypts one sender's frames with the key ratchets of the current and the
-// previous epochs. An epoch's keys outlive the transition that replaced them:
-// until it executes (senders switch keys then), bounded by kTransitionWait
-// after the commit, and kRetention after it for frames in flight.
+// previous epochs. A sender switches keys when it executes the transition,
+// whenever its op 22 comes: an epoch's keys outlive the transition that
+// replaced them until the sender's first frame under the new keys (at most
+// kTransitionWait after the commit), and kRetention after it for frames in flight.
 class FrameDecryptor {
 public:
     static constexpr std::chrono::seconds kRetention{10};
@@ -107,8 +108,6 @@ public:
 
     // Installs the new epoch's ratchet (a commit or welcome arrived at `now`).
     void add_ratchet(mls::HashRatchet ratchet, Clock::time_point now);
-    // The transition to the newest epoch executed: older keys serve in-flight frames for kRetention.
-    void transition_executed(Clock::time_point now);
     // The sender left the group: its keys serve in-flight frames for the retention period only.
     void retire(Clock::time_point now);
     // Opens into `out`, whose buffer is reused (its bytes mean nothing when this fails).
@@ -134,9 +133,11 @@ private:
     };
     bool try_epoch(Epoch& epoch, ByteView body, std::vector<std::uint8_t>& out);
     void note_expiry();
+    void sender_switched(Clock::time_point now);
 
     std::deque<Epoch> ratchets_;  // newest last
     std::optional<Clock::time_point> next_expiry_;
+    bool awaiting_switch_ = false;  // an older epoch waits for the sender's first frame under the newest
     FrameTrailer trailer_;        // reused
 };
 

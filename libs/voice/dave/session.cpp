@@ -179,13 +179,11 @@ std::size_t Session::receive_ratchet_count() const {
     return count;
 }
 
-void Session::activate_send_key(Clock::time_point now) {
+void Session::activate_send_key() {
     if (staged_send_ratchet_) {
         encryptor_.set_ratchet(std::move(*staged_send_ratchet_));
         staged_send_ratchet_.reset();
     }
-    for (auto& [user, decryptor] : decryptors_) decryptor.transition_executed(now);
-    expire_keys(now);
 }
 
 Result<void> Session::reinitialize(std::uint16_t protocol_version, std::uint64_t own_user_id, std::uint64_t channel_id,

@@ -49,9 +49,8 @@ public:
     mls::Result<void> process_welcome(ByteView welcome, Clock::time_point now);
     mls::Result<void> reinitialize(std::uint16_t protocol_version, std::uint64_t own_user_id, std::uint64_t channel_id,
                                    const P256Key& signing_key);
-    // A transition executes: sending goes on under the newest group's key, and
-    // the older keys of the other senders serve their in-flight frames for a while.
-    void activate_send_key(Clock::time_point now);
+    // Starts sending under the newest group's key (a transition executes).
+    void activate_send_key();
     // Zeroes the receive keys whose retention ended, also for senders that went quiet.
     void expire_keys(Clock::time_point now);
     std::size_t receive_ratchet_count() const;

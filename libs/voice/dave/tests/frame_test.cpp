@@ -54,20 +54,20 @@ TEST(DaveFrame, TamperedReplayedAndForeignFramesAreDropped) {
     EXPECT_FALSE(other.decrypt(*encryptor.encrypt(Codec::opus, opus_frame(40, 9)), Clock::time_point{}));
 }
 
-// Senders switch keys when the transition executes: the old epoch's keys open
-// their frames until then (at most kTransitionWait after the commit), and for
-// kRetention after it.
-TEST(DaveFrame, OldEpochKeysServeUntilTheTransitionExecutesThenDuringRetention) {
+// A sender switches keys when it executes the transition: the old epoch's
+// keys open its frames until its first frame under the new keys (at most
+// kTransitionWait after the commit), and for kRetention after it.
+TEST(DaveFrame, OldEpochKeysServeUntilTheSenderSwitchesThenDuringRetention) {
     using D = FrameDecryptor;
     const Clock::time_point commit = Clock::time_point{} + 1s;
     const struct {
         const char* name;
-        std::optional<Clock::duration> executed;  // after the commit
+        std::optional<Clock::duration> switched;   // after the commit
         Clock::duration last_open, first_refused;  // after the commit
     } cases[] = {
-        {"executed at once", 0s, D::kRetention - 1s, D::kRetention},
-        {"executed 20 s late", 20s, 20s + D::kRetention - 1s, 20s + D::kRetention},
-        {"never executed", std::nullopt, D::kTransitionWait - 1s, D::kTransitionWait},
+        {"switching at once", 0s, D::kRetention - 1s, D::kRetention},
+        {"switching 20 s late", 20s, 20s + D::kRetention - 1s, 20s + D::kRetention},
+        {"never switching", std::nullopt, D::kTransitionWait - 1s, D::kTransitionWait},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,13 +80,11 @@ TEST(DaveFrame, OldEpochKeysServeUntilTheTransitionExecutesThenDuringRetention) 
         const auto opens = [&](FrameEncryptor& sender, Clock::time_point at) {
             return decryptor.decrypt(*sender.encrypt(Codec::opus, opus_frame(20, 1)), at).has_value();
         };
-        EXPECT_TRUE(opens(old_sender, commit + 1s));
-        EXPECT_TRUE(opens(new_sender, commit + 1s)) << "early frames under the new key";
-        if (c.executed) {
-            EXPECT_TRUE(opens(old_sender, commit + *c.executed)) << "right before the transition";
-            decryptor.transition_executed(commit + *c.executed);
+        if (c.switched) {
+            EXPECT_TRUE(opens(old_sender, commit + *c.switched)) << "right before the switch";
+            EXPECT_TRUE(opens(new_sender, commit + *c.switched));
         }
-        EXPECT_TRUE(opens(old_sender, commit + c.last_open));
+        EXPECT_TRUE(opens(old_sender, commit + c.last_open)) << "in flight";
         EXPECT_FALSE(opens(old_sender, commit + c.first_refused));
         EXPECT_EQ(decryptor.ratchet_count(), 1u) << "expired keys are dropped";
         EXPECT_TRUE(opens(new_sender, commit + 120s));

@@ -314,8 +314,9 @@ TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {
     EXPECT_FALSE(bob.wait_for_end(0ms));
 }
 
-// Senders keep the old key until the transition executes: an op 22 that comes
-// 20 s after the commit (twice the old keys' retention) silences nobody.
+// Senders keep the old key until they execute the transition: op 22 that comes
+// 20 s after the commit (twice the old keys' retention), and to one member 20 s
+// after the others, silences nobody.
 TEST_F(DaveCallTest, ALateTransitionKeepsEverySenderAudible) {
     Engine alice, bob;
     ASSERT_NO_FATAL_FAILURE(pair_up(alice, bob));
@@ -329,8 +330,14 @@ TEST_F(DaveCallTest, ALateTransitionKeepsEverySenderAudible) {
     EXPECT_TRUE(tone_crosses(alice, bob)) << "under the old keys, 20 s after the commit";
     EXPECT_TRUE(tone_crosses(bob, alice)) << "under the old keys, 20 s after the commit";
 
-    rounds.execute_transition({0, 1, 2}, 2);
+    rounds.execute_transition({1, 2}, 2);  // Alice's op 22 is late
     ASSERT_TRUE(carol.wait_for_event({VoiceEvent::Connected{}}));
+    EXPECT_TRUE(tone_crosses(bob, carol));
+    clock->advance(20s);
+    EXPECT_TRUE(tone_crosses(alice, bob)) << "Alice on the old keys, 20 s after Bob switched";
+    EXPECT_TRUE(tone_crosses(bob, alice)) << "Bob on the new keys, Alice not yet";
+
+    rounds.execute_transition({0}, 2);
     EXPECT_TRUE(tone_crosses(alice, carol));
     EXPECT_TRUE(tone_crosses(carol, bob));
     EXPECT_TRUE(tone_crosses(bob, alice));
