@@ -2,15 +2,19 @@
 // and the disk cache of a channel (1,000). Records are read straight from the
 // text, or from a JSON value the gateway already holds; Boost.JSON's own parse
 // of the same bytes is the yardstick.
-// Budget: reading records from text at least as fast (MB/s) as Boost.JSON
-// parsing the same text into a value.
+// Budget: reading records from text at least twice as fast (MB/s) as
+// Boost.JSON parsing the same text into a value (BM_ReadAgainstParse's
+// read_to_parse at least 2, the two timed alternately in each iteration).
 #include <benchmark/benchmark.h>
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "discord/model/message.hpp"
 
@@ -117,7 +121,7 @@ void BM_ReadMessagesFromText(benchmark::State& state) {
         benchmark::DoNotOptimize(messages);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.SetLabel("budget: >= Boost.JSON parse");
+    state.SetLabel("see BM_ReadAgainstParse");
 }
 
 void BM_ReadMessagesFromValue(benchmark::State& state) {
@@ -132,9 +136,45 @@ void BM_ReadMessagesFromValue(benchmark::State& state) {
     state.SetLabel("value already parsed; MB/s of its text");
 }
 
+// Parse and read of the same text alternated in each iteration, so that a busy
+// machine and the allocator's state weigh on both alike; medians of the
+// iterations, the read's speed over the parse's.
+void BM_ReadAgainstParse(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::string& text = fixture(static_cast<int>(state.range(0)));
+    const double megabytes = static_cast<double>(text.size()) / 1e6;
+    std::vector<double> parse_rate, read_rate, ratios;
+    auto rate = [&](auto&& step) {
+        const auto start = Clock::now();
+        step();
+        return megabytes / std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        parse_rate.push_back(rate([&] {
+            auto value = boost::json::parse(text);
+            benchmark::DoNotOptimize(value);
+        }));
+        read_rate.push_back(rate([&] {
+            auto messages = discord::model::Message::vec_from_json_str(text);
+            if (!messages) state.SkipWithError(messages.error().text().c_str());
+            benchmark::DoNotOptimize(messages);
+        }));
+        ratios.push_back(read_rate.back() / parse_rate.back());
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["parse_MBps"] = median(parse_rate);
+    state.counters["read_MBps"] = median(read_rate);
+    state.counters["read_to_parse"] = median(ratios);
+    state.SetLabel(median(ratios) >= 2.0 ? "budget: read_to_parse >= 2: ok" : "budget: read_to_parse >= 2: OVER");
+}
+
 BENCHMARK(BM_BoostJsonParse)->Arg(50)->Arg(1000);
 BENCHMARK(BM_BoostJsonParseMonotonic)->Arg(50)->Arg(1000);
 BENCHMARK(BM_ReadMessagesFromText)->Arg(50)->Arg(1000);
 BENCHMARK(BM_ReadMessagesFromValue)->Arg(50)->Arg(1000);
+BENCHMARK(BM_ReadAgainstParse)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(201);
 
 }  // namespace

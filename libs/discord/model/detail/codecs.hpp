@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -468,6 +469,19 @@ constexpr auto key_buckets = make_key_buckets<T>();
 
 inline bool same_key(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (a.size() >= 4 && a.size() < 8) {
+        std::uint32_t a_head, b_head, a_tail, b_tail;
+        std::memcpy(&a_head, a.data(), 4);
+        std::memcpy(&b_head, b.data(), 4);
+        std::memcpy(&a_tail, a.data() + a.size() - 4, 4);
+        std::memcpy(&b_tail, b.data() + b.size() - 4, 4);
+        return a_head == b_head && a_tail == b_tail;
+    }
+    if (a.size() < 4) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
     if (a.size() >= 8 && a.size() <= 16) {
         // Two overlapping 8-byte words cover the whole key.
         std::uint64_t a_head, b_head, a_tail, b_tail;
@@ -491,19 +505,58 @@ std::size_t find_field(std::string_view key) {
     return field_count<T>;
 }
 
+// The key that last followed each field (the last slot: the object's first
+// key), as a guess at the next one. Texts of one kind keep one order of keys,
+// so a key is mostly told by comparing its bytes with the guess alone.
+template <class T>
+struct KeyOrder {
+    static inline std::array<std::atomic<std::uint8_t>, field_count<T> + 1> next{};
+};
+
+template <class T>
+bool read_object_text(TextSource& s, T& out, std::uint64_t& given) {
+    constexpr std::size_t count = field_count<T>;
+    if (!s.enter_object()) return false;
+    auto& order = KeyOrder<T>::next;
+    std::string key_scratch;
+    std::size_t previous = count;
+    for (bool first = true;; first = false) {
+        const std::size_t guess = order[previous].load(std::memory_order_relaxed);
+        const std::string_view expected = guess < count ? field_keys<T>[guess] : std::string_view();
+        bool has = false;
+        bool matched = false;
+        std::string_view key;
+        if (!s.next_key(first, has, expected, matched, key, key_scratch)) return false;
+        if (!has) return true;
+        const std::size_t index = matched ? guess : find_field<T>(key);
+        if (index == count) {
+            if (!s.skip_unknown()) return false;
+            continue;
+        }
+        if (!matched) order[previous].store(static_cast<std::uint8_t>(index), std::memory_order_relaxed);
+        previous = index;
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        if ((given & bit) != 0) return s.fail(duplicate_field(key));
+        given |= bit;
+        if (!field_readers<T, TextSource>[index](s, out)) return false;
+    }
+}
+
 // `given` gets one bit per field read, by field index.
 template <class T, class S>
 bool read_object_form(S& s, T& out, std::uint64_t& given) {
     static_assert(field_count<T> <= 64, "the seen-field set is one 64-bit word");
-    return s.for_each_member([&](std::string_view key, S& value) {
-        std::size_t index = find_field<T>(key);
-        if (index == field_count<T>) return value.skip_unknown();
-        const std::uint64_t bit = std::uint64_t{1} << index;
-        // A JSON value holds each key once; text may repeat one.
-        if (S::is_text && (given & bit) != 0) return value.fail(duplicate_field(key));
-        given |= bit;
-        return field_readers<T, S>[index](value, out);
-    });
+    if constexpr (S::is_text) {
+        return read_object_text(s, out, given);
+    } else {
+        return s.for_each_member([&](std::string_view key, S& value) {
+            std::size_t index = find_field<T>(key);
+            if (index == field_count<T>) return value.skip_unknown();
+            // A JSON value holds each key once.
+            given |= std::uint64_t{1} << index;
+            return field_readers<T, S>[index](value, out);
+        });
+    }
 }
 
 template <class T, class S>
@@ -552,12 +605,43 @@ ReadResult<T> read_borrowed(const boost::json::value& value) {
     return out;
 }
 
+template <class T>
+inline constexpr bool is_list = false;
+template <class E>
+inline constexpr bool is_list<std::vector<E>> = true;
+
+// A list that is the whole text, read as Codec<std::vector<E>> reads it; once
+// its first element is read, room is reserved for as many as the rest of the
+// text holds at that element's size and a quarter more (at most 1 MiB of
+// elements), so that large records are not moved again and again.
+template <class E>
+bool read_text_list(TextSource& s, std::vector<E>& out) {
+    Kind kind;
+    if (!s.peek(kind)) return false;
+    if (kind != Kind::array) return s.fail_invalid_type("a sequence");
+    const std::size_t start = s.offset();
+    return s.for_each_element([&](std::size_t index, TextSource& element) {
+        if (!Codec<E>::read(element, out.emplace_back())) return false;
+        if (index == 0) {
+            const std::size_t first = std::max<std::size_t>(s.offset() - start, 1);
+            const std::size_t guess = 2 + (s.size() - s.offset()) / first * 5 / 4;
+            out.reserve(std::min(guess, std::max<std::size_t>((std::size_t{1} << 20) / sizeof(E), 1)));
+        }
+        return true;
+    });
+}
+
 // The whole text must hold the one value, with only whitespace around it.
 template <class T>
 ReadResult<T> read_text(std::string_view text) {
     TextSource source(text);
     T out{};
-    if (!Codec<T>::read(source, out) || !source.finish()) return std::unexpected(source.take_error());
+    bool read = false;
+    if constexpr (is_list<T>)
+        read = read_text_list(source, out);
+    else
+        read = Codec<T>::read(source, out);
+    if (!read || !source.finish()) return std::unexpected(source.take_error());
     return out;
 }
 

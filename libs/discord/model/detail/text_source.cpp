@@ -9,6 +9,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "util/utf8.hpp"
 
 namespace discord::model::detail {
@@ -25,9 +29,23 @@ constexpr std::array<bool, 256> plain_bytes = [] {
 
 inline bool is_plain(char c) { return plain_bytes[static_cast<unsigned char>(c)]; }
 
-// Skips plain string bytes eight at a time: stops at the first byte that is a
-// quote, a backslash, a control character or not ASCII (or near the end).
+// Skips plain string bytes: stops at the first byte that is a quote, a
+// backslash, a control character or not ASCII, or at the end.
 inline const char* skip_plain(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed: bytes from 0x80 are below the space too.
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                             _mm_cmplt_epi8(v, space));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
     while (end - p >= 8) {
@@ -86,6 +104,10 @@ bool TextSource::peek_token(Kind& kind) {
 }
 
 bool TextSource::literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) >= word.size() && std::memcmp(p_, word.data(), word.size()) == 0) {
+        p_ += word.size();
+        return true;
+    }
     for (char c : word) {
         if (p_ == end_) return fail("EOF while parsing a value");
         if (*p_++ != c) return fail("expected ident");
@@ -229,30 +251,34 @@ bool TextSource::escape(std::string& out) {
 
 // p_ stands on the opening quote. Without escapes `out` views the text itself.
 bool TextSource::string_body(std::string& scratch, std::string_view& out) {
-    ++p_;
-    const char* start = p_;
+    const char* p = p_ + 1;
+    const char* start = p;
     for (;;) {
-        p_ = skip_plain(p_, end_);
-        while (p_ != end_ && is_plain(*p_)) ++p_;
-        if (p_ == end_) return fail("EOF while parsing a string");
-        auto c = static_cast<unsigned char>(*p_);
+        p = skip_plain(p, end_);
+        if (p == end_) {
+            p_ = p;
+            return fail("EOF while parsing a string");
+        }
+        auto c = static_cast<unsigned char>(*p);
         if (c == '"') {
-            out = std::string_view(start, static_cast<std::size_t>(p_ - start));
-            ++p_;
+            out = std::string_view(start, static_cast<std::size_t>(p - start));
+            p_ = p + 1;
             return true;
         }
         if (c == '\\') break;
         if (c < 0x20) {
-            ++p_;
+            p_ = p + 1;
             return fail("control character (\\u0000-\\u001F) found while parsing a string");
         }
+        p_ = p;
         if (!utf8_sequence()) return false;
+        p = p_;
     }
+    p_ = p;
     scratch.assign(start, p_);
     for (;;) {
         const char* run = p_;
         p_ = skip_plain(p_, end_);
-        while (p_ != end_ && is_plain(*p_)) ++p_;
         scratch.append(run, p_);
         if (p_ == end_) return fail("EOF while parsing a string");
         auto c = static_cast<unsigned char>(*p_);
@@ -422,18 +448,57 @@ bool TextSource::separator(bool first, char close, const char* eof, const char* 
     return true;
 }
 
+// Compact text (no whitespace between tokens) takes the first branches; any
+// other text the general separator.
 bool TextSource::next_element(bool first, bool& has) {
+    if (p_ != end_) {
+        const char c = *p_;
+        if (c == ']') {
+            peeked_ = false;
+            ++p_;
+            ++budget_;
+            has = false;
+            return true;
+        }
+        if (first ? static_cast<unsigned char>(c) > ' '
+                  : c == ',' && end_ - p_ >= 2 && static_cast<unsigned char>(p_[1]) > ' ' && p_[1] != ']') {
+            peeked_ = false;
+            if (!first) ++p_;
+            has = true;
+            return true;
+        }
+    }
     return separator(first, ']', "EOF while parsing a list", "expected `,` or `]`", has);
 }
 
-bool TextSource::next_member(bool first, bool& has, std::string_view& key, std::string& scratch) {
+// Up to a member's key: p_ then stands on its opening quote.
+bool TextSource::member_start(bool first, bool& has) {
+    peeked_ = false;
+    if (end_ - p_ >= 2 && *p_ == '}') {
+        ++p_;
+        ++budget_;
+        has = false;
+        return true;
+    }
+    if (end_ - p_ >= 2 && (first ? *p_ == '"' : p_[0] == ',' && p_[1] == '"')) {
+        if (!first) ++p_;
+        has = true;
+        return true;
+    }
     if (!separator(first, '}', "EOF while parsing an object", "expected `,` or `}`", has)) return false;
     if (!has) return true;
     if (*p_ != '"') {
         ++p_;
         return fail("key must be a string");
     }
-    if (!string_body(scratch, key)) return false;
+    return true;
+}
+
+bool TextSource::member_colon() {
+    if (p_ != end_ && *p_ == ':') {
+        ++p_;
+        return true;
+    }
     skip_whitespace();
     if (p_ == end_) return fail("EOF while parsing an object");
     if (*p_ != ':') {
@@ -442,6 +507,31 @@ bool TextSource::next_member(bool first, bool& has, std::string_view& key, std::
     }
     ++p_;
     return true;
+}
+
+bool TextSource::next_member(bool first, bool& has, std::string_view& key, std::string& scratch) {
+    if (!member_start(first, has)) return false;
+    if (!has) return true;
+    if (!string_body(scratch, key)) return false;
+    return member_colon();
+}
+
+bool TextSource::next_key(bool first, bool& has, std::string_view expected, bool& matched, std::string_view& key,
+                          std::string& scratch) {
+    matched = false;
+    if (!member_start(first, has)) return false;
+    if (!has) return true;
+    // The quotes around `expected` and the byte after them.
+    const std::size_t size = expected.size();
+    if (size != 0 && static_cast<std::size_t>(end_ - p_) > size + 1 && p_[size + 1] == '"' &&
+        std::memcmp(p_ + 1, expected.data(), size) == 0) {
+        p_ += size + 2;
+        matched = true;
+        key = expected;
+    } else if (!string_body(scratch, key)) {
+        return false;
+    }
+    return member_colon();
 }
 
 bool TextSource::finish() {

@@ -33,6 +33,9 @@ public:
         kind = kind_;
         return true;
     }
+    // Bytes read so far, and of the whole text.
+    std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
+    std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
     bool boolean() const { return bool_; }
     std::uint64_t uinteger() const { return uint_; }
     std::int64_t sinteger() const { return sint_; }
@@ -73,6 +76,14 @@ public:
         }
     }
 
+    // The member loop of a record's object form, taken apart: enter_object at
+    // the object, then next_key before each member. next_key first compares
+    // the key's bytes with `expected` (a key without escapes): `matched` says
+    // it is that key, and `key` is then `expected` itself.
+    bool enter_object() { return enter('{'); }
+    bool next_key(bool first, bool& has, std::string_view expected, bool& matched, std::string_view& key,
+                  std::string& scratch);
+
     // Only whitespace may follow the value read.
     bool finish();
 
@@ -108,7 +119,9 @@ private:
     bool separator(bool first, char close, const char* eof, const char* expected, bool& has);
     bool next_element(bool first, bool& has);
     bool next_member(bool first, bool& has, std::string_view& key, std::string& scratch);
-    void skip_whitespace() {
+    bool member_start(bool first, bool& has);
+    bool member_colon();
+    [[gnu::always_inline]] void skip_whitespace() {
         while (p_ != end_) {
             auto c = static_cast<unsigned char>(*p_);
             if (c > ' ' || (c != ' ' && c != '\n' && c != '\r' && c != '\t')) return;
