@@ -62,6 +62,30 @@ inline const char* skip_plain(const char* p, const char* end) {
     return p;
 }
 
+// Whether n bytes at a and b are equal, for the short runs keys are: a call
+// to memcmp costs more than the comparison.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+    auto word8 = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto word4 = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8) {
+        for (; n > 8; n -= 8, a += 8, b += 8)
+            if (word8(a) != word8(b)) return false;
+        return word8(a + n - 8) == word8(b + n - 8);
+    }
+    if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -524,7 +548,7 @@ bool TextSource::next_key(bool first, bool& has, std::string_view expected, bool
     // The quotes around `expected` and the byte after them.
     const std::size_t size = expected.size();
     if (size != 0 && static_cast<std::size_t>(end_ - p_) > size + 1 && p_[size + 1] == '"' &&
-        std::memcmp(p_ + 1, expected.data(), size) == 0) {
+        same_bytes(p_ + 1, expected.data(), size)) {
         p_ += size + 2;
         matched = true;
         key = expected;

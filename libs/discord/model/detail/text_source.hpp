@@ -119,8 +119,8 @@ private:
     bool separator(bool first, char close, const char* eof, const char* expected, bool& has);
     bool next_element(bool first, bool& has);
     bool next_member(bool first, bool& has, std::string_view& key, std::string& scratch);
-    bool member_start(bool first, bool& has);
-    bool member_colon();
+    [[gnu::always_inline]] inline bool member_start(bool first, bool& has);
+    [[gnu::always_inline]] inline bool member_colon();
     [[gnu::always_inline]] void skip_whitespace() {
         while (p_ != end_) {
             auto c = static_cast<unsigned char>(*p_);
