@@ -3,8 +3,8 @@
 // applying it to an empty store, and the memory the store then holds.
 //
 // Budgets: applying READY costs no more than parsing it (BM_ApplyToParseRatio's
-// apply_to_parse at most 1), and the store holds the account in under 64 MB
-// (store_mb; peak_mb while applying).
+// apply_to_parse at most 1), and the store holds the account in at most 32 MB
+// (store_mb), holding under 64 MB while applying (peak_mb).
 
 #include <benchmark/benchmark.h>
 
@@ -156,9 +156,12 @@ void BM_StoreMemory(benchmark::State& state) {
             peak_bytes = g_peak.load();
             store_bytes = g_live.load();
         }
-        state.SetLabel("budget: store_mb and peak_mb under 64");
-        state.counters["store_mb"] = static_cast<double>(store_bytes) / (1 << 20);
-        state.counters["peak_mb"] = static_cast<double>(peak_bytes) / (1 << 20);
+        const double store_mb = static_cast<double>(store_bytes) / (1 << 20);
+        const double peak_mb = static_cast<double>(peak_bytes) / (1 << 20);
+        state.SetLabel(store_mb <= 32 && peak_mb < 64 ? "budget: store_mb at most 32, peak_mb under 64: ok"
+                                                      : "budget: store_mb at most 32, peak_mb under 64: OVER");
+        state.counters["store_mb"] = store_mb;
+        state.counters["peak_mb"] = peak_mb;
         state.counters["users"] = static_cast<double>(store->users.size());
         state.counters["presences"] = static_cast<double>(store->presences.size());
         state.counters["channels"] = static_cast<double>(store->channels.size());

@@ -2,13 +2,60 @@
 
 #include <boost/json/value.hpp>
 
+#include <array>
 #include <cctype>
+#include <string>
 
 #include "discord/model/detail/codecs.hpp"
 #include "discord/model/enum_codecs.hpp"
 #include "discord/model/origins.hpp"
 
+namespace discord::model {
+namespace {
+
+// Never freed: statuses outlive every record that points at them.
+const std::array<std::string, 5>& status_words() {
+    static const auto* const words = new std::array<std::string, 5>{"online", "idle", "dnd", "offline", ""};
+    return *words;
+}
+
+}  // namespace
+
+const std::string* PlatformStatus::hold(std::string_view text) {
+    for (const std::string& word : status_words())
+        if (word == text) return &word;
+    return new std::string(text);
+}
+
+bool PlatformStatus::shared(const std::string* text) {
+    for (const std::string& word : status_words())
+        if (&word == text) return true;
+    return false;
+}
+
+}  // namespace discord::model
+
 namespace discord::model::detail {
+
+// Read as an optional text: null gives none, any other kind than a string fails.
+template <>
+struct Codec<PlatformStatus> {
+    template <class S>
+    static bool read(S& s, PlatformStatus& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind == Kind::null) {
+            out.reset();
+            return true;
+        }
+        if (kind != Kind::string) return s.fail_invalid_type("a string");
+        std::string scratch;
+        std::string_view text;
+        if (!s.take_string_view(text, scratch)) return false;
+        out = text;
+        return true;
+    }
+};
 
 template <>
 struct FieldTable<ActivityEmoji> {

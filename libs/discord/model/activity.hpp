@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "discord/model/box.hpp"
 #include "discord/model/id.hpp"
 #include "discord/model/kinds.hpp"
 #include "discord/model/reading.hpp"
@@ -52,17 +54,19 @@ struct ActivityParty {
     friend bool operator==(const ActivityParty&, const ActivityParty&) = default;
 };
 
+// The parts most activities lack are held apart: an account holds presences
+// by the ten thousand.
 struct Activity {
     ActivityType type = ActivityType::playing;
     std::string name;
     std::optional<std::string> state;
     std::optional<std::string> details;
-    std::optional<ActivityEmoji> emoji;
+    Box<ActivityEmoji> emoji;
     std::optional<Id> application_id;
-    std::optional<ActivityTimestamps> timestamps;
-    std::optional<ActivityAssets> assets;
+    Box<ActivityTimestamps> timestamps;
+    Box<ActivityAssets> assets;
     std::optional<std::string> sync_id;
-    std::optional<ActivityParty> party;
+    Box<ActivityParty> party;
     std::uint32_t flags = 0;
 
     // The picture of an asset key (large_image or small_image of `assets`).
@@ -72,11 +76,71 @@ struct Activity {
     friend bool operator==(const Activity&, const Activity&) = default;
 };
 
+// One platform's status in a client status: none, or its text, read and
+// compared as an optional text is. The service's own words are shared by all
+// (one pointer each); any other text is held apart.
+class PlatformStatus {
+public:
+    PlatformStatus() = default;
+    PlatformStatus(std::nullopt_t) {}
+    explicit PlatformStatus(std::string_view text) : text_(hold(text)) {}
+    PlatformStatus(const PlatformStatus& other) : text_(other.text_ ? hold(*other.text_) : nullptr) {}
+    PlatformStatus(PlatformStatus&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
+    PlatformStatus& operator=(const PlatformStatus& other) {
+        if (this != &other) assign(other.text_);
+        return *this;
+    }
+    PlatformStatus& operator=(PlatformStatus&& other) noexcept {
+        std::swap(text_, other.text_);
+        return *this;
+    }
+    PlatformStatus& operator=(std::string_view text) {
+        const std::string* held = hold(text);
+        release();
+        text_ = held;
+        return *this;
+    }
+    PlatformStatus& operator=(std::nullopt_t) {
+        reset();
+        return *this;
+    }
+    ~PlatformStatus() { release(); }
+
+    bool has_value() const { return text_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const std::string& operator*() const { return *text_; }
+    const std::string* operator->() const { return text_; }
+    void reset() {
+        release();
+        text_ = nullptr;
+    }
+
+    friend bool operator==(const PlatformStatus& a, const PlatformStatus& b) {
+        return a.text_ == b.text_ || (a.text_ && b.text_ && *a.text_ == *b.text_);
+    }
+    friend bool operator==(const PlatformStatus& a, std::string_view b) { return a.text_ && *a.text_ == b; }
+
+private:
+    // The shared word for `text`, else a new copy of it.
+    static const std::string* hold(std::string_view text);
+    static bool shared(const std::string* text);
+    void assign(const std::string* text) {
+        const std::string* held = text ? hold(*text) : nullptr;
+        release();
+        text_ = held;
+    }
+    void release() {
+        if (text_ && !shared(text_)) delete text_;
+    }
+
+    const std::string* text_ = nullptr;
+};
+
 struct ClientStatus {
-    std::optional<std::string> desktop;
-    std::optional<std::string> mobile;
-    std::optional<std::string> web;
-    std::optional<std::string> embedded;
+    PlatformStatus desktop;
+    PlatformStatus mobile;
+    PlatformStatus web;
+    PlatformStatus embedded;
 
     DISCORD_MODEL_READERS(ClientStatus);
     friend bool operator==(const ClientStatus&, const ClientStatus&) = default;

@@ -4,6 +4,7 @@
 // component's accessory) hold their inner record this way. Empty means none.
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace discord::model {
@@ -25,6 +26,17 @@ public:
         ptr_ = std::make_unique<T>(std::move(value));
         return *this;
     }
+    // An optional record's forms, so that a field may be held either way.
+    Box(std::nullopt_t) {}
+    Box& operator=(std::nullopt_t) {
+        ptr_.reset();
+        return *this;
+    }
+    Box& operator=(std::optional<T> value) {
+        if (value) ptr_ = std::make_unique<T>(std::move(*value));
+        else ptr_.reset();
+        return *this;
+    }
 
     // Makes the box hold a default record and returns it.
     T& emplace() {
@@ -43,6 +55,9 @@ public:
         if (!a.ptr_ || !b.ptr_) return !a.ptr_ && !b.ptr_;
         return *a.ptr_ == *b.ptr_;
     }
+    // As an optional record compares with a record: equal when it holds an equal one.
+    friend bool operator==(const Box& a, const T& b) { return a.ptr_ && *a.ptr_ == b; }
+    friend bool operator==(const Box& a, std::nullopt_t) { return !a.ptr_; }
 
 private:
     std::unique_ptr<T> ptr_;

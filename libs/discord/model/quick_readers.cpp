@@ -41,6 +41,11 @@ void assign_text(std::optional<std::string>& out, const json::value& value) {
     out.emplace(text.data(), text.size());
 }
 
+void assign_text(PlatformStatus& out, const json::value& value) {
+    if (value.is_null()) out.reset();
+    else out = std::string_view(value.get_string());
+}
+
 // The model's id rule: any JSON integer (a negative one by its bits) or a
 // decimal text.
 std::optional<Id> model_id(const json::value& value) {

@@ -76,17 +76,18 @@ struct User {
     std::optional<std::string> global_name;
     std::optional<std::string> discriminator;
     std::optional<std::string> avatar;
+    // The small fields side by side, without padding between them.
     bool bot = false;
+    bool system = false;
+    std::optional<std::uint8_t> premium_type;
+    std::optional<std::uint32_t> accent_color;
     // The rarely present parts are held apart, which keeps a user small: an
     // account holds users by the ten thousand.
     Box<PrimaryGuild> primary_guild;
     Box<PrimaryGuild> clan;  // used only when primary_guild is none
     Box<AvatarDecoration> avatar_decoration_data;
-    std::optional<std::uint8_t> premium_type;
     std::optional<std::string> banner;
-    std::optional<std::uint32_t> accent_color;
     std::optional<std::string> bio;
-    bool system = false;
     std::uint64_t public_flags = 0;
     Box<Collectibles> collectibles;
     Box<DisplayNameStyle> display_name_styles;

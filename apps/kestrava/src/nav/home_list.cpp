@@ -64,7 +64,7 @@ void heading(const NavFrame& frame, NavActions& actions) {
 // The platforms a person is signed in on, in the dots' order.
 std::vector<ui::PlatformPresence> client_platforms(const discord::model::ClientStatus& status) {
     std::vector<ui::PlatformPresence> out;
-    const auto add = [&](const std::optional<std::string>& on, unsigned char kind, std::string_view label) {
+    const auto add = [&](const discord::model::PlatformStatus& on, unsigned char kind, std::string_view label) {
         if (on && !on->empty()) out.push_back({kind, std::string(i18n::tr_runtime(label)), *on});
     };
     add(status.desktop, 0, i18n::marked("Desktop"));

@@ -145,7 +145,10 @@ std::string Store::channel_title_by_id(Id channel_id) const {
 std::string Store::channel_display_name(Id channel_id) const {
     const Channel* channel = find_channel(channel_id);
     if (channel == nullptr) return std::string("unknown");
-    return channel->guild_id ? "#" + channel_title(*channel) : channel_title(*channel);
+    if (!channel->guild_id) return channel_title(*channel);
+    std::string name = "#";
+    name += channel_title(*channel);
+    return name;
 }
 
 namespace store {

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -44,8 +46,46 @@ struct GuildSettings {
     friend bool operator==(const GuildSettings&, const GuildSettings&) = default;
 };
 
+// A presence's status, a text as the service sent it: its few words are
+// shared by every presence, any other text held apart.
+class StatusText {
+public:
+    StatusText() : text_(std::string_view()) {}
+    StatusText(std::string_view text) : text_(text) {}
+    StatusText(const char* text) : text_(std::string_view(text)) {}
+    StatusText(const std::string& text) : text_(std::string_view(text)) {}
+    StatusText(const StatusText&) = default;
+    // A moved-from status is empty, as a moved-from string is.
+    StatusText(StatusText&& other) noexcept : text_(std::move(other.text_)) { other.text_ = std::string_view(); }
+    StatusText& operator=(const StatusText&) = default;
+    StatusText& operator=(StatusText&& other) noexcept {
+        std::swap(text_, other.text_);
+        return *this;
+    }
+    StatusText& operator=(std::string_view text) {
+        text_ = text;
+        return *this;
+    }
+    StatusText& operator=(const char* text) { return *this = std::string_view(text); }
+    StatusText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    void assign(const char* data, std::size_t size) { text_ = std::string_view(data, size); }
+
+    const std::string& str() const { return *text_; }
+    operator std::string_view() const { return *text_; }
+    bool empty() const { return text_->empty(); }
+
+    friend bool operator==(const StatusText& a, const StatusText& b) { return a.str() == b.str(); }
+    friend bool operator==(const StatusText& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const StatusText& a, const char* b) { return a.str() == b; }
+    friend bool operator==(const StatusText& a, const std::string& b) { return a.str() == b; }
+    friend std::string operator+(std::string a, const StatusText& b) { return std::move(a) += b.str(); }
+
+private:
+    discord::model::PlatformStatus text_;  // never none
+};
+
 struct Presence {
-    std::string status;  // "online", "idle", "dnd", "offline" …
+    StatusText status;  // "online", "idle", "dnd", "offline" …
     std::vector<discord::model::Activity> activities;
     discord::model::ClientStatus client_status;
 

@@ -126,3 +126,40 @@ TEST(Gif, WidthsTakeAnyNumber) {
     EXPECT_EQ(read_error<Gif>(R"({"url": null})"), "invalid type: null, expected a string");
     EXPECT_EQ(read_ok<Gif>("{}"), Gif{});
 }
+
+// The service's words are shared and other texts owned: each holder keeps its
+// own text through copies, moves and reassignment, as an optional text does.
+TEST(PlatformStatus, HoldsAnyTextAsAnOptionalTextDoes) {
+    for (const char* text : {"online", "idle", "dnd", "offline", "", "on a console"}) {
+        SCOPED_TRACE(text);
+        PlatformStatus status;
+        EXPECT_FALSE(status);
+        status = std::string_view(text);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(*status, text);
+        EXPECT_EQ(status, std::string_view(text));
+
+        PlatformStatus copy = status;
+        status = std::string_view("online on the web");
+        EXPECT_EQ(*copy, text);
+        const PlatformStatus& same = copy;
+        copy = same;
+        EXPECT_EQ(*copy, text) << "assigned itself";
+        EXPECT_NE(copy, status);
+        status = copy;
+        EXPECT_EQ(status, copy);
+
+        PlatformStatus moved = std::move(copy);
+        EXPECT_EQ(*moved, text);
+        EXPECT_FALSE(copy) << "a moved-from status holds none";
+        moved = std::nullopt;
+        EXPECT_FALSE(moved);
+        EXPECT_NE(moved, std::string_view(text));
+    }
+    auto read = read_ok<ClientStatus>(R"({"desktop": "online", "mobile": "on a console", "web": null})");
+    EXPECT_EQ(read.desktop, std::string_view("online"));
+    EXPECT_EQ(*read.mobile, "on a console");
+    EXPECT_FALSE(read.web);
+    EXPECT_FALSE(read.embedded);
+    EXPECT_EQ(read_error<ClientStatus>(R"({"web": 1})"), "invalid type: integer `1`, expected a string");
+}

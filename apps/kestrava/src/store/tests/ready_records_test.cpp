@@ -52,6 +52,25 @@ TEST(StoreRecordReading, ClientStatusesReachThePresenceAsTheModelReadsThem) {
     }
 }
 
+// Statuses the service sends, and any other text, kept as sent.
+TEST(StoreRecordReading, PresenceStatusesKeepTheirText) {
+    Store store;
+    for (const char* status : {"online", "idle", "dnd", "offline", "invisible", ""}) {
+        SCOPED_TRACE(status);
+        store.apply_presence(js(R"({"user_id": "4", "status": ")" + std::string(status) + R"("})"));
+        const Presence& presence = store.presences.at(Id(4));
+        EXPECT_EQ(presence.status, status);
+        EXPECT_EQ(std::string_view(presence.status).size(), std::string_view(status).size());
+
+        Presence copy = presence;
+        Presence moved = std::move(copy);
+        EXPECT_EQ(moved.status, status);
+        EXPECT_TRUE(copy.status.empty()) << "a moved-from status is empty";
+        copy = moved;
+        EXPECT_EQ(copy, presence);
+    }
+}
+
 TEST(StoreRecordReading, ActivitiesReadAsTheModelReadsThem) {
     const std::string_view cases[] = {
         R"({"type": 0, "name": "A Game", "application_id": "42"})",
