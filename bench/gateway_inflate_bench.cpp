@@ -1,11 +1,11 @@
 // A large account's READY arrives as one zlib-stream message of several
 // megabytes; inflating and parsing it holds up the first paint after login.
-// Budgets: our inflate + parse at least 0.8 times the speed of its two
+// Budgets: our inflate and parse as one at least as fast as its two
 // references composed, 1 / (1/inflate + 1/parse), where inflate is our
-// inflater alone and parse is Boost.JSON alone into a monotonic resource, all
-// three timed in the same iterations (BM_InflateParseAgainstComposed's
-// ours_to_composed at least 0.8); our inflater within 1.5 times zlib's raw
-// inflate.
+// inflater alone (with its UTF-8 check) and parse is Boost.JSON alone into a
+// monotonic resource, all three timed in the same iterations
+// (BM_InflateParseAgainstComposed's ours_to_composed at least 1); our inflater
+// within 1.5 times zlib's raw inflate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,9 +114,9 @@ void parse_only(const Fixture& f) {
 void inflate_and_parse(const Fixture& f) {
     gw::Inflater inflater;
     std::vector<unsigned char> buffer;
-    auto text = gw::message_text({gw::Message::Kind::binary, f.compressed}, inflater, buffer);
+    auto text = gw::message_text({gw::Message::Kind::binary, f.compressed}, inflater, buffer, false);
     if (!text || !*text) throw std::runtime_error("inflate failed");
-    auto envelope = gw::parse_payload(**text);
+    auto envelope = gw::parse_inflated_payload(**text);
     if (!envelope) throw std::runtime_error(envelope.error());
     benchmark::DoNotOptimize(envelope);
 }
@@ -168,10 +168,10 @@ void BM_InflateParseAgainstComposed(benchmark::State& state) {
     state.counters["inflate_MBps"] = median(inflate_rate);
     state.counters["parse_MBps"] = median(parse_rate);
     state.counters["composed_MBps"] = composed;
-    state.counters["budget_MBps"] = 0.8 * composed;
+    state.counters["budget_MBps"] = composed;
     state.counters["ours_MBps"] = median(ours_rate);
     state.counters["ours_to_composed"] = median(ratios);
-    state.SetLabel("budget: ours_to_composed >= 0.8");
+    state.SetLabel(median(ratios) >= 1.0 ? "budget: ours_to_composed >= 1: ok" : "budget: ours_to_composed >= 1: OVER");
 }
 BENCHMARK(BM_InflateParseAgainstComposed)->Unit(benchmark::kMillisecond)->Iterations(21);
 

@@ -133,6 +133,13 @@ private:
 
     void route(std::string_view text) {
         auto envelope = gateway::parse_payload(text);
+        // Inflate and parse as one reads UTF-8 text as the two steps do.
+        if (util::utf8_valid(text)) {
+            auto as_one = gateway::parse_inflated_payload(text);
+            require(as_one.has_value() == envelope.has_value());
+            if (!as_one) require(as_one.error() == envelope.error());
+            else require(as_one->op == envelope->op && as_one->s == envelope->s && as_one->t == envelope->t);
+        }
         if (!envelope || envelope->op != static_cast<std::uint64_t>(gateway::Opcode::dispatch) || !envelope->t) return;
         if (*envelope->t == "READY") (void)gateway::is_compact(*envelope->d);
         kestrava::store::apply_dispatch(store_, *envelope->t, *envelope->d);

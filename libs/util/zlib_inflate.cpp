@@ -75,10 +75,14 @@ std::expected<std::string, InflateError> inflate_text(z_stream_s& z, std::span<c
         written += produced;
 
         if (failed(status)) return std::unexpected(InflateError::corrupt);
-        const std::string_view fresh(out.data() + checked, written - checked);
-        const std::size_t whole = whole_sequences(fresh);
-        if (!util::utf8_valid(fresh.substr(0, whole))) return std::unexpected(InflateError::corrupt);
-        checked += whole;
+        if (limits.check_utf8) {
+            const std::string_view fresh(out.data() + checked, written - checked);
+            const std::size_t whole = whole_sequences(fresh);
+            if (!util::utf8_valid(fresh.substr(0, whole))) return std::unexpected(InflateError::corrupt);
+            checked += whole;
+        } else {
+            checked = written;
+        }
 
         if (status == Z_STREAM_END) break;
         const bool filled_step = produced == grow;

@@ -22,6 +22,9 @@ struct InflateLimits {
     // The input is one complete zlib stream: it must end, checksum and all,
     // with the last byte of the input.
     bool whole_stream = false;
+    // Off for a reader that checks the text itself (a JSON parser checks every
+    // string); the text may then hold bytes that are not UTF-8.
+    bool check_utf8 = true;
 };
 
 // Inflates all of `input` through `stream` (initialised by the caller, who

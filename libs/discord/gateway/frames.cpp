@@ -10,6 +10,7 @@
 #include "discord/fingerprint/fingerprint.hpp"
 #include "discord/gateway/session_state.hpp"
 #include "util/log.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::gateway {
 namespace {
@@ -21,8 +22,8 @@ bool ends_with_flush(std::span<const unsigned char> bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data() + bytes.size() - 4, kFlushMarker, 4) == 0;
 }
 
-MessageText inflated(Inflater& inflater, std::span<const unsigned char> bytes) {
-    auto text = inflate(inflater, bytes);
+MessageText inflated(Inflater& inflater, std::span<const unsigned char> bytes, bool check_utf8) {
+    auto text = inflate(inflater, bytes, check_utf8);
     if (!text) return std::unexpected(std::move(text.error()));
     return std::optional<std::string>(std::move(*text));
 }
@@ -43,6 +44,10 @@ std::expected<boost::json::value, std::string> parse_value(std::string_view text
 class EnvelopeReader {
 public:
     explicit EnvelopeReader(std::string_view text) : text_(text), parser_(boost::json::storage_ptr(), parse_options()) {}
+
+    // Whether every key read at the top level was ASCII: the parser checks the
+    // rest of the text (strings, and nothing else may hold other bytes).
+    bool keys_ascii() const { return keys_ascii_; }
 
     std::expected<Envelope, std::string> read() {
         Members members;
@@ -122,6 +127,9 @@ private:
         const std::size_t start = pos_;
         if (!skip_string()) return error("unterminated key");
         const auto raw = text_.substr(start, pos_ - start);
+        keys_ascii_ = keys_ascii_ && std::none_of(raw.begin(), raw.end(), [](char c) {
+                          return static_cast<unsigned char>(c) >= 0x80;
+                      });
         if (raw.find('\\') == std::string_view::npos) return std::string(raw.substr(1, raw.size() - 2));
         auto decoded = parse_value(raw);
         if (!decoded) return std::unexpected(decoded.error());
@@ -181,12 +189,13 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    bool keys_ascii_ = true;
     boost::json::parser parser_;
 };
 
 }  // namespace
 
-MessageText message_text(Message message, Inflater& inflater, std::vector<unsigned char>& buffer) {
+MessageText message_text(Message message, Inflater& inflater, std::vector<unsigned char>& buffer, bool check_utf8) {
     switch (message.kind) {
     case Message::Kind::text:
         return std::optional<std::string>(std::in_place, reinterpret_cast<const char*>(message.bytes.data()),
@@ -196,19 +205,27 @@ MessageText message_text(Message message, Inflater& inflater, std::vector<unsign
     case Message::Kind::binary:
         break;
     }
-    if (buffer.empty() && ends_with_flush(message.bytes)) return inflated(inflater, message.bytes);
+    if (buffer.empty() && ends_with_flush(message.bytes)) return inflated(inflater, message.bytes, check_utf8);
     if (buffer.size() + message.bytes.size() > inflater.max_output()) {
         std::vector<unsigned char>().swap(buffer);
         return std::unexpected(std::string(kMessageTooLarge));
     }
     buffer.insert(buffer.end(), message.bytes.begin(), message.bytes.end());
     if (!ends_with_flush(buffer)) return std::optional<std::string>();
-    auto result = inflated(inflater, buffer);
+    auto result = inflated(inflater, buffer, check_utf8);
     std::vector<unsigned char>().swap(buffer);
     return result;
 }
 
 std::expected<Envelope, std::string> parse_payload(std::string_view text) { return EnvelopeReader(text).read(); }
+
+std::expected<Envelope, std::string> parse_inflated_payload(std::string_view text) {
+    EnvelopeReader reader(text);
+    auto envelope = reader.read();
+    if ((!envelope || !reader.keys_ascii()) && !util::utf8_valid(text))
+        return std::unexpected(std::string(kCouldNotDecompress));
+    return envelope;
+}
 
 std::expected<util::json::JsonDocument, std::string> parse_ready_data(std::string_view text) {
     boost::json::parse_options options;

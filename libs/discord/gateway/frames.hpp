@@ -58,11 +58,19 @@ struct Message {
 using MessageText = std::expected<std::optional<std::string>, std::string>;
 
 // `buffer` holds binary bytes until a flush ends; it never grows past the
-// inflater's cap.
-MessageText message_text(Message message, Inflater& inflater, std::vector<unsigned char>& buffer);
+// inflater's cap. Without `check_utf8` inflated text is not checked to be
+// UTF-8: read it with parse_inflated_payload.
+MessageText message_text(Message message, Inflater& inflater, std::vector<unsigned char>& buffer,
+                         bool check_utf8 = true);
 
 // Reads one payload; the error is the reader's text (it only reaches the log).
 std::expected<Envelope, std::string> parse_payload(std::string_view text);
+
+// Inflate and parse as one: parse_payload for text message_text inflated
+// without its UTF-8 check, which the parse makes of every string. Text that is
+// not UTF-8 gives kCouldNotDecompress, the error the check gives (it ends the
+// connection), whether it parses or not.
+std::expected<Envelope, std::string> parse_inflated_payload(std::string_view text);
 
 // READY's own parse entry: one arena for the whole, often many-megabyte, value.
 std::expected<util::json::JsonDocument, std::string> parse_ready_data(std::string_view text);

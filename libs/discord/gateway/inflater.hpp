@@ -28,7 +28,7 @@ public:
     std::size_t max_output() const { return max_output_; }
 
 private:
-    friend std::expected<std::string, std::string> inflate(Inflater&, std::span<const unsigned char>);
+    friend std::expected<std::string, std::string> inflate(Inflater&, std::span<const unsigned char>, bool);
     struct Stream;
     std::unique_ptr<Stream> stream_;
     std::size_t max_output_;
@@ -36,6 +36,8 @@ private:
 
 // Inflates one complete zlib-stream chunk (ending at a sync flush) into UTF-8
 // text. The error is kCouldNotDecompress, or kMessageTooLarge past the cap.
-std::expected<std::string, std::string> inflate(Inflater& inflater, std::span<const unsigned char> bytes);
+// Without `check_utf8` the text is not checked to be UTF-8: its reader must.
+std::expected<std::string, std::string> inflate(Inflater& inflater, std::span<const unsigned char> bytes,
+                                                bool check_utf8 = true);
 
 }  // namespace discord::gateway

@@ -328,10 +328,13 @@ private:
         if (received.ec == asio::error::eof) co_return MaybeEnd(reconnect("connection closed"));
         if (received.ec) co_return MaybeEnd(reconnect(received.ec.message()));
 
-        auto text = message_text(received.message(), inflater_, binary_buffer_);
+        // Inflated and parsed as one: the parse checks the text's UTF-8.
+        auto text = message_text(received.message(), inflater_, binary_buffer_, false);
         if (!text) co_return MaybeEnd(reconnect(std::move(text.error())));
         if (!*text) co_return MaybeEnd();
-        auto envelope = parse_payload(**text);
+        auto envelope = parse_inflated_payload(**text);
+        if (!envelope && envelope.error() == kCouldNotDecompress)
+            co_return MaybeEnd(reconnect(std::move(envelope.error())));
         if (!envelope) {
             if (compact_requested_ && !session_ready_) {
                 log().warn("gateway: couldn't read READY ({})", envelope.error());

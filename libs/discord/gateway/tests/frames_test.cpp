@@ -175,6 +175,50 @@ TEST(ParsePayload, RefusesWhatIsNotAnEnvelope) {
     EXPECT_FALSE(gw::parse_payload(R"({"op":0,"d":)" + deep + "}")) << "nested too deeply";
 }
 
+// Inflated without its own check, text reads as the checked path reads it:
+// the same envelope or reader's error, and bytes that are not UTF-8 anywhere
+// (a string of "d", an envelope key no member takes, a cut sequence) end the
+// connection with the inflater's error, whether the rest parses or not.
+TEST(ParseInflatedPayload, ReadsAsInflateThenParse) {
+    const std::string bad = "\xC3\x28";
+    const std::string cases[] = {
+        R"({"op":0,"t":"READY","s":3,"d":{"v":9,"name":"caf\u00e9 é"}})",
+        R"({"op":0,"d":{"a":}})",
+        R"({"op":0,"t":"A","t":"B"})",
+        R"({"op":0,"d":{"name":")" + bad + R"("}})",
+        R"({"op":0,")" + bad + R"(":1})",
+        R"({"op":0,"d":{"a":}, "x":")" + bad + R"("})",
+        R"({"op":0,"d":")" + std::string("\xE2\x82") + R"("})",
+        R"({"op":11})" + std::string("\xE2\x82"),
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        test_support::ZlibStreamWriter zlib;
+        const auto compressed = zlib.compress(text);
+        gw::Inflater checked_inflater, unchecked_inflater;
+        std::vector<unsigned char> buffer;
+        auto checked = gw::message_text(binary(compressed), checked_inflater, buffer);
+        auto unchecked = gw::message_text(binary(compressed), unchecked_inflater, buffer, false);
+        ASSERT_TRUE(unchecked && *unchecked);
+        EXPECT_EQ(**unchecked, text);
+        auto read = gw::parse_inflated_payload(**unchecked);
+        if (!checked) {
+            EXPECT_EQ(read.error(), checked.error());
+            continue;
+        }
+        auto expected = gw::parse_payload(**checked);
+        ASSERT_EQ(read.has_value(), expected.has_value());
+        if (!read) {
+            EXPECT_EQ(read.error(), expected.error());
+            continue;
+        }
+        EXPECT_EQ(read->op, expected->op);
+        EXPECT_EQ(read->s, expected->s);
+        EXPECT_EQ(read->t, expected->t);
+        EXPECT_EQ(read->d.copy(), expected->d.copy());
+    }
+}
+
 TEST(Identify, ClassicAndCompactForms) {
     const boost::json::value presence = {{"status", "idle"}};
     const auto classic = util::json::to_text(gw::identify("tok", presence, false, gw::CAPABILITIES), {.sort_keys = true});
