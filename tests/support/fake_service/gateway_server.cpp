@@ -251,6 +251,8 @@ void GatewayConnection::send_dispatch(std::string_view name, const boost::json::
 
 void GatewayConnection::send_op(std::uint64_t op, const boost::json::value& d) { send({{"op", op}, {"d", d}}); }
 
+void GatewayConnection::send_compressed(std::string text) { queue(GatewayStep::compressed_text(std::move(text))); }
+
 void GatewayConnection::send_text(std::string text) {
     auto step = GatewayStep::of(GatewayStep::Kind::text);
     step.text = std::move(text);

@@ -49,6 +49,7 @@ public:
     void send_hello(std::uint64_t heartbeat_interval_ms);
     void send_dispatch(std::string_view name, const boost::json::value& data, std::uint64_t seq);
     void send_op(std::uint64_t op, const boost::json::value& d = nullptr);
+    void send_compressed(std::string text);             // any bytes through the zlib stream
     void send_text(std::string text);                    // a text frame, uncompressed
     void send_binary(std::vector<unsigned char> bytes);  // a raw binary frame
     void close(std::uint16_t code, std::string reason = {});

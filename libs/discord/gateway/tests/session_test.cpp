@@ -247,6 +247,14 @@ TEST(Session, ServerEndingsThatReconnect) {
         {"drop", [](GatewayConnection& c) { c.drop(); }, "reconnect: connection closed"},
         {"bad bytes", [](GatewayConnection& c) { c.send_binary({1, 2, 3, 4, 0, 0, 0xFF, 0xFF}); },
          "reconnect: couldn't decompress a gateway message"},
+        // Whether or not the rest of the payload reads.
+        {"not UTF-8 in a string",
+         [](GatewayConnection& c) { c.send_compressed(R"({"op":0,"t":"X","s":5,"d":")" "\xC3\x28" R"("})"); },
+         "reconnect: couldn't decompress a gateway message"},
+        {"not UTF-8 in a key", [](GatewayConnection& c) { c.send_compressed(R"({"op":11,")" "\xC3\x28" R"(":1})"); },
+         "reconnect: couldn't decompress a gateway message"},
+        {"not UTF-8 after a broken payload", [](GatewayConnection& c) { c.send_compressed("{not json \xC3\x28"); },
+         "reconnect: couldn't decompress a gateway message"},
     };
     for (const auto& c : cases) {
         FakeGateway gateway;
