@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -48,7 +49,8 @@ TEST(WindowCaptcha, AJoinRefusedForACaptchaIsSentAgainWithTheSolutionEvenWhenCan
         return HttpReply::json(200, R"({"code": "abc", "guild": {"id": "300"}, "channel": {"id": "301", "type": 0}})");
     });
     scene.http().script("POST", "/api/v9/invites/abc", {HttpReply::json(400, kCaptchaBody), HttpReply::json(200, "{}")});
-    int asked_at = 0, released_at = 0;
+    const auto bound = window_test::run_deadline();
+    int asked_at = 0, pressed_at = 0, released_at = 0;
     bool button_found = false, dialog_shown = false, still_open_after_cancel = true;
     SDL_Point cancel{0, 0}, pointer{0, 0};
     scene.run([&](Window& window, App& app, int frame) {
@@ -78,8 +80,12 @@ TEST(WindowCaptcha, AJoinRefusedForACaptchaIsSentAgainWithTheSolutionEvenWhenCan
                       static_cast<int>((layout.cancel.min_y + layout.cancel.max_y) / 2)};
             SDL_WarpMouseInWindow(window.sdl(), cancel.x, cancel.y);
         }
-        if (asked_at && frame == asked_at + 27) window_test::button(true, cancel.x, cancel.y);
-        if (asked_at && frame == asked_at + 28) {
+        // The press waits for the page's channel, which a loaded machine opens later.
+        if (asked_at && frame >= asked_at + 27 && !pressed_at && app.captcha().channel()) {
+            window_test::button(true, cancel.x, cancel.y);
+            pressed_at = frame;
+        }
+        if (pressed_at && frame == pressed_at + 1) {
             // The release that makes the click and the page's answer reach the same frame.
             window_test::button(false, cancel.x, cancel.y);
             auto* channel = app.captcha().channel();
@@ -90,7 +96,7 @@ TEST(WindowCaptcha, AJoinRefusedForACaptchaIsSentAgainWithTheSolutionEvenWhenCan
         }
         if (released_at && frame == released_at + 2) still_open_after_cancel = app.captcha().flow.open();
         // Done once the join went again and its answer closed the dialog.
-        return !(released_at && !app.overlays().add_server) && frame < 900;
+        return !(released_at && !app.overlays().add_server) && std::chrono::steady_clock::now() < bound;
     });
     ASSERT_TRUE(button_found) << "the dialog's Join Server button";
     ASSERT_GT(asked_at, 0) << "the refused join opened the captcha";

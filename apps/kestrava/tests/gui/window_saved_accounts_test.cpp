@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <imgui/imgui.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -399,7 +400,7 @@ TEST(WindowSavedAccounts, ADemoRunsLogOutLeavesTheSavedAccountsAlone) {
             signed_in_after = app.signed_in_view();
             notice = app.login().notice;
             // The login page's refusal comes from the web engine, a few frames on.
-            if (!notice && frame < at + 600) return true;
+            if (!notice) return std::chrono::steady_clock::now() < bound;
             pointer.move(window, 5, 5);
             step = 4, at = frame;
         } else if (step == 4 && frame >= at + 3 && window_test::layers_still(window)) {
