@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "i18n/i18n.hpp"
 #include "i18n/tests/fixture_catalogue.hpp"
 
@@ -27,6 +33,64 @@ TEST(Plural, CategoriesByLanguage) {
         {"hr", 25, "other"}, {"es", 0, "other"}, {"es", 2000000, "many"}, {"hi", 0, "one"}, {"ja", 1, "other"},
         {"de", 1, "one"},   {"de", 0, "other"},  {"en", 1, "one"}};
     for (const auto& c : cases) EXPECT_EQ(plural_category(c.base, c.n), c.want) << c.base << " " << c.n;
+}
+
+// Each language's category for a count, read from the count argument's text and
+// chosen through the catalogue by the language's full code.
+TEST(Plural, CategoryOfEachCountInEveryLanguage) {
+    const std::vector<Arg> counts{{"n", 0},  {"n", 1},  {"n", 2},   {"n", 5},   {"n", 11},       {"n", 21},
+                                  {"n", 22}, {"n", 25}, {"n", 101}, {"n", 1.5}, {"n", 1000000}};
+    const std::pair<const char*, const char*> want[]{
+        {"ru", "many one few many many one few many one other many"},
+        {"pl", "many one few many many many few many many other many"},
+        {"cs", "other one few other other other other other other other other"},
+        {"lt", "other one few few other one few few one other other"},
+        {"ro", "few one few few few other other other few other other"},
+        {"ja", "other other other other other other other other other other other"},
+        {"en-US", "other one other other other other other other other other other"},
+        {"uk", "many one few many many one few many one other many"},
+        {"hr", "other one few other other one few other one other other"},
+        {"fr", "one one other other other other other other other other many"},
+        {"pt-BR", "one one other other other other other other other other many"},
+        {"es-ES", "other one other other other other other other other other many"},
+        {"es-419", "other one other other other other other other other other many"},
+        {"it", "other one other other other other other other other other many"},
+        {"hi", "one one other other other other other other other other other"},
+        {"ko", "other other other other other other other other other other other"},
+        {"zh-CN", "other other other other other other other other other other other"},
+        {"zh-TW", "other other other other other other other other other other other"},
+        {"th", "other other other other other other other other other other other"},
+        {"vi", "other other other other other other other other other other other"},
+        {"id", "other other other other other other other other other other other"},
+        {"bg", "other one other other other other other other other other other"},
+        {"da", "other one other other other other other other other other other"},
+        {"de", "other one other other other other other other other other other"},
+        {"el", "other one other other other other other other other other other"},
+        {"en-GB", "other one other other other other other other other other other"},
+        {"fi", "other one other other other other other other other other other"},
+        {"hu", "other one other other other other other other other other other"},
+        {"nl", "other one other other other other other other other other other"},
+        {"no", "other one other other other other other other other other other"},
+        {"sv-SE", "other one other other other other other other other other other"},
+        {"tr", "other one other other other other other other other other other"}};
+    ASSERT_EQ(std::size(want), kestrava::i18n::kLanguageCount);
+
+    // Every language holds the same entry: each form's text is its category.
+    const std::string entry = "\x01n\x1F" "few\x1E" "few\x1Fmany\x1Emany\x1Fone\x1Eone\x1Fother\x1Eother";
+    std::map<std::string, catalogue_builder::Translations, std::less<>> translations;
+    for (const std::string_view code : kestrava::i18n::kLanguageCodes)
+        translations[std::string(code)] = {{"{n} items", entry}};
+    const auto fixture = FixtureCatalogue::make({"{n} items"}, translations);
+
+    for (const auto& [code, categories] : want) {
+        std::string shown;
+        for (const Arg& count : counts) {
+            if (!shown.empty()) shown += ' ';
+            shown += kestrava::i18n::translate_args(*fixture.catalogue, language(code), "{n} items",
+                                                    std::span<const Arg>(&count, 1));
+        }
+        EXPECT_EQ(shown, categories) << code << ", counts 0 1 2 5 11 21 22 25 101 1.5 1000000";
+    }
 }
 
 TEST(Plural, CountsReadFromTheArgumentText) {
