@@ -3,7 +3,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "discord/gateway/tests/log_capture.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/tests/fixture_catalogue.hpp"
 
@@ -25,6 +29,7 @@ namespace {
 
 using i18n_test::FixtureCatalogue;
 using i18n_test::language;
+using kestrava::i18n::Arg;
 using kestrava::i18n::kNoLanguage;
 
 const std::string kPlural = std::string("\x01n\x1Fone\x1E{n} mensagem\x1Fother\x1E{n} mensagens");
@@ -75,6 +80,51 @@ TEST(Catalogue, CorruptDeflateDataShowsEnglish) {
     const kestrava::i18n::Catalogue cut(data);
     EXPECT_EQ(cut.tr(language("de"), "Cancel"), "Cancel");
     EXPECT_EQ(cut.tr(language("pt-BR"), "Cancel"), "Cancelar");
+}
+
+// A damaged pack is reported once, by its language's code, and leaves only that
+// language in English: plain and plural texts, however often they are looked up.
+TEST(Catalogue, ADamagedPackWarnsOnceAndLeavesItsLanguageInEnglish) {
+    const std::string ru_plural = "\x01n\x1Fone\x1E{n} файл\x1Fother\x1E{n} файлов";
+    auto fixture = FixtureCatalogue::make(
+        {"Cancel", "{n} files"},
+        {{"ru", {{"Cancel", "Отмена"}, {"{n} files", ru_plural}}},
+         {"de", {{"Cancel", "Abbrechen"}}},
+         {"pt-BR", {{"Cancel", "Cancelar"}}}},
+        [](auto& packs) { packs[language("ru")].push_back('\0'); });  // one string too many
+    auto& de_pack = fixture.packs[language("de")];
+    de_pack.resize(de_pack.size() / 2);  // a stream cut short
+    kestrava::i18n::CatalogueData data{fixture.hashes, {}};
+    for (std::size_t i = 0; i < fixture.packs.size(); ++i) data.packs[i] = fixture.packs[i];
+    const kestrava::i18n::Catalogue catalogue(data);
+
+    gateway_test::LogCapture log;
+    const std::vector<Arg> three{{"n", 3}}, one{{"n", 1}};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(catalogue.tr(language("ru"), "Cancel"), "Cancel");
+        EXPECT_EQ(catalogue.tr(language("ru"), "{n} files"), "{n} files");
+        EXPECT_EQ(kestrava::i18n::translate_args(catalogue, language("ru"), "{n} files", one), "1 files");
+        EXPECT_EQ(kestrava::i18n::translate_args(catalogue, language("ru"), "{n} files", three), "3 files");
+        EXPECT_EQ(catalogue.tr(language("de"), "Cancel"), "Cancel");
+        EXPECT_EQ(catalogue.tr(language("pt-BR"), "Cancel"), "Cancelar");
+    }
+    const std::string text = log.text();
+    auto lines_with = [&](std::string_view message) {
+        std::vector<std::string> lines;
+        for (std::size_t at = text.find(message); at != std::string::npos; at = text.find(message, at + 1))
+            lines.push_back(text.substr(text.rfind('[', at), at - text.rfind('[', at)));
+        return lines;
+    };
+    for (const char* code : {"ru", "de"}) {
+        const auto warned =
+            lines_with(std::string("language: the ") + code + " pack is damaged; Kestrava stays in English");
+        ASSERT_EQ(warned.size(), 1u) << code << "\n" << text;
+        EXPECT_NE(warned[0].find("WARN"), std::string::npos) << warned[0];
+        EXPECT_NE(warned[0].find("kestrava::i18n"), std::string::npos) << warned[0];
+    }
+    EXPECT_EQ(text.find("pt-BR pack"), std::string::npos) << text;
+    EXPECT_EQ(catalogue.load_table(language("ru")).count, 0u);
+    EXPECT_EQ(catalogue.load_table(language("pt-BR")).count, 2u);
 }
 
 TEST(Catalogue, TrAllocatesNothingOnceThePackIsLoaded) {
