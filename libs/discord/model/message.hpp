@@ -122,8 +122,10 @@ struct Message {
     // text when `inline_edits`, else in the "(edited)" tooltip.
     std::vector<EditVersion> edit_history;
     bool inline_edits = false;
-    // Deleted on the service and still shown by the message logger.
+    // Deleted on the service and still shown by the message logger: under a
+    // red overlay when `deleted_overlay`, else in red text.
     bool deleted = false;
+    bool deleted_overlay = false;
     // Files of this pending message still being uploaded.
     std::uint32_t uploading_files = 0;
 

@@ -60,6 +60,9 @@ public:
     // it draws.
     const Entry* enabled_entry(std::string_view name) const;
 
+    // The file's content as the host holds it.
+    ConfigFile config() const;
+
     std::span<Entry> entries() { return entries_; }
     std::span<const Entry> entries() const { return entries_; }
     const std::optional<std::filesystem::path>& config_path() const { return config_path_; }
@@ -68,8 +71,17 @@ public:
     ThemeConfig theme;  // the saved theme settings; save() after changing them
 
 private:
+    // One operation of a plugin under crash isolation, with a fresh context.
+    template <class F>
+    auto call(Entry& entry, F&& operation);
+    // A refusing hook over the enabled plugins: false at the first refusal.
+    template <class F>
+    bool all_allow(F&& operation);
+
     std::vector<Entry> entries_;
     std::optional<std::filesystem::path> config_path_;
+    // The file at the path could not be used: the first save keeps it as "<name>.bad".
+    mutable bool unusable_file_ = false;
 };
 
 }  // namespace solvane

@@ -43,6 +43,10 @@ struct MessageAction {
     std::string label;
     std::string_view id;  // handed back to run_message_action
     bool danger = false;
+    // The label's catalogue key with "{value}" standing for `value`, for a
+    // label built from a value; empty when `label` is itself the key.
+    std::string_view label_key{};
+    std::string value{};
 };
 
 // The caller removes the message from the store (the service is not asked).
