@@ -21,7 +21,7 @@ const std::shared_ptr<spdlog::logger>& host_log() {
 // Runs one operation of a plugin; a failure switches the plugin off with its
 // error text and one log line, and gives none.
 template <class F>
-auto isolated(Entry& entry, F&& call) {
+auto isolated(Entry& entry, F&& call, bool& failed) {
     using R = std::invoke_result_t<F>;
     try {
         if constexpr (std::is_void_v<R>) {
@@ -34,6 +34,7 @@ auto isolated(Entry& entry, F&& call) {
         host_log()->error("Solvane plugin {} panicked and was disabled", entry.info.name);
         entry.enabled = false;
         entry.error = std::string(kCrashedText);
+        failed = true;
         if constexpr (std::is_void_v<R>)
             return false;
         else
@@ -52,7 +53,10 @@ std::filesystem::path bad_copy_path(const std::filesystem::path& path) {
 template <class F>
 auto Solvane::call(Entry& entry, F&& operation) {
     const Context context{.me = me, .entry = entry};
-    return isolated(entry, [&] { return operation(context); });
+    bool failed = false;
+    auto result = isolated(entry, [&] { return operation(context); }, failed);
+    if (failed) crashed_.push_back(static_cast<std::size_t>(&entry - entries_.data()));
+    return result;
 }
 
 template <class F>

@@ -15,11 +15,12 @@
 
 #include "solvane/src/config.hpp"
 #include "solvane/src/plugin.hpp"
+#include "solvane/src/text_keys.hpp"
 
 namespace solvane {
 
 // The error text of a plugin that crash isolation switched off.
-inline constexpr std::string_view kCrashedText = "This plugin crashed and was disabled.";
+inline constexpr std::string_view kCrashedText = i18n::marked("This plugin crashed and was disabled.");
 
 class Solvane {
 public:
@@ -60,6 +61,9 @@ public:
     // it draws.
     const Entry* enabled_entry(std::string_view name) const;
 
+    // The plugins crash isolation switched off since the last call, by index.
+    std::vector<std::size_t> take_crashed() { return std::exchange(crashed_, {}); }
+
     // The file's content as the host holds it.
     ConfigFile config() const;
 
@@ -80,6 +84,7 @@ private:
 
     std::vector<Entry> entries_;
     std::optional<std::filesystem::path> config_path_;
+    std::vector<std::size_t> crashed_;
     // The file at the path could not be used: the first save keeps it as "<name>.bad".
     mutable bool unusable_file_ = false;
 };

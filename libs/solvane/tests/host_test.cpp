@@ -160,6 +160,9 @@ TEST(PluginHost, APluginThatThrowsIsSwitchedOffAndTheMessageStillGoes) {
     EXPECT_NE(text.find("ERROR solvane] Solvane plugin A panicked and was disabled"), std::string::npos) << text;
     EXPECT_EQ(text.find("panicked", text.find("panicked") + 1), std::string::npos) << "one line";
 
+    EXPECT_EQ(h.host.take_crashed(), std::vector<std::size_t>{0});
+    EXPECT_TRUE(h.host.take_crashed().empty());
+
     // Never called again in this run.
     h.script.calls.clear();
     EXPECT_TRUE(h.host.before_send(send));

@@ -15,6 +15,7 @@
 #include "app/guild_pages.hpp"
 #include "app/friends_home.hpp"
 #include "app/store_pages.hpp"
+#include "app/plugin_hooks.hpp"
 #include "home/home_state.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
@@ -53,7 +54,6 @@
 #include "shell/frame_pacing.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
-#include "persistence/plugin_config.hpp"
 #include "store/dispatch.hpp"
 #include "style/fonts.hpp"
 #include "ui/animation_switches.hpp"
@@ -198,11 +198,9 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     LocalPrefs::apply_globals(prefs_);
     apply_interface_prefs(prefs_);
     emoji::SKIN_TONE = emoji::tone_from_preference(prefs_.skin_tone);
-    {
-        const auto plugins = plugin_config::load(options_.data_dir);
-        guild_pages_.message_select_enabled = plugin_config::enabled(plugins, "MessageSelect");
-        guild_pages_.message_select_authors = plugin_config::setting_on(plugins, "MessageSelect", "authors");
-    }
+    plugins_ = solvane::Solvane::load(options_.data_dir ? std::optional(*options_.data_dir / "solvane.json")
+                                                        : std::nullopt);
+    app::sync_plugin_views(*this);
     placement_ = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
@@ -851,7 +849,12 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::LoginEnded&) { connection_ = ConnectionState::signed_out; },
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
-                       store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
+                       // The plugins see a received message before the store keeps it.
+                       if (!app::plugins_take_message_dispatch(*this, dispatch.name, dispatch.data.value()))
+                           store::apply_dispatch(store_, dispatch.name, dispatch.data.value(),
+                                                 [this](discord::model::Message& message) {
+                                                     plugins_.message_create(message);
+                                                 });
                        if (dispatch.name.starts_with("VOICE_S"))
                            call::on_voice_gateway_event(*this, dispatch.name, dispatch.data.value());
                        if (dispatch.name.starts_with("CALL_"))
@@ -871,6 +874,7 @@ void App::handle_gateway(GatewayEvent& event) {
                        }
                        if (dispatch.name == "READY") {
                            log().info("gateway: READY received {} ms after start", app::ms_since_start());
+                           plugins_.me = store_.me ? std::optional(store_.me->id) : std::nullopt;
                            if (const auto* ready = dispatch.data.value().if_object())
                                if (const auto* settings = ready->if_contains("user_guild_settings"))
                                    sync_collapsed_categories(store::settings_entries(*settings), true);
@@ -911,26 +915,33 @@ void App::handle_gateway(GatewayEvent& event) {
                event.value);
 }
 
-std::string App::send_message(Id channel_id, std::string content, std::vector<discord::model::Upload> uploads) {
-    std::string nonce = app::new_nonce(store_.clocks.utc());
+std::string App::send_message(Id channel_id, std::string content, std::vector<discord::model::Upload>&& uploads) {
     app::record_message_emoji(*this, content);
+    backend::MessageSend send;
+    send.content = std::move(content);
+    send.channel_id = channel_id;
+    // Copies: the composer keeps its files when a plugin refuses the message.
+    send.uploads = uploads;
+    // The reply goes with this message only when it answers one of its channel.
+    if (chat_.reply_to) chat::attach_reply(send, *chat_.reply_to, store_);
+    if (!plugins_.before_send(send)) {
+        push_toast(std::string(i18n::tr("A Solvane plugin blocked this message.")), true);
+        return {};
+    }
+    // Sent or not answering here, the reply is used up.
+    chat_.reply_to.reset();
+    std::string nonce = app::new_nonce(store_.clocks.utc());
     discord::model::Message echo;
     echo.id = Id(std::stoull(nonce));
     echo.channel_id = channel_id;
     if (store_.me) echo.author = *store_.me;
-    echo.content = content;
+    echo.content = send.content;
     echo.nonce = boost::json::value(nonce);
     echo.pending = true;
-    echo.uploading_files = static_cast<std::uint32_t>(uploads.size());
+    echo.uploading_files = static_cast<std::uint32_t>(send.uploads.size());
     store_.push_message(std::move(echo));
 
-    backend::MessageSend send;
-    send.content = std::move(content);
     send.nonce = nonce;
-    send.channel_id = channel_id;
-    send.uploads = std::move(uploads);
-    // The reply goes with this message only when it answers one of its channel; either way it is used up.
-    if (auto reply = std::exchange(chat_.reply_to, std::nullopt)) chat::attach_reply(send, *reply, store_);
     commands_.send({backend::Command::SendMessage{std::move(send)}});
     chat_.scroll_tracking.stick_to_bottom(channel_id);
     return nonce;

@@ -60,6 +60,7 @@
 #include "shell/shortcuts.hpp"
 #include "shell/toasts.hpp"
 #include "shell/window_frame.hpp"
+#include "solvane/src/host.hpp"
 #include "store/store.hpp"
 #include "store/store_view.hpp"
 #include "style/voice_startup.hpp"
@@ -261,8 +262,10 @@ public:
     void handle_backend_event(backend::Event& event);
 
     // Sends a text message (with the files, uploaded first) and shows it at
-    // once as pending; returns its nonce.
-    std::string send_message(Id channel_id, std::string content, std::vector<discord::model::Upload> uploads = {});
+    // once as pending; returns its nonce. The enabled plugins may change it
+    // first; when one refuses nothing is sent, the answer is empty and
+    // `uploads` is left as it was.
+    std::string send_message(Id channel_id, std::string content, std::vector<discord::model::Upload>&& uploads = {});
     // The pending message of `nonce` in the channel becomes failed.
     void mark_message_failed(Id channel_id, std::string_view nonce);
 
@@ -488,6 +491,9 @@ public:
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
     // The server and channel settings window, its dropped calls and the group conversation's dialog.
     server_settings::ServerSettingsState& server_settings() { return server_settings_; }
+    // The built-in plugins, their settings and the saved theme settings (solvane.json).
+    solvane::Solvane& plugins() { return plugins_; }
+    const solvane::Solvane& plugins() const { return plugins_; }
     // The backend's end of the command queue, for a family's functions that ask for something.
     const backend::CommandSender& commands() const { return commands_; }
 
@@ -590,6 +596,7 @@ private:
     server_settings::ServerSettingsState server_settings_;
     call::VoiceCall voice_call_;
     std::unique_ptr<call::Host> call_host_;
+    solvane::Solvane plugins_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

@@ -81,6 +81,7 @@ public:
                 .channel = call->channel, .connected = call->connected, .started = call->started, .stage = call->stage};
     }
     bool call_timer_plugin() const override { return app_.shell_layout().call_timer_plugin; }
+    bool call_timer_words() const override { return app_.shell_layout().call_timer_words; }
 
     void open_member_menu(Id guild, const discord::model::User& user, ImVec2 at) override {
         app::open_member_menu(app_, guild, user, at);

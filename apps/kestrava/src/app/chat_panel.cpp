@@ -223,6 +223,12 @@ chat::BodyServices body_services(App& app) {
 
 namespace {
 
+// NoBlockedMessages leaves blocked authors out, and ignored ones unless told not to.
+chat::HideRule hide_rule(const App& app) {
+    const auto* plugin = app.plugins().enabled_entry("NoBlockedMessages");
+    return {.on = plugin != nullptr, .also_ignored = plugin && plugin->settings.on("alsoHideIgnored")};
+}
+
 // Typing effects count as off with the legacy chat input.
 chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
     if (prefs.legacy_chat_input) return {};
@@ -281,6 +287,8 @@ void plug_chat_panel(App& app) {
                                             return chat::reaction_emoji_of_keys(app.store(),
                                                                                 app::frequent_reactions(app, kToolbarReactions));
                                         },
+                                    .hide = hide_rule(app),
+                                    .allow_typing = [&app](Id typed_in) { return app.plugins().typing(typed_in); },
                                     .typing_effects = typing_effects(app.prefs()),
                                     .window_focused = ui::animation::animate_now(),
                                     .keyboard_elsewhere = keyboard_wanted_elsewhere(app),
@@ -309,7 +317,9 @@ void plug_chat_panel(App& app) {
         if (result.too_long) app.overlays().too_long = overlays::TooLong{result.too_long->first, result.too_long->second};
         if (result.refused == chat::SendRefusal::not_signed_in)
             app.push_toast(std::string(i18n::tr("Still connecting: your message is kept in the composer.")), true);
-        if (result.send) app.send_message(*channel, std::move(*result.send), std::move(result.uploads));
+        // Files of a message a plugin refused wait in the composer again.
+        if (result.send && app.send_message(*channel, std::move(*result.send), std::move(result.uploads)).empty())
+            view->tools().put_back_uploads(*channel, std::move(result.uploads));
         for (auto& toast : result.toasts) app.push_toast(std::move(toast), true);
         if (result.schedule) {
             app.conversation_dialogs().schedule_text = std::move(result.schedule->when);

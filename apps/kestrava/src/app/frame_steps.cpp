@@ -303,8 +303,10 @@ void forward_dialog_step(App& app, const FrameSteps& frame) {
         state, destinations, frame.view.store().message(state.source_channel, state.source_message), frame.theme,
         ui::ui_palette(frame.theme));
     if (report.send) {
-        // No plugin host yet: nothing has a say on the comment.
-        app::send_forward(app, state, {});  // without a destination the dialog only closes
+        // The comment goes as a message of its own when the plugins let it.
+        app::send_forward(app, state, [&app](discord::model::MessageSend& comment) {
+            return app.plugins().before_send(comment);
+        });  // without a destination the dialog only closes
         return;
     }
     if (switcher::forward_closes(report, ui::escape_pressed(), state.comment)) return;
@@ -425,6 +427,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     spam_warnings_step(app, frame);
     // What the dialogs and pop-ups above added.
     carry_out_chat_actions(app);
+    plugins_step(app, frame);
     // The end of the frame: nothing is stored; the next frame reads App.
 }
 

@@ -99,6 +99,8 @@ void shortcuts_overlay_step(App& app, const FrameSteps& frame);
 
 // The chat actions collected so far in this frame, carried out.
 void carry_out_chat_actions(App& app);
+// Toasts for the plugins a crash switched off, whose views then follow (app/plugin_hooks.cpp).
+void plugins_step(App& app, const FrameSteps& frame);
 
 // Everything after the user area, in order.
 void run_frame_steps(App& app, const FrameSteps& frame);

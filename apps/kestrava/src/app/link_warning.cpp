@@ -21,7 +21,7 @@
 namespace kestrava {
 
 void App::open_link(const std::string& url) {
-    const shell::LinkPolicy policy{.trusted_domains = prefs_.trusted_domains, .always_trust = false};
+    const shell::LinkPolicy policy{.trusted_domains = prefs_.trusted_domains, .always_trust = plugins_.enabled_entry("AlwaysTrust") != nullptr};
     // The dialog shows without waiting for input.
     if (link_guard_.request_open(url, policy)) request_frame_soon();
 }

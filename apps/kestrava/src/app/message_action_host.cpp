@@ -68,6 +68,10 @@ void MessageActionHost::load_older_messages(Id channel_id) { app::load_older_mes
 void MessageActionHost::mark_channel_read(Id channel_id) { app::mark_channel_read(app_, channel_id); }
 void MessageActionHost::start_reply(Id channel_id, Id message_id) {
     if (auto target = chat::reply_target(app_.store(), channel_id, message_id)) {
+        // A reply to someone else starts with the mention the plugins choose.
+        if (target->mention)
+            if (const auto* message = app_.store().message(channel_id, message_id))
+                target->mention = app_.plugins().reply_mention(channel_id, message->author.id);
         app_.chat().reply_to = std::move(target);
         app_.chat().message_actions.composer_focus = true;
     }
@@ -78,8 +82,8 @@ void MessageActionHost::delete_message(const discord::model::Message& message, b
     else app_.conversation_dialogs().message_confirm = confirm;
 }
 
-std::optional<std::string> MessageActionHost::before_edit(Id, std::string content) {
-    // No plugin hooks edits yet: every edit goes out as written.
+std::optional<std::string> MessageActionHost::before_edit(Id channel_id, std::string content) {
+    if (!app_.plugins().before_edit(channel_id, content)) return std::nullopt;
     return content;
 }
 

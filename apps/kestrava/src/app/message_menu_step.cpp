@@ -2,11 +2,17 @@
 
 #include <imgui/imgui.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "app/message_confirm.hpp"
 #include "app/navigation_panels.hpp"
+#include "app/plugin_hooks.hpp"
 #include "backend/command.hpp"
 #include "discord/model/origins.hpp"
 #include "emoji/lookups.hpp"
@@ -40,6 +46,33 @@ std::string message_link(const discord::model::Message& message, const Store& st
             guild = channel->second.guild_id;
     return std::string(discord::model::origins::web) + "/channels/" + (guild ? guild->to_string() : "@me") + "/" +
            message.channel_id.to_string() + "/" + message.id.to_string();
+}
+
+// The plugins' rows for the message: each action numbered within its plugin,
+// its label through the catalogue.
+std::vector<hosts::PluginMenuAction> plugin_menu_actions(App& app, const discord::model::Message& message) {
+    std::vector<hosts::PluginMenuAction> rows;
+    std::size_t previous = SIZE_MAX;
+    std::uint32_t within = 0;
+    for (const auto& [plugin, action] : app.plugins().message_actions(message)) {
+        within = plugin == previous ? within + 1 : 0;
+        previous = plugin;
+        std::string label = action.label_key.empty()
+                                ? std::string(i18n::tr(action.label))
+                                : i18n::tr_args(action.label_key, {{"value", action.value}});
+        rows.push_back({.plugin = static_cast<std::uint32_t>(plugin), .action = within, .label = std::move(label),
+                        .danger = action.danger});
+    }
+    return rows;
+}
+
+// The id of a plugin's row chosen in the menu, asked again of the plugin.
+std::optional<std::string> plugin_action_id(App& app, const discord::model::Message& message, std::uint32_t plugin,
+                                            std::uint32_t within) {
+    std::uint32_t seen = 0;
+    for (const auto& [index, action] : app.plugins().message_actions(message))
+        if (index == plugin && seen++ == within) return std::string(action.id);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -97,8 +130,10 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
             media_copy::request(target->image_url, choice.row == MessageMenuRow::save_image);
         return;
     case MessageMenuRow::speak: speak(app, message); return;
-    // No plugin offers message actions (none is built in yet).
-    case MessageMenuRow::plugin_action: return;
+    case MessageMenuRow::plugin_action:
+        if (auto action = plugin_action_id(app, message, choice.plugin, choice.plugin_action))
+            run_plugin_message_action(app, channel, id, choice.plugin, *action);
+        return;
     }
 }
 
@@ -116,8 +151,9 @@ void message_menu_step(App& app, const FrameSteps& frame) {
     if (auto click = ui::take_secondary_click(); click && click->pass == menu->pass)
         menu->target = hosts::MenuTarget{.image_url = std::move(click->first), .link = std::move(click->second)};
     const std::optional<hosts::MenuTarget> target = menu->target;
+    const auto plugin_rows = plugin_menu_actions(app, message);
     const auto entries = hosts::message_menu_entries(message, message_menu_values_for(app, message),
-                                                     quick_reaction_texts(app), target);
+                                                     quick_reaction_texts(app), target, plugin_rows);
     std::optional<nav::MenuAction> chosen;
     std::vector<ImVec4> rects;
     const content::Point anchor = menu->position;

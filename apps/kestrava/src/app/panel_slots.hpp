@@ -79,6 +79,7 @@ struct ShellLayoutState {
     std::optional<CallFrame> call;
     bool search_results = false;                       // search results are shown
     bool call_timer_plugin = false;
+    bool call_timer_words = false;  // its "format" is "human"
     bool spotify_experiment = false;
     bool spotify_track_known = false;
     layout::ListEdge list_edge;

@@ -5,6 +5,7 @@
 #include "app/app.hpp"
 #include "app/connections_section.hpp"
 #include "app/frame_steps.hpp"
+#include "app/plugin_hooks.hpp"
 #include "app/request_forwarding.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 
@@ -46,6 +47,8 @@ public:
     void connections_page(const style::Theme& theme) override { app::connections_section(app_, theme); }
     bool dialog_over_window() override { return app::connections_dialog_open(app_) || app_.shortcuts_open(); }
     bool camera_preview_open() const override { return app_.call().hosts.camera_preview_open; }
+    solvane::Solvane* plugins() override { return &app_.plugins(); }
+    void plugins_changed() override { app::sync_plugin_views(app_); }
     void stop_camera_preview() override {
         if (const auto& stop = app_.call().interface.stop_camera_preview) stop();
     }

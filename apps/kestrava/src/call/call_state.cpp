@@ -222,19 +222,6 @@ voice::settings::AudioSettings audio_settings_for(const VoicePrefs& prefs) {
             .listen_to_mic = prefs.listen_to_mic};
 }
 
-std::string call_time(std::uint64_t seconds, bool human) {
-    const auto hours = seconds / 3600;
-    const auto minutes = seconds / 60 % 60;
-    const auto secs = seconds % 60;
-    if (human) {
-        if (hours > 0) return fmt::format("{}h {}m {}s", hours, minutes, secs);
-        if (seconds >= 60) return fmt::format("{}m {}s", minutes, secs);
-        return fmt::format("{}s", secs);
-    }
-    if (hours > 0) return fmt::format("{}:{:02}:{:02}", hours, minutes, secs);
-    return fmt::format("{}:{:02}", minutes, secs);
-}
-
 std::uint32_t StreamRate::sample(std::uint64_t total, Instant now) {
     if (!at || total < pictures) {
         pictures = total, at = now;

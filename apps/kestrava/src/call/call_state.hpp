@@ -209,7 +209,5 @@ std::uint8_t call_loop_cue(const LoopInputs& in);
 // carries echo cancellation and gain control unless the profile is custom.
 voice::settings::AudioSettings audio_settings_for(const VoicePrefs& prefs);
 
-// The connected time as a stopwatch ("2:03", "1:02:03") or in words ("2m 3s").
-std::string call_time(std::uint64_t seconds, bool human);
 
 }  // namespace kestrava::call

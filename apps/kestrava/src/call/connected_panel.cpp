@@ -18,6 +18,7 @@
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
+#include "solvane/src/plugins/ui_plugins.hpp"
 
 namespace kestrava::call {
 namespace {
@@ -305,7 +306,7 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
                                        .count()
                                  : 0;
         ui::paint_text(list, {x0 + 6, y + kTimerLine / 2}, ui::Align2::left_center(),
-                       i18n::tr_args("Connected for {time}", {{"time", call_time(static_cast<std::uint64_t>(elapsed), false)}}),
+                       i18n::tr_args("Connected for {time}", {{"time", solvane::plugins::ui_plugins::call_time(static_cast<std::uint64_t>(elapsed), host.call_timer_words())}}),
                        {12.0f, ui::FontFamily::monospace()}, theme.text_muted);
         y += kTimerLine;
     }

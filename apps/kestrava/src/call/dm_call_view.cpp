@@ -21,6 +21,7 @@
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
+#include "solvane/src/plugins/ui_plugins.hpp"
 
 namespace kestrava::call_ui {
 namespace {
@@ -155,7 +156,7 @@ std::string dm_status(const StatusInputs& in) {
     if (!in.connected) return std::string(i18n::tr("Connecting…"));
     if (in.others_rung && !in.others_joined) return std::string(i18n::tr("Calling…"));
     if (!in.seconds_connected) return {};
-    return call::call_time(static_cast<std::uint64_t>(std::max(0LL, *in.seconds_connected)), false);
+    return solvane::plugins::ui_plugins::call_time(static_cast<std::uint64_t>(std::max(0LL, *in.seconds_connected)), false);
 }
 
 JoinButtons join_buttons(Box strip, bool offer_decline) {

@@ -86,6 +86,8 @@ public:
     // The layout's view of the call, and whether a plugin shows its timer line.
     virtual void show_call(std::optional<ShownCall> call) = 0;
     virtual bool call_timer_plugin() const = 0;
+    // The timer reads in words (1h 2m 3s) rather than as a stopwatch.
+    virtual bool call_timer_words() const { return false; }
 
     // Where the call hands over.
     virtual void open_member_menu(Id guild, const discord::model::User& user, ImVec2 at) = 0;

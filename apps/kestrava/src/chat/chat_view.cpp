@@ -573,7 +573,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     if (completed.text_changed && !result.discard_reason) result.discard_reason = "composer text completed";
     // Typed, pasted (from the keyboard or the menu) or completed text alike tells the service.
     const bool text_changed = edit.response.changed || tools.text_changed || menu_changed || completed.text_changed;
-    if (text_changed && typing_notices_.text_changed(frame.channel_id, text, frame.store.clocks.monotonic()))
+    if (text_changed && typing_notices_.text_changed(frame.channel_id, text, frame.store.clocks.monotonic(),
+                                                                 frame.allow_typing))
         result.typing = frame.channel_id;
     // ":smile:" turns into its emoji as its closing colon is typed.
     if (edit.response.changed)

@@ -64,6 +64,8 @@ struct ChatFrame {
     // The user's most used reactions, offered first on the hover toolbar.
     std::function<std::vector<discord::model::ReactionEmoji>()> quick_reactions = {};
     HideRule hide = {};  // whose messages the list leaves out
+    // Whether the service may be told that I type in the channel (the plugins' say); empty: yes.
+    std::function<bool(discord::model::Id)> allow_typing = {};
     TypingEffects typing_effects = {};
     bool window_focused = true;
     // Another window, pop-up or dialog of the shell wants the keyboard: the

@@ -22,6 +22,13 @@ constexpr std::uint64_t kAttachFiles = 0x8000;
 
 std::atomic<std::uint64_t> next_key{0};
 
+// One waiting file with its key for the run.
+PendingAttachment pending_attachment(std::string name, UploadSource source, std::uint64_t size) {
+    std::string key = "bytes://upload/" + std::to_string(next_key.fetch_add(1)) + "/" + name;
+    const bool image = is_image_file_name(name);
+    return {std::move(name), std::move(key), std::move(source), size, image};
+}
+
 bool may_attach(const Store& store, Id channel_id) {
     const auto channel = store.channels.find(channel_id);
     if (channel == store.channels.end() || !channel->second.guild_id) return true;
@@ -119,9 +126,7 @@ std::optional<std::string> PendingAttachments::add(const Store& store, Id channe
     if (!may_attach(store, channel)) return std::string(i18n::tr("You don't have permission to attach files"));
     auto& list = lists_[channel];
     if (list.size() >= kMaxPendingAttachments) return std::string(i18n::tr("You can upload up to 10 files at once."));
-    std::string key = "bytes://upload/" + std::to_string(next_key.fetch_add(1)) + "/" + name;
-    const bool image = is_image_file_name(name);
-    list.push_back({std::move(name), std::move(key), std::move(source), size, image});
+    list.push_back(pending_attachment(std::move(name), std::move(source), size));
     return std::nullopt;
 }
 
@@ -178,6 +183,23 @@ std::vector<discord::model::Upload> PendingAttachments::take_uploads(Id channel)
     for (auto& pending : found->second) uploads.push_back({std::move(pending.name), std::move(pending.source)});
     found->second.clear();
     return uploads;
+}
+
+void PendingAttachments::put_back(Id channel, std::vector<discord::model::Upload> uploads) {
+    auto& list = lists_[channel];
+    std::vector<PendingAttachment> back;
+    for (auto& upload : uploads) {
+        std::uint64_t size = 0;
+        if (const auto* bytes = std::get_if<UploadSource::Bytes>(&upload.source.where)) {
+            size = bytes->bytes ? bytes->bytes->size() : 0;
+        } else {
+            std::error_code error;
+            size = std::filesystem::file_size(std::get<UploadSource::Path>(upload.source.where).path, error);
+            if (error) size = 0;
+        }
+        back.push_back(pending_attachment(std::move(upload.name), std::move(upload.source), size));
+    }
+    list.insert(list.begin(), std::make_move_iterator(back.begin()), std::make_move_iterator(back.end()));
 }
 
 void AttachmentInbox::push(IncomingFiles incoming) {

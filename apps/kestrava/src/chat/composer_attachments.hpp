@@ -74,6 +74,8 @@ public:
     void remove(discord::model::Id channel, std::size_t index);
     // The channel's files for sending; the list empties.
     std::vector<discord::model::Upload> take_uploads(discord::model::Id channel);
+    // Taken files that were not sent, waiting again in front of the list.
+    void put_back(discord::model::Id channel, std::vector<discord::model::Upload> uploads);
 
 private:
     std::map<discord::model::Id, std::vector<PendingAttachment>> lists_;

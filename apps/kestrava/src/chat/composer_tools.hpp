@@ -106,6 +106,9 @@ public:
 
     bool has_files(discord::model::Id channel) const { return !attachments_.list(channel).empty(); }
     std::vector<discord::model::Upload> take_uploads(discord::model::Id channel) { return attachments_.take_uploads(channel); }
+    void put_back_uploads(discord::model::Id channel, std::vector<discord::model::Upload> uploads) {
+        attachments_.put_back(channel, std::move(uploads));
+    }
     PendingAttachments& attachments() { return attachments_; }
 
     const std::optional<ScheduledSend>& scheduled() const { return scheduled_; }

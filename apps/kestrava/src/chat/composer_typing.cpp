@@ -10,6 +10,11 @@
 namespace kestrava::chat {
 
 bool TypingNotices::text_changed(discord::model::Id channel, std::string_view text, MonotonicTime now, bool allowed) {
+    return text_changed(channel, text, now, [allowed](discord::model::Id) { return allowed; });
+}
+
+bool TypingNotices::text_changed(discord::model::Id channel, std::string_view text, MonotonicTime now,
+                                 const std::function<bool(discord::model::Id)>& allowed) {
     if (util::trim_white_space(text).empty()) return false;
     if (last_ && last_->first == channel) {
         const auto elapsed = now - last_->second;
@@ -17,7 +22,7 @@ bool TypingNotices::text_changed(discord::model::Id channel, std::string_view te
         if (elapsed < std::chrono::steady_clock::duration::zero() || elapsed < kTypingNoticeInterval) return false;
     }
     last_ = std::pair(channel, now);
-    return allowed;
+    return !allowed || allowed(channel);
 }
 
 std::vector<std::string> typing_names(std::span<const TypingEntry> entries, MonotonicTime now) {

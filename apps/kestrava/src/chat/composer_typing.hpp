@@ -4,6 +4,7 @@
 // composer that names who else types, with its three pulsing dots.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,9 @@ public:
     // tells the service. Blank text says nothing; a refusal by a plugin
     // (`allowed` false) still starts the 8-second window.
     bool text_changed(discord::model::Id channel, std::string_view text, MonotonicTime now, bool allowed = true);
+    // The same asking `allowed` only for an attempt that starts a new window.
+    bool text_changed(discord::model::Id channel, std::string_view text, MonotonicTime now,
+                      const std::function<bool(discord::model::Id)>& allowed);
 
 private:
     std::optional<std::pair<discord::model::Id, MonotonicTime>> last_;

@@ -245,7 +245,7 @@ BlockState block_background(const DecorationFrame& frame, const Message& message
     auto& draw = *ImGui::GetWindowDrawList();
     const bool mentioned = mentions_me(frame.store, message);
     if (state.selected) draw.AddRectFilled(block.min, block.max, ui::imgui(ui::with_alpha(frame.palette.accent, 31)));
-    else if (message.deleted) draw.AddRectFilled(block.min, block.max, ui::imgui(ui::with_alpha(frame.palette.danger, 38)));
+    else if (message.deleted && message.deleted_overlay) draw.AddRectFilled(block.min, block.max, ui::imgui(ui::with_alpha(frame.palette.danger, 38)));
     else if (mentioned) draw.AddRectFilled(block.min, block.max, ui::imgui(kMentionedFill));
     else if (state.hovered) draw.AddRectFilled(block.min, block.max, ui::imgui(kHoverFill));
     if (mentioned) draw.AddRectFilled(block.min, {block.min.x + 2, block.max.y}, ui::imgui(kMentionBar));

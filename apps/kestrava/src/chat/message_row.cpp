@@ -140,7 +140,8 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     content::MarkupStyle style;
     style.size = font_size;
     style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
-    if (message.failed) style.color = palette.danger;
+    // A deleted message kept by the message logger reads in red unless its overlay marks it.
+    if (message.failed || (message.deleted && !message.deleted_overlay)) style.color = palette.danger;
     style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
     content::EditState* edit = context.edit && context.edit->message_id == message.id ? context.edit : nullptr;
     if (pieces && !edit) previous_versions_inline(*pieces, message, style);

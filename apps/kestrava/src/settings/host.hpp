@@ -31,6 +31,10 @@ class RawSettings;
 struct UserSettings;
 }  // namespace discord::settings_proto
 
+namespace solvane {
+class Solvane;
+}
+
 namespace kestrava {
 struct LocalPrefs;
 struct Store;
@@ -89,6 +93,11 @@ public:
     // The call's camera pop-up shows the camera test.
     virtual bool camera_preview_open() const = 0;
     virtual void stop_camera_preview() = 0;
+
+    // The plugin host the plugins page drives; none where the window runs without one.
+    virtual solvane::Solvane* plugins() { return nullptr; }
+    // After the page changed a plugin's state or settings: the views that read them follow.
+    virtual void plugins_changed() {}
 };
 
 // Opens the window on a page; a section index also scrolls to that section.

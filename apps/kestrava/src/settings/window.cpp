@@ -14,6 +14,7 @@
 #include "settings/connected_apps_page.hpp"
 #include "settings/host.hpp"
 #include "settings/language_page.hpp"
+#include "settings/plugins_page.hpp"
 #include "store/store.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
@@ -378,6 +379,7 @@ void page_body(Host& host, UserSettingsPage page, const style::Theme& theme) {
         case UserSettingsPage::profiles: profiles_page(host, theme); return;
         case UserSettingsPage::language: language_page(host, theme); return;
         case UserSettingsPage::connected_apps: connected_apps_page(host, theme); return;
+        case UserSettingsPage::plugins: plugins_page(host, theme); return;
         default: return;  // Zovar's body stays empty
     }
 }

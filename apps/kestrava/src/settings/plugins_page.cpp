@@ -1,0 +1,145 @@
+#include "settings/plugins_page.hpp"
+
+#include <imgui/imgui.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "i18n/i18n.hpp"
+#include "settings/host.hpp"
+#include "solvane/src/host.hpp"
+#include "ui/plugin_switch_row.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+#include "ui/theme_palette.hpp"
+#include "util/overloaded.hpp"
+
+namespace kestrava::settings {
+
+namespace {
+
+using solvane::settings::SettingValue;
+
+struct SettingChange {
+    std::size_t plugin;
+    std::string key;
+    SettingValue value;
+};
+
+std::string credits(const solvane::PluginInfo& info) {
+    std::string joined;
+    for (const auto author : info.authors) {
+        if (!joined.empty()) joined += " & ";
+        joined += author;
+    }
+    return i18n::tr_args("by {authors}", {{"authors", joined}});
+}
+
+// One editor per schema entry, each followed by its description; what the
+// user produced this frame, if anything.
+std::optional<SettingValue> setting_editor(const style::Theme& theme, const ui::Palette& palette,
+                                           const solvane::settings::PluginSettings& settings,
+                                           const solvane::settings::Setting& setting) {
+    std::optional<SettingValue> produced;
+    const auto label = i18n::tr(setting.label);
+    std::visit(util::Overloaded{
+                   [&](const solvane::settings::BoolSetting&) {
+                       bool state = settings.on(setting.key);
+                       ui::plugin_switch_row(state, palette, produced, label);
+                   },
+                   [&](const solvane::settings::TextSetting& kind) {
+                       ui::settings::field_label(theme, label);
+                       std::string text = settings.text(setting.key);
+                       ui::TextEditOptions options;
+                       options.multiline = kind.multiline;
+                       options.min_rows = kind.multiline ? 4 : 1;
+                       options.hint = std::string(kind.placeholder);
+                       options.font = ui::default_font(14);
+                       options.colors.text = theme.text_normal;
+                       if (ui::text_edit(setting.key, text, options).response.changed) produced = std::move(text);
+                   },
+                   [&](const solvane::settings::NumberSetting& kind) {
+                       const auto value = settings.get(setting.key);
+                       double number = std::holds_alternative<double>(value) ? std::get<double>(value) : kind.min;
+                       ui::settings::field_label(theme, label);
+                       const std::string id = "##" + std::string(setting.key);
+                       if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &number, &kind.min, &kind.max, "%.0f"))
+                           produced = number;
+                   },
+                   [&](const solvane::settings::ChoiceSetting& kind) {
+                       const std::string current = settings.text(setting.key);
+                       std::vector<std::string> labels;
+                       std::optional<std::size_t> selected;
+                       for (const auto& option : kind.options) {
+                           if (option.value == current) selected = labels.size();
+                           labels.emplace_back(i18n::tr(option.label));
+                       }
+                       // A stored text no option has shows as it is until another is chosen.
+                       if (!selected) {
+                           selected = labels.size();
+                           labels.push_back(current);
+                       }
+                       const auto chosen = ui::settings::choice_row(theme, setting.key, label, "", labels, *selected);
+                       if (chosen.changed && chosen.index < kind.options.size())
+                           produced = std::string(kind.options[chosen.index].value);
+                   },
+               },
+               setting.kind);
+    ui::wrapped(std::string(i18n::tr(setting.description)), ui::default_font(12.5f), theme.text_muted);
+    ImGui::Dummy({1, 6});
+    return produced;
+}
+
+}  // namespace
+
+void plugins_page(Host& host, const style::Theme& theme) {
+    ui::settings::section_heading(theme, 0, i18n::marked("Solvane Plugins"));
+    ui::wrapped(std::string(i18n::tr("Plugins built into Kestrava. Switch one on to use it; its settings are kept in "
+                                     "solvane.json in your data folder.")),
+                ui::default_font(14), theme.text_muted);
+    ImGui::Dummy({1, 12});
+    auto* plugins = host.plugins();
+    if (!plugins) return;
+    const ui::Palette palette = ui::ui_palette(theme);
+    std::vector<std::pair<std::size_t, bool>> flipped;
+    std::vector<SettingChange> changes;
+    const auto entries = plugins->entries();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const auto& entry = entries[index];
+        ImGui::PushID(static_cast<int>(index));
+        bool enabled = entry.enabled;
+        if (ui::settings::toggle_switch(theme, enabled).changed) flipped.emplace_back(index, enabled);
+        ImGui::SameLine(0, 10);
+        ui::label(std::string(entry.info.title), ui::default_font(16),
+                  theme.header_primary);
+        ui::wrapped(std::string(i18n::tr(entry.info.description)), ui::default_font(14), theme.text_normal);
+        if (entry.error) ui::wrapped(std::string(i18n::tr(*entry.error)), ui::default_font(14), theme.danger);
+        ui::label(credits(entry.info), ui::default_font(12.5f), theme.text_muted);
+        if (!entry.settings.schema.empty()) {
+            bool& open = *ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("plugin_settings"), false);
+            const std::string heading = std::string(open ? "\u25BE " : "\u25B8 ") + std::string(i18n::tr("Settings"));
+            if (ui::label(heading, ui::default_font(14), theme.text_link, ui::Sense::click).clicked) open = !open;
+            if (open) {
+                ImGui::Indent(12);
+                for (const auto& setting : entry.settings.schema)
+                    if (auto value = setting_editor(theme, palette, entry.settings, setting))
+                        changes.push_back({index, std::string(setting.key), std::move(*value)});
+                ImGui::Unindent(12);
+            }
+        }
+        ImGui::Dummy({1, 14});
+        ImGui::PopID();
+    }
+    for (const auto& [index, state] : flipped) plugins->set_enabled(index, state);
+    for (auto& change : changes) {
+        plugins->entries()[change.plugin].settings.set(change.key, std::move(change.value));
+        plugins->save();
+    }
+    if (!flipped.empty() || !changes.empty()) host.plugins_changed();
+}
+
+}  // namespace kestrava::settings
