@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "login/webview_rules.hpp"
+#include "util/percent_decode.hpp"
 
 namespace kestrava::embed_view {
 namespace {
@@ -71,26 +72,6 @@ std::string without_locale_segments(std::string_view text) {
         if (found == std::string_view::npos) return out;
         at = found + 6;
     }
-}
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percent_decoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-            out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 std::string attribute_escaped(std::string_view text) {
@@ -175,8 +156,8 @@ std::optional<SizedEmbed> apple_music_embed_url(std::string_view link) {
         query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
         if (piece.empty()) continue;
         const auto equals = piece.find('=');
-        if (percent_decoded(piece.substr(0, equals)) == "i") {
-            song = equals == std::string_view::npos ? "" : percent_decoded(piece.substr(equals + 1));
+        if (util::percent_decode(piece.substr(0, equals)) == "i") {
+            song = equals == std::string_view::npos ? "" : util::percent_decode(piece.substr(equals + 1));
             kind = "song";
             found_song = true;
         }

@@ -1,0 +1,106 @@
+#include "solvane/src/plugins/anonymise_file_names.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "solvane/src/plugins/text_plugins.hpp"
+#include "text_plugin_fixture.hpp"
+#include "util/wall_clock.hpp"
+
+namespace solvane::plugins::anonymise_file_names {
+namespace {
+
+TEST(AnonymiseFileNames, KeepsTheExtensionAndTheSpoilerMarker) {
+    struct Case {
+        std::string_view old_name;
+        std::string_view result;
+    };
+    const Case cases[] = {
+        {"holiday photo.JPG", "new.JPG"},
+        {"SPOILER_cat.png", "SPOILER_new.png"},
+        {"spoiler_cat.png", "new.png"},
+        {".env", "new"},
+        {"SPOILER_.env", "SPOILER_new"},
+        {"README", "new"},
+        {"trailing.", "new."},
+        {"archive.tar.gz", "new.gz"},
+        {"", "new"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(renamed(c.old_name, "new"), c.result) << c.old_name;
+}
+
+TEST(AnonymiseFileNames, NameLengthIsWholeAndWithinOneTo64) {
+    EXPECT_EQ(name_length(0), 1u);
+    EXPECT_EQ(name_length(-3), 1u);
+    EXPECT_EQ(name_length(100), 64u);
+    EXPECT_EQ(name_length(7.9), 7u);
+    EXPECT_EQ(name_length(std::numeric_limits<double>::quiet_NaN()), 1u);
+}
+
+bool all_in_alphabet(std::string_view name) { return name.find_first_not_of(ALPHABET) == std::string_view::npos; }
+
+std::vector<std::string> renamed_uploads(testing::PluginUnderTest& plugin, std::vector<std::string> names) {
+    discord::model::MessageSend message;
+    message.content = "files";
+    for (auto& name : names) message.uploads.push_back({.name = std::move(name), .source = {}});
+    const auto sent = plugin.send(std::move(message));
+    EXPECT_EQ(sent.content, "files");
+    std::vector<std::string> out;
+    for (const auto& upload : sent.uploads) out.push_back(upload.name);
+    return out;
+}
+
+TEST(AnonymiseFileNamesPlugin, RandomNamesByDefault) {
+    testing::PluginUnderTest plugin(make_anonymise_file_names());
+    const auto names = renamed_uploads(plugin, {"holiday photo.JPG", "holiday photo.JPG", "SPOILER_x.png"});
+    ASSERT_EQ(names.size(), 3u);
+    for (const auto& name : {names[0], names[1]}) {
+        ASSERT_EQ(name.size(), 7 + 4) << name;
+        EXPECT_TRUE(name.ends_with(".JPG")) << name;
+        EXPECT_TRUE(all_in_alphabet(name.substr(0, 7))) << name;
+    }
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_TRUE(names[2].starts_with("SPOILER_") && names[2].ends_with(".png") && names[2].size() == 8 + 7 + 4);
+    EXPECT_TRUE(renamed_uploads(plugin, {}).empty());
+}
+
+TEST(AnonymiseFileNamesPlugin, LengthSettingReadsNumbersBooleansAndTexts) {
+    struct Case {
+        settings::SettingValue stored;
+        std::size_t length;
+    };
+    const Case cases[] = {{12.0, 12}, {7.9, 7}, {100.0, 64}, {0.0, 1}, {-2.0, 1},
+                          {true, 1},  {std::string("20"), 20}, {std::string("12.5"), 12}, {std::string("many"), 1}};
+    for (const auto& c : cases) {
+        testing::PluginUnderTest plugin(make_anonymise_file_names(), {{"randomisedLength", c.stored}});
+        const auto names = renamed_uploads(plugin, {"a.txt"});
+        EXPECT_EQ(names.at(0).size(), c.length + 4) << settings::value_text(c.stored);
+    }
+}
+
+TEST(AnonymiseFileNamesPlugin, ConsistentAndTimestampNames) {
+    testing::PluginUnderTest blank(make_anonymise_file_names(), {{"method", "consistent"}, {"consistent", "  "}});
+    EXPECT_EQ(renamed_uploads(blank, {"a.png", "b.png", "c"}), (std::vector<std::string>{"image.png", "image.png", "image"}));
+    testing::PluginUnderTest named(make_anonymise_file_names(), {{"method", "consistent"}, {"consistent", " my file"}});
+    EXPECT_EQ(renamed_uploads(named, {"a.png"}), std::vector<std::string>{" my file.png"});
+
+    util::wall_clock::set([] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1767000000123)); });
+    testing::PluginUnderTest stamped(make_anonymise_file_names(), {{"method", "timestamp"}});
+    EXPECT_EQ(renamed_uploads(stamped, {"a.png", "SPOILER_b"}),
+              (std::vector<std::string>{"1767000000123.png", "SPOILER_1767000000123"}));
+    util::wall_clock::set(nullptr);
+
+    // Any other method is the random one.
+    testing::PluginUnderTest other(make_anonymise_file_names(), {{"method", "Consistent"}});
+    const auto names = renamed_uploads(other, {"a.png"});
+    EXPECT_EQ(names.at(0).size(), 7u + 4);
+    EXPECT_TRUE(all_in_alphabet(names.at(0).substr(0, 7)));
+}
+
+}  // namespace
+}  // namespace solvane::plugins::anonymise_file_names
