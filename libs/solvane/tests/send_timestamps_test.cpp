@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "solvane/src/plugins/text_plugins.hpp"
@@ -51,17 +53,34 @@ TEST(SendTimestamps, TimesBecomeTheNextMomentOfThatLocalTime) {
     for (const auto& c : cases) EXPECT_EQ(replace_times(c.text, c.now, berlin()), c.result) << c.text;
 }
 
-TEST(SendTimestampsPlugin, RewritesSentMessagesWhileItsSettingIsOn) {
-    util::wall_clock::set([] { return system_clock::time_point(std::chrono::seconds(1781103600)); });
+// The process's TZ for one test, and the wall clock fixed at one instant.
+class LocalClock {
+public:
+    LocalClock(const char* zone, std::chrono::seconds now) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", zone, 1);
+        util::wall_clock::set([now] { return system_clock::time_point(now); });
+    }
+    ~LocalClock() {
+        if (old_) setenv("TZ", old_->c_str(), 1);
+        else unsetenv("TZ");
+        util::wall_clock::set(nullptr);
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST(SendTimestampsPlugin, RewritesSentMessagesInTheLocalZoneWhileItsSettingIsOn) {
+    const LocalClock clock(":Europe/Berlin", std::chrono::seconds(1774742400));  // 2026-03-29 01:00 in Berlin
     testing::PluginUnderTest plugin(make_send_timestamps());
-    const std::string expected = replace_times("meet `18:30`", util::wall_clock::now(), *date::current_zone());
-    EXPECT_NE(expected, "meet `18:30`");
-    EXPECT_EQ(plugin.send("meet `18:30`"), expected);
+    EXPECT_EQ(plugin.send("meet `18:30`, not `02:30`"), "meet <t:1774801800:t>, not `02:30`");
     EXPECT_EQ(plugin.edit("meet `18:30`"), "meet `18:30`");  // edits are never converted
 
     testing::PluginUnderTest off(make_send_timestamps(), {{"replaceMessageContents", false}});
     EXPECT_EQ(off.send("meet `18:30`"), "meet `18:30`");
-    util::wall_clock::set(nullptr);
+    testing::PluginUnderTest text_on(make_send_timestamps(), {{"replaceMessageContents", "true"}});
+    EXPECT_EQ(text_on.send("meet `18:30`"), "meet `18:30`");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <re2/re2.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include "solvane/src/plugins/catalogue_info.hpp"
 #include "solvane/src/plugins/text_plugins.hpp"
@@ -96,6 +98,23 @@ std::optional<std::string> markup(std::string_view match, std::chrono::system_cl
     return "<t:" + std::to_string(at->time_since_epoch().count()) + ":t>";
 }
 
+// The computer's zone: the one TZ names, else the system's, else UTC.
+const date::time_zone& local_zone() {
+    if (const char* tz = std::getenv("TZ")) {
+        std::string_view name = tz;
+        if (name.starts_with(':')) name.remove_prefix(1);
+        try {
+            return *date::locate_zone(name);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    try {
+        return *date::current_zone();
+    } catch (const std::runtime_error&) {
+        return *date::locate_zone("UTC");
+    }
+}
+
 }  // namespace
 
 std::string replace_times(std::string_view text, std::chrono::system_clock::time_point now,
@@ -134,7 +153,7 @@ settings::Schema SendTimestamps::settings() const {
 
 bool SendTimestamps::before_send(const Context& context, discord::model::MessageSend& message) {
     if (context.entry.settings.on("replaceMessageContents"))
-        message.content = replace_times(message.content, util::wall_clock::now(), *date::current_zone());
+        message.content = replace_times(message.content, util::wall_clock::now(), local_zone());
     return true;
 }
 
