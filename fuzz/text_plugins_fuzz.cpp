@@ -47,7 +47,8 @@ void check(std::string_view input, std::uint8_t which) {
             const auto parsed = text_replace::parse_rules(rules);
             for (const auto& rule : parsed) require(!rule.find.empty());
             const auto replaced = text_replace::apply_rules(text, parsed);
-            if (!parsed.empty() && text.find(parsed.front().find) != std::string_view::npos) require(replaced.has_value());
+            if (!parsed.empty() && text.find(parsed.front().find) != std::string_view::npos)
+                require(replaced.has_value());
             break;
         }
         case 2: {

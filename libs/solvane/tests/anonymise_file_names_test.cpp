@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "solvane/src/plugins/text_plugins.hpp"
 #include "text_plugin_fixture.hpp"
 #include "util/wall_clock.hpp"
 
@@ -44,19 +43,20 @@ TEST(AnonymiseFileNames, NameLengthIsWholeAndWithinOneTo64) {
 
 bool all_in_alphabet(std::string_view name) { return name.find_first_not_of(ALPHABET) == std::string_view::npos; }
 
-std::vector<std::string> renamed_uploads(testing::PluginUnderTest& plugin, std::vector<std::string> names) {
+std::vector<std::string> renamed_uploads(testing::PluginUnderTest<AnonymiseFileNames>& plugin,
+                                         std::vector<std::string> names) {
     discord::model::MessageSend message;
     message.content = "files";
     for (auto& name : names) message.uploads.push_back({.name = std::move(name), .source = {}});
-    const auto sent = plugin.send(std::move(message));
-    EXPECT_EQ(sent.content, "files");
+    const auto message_sent = testing::sent(plugin, std::move(message));
+    EXPECT_EQ(message_sent.content, "files");
     std::vector<std::string> out;
-    for (const auto& upload : sent.uploads) out.push_back(upload.name);
+    for (const auto& upload : message_sent.uploads) out.push_back(upload.name);
     return out;
 }
 
 TEST(AnonymiseFileNamesPlugin, RandomNamesByDefault) {
-    testing::PluginUnderTest plugin(make_anonymise_file_names());
+    testing::PluginUnderTest<AnonymiseFileNames> plugin;
     const auto names = renamed_uploads(plugin, {"holiday photo.JPG", "holiday photo.JPG", "SPOILER_x.png"});
     ASSERT_EQ(names.size(), 3u);
     for (const auto& name : {names[0], names[1]}) {
@@ -77,26 +77,35 @@ TEST(AnonymiseFileNamesPlugin, LengthSettingReadsNumbersBooleansAndTexts) {
     const Case cases[] = {{12.0, 12}, {7.9, 7}, {100.0, 64}, {0.0, 1}, {-2.0, 1},
                           {true, 1},  {std::string("20"), 20}, {std::string("12.5"), 12}, {std::string("many"), 1}};
     for (const auto& c : cases) {
-        testing::PluginUnderTest plugin(make_anonymise_file_names(), {{"randomisedLength", c.stored}});
+        testing::PluginUnderTest<AnonymiseFileNames> plugin;
+        plugin.set("randomisedLength", c.stored);
         const auto names = renamed_uploads(plugin, {"a.txt"});
         EXPECT_EQ(names.at(0).size(), c.length + 4) << settings::value_text(c.stored);
     }
 }
 
 TEST(AnonymiseFileNamesPlugin, ConsistentAndTimestampNames) {
-    testing::PluginUnderTest blank(make_anonymise_file_names(), {{"method", "consistent"}, {"consistent", "  "}});
-    EXPECT_EQ(renamed_uploads(blank, {"a.png", "b.png", "c"}), (std::vector<std::string>{"image.png", "image.png", "image"}));
-    testing::PluginUnderTest named(make_anonymise_file_names(), {{"method", "consistent"}, {"consistent", " my file"}});
+    testing::PluginUnderTest<AnonymiseFileNames> blank;
+    blank.set("method", "consistent");
+    blank.set("consistent", "  ");
+    EXPECT_EQ(renamed_uploads(blank, {"a.png", "b.png", "c"}),
+              (std::vector<std::string>{"image.png", "image.png", "image"}));
+    testing::PluginUnderTest<AnonymiseFileNames> named;
+    named.set("method", "consistent");
+    named.set("consistent", " my file");
     EXPECT_EQ(renamed_uploads(named, {"a.png"}), std::vector<std::string>{" my file.png"});
 
-    util::wall_clock::set([] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1767000000123)); });
-    testing::PluginUnderTest stamped(make_anonymise_file_names(), {{"method", "timestamp"}});
+    util::wall_clock::set(
+        [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1767000000123)); });
+    testing::PluginUnderTest<AnonymiseFileNames> stamped;
+    stamped.set("method", "timestamp");
     EXPECT_EQ(renamed_uploads(stamped, {"a.png", "SPOILER_b"}),
               (std::vector<std::string>{"1767000000123.png", "SPOILER_1767000000123"}));
     util::wall_clock::set(nullptr);
 
     // Any other method is the random one.
-    testing::PluginUnderTest other(make_anonymise_file_names(), {{"method", "Consistent"}});
+    testing::PluginUnderTest<AnonymiseFileNames> other;
+    other.set("method", "Consistent");
     const auto names = renamed_uploads(other, {"a.png"});
     EXPECT_EQ(names.at(0).size(), 7u + 4);
     EXPECT_TRUE(all_in_alphabet(names.at(0).substr(0, 7)));

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "solvane/src/plugins/clear_urls_rules.hpp"
-#include "solvane/src/plugins/text_plugins.hpp"
 #include "solvane/src/plugins/web_url.hpp"
 #include "text_plugin_fixture.hpp"
 
@@ -104,16 +103,19 @@ TEST(ClearUrls, RemovesTrackersAndLeavesEverythingElseAsTyped) {
 }
 
 TEST(ClearUrlsPlugin, CleansSentMessagesAndEditsWhileAllowed) {
-    testing::PluginUnderTest plugin(make_clear_urls());
-    EXPECT_EQ(plugin.send("https://x.com/a/status/1?s=20&t=abc"), "https://x.com/a/status/1");
-    EXPECT_EQ(plugin.edit("https://example.com/?fbclid=1"), "https://example.com/");
+    testing::PluginUnderTest<ClearUrls> plugin;
+    EXPECT_EQ(testing::sent(plugin, "https://x.com/a/status/1?s=20&t=abc"), "https://x.com/a/status/1");
+    EXPECT_EQ(testing::edited(plugin, "https://example.com/?fbclid=1"), "https://example.com/");
 
-    testing::PluginUnderTest custom(make_clear_urls(), {{"customRules", "sid@example.org"}, {"cleanEdits", false}});
-    EXPECT_EQ(custom.send("https://example.org/?sid=1&k=2"), "https://example.org/?k=2");
-    EXPECT_EQ(custom.edit("https://example.org/?sid=1&fbclid=2"), "https://example.org/?sid=1&fbclid=2");
+    testing::PluginUnderTest<ClearUrls> custom;
+    custom.set("customRules", "sid@example.org");
+    custom.set("cleanEdits", false);
+    EXPECT_EQ(testing::sent(custom, "https://example.org/?sid=1&k=2"), "https://example.org/?k=2");
+    EXPECT_EQ(testing::edited(custom, "https://example.org/?sid=1&fbclid=2"), "https://example.org/?sid=1&fbclid=2");
     // Only a stored boolean true allows edits.
-    testing::PluginUnderTest text_true(make_clear_urls(), {{"cleanEdits", "true"}});
-    EXPECT_EQ(text_true.edit("https://example.com/?fbclid=1"), "https://example.com/?fbclid=1");
+    testing::PluginUnderTest<ClearUrls> text_true;
+    text_true.set("cleanEdits", "true");
+    EXPECT_EQ(testing::edited(text_true, "https://example.com/?fbclid=1"), "https://example.com/?fbclid=1");
 }
 
 TEST(WebUrl, ParsesAndSerialisesAsBrowsersDo) {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "solvane/src/plugins/text_plugins.hpp"
 #include "text_plugin_fixture.hpp"
 #include "util/wall_clock.hpp"
 
@@ -73,14 +72,16 @@ private:
 
 TEST(SendTimestampsPlugin, RewritesSentMessagesInTheLocalZoneWhileItsSettingIsOn) {
     const LocalClock clock(":Europe/Berlin", std::chrono::seconds(1774742400));  // 2026-03-29 01:00 in Berlin
-    testing::PluginUnderTest plugin(make_send_timestamps());
-    EXPECT_EQ(plugin.send("meet `18:30`, not `02:30`"), "meet <t:1774801800:t>, not `02:30`");
-    EXPECT_EQ(plugin.edit("meet `18:30`"), "meet `18:30`");  // edits are never converted
+    testing::PluginUnderTest<SendTimestamps> plugin;
+    EXPECT_EQ(testing::sent(plugin, "meet `18:30`, not `02:30`"), "meet <t:1774801800:t>, not `02:30`");
+    EXPECT_EQ(testing::edited(plugin, "meet `18:30`"), "meet `18:30`");  // edits are never converted
 
-    testing::PluginUnderTest off(make_send_timestamps(), {{"replaceMessageContents", false}});
-    EXPECT_EQ(off.send("meet `18:30`"), "meet `18:30`");
-    testing::PluginUnderTest text_on(make_send_timestamps(), {{"replaceMessageContents", "true"}});
-    EXPECT_EQ(text_on.send("meet `18:30`"), "meet `18:30`");
+    testing::PluginUnderTest<SendTimestamps> off;
+    off.set("replaceMessageContents", false);
+    EXPECT_EQ(testing::sent(off, "meet `18:30`"), "meet `18:30`");
+    testing::PluginUnderTest<SendTimestamps> text_on;
+    text_on.set("replaceMessageContents", "true");
+    EXPECT_EQ(testing::sent(text_on, "meet `18:30`"), "meet `18:30`");
 }
 
 }  // namespace

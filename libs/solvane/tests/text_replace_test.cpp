@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "solvane/src/plugins/text_plugins.hpp"
 #include "text_plugin_fixture.hpp"
 
 namespace solvane::plugins::text_replace {
@@ -54,18 +53,23 @@ TEST(TextReplaceRules, ApplyInLineOrderEachOnTheLastOnesOutput) {
 }
 
 TEST(TextReplacePlugin, RewritesSentTextAndEditsOnlyWhenAsked) {
-    testing::PluginUnderTest plain(make_text_replace());
-    EXPECT_EQ(plain.send("I shrug"), "I shrug");  // no rules by default
+    testing::PluginUnderTest<TextReplace> plain;
+    EXPECT_EQ(testing::sent(plain, "I shrug"), "I shrug");  // no rules by default
 
-    testing::PluginUnderTest rules(make_text_replace(), {{"rules", "shrug => ¯\\_(ツ)_/¯\r\nteh => the"}});
-    EXPECT_EQ(rules.send("I shrug at teh"), "I ¯\\_(ツ)_/¯ at the");
-    EXPECT_EQ(rules.edit("teh edit"), "teh edit");
+    testing::PluginUnderTest<TextReplace> rules;
+    rules.set("rules", "shrug => ¯\\_(ツ)_/¯\r\nteh => the");
+    EXPECT_EQ(testing::sent(rules, "I shrug at teh"), "I ¯\\_(ツ)_/¯ at the");
+    EXPECT_EQ(testing::edited(rules, "teh edit"), "teh edit");
 
-    testing::PluginUnderTest edits(make_text_replace(), {{"rules", "teh => the"}, {"applyOnEdit", true}});
-    EXPECT_EQ(edits.edit("teh edit"), "the edit");
+    testing::PluginUnderTest<TextReplace> edits;
+    edits.set("rules", "teh => the");
+    edits.set("applyOnEdit", true);
+    EXPECT_EQ(testing::edited(edits, "teh edit"), "the edit");
     // Only a stored boolean true turns it on.
-    testing::PluginUnderTest text_true(make_text_replace(), {{"rules", "teh => the"}, {"applyOnEdit", "true"}});
-    EXPECT_EQ(text_true.edit("teh edit"), "teh edit");
+    testing::PluginUnderTest<TextReplace> text_true;
+    text_true.set("rules", "teh => the");
+    text_true.set("applyOnEdit", "true");
+    EXPECT_EQ(testing::edited(text_true, "teh edit"), "teh edit");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "solvane/src/plugins/text_plugins.hpp"
 #include "text_plugin_fixture.hpp"
 
 namespace solvane::plugins::unindent {
@@ -34,10 +33,10 @@ TEST(Unindent, RemovesTheIndentEachBlocksLinesShare) {
 }
 
 TEST(UnindentPlugin, RewritesSentMessagesAndEdits) {
-    testing::PluginUnderTest plugin(make_unindent());
-    EXPECT_TRUE(plugin.entry().settings.schema.empty());
-    EXPECT_EQ(plugin.send("```js\n    let a;\n    a = 1;\n```"), "```js\nlet a;\na = 1;\n```");
-    EXPECT_EQ(plugin.edit("see:\n```\n\t\tx\n```"), "see:\n```\nx\n```");
+    testing::PluginUnderTest<Unindent> plugin;
+    EXPECT_TRUE(plugin.entry.settings.schema.empty());
+    EXPECT_EQ(testing::sent(plugin, "```js\n    let a;\n    a = 1;\n```"), "```js\nlet a;\na = 1;\n```");
+    EXPECT_EQ(testing::edited(plugin, "see:\n```\n\t\tx\n```"), "see:\n```\nx\n```");
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ bool AnonymiseFileNames::before_send(const Context& context, discord::model::Mes
 
 namespace solvane::plugins {
 
-std::unique_ptr<Plugin> make_anonymise_file_names() { return std::make_unique<anonymise_file_names::AnonymiseFileNames>(); }
+std::unique_ptr<Plugin> make_anonymise_file_names() {
+    return std::make_unique<anonymise_file_names::AnonymiseFileNames>();
+}
 
 }  // namespace solvane::plugins

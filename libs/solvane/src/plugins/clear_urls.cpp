@@ -150,8 +150,8 @@ std::string clean(std::string_view text, const std::vector<Rule>& rules) {
 
 PluginInfo ClearUrls::info() const {
     return ported("ClearURLs",
-                  i18n::marked("Removes tracking parameters (utm_*, fbclid, si, …) from links in your messages before "
-                               "they're sent."),
+                  i18n::marked("Removes tracking parameters (utm_*, fbclid, si, …) from links in your messages "
+                               "before they're sent."),
                   true);
 }
 

@@ -272,7 +272,8 @@ std::optional<WebUrl> parse(std::string_view text) {
         const std::string_view userinfo = authority.substr(0, at);
         const std::size_t split_at = userinfo.find(':');
         url.username = encode(userinfo.substr(0, split_at), EncodeSet::userinfo);
-        if (split_at != std::string_view::npos) url.password = encode(userinfo.substr(split_at + 1), EncodeSet::userinfo);
+        if (split_at != std::string_view::npos)
+            url.password = encode(userinfo.substr(split_at + 1), EncodeSet::userinfo);
         authority.remove_prefix(at + 1);
     }
     // The port follows the first colon outside an IPv6 address's brackets.
