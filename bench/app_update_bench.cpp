@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "null_frame_host.hpp"
 #include "demo/message_builder.hpp"
 #include "demo/sample_ready.hpp"
 #include "store/dispatch.hpp"
@@ -66,21 +67,8 @@ const std::vector<Dispatch>& demo_dispatches() {
     return dispatches;
 }
 
-class NullHost final : public kestrava::FrameHost {
-public:
-    void request_repaint(std::chrono::milliseconds) override {}
-    void lay_out(kestrava::App&, const kestrava::StoreView&) override {}
-    bool had_input() const override { return false; }
-    bool minimized() const override { return false; }
-};
-
 backend::Event gateway_event(const Dispatch& dispatch) {
     return {backend::Event::Gateway{{backend::GatewayEvent::Dispatch{dispatch.name, dispatch.data}}}};
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void BM_AppUpdateAgainstStore(benchmark::State& state) {
@@ -103,7 +91,7 @@ void BM_AppUpdateAgainstStore(benchmark::State& state) {
         kestrava::App app(backend::CommandSender(std::make_shared<backend::CommandQueue>()), std::move(receiver), {});
         app.store().apply_ready(ready);
         for (const auto& dispatch : dispatches) sink.send(gateway_event(dispatch));
-        NullHost host;
+        bench::NullHost host;
         const auto update_start = Clock::now();
         app.update(host);
         const std::chrono::duration<double, std::milli> update = Clock::now() - update_start;
@@ -113,9 +101,9 @@ void BM_AppUpdateAgainstStore(benchmark::State& state) {
         update_ms.push_back(update.count());
         ratios.push_back(update.count() / direct.count());
     }
-    state.counters["direct_ms"] = median(direct_ms);
-    state.counters["update_ms"] = median(update_ms);
-    state.counters["update_to_direct"] = median(ratios);
+    state.counters["direct_ms"] = bench::median(direct_ms);
+    state.counters["update_ms"] = bench::median(update_ms);
+    state.counters["update_to_direct"] = bench::median(ratios);
     state.SetLabel("10,000 events; budget: update_to_direct <= 1.2");
 }
 BENCHMARK(BM_AppUpdateAgainstStore)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -65,8 +65,11 @@ std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& 
     }
     if (!plugin_actions.empty()) {
         rows.push_back(separator);
-        for (const auto& action : plugin_actions)
-            rows.push_back(entry(action.label, plugin_menu_payload(action), action.danger));
+        for (const auto& action : plugin_actions) {
+            auto made = entry(action.label, plugin_menu_payload(action), action.danger);
+            std::get<nav::MenuEntry::Action>(made.kind).icon = "\uEA86";  // one icon for every plugin's row
+            rows.push_back(std::move(made));
+        }
     }
     if (target && !target->image_url.empty()) {
         rows.push_back(separator);

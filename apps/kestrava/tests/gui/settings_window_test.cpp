@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <boost/json.hpp>
@@ -19,6 +21,9 @@
 #include "app/settings_host.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/page_table.hpp"
+#include "solvane/src/config.hpp"
+#include "solvane/src/plugins/builtin.hpp"
+#include "util/file_io.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -304,6 +309,109 @@ TEST(SettingsWindow, DeauthorisingAnAppTakesTwoClicks) {
     ASSERT_TRUE(button) << "the card's Deauthorise button";
     EXPECT_EQ(cards_after_one, 1u) << "one click only asks";
     EXPECT_EQ(cards_at_end, 0u) << "the second takes the card away";
+}
+
+// The plugin host with MessageLogger failing on deletions; one deletion
+// reaches it and crash isolation switches it off.
+class FailingLogger final : public solvane::Plugin {
+public:
+    explicit FailingLogger(std::unique_ptr<solvane::Plugin> inner) : inner_(std::move(inner)) {}
+    solvane::PluginInfo info() const override { return inner_->info(); }
+    solvane::settings::Schema settings() const override { return inner_->settings(); }
+    bool message_delete(const solvane::Context&, discord::model::Message&) override {
+        throw std::runtime_error("the logger broke");
+    }
+
+private:
+    std::unique_ptr<solvane::Plugin> inner_;
+};
+
+// Found by searching "plugins", the page lists the plugins with their
+// switches, and the crashed one says so under its description.
+TEST(SettingsWindow, PluginsPageShowsACrashedPlugin) {
+    constexpr int kEntryX = 40 + 13 + 110, kEntryY = 40 + 120 + 8 + 17 + 6 + 18;
+    run_settings_scene({.picture = "kestrava-settings-plugins-crashed",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1) {
+                                auto list = solvane::plugins::builtin();
+                                list[0] = std::make_unique<FailingLogger>(std::move(list[0]));
+                                app.plugins() = solvane::Solvane::build(std::move(list), {}, std::nullopt);
+                                discord::model::Message deleted;
+                                EXPECT_FALSE(app.plugins().message_delete(deleted));
+                            }
+                            search_for(window, frame, "plugins");
+                            if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            if (frame == 14) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .frames = 30,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::plugins);
+                            const auto& logger = app.plugins().entries()[0];
+                            EXPECT_FALSE(logger.enabled);
+                            EXPECT_EQ(logger.error, std::optional<std::string>("This plugin crashed and was disabled."));
+                            bool toasted = false;
+                            for (const auto& toast : app.toasts())
+                                toasted |= toast.text == "The plugin MessageLogger crashed and was switched off.";
+                            EXPECT_TRUE(toasted);
+                        }});
+}
+
+// A click on MessageSelect's switch turns it on, saves solvane.json and lets
+// the message list pick messages.
+TEST(SettingsWindow, APluginSwitchedOnIsSaved) {
+    constexpr int kEntryX = 40 + 13 + 110, kEntryY = 40 + 120 + 8 + 17 + 6 + 18;
+    constexpr int kSwitchX = 430, kSwitchY = 473;
+    run_settings_scene({.picture = "kestrava-settings-plugins-switched",
+                        .step = [](Window& window, App&, int frame) {
+                            search_for(window, frame, "plugins");
+                            if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            if (frame == 14) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 18) SDL_WarpMouseInWindow(window.sdl(), kSwitchX, kSwitchY);
+                            if (frame == 20) window_test::click_in_one_batch(kSwitchX, kSwitchY);
+                            if (frame == 22) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .frames = 30,
+                        .check = [](App& app) {
+                            const auto& select = app.plugins().entries()[2];
+                            EXPECT_EQ(select.info.name, "MessageSelect");
+                            EXPECT_TRUE(select.enabled);
+                            EXPECT_TRUE(app.guild_pages().message_select_enabled);
+                            ASSERT_TRUE(app.plugins().config_path());
+                            const auto saved = solvane::read_config(util::read_file(*app.plugins().config_path()).value_or(""));
+                            ASSERT_TRUE(saved);
+                            EXPECT_TRUE(saved->plugins.at("MessageSelect").enabled);
+                            EXPECT_EQ(saved->plugins.size(), 22u);
+                        }});
+}
+
+// MessageLogger's Settings unfold its editors; a click on "Log edits" stores
+// the boolean false and saves it.
+TEST(SettingsWindow, APluginsSettingsAreEditedAndSaved) {
+    constexpr int kEntryX = 40 + 13 + 110, kEntryY = 40 + 120 + 8 + 17 + 6 + 18;
+    constexpr int kSettingsX = 446, kSettingsY = 325, kLogEditsX = 442, kLogEditsY = 494;
+    run_settings_scene({.picture = "kestrava-settings-plugin-settings",
+                        .step = [](Window& window, App&, int frame) {
+                            search_for(window, frame, "plugins");
+                            if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            if (frame == 14) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 18) SDL_WarpMouseInWindow(window.sdl(), kSettingsX, kSettingsY);
+                            if (frame == 20) window_test::click_in_one_batch(kSettingsX, kSettingsY);
+                            if (frame == 22) SDL_WarpMouseInWindow(window.sdl(), kLogEditsX, kLogEditsY);
+                            if (frame == 24) window_test::click_in_one_batch(kLogEditsX, kLogEditsY);
+                            if (frame == 26) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .frames = 34,
+                        .check = [](App& app) {
+                            const auto& logger = app.plugins().entries()[0].settings;
+                            EXPECT_EQ(logger.get("logEdits"), solvane::settings::SettingValue(false));
+                            EXPECT_TRUE(logger.on("logDeletes"));
+                            const auto saved = solvane::read_config(
+                                util::read_file(app.plugins().config_path().value()).value_or(""));
+                            ASSERT_TRUE(saved);
+                            EXPECT_EQ(saved->plugins.at("MessageLogger").settings.at("logEdits"),
+                                      solvane::settings::SettingValue(false));
+                        }});
 }
 
 }  // namespace

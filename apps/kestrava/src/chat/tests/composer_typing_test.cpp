@@ -2,6 +2,9 @@
 
 #include "chat/composer_typing.hpp"
 
+#include <functional>
+#include <vector>
+
 namespace kestrava::chat {
 namespace {
 
@@ -32,6 +35,25 @@ TEST(TypingNotices, BlankTextOtherChannelsAndPluginRefusals) {
     EXPECT_TRUE(notices.text_changed(Id(9), "c", kStart + 18s));
     // A clock that went back cannot tell the elapsed time: nothing.
     EXPECT_FALSE(notices.text_changed(Id(9), "c", kStart));
+}
+
+// The plugins are asked only when an attempt starts a new window, and a
+// refusal starts it all the same.
+TEST(TypingNotices, ThePluginsAreAskedOncePerWindow) {
+    TypingNotices notices;
+    std::vector<Id> asked;
+    bool answer = false;
+    const auto ask = [&](Id channel) {
+        asked.push_back(channel);
+        return answer;
+    };
+    EXPECT_FALSE(notices.text_changed(Id(7), "a", kStart, ask));
+    EXPECT_FALSE(notices.text_changed(Id(7), "ab", kStart + 1s, ask));
+    EXPECT_FALSE(notices.text_changed(Id(7), " ", kStart + 9s, ask));
+    answer = true;
+    EXPECT_TRUE(notices.text_changed(Id(7), "abc", kStart + 9s, ask));
+    EXPECT_EQ(asked, (std::vector<Id>{Id(7), Id(7)}));
+    EXPECT_TRUE(notices.text_changed(Id(8), "b", kStart + 10s, std::function<bool(Id)>{})) << "no one to ask: the signal goes";
 }
 
 TEST(TypingLine, FreshNamesAndTheirRuns) {

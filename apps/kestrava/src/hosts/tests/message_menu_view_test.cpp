@@ -71,6 +71,7 @@ TEST(MessageMenuEntries, PluginActionsComeAfterTheMessageRowsAndNameTheirPlugin)
                                                           "---", "Copy Message ID"}));
     const auto& hide = std::get<nav::MenuEntry::Action>(entries[8].kind);
     EXPECT_TRUE(hide.danger);
+    EXPECT_EQ(hide.icon, std::optional<std::string>("\uEA86")) << "every plugin row has the plugins' icon";
     const MessageMenuChoice choice = message_menu_choice(hide.payload);
     EXPECT_EQ(choice.row, MessageMenuRow::plugin_action);
     EXPECT_EQ(choice.plugin, 7u);
