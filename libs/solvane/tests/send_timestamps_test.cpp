@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "support/zone_env.hpp"
 #include "text_plugin_fixture.hpp"
 #include "util/wall_clock.hpp"
 
@@ -55,19 +54,13 @@ TEST(SendTimestamps, TimesBecomeTheNextMomentOfThatLocalTime) {
 // The process's TZ for one test, and the wall clock fixed at one instant.
 class LocalClock {
 public:
-    LocalClock(const char* zone, std::chrono::seconds now) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        setenv("TZ", zone, 1);
+    LocalClock(const char* zone, std::chrono::seconds now) : zone_(zone) {
         util::wall_clock::set([now] { return system_clock::time_point(now); });
     }
-    ~LocalClock() {
-        if (old_) setenv("TZ", old_->c_str(), 1);
-        else unsetenv("TZ");
-        util::wall_clock::set(nullptr);
-    }
+    ~LocalClock() { util::wall_clock::set(nullptr); }
 
 private:
-    std::optional<std::string> old_;
+    test_support::ZoneEnv zone_;
 };
 
 TEST(SendTimestampsPlugin, RewritesSentMessagesInTheLocalZoneWhileItsSettingIsOn) {

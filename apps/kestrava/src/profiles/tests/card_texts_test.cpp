@@ -6,28 +6,14 @@
 #include <string>
 
 #include "profiles/card_texts.hpp"
+#include "support/zone_env.hpp"
 
 namespace {
 
 namespace profile = kestrava::ui::profile;
 
-// Sets the time zone (POSIX rules, no zone files needed) and puts the old one back.
-class ZoneFixture {
-public:
-    explicit ZoneFixture(const char* zone) {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneFixture() {
-        if (old_) setenv("TZ", old_->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+// Time zones with POSIX rules, which need no zone files.
+using ZoneFixture = test_support::ZoneEnv;
 
 TEST(ProfileDateText, LocaleChoosesTheFormAndSeptemberIsSeptOnlyInBritain) {
     const ZoneFixture utc("UTC0");
