@@ -1,8 +1,8 @@
 // The text plugins as a person meets them: a message typed with a tracking
 // link and a misspelling the user's replacement rule mends reaches the (fake)
 // service cleaned and mended; one with clock times and an indented code block
-// reaches it with timestamps and the block unindented; each shows so in the
-// chat. Pictures land in the working directory.
+// reaches it with timestamps and the block unindented; a link added by an
+// edit loses its tracker too; each shows so in the chat. Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -149,6 +149,93 @@ TEST(WindowTextPlugins, TimesBecomeTimestampsAndACodeBlockLosesItsIndent) {
                      "kestrava-text-plugins-times.png");
     // 23:59 is still to come today; 8:15 AM has passed, so it is tomorrow's.
     EXPECT_EQ(service.sent_content(), "at <t:1797649140:t> or <t:1797678900:t>\n```py\nx = 1\n    y = 2\n```");
+}
+
+TEST(WindowTextPlugins, AnEditedMessagesNewLinkLosesItsTracker) {
+    constexpr const char* kEdits = "kestrava-text-plugins-edit";
+    const std::string edit_path = std::string(kMessages) + "/901";
+    window_test::RealBackendScene scene(kEdits);  // ClearURLs on, cleaning edits, by default
+    EchoingService service(scene);
+    // The edited message as the service answers the edit and announces it.
+    const auto edited = [](const test_support::HttpRequestSeen& request) {
+        return boost::json::object{{"id", "901"},
+                                   {"channel_id", "200"},
+                                   {"guild_id", "100"},
+                                   {"type", 0},
+                                   {"content", boost::json::parse(request.body).at("content")},
+                                   {"timestamp", "2026-12-18T13:00:00.000000+00:00"},
+                                   {"edited_timestamp", "2026-12-18T13:01:00.000000+00:00"},
+                                   {"author", {{"id", "4242"}, {"username", "ana"}}}};
+    };
+    scene.http().on("PATCH", edit_path, [&](const test_support::HttpRequestSeen& request) {
+        return test_support::HttpReply::json(200, boost::json::serialize(edited(request)));
+    });
+    const std::string_view added = " https://example.com/?fbclid=abc";
+    enum class Step { type, wait_line, send, wait_sent, up, wait_edit, type_edit, wait_typed, save, wait_saved, done };
+    Step step = Step::type;
+    int saved_at = 0;
+    scene.run([&](Window& window, App& app, int frame) {
+        const auto channel = kestrava::Id(window_test::RealBackendScene::kGeneral);
+        const auto& edit = app.chat().message_actions.edit;
+        const auto& messages = app.store().messages[channel].messages;
+        switch (step) {
+        case Step::type:
+            if (frame >= 3) {
+                window_test::type_like_a_person("my link");
+                step = Step::wait_line;
+            }
+            break;
+        case Step::wait_line:
+            if (app.chat().message_actions.drafts[channel] == "my link") step = Step::send;
+            break;
+        case Step::send:
+            window_test::key(SDLK_RETURN, true);
+            window_test::key(SDLK_RETURN, false);
+            step = Step::wait_sent;
+            break;
+        case Step::wait_sent:
+            service.announce_once_received();
+            // Up edits the newest own message once the service has it.
+            if (!messages.empty() && !messages.back().pending) step = Step::up;
+            break;
+        case Step::up:
+            window_test::key(SDLK_UP, true);
+            window_test::key(SDLK_UP, false);
+            step = Step::wait_edit;
+            break;
+        case Step::wait_edit:
+            if (edit && edit->content == "my link") step = Step::type_edit;
+            break;
+        case Step::type_edit:
+            window_test::type_like_a_person(added);
+            step = Step::wait_typed;
+            break;
+        case Step::wait_typed:
+            if (edit && edit->content.ends_with(added)) step = Step::save;
+            break;
+        case Step::save:
+            window_test::key(SDLK_RETURN, true);
+            window_test::key(SDLK_RETURN, false);
+            step = Step::wait_saved;
+            break;
+        case Step::wait_saved:
+            if (const auto saved = scene.requests_to("PATCH", edit_path); !saved.empty()) {
+                scene.gateway_connection()->send_dispatch("MESSAGE_UPDATE", edited(saved.front()), 3);
+                saved_at = frame;
+                step = Step::done;
+            }
+            break;
+        case Step::done: break;
+        }
+        const bool settled = saved_at && frame > saved_at + 10 && window_test::layers_still(window);
+        if (settled) window_test::write_png(window, "kestrava-text-plugins-edited.png");
+        return !settled && frame < 600;
+    });
+    ASSERT_GT(saved_at, 0) << "the edit reached the service";
+    const auto edits = scene.requests_to("PATCH", edit_path);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(boost::json::parse(edits.front().body).at("content"), "my link https://example.com/");
+    EXPECT_EQ(service.sent_content(), "my link");
 }
 
 }  // namespace
