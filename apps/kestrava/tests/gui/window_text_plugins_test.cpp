@@ -32,6 +32,17 @@ using kestrava::window::Window;
 constexpr const char* kFolder = "kestrava-text-plugins";
 constexpr const char* kMessages = "/api/v9/channels/200/messages";
 
+// The user's message 901 in #general as the service sends it.
+boost::json::object own_message(const boost::json::value& content) {
+    return {{"id", "901"},
+            {"channel_id", "200"},
+            {"guild_id", "100"},
+            {"type", 0},
+            {"content", content},
+            {"timestamp", "2026-12-18T13:00:00.000000+00:00"},
+            {"author", {{"id", "4242"}, {"username", "ana"}}}};
+}
+
 // The service answers a send with the message as it received it, and the
 // gateway then announces it (which ends the message's pending state).
 class EchoingService {
@@ -39,14 +50,8 @@ public:
     explicit EchoingService(window_test::RealBackendScene& scene) : scene_(scene) {
         scene.http().on("POST", kMessages, [this](const test_support::HttpRequestSeen& request) {
             const auto body = boost::json::parse(request.body);
-            boost::json::object message{{"id", "901"},
-                                        {"channel_id", "200"},
-                                        {"guild_id", "100"},
-                                        {"type", 0},
-                                        {"content", body.at("content")},
-                                        {"nonce", body.at("nonce")},
-                                        {"timestamp", "2026-12-18T13:00:00.000000+00:00"},
-                                        {"author", {{"id", "4242"}, {"username", "ana"}}}};
+            auto message = own_message(body.at("content"));
+            message["nonce"] = body.at("nonce");
             std::lock_guard lock(mutex_);
             received_ = message;
             return test_support::HttpReply::json(200, boost::json::serialize(message));
@@ -158,14 +163,9 @@ TEST(WindowTextPlugins, AnEditedMessagesNewLinkLosesItsTracker) {
     EchoingService service(scene);
     // The edited message as the service answers the edit and announces it.
     const auto edited = [](const test_support::HttpRequestSeen& request) {
-        return boost::json::object{{"id", "901"},
-                                   {"channel_id", "200"},
-                                   {"guild_id", "100"},
-                                   {"type", 0},
-                                   {"content", boost::json::parse(request.body).at("content")},
-                                   {"timestamp", "2026-12-18T13:00:00.000000+00:00"},
-                                   {"edited_timestamp", "2026-12-18T13:01:00.000000+00:00"},
-                                   {"author", {{"id", "4242"}, {"username", "ana"}}}};
+        auto message = own_message(boost::json::parse(request.body).at("content"));
+        message["edited_timestamp"] = "2026-12-18T13:01:00.000000+00:00";
+        return message;
     };
     scene.http().on("PATCH", edit_path, [&](const test_support::HttpRequestSeen& request) {
         return test_support::HttpReply::json(200, boost::json::serialize(edited(request)));
