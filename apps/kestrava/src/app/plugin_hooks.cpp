@@ -7,6 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "chat/message_names.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::app {
@@ -74,6 +75,8 @@ void sync_plugin_views(App& app) {
     const auto* timer = host.enabled_entry("CallTimer");
     layout.call_timer_plugin = timer != nullptr;
     layout.call_timer_words = timer && timer->settings.text("format") == "human";
+    const auto* names = host.enabled_entry("ShowMeYourName");
+    chat::set_names_mode(names ? std::optional(names->settings.text("mode")) : std::nullopt);
     auto& pages = app.guild_pages();
     pages.message_select_enabled = on("MessageSelect");
     pages.message_select_authors = setting("MessageSelect", "authors");

@@ -7,6 +7,7 @@
 #include "chat/system_notices.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "solvane/src/plugins/ui_plugins.hpp"
 #include "ui/avatar.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
@@ -68,12 +69,24 @@ void role_dot(const Store& store, const Message& message, float line) {
 void name_and_dot(const AuthorContext& context, const Message& message, float font_size) {
     const std::uint8_t role_colors = prefs::ROLE_COLORS.load();
     const auto colour = author_color(context.store, message, role_colors);
+    // ShowMeYourName: the username in the name's place or beside it.
+    auto names = solvane::plugins::ui_plugins::ShownNames{author_name(context.store, message), std::nullopt};
+    if (const auto& mode = names_mode())
+        names = solvane::plugins::ui_plugins::shown_names(*mode, names.primary, message.author.username);
     const ui::Response name =
-        ui::display_name_label(author_name(context.store, message), ui::family_font("medium", font_size),
-                               display_style(context.store, message),
+        ui::display_name_label(names.primary, ui::family_font("medium", font_size), display_style(context.store, message),
                                colour ? opaque(*colour) : context.palette.header_primary, ui::Sense::click);
     if (message.type != kAutoModType) ui::pointing_hand_on_hover(name);
     author_interactions(context.store, message, name, context.actions);
+    if (names.secondary) {
+        ImGui::SameLine(0, 4);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const auto font = ui::family_font("medium", font_size * 0.85f);
+        ImGui::SetCursorScreenPos({at.x, at.y + std::round((name.height() - ui::measure("Ag", font).y) / 2)});
+        ui::label("(" + *names.secondary + ")", font, context.palette.text_muted);
+        ImGui::SameLine(0, 0);
+        ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, at.y});
+    }
     role_dot(context.store, message, name.height());
 }
 

@@ -105,6 +105,16 @@ std::string author_name(const Store& store, const Message& message) {
     return message.author.username;
 }
 
+namespace {
+std::optional<std::string>& names_mode_slot() {
+    static std::optional<std::string> mode;
+    return mode;
+}
+}  // namespace
+
+void set_names_mode(std::optional<std::string> mode) { names_mode_slot() = std::move(mode); }
+const std::optional<std::string>& names_mode() { return names_mode_slot(); }
+
 std::vector<Id> author_role_ids(const Store& store, const Message& message) {
     if (message.member) return message.member->roles;
     if (const auto guild = message_guild(store, message))

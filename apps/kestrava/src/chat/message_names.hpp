@@ -21,6 +21,11 @@ std::optional<discord::model::Id> message_guild(const Store& store, const discor
 // global name, then the user name: the first that is present and not empty.
 std::string author_name(const Store& store, const discord::model::Message& message);
 
+// ShowMeYourName's mode ("user-nick", "nick-user", "user") while the plugin is
+// on; none while it is off. Set and read on the interface thread.
+void set_names_mode(std::optional<std::string> mode);
+const std::optional<std::string>& names_mode();
+
 // The author's roles: the message's member record, else the stored member.
 std::vector<discord::model::Id> author_role_ids(const Store& store, const discord::model::Message& message);
 

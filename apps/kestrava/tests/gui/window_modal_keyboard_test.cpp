@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -39,6 +42,10 @@ TEST(WindowModalKeyboard, TheLinkWarningAndTheDeleteConfirmationTakeTheKeysTheCo
     bool confirm_escaped = false, escaped_kept_message = false;
     std::optional<discord::model::Message> doomed;
     bool doomed_deleted = false, sent_anything = false;
+    // MessageLogger, on by default, would keep the deleted message on screen.
+    const auto data_dir = window_test::data_home() / "kestrava-modal-keyboard";
+    std::filesystem::create_directories(data_dir);
+    std::ofstream(data_dir / "solvane.json") << R"({"plugins": {"MessageLogger": {"enabled": false}}})";
     window_test::run_in_channel("kestrava-modal-keyboard", kGeneral, [&](Window& window, App& app, int frame) {
         auto& draft = app.chat().message_actions.drafts[kGeneral];
         if (frame == 2) window_test::type_like_a_person("ab");
