@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "discord/http/http.hpp"
+#include "solvane/src/theme/css_parse.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::backend {
@@ -15,35 +16,6 @@ using boost::asio::awaitable;
 constexpr std::string_view kGitHubPages = "https://github.com/";
 constexpr std::string_view kGitHubRaw = "https://raw.githubusercontent.com/";
 constexpr std::string_view kGoogleFonts = "fonts.googleapis.com";
-
-std::string without_comments(std::string_view css) {
-    std::string text;
-    for (std::size_t at = 0; at < css.size();) {
-        if (css.compare(at, 2, "/*") == 0) {
-            const auto end = css.find("*/", at + 2);
-            if (end == std::string_view::npos) break;
-            at = end + 2;
-        } else {
-            text += css[at++];
-        }
-    }
-    return text;
-}
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-// The quoted or bare address at `at`, up to `stop` when bare.
-std::string address_at(std::string_view text, std::size_t at, std::string_view stop) {
-    while (at < text.size() && is_space(text[at])) ++at;
-    if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
-        const auto end = text.find(text[at], at + 1);
-        return end == std::string_view::npos ? std::string() : std::string(text.substr(at + 1, end - at - 1));
-    }
-    const auto end = text.find_first_of(stop, at);
-    auto bare = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    while (!bare.empty() && is_space(bare.back())) bare.remove_suffix(1);
-    return std::string(bare);
-}
 
 }  // namespace
 
@@ -73,19 +45,6 @@ std::string normalize_theme_link(std::string_view link) {
     return fmt::format("{}{}/{}/{}", kGitHubRaw, parts[0], parts[1], rest);
 }
 
-std::vector<std::string> css_imports(std::string_view css) {
-    const std::string text = without_comments(css);
-    std::vector<std::string> imports;
-    for (std::size_t at = text.find("@import"); at != std::string::npos; at = text.find("@import", at + 1)) {
-        std::size_t start = at + 7;
-        while (start < text.size() && is_space(text[start])) ++start;
-        std::string address = text.compare(start, 4, "url(") == 0 ? address_at(text, start + 4, ")")
-                                                                    : address_at(text, start, "; \t\n");
-        if (!address.empty()) imports.push_back(std::move(address));
-    }
-    return imports;
-}
-
 awaitable<Outcome<std::string>> fetch_theme_file(std::shared_ptr<const discord::http::ClientConfig> client,
                                                  std::string url) {
     if (!url.starts_with("https://")) co_return std::unexpected(Error::local(std::string(kHttpsOnlyText)));
@@ -112,7 +71,7 @@ awaitable<void> fetch_theme_task(std::shared_ptr<const discord::http::ClientConf
         co_return;
     }
     std::deque<std::pair<std::string, unsigned>> queue;
-    for (auto& address : css_imports(*main_file)) queue.emplace_back(std::move(address), 1);
+    for (auto& address : solvane::theme::extract_imports(*main_file)) queue.emplace_back(std::move(address), 1);
     std::vector<std::string> fetched;
     while (!queue.empty()) {
         auto [address, depth] = std::move(queue.front());
@@ -122,7 +81,7 @@ awaitable<void> fetch_theme_task(std::shared_ptr<const discord::http::ClientConf
         auto imported = co_await fetch_theme_file(client, address);
         if (!imported) continue;
         if (depth < kThemeImportDepth)
-            for (auto& nested : css_imports(*imported)) queue.emplace_back(std::move(nested), depth + 1);
+            for (auto& nested : solvane::theme::extract_imports(*imported)) queue.emplace_back(std::move(nested), depth + 1);
         fetched.push_back(std::move(*imported));
     }
     std::string joined;

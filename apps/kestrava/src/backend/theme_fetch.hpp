@@ -29,9 +29,6 @@ std::shared_ptr<const discord::http::ClientConfig> theme_client();
 // The link to download: trimmed; a GitHub file page becomes its raw address.
 std::string normalize_theme_link(std::string_view link);
 
-// The addresses of the sheet's @import rules in order, comments left out.
-std::vector<std::string> css_imports(std::string_view css);
-
 // The file's text (invalid UTF-8 replaced), or why it couldn't be had.
 boost::asio::awaitable<Outcome<std::string>> fetch_theme_file(std::shared_ptr<const discord::http::ClientConfig> client,
                                                               std::string url);

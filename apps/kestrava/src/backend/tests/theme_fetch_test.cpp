@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/theme_fetch.hpp"
+#include "solvane/src/theme/css_parse.hpp"
 #include "support/fake_service/tls_http_server.hpp"
 #include "task_harness.hpp"
 
@@ -58,11 +59,12 @@ TEST(ThemeLink, GitHubFilePagesBecomeRawAddresses) {
     for (const auto& [link, normalized] : cases) EXPECT_EQ(backend::normalize_theme_link(link), normalized);
 }
 
-TEST(CssImports, FindsEveryFormOutsideComments) {
-    EXPECT_EQ(backend::css_imports("@import url('a.css');\n/* @import url(x.css); */@import \"b.css\";"
-                                   "@import url(  c.css  ) screen;@import url(\"d.css\");"),
-              (std::vector<std::string>{"a.css", "b.css", "c.css", "d.css"}));
-    EXPECT_TRUE(backend::css_imports(":root{--x:1}").empty());
+TEST(CssImports, FindsEveryHttpsFormOutsideComments) {
+    EXPECT_EQ(solvane::theme::extract_imports(
+                  "@import url('https://h/a.css');\n/* @import url(https://h/x.css); */@import \"https://h/b.css\";"
+                  "@import url(  https://h/c.css  ) screen;@import url(\"https://h/d.css\");@import url(e.css);"),
+              (std::vector<std::string>{"https://h/a.css", "https://h/b.css", "https://h/c.css", "https://h/d.css"}));
+    EXPECT_TRUE(solvane::theme::extract_imports(":root{--x:1}").empty());
 }
 
 TEST_F(ThemeFetchTest, ImportsAreFetchedBreadthFirstAndJoinedNewestFirst) {
