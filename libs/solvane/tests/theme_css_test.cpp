@@ -22,6 +22,8 @@ TEST(ThemeColour, ReadsHexWordsAndFunctions) {
         {"#12345678", Rgba{0x12, 0x34, 0x56, 0x78}},
         {"#a0b0c0", Rgba{0xa0, 0xb0, 0xc0, 255}},
         {"#12345", std::nullopt},
+        {"#123456789", std::nullopt},
+        {"#" + std::string(40, 'e'), std::nullopt},
         {"#", std::nullopt},
         {"#ab\xc3\xa9", std::nullopt},   // a non-ASCII letter after the "#"
         {"#abg", std::nullopt},

@@ -57,6 +57,7 @@ int hex_digit(char c) {
 }
 
 std::optional<Rgba> parse_hex(std::string_view digits) {
+    if (digits.size() != 3 && digits.size() != 4 && digits.size() != 6 && digits.size() != 8) return std::nullopt;
     std::array<int, 8> values{};
     for (std::size_t i = 0; i < digits.size(); ++i)
         if ((values[i] = hex_digit(digits[i])) < 0) return std::nullopt;
@@ -67,9 +68,7 @@ std::optional<Rgba> parse_hex(std::string_view digits) {
     switch (digits.size()) {
     case 3:
     case 6: return Rgba{byte(0), byte(1), byte(2), 255};
-    case 4:
-    case 8: return Rgba{byte(0), byte(1), byte(2), byte(3)};
-    default: return std::nullopt;
+    default: return Rgba{byte(0), byte(1), byte(2), byte(3)};
     }
 }
 

@@ -1,0 +1,55 @@
+#include "app/css_theme.hpp"
+
+#include <map>
+#include <memory>
+
+#include <imgui/imgui.h>
+
+#include "login/theme_palette.hpp"
+#include "style/chosen_theme.hpp"
+#include "style/fonts.hpp"
+#include "style/theme.hpp"
+#include "style/theme_font.hpp"
+#include "ui/theme_palette.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::app {
+
+std::string css_stylesheet(std::string_view loaded_text, std::string_view quick_css) {
+    std::string sheet;
+    sheet.reserve(loaded_text.size() + 1 + quick_css.size());
+    sheet.append(loaded_text).append("\n").append(quick_css);
+    return sheet;
+}
+
+void apply_css_theme(CssTheme& state, const solvane::ThemeConfig& config, const std::optional<std::string>& theme_color,
+                     style::FontTarget* fonts) {
+    const std::string sheet = css_stylesheet(state.loaded_text, config.quick_css);
+    std::map<std::string, style::Colour, std::less<>> overrides;
+    if (util::trim_white_space(sheet).empty()) {
+        state.translation.reset();
+    } else {
+        state.translation = solvane::theme::translate(sheet);
+        for (const auto& [token, c] : state.translation->overrides) overrides.emplace(token, style::Colour{c.r, c.g, c.b, c.a});
+    }
+    install_theme(style::chosen_theme(config.base, theme_color, overrides));
+    if (!fonts) return;
+    style::theme_font(std::make_shared<style::FontTarget>(*fonts),
+                      state.translation ? state.translation->fonts : std::vector<std::string>{},
+                      state.translation ? state.translation->code_fonts : std::vector<std::string>{});
+}
+
+void install_theme(const style::Theme& theme) {
+    if (!ImGui::GetCurrentContext()) return;
+    theme.apply_to_visuals(*ImGui::GetCurrentContext());
+    // The shell's panels are edge-to-edge windows.
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 0.0f;
+    style.WindowBorderSize = 0.0f;
+    style.FrameRounding = 4.0f;
+    style.WindowPadding = {12.0f, 10.0f};
+    ui::set_current_ui_palette(ui::ui_palette(theme));
+    login::set_current_login_palette(login::login_palette(theme));
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,41 @@
+#pragma once
+// The CSS theme as the application holds it: the loaded theme text, and the
+// translation of it with the QuickCSS text that gave the colours and fonts.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "solvane/src/config.hpp"
+#include "solvane/src/theme/theme_translate.hpp"
+
+namespace kestrava::style {
+struct FontTarget;
+struct Theme;
+}  // namespace kestrava::style
+
+namespace kestrava::app {
+
+struct CssTheme {
+    std::string loaded_text;  // the last theme read or downloaded; empty without one
+    // The last translation, for the Themes page; none while no CSS applies.
+    std::optional<solvane::theme::Translation> translation;
+    bool due = true;  // apply before the next layout; the first frame applies the saved settings
+};
+
+// The stylesheet the theme settings make: the loaded theme text, a line feed
+// and the QuickCSS text.
+std::string css_stylesheet(std::string_view loaded_text, std::string_view quick_css);
+
+// Translates the loaded theme with the saved QuickCSS, installs the colours
+// on the saved base theme (under the gradient preset `theme_color` names) and
+// hands the fonts to `fonts` (none: the fonts are left as they are).
+void apply_css_theme(CssTheme& state, const solvane::ThemeConfig& config, const std::optional<std::string>& theme_color,
+                     style::FontTarget* fonts);
+
+// Installs `theme` into the current GUI context (it becomes
+// style::current_theme()) with the shell's spacing, and the widgets' and the
+// login screen's colours taken from it. Nothing without a GUI context.
+void install_theme(const style::Theme& theme);
+
+}  // namespace kestrava::app
