@@ -356,6 +356,8 @@ void App::update(FrameHost& host) {
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();
+    if (std::exchange(css_theme_.due, false))
+        app::apply_css_theme(css_theme_, plugins_.theme, prefs_.theme_color, host.font_target());
     if (options_.perf_mode)
         perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start, host.focused());
@@ -831,6 +833,14 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::ShopLoaded& loaded) { app::take_shop_loaded(*this, loaded); },
                    [&](Event::SubscriptionsLoaded& loaded) { app::take_subscriptions_loaded(*this, loaded); },
                    [&](Event::IgnoreResult& answer) { app::take_ignore_result(*this, answer); },
+                   [&](Event::ThemeLoaded& loaded) {
+                       if (!loaded.result) {
+                           log().warn("theme: couldn't load {}: {}", loaded.url, loaded.result.error().text);
+                           return;
+                       }
+                       css_theme_.loaded_text = std::move(*loaded.result);
+                       apply_theme();
+                   },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
                },

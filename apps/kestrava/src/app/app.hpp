@@ -22,6 +22,7 @@
 #include <boost/json/value.hpp>
 
 #include "account_menu/account_menus.hpp"
+#include "app/css_theme.hpp"
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
 #include "app/request_slots.hpp"
@@ -496,6 +497,11 @@ public:
     const solvane::Solvane& plugins() const { return plugins_; }
     // The backend's end of the command queue, for a family's functions that ask for something.
     const backend::CommandSender& commands() const { return commands_; }
+    // The CSS theme: the loaded theme text and its last translation.
+    app::CssTheme& css_theme() { return css_theme_; }
+    // The colours and fonts rebuilt from the saved theme settings and the
+    // loaded theme text, before the next layout.
+    void apply_theme() { css_theme_.due = true; }
 
 private:
     // The login ends here: the backend logs it out, its state goes and the
@@ -618,6 +624,7 @@ private:
     shell::PerfReport perf_;
     std::unique_ptr<media::MediaUpkeep> media_;
     std::unique_ptr<embed_view::PlayerHost> embed_player_;
+    app::CssTheme css_theme_;
 };
 
 }  // namespace kestrava

@@ -1,0 +1,96 @@
+// A CSS theme reaching the colours: the downloaded sheet with the saved
+// QuickCSS over the saved base theme, and what the Themes page keeps of it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/css_theme.hpp"
+#include "app_harness.hpp"
+#include "style/client_theme_presets.hpp"
+#include "style/theme.hpp"
+
+namespace {
+
+using kestrava::app::CssTheme;
+using kestrava::style::Colour;
+using kestrava::style::Theme;
+
+constexpr std::string_view kSheet = ":root { --background-primary: #102030; --text-normal: #eeddcc80 }";
+
+TEST(CssTheme, TheSheetAndQuickCssColourTheSavedBaseTheme) {
+    kestrava::testing::HeadlessGui gui;
+    CssTheme state{.loaded_text = std::string(kSheet), .translation = std::nullopt};
+    solvane::ThemeConfig config;
+    config.quick_css = ".theme-dark { --background-primary: #405060; --brand-experiment: rgb(1 2 3) }";
+    config.base = "light";
+    kestrava::app::apply_css_theme(state, config, std::nullopt, nullptr);
+
+    const Theme applied = kestrava::style::current_theme();
+    const Theme light = Theme::from_name("light");
+    EXPECT_EQ(applied.bg_primary, (Colour{0x40, 0x50, 0x60, 255})) << "QuickCSS comes after the theme";
+    EXPECT_EQ(applied.accent, (Colour{1, 2, 3, 255}));
+    EXPECT_EQ(applied.text_normal, Theme::with_overrides("light", {{"text_normal", {0xee, 0xdd, 0xcc, 0x80}}}).text_normal);
+    EXPECT_EQ(applied.bg_secondary, light.bg_secondary) << "tokens the sheet leaves keep the base theme's colour";
+    ASSERT_TRUE(state.translation);
+    EXPECT_EQ(state.translation->mapped.size(), 3u);
+    EXPECT_EQ(state.translation->found, 3u);
+}
+
+TEST(CssTheme, ABlankSheetGivesTheBaseThemeAndDropsTheTranslation) {
+    kestrava::testing::HeadlessGui gui;
+    CssTheme state{.loaded_text = std::string(kSheet), .translation = std::nullopt};
+    kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
+    ASSERT_TRUE(state.translation);
+    EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0x10, 0x20, 0x30, 255}));
+
+    state.loaded_text = " \n\t";
+    solvane::ThemeConfig config;
+    config.quick_css = "\u00a0";  // white space too, beyond ASCII
+    kestrava::app::apply_css_theme(state, config, std::nullopt, nullptr);
+    EXPECT_FALSE(state.translation);
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "an empty base name is dark";
+}
+
+TEST(CssTheme, AGradientPresetGoesOverTheTranslatedColours) {
+    kestrava::testing::HeadlessGui gui;
+    CssTheme state{.loaded_text = std::string(kSheet), .translation = std::nullopt};
+    const auto preset = kestrava::style::client_theme_preset(0);
+    ASSERT_TRUE(preset);
+    kestrava::app::apply_css_theme(state, {}, std::string("preset:0"), nullptr);
+    const Theme overridden = Theme::with_overrides(preset->light ? "light" : "dark",
+                                                   {{"bg_primary", {0x10, 0x20, 0x30, 255}},
+                                                    {"text_normal", {0xee, 0xdd, 0xcc, 0x80}}});
+    EXPECT_EQ(kestrava::style::current_theme(), overridden.from_custom_colors(*preset));
+}
+
+class ThemeDownload : public kestrava::testing::AppHarness {
+protected:
+    ThemeDownload() { start(); }
+    kestrava::testing::HeadlessGui gui_;
+};
+
+TEST_F(ThemeDownload, ADownloadedThemeIsKeptAndAppliedAndAFailedOneChangesNothing) {
+    app_->update(host_);
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "the first frame applies the saved settings";
+    EXPECT_FALSE(app_->css_theme().translation);
+
+    deliver({kestrava::backend::Event::ThemeLoaded{"https://themes.example/a.css", std::string(kSheet)}});
+    EXPECT_EQ(app_->css_theme().loaded_text, kSheet);
+    EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0x10, 0x20, 0x30, 255}));
+    ASSERT_TRUE(app_->css_theme().translation);
+
+    deliver({kestrava::backend::Event::ThemeLoaded{
+        "https://themes.example/b.css", std::unexpected(kestrava::backend::Error::local("the address answered 404"))}});
+    EXPECT_EQ(app_->css_theme().loaded_text, kSheet);
+    EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0x10, 0x20, 0x30, 255}));
+
+    // QuickCSS applied: the user's value wins over the theme's.
+    app_->plugins().theme.quick_css = ":root { --background-primary: #abcdef }";
+    app_->apply_theme();
+    app_->update(host_);
+    EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0xab, 0xcd, 0xef, 255}));
+    EXPECT_EQ(kestrava::style::current_theme().text_normal,
+              Theme::with_overrides("dark", {{"text_normal", {0xee, 0xdd, 0xcc, 0x80}}}).text_normal);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// A CSS theme over the demo world: the sheet downloaded from a stand-in web
+// server recolours the server rail, the channel list and the chat, its
+// light-theme rule is left out and the saved QuickCSS wins over it. The
+// picture lands in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/app.hpp"
+#include "backend/command.hpp"
+#include "support/fake_service/http_server.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::window::Window;
+
+constexpr std::string_view kFixtureTheme = R"css(
+/* A client-mod theme as its authors write them. */
+@import url("https://fonts.googleapis.com/css2?family=Inter");
+:root, .theme-dark {
+  --plum: 43 26 61;
+  --background-primary: rgb(var(--plum));
+  --background-secondary: #1f3b2c;
+  --background-tertiary: hsl(40deg 57% 15%);
+  --text-normal: #ffe9a8 !important;
+  --brand-experiment: #e8590c;
+}
+.theme-light { --background-primary: #ffffff; }
+)css";
+
+TEST(WindowCssTheme, TheDemoWorldTakesTheColoursOfADownloadedThemeAndTheUsersQuickCss) {
+    // The saved QuickCSS gives the channel list its own colour.
+    const auto data_dir = window_test::data_home() / "kestrava-css-theme";
+    std::filesystem::create_directories(data_dir);
+    std::ofstream(data_dir / "solvane.json")
+        << R"({"theme": {"source": null, "quick_css": ":root { --background-secondary: #2d2a5a; }", "base": ""}})";
+    test_support::HttpServer server;
+    server.on("GET", "/theme.css", [](const auto&) {
+        auto reply = test_support::HttpReply::empty(200);
+        reply.headers.emplace_back("Content-Type", "text/css");
+        reply.body = std::string(kFixtureTheme);
+        return reply;
+    });
+    int step = 0, applied_at = 0;
+    window_test::run_in_channel("kestrava-css-theme", window_test::kGeneral, [&](Window& window, App& app, int) {
+        ++step;
+        // What the Themes page's Load sends for an address.
+        if (step == 1) app.commands().send({kestrava::backend::Command::FetchTheme{server.base_url() + "/theme.css"}});
+        if (applied_at == 0 && !app.css_theme().loaded_text.empty()) applied_at = step;
+        if (applied_at == 0) return step < 2000;
+        if (step < applied_at + 10 || !window_test::layers_still(window)) return step < applied_at + 400;
+        window_test::write_png(window, "kestrava-css-theme.png");
+        const auto image = window.read_pixels();
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        const auto rail = window_test::pixels_near(image, 0, 60, 200, height - 100, {0x3c, 0x2f, 0x10}, 6);
+        const auto channels = window_test::pixels_near(image, 90, 300, 120, height - 120, {0x2d, 0x2a, 0x5a}, 6);
+        const auto theme_green = window_test::pixels_near(image, 0, width, 0, height, {0x1f, 0x3b, 0x2c}, 6);
+        const auto chat = window_test::pixels_near(image, 400, width - 300, 120, height - 120, {43, 26, 61}, 6);
+        EXPECT_GT(rail, 2000u) << "the server rail is --background-tertiary";
+        EXPECT_GT(channels, 10000u) << "the channel list is QuickCSS's --background-secondary";
+        EXPECT_LT(theme_green, 200u) << "the theme's own --background-secondary is overridden";
+        EXPECT_GT(chat, 50000u) << "the chat is --background-primary, not the light rule's white";
+        const auto& translation = *app.css_theme().translation;
+        EXPECT_EQ(translation.mapped.size(), 5u);
+        EXPECT_EQ(translation.found, 6u);
+        return false;
+    });
+    EXPECT_GT(applied_at, 0) << "the theme arrived";
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(server.requests().front().path, "/theme.css");
+}
+
+}  // namespace
