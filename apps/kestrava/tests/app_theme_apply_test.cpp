@@ -7,6 +7,8 @@
 #include "app/css_theme.hpp"
 #include "app_harness.hpp"
 #include "style/client_theme_presets.hpp"
+#include "style/fonts.hpp"
+#include "style/theme_font.hpp"
 #include "style/theme.hpp"
 
 namespace {
@@ -61,6 +63,17 @@ TEST(CssTheme, AGradientPresetGoesOverTheTranslatedColours) {
                                                    {{"bg_primary", {0x10, 0x20, 0x30, 255}},
                                                     {"text_normal", {0xee, 0xdd, 0xcc, 0x80}}});
     EXPECT_EQ(kestrava::style::current_theme(), overridden.from_custom_colors(*preset));
+}
+
+TEST(CssTheme, TheSheetsFontsAreLookedForAndNoSheetAsksForNone) {
+    kestrava::testing::HeadlessGui gui;
+    kestrava::style::FontTarget fonts{.set_fonts = [](kestrava::style::FontDefinitions) {}, .request_repaint = [] {}};
+    CssTheme state{.loaded_text = ":root { --font-primary: 'No Such Face Anywhere', serif }", .translation = std::nullopt};
+    kestrava::app::apply_css_theme(state, {}, std::nullopt, &fonts);
+    EXPECT_TRUE(kestrava::style::theme_font_status()) << "a lookup started for the theme's fonts";
+    state.loaded_text.clear();
+    kestrava::app::apply_css_theme(state, {}, std::nullopt, &fonts);
+    EXPECT_FALSE(kestrava::style::theme_font_status()) << "without a sheet no theme font is asked for";
 }
 
 class ThemeDownload : public kestrava::testing::AppHarness {
