@@ -98,12 +98,12 @@ private:
 
 constexpr float kAccountPanelHeight = 58.0f;
 
+}  // namespace
+
 void apply_call_voice_prefs(const VoicePrefs& prefs) {
     voice::settings::set_audio_settings(call::audio_settings_for(prefs));
     apply_push_to_talk(prefs);
 }
-
-}  // namespace
 
 std::unique_ptr<call::Host> make_call_host(App& app) { return std::make_unique<AppCallHost>(app); }
 
@@ -146,8 +146,8 @@ void plug_call(App& app) {
     };
     interface.apply_voice_prefs = apply_call_voice_prefs;
     interface.save_voice_prefs = [](const VoicePrefs& prefs) { VoicePrefs::save(prefs, apply_call_voice_prefs); };
-    // The saved key holds from the start.
-    apply_push_to_talk(app.voice_prefs());
+    // The saved devices, processing and key hold from the start.
+    apply_call_voice_prefs(app.voice_prefs());
 }
 
 }  // namespace kestrava::app

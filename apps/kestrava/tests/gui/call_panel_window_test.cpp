@@ -216,4 +216,63 @@ TEST(WindowCallPanel, ASavedPushToTalkKeySendsTheMicrophoneOnlyWhileItIsHeld) {
         << "waiting, V held, let go, B held, V held, the keyboard lost, push-to-talk off";
 }
 
+// voice.json reaches the audio engine when the program starts: the chosen
+// devices, the volumes and Voice Isolation (which, without a custom profile,
+// brings echo cancellation and gain control); the panel's isolation button
+// turns all three off in the engine and in the file.
+TEST(WindowCallPanel, TheSavedVoiceSettingsRunTheEngineFromTheStartAndFollowAChange) {
+    namespace s = voice::settings;
+    window_test::data_home();
+    VoicePrefs saved;
+    saved.input_device = "alsa:mic-2";
+    saved.output_device = "alsa:speakers-3";
+    saved.input_volume = 80;
+    saved.output_volume = 150;
+    saved.input_sensitivity = -40;
+    saved.voice_isolation = true;
+    VoicePrefs::save(saved, {});
+    s::set_audio_settings({});
+    struct Engine {
+        bool isolation, echo, gain;
+        float input, output;
+        int sensitivity;
+        std::pair<std::optional<std::string>, std::optional<std::string>> devices;
+    };
+    const auto engine = [] {
+        return Engine{s::VOICE_ISOLATION.load(), s::ECHO_CANCELLATION.load(), s::AUTO_GAIN.load(),
+                      s::INPUT_VOLUME.load(), s::OUTPUT_VOLUME.load(), s::SENSITIVITY.load(), s::preferred_devices()};
+    };
+    std::optional<Engine> at_start, after_click;
+    std::optional<ImVec4> dock;
+    bool saved_off = false;
+    window_test::run_in_channel("kestrava-voice-settings", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            at_start = engine();
+            put_connected_call(app);
+        }
+        if (frame == 4) {
+            dock = area_rect("##user_area");
+            if (!dock) return false;
+            click_at(window, dock->z - 6 - 52, dock->y + 6 + 22);  // Voice Isolation
+        }
+        if (frame == 8) {
+            after_click = engine();
+            saved_off = !VoicePrefs::load(VoicePrefs::path()).voice_isolation;
+            window_test::write_png(window, "kestrava-voice-isolation-off.png");
+        }
+        return frame < 8;
+    });
+    s::set_audio_settings({});
+    ASSERT_TRUE(at_start && after_click);
+    EXPECT_TRUE(at_start->isolation && at_start->echo && at_start->gain) << "isolation with its echo and gain control";
+    EXPECT_FLOAT_EQ(at_start->input, 0.8f);
+    EXPECT_FLOAT_EQ(at_start->output, 1.5f);
+    EXPECT_EQ(at_start->sensitivity, -40);
+    EXPECT_EQ(at_start->devices.first, "alsa:mic-2");
+    EXPECT_EQ(at_start->devices.second, "alsa:speakers-3");
+    EXPECT_FALSE(after_click->isolation || after_click->echo || after_click->gain) << "the click reached the engine";
+    EXPECT_EQ(after_click->devices, at_start->devices);
+    EXPECT_TRUE(saved_off) << "and voice.json";
+}
+
 }  // namespace
