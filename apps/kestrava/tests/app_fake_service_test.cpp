@@ -211,6 +211,20 @@ protected:
         return saved;
     }
 
+    // Greets the run's gateway connection and sends READY with the voice
+    // channel 300 ("Lounge") added; the connection once the App has READY.
+    std::shared_ptr<GatewayConnection> ready_with_voice_channel(ProgramRun& run) {
+        std::optional<boost::json::value> identify;
+        auto connection = greet(gateway, identify);
+        if (!connection) return nullptr;
+        auto ready = ready_payload();
+        ready.at("guilds").at(0).at("channels").as_array().push_back(
+            boost::json::parse(R"({"id": "300", "type": 2, "name": "Lounge", "position": 2, "bitrate": 64000})"));
+        connection->send_dispatch("READY", ready, 1);
+        if (!run.frames_until([&] { return run.app->store().me.has_value(); })) return nullptr;
+        return connection;
+    }
+
     test_support::FakeGateway gateway;
     test_support::TempDir dir;
     kestrava::accounts::testing::MemoryStore credentials;
@@ -534,14 +548,8 @@ TEST_F(AppFakeService, AVoiceCallConnectsRejoinsAfterA4006AndEndsOnA4004) {
     std::vector<std::uint8_t> cues;
     run.app->voice_call().cues.once = [&](std::uint8_t kind, float) { cues.push_back(kind); };
     run.app->voice_call().cues.loop = [](std::uint8_t, float) {};
-    std::optional<boost::json::value> identify;
-    auto connection = greet(gateway, identify);
+    auto connection = ready_with_voice_channel(run);
     ASSERT_TRUE(connection);
-    auto ready = ready_payload();
-    ready.at("guilds").at(0).at("channels").as_array().push_back(
-        boost::json::parse(R"({"id": "300", "type": 2, "name": "Lounge", "position": 2, "bitrate": 64000})"));
-    connection->send_dispatch("READY", ready, 1);
-    ASSERT_TRUE(run.frames_until([&] { return run.app->store().me.has_value(); }));
 
     std::uint64_t seq = 2;
     const auto answer_join = [&] { return answer_voice_join(*connection, voice_server.ws_url(), seq); };
@@ -603,14 +611,8 @@ TEST_F(AppFakeService, StreamsStartAndEndThroughTheGatewaysStreamOpcodes) {
     ProgramRun run(dir.path(), credentials, saved);
     run.app->voice_call().cues.once = [](std::uint8_t, float) {};
     run.app->voice_call().cues.loop = [](std::uint8_t, float) {};
-    std::optional<boost::json::value> identify;
-    auto connection = greet(gateway, identify);
+    auto connection = ready_with_voice_channel(run);
     ASSERT_TRUE(connection);
-    auto ready = ready_payload();
-    ready.at("guilds").at(0).at("channels").as_array().push_back(
-        boost::json::parse(R"({"id": "300", "type": 2, "name": "Lounge", "position": 2, "bitrate": 64000})"));
-    connection->send_dispatch("READY", ready, 1);
-    ASSERT_TRUE(run.frames_until([&] { return run.app->store().me.has_value(); }));
     std::uint64_t seq = 2;
     bool answered = false;
     std::thread gateway_side([&] { answered = answer_voice_join(*connection, voice_server.ws_url(), seq); });
