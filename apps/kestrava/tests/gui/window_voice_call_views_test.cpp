@@ -26,6 +26,7 @@
 #include "call/control_bar.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
+#include "persistence/voice_prefs.hpp"
 #include "util/wall_clock.hpp"
 #include "voice/session/camera_feeds.hpp"
 #include "voice/stream/stream_task.hpp"
@@ -37,6 +38,7 @@ namespace call_views_window {
 
 using discord::model::Id;
 using kestrava::App;
+using kestrava::VoicePrefs;
 using kestrava::window::Window;
 using window_test::area_rect;
 using window_test::kGeneral;
@@ -362,6 +364,54 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     EXPECT_TRUE(stays_with_menu) << "Escape belongs to the stream's open menu";
     EXPECT_TRUE(left_on_escape);
 }
+
+// The control bar's Stream Volume: its button opens the slider, a click at
+// three quarters of the track sets 150 %, which the running session's sound
+// is mixed at and voice.json keeps.
+TEST(WindowCallViews, StreamVolumeReachesTheWatchedStreamsSound) {
+    std::optional<kestrava::call_ui::Box> bar;
+    kestrava::call_ui::set_control_bar_hook([&](const kestrava::call_ui::Box& box) { bar = box; });
+    int before = 0, after = 0;
+    float kept = 0, saved = 0;
+    bool open = false;
+    window_test::run_in_channel("kestrava-call-stream-volume", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1002), Id(1001), app.store().me->id, Id(1003)});
+            put_watched_stream(app, 1001, 960, 720);
+        }
+        if (!bar) return frame < 10;
+        const float cy = (bar->y0 + bar->y1) / 2, top = cy - 188;
+        if (frame == 10) {
+            before = app.call().hosts.watched_streams.front().handle->volume->load();
+            click_at(window, bar->x1 - 80, cy);  // Stream Volume
+        }
+        if (frame == 20) {
+            open = window_test::area_rect("##call_stream_volume").has_value();
+            window_test::write_png(window, "kestrava-call-stream-volume.png");
+            click_at(window, bar->x1 - 80, top + 127 - 110 * 0.75f);
+        }
+        if (frame == 26) {
+            const auto& stream = app.call().hosts.watched_streams.front();
+            after = stream.handle->volume->load();
+            const auto& volumes = app.voice_prefs().stream_volumes;
+            kept = volumes.contains(1001) ? volumes.at(1001) : 0;
+            const auto file = VoicePrefs::load(VoicePrefs::path()).stream_volumes;
+            saved = file.contains(1001) ? file.at(1001) : 0;
+            window_test::write_png(window, "kestrava-call-stream-volume-150.png");
+        }
+        return frame < 26;
+    });
+    kestrava::call_ui::set_control_bar_hook({});
+    ASSERT_TRUE(bar) << "the control bar was drawn";
+    EXPECT_TRUE(open) << "the button opens the slider";
+    EXPECT_EQ(before, 100);
+    EXPECT_NEAR(after, 150, 1) << "the session's sound follows the slider";
+    EXPECT_NEAR(kept, 150, 1);
+    EXPECT_NEAR(saved, 150, 1) << "a click finishes the change: voice.json has it";
+}
+
 
 TEST(WindowCallViews, TheStreamCardShowsWhatTheStreamerPlaysAndWatchStartsWatching) {
     std::optional<ImVec4> card;
