@@ -340,18 +340,19 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
             window_test::button(true, w / 2, h / 2, SDL_BUTTON_RIGHT);
             window_test::button(false, w / 2, h / 2, SDL_BUTTON_RIGHT);
         }
-        if (frame == 34) {
+        if (frame == 50) {  // the menu has faded in
             menu_open = app.call().hosts.voice_menu.has_value();
+            window_test::write_png(window, "kestrava-call-stream-fullscreen-menu.png");
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
-        if (frame == 37) {
+        if (frame == 53) {
             stays_with_menu = app.call().hosts.watched_streams.front().full_screen;
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
-        if (frame == 41) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
-        return frame < 41;
+        if (frame == 57) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
+        return frame < 57;
     });
     kestrava::call_ui::set_grid_hook({});
     EXPECT_TRUE(uploaded) << "the session's picture became the stream's texture";
