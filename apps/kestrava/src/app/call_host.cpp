@@ -14,6 +14,7 @@
 #include "app/push_to_talk.hpp"
 #include "app/ui_sound.hpp"
 #include "call/call_upkeep.hpp"
+#include "call/camera_preview.hpp"
 #include "call/connected_panel.hpp"
 #include "call/fullscreen_view.hpp"
 #include "call/host.hpp"
@@ -144,6 +145,15 @@ void plug_call(App& app) {
             if (const auto latest = feeds->latest(view.user)) sized.width = latest->width, sized.height = latest->height;
         return call_ui::fullscreen_camera(sized);
     };
+    auto preview = std::make_shared<call_ui::CameraPreviewFeed>();
+    interface.camera_preview = call_ui::camera_preview_dialog;
+    interface.camera_test_preview = [&app, preview] {
+        preview->start(app.voice_prefs().camera_device, app.call().interface.wake);
+        const auto texture = preview->texture();
+        const auto [width, height] = preview->size();
+        return hosts::CameraTestPicture{.texture = texture, .width = width, .height = height, .error = preview->error()};
+    };
+    interface.stop_camera_preview = [preview] { preview->stop(); };
     interface.apply_voice_prefs = apply_call_voice_prefs;
     interface.save_voice_prefs = [](const VoicePrefs& prefs) { VoicePrefs::save(prefs, apply_call_voice_prefs); };
     // The saved devices, processing and key hold from the start.

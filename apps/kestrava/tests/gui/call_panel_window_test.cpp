@@ -19,10 +19,13 @@
 
 #include "app/app.hpp"
 #include "call/call_state.hpp"
+#include "call/camera_preview.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/dates.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "voice/audio/settings.hpp"
+#include "voice/screen/call_sources.hpp"
+#include "voice/screen/tests/fake_camera.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -273,6 +276,85 @@ TEST(WindowCallPanel, TheSavedVoiceSettingsRunTheEngineFromTheStartAndFollowACha
     EXPECT_FALSE(after_click->isolation || after_click->echo || after_click->gain) << "the click reached the engine";
     EXPECT_EQ(after_click->devices, at_start->devices);
     EXPECT_TRUE(saved_off) << "and voice.json";
+}
+
+// With "always preview video" the panel's Camera opens the preview: the
+// camera's picture under "Camera Preview", and Turn On Camera closes it,
+// stops the preview's camera and asks the call for the camera. Without a
+// camera the dialog says so, offers no Turn On Camera, and Escape closes it.
+TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
+    namespace fake = voice::screen::testing;
+    fake::CamerasOn cameras_on;
+    fake::FakeLayer layer;
+    bool with_camera = true;
+    kestrava::call_ui::set_camera_source_hook(kestrava::call_ui::CameraSource{
+        .list = [&] { return with_camera ? voice::cameras(layer) : std::vector<std::pair<std::string, std::string>>{}; },
+        .start = [&](const std::string& id, std::function<void()> notify) {
+            return voice::screen::start_camera(id, std::move(notify), layer);
+        }});
+    std::optional<ImVec4> dock, dialog, empty_dialog;
+    bool pictured = false, camera_open_then = false, closed = false, pending = false, camera_stopped = false;
+    bool escaped = false, enabled_without_camera = true;
+    int shown_at = 0;
+    window_test::run_in_channel("kestrava-camera-preview", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            put_connected_call(app);
+            app.voice_prefs().always_preview_video = true;
+            voice::CAMERAS_ENABLED = true;  // the preferences' start turned them off
+        }
+        if (frame == 4) {
+            dock = area_rect("##user_area");
+            if (!dock) return false;
+            click_at(window, dock->x + 97, dock->y + 81);  // Camera
+        }
+        // The first pictures come from the camera's thread: frames go on until one is shown.
+        if (frame >= 8 && !shown_at) {
+            dialog = area_rect("##camera-preview");
+            pictured = dialog && app.call().interface.camera_test_preview().texture.has_value();
+            if (!pictured) return frame < 400;
+            shown_at = frame;
+        }
+        if (frame == shown_at + 30) {  // the dialog faded in
+            camera_open_then = layer.camera->open();
+            window_test::write_png(window, "kestrava-camera-preview.png");
+            click_at(window, dialog->z - 24 - 40, dialog->w - 24 - 15);  // Turn On Camera
+        }
+        if (frame == shown_at + 36) {
+            closed = !app.call().hosts.camera_preview_open && !area_rect("##camera-preview");
+            pending = app.voice_call().camera_pending;
+            camera_stopped = layer.camera->wait_stopped(std::chrono::seconds(5));
+            app.voice_call().camera_pending = false;
+            with_camera = false;
+            click_at(window, dock->x + 97, dock->y + 81);
+        }
+        if (frame == shown_at + 66) {
+            empty_dialog = area_rect("##camera-preview");
+            window_test::write_png(window, "kestrava-camera-preview-none.png");
+            if (empty_dialog) click_at(window, empty_dialog->z - 24 - 40, empty_dialog->w - 24 - 15);
+        }
+        if (frame == shown_at + 70) {
+            enabled_without_camera = app.voice_call().camera_pending;
+            window_test::key(SDLK_ESCAPE, true);
+            window_test::key(SDLK_ESCAPE, false);
+        }
+        if (frame == shown_at + 74) {
+            escaped = !app.call().hosts.camera_preview_open;
+            return false;
+        }
+        return true;
+    });
+    kestrava::call_ui::set_camera_source_hook(std::nullopt);
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(pictured) << "the camera's picture showed in the dialog";
+    ASSERT_TRUE(dialog);
+    EXPECT_NEAR(dialog->z - dialog->x, 488, 1);
+    EXPECT_TRUE(camera_open_then);
+    EXPECT_TRUE(closed) << "Turn On Camera closes the preview";
+    EXPECT_TRUE(pending) << "and asks the call for the camera";
+    EXPECT_TRUE(camera_stopped) << "the preview's camera is let go";
+    EXPECT_TRUE(empty_dialog) << "without a camera the dialog opens all the same";
+    EXPECT_FALSE(enabled_without_camera) << "Turn On Camera is off without a camera";
+    EXPECT_TRUE(escaped) << "Escape closes it";
 }
 
 }  // namespace
