@@ -24,10 +24,12 @@
 #include "app/app.hpp"
 #include "call/call_state.hpp"
 #include "call/control_bar.hpp"
+#include "call/stream_viewer.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "util/wall_clock.hpp"
+#include "voice/health/stats.hpp"
 #include "voice/session/camera_feeds.hpp"
 #include "voice/stream/stream_task.hpp"
 #include "voice/video/output.hpp"
@@ -364,6 +366,41 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     EXPECT_TRUE(menu_open) << "a secondary click on the full-screen stream opens its menu";
     EXPECT_TRUE(stays_with_menu) << "Escape belongs to the stream's open menu";
     EXPECT_TRUE(left_on_escape);
+}
+
+// Stream Info reads the session's statistics: its codec, size, frame rate,
+// bitrate and decoder, while the pointer is over the video.
+TEST(WindowCallViews, StreamInfoShowsTheSessionsStatistics) {
+    std::optional<kestrava::call_ui::StreamMeasure> measured;
+    window_test::run_in_channel("kestrava-call-stream-info", kGeneral, [&](Window& window, App& app, int frame) {
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1002), Id(1001), app.store().me->id, Id(1003)});
+            put_watched_stream(app, 1001, 960, 720);
+            auto& counters = *app.call().hosts.watched_streams.front().handle->counters();
+            counters.width = 1280;
+            counters.height = 720;
+            counters.implementation = voice::stats::kOpenH264Implementation;
+        }
+        // A frame of 3,125 bytes on each of the window's 60 frames a second: 60 fps at 1.5 Mbps.
+        auto& counters = *app.call().hosts.watched_streams.front().handle->counters();
+        ++counters.frames;
+        counters.bytes += 3125;
+        if (frame == 10) window_test::nudge(static_cast<int>(display.x / 2), static_cast<int>(display.y / 3));
+        if (frame == 150) {
+            measured = kestrava::call_ui::measure_stream(app, app.call().hosts.watched_streams.front());
+            window_test::write_png(window, "kestrava-call-stream-info.png");
+        }
+        return frame < 150;
+    });
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(measured->codec, "H264");
+    EXPECT_EQ(measured->width, 1280u) << "the session's size, not the texture's";
+    EXPECT_NEAR(measured->frame_rate, 60, 2) << "the session's frame rate";
+    EXPECT_NEAR(measured->bitrate_kbps, 1500, 60);
+    EXPECT_EQ(measured->decoder, "OpenH264");
 }
 
 // The control bar's Stream Volume: its button opens the slider, a click at
