@@ -403,6 +403,47 @@ TEST(WindowCallViews, StreamInfoShowsTheSessionsStatistics) {
     EXPECT_EQ(measured->decoder, "OpenH264");
 }
 
+// A stream watched in a group call shows in the conversation's call strip:
+// the stream's header line, a separator, the viewer with its picture, and the
+// call's tiles in the strip below it.
+TEST(WindowCallViews, AStreamWatchedInAGroupCallShowsInTheCallStrip) {
+    std::optional<kestrava::call_ui::GridResult> grid;
+    kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
+    bool uploaded = false;
+    float grid_top = 0, grid_bottom = 0;
+    window_test::run_in_channel("kestrava-dm-call-stream", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            const auto me = app.store().me->id;
+            window_test::open_channel(app, kDemoGroup);
+            auto call = kestrava::call::new_call(std::nullopt, kDemoGroup, app.now(), app.store().session_id);
+            call.connected = true;
+            call.first_connected_at = call.connected_at = app.now() - std::chrono::seconds(65);
+            app.voice_call().current = std::move(call);
+            kestrava::call::publish_call(app);
+            app.store().voice_channel_users[kDemoGroup] = {me, Id(1001), Id(1003)};
+            app.store().voice_states[{kDemoGroup, Id(1001)}].self_stream = true;
+            put_watched_stream(app, 1001, 960, 720);
+            auto& stream = app.call().hosts.watched_streams.front();
+            stream.channel_id = kDemoGroup.get();
+            stream.stream_key = "call:31:1001";
+            stream.viewer_ids = {me.get(), 1003};
+        }
+        if (frame == 16) {
+            uploaded = app.call().hosts.watched_streams.front().texture.has_value();
+            if (grid && !grid->shown.empty()) {
+                grid_top = grid->shown.front().second.y0;
+                grid_bottom = grid->shown.front().second.y1;
+            }
+            window_test::write_png(window, "kestrava-dm-call-stream.png");
+        }
+        return frame < 16;
+    });
+    kestrava::call_ui::set_grid_hook({});
+    EXPECT_TRUE(uploaded) << "the strip's viewer shows the stream's picture";
+    ASSERT_GT(grid_bottom, 0) << "the call's tiles are drawn";
+    EXPECT_GT(grid_top, 200) << "below the viewer";
+}
+
 // The control bar's Stream Volume: its button opens the slider, a click at
 // three quarters of the track sets 150 %, which the running session's sound
 // is mixed at and voice.json keeps.
