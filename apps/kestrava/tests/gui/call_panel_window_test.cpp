@@ -357,4 +357,42 @@ TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
     EXPECT_TRUE(escaped) << "Escape closes it";
 }
 
+// While the call's audio thread waits for a device (no sound server), the
+// panel's state line says so in red instead of "Voice Connected" (its
+// tooltip says why); once a device opens it is the usual line again.
+TEST(WindowCallPanel, WithoutASoundDeviceThePanelSaysSo) {
+    std::optional<ImVec4> dock;
+    std::size_t red_without = 0, red_with_device = 0, green_with_device = 0;
+    window_test::run_in_channel("kestrava-call-no-device", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            put_connected_call(app);
+            voice::audio::NO_AUDIO_DEVICE = true;
+        }
+        if (frame == 4) {
+            dock = area_rect("##user_area");
+            if (!dock) return false;
+        }
+        const auto count = [&](std::array<int, 3> rgb) {
+            return window_test::pixels_near(window.read_pixels(), static_cast<int>(dock->x),
+                                            static_cast<int>(dock->x) + 200, static_cast<int>(dock->y),
+                                            static_cast<int>(dock->y) + 30, rgb, 20);
+        };
+        if (frame == 40) {
+            red_without = count({237, 66, 69});
+            window_test::write_png(window, "kestrava-call-no-device.png");
+            voice::audio::NO_AUDIO_DEVICE = false;
+        }
+        if (frame == 46) {
+            red_with_device = count({237, 66, 69});
+            green_with_device = count({76, 181, 155});
+        }
+        return frame < 46;
+    });
+    voice::audio::NO_AUDIO_DEVICE = false;
+    ASSERT_TRUE(dock);
+    EXPECT_GT(red_without, 40u) << "the state line in red";
+    EXPECT_LT(red_with_device, 10u);
+    EXPECT_GT(green_with_device, 40u) << "Voice Connected again";
+}
+
 }  // namespace
