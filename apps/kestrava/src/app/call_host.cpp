@@ -136,7 +136,9 @@ void plug_call(App& app) {
     interface.stream_fullscreen = call_ui::fullscreen_stream;
     interface.share_picker = call_ui::share_picker;
     interface.stream_card = call_ui::stream_card;
-    interface.activity_label = [&app](std::uint64_t user) { return call::activity_label(app, user); };
+    interface.activity_label = [&app](std::uint64_t user) {
+        return call::activity_label(app, user, [&app](Id application) { return application_icon(app, application); });
+    };
     interface.camera_fullscreen = [&app](const hosts::FullscreenView& view) {
         hosts::FullscreenView sized = view;
         const auto& video = app.call().video;
