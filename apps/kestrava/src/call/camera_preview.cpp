@@ -8,6 +8,7 @@
 #include "hosts/camera_views.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "text_render/paint/textures.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"

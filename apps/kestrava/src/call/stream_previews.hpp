@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "discord/model/id.hpp"
 #include "hosts/call_interface.hpp"
 
 namespace discord::model {
