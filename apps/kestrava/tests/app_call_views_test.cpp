@@ -19,6 +19,7 @@
 #include "call/stream_viewer.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
+#include "discord/model/activity.hpp"
 #include "discord/model/profile.hpp"
 #include "i18n/i18n.hpp"
 
@@ -425,6 +426,31 @@ TEST_F(StreamPreviews, TheOwnActivitiesForMeAndThePresencesForOthers) {
     EXPECT_EQ(kestrava::call::activity_label(*app_, 42)->name, "Mine");
     EXPECT_EQ(kestrava::call::activity_label(*app_, 7)->name, "Theirs");
     EXPECT_FALSE(kestrava::call::activity_label(*app_, 8)) << "no presence, no label";
+}
+
+// A streamer's game without a picture of its own shows its application's
+// icon: asked of the service the first time, shown once it is known.
+TEST_F(StreamPreviews, AnActivityWithoutAnImageShowsItsApplicationsIcon) {
+    discord::model::Activity game;
+    game.name = "Crab Racer";
+    game.application_id = Id(555);
+    kestrava::Presence presence;
+    presence.activities = {game};
+    app_->store().presences.emplace(Id(7), presence);
+    const auto& label = app_->call().interface.activity_label;
+    ASSERT_TRUE(label);
+    const auto first = label(7);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->icon_url) << "not known yet";
+    EXPECT_EQ(app_->profile_data().apps.take_wanted(), std::vector{Id(555)}) << "so it is asked for";
+    discord::model::AppInfo info;
+    info.id = Id(555);
+    info.name = "Crab Racer";
+    info.icon = "abc";
+    app_->profile_data().apps.store({info});
+    const auto known = label(7);
+    ASSERT_TRUE(known && known->icon_url);
+    EXPECT_TRUE(known->icon_url->ends_with("app-icons/555/abc.png?size=64")) << *known->icon_url;
 }
 
 TEST(StreamElapsed, HoursMinutesAndSeconds) {

@@ -16,12 +16,14 @@
 #include <thread>
 
 #include "app/app.hpp"
+#include "app/call_hosts.hpp"
 #include "app/chat_panel.hpp"
 #include "app/connections_section.hpp"
 #include "app/frame_steps.hpp"
 #include "app/navigation_panels.hpp"
 #include "backend/backend.hpp"
 #include "call/call_state.hpp"
+#include "call/streams.hpp"
 #include "call/voice_call.hpp"
 #include "discord/gateway/tests/session_harness.hpp"
 #include "discord/http/server_base.hpp"
@@ -151,6 +153,32 @@ std::shared_ptr<GatewayConnection> greet(test_support::FakeGateway& gateway, std
     return connection;
 }
 
+// The gateway's answers to the client's voice-state updates until one names a
+// channel: the own VOICE_STATE_UPDATE (in 300 of server 100) and the voice
+// server's address; false when the client sent nothing for 10 s.
+bool answer_voice_join(GatewayConnection& connection, const std::string& voice_url, std::uint64_t& seq) {
+    for (;;) {
+        const auto sent = connection.receive(10s);
+        if (!sent) return false;
+        if (op_of(sent) != 4) continue;
+        const auto& d = sent->at("d");
+        if (d.at("channel_id").is_null()) {
+            connection.send_dispatch(
+                "VOICE_STATE_UPDATE",
+                boost::json::parse(R"({"user_id": "4242", "session_id": "s1", "channel_id": null, "guild_id": "100"})"),
+                seq++);
+            continue;
+        }
+        connection.send_dispatch(
+            "VOICE_STATE_UPDATE",
+            boost::json::parse(R"({"user_id": "4242", "session_id": "s1", "channel_id": "300", "guild_id": "100"})"),
+            seq++);
+        boost::json::object server{{"guild_id", "100"}, {"token", "voice-token"}, {"endpoint", voice_url}};
+        connection.send_dispatch("VOICE_SERVER_UPDATE", server, seq++);
+        return true;
+    }
+}
+
 class AppFakeService : public ::testing::Test {
 protected:
     AppFakeService() {
@@ -181,6 +209,20 @@ protected:
         saved.user_id = Id(kUser);
         saved.token = token;
         return saved;
+    }
+
+    // Greets the run's gateway connection and sends READY with the voice
+    // channel 300 ("Lounge") added; the connection once the App has READY.
+    std::shared_ptr<GatewayConnection> ready_with_voice_channel(ProgramRun& run) {
+        std::optional<boost::json::value> identify;
+        auto connection = greet(gateway, identify);
+        if (!connection) return nullptr;
+        auto ready = ready_payload();
+        ready.at("guilds").at(0).at("channels").as_array().push_back(
+            boost::json::parse(R"({"id": "300", "type": 2, "name": "Lounge", "position": 2, "bitrate": 64000})"));
+        connection->send_dispatch("READY", ready, 1);
+        if (!run.frames_until([&] { return run.app->store().me.has_value(); })) return nullptr;
+        return connection;
     }
 
     test_support::FakeGateway gateway;
@@ -506,39 +548,11 @@ TEST_F(AppFakeService, AVoiceCallConnectsRejoinsAfterA4006AndEndsOnA4004) {
     std::vector<std::uint8_t> cues;
     run.app->voice_call().cues.once = [&](std::uint8_t kind, float) { cues.push_back(kind); };
     run.app->voice_call().cues.loop = [](std::uint8_t, float) {};
-    std::optional<boost::json::value> identify;
-    auto connection = greet(gateway, identify);
+    auto connection = ready_with_voice_channel(run);
     ASSERT_TRUE(connection);
-    auto ready = ready_payload();
-    ready.at("guilds").at(0).at("channels").as_array().push_back(
-        boost::json::parse(R"({"id": "300", "type": 2, "name": "Lounge", "position": 2, "bitrate": 64000})"));
-    connection->send_dispatch("READY", ready, 1);
-    ASSERT_TRUE(run.frames_until([&] { return run.app->store().me.has_value(); }));
 
     std::uint64_t seq = 2;
-    // The gateway's answers to each voice-state update that names a channel.
-    const auto answer_join = [&] {
-        for (;;) {
-            const auto sent = connection->receive(10s);
-            if (!sent) return false;
-            if (op_of(sent) != 4) continue;
-            const auto& d = sent->at("d");
-            if (d.at("channel_id").is_null()) {
-                connection->send_dispatch(
-                    "VOICE_STATE_UPDATE",
-                    boost::json::parse(R"({"user_id": "4242", "session_id": "s1", "channel_id": null, "guild_id": "100"})"),
-                    seq++);
-                continue;
-            }
-            connection->send_dispatch(
-                "VOICE_STATE_UPDATE",
-                boost::json::parse(R"({"user_id": "4242", "session_id": "s1", "channel_id": "300", "guild_id": "100"})"),
-                seq++);
-            boost::json::object server{{"guild_id", "100"}, {"token", "voice-token"}, {"endpoint", voice_server.ws_url()}};
-            connection->send_dispatch("VOICE_SERVER_UPDATE", server, seq++);
-            return true;
-        }
-    };
+    const auto answer_join = [&] { return answer_voice_join(*connection, voice_server.ws_url(), seq); };
     const auto connected = [&] {
         const auto& call = run.app->voice_call().current;
         return call && call->connected;
@@ -575,6 +589,83 @@ TEST_F(AppFakeService, AVoiceCallConnectsRejoinsAfterA4006AndEndsOnA4004) {
     ASSERT_FALSE(run.app->toasts().empty());
     EXPECT_TRUE(run.app->toasts().back().text.starts_with("Couldn't join voice: ")) << run.app->toasts().back().text;
     EXPECT_TRUE(run.app->toasts().back().text.ends_with("(4004)"));
+}
+
+// The client's next gateway payload with this op, others skipped; none after 10 s.
+std::optional<boost::json::value> next_op(GatewayConnection& connection, std::uint64_t op) {
+    for (;;) {
+        auto sent = connection.receive(10s);
+        if (!sent || op_of(sent) == op) return sent;
+    }
+}
+
+// Streams through the real backend: watching sends op 20 with the stream's
+// key; the service's STREAM_CREATE and STREAM_SERVER_UPDATE start the watch
+// session at the stream's server, which connects; leaving sends op 19. Going
+// live sends op 18 for the call's server and channel, STREAM_CREATE is
+// answered with op 22 (not paused), and stopping sends op 19.
+TEST_F(AppFakeService, StreamsStartAndEndThroughTheGatewaysStreamOpcodes) {
+    test_support::FakeVoiceServer voice_server;
+    test_support::FakeVoiceServer stream_server({.stream = true});
+    const auto saved = saved_login();
+    ProgramRun run(dir.path(), credentials, saved);
+    run.app->voice_call().cues.once = [](std::uint8_t, float) {};
+    run.app->voice_call().cues.loop = [](std::uint8_t, float) {};
+    auto connection = ready_with_voice_channel(run);
+    ASSERT_TRUE(connection);
+    std::uint64_t seq = 2;
+    bool answered = false;
+    std::thread gateway_side([&] { answered = answer_voice_join(*connection, voice_server.ws_url(), seq); });
+    kestrava::call::join_voice(*run.app, Id(300));
+    ASSERT_TRUE(run.frames_until([&] {
+        const auto& call = run.app->voice_call().current;
+        return call && call->connected;
+    }, 20s));
+    gateway_side.join();
+    ASSERT_TRUE(answered);
+
+    auto& streams = run.app->call().hosts;
+    kestrava::call::watch_stream(*run.app, 7);
+    const auto watch = next_op(*connection, 20);
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(watch->at("d"), boost::json::parse(R"({"stream_key": "guild:100:300:7"})"));
+    connection->send_dispatch(
+        "STREAM_CREATE",
+        boost::json::parse(R"({"stream_key": "guild:100:300:7", "rtc_server_id": "55", "viewer_ids": ["4242"]})"),
+        seq++);
+    connection->send_dispatch("STREAM_SERVER_UPDATE",
+                              boost::json::object{{"stream_key", "guild:100:300:7"},
+                                                  {"token", "stream-token"},
+                                                  {"endpoint", stream_server.ws_url()}},
+                              seq++);
+    ASSERT_TRUE(run.frames_until([&] { return !streams.watched_streams.empty() && streams.watched_streams[0].connected; },
+                                 20s));
+    const auto stream_identify = stream_server.wait_for_op(0, 0);
+    ASSERT_TRUE(stream_identify);
+    EXPECT_EQ(stream_identify->at("d").at("server_id"), "55");
+    EXPECT_EQ(stream_identify->at("d").at("token"), "stream-token");
+    EXPECT_EQ(stream_identify->at("d").at("session_id"), "s1");
+    kestrava::call::stop_watching_user(*run.app, 7);
+    const auto left = next_op(*connection, 19);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->at("d"), boost::json::parse(R"({"stream_key": "guild:100:300:7"})"));
+
+    kestrava::app::start_stream(*run.app, {.id = "screen:0", .name = "Screen 1"}, false);
+    const auto create = next_op(*connection, 18);
+    ASSERT_TRUE(create);
+    EXPECT_EQ(create->at("d"),
+              boost::json::parse(R"({"type": "guild", "guild_id": "100", "channel_id": "300", "preferred_region": null})"));
+    connection->send_dispatch("STREAM_CREATE",
+                              boost::json::parse(R"({"stream_key": "guild:100:300:4242", "rtc_server_id": "56"})"),
+                              seq++);
+    ASSERT_TRUE(run.frames_until([&] { return streams.own_stream && streams.own_stream->rtc_server_id == 56; }));
+    const auto resumed = next_op(*connection, 22);
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(resumed->at("d"), boost::json::parse(R"({"stream_key": "guild:100:300:4242", "paused": false})"));
+    kestrava::call::stop_streaming(*run.app);
+    const auto ended = next_op(*connection, 19);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->at("d"), boost::json::parse(R"({"stream_key": "guild:100:300:4242"})"));
 }
 
 // A profile asked for through the real backend comes from the service's

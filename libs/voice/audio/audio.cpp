@@ -12,7 +12,7 @@ std::expected<Audio, std::string> Audio::spawn(Start start) {
     std::string name = start.mic_test ? "kestrava-mic-test" : "kestrava-voice-audio";
     auto thread = util::start_named_thread(name, [gate, layer, clock, start = std::move(start)]() mutable {
         device_loop({gate, std::move(start.capture), std::move(start.playback), start.mic_test,
-                     std::move(start.failure), layer.get(), clock.get()});
+                     std::move(start.failure), layer.get(), clock.get(), start.wait_for_devices});
     });
     if (!thread) return std::unexpected("Could not start audio device worker");
     return Audio(std::move(gate), std::move(clock), std::move(*thread));

@@ -21,6 +21,7 @@ public:
         FailureSink failure;
         std::shared_ptr<DeviceLayer> layer;  // PulseAudio when absent
         std::shared_ptr<LoopClock> clock;    // the steady clock when absent
+        bool wait_for_devices = false;       // LoopParams::wait_for_devices
     };
 
     // "Could not start audio device worker" when the thread cannot start.

@@ -140,7 +140,8 @@ bool DeviceThread::open_devices(uint64_t epoch, Instant now) {
         if (open_error_ != opened.error())
             audio_log().warn("voice audio: could not open audio devices: {}; retrying", opened.error());
         open_error_ = opened.error();
-        if (ever_opened_) {
+        if (ever_opened_ || p_.wait_for_devices) {
+            if (!ever_opened_) NO_AUDIO_DEVICE.store(true);
             attempts_ = 0;
             clock_.sleep(kLongRetryWait);
         } else if (attempts_ >= kOpenRetries) {
@@ -158,6 +159,7 @@ bool DeviceThread::open_devices(uint64_t epoch, Instant now) {
         gate_.ready_epoch.load() != gate_.epoch.load())
         return false;
     devices_ = std::move(*opened);
+    if (p_.wait_for_devices) NO_AUDIO_DEVICE.store(false);
     fresh_chain();
     if (open_error_) audio_log().info("voice audio: audio devices recovered");
     gate_.mic_resync.store(true);
@@ -311,6 +313,10 @@ bool DeviceThread::pass() {
 
 }  // namespace
 
-void device_loop(LoopParams params) { DeviceThread(std::move(params)).run(); }
+void device_loop(LoopParams params) {
+    const bool waits = params.wait_for_devices;
+    DeviceThread(std::move(params)).run();
+    if (waits) NO_AUDIO_DEVICE.store(false);
+}
 
 }  // namespace voice::audio

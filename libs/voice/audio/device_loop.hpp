@@ -52,6 +52,9 @@ struct LoopParams {
     FailureSink failure;
     DeviceLayer* layer = nullptr;
     LoopClock* clock = nullptr;
+    // No device was listed when the call began: keep trying (a sound server
+    // may start later) instead of giving up, and say so in NO_AUDIO_DEVICE.
+    bool wait_for_devices = false;
 };
 
 // Runs until the gate is stopped, the test's keep-alive expires or the devices

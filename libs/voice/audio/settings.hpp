@@ -52,4 +52,8 @@ namespace voice::audio {
 // The call's microphone level for the interface meters, in dB (−100..0).
 inline std::atomic<float> MIC_LEVEL{-100.0f};
 
+// A call's device thread is waiting for an audio device to open (none was
+// listed, as without a sound server); cleared once one opens or the call ends.
+inline std::atomic<bool> NO_AUDIO_DEVICE{false};
+
 }  // namespace voice::audio

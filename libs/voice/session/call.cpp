@@ -201,7 +201,9 @@ VoiceHandle VoiceHandle::start(JoinParams join, std::expected<std::string, std::
     auto controls = std::make_shared<ControlsWatch>();
     shared->controls = controls;
     shared->audio = std::make_shared<audio::Gate>();
-    if (auto layer = options.audio_layer ? options.audio_layer : audio::make_pulse_layer(); has_devices(*layer)) {
+    // Without a listed device (no sound server yet) the thread waits for one to appear.
+    if (auto layer = options.audio_layer ? options.audio_layer : audio::make_pulse_layer(); layer) {
+        const bool listed = has_devices(*layer);
         // The channels live in Shared; the thread holds them through aliasing pointers.
         auto channels = shared->audio_channels;
         std::weak_ptr<Shared> weak = shared;
@@ -211,7 +213,7 @@ VoiceHandle VoiceHandle::start(JoinParams join, std::expected<std::string, std::
              [weak](std::string text) {
                  if (auto alive = weak.lock()) alive->report_failure(std::move(text));
              },
-             std::move(layer), nullptr});
+             std::move(layer), nullptr, !listed});
         if (devices) {
             shared->audio = devices->gate();
             shared->devices.emplace(std::move(*devices));

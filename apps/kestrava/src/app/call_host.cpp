@@ -14,6 +14,7 @@
 #include "app/push_to_talk.hpp"
 #include "app/ui_sound.hpp"
 #include "call/call_upkeep.hpp"
+#include "call/camera_preview.hpp"
 #include "call/connected_panel.hpp"
 #include "call/fullscreen_view.hpp"
 #include "call/host.hpp"
@@ -99,12 +100,12 @@ private:
 
 constexpr float kAccountPanelHeight = 58.0f;
 
+}  // namespace
+
 void apply_call_voice_prefs(const VoicePrefs& prefs) {
     voice::settings::set_audio_settings(call::audio_settings_for(prefs));
     apply_push_to_talk(prefs);
 }
-
-}  // namespace
 
 std::unique_ptr<call::Host> make_call_host(App& app) { return std::make_unique<AppCallHost>(app); }
 
@@ -136,7 +137,9 @@ void plug_call(App& app) {
     interface.stream_fullscreen = call_ui::fullscreen_stream;
     interface.share_picker = call_ui::share_picker;
     interface.stream_card = call_ui::stream_card;
-    interface.activity_label = [&app](std::uint64_t user) { return call::activity_label(app, user); };
+    interface.activity_label = [&app](std::uint64_t user) {
+        return call::activity_label(app, user, [&app](Id application) { return application_icon(app, application); });
+    };
     interface.camera_fullscreen = [&app](const hosts::FullscreenView& view) {
         hosts::FullscreenView sized = view;
         const auto& video = app.call().video;
@@ -145,10 +148,19 @@ void plug_call(App& app) {
             if (const auto latest = feeds->latest(view.user)) sized.width = latest->width, sized.height = latest->height;
         return call_ui::fullscreen_camera(sized);
     };
+    auto preview = std::make_shared<call_ui::CameraPreviewFeed>();
+    interface.camera_preview = call_ui::camera_preview_dialog;
+    interface.camera_test_preview = [&app, preview] {
+        preview->start(app.voice_prefs().camera_device, app.call().interface.wake);
+        const auto texture = preview->texture();
+        const auto [width, height] = preview->size();
+        return hosts::CameraTestPicture{.texture = texture, .width = width, .height = height, .error = preview->error()};
+    };
+    interface.stop_camera_preview = [preview] { preview->stop(); };
     interface.apply_voice_prefs = apply_call_voice_prefs;
     interface.save_voice_prefs = [](const VoicePrefs& prefs) { VoicePrefs::save(prefs, apply_call_voice_prefs); };
-    // The saved key holds from the start.
-    apply_push_to_talk(app.voice_prefs());
+    // The saved devices, processing and key hold from the start.
+    apply_call_voice_prefs(app.voice_prefs());
 }
 
 }  // namespace kestrava::app

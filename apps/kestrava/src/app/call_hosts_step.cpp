@@ -251,11 +251,20 @@ void camera_preview_step(App& app, const FrameSteps& frame) {
     if (!hosts.camera_preview_open || !ImGui::GetCurrentContext()) return;
     auto& interface = app.call().interface;
     hosts::CameraPreviewChoice choice{.dismissed = ui::escape_pressed()};
-    const auto texture = interface.camera_test_preview ? interface.camera_test_preview() : std::nullopt;
-    const hosts::CameraPreviewView view{.theme = frame.theme, .texture = texture, .camera_name = hosts.camera_name};
+    const auto picture = interface.camera_test_preview ? interface.camera_test_preview() : hosts::CameraTestPicture{};
+    const hosts::CameraPreviewView view{.theme = frame.theme,
+                                        .texture = picture.texture,
+                                        .camera_name = hosts.camera_name,
+                                        .width = picture.width,
+                                        .height = picture.height,
+                                        .error = picture.error};
+    // Until the first picture, so that it shows without input.
+    if (!picture.texture && !picture.error) app.request_frame_after(std::chrono::milliseconds(100));
     if (interface.camera_preview) {
         hosts::CameraPreviewButtons buttons;
         overlays::ModalOptions options;
+        options.width = 488.0f;  // 440 inside the margins
+        options.padding = {24.0f, 24.0f};
         options.backdrop_alpha = 170;
         const auto report = overlays::modal_dialog("##camera-preview", overlays::floating_look(frame.theme), options,
                                                    [&] { buttons = interface.camera_preview(view); });

@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/call_host.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "i18n/i18n.hpp"
@@ -61,7 +62,7 @@ sb::SoundboardLists soundboard_lists(App& app, const sb::SoundboardCall& call) {
     return lists;
 }
 
-void save_voice_prefs(App& app) { VoicePrefs::save(app.voice_prefs(), [](const VoicePrefs&) {}); }
+void save_voice_prefs(App& app) { VoicePrefs::save(app.voice_prefs(), apply_call_voice_prefs); }
 
 void send_sound(App& app, const std::optional<sb::SoundboardCall>& call, const sb::SoundboardSound& sound) {
     switch (sb::send_refusal(call)) {

@@ -11,6 +11,7 @@
 #include "app/call_hosts.hpp"
 #include "app/navigation_panels.hpp"
 #include "app/profile_steps.hpp"
+#include "call/streams.hpp"
 #include "hosts/device_menus.hpp"
 #include "hosts/stream_views.hpp"
 #include "i18n/i18n.hpp"
@@ -209,7 +210,7 @@ void carry_out_voice_menu_action(App& app, const hosts::VoiceMenuState& menu, co
             return;
         }
         case Action::Kind::stream_volume:
-            hosts::set_stream_volume(prefs, app.call().hosts, action.user, action.value);
+            call::set_stream_volume(app, action.user, action.value);
             if (action.drag_finished) save(app);
             return;
         case Action::Kind::stream_fullscreen: hosts::toggle_stream_fullscreen(app.call().hosts, action.user); return;

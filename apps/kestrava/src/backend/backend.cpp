@@ -148,6 +148,14 @@ public:
                        [&](Command::SearchGuildMembers& search) {
                            gateway_send(member_search_payload(search.guild_id, search.query));
                        },
+                       [&](Command::StreamCreate& create) {
+                           gateway_send(stream_create_payload(create.in_guild, create.guild_id, create.channel_id));
+                       },
+                       [&](Command::StreamWatch& watch) { gateway_send(stream_watch_payload(watch.stream_key)); },
+                       [&](Command::StreamDelete& del) { gateway_send(stream_delete_payload(del.stream_key)); },
+                       [&](Command::StreamSetPaused& set) {
+                           gateway_send(stream_set_paused_payload(set.stream_key, set.paused));
+                       },
                        [&](Command::UpdatePresence& update) { update_presence(std::move(update.presence)); },
                        [&](Command::SetRpcUser& user) { rpc_user_->set(std::move(user.user)); },
                        [&](Command::RegistryAnnounce& announce) {

@@ -42,4 +42,21 @@ json::value member_search_payload(Id guild_id, std::string_view query) {
     return op(8, std::move(d));
 }
 
+json::value stream_create_payload(bool in_guild, Id guild_id, Id channel_id) {
+    json::object d;
+    d["type"] = in_guild ? "guild" : "call";
+    d["guild_id"] = in_guild ? json::value(guild_id.to_string()) : json::value(nullptr);
+    d["channel_id"] = channel_id.to_string();
+    d["preferred_region"] = nullptr;
+    return op(18, std::move(d));
+}
+
+json::value stream_watch_payload(const std::string& stream_key) { return op(20, {{"stream_key", stream_key}}); }
+
+json::value stream_delete_payload(const std::string& stream_key) { return op(19, {{"stream_key", stream_key}}); }
+
+json::value stream_set_paused_payload(const std::string& stream_key, bool paused) {
+    return op(22, {{"stream_key", stream_key}, {"paused", paused}});
+}
+
 }  // namespace kestrava::backend

@@ -19,6 +19,7 @@
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 #include "solvane/src/plugins/ui_plugins.hpp"
+#include "voice/audio/settings.hpp"
 
 namespace kestrava::call {
 namespace {
@@ -259,7 +260,9 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
     PanelClicks clicks;
     auto& list = *ImGui::GetWindowDrawList();
     const float x0 = origin.x, y0 = origin.y, x1 = origin.x + width, y1 = y0 + kHeader;
-    const auto status = status_line(call);
+    // Connected, but no sound can go either way until an audio device opens.
+    const bool no_device = call.connected && voice::audio::NO_AUDIO_DEVICE.load(std::memory_order_relaxed);
+    const auto status = no_device ? StatusLine{i18n::marked("No Sound Device"), StatusColour::red} : status_line(call);
     const std::string state_text(i18n::tr(std::string_view(status.text)));
     const auto bold = ui::family_font("bold", 14.0f);
     const float w = ui::measure(state_text, bold).x;
@@ -271,7 +274,11 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
     ui::paint_text(list, {x0 + 12, y0 + 12}, ui::Align2::center_center(), "\uEC3B", ui::family_font("icons", 13.0f),
                    colour);
     ui::paint_text(list, {x0 + 24, y0 + 12}, ui::Align2::left_center(), state_text, bold, colour);
-    if (!call.stats_open)
+    if (no_device && !call.stats_open)
+        ui::tooltip_text_on_hover(
+            clicks.state_hit,
+            std::string(i18n::tr("No microphone or speaker could be opened. Is a sound server running? The call opens one as soon as it appears.")));
+    else if (!call.stats_open)
         ui::tooltip_text_on_hover(clicks.state_hit, call.last_ping ? i18n::tr_args("{ms} ms", {{"ms", *call.last_ping}})
                                                                    : std::string(i18n::tr("Measuring ping…")));
     clicks.state_line = clicks.state_hit.clicked;

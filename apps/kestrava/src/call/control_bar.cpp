@@ -204,7 +204,7 @@ void stream_volume(call::Host& host, const style::Theme& theme, hosts::WatchedSt
     ImGui::End();
     if (std::abs(value - stream.volume) > 1.1920929e-7f || finished) {
         const std::uint64_t streamer = stream.streamer;
-        hosts::set_stream_volume(host.voice_prefs(), host.call().hosts, streamer, value * 100);
+        call::set_stream_volume(host, streamer, value * 100);
         if (finished) host.call().interface.save_voice_prefs(host.voice_prefs());
     }
     const ImVec2 p = ImGui::GetIO().MousePos;

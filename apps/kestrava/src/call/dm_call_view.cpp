@@ -8,6 +8,8 @@
 #include "call/call_menu.hpp"
 #include "call/call_paint.hpp"
 #include "call/control_bar.hpp"
+#include "call/stream_header.hpp"
+#include "call/stream_viewer.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
@@ -195,8 +197,14 @@ void dm_call_view(call::Host& host, const style::Theme& theme, Box strip, Id cha
             if (state.focus.stream == s.streamer) shown_stream = &s;
         if (shown_stream->channel_id != channel.get()) shown_stream = nullptr;
     }
-    if (video) {
-        // The stream viewer and its header are not built yet: the grid shows the stream's tile.
+    if (video && shown_stream) {
+        // Stream mode: the stream's header line over a separator, the viewer, and the grid in what it leaves.
+        stream_header(host, theme, std::nullopt, channel, strip.x0 + 12, strip.x1 - 12, strip.y0 + 16,
+                      {.streamer = shown_stream->streamer, .viewers = shown_stream->viewer_ids});
+        list.AddLine({strip.x0, strip.y0 + 31.5f}, {strip.x1, strip.y0 + 31.5f}, ui::imgui(kSeparator), 1);
+        const Box rest = stream_viewer(host, theme.text_normal, {strip.x0 + 12, strip.y0 + 36, strip.x1 - 12, strip.y1 - 80});
+        video_grid(host, theme, rest, channel, std::nullopt, false);
+    } else if (video) {
         video_grid(host, theme, {strip.x0 + 12, strip.y0 + 8, strip.x1 - 12, strip.y1 - 84}, channel, std::nullopt, false);
     } else {
         const auto people = people_of(host, channel, participants, ringing, in_call);
@@ -225,7 +233,6 @@ void dm_call_view(call::Host& host, const style::Theme& theme, Box strip, Id cha
                            ui::Align2::center_center(), line, ui::default_font(13), {170, 170, 170, 170});
         if (status.seconds_connected) host.request_frame_after(std::chrono::milliseconds(1000));
     }
-    (void)shown_stream;
     if (in_call) {
         control_bar(host, theme, {strip.x0, strip.y1 - 76, strip.x1, strip.y1}, false);
     } else {

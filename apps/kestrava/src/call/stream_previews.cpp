@@ -46,7 +46,8 @@ std::optional<std::string> fetch_stream_preview(call::Host& host, std::string_vi
     return entry == previews.end() ? std::nullopt : entry->second.url;
 }
 
-std::optional<hosts::StreamActivity> activity_label(const std::vector<discord::model::Activity>& activities) {
+std::optional<hosts::StreamActivity> activity_label(const std::vector<discord::model::Activity>& activities,
+                                                    const AppIcon& app_icon) {
     using discord::model::ActivityType;
     const auto found = std::ranges::find_if(
         activities, [](const discord::model::Activity& a) { return !discord::model::is_custom_status(a.type); });
@@ -62,16 +63,18 @@ std::optional<hosts::StreamActivity> activity_label(const std::vector<discord::m
     }();
     hosts::StreamActivity label{.name = found->name, .verb = std::string(verb)};
     if (found->assets && found->assets->large_image) label.icon_url = found->asset_url(*found->assets->large_image);
+    if (!label.icon_url && found->application_id && app_icon) label.icon_url = app_icon(*found->application_id);
     if (found->timestamps) label.started_at = found->timestamps->start;
     return label;
 }
 
-std::optional<hosts::StreamActivity> activity_label(const call::Host& host, std::uint64_t user) {
+std::optional<hosts::StreamActivity> activity_label(const call::Host& host, std::uint64_t user,
+                                                    const AppIcon& app_icon) {
     const auto& store = host.store();
-    if (const auto me = store.my_id(); me && me->get() == user) return activity_label(store.activities);
+    if (const auto me = store.my_id(); me && me->get() == user) return activity_label(store.activities, app_icon);
     const auto presence = store.presences.find(discord::model::Id(user));
     if (presence == store.presences.end()) return std::nullopt;
-    return activity_label(presence->second.activities);
+    return activity_label(presence->second.activities, app_icon);
 }
 
 std::string stream_elapsed_text(std::int64_t now_ms, std::int64_t started_ms) {

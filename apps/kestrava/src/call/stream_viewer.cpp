@@ -2,8 +2,11 @@
 
 #include <imgui/imgui.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -67,10 +70,12 @@ void info_panel(call::Host& host, ImDrawList& list, const Box& video, const host
     };
     const std::uint32_t w = measure.width ? measure.width : stream.frame_width;
     const std::uint32_t h = measure.width ? measure.height : stream.frame_height;
-    std::vector<Row> rows{{i18n::marked("Video Codec:"), "H264"},
+    std::vector<Row> rows{{i18n::marked("Video Codec:"), measure.codec.empty() ? "H264" : measure.codec},
                           {i18n::marked("Resolution:"), std::to_string(w) + " x " + std::to_string(h)},
-                          {i18n::marked("FPS:"), measure.fps > 0 ? std::to_string(measure.fps) : "–"}};
-    if (measure.openh264) rows.push_back({i18n::marked("Decoder:"), "OpenH264"});
+                          {i18n::marked("FPS:"), measure.frame_rate > 0 ? fmt::format("{}", measure.frame_rate) : "–"}};
+    if (measure.bitrate_kbps != 0)
+        rows.push_back({i18n::marked("Bitrate:"), fmt::format("{:.1f} Mbps", measure.bitrate_kbps / 1000.0)});
+    if (!measure.decoder.empty()) rows.push_back({i18n::marked("Decoder:"), measure.decoder});
     const ImVec2 min{video.x0 + 12, video.y0 + 12};
     const ImVec2 max{min.x + 210, min.y + static_cast<float>(rows.size() + 1) * 19 + 12};
     list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 185}), 8);
@@ -140,13 +145,15 @@ void double_click_stream(hosts::CallHosts& hosts, std::optional<std::uint64_t>& 
 
 StreamMeasure measure_stream(call::Host& host, const hosts::WatchedStream& stream) {
     StreamMeasure out;
-    if (!stream.handle || !stream.handle->picture) return out;
-    auto& stats = stream.handle->picture->stats();
-    out.width = stats.width.load();
-    out.height = stats.height.load();
-    out.openh264 = stats.decoder_openh264.load();
-    auto& rate = host.voice_call().stream_rates[stream.streamer];
-    out.fps = rate.sample(stats.decoded_pictures.load(), host.now());
+    if (!stream.handle || !stream.handle->counters()) return out;
+    const auto stats = stream.handle->counters()->snapshot(host.now());
+    out.width = stats.width;
+    out.height = stats.height;
+    out.frame_rate = stats.frame_rate;
+    out.fps = static_cast<std::uint32_t>(std::lround(std::max(stats.frame_rate, 0.0f)));
+    out.bitrate_kbps = stats.bitrate_kbps;
+    out.codec = stats.codec;
+    out.decoder = stats.implementation;
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "call/video_grid.hpp"
@@ -31,11 +32,14 @@ const hosts::WatchedStream* shown_watched_stream(call::Host& host);
 // stream's clears, and the focus follows a stream that goes full screen.
 void double_click_stream(hosts::CallHosts& hosts, std::optional<std::uint64_t>& focus, std::uint64_t streamer);
 
-// The picture's current height and frame rate as the session reports them (0: unknown).
+// The picture as the session's statistics report it (0 or empty: unknown).
 struct StreamMeasure {
     std::uint32_t width = 0, height = 0;
-    std::uint32_t fps = 0;
-    bool openh264 = false;
+    float frame_rate = 0;
+    std::uint32_t fps = 0;  // the frame rate rounded
+    std::uint32_t bitrate_kbps = 0;
+    std::string codec{};
+    std::string decoder{};
 };
 StreamMeasure measure_stream(call::Host& host, const hosts::WatchedStream& stream);
 

@@ -12,6 +12,7 @@
 #include "call/call_upkeep.hpp"
 #include "call/voice_call.hpp"
 #include "hosts/stream_views.hpp"
+#include "hosts/voice_menu_host.hpp"
 #include "i18n/i18n.hpp"
 #include "store/json_read.hpp"
 #include "text_render/paint/textures.hpp"
@@ -35,6 +36,12 @@ spdlog::logger& streams_log() {
 }
 
 hosts::CallHosts& records(call::Host& host) { return host.call().hosts; }
+
+// The session mixes the stream's sound at the record's volume; a volume that is not a number leaves it.
+void hand_volume_to_session(const hosts::WatchedStream& stream) {
+    if (stream.handle && std::isfinite(stream.volume))
+        stream.handle->volume->store(hosts::stream_audio_percent(std::clamp(stream.volume, 0.0f, 2.0f)));
+}
 
 bool connected_call(const call::Host& host) {
     const auto& call = host.voice_call().current;
@@ -285,6 +292,12 @@ void stop_streaming(call::Host& host) {
     free_texture(own->preview_texture);
 }
 
+void set_stream_volume(call::Host& host, std::uint64_t streamer, float percent) {
+    hosts::set_stream_volume(host.voice_prefs(), records(host), streamer, percent);
+    for (const auto& stream : records(host).watched_streams)
+        if (stream.streamer == streamer) hand_volume_to_session(stream);
+}
+
 void on_stream_event(call::Host& host, std::string_view name, const json::value& data) {
     const auto key = store::as_text(store::member(data, "stream_key"));
     if (!key) return;
@@ -339,10 +352,8 @@ void on_stream_session(call::Host& host, backend::Event::StreamSession& session)
                            handle->stop();
                            return;
                        }
-                       if (std::isfinite(it->volume))
-                           handle->volume->store(static_cast<std::uint16_t>(
-                               std::lround(std::clamp(it->volume, 0.0f, 2.0f) * 100.0f)));
                        it->handle = std::move(handle);
+                       hand_volume_to_session(*it);
                    },
                },
                session.handle);

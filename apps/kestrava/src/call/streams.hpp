@@ -41,6 +41,9 @@ void stop_watching_all(call::Host& host);
 // Stops watching one user's stream (at the service too) and frees its texture.
 void stop_watching_user(call::Host& host, std::uint64_t user);
 void stop_streaming(call::Host& host);
+// A watched stream's volume in percent: kept in its record and voice.json's
+// stream volumes (not saved yet) and handed to its running session's sound.
+void set_stream_volume(call::Host& host, std::uint64_t streamer, float percent);
 
 // STREAM_CREATE, STREAM_UPDATE, STREAM_DELETE and STREAM_SERVER_UPDATE.
 void on_stream_event(call::Host& host, std::string_view name, const boost::json::value& data);

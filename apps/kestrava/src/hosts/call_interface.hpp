@@ -76,6 +76,14 @@ struct CameraPreviewView {
     const style::Theme& theme;
     std::optional<ondrel::TextureId> texture{};  // none: "Starting your camera…"
     std::optional<std::string> camera_name{};
+    std::uint32_t width = 0, height = 0;  // the picture's size
+    std::optional<std::string> error{};   // why the camera did not start
+};
+// The local camera's preview feed as the dialog shows it.
+struct CameraTestPicture {
+    std::optional<ondrel::TextureId> texture{};
+    std::uint32_t width = 0, height = 0;
+    std::optional<std::string> error{};
 };
 struct CameraPreviewButtons {
     bool confirm = false;
@@ -135,7 +143,7 @@ struct CallInterface {
     std::function<std::optional<std::string>(const std::string& stream_key)> stream_preview;
     std::function<std::optional<StreamActivity>(std::uint64_t user)> activity_label;
     // The local camera's preview feed: started or reused, its newest picture; and stopped.
-    std::function<std::optional<ondrel::TextureId>()> camera_test_preview;
+    std::function<CameraTestPicture()> camera_test_preview;
     std::function<void()> stop_camera_preview;
     // Uploads every watched stream's newest decoded picture into its texture.
     std::function<void()> upload_stream_frames;

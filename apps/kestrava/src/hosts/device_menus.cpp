@@ -108,6 +108,26 @@ void more_option_rows(RowPass& pass) {
     if (settings.clicked) pass.body.actions.push_back({.kind = Action::Kind::voice_settings});
 }
 
+// A watched stream's menu: its volume, full screen, and Stop Watching.
+void stream_rows(RowPass& pass) {
+    const auto& theme = pass.view.theme;
+    const std::uint64_t user = pass.view.state.target;
+    float shown = pass.view.stream_volume;
+    const std::string id = "vm_stream_vol" + std::to_string(user);
+    const auto change = rows::slider_row(theme, id, i18n::marked("Stream Volume"), shown, 200);
+    if (change.changed || change.released)
+        pass.body.actions.push_back(
+            {.kind = Action::Kind::stream_volume, .value = shown, .drag_finished = change.released, .user = user});
+    rows::separator(theme);
+    const auto full = rows::item_row(theme, std::nullopt, pass.view.stream_fullscreen ? i18n::marked("Exit Full Screen")
+                                                                                      : i18n::marked("Full Screen"));
+    pass.note(full);
+    if (full.clicked) pass.body.actions.push_back({.kind = Action::Kind::stream_fullscreen, .user = user});
+    const auto stop = rows::item_row(theme, std::nullopt, i18n::marked("Stop Watching"), true);
+    pass.note(stop);
+    if (stop.clicked) pass.body.actions.push_back({.kind = Action::Kind::stop_watching, .user = user});
+}
+
 float widest(const std::vector<DeviceChoice>& choices) {
     const auto font = ui::family_font("medium", 14.0f);
     float widest = 0;
@@ -163,7 +183,7 @@ std::function<void(std::vector<Action>&)> profile_list_rows(const VoiceMenuView&
 
 bool has_device_menu_rows(VoiceMenuKind kind) {
     return kind == Kind::account_microphone || kind == Kind::account_output || kind == Kind::bar_microphone ||
-           kind == Kind::bar_settings;
+           kind == Kind::bar_settings || kind == Kind::stream;
 }
 
 float voice_menu_content_width(VoiceMenuKind kind) { return kind == Kind::bar_settings ? 240.0f : 206.0f; }
@@ -177,6 +197,7 @@ VoiceMenuBody device_menu_body(const VoiceMenuView& view) {
     RowPass pass{view};
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     if (view.state.kind == Kind::bar_settings) more_option_rows(pass);
+    else if (view.state.kind == Kind::stream) stream_rows(pass);
     else device_rows(pass);
     ImGui::PopStyleVar();
     auto& body = pass.body;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "ffmpeg/ffmpeg_module.hpp"
-#include "ui/codec_libraries.hpp"
+#include "voice/audio/ogg_opus.hpp"
 
 namespace kestrava::audio {
 namespace {
@@ -86,28 +88,11 @@ std::expected<std::unique_ptr<Source>, std::string> decode(media::SharedBytes by
 }
 
 std::expected<OggOpus, std::string> decode_ogg_opus(std::string_view bytes) {
-    const auto& codecs = codec_libraries::seam.module();  // its error is logged once
-    if (!codecs) return std::unexpected("couldn't decode an Ogg Opus file: " + codecs.error());
-    const auto& opusfile = **codecs;
-    int error = 0;
-    OggOpusFile* file =
-        opusfile.op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &error);
-    if (!file) return std::unexpected("not an Ogg Opus file (" + std::to_string(error) + ")");
-    OggOpus out;
-    out.channels = unsigned(std::max(opusfile.op_channel_count(file, -1), 0));
-    std::array<float, 5760 * 2> chunk{};
-    for (;;) {
-        const int frames = opusfile.op_read_float_stereo(file, chunk.data(), int(chunk.size()));
-        if (frames < 0) {
-            opusfile.op_free(file);
-            return std::unexpected("damaged Ogg Opus file (" + std::to_string(frames) + ")");
-        }
-        if (frames == 0) break;
-        out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + frames * 2);
-    }
-    opusfile.op_free(file);
-    if (out.channels > 0) out.channels = 2;  // read as stereo
-    return out;
+    // The call's decoder: a clip longer than 30 s is cut there, never held whole.
+    auto sound = voice::ogg_opus::decode_ogg_opus(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    if (!sound) return std::unexpected("not a mono or stereo Ogg Opus file that decodes cleanly");
+    return OggOpus{.channels = sound->channels, .samples = std::move(sound->samples)};
 }
 
 }  // namespace kestrava::audio

@@ -66,7 +66,7 @@ struct OggOpus {
     unsigned channels = 0;
     std::vector<float> samples;  // interleaved, 48,000 Hz
 };
-// An Ogg Opus file decoded whole.
+// An Ogg Opus file (mono or stereo) decoded up to its first 30 s.
 std::expected<OggOpus, std::string> decode_ogg_opus(std::string_view bytes);
 
 }  // namespace kestrava::audio

@@ -1,14 +1,13 @@
 #pragma once
-// The seam between the program and its codecs module: libjpeg, giflib, libwebp
-// (with its demuxer) and opusfile live in a shared module beside the program
-// (kestrava-codecs.so), loaded when a picture or a sound clip is first
-// decoded or a JPEG first written, so a start maps none of them.
+// The seam between the program and its codecs module: libjpeg, giflib and
+// libwebp (with its demuxer) live in a shared module beside the program
+// (kestrava-codecs.so), loaded when a picture is first decoded or a JPEG
+// first written, so a start maps none of them.
 
 #include <cstdio>  // before jpeglib.h, which uses FILE and size_t
 
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <opusfile.h>
 #include <webp/decode.h>
 #include <webp/demux.h>
 
@@ -68,10 +67,6 @@ struct Api {
     decltype(&::WebPAnimDecoderHasMoreFrames) WebPAnimDecoderHasMoreFrames;
     decltype(&::WebPAnimDecoderGetNext) WebPAnimDecoderGetNext;
     decltype(&::WebPAnimDecoderDelete) WebPAnimDecoderDelete;
-    decltype(&::op_open_memory) op_open_memory;
-    decltype(&::op_channel_count) op_channel_count;
-    decltype(&::op_read_float_stereo) op_read_float_stereo;
-    decltype(&::op_free) op_free;
 };
 
 // Where the module is looked for, how it loads, and the module loaded once.

@@ -176,8 +176,8 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     options.account = {.user_id = saved.user_id, .token = std::move(saved.token)};
     options.saved_accounts = std::move(saved.accounts);
     options.login_notice = std::move(saved.notice);
-    // No voice engine runs before the first call: the preferences wait in App.
-    options.voice = style::load_and_apply_voice_prefs([](const VoicePrefs&) {});
+    // The App hands them to the audio engine once its call is plugged in.
+    options.voice = style::load_and_apply_voice_prefs({});
     auto app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
 
     ondrel_gl::antialiasing::store_from_env();  // logged once the fonts take it, below

@@ -19,10 +19,13 @@
 
 #include "app/app.hpp"
 #include "call/call_state.hpp"
+#include "call/camera_preview.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/dates.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "voice/audio/settings.hpp"
+#include "voice/screen/call_sources.hpp"
+#include "voice/screen/tests/fake_camera.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -214,6 +217,182 @@ TEST(WindowCallPanel, ASavedPushToTalkKeySendsTheMicrophoneOnlyWhileItIsHeld) {
     });
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 1, 1, 2, 1, 0}))
         << "waiting, V held, let go, B held, V held, the keyboard lost, push-to-talk off";
+}
+
+// voice.json reaches the audio engine when the program starts: the chosen
+// devices, the volumes and Voice Isolation (which, without a custom profile,
+// brings echo cancellation and gain control); the panel's isolation button
+// turns all three off in the engine and in the file.
+TEST(WindowCallPanel, TheSavedVoiceSettingsRunTheEngineFromTheStartAndFollowAChange) {
+    namespace s = voice::settings;
+    window_test::data_home();
+    VoicePrefs saved;
+    saved.input_device = "alsa:mic-2";
+    saved.output_device = "alsa:speakers-3";
+    saved.input_volume = 80;
+    saved.output_volume = 150;
+    saved.input_sensitivity = -40;
+    saved.voice_isolation = true;
+    VoicePrefs::save(saved, {});
+    s::set_audio_settings({});
+    struct Engine {
+        bool isolation, echo, gain;
+        float input, output;
+        int sensitivity;
+        std::pair<std::optional<std::string>, std::optional<std::string>> devices;
+    };
+    const auto engine = [] {
+        return Engine{s::VOICE_ISOLATION.load(), s::ECHO_CANCELLATION.load(), s::AUTO_GAIN.load(),
+                      s::INPUT_VOLUME.load(), s::OUTPUT_VOLUME.load(), s::SENSITIVITY.load(), s::preferred_devices()};
+    };
+    std::optional<Engine> at_start, after_click;
+    std::optional<ImVec4> dock;
+    bool saved_off = false;
+    window_test::run_in_channel("kestrava-voice-settings", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            at_start = engine();
+            put_connected_call(app);
+        }
+        if (frame == 4) {
+            dock = area_rect("##user_area");
+            if (!dock) return false;
+            click_at(window, dock->z - 6 - 52, dock->y + 6 + 22);  // Voice Isolation
+        }
+        if (frame == 8) {
+            after_click = engine();
+            saved_off = !VoicePrefs::load(VoicePrefs::path()).voice_isolation;
+            window_test::write_png(window, "kestrava-voice-isolation-off.png");
+        }
+        return frame < 8;
+    });
+    s::set_audio_settings({});
+    ASSERT_TRUE(at_start && after_click);
+    EXPECT_TRUE(at_start->isolation && at_start->echo && at_start->gain) << "isolation with its echo and gain control";
+    EXPECT_FLOAT_EQ(at_start->input, 0.8f);
+    EXPECT_FLOAT_EQ(at_start->output, 1.5f);
+    EXPECT_EQ(at_start->sensitivity, -40);
+    EXPECT_EQ(at_start->devices.first, "alsa:mic-2");
+    EXPECT_EQ(at_start->devices.second, "alsa:speakers-3");
+    EXPECT_FALSE(after_click->isolation || after_click->echo || after_click->gain) << "the click reached the engine";
+    EXPECT_EQ(after_click->devices, at_start->devices);
+    EXPECT_TRUE(saved_off) << "and voice.json";
+}
+
+// With "always preview video" the panel's Camera opens the preview: the
+// camera's picture under "Camera Preview", and Turn On Camera closes it,
+// stops the preview's camera and asks the call for the camera. Without a
+// camera the dialog says so, offers no Turn On Camera, and Escape closes it.
+TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
+    namespace fake = voice::screen::testing;
+    fake::CamerasOn cameras_on;
+    fake::FakeLayer layer;
+    bool with_camera = true;
+    kestrava::call_ui::set_camera_source_hook(kestrava::call_ui::CameraSource{
+        .list = [&] { return with_camera ? voice::cameras(layer) : std::vector<std::pair<std::string, std::string>>{}; },
+        .start = [&](const std::string& id, std::function<void()> notify) {
+            return voice::screen::start_camera(id, std::move(notify), layer);
+        }});
+    std::optional<ImVec4> dock, dialog, empty_dialog;
+    bool pictured = false, camera_open_then = false, closed = false, pending = false, camera_stopped = false;
+    bool escaped = false, enabled_without_camera = true;
+    int shown_at = 0;
+    window_test::run_in_channel("kestrava-camera-preview", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            put_connected_call(app);
+            app.voice_prefs().always_preview_video = true;
+            voice::CAMERAS_ENABLED = true;  // the preferences' start turned them off
+        }
+        if (frame == 4) {
+            dock = area_rect("##user_area");
+            if (!dock) return false;
+            click_at(window, dock->x + 97, dock->y + 81);  // Camera
+        }
+        // The first pictures come from the camera's thread: frames go on until one is shown.
+        if (frame >= 8 && !shown_at) {
+            dialog = area_rect("##camera-preview");
+            pictured = dialog && app.call().interface.camera_test_preview().texture.has_value();
+            if (!pictured) return frame < 400;
+            shown_at = frame;
+        }
+        if (frame == shown_at + 30) {  // the dialog faded in
+            camera_open_then = layer.camera->open();
+            window_test::write_png(window, "kestrava-camera-preview.png");
+            click_at(window, dialog->z - 24 - 40, dialog->w - 24 - 15);  // Turn On Camera
+        }
+        if (frame == shown_at + 36) {
+            closed = !app.call().hosts.camera_preview_open && !area_rect("##camera-preview");
+            pending = app.voice_call().camera_pending;
+            camera_stopped = layer.camera->wait_stopped(std::chrono::seconds(5));
+            app.voice_call().camera_pending = false;
+            with_camera = false;
+            click_at(window, dock->x + 97, dock->y + 81);
+        }
+        if (frame == shown_at + 66) {
+            empty_dialog = area_rect("##camera-preview");
+            window_test::write_png(window, "kestrava-camera-preview-none.png");
+            if (empty_dialog) click_at(window, empty_dialog->z - 24 - 40, empty_dialog->w - 24 - 15);
+        }
+        if (frame == shown_at + 70) {
+            enabled_without_camera = app.voice_call().camera_pending;
+            window_test::key(SDLK_ESCAPE, true);
+            window_test::key(SDLK_ESCAPE, false);
+        }
+        if (frame == shown_at + 74) {
+            escaped = !app.call().hosts.camera_preview_open;
+            return false;
+        }
+        return true;
+    });
+    kestrava::call_ui::set_camera_source_hook(std::nullopt);
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(pictured) << "the camera's picture showed in the dialog";
+    ASSERT_TRUE(dialog);
+    EXPECT_NEAR(dialog->z - dialog->x, 488, 1);
+    EXPECT_TRUE(camera_open_then);
+    EXPECT_TRUE(closed) << "Turn On Camera closes the preview";
+    EXPECT_TRUE(pending) << "and asks the call for the camera";
+    EXPECT_TRUE(camera_stopped) << "the preview's camera is let go";
+    EXPECT_TRUE(empty_dialog) << "without a camera the dialog opens all the same";
+    EXPECT_FALSE(enabled_without_camera) << "Turn On Camera is off without a camera";
+    EXPECT_TRUE(escaped) << "Escape closes it";
+}
+
+// While the call's audio thread waits for a device (no sound server), the
+// panel's state line says so in red instead of "Voice Connected" (its
+// tooltip says why); once a device opens it is the usual line again.
+TEST(WindowCallPanel, WithoutASoundDeviceThePanelSaysSo) {
+    std::optional<ImVec4> dock;
+    std::size_t red_without = 0, red_with_device = 0, green_with_device = 0;
+    window_test::run_in_channel("kestrava-call-no-device", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            put_connected_call(app);
+            voice::audio::NO_AUDIO_DEVICE = true;
+        }
+        if (frame == 4) {
+            dock = area_rect("##user_area");
+            if (!dock) return false;
+        }
+        const auto count = [&](std::array<int, 3> rgb) {
+            return window_test::pixels_near(window.read_pixels(), static_cast<int>(dock->x),
+                                            static_cast<int>(dock->x) + 200, static_cast<int>(dock->y),
+                                            static_cast<int>(dock->y) + 30, rgb, 20);
+        };
+        if (frame == 40) {
+            red_without = count({237, 66, 69});
+            window_test::write_png(window, "kestrava-call-no-device.png");
+            voice::audio::NO_AUDIO_DEVICE = false;
+        }
+        if (frame == 46) {
+            red_with_device = count({237, 66, 69});
+            green_with_device = count({76, 181, 155});
+        }
+        return frame < 46;
+    });
+    voice::audio::NO_AUDIO_DEVICE = false;
+    ASSERT_TRUE(dock);
+    EXPECT_GT(red_without, 40u) << "the state line in red";
+    EXPECT_LT(red_with_device, 10u);
+    EXPECT_GT(green_with_device, 40u) << "Voice Connected again";
 }
 
 }  // namespace

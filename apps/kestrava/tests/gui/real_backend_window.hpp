@@ -73,6 +73,7 @@ public:
         const auto bound = run_deadline();
         int frame = -1, shown_for = 0;
         bool submitted = false;
+        UndrawnCheck undrawn;
         kestrava::window::RunHooks hooks;
         hooks.fixed_clock = true;
         hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
@@ -94,6 +95,7 @@ public:
             }
             if (frame == 0 && ++shown_for < kSettleFrames) return true;
             if (!step(window, app, ++frame)) quit();
+            undrawn.after_frame(app);
             return std::chrono::steady_clock::now() < bound;
         };
         const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir_, .arguments = {}}, hooks);

@@ -198,6 +198,50 @@ inline std::optional<ImVec4> panel_rect(std::string_view name) {
     return std::nullopt;
 }
 
+// The frame's pop-ups and modal windows that stand open but drew nothing (nor
+// their children): what a person sees as nothing, though it may hold the
+// pointer; and the call's dialogs that are open without their window.
+inline std::vector<std::string> open_but_undrawn(kestrava::App& app) {
+    std::vector<std::string> names;
+    const ImGuiContext* g = ImGui::GetCurrentContext();
+    if (!g) return names;
+    const auto drew = [](const ImGuiWindow* window, const auto& self) -> bool {
+        if (window->DrawList && window->DrawList->VtxBuffer.Size > 0) return true;
+        return std::ranges::any_of(window->DC.ChildWindows,
+                                   [&](const ImGuiWindow* child) { return child->Active && self(child, self); });
+    };
+    const auto shown = [&](std::string_view name) {
+        return std::ranges::any_of(g->Windows, [&](const ImGuiWindow* w) { return w->Active && name == w->Name; });
+    };
+    for (const ImGuiWindow* window : g->Windows)
+        if (window->Active && !window->Hidden && !(window->Flags & ImGuiWindowFlags_ChildWindow) &&
+            (window->Flags & (ImGuiWindowFlags_Popup | ImGuiWindowFlags_Modal)) && !drew(window, drew))
+            names.emplace_back(window->Name);
+    const auto& hosts = app.call().hosts;
+    if (hosts.camera_preview_open && !shown("##camera-preview")) names.emplace_back("camera preview");
+    if (hosts.share_picker && !shown("##share-picker")) names.emplace_back("screen-share picker");
+    // A voice menu is laid out off the screen in its first frame, then drawn where it stands.
+    if (hosts.voice_menu && hosts.voice_menu->measured && !shown("##voice-menu")) names.emplace_back("voice menu");
+    return names;
+}
+
+// Fails the case, once per run, at the first frame that leaves something open undrawn.
+class UndrawnCheck {
+public:
+    void after_frame(kestrava::App& app) {
+        if (reported_) return;
+        const auto names = open_but_undrawn(app);
+        if (names.empty()) return;
+        reported_ = true;
+        std::string list;
+        for (const auto& name : names) list += (list.empty() ? "" : ", ") + name;
+        ADD_FAILURE() << "open but drawn nothing this frame: " << list;
+    }
+
+private:
+    bool reported_ = false;
+};
+
 // The latest end of a scripted run: a net for a run stuck on what it waits for.
 // Runs end on the events they wait for; on a loaded two-core machine the window
 // tests run several times slower than on a quiet one.
@@ -252,6 +296,7 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
     const auto bound = run_deadline();
     int frame = -1;
     int shown_for = keep_frames_coming ? 0 : kSettleFrames;
+    UndrawnCheck undrawn;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
@@ -265,6 +310,7 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
         if (frame == 0 && (++shown_for < kSettleFrames || list == app.store().messages.end() || !list->second.loaded))
             return true;
         if (!step(window, app, ++frame)) quit();
+        undrawn.after_frame(app);
         return std::chrono::steady_clock::now() < bound;
     };
     const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);

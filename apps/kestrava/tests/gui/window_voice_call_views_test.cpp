@@ -24,9 +24,12 @@
 #include "app/app.hpp"
 #include "call/call_state.hpp"
 #include "call/control_bar.hpp"
+#include "call/stream_viewer.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
+#include "persistence/voice_prefs.hpp"
 #include "util/wall_clock.hpp"
+#include "voice/health/stats.hpp"
 #include "voice/session/camera_feeds.hpp"
 #include "voice/stream/stream_task.hpp"
 #include "voice/video/output.hpp"
@@ -37,6 +40,7 @@ namespace call_views_window {
 
 using discord::model::Id;
 using kestrava::App;
+using kestrava::VoicePrefs;
 using kestrava::window::Window;
 using window_test::area_rect;
 using window_test::kGeneral;
@@ -338,18 +342,19 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
             window_test::button(true, w / 2, h / 2, SDL_BUTTON_RIGHT);
             window_test::button(false, w / 2, h / 2, SDL_BUTTON_RIGHT);
         }
-        if (frame == 34) {
+        if (frame == 50) {  // the menu has faded in
             menu_open = app.call().hosts.voice_menu.has_value();
+            window_test::write_png(window, "kestrava-call-stream-fullscreen-menu.png");
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
-        if (frame == 37) {
+        if (frame == 53) {
             stays_with_menu = app.call().hosts.watched_streams.front().full_screen;
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
-        if (frame == 41) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
-        return frame < 41;
+        if (frame == 57) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
+        return frame < 57;
     });
     kestrava::call_ui::set_grid_hook({});
     EXPECT_TRUE(uploaded) << "the session's picture became the stream's texture";
@@ -362,6 +367,130 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     EXPECT_TRUE(stays_with_menu) << "Escape belongs to the stream's open menu";
     EXPECT_TRUE(left_on_escape);
 }
+
+// Stream Info reads the session's statistics: its codec, size, frame rate,
+// bitrate and decoder, while the pointer is over the video.
+TEST(WindowCallViews, StreamInfoShowsTheSessionsStatistics) {
+    std::optional<kestrava::call_ui::StreamMeasure> measured;
+    window_test::run_in_channel("kestrava-call-stream-info", kGeneral, [&](Window& window, App& app, int frame) {
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1002), Id(1001), app.store().me->id, Id(1003)});
+            put_watched_stream(app, 1001, 960, 720);
+            auto& counters = *app.call().hosts.watched_streams.front().handle->counters();
+            counters.width = 1280;
+            counters.height = 720;
+            counters.implementation = voice::stats::kOpenH264Implementation;
+        }
+        // A frame of 3,125 bytes on each of the window's 60 frames a second: 60 fps at 1.5 Mbps.
+        auto& counters = *app.call().hosts.watched_streams.front().handle->counters();
+        ++counters.frames;
+        counters.bytes += 3125;
+        if (frame == 10) window_test::nudge(static_cast<int>(display.x / 2), static_cast<int>(display.y / 3));
+        if (frame == 150) {
+            measured = kestrava::call_ui::measure_stream(app, app.call().hosts.watched_streams.front());
+            window_test::write_png(window, "kestrava-call-stream-info.png");
+        }
+        return frame < 150;
+    });
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(measured->codec, "H264");
+    EXPECT_EQ(measured->width, 1280u) << "the session's size, not the texture's";
+    EXPECT_NEAR(measured->frame_rate, 60, 2) << "the session's frame rate";
+    EXPECT_NEAR(measured->bitrate_kbps, 1500, 60);
+    EXPECT_EQ(measured->decoder, "OpenH264");
+}
+
+// A stream watched in a group call shows in the conversation's call strip:
+// the stream's header line, a separator, the viewer with its picture, and the
+// call's tiles in the strip below it.
+TEST(WindowCallViews, AStreamWatchedInAGroupCallShowsInTheCallStrip) {
+    std::optional<kestrava::call_ui::GridResult> grid;
+    kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
+    bool uploaded = false;
+    float grid_top = 0, grid_bottom = 0;
+    window_test::run_in_channel("kestrava-dm-call-stream", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            const auto me = app.store().me->id;
+            window_test::open_channel(app, kDemoGroup);
+            auto call = kestrava::call::new_call(std::nullopt, kDemoGroup, app.now(), app.store().session_id);
+            call.connected = true;
+            call.first_connected_at = call.connected_at = app.now() - std::chrono::seconds(65);
+            app.voice_call().current = std::move(call);
+            kestrava::call::publish_call(app);
+            app.store().voice_channel_users[kDemoGroup] = {me, Id(1001), Id(1003)};
+            app.store().voice_states[{kDemoGroup, Id(1001)}].self_stream = true;
+            put_watched_stream(app, 1001, 960, 720);
+            auto& stream = app.call().hosts.watched_streams.front();
+            stream.channel_id = kDemoGroup.get();
+            stream.stream_key = "call:31:1001";
+            stream.viewer_ids = {me.get(), 1003};
+        }
+        if (frame == 16) {
+            uploaded = app.call().hosts.watched_streams.front().texture.has_value();
+            if (grid && !grid->shown.empty()) {
+                grid_top = grid->shown.front().second.y0;
+                grid_bottom = grid->shown.front().second.y1;
+            }
+            window_test::write_png(window, "kestrava-dm-call-stream.png");
+        }
+        return frame < 16;
+    });
+    kestrava::call_ui::set_grid_hook({});
+    EXPECT_TRUE(uploaded) << "the strip's viewer shows the stream's picture";
+    ASSERT_GT(grid_bottom, 0) << "the call's tiles are drawn";
+    EXPECT_GT(grid_top, 200) << "below the viewer";
+}
+
+// The control bar's Stream Volume: its button opens the slider, a click at
+// three quarters of the track sets 150 %, which the running session's sound
+// is mixed at and voice.json keeps.
+TEST(WindowCallViews, StreamVolumeReachesTheWatchedStreamsSound) {
+    std::optional<kestrava::call_ui::Box> bar;
+    kestrava::call_ui::set_control_bar_hook([&](const kestrava::call_ui::Box& box) { bar = box; });
+    int before = 0, after = 0;
+    float kept = 0, saved = 0;
+    bool open = false;
+    window_test::run_in_channel("kestrava-call-stream-volume", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1002), Id(1001), app.store().me->id, Id(1003)});
+            put_watched_stream(app, 1001, 960, 720);
+        }
+        if (!bar) return frame < 10;
+        const float cy = (bar->y0 + bar->y1) / 2, top = cy - 188;
+        if (frame == 10) {
+            before = app.call().hosts.watched_streams.front().handle->volume->load();
+            click_at(window, bar->x1 - 80, cy);  // Stream Volume
+        }
+        if (frame == 20) {
+            open = window_test::area_rect("##call_stream_volume").has_value();
+            window_test::write_png(window, "kestrava-call-stream-volume.png");
+            click_at(window, bar->x1 - 80, top + 127 - 110 * 0.75f);
+        }
+        if (frame == 26) {
+            const auto& stream = app.call().hosts.watched_streams.front();
+            after = stream.handle->volume->load();
+            const auto& volumes = app.voice_prefs().stream_volumes;
+            kept = volumes.contains(1001) ? volumes.at(1001) : 0;
+            const auto file = VoicePrefs::load(VoicePrefs::path()).stream_volumes;
+            saved = file.contains(1001) ? file.at(1001) : 0;
+            window_test::write_png(window, "kestrava-call-stream-volume-150.png");
+        }
+        return frame < 26;
+    });
+    kestrava::call_ui::set_control_bar_hook({});
+    ASSERT_TRUE(bar) << "the control bar was drawn";
+    EXPECT_TRUE(open) << "the button opens the slider";
+    EXPECT_EQ(before, 100);
+    EXPECT_NEAR(after, 150, 1) << "the session's sound follows the slider";
+    EXPECT_NEAR(kept, 150, 1);
+    EXPECT_NEAR(saved, 150, 1) << "a click finishes the change: voice.json has it";
+}
+
 
 TEST(WindowCallViews, TheStreamCardShowsWhatTheStreamerPlaysAndWatchStartsWatching) {
     std::optional<ImVec4> card;

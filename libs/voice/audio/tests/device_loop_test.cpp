@@ -37,13 +37,13 @@ struct LoopFixture : ::testing::Test {
     ~LoopFixture() override { settings::TRANSMIT_MODE = 0; }
 
     // Runs the loop; `each` runs at every sleep, after the time advanced.
-    void run(std::function<void()> each = {}) {
+    void run(std::function<void()> each = {}, bool wait_for_devices = false) {
         clock.on_sleep = [&, each] {
             if (each) each();
             if (clock.sleeps.size() >= max_sleeps) gate->stopped = true;
         };
         device_loop({gate, capture, playback, false, [&](std::string text) { failures.push_back(std::move(text)); },
-                     &layer, &clock});
+                     &layer, &clock, wait_for_devices});
     }
     size_t count_sleeps(std::chrono::milliseconds d) { return std::count(clock.sleeps.begin(), clock.sleeps.end(), d); }
 
@@ -79,6 +79,35 @@ TEST_F(LoopFixture, AfterASuccessOpenFailuresRetryEvery5sAndNeverEndTheCall) {
     EXPECT_TRUE(failures.empty());
     EXPECT_GE(count_sleeps(5s), 100u);
     EXPECT_EQ(count_sleeps(250ms), 1u);  // the first reopen after the speaker failure
+}
+
+// A call that began without any device (no sound server) waits for one every
+// 5 s, saying so, and opens the devices once they appear; the call never ends for it.
+TEST_F(LoopFixture, ACallWithoutDevicesWaitsForThemAndOpensThemWhenTheyCome) {
+    layer.remove(Direction::Output, "speaker");
+    layer.remove(Direction::Input, "mic");
+    max_sleeps = 4000;
+    bool said_missing = false, plugged = false, opened = false;
+    run(
+        [&] {
+            if (!plugged && clock.sleeps.size() == 40) {
+                said_missing = NO_AUDIO_DEVICE.load();
+                layer.add(Direction::Output, device("speaker"));
+                layer.add(Direction::Input, device("mic"));
+                plugged = true;
+            }
+            if (plugged && !opened && layer.live(Direction::Output) && layer.live(Direction::Input)) {
+                opened = true;
+                EXPECT_FALSE(NO_AUDIO_DEVICE.load()) << "the devices opened";
+                gate->stopped = true;
+            }
+        },
+        true);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_TRUE(said_missing);
+    EXPECT_TRUE(opened) << "the devices that appeared were opened";
+    EXPECT_EQ(count_sleeps(5s), 40u);
+    EXPECT_FALSE(NO_AUDIO_DEVICE.load()) << "cleared when the loop ends";
 }
 
 TEST_F(LoopFixture, XrunErrorsNeverReopen) {

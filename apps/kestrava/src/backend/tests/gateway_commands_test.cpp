@@ -36,6 +36,17 @@ TEST(GatewayCommands, EachReachesTheSessionAsItsPayload) {
         {"presence",
          {Command::UpdatePresence{json::parse(R"({"status":"dnd","since":0,"activities":[],"afk":false})")}},
          R"({"op":3,"d":{"status":"dnd","since":0,"activities":[],"afk":false}})"},
+        {"stream in a server",
+         {Command::StreamCreate{.in_guild = true, .guild_id = Id(10), .channel_id = Id(20)}},
+         R"({"op":18,"d":{"type":"guild","guild_id":"10","channel_id":"20","preferred_region":null}})"},
+        {"stream in a call",
+         {Command::StreamCreate{.in_guild = false, .guild_id = Id(10), .channel_id = Id(30)}},
+         R"({"op":18,"d":{"type":"call","guild_id":null,"channel_id":"30","preferred_region":null}})"},
+        {"watch", {Command::StreamWatch{"guild:10:20:7"}}, R"({"op":20,"d":{"stream_key":"guild:10:20:7"}})"},
+        {"end or leave", {Command::StreamDelete{"call:30:7"}}, R"({"op":19,"d":{"stream_key":"call:30:7"}})"},
+        {"resume",
+         {Command::StreamSetPaused{"guild:10:20:4242", false}},
+         R"({"op":22,"d":{"stream_key":"guild:10:20:4242","paused":false}})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,10 @@
 #include "media/audio.hpp"
+#include "media/audio_source.hpp"
 
 #include <cstdlib>
 #include <map>
+#include <span>
+#include <string_view>
 #include <condition_variable>
 #include <mutex>
 
@@ -11,6 +14,11 @@
 
 #include "media/media_upkeep.hpp"
 #include "support/temp_dir.hpp"
+
+namespace media_fixtures::files {
+std::span<const unsigned char> opus_mono_40s();
+std::span<const unsigned char> opus_stereo();
+}  // namespace media_fixtures::files
 
 namespace kestrava::audio {
 namespace {
@@ -263,6 +271,23 @@ TEST(Decode, OpensAudioFromMemory) {
     std::vector<float> samples(4000 * 2);
     EXPECT_EQ((*source)->read(samples.data(), 4000), 2205u);
     EXPECT_NEAR(samples[10], 8000 / 32768.0, 1e-4);
+}
+
+// Soundboard clips in Ogg Opus go through the call's decoder: mono and
+// stereo, and a 40 s clip is cut after its first 30 s.
+TEST(Decode, OggOpusClipsStopAt30Seconds) {
+    const auto text = [](std::span<const unsigned char> bytes) {
+        return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    const auto long_clip = decode_ogg_opus(text(media_fixtures::files::opus_mono_40s()));
+    ASSERT_TRUE(long_clip) << long_clip.error();
+    EXPECT_EQ(long_clip->channels, 1u);
+    EXPECT_GE(long_clip->samples.size(), 30u * 48000);
+    EXPECT_LE(long_clip->samples.size(), 30u * 48000 + 5760) << "not the whole 40 s";
+    const auto stereo = decode_ogg_opus(text(media_fixtures::files::opus_stereo()));
+    ASSERT_TRUE(stereo) << stereo.error();
+    EXPECT_EQ(stereo->channels, 2u);
+    EXPECT_FALSE(decode_ogg_opus("OggS but not really")) << "refused, not guessed at";
 }
 
 // SDL's dummy driver pulls from the mixer on its own thread, as a device would.

@@ -31,7 +31,8 @@ TEST(CodecsModule, TheFirstDecodedPictureLoadsTheModule) {
     ASSERT_TRUE(decoded) << decoded.error();
     EXPECT_EQ(decoded->size, (Size{9, 5}));
     EXPECT_TRUE(test_support::maps_file(codec_libraries::kFileName));
-    EXPECT_TRUE(test_support::maps_file("libopusfile"));
+    // Ogg Opus clips go through the program's own decoder: the module links no libopusfile.
+    EXPECT_FALSE(test_support::maps_file("libopusfile"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The codecs module: libjpeg's, giflib's, libwebp's and opusfile's entry
-// points, handed to the program as one table.
+// The codecs module: libjpeg's, giflib's and libwebp's entry points, handed
+// to the program as one table.
 #include "ui/codec_libraries.hpp"
 
 namespace kestrava::codec_libraries {
@@ -42,11 +42,7 @@ const Api kApi{kApiVersion,
                WebPAnimDecoderGetInfo,
                WebPAnimDecoderHasMoreFrames,
                WebPAnimDecoderGetNext,
-               WebPAnimDecoderDelete,
-               op_open_memory,
-               op_channel_count,
-               op_read_float_stereo,
-               op_free};
+               WebPAnimDecoderDelete};
 
 }  // namespace
 }  // namespace kestrava::codec_libraries
