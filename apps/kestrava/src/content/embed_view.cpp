@@ -16,6 +16,7 @@
 #include "login/embed_urls.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
+#include "ui/cursor.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
@@ -37,6 +38,8 @@ constexpr float kMediaRounding = 4;
 constexpr float kBareRounding = 8;
 constexpr float kSideThumbnail = 80;
 constexpr float kSideReserve = 96;
+constexpr float kAuthorIcon = 24;
+constexpr float kFooterIcon = 20;
 constexpr std::string_view kPlayGlyph = "\uE768";
 constexpr std::string_view kRemoveGlyph = "\uE711";
 
@@ -267,6 +270,31 @@ void link_label(MessageView& view, std::string text, const ui::FontId& font, Col
     if (r.clicked) view.actions.push_back({ChatAction::OpenUrl{*url}});
 }
 
+// The author's round icon and name; only the name itself opens the author's link.
+void author_row(MessageView& view, const discord::model::EmbedNamed& author, float max_width) {
+    const ui::FontId font = ui::family_font("bold", 14);
+    const std::optional<std::string>& icon = author.proxy_icon_url ? author.proxy_icon_url : author.icon_url;
+    const float name_left = icon ? kAuthorIcon + 8 : 0;
+    const float name_width = std::ceil(text_width(author.name, font));
+    const ui::Response row = ui::allocate({std::min(name_width + name_left, max_width), icon ? kAuthorIcon : 22.0f},
+                                          ui::Sense::click);
+    if (!row.visible) return;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    if (icon) {
+        ui::paint_image_cover(list, row.min, {row.min.x + kAuthorIcon, row.min.y + kAuthorIcon}, *icon,
+                              kAuthorIcon / 2);
+    }
+    const Color32 colour = view.palette.header_primary;
+    const ImVec4 name = ui::paint_text_with_emoji(list, author.name, font, colour, row.min.x + name_left, row.center().y);
+    if (!author.url) return;
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool over_name = row.hovered && pointer.x >= name.x && pointer.x <= name.z;
+    if (!over_name) return;
+    list.AddLine({name.x, name.w - 1}, {name.z, name.w - 1}, ui::imgui(colour));
+    ui::set_cursor(ui::CursorIcon::pointing_hand);
+    if (row.clicked) view.actions.push_back({ChatAction::OpenUrl{*author.url}});
+}
+
 std::string without_bold_markers(std::string text) {
     for (auto at = text.find("**"); at != std::string::npos; at = text.find("**")) text.erase(at, 2);
     return text;
@@ -284,7 +312,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
     }
     if (embed.author && !embed.author->name.empty()) {
         space(kLineGap);
-        link_label(view, embed.author->name, ui::family_font("bold", 14), p.header_primary, embed.author->url);
+        author_row(view, *embed.author, width);
     }
     if (embed.title && !embed.title->empty()) {
         space(kLineGap);
@@ -347,18 +375,34 @@ std::string footer_line(const Embed& embed) {
     return line;
 }
 
-// The footer on one line when it fits, with its emoji; else wrapped.
-void footer_text(MessageView& view, const std::string& footer) {
+// The footer's round icon, when the footer has text of its own and an icon.
+std::optional<std::string> footer_icon(const Embed& embed) {
+    if (!embed.footer || embed.footer->text.empty()) return std::nullopt;
+    const auto& proxy = embed.footer->proxy_icon_url;
+    return proxy && !proxy->empty() ? proxy : embed.footer->icon_url;
+}
+
+// The footer after its icon: on one line when it fits, with its emoji; else wrapped.
+void footer_text(MessageView& view, const Embed& embed, const std::string& footer) {
     const ui::FontId font = ui::family_font("medium", 12);
+    const auto icon = footer_icon(embed);
+    ImGui::BeginGroup();
+    if (icon) {
+        const ui::Response r = ui::allocate({kFooterIcon, kFooterIcon}, ui::Sense::hover);
+        if (r.visible) ui::paint_image_cover(*ImGui::GetWindowDrawList(), r.min, r.max, *icon, kFooterIcon / 2);
+        ImGui::SameLine(0, 8);
+    }
     const float width = std::ceil(text_width(footer, font));
-    if (width > room(view)) {
+    if (width > std::min(ui::available_width(), view.column_width - (icon ? kFooterIcon + 8 : 0.0f))) {
         ui::wrapped(footer, font, view.palette.text_normal);
+        ImGui::EndGroup();
         return;
     }
-    const ui::Response row = ui::allocate({width, 16}, ui::Sense::hover);
+    const ui::Response row = ui::allocate({width, icon ? kFooterIcon : 16.0f}, ui::Sense::hover);
     if (row.visible)
         ui::paint_text_with_emoji(*ImGui::GetWindowDrawList(), footer, font, view.palette.text_normal, row.min.x,
                                   row.center().y);
+    ImGui::EndGroup();
 }
 
 void card_body(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
@@ -407,7 +451,7 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
     const std::string footer = footer_line(embed);
     if (!footer.empty()) {
         space(kLineGap);
-        footer_text(view, footer);
+        footer_text(view, embed, footer);
     }
 }
 

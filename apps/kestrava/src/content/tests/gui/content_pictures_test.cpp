@@ -6,6 +6,8 @@
 
 #include <boost/json/parse.hpp>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -20,6 +22,7 @@
 #include "persistence/local_prefs.hpp"
 #include "ui/chips.hpp"
 #include "support/png_file.hpp"
+#include "ui/image_loader.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -122,9 +125,64 @@ ondrel::image::ColorImage picture(const std::function<void()>& draw, const char*
     return image;
 }
 
+// A solid square texture, for a picture a test serves.
+ondrel::TextureId solid_texture(const char* name, std::array<std::uint8_t, 3> rgb) {
+    ondrel::image::ColorImage image;
+    image.size = {16, 16};
+    for (int i = 0; i < 16 * 16; ++i) image.rgba.insert(image.rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
+    return test::shared_gui().textures().alloc(name, std::move(image));
+}
+
+bool is_colour(std::array<std::uint8_t, 4> pixel, std::array<std::uint8_t, 3> rgb) {
+    return std::abs(pixel[0] - rgb[0]) <= 8 && std::abs(pixel[1] - rgb[1]) <= 8 && std::abs(pixel[2] - rgb[2]) <= 8;
+}
+
+// The box around every pixel of `rgb` left of x1 and above y1.
+struct Found {
+    std::size_t left = SIZE_MAX, top = SIZE_MAX, right = 0, bottom = 0, count = 0;
+};
+Found find_colour(const ondrel::image::ColorImage& image, std::array<std::uint8_t, 3> rgb, std::size_t x1,
+                  std::size_t y1) {
+    Found f;
+    for (std::size_t y = 0; y < std::min(y1, image.height()); ++y) {
+        for (std::size_t x = 0; x < std::min(x1, image.width()); ++x) {
+            if (!is_colour(image.pixel(x, y), rgb)) continue;
+            f = {std::min(f.left, x), std::min(f.top, y), std::max(f.right, x), std::max(f.bottom, y), f.count + 1};
+        }
+    }
+    return f;
+}
+
+// A round icon of `side` pixels: its box that size, its centre of the
+// colour, its box's corners not (cut round), the circle's area about filled.
+void expect_round_icon(const ondrel::image::ColorImage& image, const Found& f, std::array<std::uint8_t, 3> rgb,
+                       float side, const char* what) {
+    ASSERT_GT(f.count, 0u) << what << " not drawn";
+    EXPECT_NEAR(static_cast<float>(f.right - f.left + 1), side, 1.5f) << what;
+    EXPECT_NEAR(static_cast<float>(f.bottom - f.top + 1), side, 1.5f) << what;
+    EXPECT_TRUE(is_colour(image.pixel((f.left + f.right) / 2, (f.top + f.bottom) / 2), rgb)) << what;
+    EXPECT_FALSE(is_colour(image.pixel(f.left, f.top), rgb)) << what << ": corner not cut round";
+    EXPECT_FALSE(is_colour(image.pixel(f.right, f.bottom), rgb)) << what << ": corner not cut round";
+    const float circle = 3.14159f * side * side / 4;
+    EXPECT_NEAR(static_cast<float>(f.count), circle, circle * 0.15f) << what;
+}
+
 TEST(ContentPictures, TheDemoEmbedsAndComponents) {
     const auto messages = demo_messages();
     Scene scene;
+    // The rich embed's author icon served red and its footer icon green;
+    // every other picture stays loading.
+    const std::array<std::uint8_t, 3> red{230, 20, 40}, green{20, 210, 60};
+    ondrel::TextureId author_icon, footer_icon;
+    test::shared_gui().frame([&] {
+        author_icon = solid_texture("author-icon", red);
+        footer_icon = solid_texture("footer-icon", green);
+    });
+    ui::set_image_loader([&](std::string_view uri, ImVec2) {
+        if (uri == demo::markers::default_avatar_url(0)) return ui::ImageResult{ui::ImageState::ready, author_icon, {16, 16}};
+        if (uri == demo::markers::default_avatar_url(2)) return ui::ImageResult{ui::ImageState::ready, footer_icon, {16, 16}};
+        return ui::ImageResult{};
+    });
     const auto draw = scene.drawing([&](MessageView& view) {
         // Three columns so that every kind fits on one picture.
         ImGui::BeginGroup();
@@ -148,9 +206,25 @@ TEST(ContentPictures, TheDemoEmbedsAndComponents) {
         ImGui::EndGroup();
     });
     const auto image = picture(draw, "content_embeds.png", 2100, 1800);
+    ui::set_image_loader(nullptr);
     EXPECT_GT(distinct_colours(image, 0, 900), 300u);
     EXPECT_GT(distinct_colours(image, 900, 1800), 50u);
     EXPECT_TRUE(scene.actions.empty()) << "nothing was clicked";
+    // The rich embed (top of the first column; the gallery below it shows
+    // the same pictures): a 24-pixel author circle above a 20-pixel footer
+    // circle, both at the card's text column's left edge.
+    const Found author = find_colour(image, red, 700, 1000), footer = find_colour(image, green, 700, 1000);
+    expect_round_icon(image, author, red, 24, "author icon");
+    expect_round_icon(image, footer, green, 20, "footer icon");
+    EXPECT_LT(author.bottom, footer.top);
+    EXPECT_NEAR(static_cast<float>(author.left), static_cast<float>(footer.left), 1.5f);
+    // The author's name opens its link; its icon does not.
+    const float row_y = static_cast<float>(author.top + author.bottom) / 2;
+    test::click(test::shared_gui(), {static_cast<float>(author.left + author.right) / 2, row_y}, draw);
+    EXPECT_TRUE(scene.actions.empty()) << "a click on the icon";
+    test::click(test::shared_gui(), {static_cast<float>(author.right) + 30, row_y}, draw);
+    ASSERT_EQ(scene.actions.size(), 1u);
+    EXPECT_EQ(std::get<ChatAction::OpenUrl>(scene.actions[0].value).url, "https://rustacean.net");
 }
 
 TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
