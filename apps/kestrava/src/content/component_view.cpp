@@ -14,7 +14,9 @@
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/flow.hpp"
@@ -40,6 +42,20 @@ void loading_dots_at(ImVec2 centre, Color32 color) {
         list.AddCircleFilled({centre.x + 9.0f * static_cast<float>(i - 1), centre.y}, dot.radius,
                              ui::imgui(ui::dimmed(color, dot.fade)));
     }
+}
+
+// A button's or option's emoji in [min, max], faded by `opacity`: a custom
+// emoji's picture, or a Unicode emoji's (its font glyph while that loads).
+void paint_component_emoji(ImDrawList& list, const discord::model::ReactionEmoji& emoji, ImVec2 min, ImVec2 max,
+                           float opacity) {
+    const Color32 tint = ui::dimmed(Color32::white(), opacity);
+    if (emoji.id) {
+        const ui::ImageResult image = ui::load_image(ui::emoji_url(emoji.id->value, emoji.animated, 48),
+                                                     {max.x - min.x, max.y - min.y});
+        if (image.state == ui::ImageState::ready) ui::paint_texture(list, image, min, max, 0, {0, 0}, {1, 1}, ui::imgui(tint));
+        return;
+    }
+    if (emoji.name && !emoji.name->empty()) ui::paint_emoji(list, *emoji.name, min, max, (max.y - min.y) * 0.85f, tint);
 }
 
 void button(MessageView& view, const Message& message, const Component& c) {
@@ -69,11 +85,10 @@ void button(MessageView& view, const Message& message, const Component& c) {
     }
     float content_width = label_width + (c.emoji ? (has_label ? 23.0f : 19.0f) : 0.0f) + (style == kLinkStyle ? 20.0f : 0.0f);
     float x = r.center().x - content_width / 2;
-    if (c.emoji && c.emoji->name && !c.emoji->id) {
-        // Its picture, or the font's glyph while the picture loads or failed.
-        const float cy = r.center().y;
-        ui::paint_emoji(list, *c.emoji->name, {x + 1.5f, cy - 8}, {x + 17.5f, cy + 8}, 16,
-                        ui::dimmed(Color32::white(), opacity));
+    if (c.emoji) {
+        const ImVec2 centre{x + 9.5f, r.center().y};
+        paint_component_emoji(list, *c.emoji, {centre.x - 9.5f, centre.y - 9.5f}, {centre.x + 9.5f, centre.y + 9.5f},
+                              opacity);
         x += has_label ? 23 : 19;
     }
     if (has_label) ui::paint_text(list, {x, r.center().y}, ui::Align2::left_center(), *c.label, font, look.text);
@@ -116,8 +131,15 @@ void select_popup(MessageView& view, const Message& message, const Component& c,
         if (row.hovered || option.default_) list.AddRectFilled(row.min, row.max, ui::imgui(p.bg_hover));
         ui::pointing_hand_on_hover(row);
         const float label_y = option.description ? row.min.y + 17 : row.center().y;
-        ui::paint_text(list, {row.min.x + 8, label_y}, ui::Align2::left_center(), option.label,
-                       ui::family_font("bold", 14), p.header_primary);
+        float label_x = row.min.x + 8;
+        if (option.emoji) {
+            paint_component_emoji(list, *option.emoji, {label_x, label_y - 11}, {label_x + 22, label_y + 11}, 1);
+            label_x += 30;
+        }
+        list.PushClipRect(row.min, {row.max.x - (option.default_ ? 36.0f : 8.0f), row.max.y}, true);
+        ui::paint_text(list, {label_x, label_y}, ui::Align2::left_center(), option.label, ui::family_font("bold", 14),
+                       p.header_primary);
+        list.PopClipRect();
         if (option.description) {
             ui::paint_text(list, {row.min.x + 8, row.min.y + 39}, ui::Align2::left_center(), *option.description,
                            ui::default_font(14), p.text_muted);
@@ -161,7 +183,13 @@ void select(MessageView& view, const Message& message, const Component& c) {
         } else {
             const SelectText shown = select_text(c);
             list.PushClipRect(r.min, {r.max.x - 34, r.max.y}, true);
-            ui::paint_text(list, {r.min.x + 12, r.center().y}, ui::Align2::left_center(), shown.text,
+            float text_x = r.min.x + 12;
+            if (shown.option && shown.option->emoji) {
+                paint_component_emoji(list, *shown.option->emoji, {text_x, r.center().y - 11},
+                                      {text_x + 22, r.center().y + 11}, opacity);
+                text_x += 30;
+            }
+            ui::paint_text(list, {text_x, r.center().y}, ui::Align2::left_center(), shown.text,
                            ui::family_font("medium", 16), ui::dimmed(shown.muted ? p.text_muted : p.text_normal, opacity));
             list.PopClipRect();
             const float d = open ? -3.0f : 3.0f;

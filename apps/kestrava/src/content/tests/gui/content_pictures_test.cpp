@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "content/markup_text.hpp"
@@ -22,7 +23,9 @@
 #include "persistence/local_prefs.hpp"
 #include "ui/chips.hpp"
 #include "support/png_file.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/image_loader.hpp"
+#include "ui/image_url.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -137,14 +140,14 @@ bool is_colour(std::array<std::uint8_t, 4> pixel, std::array<std::uint8_t, 3> rg
     return std::abs(pixel[0] - rgb[0]) <= 8 && std::abs(pixel[1] - rgb[1]) <= 8 && std::abs(pixel[2] - rgb[2]) <= 8;
 }
 
-// The box around every pixel of `rgb` left of x1 and above y1.
+// The box around every pixel of `rgb` left of x1, from y0 to above y1.
 struct Found {
     std::size_t left = SIZE_MAX, top = SIZE_MAX, right = 0, bottom = 0, count = 0;
 };
 Found find_colour(const ondrel::image::ColorImage& image, std::array<std::uint8_t, 3> rgb, std::size_t x1,
-                  std::size_t y1) {
+                  std::size_t y1, std::size_t y0 = 0) {
     Found f;
-    for (std::size_t y = 0; y < std::min(y1, image.height()); ++y) {
+    for (std::size_t y = y0; y < std::min(y1, image.height()); ++y) {
         for (std::size_t x = 0; x < std::min(x1, image.width()); ++x) {
             if (!is_colour(image.pixel(x, y), rgb)) continue;
             f = {std::min(f.left, x), std::min(f.top, y), std::max(f.right, x), std::max(f.bottom, y), f.count + 1};
@@ -267,6 +270,67 @@ TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
     EXPECT_EQ(std::get<ChatAction::OpenUrl>(actions[0].value).url, "https://ci.example/logs");
     // The busy picture differs from the free one where the dots replace the label.
     EXPECT_NE(busy.pixel(70, 607), image.pixel(70, 607));
+}
+
+// Buttons and a select whose emoji are custom pictures and Unicode emoji,
+// each served in its own colour: every one drawn at its size and place.
+TEST(ContentPictures, ComponentEmojiAreDrawn) {
+    const Message message = read_message(boost::json::parse(R"({
+      "id": "5001", "channel_id": "10", "author": {"id": "20", "username": "bot"}, "content": "",
+      "timestamp": "2026-12-18T00:00:00+00:00",
+      "components": [
+        {"type": 1, "components": [
+          {"type": 2, "style": 1, "label": "Ship", "custom_id": "ship", "emoji": {"id": "777", "name": "ship"}},
+          {"type": 2, "style": 2, "custom_id": "rocket", "emoji": {"name": "🚀"}}]},
+        {"type": 1, "components": [{"type": 3, "custom_id": "pick", "options": [
+          {"label": "Fast", "value": "fast", "default": true, "emoji": {"id": "778", "name": "fast"}},
+          {"label": "Slow", "value": "slow", "emoji": {"name": "🐢"}}]}]}
+      ]})").as_object());
+    const std::array<std::uint8_t, 3> blue{30, 60, 230}, yellow{240, 220, 20}, magenta{220, 30, 200}, cyan{20, 220, 230};
+    std::map<std::string, ondrel::TextureId> served;
+    test::shared_gui().frame([&] {
+        served[ui::emoji_url(777, false, 48)] = solid_texture("emoji-777", blue);
+        served[ui::emoji_image_uri("🚀")] = solid_texture("emoji-rocket", yellow);
+        served[ui::emoji_url(778, false, 48)] = solid_texture("emoji-778", magenta);
+        served[ui::emoji_image_uri("🐢")] = solid_texture("emoji-turtle", cyan);
+    });
+    ui::set_image_loader([&](std::string_view uri, ImVec2) {
+        const auto it = served.find(std::string(uri));
+        return it == served.end() ? ui::ImageResult{} : ui::ImageResult{ui::ImageState::ready, it->second, {16, 16}};
+    });
+    Scene scene;
+    scene.state.open_select = OpenSelect{message.id, "pick"};
+    const auto draw = scene.drawing([&](MessageView& view) {
+        ImGui::PushItemWidth(640);
+        for (const auto& component : message.components) show_component(view, message, component);
+        ImGui::PopItemWidth();
+    });
+    const auto image = picture(draw, "content_component_emoji.png", 700, 260);
+    ui::set_image_loader(nullptr);
+    const auto expect_square = [&](const Found& f, float side, float centre_y, const char* what) {
+        ASSERT_GT(f.count, 0u) << what << " not drawn";
+        EXPECT_NEAR(static_cast<float>(f.right - f.left + 1), side, 1.5f) << what;
+        EXPECT_NEAR(static_cast<float>(f.bottom - f.top + 1), side, 1.5f) << what;
+        EXPECT_NEAR(static_cast<float>(f.top + f.bottom + 1) / 2, centre_y, 1.5f) << what;
+    };
+    // The buttons' row is 32 high at the top; the select's box 40 high below it.
+    const float buttons_y = 16 + 16, box_y = 16 + 32 + 8 + 20;
+    const Found ship = find_colour(image, blue, 700, 260), rocket = find_colour(image, yellow, 700, 260);
+    expect_square(ship, 19, buttons_y, "a custom emoji on a labelled button");
+    expect_square(rocket, 19, buttons_y, "a Unicode emoji alone on a button");
+    // The label follows its emoji 23 points after the emoji's start: light text there.
+    const auto label = find_colour(image, {255, 255, 255}, static_cast<std::size_t>(ship.left) + 60, 50, 16);
+    ASSERT_GT(label.count, 0u);
+    EXPECT_NEAR(static_cast<float>(label.left), static_cast<float>(ship.left) + 23, 2.5f);
+    // The box shows the default option's emoji; the open list shows both options'.
+    const auto box_fast = find_colour(image, magenta, 700, static_cast<std::size_t>(box_y) + 20);
+    expect_square(box_fast, 22, box_y, "the chosen option's emoji in the box");
+    EXPECT_NEAR(static_cast<float>(box_fast.left), 16 + 12, 1.5f);
+    const auto list_fast = find_colour(image, magenta, 700, 260, static_cast<std::size_t>(box_y) + 20);
+    const auto list_slow = find_colour(image, cyan, 700, 260);
+    expect_square(list_fast, 22, static_cast<float>(list_fast.top + list_fast.bottom + 1) / 2, "an option's custom emoji");
+    expect_square(list_slow, 22, static_cast<float>(list_fast.top + list_fast.bottom + 1) / 2 + 40, "an option's Unicode emoji");
+    EXPECT_NEAR(static_cast<float>(list_fast.left), static_cast<float>(list_slow.left), 0.5f);
 }
 
 // A message with one 640 × 360 video embed whose file the media proxy serves.
