@@ -63,6 +63,22 @@ TEST(InlineVideo, OnePlayerItsPictureAndItsControls) {
     EXPECT_FALSE(video.status()) << "nothing to show over the window";
 }
 
+TEST(InlineVideo, APlayerEndsOnceItsChannelIsNotShown) {
+    InlineVideo video(std::make_shared<video_player::NoPlayback>());
+    const discord::model::Id general{12}, other{18};
+    video.toggle("https://cdn.example/a.mp4", [] {}, general);
+    video.keep_to_channel(general);
+    EXPECT_TRUE(video.status()) << "still in its channel";
+    video.toggle("https://cdn.example/a.mp4", [] {}, other);
+    video.keep_to_channel(general);
+    EXPECT_TRUE(video.status()) << "a pause keeps the channel it started in";
+    video.keep_to_channel(other);
+    EXPECT_FALSE(video.status());
+    video.toggle("https://cdn.example/a.mp4", [] {}, general);
+    video.keep_to_channel(std::nullopt);
+    EXPECT_FALSE(video.status()) << "no channel shown (a page instead)";
+}
+
 TEST(InlineVideo, WithoutAPlaybackLayerTheTileShowsTheNotice) {
     media_fixtures::Repaints repaints;
     InlineVideo video(std::make_shared<video_player::NoPlayback>());

@@ -14,6 +14,8 @@
 #include "app/message_action_host.hpp"
 #include "app_harness.hpp"
 #include "content/action_handler.hpp"
+#include "chat/inline_video.hpp"
+#include "media/video_player.hpp"
 
 namespace {
 
@@ -85,6 +87,20 @@ TEST_F(MessageActions, AFailedRequestOrFifteenSecondsOfSilenceFailThePress) {
     app_->update(host_);
     EXPECT_FALSE(app_->chat().message_actions.pending_interaction);
     EXPECT_EQ(app_->chat().message_actions.failed_interaction, kMessage);
+}
+
+// Starting an inline video ends a web player's request; pausing it does not.
+TEST_F(MessageActions, StartingAVideoStopsTheWebPlayer) {
+    auto& chat = app_->chat();
+    chat.inline_video.set_playback(std::make_shared<kestrava::video_player::NoPlayback>());
+    const content::WebPlayerRequest web{"https://www.youtube.com/embed/x", now_, kMessage, 0, kChannel, 0, true};
+    chat.message_actions.web_player = web;
+    app_->carry_out({{content::ChatAction::ToggleVideo{"https://cdn.example/a.mp4"}}});
+    EXPECT_FALSE(chat.message_actions.web_player);
+    EXPECT_TRUE(chat.inline_video.plays("https://cdn.example/a.mp4"));
+    chat.message_actions.web_player = web;
+    app_->carry_out({{content::ChatAction::ToggleVideo{"https://cdn.example/a.mp4"}}});
+    EXPECT_TRUE(chat.message_actions.web_player) << "the same video paused";
 }
 
 TEST_F(MessageActions, OutsideAddressesGoThroughTheLinkGuard) {

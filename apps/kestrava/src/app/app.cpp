@@ -373,6 +373,7 @@ void App::update(FrameHost& host) {
     pickers.registry = host.image_registry();
     if (!pickers.waker) pickers.waker = host.waker();
     if (!call_.interface.wake) call_.interface.wake = host.waker();
+    chat_.inline_video.keep_to_channel(place_.channel);
     chat_.message_actions.inline_video = chat_.inline_video.status();
     host.lay_out(*this, view);
     for (const auto& key : profile_data_.map.drain())

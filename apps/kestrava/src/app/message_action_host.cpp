@@ -13,7 +13,9 @@
 #include "app/navigation_panels.hpp"
 #include "app/shared_ops.hpp"
 #include "picker/emoji_frecency.hpp"
+#include "chat/inline_video.hpp"
 #include "chat/reaction_rules.hpp"
+#include "login/embed_player_host.hpp"
 #include "media/media_upkeep.hpp"
 
 namespace kestrava::app {
@@ -129,8 +131,14 @@ void MessageActionHost::seek_audio(const std::string& url, float fraction) {
 }
 void MessageActionHost::toggle_audio_mute() { app_.media().audio().toggle_file_mute(); }
 void MessageActionHost::toggle_video(const std::string& url) {
+    auto& video = app_.chat().inline_video;
+    // Another video starts: the web player makes way.
+    if (!video.plays(url)) {
+        app_.chat().message_actions.web_player.reset();
+        if (auto* web = app_.embed_player()) web->stop(now());
+    }
     const auto& wake = app_.expressions().pickers().waker;
-    app_.chat().inline_video.toggle(url, wake ? wake : std::function<void()>([] {}));
+    video.toggle(url, wake ? wake : std::function<void()>([] {}), app_.place().channel);
 }
 void MessageActionHost::seek_video(const std::string& url, float fraction) { app_.chat().inline_video.seek(url, fraction); }
 void MessageActionHost::toggle_video_mute() { app_.chat().inline_video.toggle_mute(); }

@@ -4,8 +4,9 @@
 
 namespace kestrava::chat {
 
-void InlineVideo::toggle(const std::string& url, std::function<void()> repaint) {
-    if (player_ && player_->url() == url) {
+void InlineVideo::toggle(const std::string& url, std::function<void()> repaint,
+                         std::optional<discord::model::Id> channel) {
+    if (plays(url)) {
         auto& paused = player_->control().paused;
         paused = !paused;
         return;
@@ -13,6 +14,13 @@ void InlineVideo::toggle(const std::string& url, std::function<void()> repaint) 
     full_window_ = false;
     player_.reset();
     player_ = std::make_unique<video_player::VideoPlayer>(url, playback_, std::move(repaint));
+    channel_ = channel;
+}
+
+bool InlineVideo::plays(const std::string& url) const { return player_ && player_->url() == url; }
+
+void InlineVideo::keep_to_channel(std::optional<discord::model::Id> shown) {
+    if (player_ && shown != channel_) stop();
 }
 
 void InlineVideo::seek(const std::string& url, float fraction) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/video_controls.hpp"
+#include "discord/model/id.hpp"
 #include "media/video_player.hpp"
 
 namespace kestrava::chat {
@@ -19,8 +20,12 @@ public:
 
     // A tile's play control: this video paused or resumed, or another started
     // in its place; `repaint` is called from the player's thread, and may
-    // outlive the application.
-    void toggle(const std::string& url, std::function<void()> repaint);
+    // outlive the application. A new player belongs to `channel`, the one shown.
+    void toggle(const std::string& url, std::function<void()> repaint,
+                std::optional<discord::model::Id> channel = std::nullopt);
+    bool plays(const std::string& url) const;
+    // The frame's check: the player ends once its channel is no longer the one shown.
+    void keep_to_channel(std::optional<discord::model::Id> shown);
     // To a fraction of the known duration; nothing without one.
     void seek(const std::string& url, float fraction);
     void toggle_mute() { muted_ = !muted_; }
@@ -39,6 +44,7 @@ private:
     std::unique_ptr<video_player::VideoPlayer> player_;
     bool muted_ = false;
     bool full_window_ = false;
+    std::optional<discord::model::Id> channel_;
 };
 
 }  // namespace kestrava::chat

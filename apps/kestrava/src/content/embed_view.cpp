@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "content/embed_fields.hpp"
 #include "content/embed_measure.hpp"
@@ -16,6 +17,7 @@
 #include "login/embed_urls.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
 #include "ui/cursor.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
@@ -88,14 +90,24 @@ void play_circle(ImDrawList& list, ImVec2 centre, bool hovered) {
 }
 
 // The inline player's picture as a texture, uploaded once per new picture
-// (one player plays at a time, so one slot serves every tile).
+// (one player plays at a time, so one slot serves every tile). A picture is
+// known by its video, its number and the window's textures it went to: a
+// new player numbers its pictures from 1 again.
 void paint_player_frame(ImDrawList& list, const PlayerStatus& player, ImVec2 min, ImVec2 max, float rounding) {
+    struct Uploaded {
+        const void* textures = nullptr;
+        std::string url;
+        std::uint64_t serial = 0;
+        bool operator==(const Uploaded&) const = default;
+    };
     static ui::TextureSlot slot;
-    static std::uint64_t uploaded = 0;
+    static Uploaded uploaded;
     const auto& image = *player.frame;
-    if (!slot.texture || uploaded != player.frame_serial) {
+    const Uploaded wanted{&ui::context().textures(), player.url, player.frame_serial};
+    if (!slot.texture || uploaded != wanted) {
+        if (uploaded.textures != wanted.textures) slot = {};
         ui::texture_from_rgba(slot, "inline-video-frame", image.rgba.data(), image.rgba.size(), image.width(), image.height());
-        uploaded = player.frame_serial;
+        uploaded = wanted;
     }
     if (!slot.texture) return;
     const auto w = static_cast<float>(image.width()), h = static_cast<float>(image.height());

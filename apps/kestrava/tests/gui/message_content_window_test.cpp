@@ -355,6 +355,54 @@ TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
     EXPECT_TRUE(resumed) << "a further click plays on";
 }
 
+// A video played, then its channel left and shown again: the player ended
+// when the channel was left, and the tile is back to its poster.
+TEST(MessageContentWindow, AVideoEndsWhenItsChannelIsLeft) {
+    auto playback = std::make_shared<OnePicture>();
+    int tile_x = 0, tile_y = 0, bar_y = 0, track_x = 0;
+    int click_at = 0, left_at = 0, back_at = 0;
+    bool played = false, ended_on_leaving = false;
+    std::optional<bool> stale;
+    window_test::run_in_channel("kestrava-video-leave", kGeneral, [&](Window& window, App& app, int frame) {
+        hold_pointer(window, tile_y == 0 ? 900 : tile_x, tile_y == 0 ? 200 : tile_y);
+        if (frame == 1) {
+            app.chat().inline_video.set_playback(playback);
+            add_video_message(app);
+        }
+        const auto status = app.chat().inline_video.status();
+        if (tile_y == 0) {
+            if (frame < 8) return true;
+            tile_y = newest_black_tile(window, tile_x, bar_y, track_x);
+            click_at = frame + 2;
+            return tile_y > 0;
+        }
+        if (frame == click_at) click_in_one_batch(tile_x, tile_y);
+        if (!played) {
+            if (frame < click_at + 2 || !status || !status->frame || magenta_pixels(window) == 0) return true;
+            played = true;
+            window_test::write_png(window, "kestrava-video-before-leaving.png");
+            window_test::open_channel(app, kStickers);
+            left_at = frame;
+            return true;
+        }
+        if (back_at == 0) {
+            if (frame < left_at + 3) return true;
+            ended_on_leaving = !status;
+            window_test::open_channel(app, kGeneral);
+            back_at = frame;
+            return true;
+        }
+        if (frame < back_at + window_test::kSettleFrames) return true;
+        stale = status.has_value() || magenta_pixels(window) > 0;
+        window_test::write_png(window, "kestrava-video-after-coming-back.png");
+        return false;
+    }, false);
+    ASSERT_TRUE(played) << "the video played in its channel";
+    EXPECT_TRUE(ended_on_leaving) << "leaving the channel ends the player";
+    ASSERT_TRUE(stale.has_value()) << "the channel was shown again";
+    EXPECT_FALSE(*stale) << "no player and no picture of the video once back";
+}
+
 // A message of mine with one reaction of mine at the end of #general.
 Id add_reacted_message(App& app) {
     discord::model::Message message = next_own_message(app);
