@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -84,6 +85,26 @@ TEST_F(MessageActions, AFailedRequestOrFifteenSecondsOfSilenceFailThePress) {
     app_->update(host_);
     EXPECT_TRUE(app_->chat().message_actions.pending_interaction);
     now_ += 1ms;
+    app_->update(host_);
+    EXPECT_FALSE(app_->chat().message_actions.pending_interaction);
+    EXPECT_EQ(app_->chat().message_actions.failed_interaction, kMessage);
+}
+
+// A pending press asks for the frame of its time-out, so it fails on time in
+// a window that draws nothing else meanwhile.
+TEST_F(MessageActions, APendingPressAsksForTheFrameOfItsTimeOut) {
+    const auto asked = [&](std::chrono::milliseconds delay) {
+        return std::ranges::find(host_.repaints, delay) != host_.repaints.end();
+    };
+    press();
+    app_->update(host_);
+    EXPECT_TRUE(asked(15001ms));
+    host_.repaints.clear();
+    now_ += 5s;
+    app_->update(host_);
+    EXPECT_TRUE(asked(10001ms));
+    // The frame it asked for fails the press.
+    now_ += 10001ms;
     app_->update(host_);
     EXPECT_FALSE(app_->chat().message_actions.pending_interaction);
     EXPECT_EQ(app_->chat().message_actions.failed_interaction, kMessage);

@@ -364,6 +364,8 @@ void App::update(FrameHost& host) {
     flush_collapsed_when_due(host, frame_start);
     // A press without an answer for too long has failed.
     content::expire_interaction(chat_.message_actions, frame_start);
+    if (const auto wait = content::until_interaction_expires(chat_.message_actions, frame_start))
+        host.request_repaint(*wait);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
         badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,

@@ -4,10 +4,13 @@
 // its list opens, and the sizes of sections, separators, single pictures and
 // the loading dots.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <imgui/imgui.h>
 
 #include "content/chat_action.hpp"
 #include "content/embed_rules.hpp"
@@ -71,5 +74,11 @@ struct Dot {
 };
 // Dot i (0 to 2) of the loading dots at time t seconds.
 Dot loading_dot(double t, int i);
+// How long the dots wait for their next frame.
+inline constexpr std::chrono::milliseconds kLoadingDotsFrame{33};
+// The three dots centred at `centre` (a busy button or select, a form on its
+// way); they ask for their next frame while the window has the keyboard focus
+// and motion is not reduced.
+void loading_dots(ImVec2 centre, Color32 color);
 
 }  // namespace kestrava::content

@@ -11,7 +11,9 @@
 #include "content/inline_spans.hpp"
 #include "content/message_view.hpp"
 #include "i18n/i18n.hpp"
+#include "ui/animation_switches.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
@@ -33,16 +35,6 @@ constexpr Color32 kAccent = Color32::from_rgb(196, 81, 31);
 constexpr std::string_view kFileGlyph = "\uE8A5";
 
 using ui::space;
-
-void loading_dots_at(ImVec2 centre, Color32 color) {
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const double t = ImGui::GetTime();
-    for (int i = 0; i < 3; ++i) {
-        const Dot dot = loading_dot(t, i);
-        list.AddCircleFilled({centre.x + 9.0f * static_cast<float>(i - 1), centre.y}, dot.radius,
-                             ui::imgui(ui::dimmed(color, dot.fade)));
-    }
-}
 
 // A button's or option's emoji in [min, max], faded by `opacity`: a custom
 // emoji's picture, or a Unicode emoji's (its font glyph while that loads).
@@ -80,7 +72,7 @@ void button(MessageView& view, const Message& message, const Component& c) {
     list.AddRect(r.min, r.max, ui::imgui(look.border), 8);
     if (r.hovered) ImGui::SetMouseCursor(inactive ? ImGuiMouseCursor_NotAllowed : ImGuiMouseCursor_Hand);
     if (busy == Busy::loading && style != kLinkStyle) {
-        loading_dots_at(r.center(), Color32::white());
+        loading_dots(r.center(), Color32::white());
         return;
     }
     float content_width = label_width + (c.emoji ? (has_label ? 23.0f : 19.0f) : 0.0f) + (style == kLinkStyle ? 20.0f : 0.0f);
@@ -179,7 +171,7 @@ void select(MessageView& view, const Message& message, const Component& c) {
         list.AddRectFilled(r.min, r.max, ui::imgui(ui::dimmed(Color32{0, 0, 0, 31}, opacity)), 8);
         list.AddRect(r.min, r.max, ui::imgui(ui::dimmed(open ? kAccent : Color32{32, 30, 29, 51}, opacity)), 8);
         if (busy == Busy::loading) {
-            loading_dots_at(r.center(), p.text_normal);
+            loading_dots(r.center(), p.text_normal);
         } else {
             const SelectText shown = select_text(c);
             list.PushClipRect(r.min, {r.max.x - 34, r.max.y}, true);
@@ -279,6 +271,19 @@ void framed(const ui::Palette& palette, float width, float left_margin, std::opt
 }
 
 }  // namespace
+
+void loading_dots(ImVec2 centre, Color32 color) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const double t = ImGui::GetTime();
+    for (int i = 0; i < 3; ++i) {
+        const Dot dot = loading_dot(t, i);
+        list.AddCircleFilled({centre.x + 9.0f * static_cast<float>(i - 1), centre.y}, dot.radius,
+                             ui::imgui(ui::dimmed(color, dot.fade)));
+    }
+    // The dots move: the next frame in 33 ms, unless nobody looks or motion is reduced.
+    if (ui::has_context() && ui::context().window_focused() && !ui::animation::reduced_motion())
+        ui::context().request_repaint_after(kLoadingDotsFrame);
+}
 
 void show_component(MessageView& view, const Message& message, const Component& c) {
     const ui::Palette& p = view.palette;

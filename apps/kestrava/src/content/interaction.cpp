@@ -1,5 +1,8 @@
 #include "content/interaction.hpp"
 
+#include <algorithm>
+#include <chrono>
+
 #include <boost/json/array.hpp>
 
 #include "content/modal_open.hpp"
@@ -60,6 +63,13 @@ void expire_interaction(MessageActions& actions, MonotonicTime now) {
     if (actions.pending_interaction && now - actions.pending_interaction->started > kInteractionTimeout) {
         fail_press(actions);
     }
+}
+
+std::optional<std::chrono::milliseconds> until_interaction_expires(const MessageActions& actions, MonotonicTime now) {
+    if (!actions.pending_interaction) return std::nullopt;
+    // The check fails a press only once more than the time-out has passed.
+    const auto due = actions.pending_interaction->started + kInteractionTimeout + std::chrono::milliseconds(1);
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(due - now), std::chrono::milliseconds(0));
 }
 
 void interaction_dispatch(ActionHost& host, std::string_view name, const boost::json::value& data) {

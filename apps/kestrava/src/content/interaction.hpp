@@ -29,6 +29,9 @@ bool finish_interaction(MessageActions& actions, std::string_view nonce, bool su
 
 // The frame's check: a press pending for more than the time-out has failed.
 void expire_interaction(MessageActions& actions, MonotonicTime now);
+// How long after `now` the pending press's time-out comes (the frame to ask
+// for then), rounded up to whole milliseconds; none without a pending press.
+std::optional<std::chrono::milliseconds> until_interaction_expires(const MessageActions& actions, MonotonicTime now);
 
 // The gateway's "INTERACTION_SUCCESS", "INTERACTION_MODAL_CREATE" and
 // "INTERACTION_FAILURE" dispatches; other names are ignored.

@@ -213,15 +213,7 @@ ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, fl
     ImGui::SameLine();
     const bool ready = modal_complete(modal) && !disabled;
     const ui::Response send = ui::button(palette, ui::ButtonKind::primary, disabled ? "   " : i18n::tr("Submit"), ready);
-    if (disabled) {
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        const double t = ImGui::GetTime();
-        for (int i = 0; i < 3; ++i) {
-            const Dot dot = loading_dot(t, i);
-            list.AddCircleFilled({send.center().x + 9.0f * static_cast<float>(i - 1), send.center().y}, dot.radius,
-                                 ui::imgui(ui::dimmed(Color32::white(), dot.fade)));
-        }
-    }
+    if (disabled) loading_dots(send.center(), Color32::white());
     choice.submit = ready && (send.clicked || submit);
     ImGui::PopItemWidth();
     ImGui::EndGroup();

@@ -13,6 +13,8 @@
 //                 textures, primitives with the atlas size; a repaint soon
 //                 when take_repaint_request() says so.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -103,6 +105,14 @@ public:
     // Something moves: the window should draw another frame soon.
     void request_repaint() { repaint_ = true; }
     bool take_repaint_request() { return std::exchange(repaint_, false); }
+    // Something moves at its own pace: a frame after `delay` (the soonest asked for wins).
+    void request_repaint_after(std::chrono::milliseconds delay) {
+        repaint_after_ = repaint_after_ ? std::min(*repaint_after_, delay) : delay;
+    }
+    std::optional<std::chrono::milliseconds> take_repaint_after() { return std::exchange(repaint_after_, std::nullopt); }
+    // Whether the window has the keyboard focus (set by the window each frame).
+    void set_window_focused(bool focused) { window_focused_ = focused; }
+    bool window_focused() const { return window_focused_; }
 
 private:
     ondrel::text::fonts::Fonts& fonts_;
@@ -128,6 +138,8 @@ private:
     ImeComposition ime_;
     std::string text_input_;
     bool repaint_ = false;
+    std::optional<std::chrono::milliseconds> repaint_after_;
+    bool window_focused_ = true;
 };
 
 // The context of the window laying out its frame; set around each frame.

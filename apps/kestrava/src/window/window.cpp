@@ -472,6 +472,7 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     {
         ui::ContextScope scope(widgets);
         widgets.begin_pass();
+        widgets.set_window_focused((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0);
         build([&] {
             ImGui::EndFrame();
             backdrops_.clear();
@@ -490,6 +491,7 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     if (gui_->media) gui_->media->registry().end_pass();
     // Moving widgets ask for the next frame at the display's pace.
     if (widgets.take_repaint_request()) repaint_after(kMotionFrameInterval);
+    if (const auto delay = widgets.take_repaint_after()) repaint_after(*delay);
 
     draw(pixels, scale);
 }

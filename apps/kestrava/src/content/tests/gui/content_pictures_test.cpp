@@ -6,6 +6,7 @@
 
 #include <boost/json/parse.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 
+#include "content/component_rules.hpp"
 #include "content/markup_text.hpp"
 #include "content/message_view.hpp"
 #include "content/modal_open.hpp"
@@ -23,6 +25,7 @@
 #include "persistence/local_prefs.hpp"
 #include "ui/chips.hpp"
 #include "support/png_file.hpp"
+#include "ui/animation_switches.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
@@ -440,6 +443,46 @@ TEST(ContentPictures, ABotForm) {
     const auto image = picture(draw, "content_modal.png", 560, 900);
     EXPECT_GT(distinct_colours(image, 0, 900, 560), 100u);
     EXPECT_FALSE(choice.submit);
+}
+
+// The loading dots of a pending press and of a form on its way ask for their
+// next frame in 33 ms, except while the window is not focused or motion is
+// reduced; nothing waiting asks for none.
+TEST(ContentPictures, LoadingDotsAskForTheirFrames) {
+    const Message message = layout_message();
+    Scene scene;
+    const auto buttons = scene.drawing([&](MessageView& view) {
+        ImGui::PushItemWidth(640);
+        for (const auto& component : message.components) show_component(view, message, component);
+        ImGui::PopItemWidth();
+    });
+    auto modal = modal_from_dispatch(scene.store, boost::json::parse(R"({
+      "id": "1", "custom_id": "f", "title": "Form", "channel_id": "10", "application": {"id": "800", "name": "Helper"},
+      "components": [{"type": 18, "label": "Name", "component": {"type": 4, "custom_id": "name", "style": 1}}]})"));
+    ASSERT_TRUE(modal);
+    const auto form = [&] {
+        ImGui::SetCursorScreenPos({24, 24});
+        modal_window(scene.palette, *modal, 500);
+    };
+    auto& gui = test::shared_gui();
+    const auto asked_after = [&](const std::function<void()>& draw) {
+        gui.context().take_repaint_after();
+        gui.frame(draw);
+        return gui.context().take_repaint_after();
+    };
+    EXPECT_EQ(asked_after(buttons), std::nullopt) << "nothing pending";
+    EXPECT_EQ(asked_after(form), std::nullopt) << "a form not sent";
+    scene.state.pending_interaction = PendingInteraction{message.id, "n", "deploy", {}};
+    modal->submission_nonce = "n";
+    for (const auto& draw : {std::function<void()>(buttons), std::function<void()>(form)}) {
+        EXPECT_EQ(asked_after(draw), kLoadingDotsFrame);
+        gui.context().set_window_focused(false);
+        EXPECT_EQ(asked_after(draw), std::nullopt) << "the window without the focus";
+        gui.context().set_window_focused(true);
+        ui::animation::set_reduced_motion(true);
+        EXPECT_EQ(asked_after(draw), std::nullopt) << "reduced motion";
+        ui::animation::set_reduced_motion(false);
+    }
 }
 
 // A secondary click at `at` over frames of `draw`; what the renderer
