@@ -230,7 +230,8 @@ void gallery(MessageView& view, const Component& c) {
         ImGui::SetCursorScreenPos({rect.min.x, rect.min.y});
         ImGui::PushID(static_cast<int>(i));
         const ui::Response r = ui::placeholder_image({m.proxy_url.value_or(m.url), 0, 0}, std::nullopt,
-                                                     {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius);
+                                                     {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius,
+                                                     rounded_corners(tiles[i]));
         ImGui::PopID();
         if (r.clicked) {
             const MediaTile tile{m.url, m.proxy_url, std::nullopt, m.width, m.height};

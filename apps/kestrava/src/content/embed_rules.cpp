@@ -118,4 +118,11 @@ std::string tiny_preview_url(std::string_view url) {
     return std::string(base) + std::string(separator(base)) + "format=webp&width=24&height=24";
 }
 
+std::optional<std::string> spoiler_preview_url(const EmbedLayout& layout) {
+    std::optional<std::string> address = layout.still;
+    if (!address && layout.large) address = non_empty(layout.large->proxy_url) ? *layout.large->proxy_url : layout.large->url;
+    if (!address || address->find(kMediaDomainLabel) == std::string::npos) return std::nullopt;
+    return tiny_preview_url(*address);
+}
+
 }  // namespace kestrava::content

@@ -21,6 +21,8 @@ using discord::model::EmbedMedia;
 inline constexpr std::string_view kMediaProxyOrigin = "https://media.discordapp.net/";
 inline constexpr std::string_view kExternalProxyPrefix = "https://images-ext-";
 inline constexpr std::string_view kMediaDomain = "discordapp.net/";
+// The service's media host names carry this label (its CDN and its media proxy).
+inline constexpr std::string_view kMediaDomainLabel = "discordapp.";
 inline constexpr std::string_view kYouTubeOrigin = "https://www.youtube.com";
 inline constexpr std::string_view kSketchfabOrigin = "https://sketchfab.com";
 
@@ -58,5 +60,8 @@ bool url_in_spoiler(std::string_view content, const Embed& embed);
 std::string sized_media_url(const EmbedMedia& media, float width, float height, float scale);
 // A 24 × 24 preview of the address (blurred when stretched).
 std::string tiny_preview_url(std::string_view url);
+// The blurred preview under a covered bare medium: the tiny preview of its
+// still, else of its large picture, when the service serves that address.
+std::optional<std::string> spoiler_preview_url(const EmbedLayout& layout);
 
 }  // namespace kestrava::content

@@ -450,7 +450,8 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
                 ImGui::SetCursorScreenPos({rect.min.x, rect.min.y});
                 const ui::Response r = ui::placeholder_image(
                     {sized_media_url(m, rect.max.x - rect.min.x, rect.max.y - rect.min.y, 1), 0, 0}, std::nullopt,
-                    {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius);
+                    {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius,
+                    rounded_corners(tiles[i]));
                 remember_picture_click(r, m, m.url);
                 if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{tile_media_view(tile)}});
             }
@@ -548,6 +549,11 @@ void bare_media(MessageView& view, const discord::model::Message& message, const
         ui::pointing_hand_on_hover(r);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         list.AddRectFilled(r.min, r.max, ui::imgui(Color32::from_rgb(103, 102, 112)), kBareRounding);
+        // Stretched, the tiny preview is a blur of what the cover hides.
+        if (const auto preview = spoiler_preview_url(layout)) {
+            const ui::ImageResult image = ui::load_image(*preview, r.size());
+            if (image.state == ui::ImageState::ready) ui::paint_texture(list, image, r.min, r.max, kBareRounding);
+        }
         spoiler_badge(list, r.min, r.max, r.hovered);
         if (r.clicked) view.actions.push_back({ChatAction::RevealSpoiler{message.id.value, group.index + kEmbedSpoilerKeyOffset}});
         return;

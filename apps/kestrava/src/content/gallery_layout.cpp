@@ -11,6 +11,16 @@ bool near(float a, float b) { return std::fabs(a - b) <= 0.5f; }
 
 }  // namespace
 
+ImDrawFlags rounded_corners(const GalleryTile& tile) {
+    const ImDrawFlags flags[] = {ImDrawFlags_RoundCornersTopLeft, ImDrawFlags_RoundCornersTopRight,
+                                 ImDrawFlags_RoundCornersBottomRight, ImDrawFlags_RoundCornersBottomLeft};
+    ImDrawFlags out = 0;
+    for (std::size_t i = 0; i < tile.corners.size(); ++i)
+        if (tile.corners[i] > 0) out |= flags[i];
+    // No flag at all would mean every corner to the drawing calls.
+    return out == 0 ? ImDrawFlags_RoundCornersNone : out;
+}
+
 std::vector<GalleryTile> gallery_tiles(const Rect& area, std::size_t count) {
     const float left = area.min.x, top = area.min.y;
     const float width = area.max.x - area.min.x, height = area.max.y - area.min.y;

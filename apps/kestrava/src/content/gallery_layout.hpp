@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <imgui/imgui.h>
+
 #include "content/chat_action.hpp"
 
 namespace kestrava::content {
@@ -33,6 +35,8 @@ struct GalleryTile {
 
 // The tiles of `count` pictures in the block `area` (count 0 gives none).
 std::vector<GalleryTile> gallery_tiles(const Rect& area, std::size_t count);
+// The corners a tile rounds (by kGalleryCornerRadius), as drawing flags.
+ImDrawFlags rounded_corners(const GalleryTile& tile);
 
 // The size a tile's picture is drawn at to cover the tile (natural size
 // 400 × 300 when unknown), and the media viewer's record of a click on it.

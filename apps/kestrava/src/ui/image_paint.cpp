@@ -77,11 +77,13 @@ void paint_image_status(ImDrawList& list, ImVec2 min, ImVec2 max, ImageState sta
     list.AddLine({c.x - w * 1.2f, c.y + h * 1.2f}, {c.x + w * 1.2f, c.y - h * 1.2f}, ink, stroke);
 }
 
-Response placeholder_image(const SizedImage& image, const std::optional<std::string>& hash, ImVec2 size, float rounding) {
+Response placeholder_image(const SizedImage& image, const std::optional<std::string>& hash, ImVec2 size, float rounding,
+                           ImDrawFlags corners) {
     const ImageResult loaded = load_image(image.url, size);
     Response r = allocate(size, Sense::click);
     if (loaded.state == ImageState::ready) {
-        if (r.visible) paint_texture(*ImGui::GetWindowDrawList(), loaded, r.min, r.max, rounding);
+        if (r.visible) paint_texture(*ImGui::GetWindowDrawList(), loaded, r.min, r.max, rounding, {0, 0}, {1, 1},
+                                     IM_COL32_WHITE, corners);
         return r;
     }
     pointing_hand_on_hover(r);
@@ -97,9 +99,9 @@ Response placeholder_image(const SizedImage& image, const std::optional<std::str
     }
     if (texture) {
         const ImageResult ready{ImageState::ready, *texture, size};
-        paint_texture(list, ready, r.min, r.max, rounding);
+        paint_texture(list, ready, r.min, r.max, rounding, {0, 0}, {1, 1}, IM_COL32_WHITE, corners);
     } else {
-        list.AddRectFilled(r.min, r.max, imgui(warm_gray(15)), rounding);
+        list.AddRectFilled(r.min, r.max, imgui(warm_gray(15)), rounding, corners);
     }
     paint_image_status(list, r.min, r.max, loaded.state);
     return r;

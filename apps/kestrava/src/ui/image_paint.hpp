@@ -40,9 +40,10 @@ struct SizedImage {
     float height = 0;
 };
 // The image when loaded; until then its ThumbHash (decoded once per text) or
-// a flat tint, with the loading or failure mark over it.
+// a flat tint, with the loading or failure mark over it. `corners` chooses
+// which corners take the rounding.
 Response placeholder_image(const SizedImage& image, const std::optional<std::string>& thumbhash, ImVec2 size,
-                           float rounding);
+                           float rounding, ImDrawFlags corners = ImDrawFlags_RoundCornersAll);
 
 // A texture slot the caller keeps across frames.
 struct TextureSlot {

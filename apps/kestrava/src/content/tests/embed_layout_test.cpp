@@ -48,6 +48,24 @@ TEST(SizedMediaUrl, AsksTheProxyForTheDrawnSize) {
     EXPECT_EQ(tiny_preview_url("https://a/b.png?x=1#frag"), "https://a/b.png?x=1&format=webp&width=24&height=24");
 }
 
+// A covered bare medium's blur: its still first, else its picture's proxied
+// (else own) address, and only from the service's hosts.
+TEST(EmbedLayout, SpoilerPreviewAddresses) {
+    const EmbedMedia proxied{"https://example.org/a.png", "https://media.discordapp.net/external/a.png", 10, 10, std::nullopt};
+    const EmbedMedia cdn{"https://cdn.discordapp.com/attachments/1/2/b.png", std::string(), 10, 10, std::nullopt};
+    const EmbedMedia elsewhere{"https://example.org/c.png", std::nullopt, 10, 10, std::nullopt};
+    EmbedLayout layout;
+    EXPECT_EQ(spoiler_preview_url(layout), std::nullopt);
+    layout.large = &proxied;
+    EXPECT_EQ(spoiler_preview_url(layout), tiny_preview_url("https://media.discordapp.net/external/a.png"));
+    layout.large = &cdn;
+    EXPECT_EQ(spoiler_preview_url(layout), tiny_preview_url(cdn.url)) << "an empty proxy address";
+    layout.large = &elsewhere;
+    EXPECT_EQ(spoiler_preview_url(layout), std::nullopt);
+    layout.still = "https://media.discordapp.net/external/still.png";
+    EXPECT_EQ(spoiler_preview_url(layout), tiny_preview_url(*layout.still));
+}
+
 TEST(EmbedLayout, WhatAnEmbedShows) {
     Embed article;
     article.type = "article";

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "content/component_rules.hpp"
+#include "content/embed_rules.hpp"
 #include "content/markup_text.hpp"
 #include "content/message_view.hpp"
 #include "content/modal_open.hpp"
@@ -224,6 +225,17 @@ TEST(ContentPictures, TheDemoEmbedsAndComponents) {
     expect_round_icon(image, footer, green, 20, "footer icon");
     EXPECT_LT(author.bottom, footer.top);
     EXPECT_NEAR(static_cast<float>(author.left), static_cast<float>(footer.left), 1.5f);
+    // The gallery of four below (the same pictures top-left and bottom-left):
+    // its block's outer corners are round, the corners inside it square.
+    const Found top_left = find_colour(image, red, 700, 1800, 1000), bottom_left = find_colour(image, green, 700, 1800, 1000);
+    ASSERT_GT(top_left.count, 0u);
+    ASSERT_GT(bottom_left.count, 0u);
+    EXPECT_FALSE(is_colour(image.pixel(top_left.left, top_left.top), red)) << "the block's top-left corner";
+    EXPECT_TRUE(is_colour(image.pixel(top_left.right, top_left.bottom), red)) << "an inner corner";
+    EXPECT_TRUE(is_colour(image.pixel(top_left.right, top_left.top), red)) << "an inner corner";
+    // (The picture ends above the block's bottom.)
+    EXPECT_TRUE(is_colour(image.pixel(bottom_left.left, bottom_left.top), green)) << "a corner on the block's edge";
+    EXPECT_TRUE(is_colour(image.pixel(bottom_left.right, bottom_left.top), green)) << "an inner corner";
     // The author's name opens its link; its icon does not.
     const float row_y = static_cast<float>(author.top + author.bottom) / 2;
     test::click(test::shared_gui(), {static_cast<float>(author.left + author.right) / 2, row_y}, draw);
@@ -443,6 +455,44 @@ TEST(ContentPictures, ABotForm) {
     const auto image = picture(draw, "content_modal.png", 560, 900);
     EXPECT_GT(distinct_colours(image, 0, 900, 560), 100u);
     EXPECT_FALSE(choice.submit);
+}
+
+// A spoilered picture the service serves shows a blur of itself (its tiny
+// preview stretched) under the badge; one from elsewhere only the grey.
+TEST(ContentPictures, ASpoileredPictureShowsABlurredPreview) {
+    const auto spoilered = [](const std::string& url, std::uint64_t id) {
+        return read_message(boost::json::parse(R"({"id": ")" + std::to_string(id) + R"(", "channel_id": "10",
+          "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00",
+          "content": "||)" + url + R"(||", "embeds": [{"type": "image", "url": ")" + url + R"(",
+          "thumbnail": {"url": ")" + url + R"(", "proxy_url": ")" + url + R"(", "width": 320, "height": 200}}]})")
+                                .as_object());
+    };
+    const std::string served = "https://media.discordapp.net/attachments/1/2/cat.png";
+    const Message service = spoilered(served, 7001), elsewhere = spoilered("https://example.org/cat.png", 7002);
+    const std::array<std::uint8_t, 3> orange{240, 130, 20};
+    ondrel::TextureId preview;
+    test::shared_gui().frame([&] { preview = solid_texture("spoiler-preview", orange); });
+    std::vector<std::string> asked;
+    ui::set_image_loader([&](std::string_view uri, ImVec2) {
+        asked.emplace_back(uri);
+        return uri == tiny_preview_url(served) ? ui::ImageResult{ui::ImageState::ready, preview, {16, 16}} : ui::ImageResult{};
+    });
+    Scene scene;
+    const auto draw = scene.drawing([&](MessageView& view) {
+        ImGui::PushItemWidth(660);
+        show_embeds(view, service);
+        ImGui::Dummy({0, 12});
+        show_embeds(view, elsewhere);
+        ImGui::PopItemWidth();
+    });
+    const auto image = picture(draw, "content_spoiler_preview.png", 400, 480);
+    ui::set_image_loader(nullptr);
+    // The first cover is 320 × 200 at (16, 16): orange around the badge; the second grey.
+    EXPECT_TRUE(is_colour(image.pixel(16 + 40, 16 + 40), orange));
+    EXPECT_FALSE(is_colour(image.pixel(16 + 40, 16 + 200 + 12 + 40), orange));
+    EXPECT_EQ(std::ranges::count(asked, tiny_preview_url("https://example.org/cat.png")), 0)
+        << "no preview asked of another host";
+    EXPECT_GT(find_colour(image, {103, 102, 112}, 400, 480, 16 + 200 + 12).count, 1000u) << "the grey cover";
 }
 
 // The loading dots of a pending press and of a form on its way ask for their
