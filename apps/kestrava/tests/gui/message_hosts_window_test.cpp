@@ -233,7 +233,8 @@ TEST(MessageHostsWindow, InlineVideoInFullScreen) {
     EXPECT_TRUE(run_scene({.picture = "kestrava-fullscreen-video",
                            .open = [](App& app) {
                                // No playback layer in tests: the player shows its notice, over the whole window.
-                               app.chat().inline_video.toggle("https://cdn.example/clip.mp4", [] {});
+                               // It belongs to the channel shown, as a tile's click makes it.
+                               app.chat().inline_video.toggle("https://cdn.example/clip.mp4", [] {}, app.place().channel);
                                app.chat().inline_video.toggle_full_window();
                            },
                            .check = [&](App& app) { full = app.chat().inline_video.full_window(); }}));
