@@ -520,6 +520,8 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 break;
         }
     }
+    // The zoom preference set elsewhere (the Appearance page) reaches the toolkit.
+    if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
     if (prefs_save_.pending()) host.request_repaint(std::chrono::duration_cast<std::chrono::milliseconds>(
         shell::PendingPrefsSave::kDelay));
 }
