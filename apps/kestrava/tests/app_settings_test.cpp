@@ -1,12 +1,14 @@
 // The user settings window without drawing: its host's requests and answers,
 // the sidebar's search, the account-settings layer, the account changes with
-// their second factor, the profile saves and the language page's writes.
+// their second factor, the profile saves, the language page's writes and the
+// Appearance page's themes, zoom values and typing preview.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json/parse.hpp>
@@ -16,15 +18,19 @@
 #include "app_harness.hpp"
 #include "discord/model/profile.hpp"
 #include "discord/model/user.hpp"
+#include "discord/settings_proto/user_settings.hpp"
 #include "i18n/i18n.hpp"
+#include "persistence/local_prefs.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/connected_apps_page.hpp"
 #include "settings/account_settings.hpp"
+#include "settings/appearance_page.hpp"
 #include "settings/host.hpp"
 #include "settings/language_page.hpp"
 #include "settings/page_table.hpp"
 #include "settings/profiles_page.hpp"
+#include "style/client_theme_presets.hpp"
 #include "ui/animation_switches.hpp"
 
 namespace {
@@ -119,14 +125,16 @@ TEST(SettingsSidebar, SearchShowsEntriesThroughTheirMatchingSubheadings) {
 // A page not built yet has no sections to lead to: its sub-headings are neither listed nor searched.
 TEST(SettingsSidebar, SubheadingsOnlyOfBuiltPages) {
     EXPECT_TRUE(sidebar_for("sound").empty()) << "Notifications' and Voice & Video's Sounds";
-    EXPECT_EQ(sidebar_for("theme"), (std::vector<std::string>{"Themes"})) << "not Appearance through its Theme";
+    EXPECT_TRUE(sidebar_for("readability").empty()) << "not Accessibility through its Text Readability";
+    EXPECT_EQ(sidebar_for("theme"), (std::vector<std::string>{"Appearance / Theme #0", "Themes"}));
     for (const auto& section : settings::settings_sections())
         for (const auto& entry : section.entries) {
             const auto listed = settings::matching_subheadings(entry, "", true);
             EXPECT_EQ(listed.size(), settings::page_built(entry.page) ? entry.subheadings.size() : 0u) << entry.label;
         }
     EXPECT_TRUE(settings::page_built(UserSettingsPage::connected_apps));
-    EXPECT_FALSE(settings::page_built(UserSettingsPage::appearance));
+    EXPECT_TRUE(settings::page_built(UserSettingsPage::appearance));
+    EXPECT_FALSE(settings::page_built(UserSettingsPage::accessibility));
 }
 
 TEST_F(SettingsHost, OpeningLoadsEachKeyOnceAndTheSyncedSettingsOnEveryOpening) {
@@ -636,6 +644,154 @@ TEST_F(SettingsHost, ChoosingTheSameClockTwiceWritesThePreferencesOnce) {
     settings::choose_hour24(*host(), app_->prefs().hour24);
     EXPECT_FALSE(std::filesystem::exists(file)) << "the second click changes nothing";
     std::filesystem::remove_all(dir);
+}
+
+class AppearancePage : public kestrava::testing::AppHarness {
+public:
+    void SetUp() override {
+        start();
+        app_->css_theme().due = false;
+    }
+    std::unique_ptr<settings::Host> host() { return kestrava::app::settings_host(*app_); }
+    // The base and colour theme when a theme is due to be installed, then not due.
+    std::string installed() {
+        if (!std::exchange(app_->css_theme().due, false)) return "none due";
+        return app_->plugins().theme.base + "|" + app_->prefs().theme_color.value_or("-");
+    }
+};
+
+TEST_F(AppearancePage, SwatchesKeepTheDarkThemeAndInstallTheirThemeAtOnce) {
+    app_->prefs().theme_dark = "onyx";
+    app_->prefs().theme_color = "preset:4";
+    app_->prefs().theme_follow_device = true;
+    settings::pick_base_theme(*host(), "light");
+    EXPECT_EQ(app_->prefs().theme_dark, "onyx") << "the light swatch leaves the dark theme";
+    EXPECT_EQ(app_->prefs().theme_color, "none");
+    EXPECT_FALSE(app_->prefs().theme_follow_device);
+    EXPECT_EQ(host()->base_theme(), "light");
+    EXPECT_EQ(installed(), "light|none");
+
+    for (const char* name : {"ash", "dark", "onyx"}) {
+        settings::pick_base_theme(*host(), name);
+        EXPECT_EQ(app_->prefs().theme_dark, name);
+        EXPECT_EQ(installed(), std::string(name) + "|none");
+    }
+    EXPECT_TRUE(sent_requests().empty()) << "no account setting while the settings aren't loaded";
+}
+
+TEST_F(AppearancePage, SyncedThemeUsesTheServicesNames) {
+    answer("us:settings", json::parse(R"({"theme":"darker"})"));
+    struct Case {
+        const char* base;
+        const char* service;
+    };
+    for (const auto& c : {Case{"light", "light"}, Case{"ash", "dark"}, Case{"dark", "darker"}, Case{"onyx", "midnight"}}) {
+        settings::pick_base_theme(*host(), c.base);
+        const auto requests = sent_requests();
+        ASSERT_EQ(requests.size(), 1u) << c.base;
+        EXPECT_EQ(requests[0].path, "/users/@me/settings");
+        EXPECT_EQ(*requests[0].body, json::object({{"theme", c.service}})) << c.base;
+    }
+    app_->prefs().sync_theme = false;
+    settings::pick_base_theme(*host(), "ash");
+    EXPECT_TRUE(sent_requests().empty()) << "not synced";
+}
+
+TEST_F(AppearancePage, FollowingTheDeviceKeepsALightBaseOutOfTheDarkTheme) {
+    app_->prefs().theme_dark = "ash";
+    host()->set_base_theme("light");
+    settings::set_follow_device(*host(), true);
+    EXPECT_EQ(app_->prefs().theme_dark, "ash");
+    host()->set_base_theme("onyx");
+    settings::set_follow_device(*host(), true);
+    EXPECT_EQ(app_->prefs().theme_dark, "onyx");
+    EXPECT_EQ(installed(), "none due") << "the frame loop follows the device, not the switch";
+}
+
+TEST_F(AppearancePage, ColourThemesReplaceTheValueAndInstall) {
+    app_->prefs().theme_dark = "dark";
+    host()->set_base_theme("dark");
+    settings::pick_colour_theme(*host(), "preset:17");
+    EXPECT_EQ(installed(), "dark|preset:17");
+    settings::pick_colour_theme(*host(), std::nullopt);
+    EXPECT_EQ(app_->prefs().theme_color, std::nullopt);
+    EXPECT_EQ(installed(), "dark|-");
+}
+
+TEST(AppearanceRules, TheAccountsGradientFromItsPresetOrItsColours) {
+    discord::settings_proto::UserSettings synced;
+    EXPECT_EQ(settings::account_gradient(nullptr), std::nullopt);
+    EXPECT_EQ(settings::account_gradient(&synced), std::nullopt) << "neither preset nor colours";
+    synced.colors = {"#ff0000", "not a colour", "#0000ff"};
+    synced.angle = 90;
+    synced.preset = 24;
+    const auto custom = settings::account_gradient(&synced);
+    ASSERT_TRUE(custom) << "preset 24 falls back to the custom colours";
+    ASSERT_EQ(custom->stops.size(), 2u) << "the unreadable colour is skipped";
+    EXPECT_EQ(custom->stops[0].colour, kestrava::style::Colour::from_rgb(255, 0, 0));
+    EXPECT_FLOAT_EQ(custom->stops[0].position, 0);
+    EXPECT_FLOAT_EQ(custom->stops[1].position, 1);
+    EXPECT_FLOAT_EQ(custom->angle, 90);
+    synced.preset = 23;
+    const auto hexagon = settings::account_gradient(&synced);
+    ASSERT_TRUE(hexagon);
+    EXPECT_FLOAT_EQ(hexagon->angle, 135);
+    ASSERT_EQ(hexagon->stops.size(), 4u);
+    EXPECT_EQ(hexagon->stops[1].colour, kestrava::style::Colour::from_rgb(0xAF, 0x01, 0xF3));
+    EXPECT_FLOAT_EQ(hexagon->stops[1].position, 0.3333f);
+    const std::vector<kestrava::style::Colour> one{kestrava::style::Colour::from_rgb(1, 2, 3)};
+    EXPECT_FLOAT_EQ(settings::evenly_spaced(one, 0).stops.at(0).position, 1) << "a single colour sits at the end";
+}
+
+TEST(AppearanceRules, EveryPresetShownOnceInItsOrder) {
+    std::vector<bool> seen(kestrava::style::kClientThemePresetCount);
+    for (const auto id : settings::kPresetDisplayOrder) {
+        ASSERT_LT(id, seen.size());
+        EXPECT_FALSE(seen[id]) << id;
+        seen[id] = true;
+    }
+    EXPECT_EQ(kestrava::style::client_theme_preset(settings::kPresetDisplayOrder[16])->name, "Retro Storm");
+    EXPECT_EQ(kestrava::style::client_theme_preset(settings::kPresetDisplayOrder[22])->name, "Memory Lane");
+}
+
+TEST(AppearanceRules, ZoomPercentHeldToHalfAndDouble) {
+    struct Case {
+        float percent, zoom;
+    };
+    for (const auto& c : {Case{50, 0.5f}, Case{40, 0.5f}, Case{150, 1.5f}, Case{200, 2.0f}, Case{260, 2.0f}})
+        EXPECT_FLOAT_EQ(settings::zoom_from_percent(c.percent), c.zoom) << c.percent;
+}
+
+TEST(AppearanceRules, AZoomDragAppliesOnceWhenLetGo) {
+    int dragging = 0;
+    std::vector<int> applied;
+    // From 100 % to 150 %: held along the track, then let go, then idle frames.
+    for (const std::optional<float> held : {std::optional(1 / 3.0f), std::optional(0.45f), std::optional(2 / 3.0f),
+                                           std::optional<float>(), std::optional<float>(), std::optional<float>()}) {
+        const auto slide = settings::zoom_slide(dragging, applied.empty() ? 100 : applied.back(), held);
+        if (held) {
+            EXPECT_FALSE(slide.apply) << "nothing applies while dragged";
+        }
+        if (slide.apply) applied.push_back(*slide.apply);
+    }
+    EXPECT_EQ(applied, std::vector<int>{150});
+    EXPECT_EQ(settings::zoom_slide(dragging, 100, -0.5f).shown, 50) << "held to the track's start";
+    EXPECT_EQ(settings::zoom_slide(dragging, 100, std::nullopt).apply, 50);
+    settings::zoom_slide(dragging, 100, 1 / 3.0f);
+    EXPECT_EQ(settings::zoom_slide(dragging, 100, std::nullopt).apply, std::nullopt) << "let go where it was";
+}
+
+TEST(AppearanceRules, ThePreviewTypesOneLetterEvery85MsThenRests) {
+    constexpr std::size_t n = settings::kPreviewText.size();
+    ASSERT_EQ(n, 38u);
+    EXPECT_DOUBLE_EQ(settings::preview_cycle(n), 5.23);
+    struct Case {
+        double now;
+        std::size_t shown;
+    };
+    for (const auto& c : {Case{0, 1}, Case{0.084, 1}, Case{0.086, 2}, Case{3.2, 38}, Case{5.2, 38}, Case{5.231, 1},
+                          Case{5.23 + 0.17 + 1e-6, 3}})
+        EXPECT_EQ(settings::preview_shown(n, c.now), c.shown) << c.now;
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ void open_saved_place(App& app) {
 // What the interface itself takes from the local preferences.
 void apply_interface_prefs(const LocalPrefs& prefs) {
     i18n::set_24_hour(prefs.hour24);
-    ui::animation::set_reduced_motion(prefs.reduced_motion);
+    ui::animation::set_reduced_motion(prefs.effective_reduced_motion());
     ui::animation::set_layer_animations(prefs.open_animations);
     ui::set_display_name_styles(prefs.name_styles);
     ui::set_density_preference(static_cast<ui::Density>(std::min<std::uint8_t>(prefs.ui_density, 2)));
@@ -523,6 +523,8 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 break;
         }
     }
+    // The zoom preference set elsewhere (the Appearance page) reaches the toolkit.
+    if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
     if (prefs_save_.pending()) host.request_repaint(std::chrono::duration_cast<std::chrono::milliseconds>(
         shell::PendingPrefsSave::kDelay));
 }

@@ -44,6 +44,16 @@ public:
     void ask_profile(const profiles::ProfileKey& key) override { app_.ask_profile(key); }
     void forget_profile(const profiles::ProfileKey& key) override { app_.profile_data().map.forget(key); }
 
+    std::string base_theme() const override { return app_.plugins().theme.base; }
+    void set_base_theme(std::string name) override {
+        app_.plugins().theme.base = std::move(name);
+        app_.plugins().save();
+    }
+    void apply_theme() override { app_.apply_theme(); }
+    const discord::settings_proto::UserSettings* user_settings() const override {
+        return app_.user_settings() ? &*app_.user_settings() : nullptr;
+    }
+
     void connections_page(const style::Theme& theme) override { app::connections_section(app_, theme); }
     bool dialog_over_window() override { return app::connections_dialog_open(app_) || app_.shortcuts_open(); }
     bool camera_preview_open() const override { return app_.call().hosts.camera_preview_open; }

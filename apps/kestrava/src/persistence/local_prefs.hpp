@@ -114,6 +114,10 @@ struct LocalPrefs {
     static void save(const std::optional<std::filesystem::path>& data_dir, const LocalPrefs& prefs);
     // Copies the values the views read into the process-wide settings (prefs_globals.hpp).
     static void apply_globals(const LocalPrefs& prefs);
+    // Reduced motion as it is in force: while it follows the computer, the
+    // desktop's animation switch turned off, or `reduced_motion` itself while
+    // the desktop's switch is not known.
+    bool effective_reduced_motion() const;
 
     bool operator==(const LocalPrefs&) const = default;
 };

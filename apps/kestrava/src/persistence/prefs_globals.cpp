@@ -14,6 +14,7 @@ namespace prefs {
 namespace {
 
 util::LockedValue<ExternalSwitches> connected;
+util::LockedValue<std::optional<bool>> desktop_animation_switch;
 
 ExternalSwitches external_switches() { return connected.get(); }
 
@@ -23,12 +24,22 @@ void connect_external_switches(ExternalSwitches switches) {
     connected.set(switches);
 }
 
+void set_desktop_animations(std::optional<bool> enabled) { desktop_animation_switch.set(enabled); }
+
+std::optional<bool> desktop_animations() { return desktop_animation_switch.get(); }
+
 }  // namespace prefs
+
+bool LocalPrefs::effective_reduced_motion() const {
+    if (!reduced_motion_sync) return reduced_motion;
+    const auto desktop = prefs::desktop_animations();
+    return desktop ? !*desktop : reduced_motion;
+}
 
 void LocalPrefs::apply_globals(const LocalPrefs& p) {
     using namespace prefs;
     constexpr auto relaxed = std::memory_order_relaxed;
-    REDUCED_MOTION.store(p.reduced_motion && !p.reduced_motion_sync, relaxed);
+    REDUCED_MOTION.store(p.effective_reduced_motion(), relaxed);
     OPEN_ANIMATIONS.store(p.open_animations, relaxed);
     CHAT_FONT_SIZE.store(std::clamp(p.chat_font_size, 12.0f, 24.0f), relaxed);
     GROUP_SPACING.store(std::clamp(p.group_spacing, 0.0f, 24.0f), relaxed);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "util/log.hpp"
 
@@ -29,6 +30,12 @@ inline std::atomic<bool> LEGACY_CHAT_INPUT{false};
 inline std::atomic<bool> HOUR24{true};
 inline std::atomic<bool> SPELLCHECK{true};
 inline std::atomic<uint8_t> ANIMATE_STICKERS{0};  // 0..2
+
+// The desktop's own animation switch (org.gnome.desktop.interface
+// enable-animations, as the XDG settings portal gives it); none while it is
+// not known (no portal answered). apply_globals reads it.
+void set_desktop_animations(std::optional<bool> enabled);
+std::optional<bool> desktop_animations();
 
 // Switches of other subsystems that apply_globals drives: the request log's
 // on/off switch and clearing (REST client) and the logger's maximum level

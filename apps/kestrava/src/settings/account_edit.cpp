@@ -53,13 +53,13 @@ std::string trimmed(std::string_view text) { return std::string(util::trim_white
 
 bool has_content(std::string_view text) { return !util::trim_white_space(text).empty(); }
 
+}  // namespace
+
 std::string web_host() {
     std::string_view host = discord::model::origins::web;
     if (const auto at = host.find("://"); at != std::string_view::npos) host.remove_prefix(at + 3);
     return std::string(host);
 }
-
-}  // namespace
 
 AccountFields account_fields(const Host& host) {
     if (const Answer* me = host.result("us:me"); me && *me)

@@ -18,6 +18,9 @@ namespace kestrava::settings {
 
 inline constexpr std::string_view kAccountKey = "us:acct";
 
+// The service's web host name, which texts naming its web site end with.
+std::string web_host();
+
 // What the Account page shows of the account.
 struct AccountFields {
     std::string username, email, id;

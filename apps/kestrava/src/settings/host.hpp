@@ -86,6 +86,14 @@ public:
     // Drops the cached profile, so the next ask loads it again.
     virtual void forget_profile(const profiles::ProfileKey& key) = 0;
 
+    // The built-in base theme ("light", "ash", "dark" or "onyx"; empty counts as "dark"), kept in solvane.json.
+    virtual std::string base_theme() const = 0;
+    virtual void set_base_theme(std::string name) = 0;
+    // The colours rebuilt from the base theme and the preferences' colour theme, before the next layout.
+    virtual void apply_theme() = 0;
+    // The synced settings as decoded; none before they load.
+    virtual const discord::settings_proto::UserSettings* user_settings() const = 0;
+
     // The Connected Apps page's Connections section, drawn into the current layout.
     virtual void connections_page(const style::Theme& theme) = 0;
     // A dialog over the window (the Connections section's, the shortcuts) takes Escape and clicks.

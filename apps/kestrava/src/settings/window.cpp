@@ -11,6 +11,7 @@
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
 #include "settings/account_page.hpp"
+#include "settings/appearance_page.hpp"
 #include "settings/connected_apps_page.hpp"
 #include "settings/host.hpp"
 #include "settings/language_page.hpp"
@@ -380,6 +381,7 @@ void page_body(Host& host, UserSettingsPage page, const style::Theme& theme) {
         case UserSettingsPage::language: language_page(host, theme); return;
         case UserSettingsPage::connected_apps: connected_apps_page(host, theme); return;
         case UserSettingsPage::plugins: plugins_page(host, theme); return;
+        case UserSettingsPage::appearance: appearance_page(host, theme); return;
         default: return;  // Zovar's body stays empty
     }
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "i18n/i18n.hpp"
+
 namespace kestrava::style {
 namespace {
 
@@ -31,30 +33,30 @@ constexpr PresetStop s22[]{{0x2C3FE7, 11.18f}, {0x261D83, 64.54f}};
 constexpr PresetStop s23[]{{0x4645FF, 0.0f}, {0xAF01F3, 33.33f}, {0xFF6698, 66.67f}, {0xF89A03, 100.0f}};
 
 constexpr std::array<ClientThemePreset, kClientThemePresetCount> kPresets{{
-    {"Mint Apple", 0, 180, true, s0},
-    {"Citrus Sherbert", 1, 180, true, s1},
-    {"Retro Raincloud", 2, 148, true, s2},
-    {"Hanami", 3, 38, true, s3},
-    {"Sunrise", 4, 154, true, s4},
-    {"Cotton Candy", 5, 180, true, s5},
-    {"LoFi Vibes", 6, 179, true, s6},
-    {"Desert Khaki", 7, 38, true, s7},
-    {"Sunset", 8, 141, false, s8},
-    {"Chroma Glow", 9, 128, false, s9},
-    {"Forest", 10, 162, false, s10},
-    {"Crimson Moon", 11, 64, false, s11},
-    {"Midnight Blurple", 12, 48, false, s12},
-    {"Mars", 13, 170, false, s13},
-    {"Dusk", 14, 180, false, s14},
-    {"Under the Sea", 15, 179, false, s15},
-    {"Memory Lane", 16, 180, true, s16},
-    {"Retro Storm", 17, 148, false, s17},
-    {"Neon Nights", 18, 180, false, s18},
-    {"Sepia", 19, 69, false, s19},
-    {"Strawberry Lemonade", 20, 161, false, s20},
-    {"Aurora", 21, 239, false, s21},
-    {"Blurple Twilight", 22, 47, false, s22},
-    {"Hexagon", 23, 135, false, s23},
+    {i18n::marked("Mint Apple"), 0, 180, true, s0},
+    {i18n::marked("Citrus Sherbert"), 1, 180, true, s1},
+    {i18n::marked("Retro Raincloud"), 2, 148, true, s2},
+    {i18n::marked("Hanami"), 3, 38, true, s3},
+    {i18n::marked("Sunrise"), 4, 154, true, s4},
+    {i18n::marked("Cotton Candy"), 5, 180, true, s5},
+    {i18n::marked("LoFi Vibes"), 6, 179, true, s6},
+    {i18n::marked("Desert Khaki"), 7, 38, true, s7},
+    {i18n::marked("Sunset"), 8, 141, false, s8},
+    {i18n::marked("Chroma Glow"), 9, 128, false, s9},
+    {i18n::marked("Forest"), 10, 162, false, s10},
+    {i18n::marked("Crimson Moon"), 11, 64, false, s11},
+    {i18n::marked("Midnight Blurple"), 12, 48, false, s12},
+    {i18n::marked("Mars"), 13, 170, false, s13},
+    {i18n::marked("Dusk"), 14, 180, false, s14},
+    {i18n::marked("Under the Sea"), 15, 179, false, s15},
+    {i18n::marked("Memory Lane"), 16, 180, true, s16},
+    {i18n::marked("Retro Storm"), 17, 148, false, s17},
+    {i18n::marked("Neon Nights"), 18, 180, false, s18},
+    {i18n::marked("Sepia"), 19, 69, false, s19},
+    {i18n::marked("Strawberry Lemonade"), 20, 161, false, s20},
+    {i18n::marked("Aurora"), 21, 239, false, s21},
+    {i18n::marked("Blurple Twilight"), 22, 47, false, s22},
+    {i18n::marked("Hexagon"), 23, 135, false, s23},
 }};
 
 }  // namespace

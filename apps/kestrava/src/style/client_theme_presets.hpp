@@ -14,7 +14,7 @@ struct PresetStop {
 };
 
 struct ClientThemePreset {
-    std::string_view name;
+    std::string_view name;  // English; translated when shown
     std::uint32_t id;
     float angle;  // degrees, CSS convention
     bool light;   // shown over the light base theme

@@ -14,18 +14,22 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/json.hpp>
 
 #include "app/app.hpp"
 #include "app/settings_host.hpp"
+#include "i18n/i18n.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/page_table.hpp"
 #include "solvane/src/config.hpp"
 #include "solvane/src/plugins/builtin.hpp"
 #include "util/file_io.hpp"
+#include "style/theme.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
+#include "portuguese_watch.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -199,26 +203,26 @@ TEST(SettingsWindow, LanguageAndTimeFoundBySearch) {
                         }});
 }
 
-// The sidebar lists sub-entries only under a page that is built: Appearance
-// has none, so the row below it is Accessibility.
+// The sidebar lists sub-entries only under a page that is built: Accessibility
+// has none, so the row below it is System.
 TEST(SettingsWindow, AnUnbuiltPageListsNoSubEntries) {
-    // Appearance opens with Account's sub-entries folded: it moves up to 398.
-    constexpr int kAppearanceX = 142, kAppearanceY = 470, kBelowY = 434;
-    run_settings_scene({.picture = "kestrava-settings-appearance",
+    // Accessibility opens with Account's sub-entries folded: it moves up to 434.
+    constexpr int kAccessibilityX = 142, kAccessibilityY = 506, kBelowY = 470;
+    run_settings_scene({.picture = "kestrava-settings-accessibility",
                         .step = [](Window& window, App& app, int frame) {
-                            if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kAppearanceX, kAppearanceY);
-                            if (frame == 3) window_test::click_in_one_batch(kAppearanceX, kAppearanceY);
+                            if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kAccessibilityX, kAccessibilityY);
+                            if (frame == 3) window_test::click_in_one_batch(kAccessibilityX, kAccessibilityY);
                             if (frame == 6) {
-                                EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::appearance);
+                                EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::accessibility);
                             }
-                            if (frame == 8) window_test::write_png(window, "kestrava-settings-appearance-open.png");
-                            if (frame == 9) SDL_WarpMouseInWindow(window.sdl(), kAppearanceX, kBelowY);
-                            if (frame >= 9 && frame < 14) window_test::nudge(kAppearanceX, kBelowY);
-                            if (frame == 11) window_test::click_in_one_batch(kAppearanceX, kBelowY);
+                            if (frame == 8) window_test::write_png(window, "kestrava-settings-accessibility-open.png");
+                            if (frame == 9) SDL_WarpMouseInWindow(window.sdl(), kAccessibilityX, kBelowY);
+                            if (frame >= 9 && frame < 14) window_test::nudge(kAccessibilityX, kBelowY);
+                            if (frame == 11) window_test::click_in_one_batch(kAccessibilityX, kBelowY);
                         },
                         .frames = 20,
                         .check = [](App& app) {
-                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::accessibility);
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::system);
                             EXPECT_FALSE(app.settings_window().tracking.pending_jump);
                         }});
 }
@@ -411,6 +415,131 @@ TEST(SettingsWindow, APluginsSettingsAreEditedAndSaved) {
                             ASSERT_TRUE(saved);
                             EXPECT_EQ(saved->plugins.at("MessageLogger").settings.at("logEdits"),
                                       solvane::settings::SettingValue(false));
+                        }});
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kAppearanceX = 142, kAppearanceY = 470;
+
+// Frames 1 to 3 of a scene: the pointer to the sidebar's Appearance and a click.
+void open_appearance(Window& window, int frame) {
+    if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kAppearanceX, kAppearanceY);
+    if (frame == 3) window_test::click_in_one_batch(kAppearanceX, kAppearanceY);
+}
+
+// A turn of the mouse wheel at the pointer, `notches` towards the page's end.
+void wheel_down(int notches) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -notches;
+    wheel.wheel.preciseY = static_cast<float>(-notches);
+    SDL_PushEvent(&wheel);
+}
+
+// Ash, then Light, then the Hexagon gradient: each switches the window's
+// colours at once; Light leaves the dark theme picked before it.
+TEST(SettingsWindow, AppearanceThemesSwitchLive) {
+    constexpr int kSwatchY = 368, kAshX = 491, kLightX = 435, kHexagonX = 435 + 58, kHexagonY = 650;
+    std::string dark_after_ash, dark_after_light;
+    bool ash_installed = false, light_installed = false;
+    run_settings_scene({.picture = "kestrava-settings-appearance-gradient",
+                        .step = [&](Window& window, App& app, int frame) {
+                            open_appearance(window, frame);
+                            if (frame == 6) SDL_WarpMouseInWindow(window.sdl(), kAshX, kSwatchY);
+                            if (frame == 8) window_test::click_in_one_batch(kAshX, kSwatchY);
+                            if (frame == 11) {
+                                dark_after_ash = app.prefs().theme_dark;
+                                ash_installed = kestrava::style::current_theme().bg_primary ==
+                                                kestrava::style::Theme::from_name("ash").bg_primary;
+                                window_test::write_png(window, "kestrava-settings-appearance-ash.png");
+                            }
+                            if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kLightX, kSwatchY);
+                            if (frame == 14) window_test::click_in_one_batch(kLightX, kSwatchY);
+                            if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            if (frame == 19) {
+                                dark_after_light = app.prefs().theme_dark;
+                                light_installed = kestrava::style::current_theme().light;
+                                window_test::write_png(window, "kestrava-settings-appearance-light.png");
+                            }
+                            if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), kHexagonX, kHexagonY);
+                            if (frame == 22) window_test::click_in_one_batch(kHexagonX, kHexagonY);
+                            if (frame == 24) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .frames = 30,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.prefs().theme_color, "preset:23");
+                            EXPECT_TRUE(kestrava::style::current_theme().gradient) << "the gradient tints the window";
+                        }});
+    EXPECT_EQ(dark_after_ash, "ash");
+    EXPECT_TRUE(ash_installed);
+    EXPECT_EQ(dark_after_light, "ash") << "Light leaves the dark theme";
+    EXPECT_TRUE(light_installed);
+}
+
+// A click on the zoom slider's track at 150 %: applied when the button is
+// let go (the loop gives the release a frame of its own), the preference
+// and then the window's zoom are 1.5.
+TEST(SettingsWindow, AppearanceZoomAppliesWhenLetGo) {
+    // Scrolled by seven turns of the wheel, the slider's track runs from x 411
+    // to 1107 at y 399, its 10-wide grab at 100 % centred on 645.
+    constexpr int kSliderY = 399, kAt150 = 411 + 5 + 457;
+    float before = 0, after_release = 0, window_after = 0;
+    run_settings_scene({.picture = "kestrava-settings-appearance-zoom",
+                        .step = [&](Window& window, App& app, int frame) {
+                            open_appearance(window, frame);
+                            if (frame == 6) SDL_WarpMouseInWindow(window.sdl(), 760, 500);
+                            if (frame >= 8 && frame < 15) wheel_down(1);
+                            if (frame == 30) SDL_WarpMouseInWindow(window.sdl(), kAt150, kSliderY);
+                            if (frame == 32) {
+                                before = window.zoom_factor();
+                                window_test::click_in_one_batch(kAt150, kSliderY);
+                            }
+                            if (frame == 36) after_release = app.prefs().zoom;
+                            if (frame == 37) window_test::nudge(kAt150, kSliderY);
+                            if (frame == 40) window_after = window.zoom_factor();
+                        },
+                        .frames = 46});
+    EXPECT_FLOAT_EQ(before, 1.0f);
+    EXPECT_FLOAT_EQ(after_release, 1.5f);
+    EXPECT_FLOAT_EQ(window_after, 1.5f);
+}
+
+// The whole Appearance page in Brazilian Portuguese, with the typing effects
+// set to Wave in a gradient of two colours: every text translated, a
+// picture every ten turns of the wheel.
+TEST(SettingsWindow, AppearancePageInPortuguese) {
+    window_test::PortugueseWatch watch;
+    run_settings_scene({.picture = "kestrava-settings-appearance-pt-br-end",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1) {
+                                kestrava::i18n::set_language("pt-BR");
+                                app.prefs().typing_animation = 2;
+                                app.prefs().typing_color_mode = 2;
+                            }
+                            open_appearance(window, frame);
+                            if (frame == 6) SDL_WarpMouseInWindow(window.sdl(), 1180, 500);
+                            if (frame >= 10 && frame % 10 == 0 && frame <= 100)
+                                window_test::write_png(window, "kestrava-settings-appearance-pt-br-" +
+                                                                   std::to_string(frame / 10) + ".png");
+                            if (frame >= 10 && frame < 100 && frame % 10 < 7) wheel_down(1);
+                        },
+                        .frames = 120});
+    EXPECT_EQ(watch.english(), "");
+}
+
+// The Appearance page as it opens from the sidebar.
+TEST(SettingsWindow, AppearancePage) {
+    run_settings_scene({.picture = "kestrava-settings-appearance-page",
+                        .step = [](Window& window, App&, int frame) {
+                            open_appearance(window, frame);
+                            if (frame == 8) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .frames = 14,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::appearance);
                         }});
 }
 

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ TEST(ApplyGlobals, ClampsWhatTheViewsRead) {
     EXPECT_EQ(prefs::ANIMATE_STICKERS.load(), 2);
     EXPECT_EQ(prefs::ROLE_COLORS.load(), 9);
     EXPECT_EQ(prefs::COLOR_SATURATION.load(), 1.0f);
-    EXPECT_FALSE(prefs::REDUCED_MOTION.load());
+    EXPECT_TRUE(prefs::REDUCED_MOTION.load()) << "following an unknown desktop setting keeps the user's";
     EXPECT_TRUE(prefs::HIDE_INVITE_LINKS.load());
 
     p.chat_font_size = 8;
@@ -203,6 +204,28 @@ TEST(ApplyGlobals, ClampsWhatTheViewsRead) {
     p.saturation_custom = false;
     LocalPrefs::apply_globals(p);
     EXPECT_EQ(prefs::COLOR_SATURATION.load(), 1.0f);
+    LocalPrefs::apply_globals(LocalPrefs{});
+}
+
+TEST(ApplyGlobals, ReducedMotionFollowsTheDesktopOnlyWhenItsSettingIsKnown) {
+    struct Case {
+        bool reduced, sync;
+        std::optional<bool> desktop_animations;
+        bool effective;
+    };
+    for (const auto& c : {Case{true, false, false, true}, Case{false, false, false, false},
+                          Case{true, true, std::nullopt, true}, Case{false, true, std::nullopt, false},
+                          Case{true, true, true, false}, Case{false, true, false, true}}) {
+        prefs::set_desktop_animations(c.desktop_animations);
+        LocalPrefs p;
+        p.reduced_motion = c.reduced;
+        p.reduced_motion_sync = c.sync;
+        LocalPrefs::apply_globals(p);
+        EXPECT_EQ(prefs::REDUCED_MOTION.load(), c.effective)
+            << c.reduced << c.sync << c.desktop_animations.value_or(false) << c.desktop_animations.has_value();
+        EXPECT_EQ(p.effective_reduced_motion(), c.effective);
+    }
+    prefs::set_desktop_animations(std::nullopt);
     LocalPrefs::apply_globals(LocalPrefs{});
 }
 
