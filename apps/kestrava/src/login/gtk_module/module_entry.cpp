@@ -1,4 +1,5 @@
 // The web engine module's one exported symbol: the table of its functions.
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include "login/gtk_module/module_functions.hpp"
@@ -10,7 +11,12 @@ namespace {
 bool init_gtk() {
     // The views are X11 children of the program's window.
     gdk_set_allowed_backends("x11");
-    return gtk_init_check(nullptr, nullptr);
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    // A view's parent is the program's window, which may be gone before GTK's
+    // thread next draws: the server's BadDrawable for that drawing must not end
+    // the process, as GDK does for an error outside a trap. This trap stays.
+    gdk_x11_display_error_trap_push(gdk_display_get_default());
+    return true;
 }
 
 gboolean run_task(gpointer data) {
