@@ -124,7 +124,8 @@ TEST(SettingsSidebar, SearchShowsEntriesThroughTheirMatchingSubheadings) {
 
 // A page not built yet has no sections to lead to: its sub-headings are neither listed nor searched.
 TEST(SettingsSidebar, SubheadingsOnlyOfBuiltPages) {
-    EXPECT_TRUE(sidebar_for("sound").empty()) << "Notifications' and Voice & Video's Sounds";
+    EXPECT_EQ(sidebar_for("sound"), (std::vector<std::string>{"Voice & Video / Sounds #3 / Soundboard #4"}))
+        << "Voice & Video's Sounds and Soundboard, not Notifications' Sounds";
     EXPECT_TRUE(sidebar_for("readability").empty()) << "not Accessibility through its Text Readability";
     EXPECT_EQ(sidebar_for("theme"), (std::vector<std::string>{"Appearance / Theme #0", "Themes"}));
     for (const auto& section : settings::settings_sections())

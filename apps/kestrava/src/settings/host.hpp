@@ -21,6 +21,8 @@
 #include "backend/event.hpp"
 #include "profiles/profile_map.hpp"
 #include "settings/settings_state.hpp"
+#include "settings/voice_video.hpp"
+#include "text_render/paint/textures.hpp"
 #include "style/theme.hpp"
 
 namespace discord::model {
@@ -106,6 +108,23 @@ public:
     virtual solvane::Solvane* plugins() { return nullptr; }
     // After the page changed a plugin's state or settings: the views that read them follow.
     virtual void plugins_changed() {}
+
+    // The Voice & Video page.
+    virtual VoicePrefs& voice_prefs() = 0;
+    // Hands the voice preferences to the engine; saving also writes voice.json.
+    virtual void apply_voice_prefs() = 0;
+    virtual void save_voice_prefs() = 0;
+    virtual void play_cue(audio::CueKind kind, float volume) = 0;
+    virtual std::optional<voice::settings::MicTest> start_mic_test(std::shared_ptr<voice::settings::ErrorSlot> errors) = 0;
+    // The user's camera is on in a call.
+    virtual bool call_camera_on() const = 0;
+    virtual CameraSource camera_source() = 0;
+    struct Picture {
+        ondrel::TextureId texture;
+        std::array<std::size_t, 2> size;
+    };
+    // The call's own camera while it is on, else the camera test's newest picture.
+    virtual std::optional<Picture> camera_picture(const CameraTest& test, bool call_camera) = 0;
 };
 
 // Opens the window on a page; a section index also scrolls to that section.

@@ -14,6 +14,7 @@
 #include <boost/json/value.hpp>
 
 #include "backend/command.hpp"
+#include "settings/voice_video.hpp"
 #include "ui/settings_rows.hpp"
 #include "util/queue.hpp"
 
@@ -124,6 +125,7 @@ struct SettingsWindow {
     AvatarChooser avatar;
     // The Voice & Video page was shown since the camera test was last stopped.
     bool camera_test_owed = false;
+    VoiceVideoState voice;
 };
 
 }  // namespace kestrava::settings

@@ -20,6 +20,7 @@
 #include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
 #include "settings/profiles_page.hpp"
+#include "settings/voice_video.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/replayed_part.hpp"
 #include "ui/avatar.hpp"
@@ -382,6 +383,7 @@ void page_body(Host& host, UserSettingsPage page, const style::Theme& theme) {
         case UserSettingsPage::connected_apps: connected_apps_page(host, theme); return;
         case UserSettingsPage::plugins: plugins_page(host, theme); return;
         case UserSettingsPage::appearance: appearance_page(host, theme); return;
+        case UserSettingsPage::voice_video: voice_video_page(host, theme); return;
         default: return;  // Zovar's body stays empty
     }
 }

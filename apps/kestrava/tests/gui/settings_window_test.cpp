@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@
 #include "app/app.hpp"
 #include "app/settings_host.hpp"
 #include "i18n/i18n.hpp"
+#include "persistence/voice_prefs.hpp"
+#include "settings/host.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/page_table.hpp"
 #include "solvane/src/config.hpp"
@@ -255,13 +258,16 @@ TEST(SettingsWindow, AuthorisedAppsJumpsToItsSection) {
                         }});
 }
 
-// The middle of the red text below `top` between x0 and x1 (a danger button's label), if any.
-std::optional<SDL_Point> red_label_below(const ondrel::image::ColorImage& image, int x0, int x1, int top) {
+// The middle of the red text below `top` between x0 and x1 (a danger button's label), if any;
+// `filled`: a danger button's red fill, told from the orange of switches that are on.
+std::optional<SDL_Point> red_label_below(const ondrel::image::ColorImage& image, int x0, int x1, int top,
+                                         bool filled = false) {
     int min_x = x1, max_x = -1, min_y = -1, max_y = -1;
     for (int y = std::max(top, 0); y < static_cast<int>(image.height()) - 40; ++y)
         for (int x = x0; x < x1; ++x) {
             const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
             if (p[0] < 180 || p[1] > 110 || p[2] > 120) continue;
+            if (filled && (p[1] > 60 || p[2] < 45)) continue;
             if (min_y < 0) min_y = y;
             if (y > min_y + 20) continue;  // the first label only
             min_x = std::min(min_x, x), max_x = std::max(max_x, x), max_y = y;
@@ -541,6 +547,72 @@ TEST(SettingsWindow, AppearancePage) {
                         .check = [](App& app) {
                             EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::appearance);
                         }});
+}
+
+// Opened over stored values it cannot show, the Voice & Video page shows
+// them within range and writes nothing.
+TEST(SettingsWindow, VoiceVideoShowsStoredValuesWithoutWriting) {
+    std::optional<kestrava::VoicePrefs> before;
+    run_settings_scene({.picture = "kestrava-settings-voice-video",
+                        .step = [&](Window&, App& app, int frame) {
+                            if (frame != 1) return;
+                            app.voice_prefs().input_sensitivity = -80;
+                            app.voice_prefs().camera_device = "camera:gone";
+                            before = app.voice_prefs();
+                            kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::voice_video);
+                        },
+                        .frames = 30,
+                        .check = [&](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::voice_video);
+                            ASSERT_TRUE(before);
+                            EXPECT_EQ(app.voice_prefs(), *before) << "drawing the page changes nothing";
+                            const auto file = kestrava::VoicePrefs::path();
+                            ASSERT_TRUE(file);
+                            EXPECT_FALSE(std::filesystem::exists(*file)) << "nor writes voice.json";
+                        }});
+}
+
+// "Reset Voice Settings" arms on the first click and restores every default
+// on the second, the muted chimes too.
+TEST(SettingsWindow, VoiceVideoResetTakesTwoClicks) {
+    std::optional<SDL_Point> button;
+    std::optional<kestrava::VoicePrefs> after_one;
+    bool armed_after_one = false;
+    run_settings_scene({.picture = "kestrava-settings-voice-reset",
+                        .step = [&](Window& window, App& app, int frame) {
+                            if (frame == 1) {
+                                app.voice_prefs().input_sensitivity = -30;
+                                app.voice_prefs().user_volumes[42] = 50;
+                                app.voice_prefs().custom_profile = true;
+                                app.prefs().muted_cues = {"user_join"};
+                                kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::voice_video, 5);
+                            }
+                            // The danger button right of the last section's heading.
+                            const auto& positions = app.settings_window().tracking.positions;
+                            if (frame == 20 && positions.size() == 6)
+                                button = red_label_below(window.read_pixels(), 900, 1200, static_cast<int>(positions[5]), true);
+                            if (!button) return;
+                            if (frame == 21) SDL_WarpMouseInWindow(window.sdl(), button->x, button->y);
+                            if (frame >= 21 && frame < 40) window_test::nudge(button->x, button->y);
+                            if (frame == 23) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 28) {
+                                after_one = app.voice_prefs();
+                                armed_after_one = app.settings_window().voice.reset_armed;
+                                window_test::write_png(window, "kestrava-settings-voice-reset-armed.png");
+                            }
+                            if (frame == 30) window_test::click_in_one_batch(button->x, button->y);
+                        },
+                        .frames = 40,
+                        .check = [&](App& app) {
+                            EXPECT_EQ(app.voice_prefs(), kestrava::VoicePrefs{});
+                            EXPECT_TRUE(app.prefs().muted_cues.empty());
+                            EXPECT_FALSE(app.settings_window().voice.reset_armed);
+                        }});
+    ASSERT_TRUE(button) << "the page's danger button";
+    ASSERT_TRUE(after_one);
+    EXPECT_TRUE(armed_after_one) << "one click arms";
+    EXPECT_EQ(after_one->input_sensitivity, -30) << "and resets nothing";
+    EXPECT_EQ(after_one->user_volumes.size(), 1u);
 }
 
 }  // namespace

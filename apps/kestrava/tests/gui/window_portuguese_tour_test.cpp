@@ -29,6 +29,7 @@
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/pages.hpp"
+#include "settings/host.hpp"
 #include "server_settings/window_loop.hpp"
 #include "window/window.hpp"
 #include "portuguese_watch.hpp"
@@ -328,6 +329,24 @@ TEST(WindowPortugueseTour, CallPanelOverTheFakeVoiceServer) {
     EXPECT_TRUE(last_toast.starts_with("Não foi possível")) << last_toast;
     const std::string english = watch.english();
     EXPECT_TRUE(english.empty()) << "shown in English:\n" << english;
+}
+
+// The user settings' Voice & Video page, at each of its sections.
+TEST(WindowPortugueseTour, VoiceAndVideoSettingsPage) {
+    const auto result = tour("kestrava-pt-br-tour-voice-video", [](App&) {
+        std::vector<TourScene> scenes;
+        for (std::size_t section = 0; section < 6; ++section)
+            scenes.push_back({"section-" + std::to_string(section), [section](Window&, App& app, int at) {
+                                  if (at == 0)
+                                      kestrava::settings::open_settings(app.settings_window(),
+                                                                        kestrava::settings::UserSettingsPage::voice_video,
+                                                                        section);
+                                  return at >= 10;
+                              }});
+        scenes.back().close = [](App& app) { kestrava::settings::close_settings(app.settings_window()); };
+        return scenes;
+    });
+    expect_all_portuguese(result);
 }
 
 }  // namespace
