@@ -172,6 +172,7 @@ TEST(CameraTest, TwoRefreshesKeepTheSecondListing) {
     CameraTest test;
     test.take_listing(held->source());  // no list and no listing: one starts
     EXPECT_TRUE(test.listing());
+    held->wait_started(1, 0);  // the threads number themselves in the order they start
     test.refresh(held->source());
     held->wait_started(2, 0);
     held->release_list(1);

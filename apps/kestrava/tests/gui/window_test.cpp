@@ -129,11 +129,19 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
     const auto data_dir = data_home() / "kestrava";
     fs::remove(data_dir / "window.json");
     bool shot = false, zoomed = false;
+    int frames_since_zoom = 0;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
         if (zoomed) return true;
         const auto image = window.read_pixels();
+        if (shot && ++frames_since_zoom < 2) {
+            // The App hands the zoom over in this frame; the window draws at it from the next.
+            SDL_Event wake{};
+            wake.type = SDL_MOUSEMOTION;
+            SDL_PushEvent(&wake);
+            return true;
+        }
         if (shot) {
             // At zoom 2 the 32-point title bar is 64 pixels high.
             zoomed = true;
@@ -154,7 +162,8 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
         for (std::size_t x = 440; x < 640; ++x)
             for (std::size_t y = 240; y < 300; ++y) light += image.pixel(x, y)[0] > 150;
         EXPECT_GT(light, 50);
-        window.set_zoom_factor(2.0f);
+        // As the Appearance page and Ctrl+= do: the App hands the preference to the window.
+        app.prefs().zoom = 2.0f;
         SDL_Event wake{};
         wake.type = SDL_MOUSEMOTION;  // input: one more frame
         SDL_PushEvent(&wake);
