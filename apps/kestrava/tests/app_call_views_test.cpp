@@ -489,18 +489,6 @@ TEST(StreamHeaderViewers, AnyoneBeyondFourIsAPlusCount) {
     EXPECT_EQ(kestrava::call_ui::extra_viewers(0), "");
 }
 
-TEST(StreamRate, WholePicturesASecondOverAtLeastASecond) {
-    using namespace std::chrono_literals;
-    kestrava::call::StreamRate rate;
-    const kestrava::call::Instant t0{};
-    EXPECT_EQ(rate.sample(100, t0), 0u);
-    EXPECT_EQ(rate.sample(130, t0 + 500ms), 0u) << "not yet a second";
-    EXPECT_EQ(rate.sample(160, t0 + 1000ms), 60u);
-    EXPECT_EQ(rate.sample(160 + 149, t0 + 3500ms), 60u) << "149 in 2.5 s rounds to 60";
-    EXPECT_EQ(rate.sample(5, t0 + 4000ms), 60u) << "a restarted decoder starts a new count";
-    EXPECT_EQ(rate.sample(35, t0 + 5000ms), 30u);
-}
-
 using kestrava::call_ui::viewer_layout;
 
 TEST(StreamViewerLayout, TheStripBelowIsAQuarterAtMost118) {

@@ -222,16 +222,4 @@ voice::settings::AudioSettings audio_settings_for(const VoicePrefs& prefs) {
             .listen_to_mic = prefs.listen_to_mic};
 }
 
-std::uint32_t StreamRate::sample(std::uint64_t total, Instant now) {
-    if (!at || total < pictures) {
-        pictures = total, at = now;
-        return fps;
-    }
-    const double seconds = std::chrono::duration<double>(now - *at).count();
-    if (seconds < 1.0) return fps;
-    fps = static_cast<std::uint32_t>(std::lround(static_cast<double>(total - pictures) / seconds));
-    pictures = total, at = now;
-    return fps;
-}
-
 }  // namespace kestrava::call

@@ -104,15 +104,6 @@ struct StreamPreview {
     Instant at{};
 };
 
-// A watched stream's decoded pictures a second, counted over at least a second.
-struct StreamRate {
-    std::uint64_t pictures = 0;
-    std::optional<Instant> at{};
-    std::uint32_t fps = 0;
-    // Takes the decoder's running total; gives the newest whole rate.
-    std::uint32_t sample(std::uint64_t total, Instant now);
-};
-
 // Everything of the call the App keeps between frames.
 struct VoiceCall {
     std::optional<CallState> current{};
@@ -127,7 +118,6 @@ struct VoiceCall {
     // The engine's "media is end-to-end encrypted", shared by the running call.
     std::shared_ptr<const std::atomic<bool>> media_encrypted{};
     CuePlayer cues{};
-    std::map<std::uint64_t, StreamRate> stream_rates{};  // by streamer
     std::map<std::string, StreamPreview, std::less<>> stream_previews{};  // by stream key
     std::optional<Instant> stream_stats_logged_at{};
 

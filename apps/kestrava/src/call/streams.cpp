@@ -77,7 +77,6 @@ hosts::WatchedStream remove_watched(call::Host& host, std::size_t index) {
     if (records(host).fullscreen_stream == stream.streamer) records(host).fullscreen_stream.reset();
     auto& focus = host.voice_call().focus;
     if (focus.stream == stream.streamer) focus.stream.reset();
-    host.voice_call().stream_rates.erase(stream.streamer);
     return stream;
 }
 
