@@ -71,12 +71,18 @@ void sync_plugin_views(App& app) {
     nav.nsfw_tag = on("BetterNsfwTag");
     nav.platform_dots_in_dms = setting("PlatformIndicators", "list");
     nav.platform_dots_mobile_coloured = setting("PlatformIndicators", "colorMobileIndicator");
+    nav.typing_dots = on("TypingIndicator");
+    nav.typing_dots_when_muted = setting("TypingIndicator", "includeMutedChannels");
+    nav.typing_dots_in_open_channel = setting("TypingIndicator", "includeCurrentChannel");
     auto& layout = app.shell_layout();
     const auto* timer = host.enabled_entry("CallTimer");
     layout.call_timer_plugin = timer != nullptr;
     layout.call_timer_words = timer && timer->settings.text("format") == "human";
     const auto* names = host.enabled_entry("ShowMeYourName");
     chat::set_names_mode(names ? std::optional(names->settings.text("mode")) : std::nullopt);
+    chat::set_header_platform_icons(setting("PlatformIndicators", "messages")
+                                        ? std::optional(setting("PlatformIndicators", "colorMobileIndicator"))
+                                        : std::nullopt);
     auto& pages = app.guild_pages();
     pages.message_select_enabled = on("MessageSelect");
     pages.message_select_authors = setting("MessageSelect", "authors");

@@ -128,6 +128,21 @@ void app_tag_piece(const AuthorContext& context, const Message& message, float t
     ui::app_tag(message.author, context.palette);
 }
 
+// PlatformIndicators: the devices the author is online from, when the store knows their presence.
+void platform_icons(const AuthorContext& context, const Message& message, float top, float line) {
+    const auto coloured = header_platform_icons();
+    if (!coloured) return;
+    const auto presence = context.store.presences.find(message.author.id);
+    if (presence == context.store.presences.end()) return;
+    const auto platforms = ui::client_platforms(presence->second.client_status);
+    if (platforms.empty()) return;
+    next_piece(top, line, 12);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = ui::platform_dots(*ImGui::GetWindowDrawList(), platforms, *coloured,
+                                          context.palette.text_muted, {at.x, at.y + 6});
+    ui::allocate({width, 12}, ui::Sense::hover);
+}
+
 }  // namespace
 
 ui::FontId author_name_format(const Store& store, const Message& message, const ui::FontId& base) {
@@ -179,6 +194,7 @@ void header_line(const AuthorContext& context, const Message& message) {
     server_tag(context, message, top, line);
     role_icon(context, message, top, line);
     app_tag_piece(context, message, top, line);
+    platform_icons(context, message, top, line);
     const auto time_font = ui::family_font("medium", 12.0f);
     next_piece(top, line, ui::measure("0", time_font).y);
     ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x + 2, ImGui::GetCursorScreenPos().y});

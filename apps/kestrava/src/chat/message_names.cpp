@@ -115,6 +115,18 @@ std::optional<std::string>& names_mode_slot() {
 void set_names_mode(std::optional<std::string> mode) { names_mode_slot() = std::move(mode); }
 const std::optional<std::string>& names_mode() { return names_mode_slot(); }
 
+namespace {
+std::optional<bool>& header_platform_icons_slot() {
+    static std::optional<bool> coloured;
+    return coloured;
+}
+}  // namespace
+
+void set_header_platform_icons(std::optional<bool> coloured_by_status) {
+    header_platform_icons_slot() = coloured_by_status;
+}
+std::optional<bool> header_platform_icons() { return header_platform_icons_slot(); }
+
 std::vector<Id> author_role_ids(const Store& store, const Message& message) {
     if (message.member) return message.member->roles;
     if (const auto guild = message_guild(store, message))

@@ -26,6 +26,12 @@ std::string author_name(const Store& store, const discord::model::Message& messa
 void set_names_mode(std::optional<std::string> mode);
 const std::optional<std::string>& names_mode();
 
+// PlatformIndicators in message headers: none while the plugin or its
+// "messages" setting is off, else whether the icons take the status colours
+// ("colorMobileIndicator"). Set and read on the interface thread.
+void set_header_platform_icons(std::optional<bool> coloured_by_status);
+std::optional<bool> header_platform_icons();
+
 // The author's roles: the message's member record, else the stored member.
 std::vector<discord::model::Id> author_role_ids(const Store& store, const discord::model::Message& message);
 

@@ -65,6 +65,7 @@ std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& 
     }
     if (!plugin_actions.empty()) {
         rows.push_back(separator);
+        rows.push_back({nav::MenuEntry::Heading{std::string{i18n::verbatim("  SOLVANE")}}});
         for (const auto& action : plugin_actions) {
             auto made = entry(action.label, plugin_menu_payload(action), action.danger);
             std::get<nav::MenuEntry::Action>(made.kind).icon = "\uEA86";  // one icon for every plugin's row

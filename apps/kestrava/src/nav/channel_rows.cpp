@@ -118,7 +118,7 @@ struct Rows {
     void channel_row(const SidebarRow::Channel& item);
     void thread_row(const SidebarRow::Thread& item);
     void participant_row(Id channel, Id user);
-    std::string typing_for(Id channel, bool muted);
+    std::string typing_for(Id channel, bool muted, bool open);
 };
 
 void Rows::draw(const SidebarRow& row) {
@@ -161,9 +161,11 @@ void Rows::category_row(const SidebarRow::Category& category) {
     if (row.secondary_clicked) actions.channel_menu = MenuRequest{category.id, ImGui::GetIO().MousePos};
 }
 
-std::string Rows::typing_for(Id channel, bool muted) {
-    // With the typing indicator's defaults: not for muted channels, and for the open one.
-    if (muted) return {};
+std::string Rows::typing_for(Id channel, bool muted, bool open) {
+    const auto& plugins = frame.plugins;
+    if (!plugins.typing_dots || (muted && !plugins.typing_dots_when_muted) ||
+        (open && !plugins.typing_dots_in_open_channel))
+        return {};
     const auto entries = store.typing.find(channel);
     if (entries == store.typing.end() || entries->second.empty()) return {};
     const auto blocked = [&](Id user) {
@@ -193,7 +195,7 @@ void Rows::channel_row(const SidebarRow::Channel& item) {
     }
     const bool nsfw_tag = frame.plugins.nsfw_tag && channel && channel->nsfw;
     if (nsfw_tag) extras.extra_width += 40;
-    const std::string typing = voice ? std::string() : typing_for(item.id, muted);
+    const std::string typing = voice ? std::string() : typing_for(item.id, muted, look_facts.selected);
     if (!typing.empty()) extras.extra_width += 22;
     extras.button_count = static_cast<std::uint8_t>((can_invite ? 1 : 0) + (can_manage ? 1 : 0));
     const ListRowLook look{look_facts.selected, look_facts.unread, muted, look_facts.mentions};

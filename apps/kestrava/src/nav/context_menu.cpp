@@ -65,6 +65,8 @@ float menu_width(std::span<const MenuEntry> entries, const std::function<float(c
             width = text_width(radio->label) + 28;
         else if (const auto* submenu = std::get_if<MenuEntry::Submenu>(&entry.kind))
             width = text_width(submenu->label) + 28 + (submenu->icon ? 28.0f : 0.0f);
+        else if (const auto* heading = std::get_if<MenuEntry::Heading>(&entry.kind))
+            width = text_width(heading->text);
         widest = std::max(widest, width);
     }
     return std::clamp(16 + widest, kMenuMinWidth, kMenuMaxWidth);
@@ -175,6 +177,8 @@ float rows_height(std::span<const MenuEntry> entries) {
     for (const auto& entry : entries) {
         if (std::holds_alternative<MenuEntry::Separator>(entry.kind))
             height += 17;
+        else if (std::holds_alternative<MenuEntry::Heading>(entry.kind))
+            height += kHeadingRowHeight;
         else if (has_description(entry))
             height += kTwoLineRowHeight;
         else if (const auto* action = std::get_if<MenuEntry::Action>(&entry.kind))
@@ -204,6 +208,14 @@ LevelResult menu_rows(const style::Theme& theme, const ui::Palette& palette, std
             const float x = ImGui::GetCursorScreenPos().x;
             list.AddLine({x, y}, {x + width, y}, col(theme.border), 1);
             ImGui::Dummy({width, 9});
+            ImGui::PopID();
+            continue;
+        }
+        if (const auto* heading = std::get_if<MenuEntry::Heading>(&kind)) {
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            text_at(list, {at.x + 8, at.y + kHeadingRowHeight / 2}, ui::Align2::left_center(), heading->text, "bold",
+                    10.5f, theme.text_muted);
+            ImGui::Dummy({width, kHeadingRowHeight});
             ImGui::PopID();
             continue;
         }

@@ -52,7 +52,11 @@ struct MenuEntry {
         std::vector<MenuEntry> children;
     };
     struct Separator {};
-    std::variant<Action, Toggle, Radio, Submenu, Separator> kind;
+    // A small muted title over the rows that follow; never chosen.
+    struct Heading {
+        std::string text;
+    };
+    std::variant<Action, Toggle, Radio, Submenu, Separator, Heading> kind;
 
     const std::string* label() const;
 };
@@ -68,6 +72,7 @@ inline constexpr float kMenuMinWidth = 126.0f;
 inline constexpr float kMenuMaxWidth = 302.0f;
 // A row with a description shows it on a second line.
 inline constexpr float kTwoLineRowHeight = 52.0f;
+inline constexpr float kHeadingRowHeight = 22.0f;
 bool has_description(const MenuEntry& entry);
 
 // The entries with a separator dropped where it would follow another one or

@@ -48,9 +48,14 @@ inline constexpr Id kFavouritesGuild{1};
 // member counts on the servers' hover cards (MemberCount with "toolTip"),
 // the NSFW tag on age-restricted channels (BetterNsfwTag) and the platform
 // dots after a DM's name (PlatformIndicators with "list", mobile coloured by
-// status with "colorMobileIndicator").
+// status with "colorMobileIndicator") and the typing dots beside channels
+// (TypingIndicator, on muted channels with "includeMutedChannels", on the
+// open one with "includeCurrentChannel").
 struct NavPlugins {
     bool read_all_button = false;
+    bool typing_dots = false;
+    bool typing_dots_when_muted = false;
+    bool typing_dots_in_open_channel = true;
     bool member_count_tooltip = false;
     bool nsfw_tag = false;
     bool platform_dots_in_dms = false;

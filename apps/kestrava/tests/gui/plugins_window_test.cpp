@@ -7,11 +7,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <algorithm>
+#include <vector>
 #include <optional>
 #include <string>
 
 #include "app/app.hpp"
 #include "app/plugin_hooks.hpp"
+#include "content/message_actions.hpp"
 #include "chat/message_names.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -51,6 +55,66 @@ TEST(PluginsWindow, NamesWithUsernamesAndADeletedMessageKept) {
         return false;
     });
     EXPECT_TRUE(kept) << "the deleted message stays, marked for the overlay";
+}
+
+// The demo's #general with `plugins` as solvane.json: `set_up` gets its
+// messages on the first frame, and the picture is taken once the
+// layers stand still, when `check` looks at the app. False when no picture
+// was taken.
+bool picture_with_plugins(const char* folder, const char* plugins,
+                          const std::function<void(App&, const std::vector<discord::model::Message>&)>& set_up,
+                          const std::function<void(App&)>& check = [](App&) {}) {
+    const auto data_dir = window_test::data_home() / folder;
+    std::filesystem::create_directories(data_dir);
+    std::ofstream(data_dir / "solvane.json") << plugins;
+    bool saved = false;
+    window_test::run_in_channel(folder, window_test::kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            const auto& list = app.store().messages.at(window_test::kGeneral).messages;
+            EXPECT_FALSE(list.empty());
+            if (list.empty()) return false;
+            set_up(app, list);
+            return true;
+        }
+        // A few frames for what set_up changed to be drawn.
+        if (frame < 4 || !window_test::layers_still(window)) return true;
+        window_test::write_png(window, std::string(folder) + ".png");
+        check(app);
+        saved = true;
+        return false;
+    });
+    return saved;
+}
+
+// Translate's row sits under the plugins' heading at the foot of a message's menu.
+TEST(PluginsWindow, MessageMenuListsPluginRowsUnderTheirHeading) {
+    EXPECT_TRUE(picture_with_plugins(
+        "kestrava-plugins-message-menu", R"({"plugins": {"Translate": {"enabled": true}}})",
+        [](App& app, const std::vector<discord::model::Message>& messages) {
+            // Translate offers itself for a message with text.
+            const auto with_text = std::ranges::find_if(messages.rbegin(), messages.rend(),
+                                                        [](const auto& message) { return !message.content.empty(); });
+            ASSERT_NE(with_text, messages.rend());
+            app.chat().message_actions.message_menu =
+                kestrava::content::MessageMenu{window_test::kGeneral, with_text->id, {620, 160}, 0};
+        },
+        [](App& app) { EXPECT_TRUE(app.chat().message_actions.message_menu.has_value()) << "the menu stays open"; }));
+}
+
+// PlatformIndicators puts the author's devices after the name, each tinted by
+// its status.
+TEST(PluginsWindow, MessageHeadersShowTheAuthorsDevices) {
+    EXPECT_TRUE(picture_with_plugins(
+        "kestrava-plugins-platform-icons", R"({"plugins": {"PlatformIndicators": {"enabled": true}}})",
+        [](App& app, const std::vector<discord::model::Message>& messages) {
+            const auto& newest = messages.back();
+            const auto presence = kestrava::Presence::from_value(boost::json::parse(
+                R"({"user": {"id": ")" + newest.author.id.to_string() +
+                R"("}, "status": "dnd", "client_status": {"desktop": "dnd", "mobile": "online"}})"));
+            ASSERT_TRUE(presence);
+            app.store().presences.insert_or_assign(presence->first, presence->second);
+            app.store().note_change(kestrava::Domains::all());
+        }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "hosts/message_menu_view.hpp"
@@ -12,7 +13,12 @@ using discord::model::Message;
 
 std::vector<std::string> labels(const std::vector<nav::MenuEntry>& entries) {
     std::vector<std::string> out;
-    for (const auto& entry : entries) out.push_back(entry.label() ? *entry.label() : "---");
+    for (const auto& entry : entries) {
+        if (const auto* heading = std::get_if<nav::MenuEntry::Heading>(&entry.kind))
+            out.push_back("# " + heading->text);
+        else
+            out.push_back(entry.label() ? *entry.label() : "---");
+    }
     return out;
 }
 
@@ -67,9 +73,9 @@ TEST(MessageMenuEntries, PluginActionsComeAfterTheMessageRowsAndNameTheirPlugin)
                                                    {.plugin = 7, .action = 3, .label = "Hide", .danger = true}};
     const auto entries = message_menu_entries(message, {.live = true}, {}, std::nullopt, actions);
     EXPECT_EQ(labels(entries), (std::vector<std::string>{"Reply", "Forward", "Copy Text", "Mark Unread",
-                                                          "Copy Message Link", "Speak Message", "---", "Translate", "Hide",
-                                                          "---", "Copy Message ID"}));
-    const auto& hide = std::get<nav::MenuEntry::Action>(entries[8].kind);
+                                                          "Copy Message Link", "Speak Message", "---", "#   SOLVANE",
+                                                          "Translate", "Hide", "---", "Copy Message ID"}));
+    const auto& hide = std::get<nav::MenuEntry::Action>(entries[9].kind);
     EXPECT_TRUE(hide.danger);
     EXPECT_EQ(hide.icon, std::optional<std::string>("\uEA86")) << "every plugin row has the plugins' icon";
     const MessageMenuChoice choice = message_menu_choice(hide.payload);

@@ -4,7 +4,9 @@
 // The drop targets the rows leave behind tell where each was drawn.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "nav/channel_list_model.hpp"
@@ -97,10 +99,11 @@ protected:
                                  .now = MonotonicTime{},
                                  .pixels_per_point = 1.0f,
                                  .bottom_panels = 58.0f,
-                                 .plugins = {},
+                                 .plugins = plugins_,
                                  .speaking = speaking_};
             NavActions actions;
             draw_channel_column(frame, state_, actions, {0, 0}, kSize);
+            repaint_after_ = actions.repaint_after;
             for (const auto& target : actions.drop_targets) drawn.emplace(target.id, target);
         }
         ImGui::End();
@@ -123,6 +126,8 @@ protected:
     NavPanelState state_;
     std::vector<Id> collapsed_;
     const std::set<std::uint64_t>* speaking_ = nullptr;
+    NavPlugins plugins_;
+    std::optional<std::chrono::milliseconds> repaint_after_;
     const float row_ = channel_row_height(1);
 };
 
@@ -224,6 +229,38 @@ TEST_F(ChannelListView, OnlyWhoSpeaksInMyCallHasTheRing) {
     EXPECT_NEAR(ring_first->w - ring_first->y, 28, 2);
     EXPECT_FLOAT_EQ(ring_second->x, ring_first->x);
     EXPECT_NEAR(ring_second->y - ring_first->y, participant_row_height(1), 0.01);
+}
+
+// The dots show only with the plugin on, on a muted or the open channel only
+// with its setting; while they show, a repaint is asked for when the typing
+// runs out.
+TEST_F(ChannelListView, TypingDotsFollowTheTypingIndicatorAndItsSettings) {
+    store_.typing[Id(101)].push_back({.name = "Ana", .started = MonotonicTime{}, .user_id = Id(2001)});
+    store_.note_change(Domains::all());
+    struct Case {
+        const char* name;
+        NavPlugins plugins;
+        bool muted, open, shown;
+    };
+    const NavPlugins on{.typing_dots = true};
+    NavPlugins muted_too = on, not_open = on;
+    muted_too.typing_dots_when_muted = true;
+    not_open.typing_dots_in_open_channel = false;
+    for (const Case& c : {Case{"plugin off", {}, false, false, false},
+                          Case{"plugin on", on, false, false, true},
+                          Case{"muted", on, true, false, false},
+                          Case{"muted, with muted channels too", muted_too, true, false, true},
+                          Case{"open channel", on, false, true, true},
+                          Case{"open channel, not for the open one", not_open, false, true, false}}) {
+        plugins_ = c.plugins;
+        if (c.muted)
+            store_.muted_channels.insert(Id(101));
+        else
+            store_.muted_channels.clear();
+        store_.note_change(Domains::all());
+        draw(c.open ? std::optional(Id(101)) : std::nullopt);
+        EXPECT_EQ(repaint_after_.has_value(), c.shown) << c.name;
+    }
 }
 
 }  // namespace
