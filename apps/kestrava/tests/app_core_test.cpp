@@ -249,8 +249,10 @@ TEST_F(BareApp, ReadyHandsTheAccountsLocaleToTheInterfaceAndTheRestClient) {
     };
     ready(R"({"id": "7", "username": "me"})");
     EXPECT_EQ(kestrava::i18n::current_language_code(), "pt-BR");
-    for (const auto& command : sent())  // only the voice cues' downloads
-        EXPECT_TRUE(std::holds_alternative<Command::LoadSound>(command.value));
+    // Only the voice cues' downloads, and the presence refresh of a connected account.
+    for (const auto& command : sent())
+        EXPECT_TRUE(std::holds_alternative<Command::LoadSound>(command.value) ||
+                    std::holds_alternative<Command::SpotifyPresence>(command.value));
 
     ready(R"({"id": "7", "username": "me", "locale": "de"})");
     EXPECT_EQ(kestrava::i18n::current_language_code(), "de");
@@ -289,7 +291,8 @@ TEST_F(BareApp, ReadyAsksForTheVoiceCuesOnceAndAFailedAttachmentDownloadIsAToast
         app_->update(host_);
     };
     ready();
-    const auto cues = sent();
+    auto cues = sent();
+    std::erase_if(cues, [](const Command& c) { return std::holds_alternative<Command::SpotifyPresence>(c.value); });
     EXPECT_EQ(cues.size(), 15u);
     for (const auto& command : cues)
         EXPECT_TRUE(kestrava::audio::cue_for_url(std::get<Command::LoadSound>(command.value).url));

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "call/call_state.hpp"
-#include "settings/camera_test.hpp"
+#include "hosts/camera_test.hpp"
 #include "settings/voice_video.hpp"
 
 namespace {
 
 using namespace kestrava;
 using namespace kestrava::settings;
+using namespace kestrava::camera;
 
 TEST(VoiceVideoMeter, FallsAtMostFortyDecibelsASecondAndRisesAtOnce) {
     // From -10 to a steady -60 at 60 frames a second.

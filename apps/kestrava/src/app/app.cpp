@@ -32,6 +32,7 @@
 #include "app/shortcut_steps.hpp"
 #include "app/profile_steps.hpp"
 #include "app/registry_upkeep.hpp"
+#include "app/spotify_steps.hpp"
 #include "discord/http/server_base.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
@@ -220,6 +221,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         if (const auto shown = settings::page_from_byte(page)) settings::open_settings(settings_window_, *shown);
     };
     app::plug_call(*this);
+    app::plug_spotify_panel(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -587,6 +589,8 @@ void App::run_upkeep(shell::Instant now, bool focused) {
         request_frame_after(std::chrono::ceil<std::chrono::milliseconds>(*marking.redraw_in));
     app::follow_registry_switch(*this);
     app::follow_listen_along(*this);
+    app::spotify_presence_step(*this);
+    app::spotify_player_step(*this, focused);
 }
 
 void App::check_window_frame(FrameHost& host, shell::Instant now) {
@@ -784,6 +788,9 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::StreamStatus& ended) { call::on_stream_report(*this, ended); },
                    [&](Event::StreamSession& session) { call::on_stream_session(*this, session); },
                    [&](Event::AddServerResult& result) { take_add_server_result(result); },
+                   [&](Event::SpotifyState& state) { app::take_spotify_state(*this, state); },
+                   [&](Event::SpotifyPlaylists& playlists) { app::take_spotify_playlists(*this, playlists); },
+                   [&](Event::SpotifyError& refused) { app::take_spotify_refusal(*this, refused.text); },
                    [&](Event::GuildProfileLoaded& loaded) {
                        overlays_.guild_profiles.insert_or_assign(
                            loaded.guild_id, loaded.result ? overlays::GuildProfileEntry(std::move(*loaded.result))

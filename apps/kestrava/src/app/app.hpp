@@ -62,6 +62,7 @@
 #include "shell/toasts.hpp"
 #include "shell/window_frame.hpp"
 #include "solvane/src/host.hpp"
+#include "spotify/player.hpp"
 #include "store/store.hpp"
 #include "store/store_view.hpp"
 #include "style/voice_startup.hpp"
@@ -451,6 +452,9 @@ public:
     // (share picker, streams, camera views, voice menu) and what they need of
     // the call interface.
     hosts::Call& call() { return call_; }
+    // The sidebar's Spotify player (its copy of the playback, devices,
+    // playlists and poll times) and the presence refresh.
+    spotify::Spotify& spotify() { return spotify_; }
     // The voice call itself: its state, the private calls, the follow-ups and the focus.
     call::VoiceCall& voice_call() { return voice_call_; }
     const call::VoiceCall& voice_call() const { return voice_call_; }
@@ -599,6 +603,7 @@ private:
     hosts::ConversationDialogs conversation_dialogs_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     hosts::Call call_;
+    spotify::Spotify spotify_;
     server_settings::ServerSettingsState server_settings_;
     call::VoiceCall voice_call_;
     std::unique_ptr<call::Host> call_host_;

@@ -14,7 +14,6 @@
 #include "app/push_to_talk.hpp"
 #include "app/ui_sound.hpp"
 #include "call/call_upkeep.hpp"
-#include "call/camera_preview.hpp"
 #include "call/connected_panel.hpp"
 #include "call/fullscreen_view.hpp"
 #include "call/host.hpp"
@@ -24,6 +23,9 @@
 #include "call/stream_viewer.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
+#include "camera/preview_window.hpp"
+#include "camera/system_cameras.hpp"
+#include "hosts/people_menus.hpp"
 #include "media/media_upkeep.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
@@ -100,6 +102,22 @@ private:
 
 constexpr float kAccountPanelHeight = 58.0f;
 
+// The camera test as the call's preview shows it: started on the chosen
+// camera (else the first) unless it failed since the last stop.
+hosts::CameraTestPicture camera_test_preview(App& app) {
+    auto& test = app.call().camera_test;
+    test.take_start();
+    if (!test.error())
+        test.start(camera::system_source(app.call().interface.wake), app.voice_prefs().camera_device, false);
+    hosts::CameraTestPicture shown{.error = test.error()};
+    if (const auto picture = test.capture() ? test.capture()->picture() : std::nullopt) {
+        shown.texture = picture->texture;
+        shown.width = static_cast<std::uint32_t>(picture->size[0]);
+        shown.height = static_cast<std::uint32_t>(picture->size[1]);
+    }
+    return shown;
+}
+
 }  // namespace
 
 void apply_call_voice_prefs(const VoicePrefs& prefs) {
@@ -148,15 +166,10 @@ void plug_call(App& app) {
             if (const auto latest = feeds->latest(view.user)) sized.width = latest->width, sized.height = latest->height;
         return call_ui::fullscreen_camera(sized);
     };
-    auto preview = std::make_shared<call_ui::CameraPreviewFeed>();
-    interface.camera_preview = call_ui::camera_preview_dialog;
-    interface.camera_test_preview = [&app, preview] {
-        preview->start(app.voice_prefs().camera_device, app.call().interface.wake);
-        const auto texture = preview->texture();
-        const auto [width, height] = preview->size();
-        return hosts::CameraTestPicture{.texture = texture, .width = width, .height = height, .error = preview->error()};
-    };
-    interface.stop_camera_preview = [preview] { preview->stop(); };
+    interface.camera_preview = camera::preview_contents;
+    interface.voice_menu = hosts::people_menu_body;
+    interface.camera_test_preview = [&app] { return camera_test_preview(app); };
+    interface.stop_camera_preview = [&app] { app.call().camera_test.stop(); };
     interface.apply_voice_prefs = apply_call_voice_prefs;
     interface.save_voice_prefs = [](const VoicePrefs& prefs) { VoicePrefs::save(prefs, apply_call_voice_prefs); };
     // The saved devices, processing and key hold from the start.

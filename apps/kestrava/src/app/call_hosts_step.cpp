@@ -10,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "camera/preview_window.hpp"
 #include "hosts/share_picker.hpp"
 #include "hosts/stream_views.hpp"
 #include "i18n/i18n.hpp"
@@ -262,12 +263,7 @@ void camera_preview_step(App& app, const FrameSteps& frame) {
     if (!picture.texture && !picture.error) app.request_frame_after(std::chrono::milliseconds(100));
     if (interface.camera_preview) {
         hosts::CameraPreviewButtons buttons;
-        overlays::ModalOptions options;
-        options.width = 488.0f;  // 440 inside the margins
-        options.padding = {24.0f, 24.0f};
-        options.backdrop_alpha = 170;
-        const auto report = overlays::modal_dialog("##camera-preview", overlays::floating_look(frame.theme), options,
-                                                   [&] { buttons = interface.camera_preview(view); });
+        const auto report = camera::preview_window(frame.theme, [&] { buttons = interface.camera_preview(view); });
         choice.dismissed = choice.dismissed || report.pressed_outside;
         choice.confirm = buttons.confirm;
         choice.cancel = buttons.cancel;

@@ -1,4 +1,5 @@
 #include "app/frame_steps.hpp"
+#include "app/spotify_steps.hpp"
 #include "app/store_pages.hpp"
 
 #include "ui/modal.hpp"
@@ -395,6 +396,7 @@ void last_call_step(App& app, const FrameSteps&) {
 void run_frame_steps(App& app, const FrameSteps& frame) {
     last_call_step(app, frame);
     voice_menu_step(app, frame);
+    play_on_spotify_step(app, frame);
     soundboard_step(app, frame);
     pins_popup_step(app, frame);
     search_popup_step(app, frame);

@@ -7,55 +7,15 @@
 #include "app/frame_steps.hpp"
 #include "app/plugin_hooks.hpp"
 #include "app/request_forwarding.hpp"
+#include "camera/system_cameras.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "media/media_upkeep.hpp"
-#include "overlays/camera_textures.hpp"
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
-#include "voice/screen/call_sources.hpp"
-#include "voice/screen/camera_share.hpp"
-#include "voice/session/camera_feeds.hpp"
 
 namespace kestrava {
 
 namespace {
-
-// The camera test's capture: the V4L2 camera's preview, shown as texture "camera-0".
-class TestCapture final : public settings::CameraCapture {
-public:
-    explicit TestCapture(std::unique_ptr<voice::screen::CameraShare> share)
-        : share_(std::move(share)), feeds_(std::make_shared<voice::CameraFeeds>()) {
-        feeds_->put(0, share_->preview());
-    }
-    ~TestCapture() override {
-        if (textures_.size() > 0 && ui::has_context()) textures_.clear(ui::context().textures());
-    }
-    std::optional<ondrel::TextureId> texture() { return textures_.texture(ui::context().textures(), feeds_, 0); }
-
-private:
-    std::unique_ptr<voice::screen::CameraShare> share_;
-    std::shared_ptr<voice::CameraFeeds> feeds_;
-    overlays::CameraTextures textures_;
-};
-
-settings::CameraList list_cameras() {
-    settings::CameraList list;
-    for (auto& [id, name] : voice::cameras()) list.push_back({std::move(id), std::move(name)});
-    return list;
-}
-
-// The stored camera, else the first one listed.
-settings::CameraOpened open_camera(const std::string& device, const std::function<void()>& wake) {
-    std::string id = device;
-    if (id.empty()) {
-        const auto list = list_cameras();
-        if (list.empty()) return std::unexpected(std::string(settings::kNoCameraConnected));
-        id = list.front().id;
-    }
-    auto share = voice::screen::start_camera(id, wake);
-    if (!share) return std::unexpected(std::move(share.error()));
-    return std::make_shared<TestCapture>(std::move(*share));
-}
 
 class AppUserSettingsHost final : public app::RequestForwarding<settings::Host> {
 public:
@@ -103,9 +63,6 @@ public:
     bool camera_preview_open() const override { return app_.call().hosts.camera_preview_open; }
     solvane::Solvane* plugins() override { return &app_.plugins(); }
     void plugins_changed() override { app::sync_plugin_views(app_); }
-    void stop_camera_preview() override {
-        if (const auto& stop = app_.call().interface.stop_camera_preview) stop();
-    }
 
     VoicePrefs& voice_prefs() override { return app_.voice_prefs(); }
     void apply_voice_prefs() override {
@@ -119,21 +76,17 @@ public:
         return voice::settings::MicTest::start(std::move(errors));
     }
     bool call_camera_on() const override { return app_.call().video.own_camera != nullptr; }
-    settings::CameraSource camera_source() override {
-        std::function<void()> wake = app_.call().interface.wake;
-        return {.list = list_cameras,
-                .open = [wake](const std::string& device) { return open_camera(device, wake); },
-                .wake = wake};
+    void stop_camera_preview() override {
+        if (const auto& stop = app_.call().interface.stop_camera_preview) stop();
     }
-    std::optional<Picture> camera_picture(const settings::CameraTest& test, bool call_camera) override {
+    camera::CameraTest& camera_test() override { return app_.call().camera_test; }
+    camera::CameraSource camera_source() override { return camera::system_source(app_.call().interface.wake); }
+    std::optional<Picture> camera_picture(camera::CameraTest& test, bool call_camera) override {
         if (!ui::has_context()) return std::nullopt;
-        std::optional<ondrel::TextureId> texture;
-        if (call_camera) {
-            const auto& me = app_.store().me;
-            if (const auto& own = app_.call().interface.camera_texture; own && me) texture = own(me->id.value, true);
-        } else if (auto* capture = dynamic_cast<TestCapture*>(test.capture().get())) {
-            texture = capture->texture();
-        }
+        if (!call_camera) return test.capture() ? test.capture()->picture() : std::nullopt;
+        const auto& me = app_.store().me;
+        const auto& own = app_.call().interface.camera_texture;
+        const auto texture = own && me ? own(me->id.value, true) : std::nullopt;
         if (!texture) return std::nullopt;
         return Picture{*texture, ui::context().textures().size(*texture)};
     }

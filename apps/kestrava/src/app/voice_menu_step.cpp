@@ -75,6 +75,12 @@ hosts::VoiceMenuView menu_view(App& app, const FrameSteps& frame, const hosts::V
             const auto flags = app.store().voice_flags(Id(menu.scope), Id(menu.target));
             view.server_muted = flags.server_mute;
             view.server_deafened = flags.server_deaf;
+            view.streaming = flags.self_stream;
+            for (const auto& stream : app.call().hosts.watched_streams)
+                if (stream.streamer == menu.target) {
+                    view.stream_watched = true;
+                    view.stream_volume = stream.volume * 100.0f;
+                }
             const auto bits = my_guild_bits(app, guild_of(app, menu.scope));
             view.can_mute_members = (bits & kMuteMembers) != 0;
             view.can_deafen_members = (bits & kDeafenMembers) != 0;
@@ -260,7 +266,9 @@ void carry_out_voice_menu_action(App& app, const hosts::VoiceMenuState& menu, co
         }
         case Action::Kind::copy_id: ui::clipboard::set_text(std::to_string(action.user)); return;
         case Action::Kind::mute_channel:
-            run_channel_action(app, Id(action.channel), nav::MenuAction::of(nav::MenuAction::mute, action.seconds));
+            run_channel_action(app, Id(action.channel),
+                               nav::MenuAction::of(action.flag ? nav::MenuAction::mute : nav::MenuAction::unmute,
+                                                   action.seconds));
             return;
         case Action::Kind::notification_level:
             run_channel_action(app, Id(action.channel), nav::MenuAction::of(nav::MenuAction::set_notifications, action.level));
@@ -286,7 +294,7 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
         return;
     }
     auto& interface = app.call().interface;
-    if (hosts::lists_devices(menu.kind)) app.call().devices.refresh(app.now(), interface.list_audio_devices, interface.wake);
+    if (hosts::lists_devices(menu.kind)) app.call().devices.refresh_devices(app.now(), interface.list_audio_devices, interface.wake);
     if (hosts::shows_input_level(menu.kind) && call && call->connected)
         app.request_frame_after(std::chrono::milliseconds(50));
 

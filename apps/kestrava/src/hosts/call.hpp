@@ -10,6 +10,7 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "hosts/call_interface.hpp"
+#include "hosts/camera_test.hpp"
 
 namespace kestrava::hosts {
 
@@ -25,6 +26,7 @@ struct Call {
     CallHosts hosts;
     CallInterface interface;
     DeviceListing devices;  // the audio devices the device menus offer
+    camera::CameraTest camera_test;  // the call's camera preview and the Voice & Video page share it
 
     // The own camera as the backend started or stopped it; the error to show
     // when it did not start.

@@ -113,6 +113,8 @@ struct VoiceMenuView {
     bool can_mute_members = false;
     bool can_deafen_members = false;
     bool can_move_members = false;
+    bool streaming = false;       // the participant streams
+    bool stream_watched = false;  // and this user watches it
     // The stream menu.
     float stream_volume = 100.0f;
     bool stream_fullscreen = false;

@@ -75,7 +75,7 @@ void DeviceListing::take_finished() {
     if (worker_.joinable()) worker_.join();
 }
 
-void DeviceListing::refresh(Clock::time_point now, const ListAudioDevices& list, const std::function<void()>& wake) {
+void DeviceListing::refresh_devices(Clock::time_point now, const ListAudioDevices& list, const std::function<void()>& wake) {
     take_finished();
     if (pending_ || !list) return;
     if (last_start_ && (now < *last_start_ || now - *last_start_ < kListingInterval)) return;

@@ -52,7 +52,7 @@ public:
     // Once a frame while a device choice shows: takes a finished listing,
     // and starts one when none runs and 5 s passed since the last start.
     // `wake` asks for a frame once the lists are in (from the listing thread).
-    void refresh(Clock::time_point now, const ListAudioDevices& list, const std::function<void()>& wake);
+    void refresh_devices(Clock::time_point now, const ListAudioDevices& list, const std::function<void()>& wake);
     const std::optional<AudioDeviceLists>& lists() const { return lists_; }
     bool running() const { return pending_ != nullptr; }
 

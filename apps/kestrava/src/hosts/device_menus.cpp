@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "hosts/menu_row_pass.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -12,6 +13,12 @@
 #include "ui/voice_menu_rows.hpp"
 
 namespace kestrava::hosts {
+
+void stream_volume_slider(MenuRowPass& pass, std::uint64_t user, float percent) {
+    pass.slider("vm_stream_vol" + std::to_string(user), i18n::marked("Stream Volume"), percent, 200,
+                {.kind = VoiceMenuAction::Kind::stream_volume, .user = user});
+}
+
 namespace {
 
 namespace rows = ui::voice_menu;
@@ -21,29 +28,7 @@ using Kind = VoiceMenuKind;
 bool shows_input(Kind kind) { return kind == Kind::account_microphone || kind == Kind::bar_microphone; }
 bool shows_output(Kind kind) { return kind == Kind::account_output || kind == Kind::bar_microphone; }
 
-struct RowPass {
-    const VoiceMenuView& view;
-    VoiceMenuBody body{};
-    std::optional<std::uint8_t> asked_list{};
-    float asked_y = 0;
-    bool over_rows = false;  // the pointer is on a row that is not a submenu row
-
-    void submenu(const char* label, const std::string& value, std::uint8_t list) {
-        const ui::Response row = rows::submenu_row(view.theme, label, value, view.state.open_list == list);
-        if (row.hovered || row.clicked) {
-            asked_list = list;
-            asked_y = row.min.y;
-        }
-    }
-    void note(const ui::Response& row) { over_rows = over_rows || row.hovered; }
-    void slider(const char* id, const char* label, float value, float max, Action::Kind kind, bool decibels) {
-        float shown = value;
-        const auto change = decibels ? rows::db_slider_row(view.theme, id, label, shown, max)
-                                     : rows::slider_row(view.theme, id, label, shown, max);
-        if (change.changed || change.released)
-            body.actions.push_back({.kind = kind, .value = decibels ? shown - 70 : shown, .drag_finished = change.released});
-    }
-};
+using RowPass = MenuRowPass;
 
 void device_rows(RowPass& pass) {
     const Kind kind = pass.view.state.kind;
@@ -57,16 +42,17 @@ void device_rows(RowPass& pass) {
     // The sliders and the meter between the separators count as the menu's rows.
     const float band_top = ImGui::GetCursorScreenPos().y;
     if (shows_input(kind)) {
-        pass.slider("##input-volume", i18n::marked("Input Volume"), prefs.input_volume, 100, Action::Kind::input_volume,
-                    false);
+        pass.slider("##input-volume", i18n::marked("Input Volume"), prefs.input_volume, 100,
+                    {.kind = Action::Kind::input_volume});
         if (pass.view.meter_shown)
             rows::level_meter(pass.view.theme, pass.view.input_level, std::clamp(prefs.input_sensitivity, -70.0f, 0.0f));
         pass.slider("##input-sensitivity", i18n::marked("Input Sensitivity"),
-                    std::clamp(prefs.input_sensitivity, -70.0f, 0.0f) + 70, 70, Action::Kind::input_sensitivity, true);
+                    std::clamp(prefs.input_sensitivity, -70.0f, 0.0f) + 70, 70,
+                    {.kind = Action::Kind::input_sensitivity}, true);
     }
     if (shows_output(kind))
         pass.slider("##output-volume", i18n::marked("Output Volume"), prefs.output_volume, 200,
-                    Action::Kind::output_volume, false);
+                    {.kind = Action::Kind::output_volume});
     const float band_bottom = ImGui::GetCursorScreenPos().y;
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     const ImVec2 window = ImGui::GetWindowPos();
@@ -74,58 +60,37 @@ void device_rows(RowPass& pass) {
         pointer.x <= window.x + ImGui::GetWindowWidth())
         pass.over_rows = true;
     rows::separator(pass.view.theme);
-    if (kind == Kind::bar_microphone) {
-        const auto row = rows::toggle_row(pass.view.theme, i18n::marked("Deafen"), pass.view.deafened);
-        pass.note(row);
-        if (row.clicked) pass.body.actions.push_back({.kind = Action::Kind::toggle_deafen});
-    }
+    if (kind == Kind::bar_microphone)
+        pass.toggle(i18n::marked("Deafen"), pass.view.deafened, {.kind = Action::Kind::toggle_deafen});
     if (shows_input(kind)) {
         const auto row = rows::toggle_row(pass.view.theme, i18n::marked("Listen to Microphone"), prefs.listen_to_mic);
         pass.note(row);
         ui::tooltip_text_on_hover(row, std::string(i18n::tr("Hear your own microphone while you're in a call.")));
         if (row.clicked) pass.body.actions.push_back({.kind = Action::Kind::listen_to_mic});
     }
-    const auto settings = rows::item_row(pass.view.theme, rows::kSettingsGlyph, i18n::marked("Voice Settings"));
-    pass.note(settings);
-    if (settings.clicked) pass.body.actions.push_back({.kind = Action::Kind::voice_settings});
+    pass.item(rows::kSettingsGlyph, i18n::marked("Voice Settings"), {.kind = Action::Kind::voice_settings});
 }
 
 void more_option_rows(RowPass& pass) {
-    const auto& theme = pass.view.theme;
     if (pass.view.can_invite) {
-        const auto invite = rows::item_row(theme, rows::kInviteGlyph, i18n::marked("Invite to Voice"));
-        pass.note(invite);
-        if (invite.clicked) pass.body.actions.push_back({.kind = Action::Kind::invite});
-        rows::separator(theme);
+        pass.item(rows::kInviteGlyph, i18n::marked("Invite to Voice"), {.kind = Action::Kind::invite});
+        rows::separator(pass.view.theme);
     }
-    const auto non_video =
-        rows::toggle_row(theme, i18n::marked("Show Non-Video Participants"), pass.view.prefs.show_non_video);
-    pass.note(non_video);
-    if (non_video.clicked) pass.body.actions.push_back({.kind = Action::Kind::show_non_video});
-    rows::separator(theme);
-    const auto settings = rows::item_row(theme, rows::kSettingsGlyph, i18n::marked("Voice & Video Settings"));
-    pass.note(settings);
-    if (settings.clicked) pass.body.actions.push_back({.kind = Action::Kind::voice_settings});
+    pass.toggle(i18n::marked("Show Non-Video Participants"), pass.view.prefs.show_non_video,
+                {.kind = Action::Kind::show_non_video});
+    rows::separator(pass.view.theme);
+    pass.item(rows::kSettingsGlyph, i18n::marked("Voice & Video Settings"), {.kind = Action::Kind::voice_settings});
 }
 
 // A watched stream's menu: its volume, full screen, and Stop Watching.
 void stream_rows(RowPass& pass) {
-    const auto& theme = pass.view.theme;
     const std::uint64_t user = pass.view.state.target;
-    float shown = pass.view.stream_volume;
-    const std::string id = "vm_stream_vol" + std::to_string(user);
-    const auto change = rows::slider_row(theme, id, i18n::marked("Stream Volume"), shown, 200);
-    if (change.changed || change.released)
-        pass.body.actions.push_back(
-            {.kind = Action::Kind::stream_volume, .value = shown, .drag_finished = change.released, .user = user});
-    rows::separator(theme);
-    const auto full = rows::item_row(theme, std::nullopt, pass.view.stream_fullscreen ? i18n::marked("Exit Full Screen")
-                                                                                      : i18n::marked("Full Screen"));
-    pass.note(full);
-    if (full.clicked) pass.body.actions.push_back({.kind = Action::Kind::stream_fullscreen, .user = user});
-    const auto stop = rows::item_row(theme, std::nullopt, i18n::marked("Stop Watching"), true);
-    pass.note(stop);
-    if (stop.clicked) pass.body.actions.push_back({.kind = Action::Kind::stop_watching, .user = user});
+    stream_volume_slider(pass, user, pass.view.stream_volume);
+    rows::separator(pass.view.theme);
+    pass.item(std::nullopt,
+              pass.view.stream_fullscreen ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"),
+              {.kind = Action::Kind::stream_fullscreen, .user = user});
+    pass.item(std::nullopt, i18n::marked("Stop Watching"), {.kind = Action::Kind::stop_watching, .user = user}, true);
 }
 
 float widest(const std::vector<DeviceChoice>& choices) {
@@ -169,7 +134,7 @@ std::function<void(std::vector<Action>&)> profile_list_rows(const VoiceMenuView&
             ui::tooltip_text_on_hover(response, std::string(i18n::tr(tip)));
             if (response.clicked) actions.push_back(action);
         };
-        row(i18n::marked("Voice Isolation"), isolation && !custom, i18n::marked("Cuts background noise (RNNoise)."),
+        row(i18n::marked("Voice Isolation"), isolation && !custom, i18n::marked("Cuts background noise."),
             {.kind = Action::Kind::choose_profile, .flag = true});
         row(i18n::marked("Studio"), !isolation && !custom, i18n::marked("No processing: your microphone as it is."),
             {.kind = Action::Kind::choose_profile, .flag = false});
@@ -200,17 +165,7 @@ VoiceMenuBody device_menu_body(const VoiceMenuView& view) {
     else if (view.state.kind == Kind::stream) stream_rows(pass);
     else device_rows(pass);
     ImGui::PopStyleVar();
-    auto& body = pass.body;
-    if (pass.asked_list) {
-        body.open_list = *pass.asked_list;
-        body.open_list_y = pass.asked_y;
-    } else if (view.state.open_list == 0 || pass.over_rows) {
-        body.open_list = 0;
-    } else {
-        // On its way to the open list, or inside it: it stays.
-        body.open_list = view.state.open_list;
-        body.open_list_y = view.state.open_list_y;
-    }
+    auto body = pass.finish();
     switch (body.open_list) {
         case kInputDeviceList:
         case kOutputDeviceList: {

@@ -106,7 +106,6 @@ void stop_unwatched_camera_test(Host& host) {
     }
     if (!window.camera_test_owed || host.camera_preview_open()) return;
     window.camera_test_owed = false;
-    window.voice.camera.stop();
     host.stop_camera_preview();
 }
 

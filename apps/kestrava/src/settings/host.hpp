@@ -19,6 +19,7 @@
 
 #include "backend/command.hpp"
 #include "backend/event.hpp"
+#include "hosts/camera_test.hpp"
 #include "profiles/profile_map.hpp"
 #include "settings/settings_state.hpp"
 #include "settings/voice_video.hpp"
@@ -102,6 +103,7 @@ public:
     virtual bool dialog_over_window() = 0;
     // The call's camera pop-up shows the camera test.
     virtual bool camera_preview_open() const = 0;
+    // Stops the one camera test.
     virtual void stop_camera_preview() = 0;
 
     // The plugin host the plugins page drives; none where the window runs without one.
@@ -118,13 +120,12 @@ public:
     virtual std::optional<voice::settings::MicTest> start_mic_test(std::shared_ptr<voice::settings::ErrorSlot> errors) = 0;
     // The user's camera is on in a call.
     virtual bool call_camera_on() const = 0;
-    virtual CameraSource camera_source() = 0;
-    struct Picture {
-        ondrel::TextureId texture;
-        std::array<std::size_t, 2> size;
-    };
+    // The one camera test (the call's camera preview shows it too) and its cameras.
+    virtual camera::CameraTest& camera_test() = 0;
+    virtual camera::CameraSource camera_source() = 0;
+    using Picture = camera::Picture;
     // The call's own camera while it is on, else the camera test's newest picture.
-    virtual std::optional<Picture> camera_picture(const CameraTest& test, bool call_camera) = 0;
+    virtual std::optional<Picture> camera_picture(camera::CameraTest& test, bool call_camera) = 0;
 };
 
 // Opens the window on a page; a section index also scrolls to that section.

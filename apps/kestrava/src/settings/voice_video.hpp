@@ -13,7 +13,6 @@
 #include "media/audio.hpp"
 #include "persistence/local_prefs.hpp"
 #include "persistence/voice_prefs.hpp"
-#include "settings/camera_test.hpp"
 #include "style/theme.hpp"
 #include "voice/audio/audio.hpp"
 
@@ -25,7 +24,6 @@ struct VoiceVideoState {
     std::optional<voice::settings::MicTest> mic_test;
     std::shared_ptr<voice::settings::ErrorSlot> mic_errors;
     float mic_meter_db = -100.0f;  // the meter's shown level; -100 is silence
-    CameraTest camera;
     bool reset_armed = false;
 };
 

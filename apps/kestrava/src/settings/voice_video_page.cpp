@@ -13,6 +13,7 @@
 
 #include "discord/settings_proto/raw_settings.hpp"
 #include "discord/settings_proto/user_settings.hpp"
+#include "hosts/camera_test.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
@@ -149,16 +150,16 @@ void paint_fitted(ondrel::TextureId texture, std::array<std::size_t, 2> size, Im
                                                 {at.x + extent.x, at.y + extent.y}, {0, 0}, {1, 1}, IM_COL32_WHITE, 8);
 }
 
-void camera_block(Host& host, VoiceVideoState& state, const style::Theme& theme) {
+void camera_block(Host& host, const style::Theme& theme) {
     auto& prefs = host.voice_prefs();
-    auto& test = state.camera;
-    const CameraSource source = host.camera_source();
+    auto& test = host.camera_test();
+    const camera::CameraSource source = host.camera_source();
     test.take_listing(source);
     test.take_start();
     ImGui::Dummy({1, 12});
     ui::settings::section_heading(theme, 1, marked("Camera"));
     std::vector<std::string> choices;
-    const CameraList* cameras = test.list() ? &*test.list() : nullptr;
+    const camera::CameraList* cameras = test.list() ? &*test.list() : nullptr;
     if (cameras)
         for (const auto& camera : *cameras) choices.push_back(camera.name);
     if (choices.empty())
@@ -168,7 +169,7 @@ void camera_block(Host& host, VoiceVideoState& state, const style::Theme& theme)
                                                "Cameras.")), 14);
         ImGui::Dummy({1, 12});
     }
-    const std::size_t selected = cameras ? camera_index(*cameras, prefs.camera_device) : 0;
+    const std::size_t selected = cameras ? camera::camera_index(*cameras, prefs.camera_device) : 0;
     const auto picked = ui::settings::choice_row(
         theme, "camera_device", i18n::tr("Camera"),
         i18n::tr("The camera Kestrava turns on in a call (the camera button in the call's controls)."), choices, selected);
@@ -344,7 +345,7 @@ void voice_video_page(Host& host, const style::Theme& theme) {
     mic_test_block(host, state, theme);
     sensitivity_block(host, theme);
     profile_block(host, theme);
-    camera_block(host, state, theme);
+    camera_block(host, theme);
     streaming_block(host, theme);
     sounds_block(host, theme);
     soundboard_block(host, theme);

@@ -19,8 +19,8 @@
 
 #include "app/app.hpp"
 #include "call/call_state.hpp"
-#include "call/camera_preview.hpp"
 #include "call/voice_call.hpp"
+#include "camera/system_cameras.hpp"
 #include "i18n/dates.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "voice/audio/settings.hpp"
@@ -287,7 +287,7 @@ TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
     fake::CamerasOn cameras_on;
     fake::FakeLayer layer;
     bool with_camera = true;
-    kestrava::call_ui::set_camera_source_hook(kestrava::call_ui::CameraSource{
+    kestrava::camera::set_system_cameras_hook(kestrava::camera::SystemCameras{
         .list = [&] { return with_camera ? voice::cameras(layer) : std::vector<std::pair<std::string, std::string>>{}; },
         .start = [&](const std::string& id, std::function<void()> notify) {
             return voice::screen::start_camera(id, std::move(notify), layer);
@@ -343,7 +343,7 @@ TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
         }
         return true;
     });
-    kestrava::call_ui::set_camera_source_hook(std::nullopt);
+    kestrava::camera::set_system_cameras_hook(std::nullopt);
     ASSERT_TRUE(dock);
     EXPECT_TRUE(pictured) << "the camera's picture showed in the dialog";
     ASSERT_TRUE(dialog);

@@ -251,6 +251,7 @@ TEST(FullscreenVideo, ThePictureFitsTheScreenWithItsAspectAndIsCentred) {
     EXPECT_EQ(fit_video(1920, 1080, 1280, 1000), (VideoRect{0, 140, 1280, 720}));
     EXPECT_EQ(fit_video(1000, 2000, 1280, 1000), (VideoRect{390, 0, 500, 1000}));
     EXPECT_EQ(fit_video(0, 0, 1280, 1000), (VideoRect{0, 0, 1280, 1000})) << "no size yet";
+    EXPECT_EQ(fit_video(640, 480, 440, 247.5f), (VideoRect{55, 0, 330, 247.5f})) << "a 4:3 camera in the preview";
 }
 
 }  // namespace

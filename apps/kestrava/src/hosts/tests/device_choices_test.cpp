@@ -124,7 +124,7 @@ private:
 bool finish(DeviceListing& listing, DeviceListing::Clock::time_point at, const kestrava::hosts::ListAudioDevices& list,
             std::future<void> woken) {
     if (woken.wait_for(10s) != std::future_status::ready) return false;
-    listing.refresh(at, list, {});
+    listing.refresh_devices(at, list, {});
     return !listing.running();
 }
 
@@ -134,22 +134,22 @@ TEST(DeviceListing, OneListingAtATimeAtMostEveryFiveSecondsAndAFailedOneKeepsThe
     DeviceListing listing;
     const auto t0 = DeviceListing::Clock::time_point{} + 100s;
     std::promise<void> first_woken;
-    listing.refresh(t0, list, [&] { first_woken.set_value(); });
+    listing.refresh_devices(t0, list, [&] { first_woken.set_value(); });
     EXPECT_TRUE(listing.running());
-    listing.refresh(t0 + 1s, list, {});  // still running: nothing new
+    listing.refresh_devices(t0 + 1s, list, {});  // still running: nothing new
     EXPECT_FALSE(listing.lists());
     held.release(1);
     ASSERT_TRUE(finish(listing, t0 + 2s, list, first_woken.get_future()));
     ASSERT_TRUE(listing.lists());
     EXPECT_EQ(listing.lists()->inputs.size(), 1u);
-    listing.refresh(t0 + 4s, list, {});
+    listing.refresh_devices(t0 + 4s, list, {});
     EXPECT_FALSE(listing.running()) << "within 5 s of the last start";
-    listing.refresh(t0 - 1s, list, {});
+    listing.refresh_devices(t0 - 1s, list, {});
     EXPECT_FALSE(listing.running()) << "a clock gone backwards starts nothing";
     EXPECT_EQ(held.calls(), 1);
 
     std::promise<void> second_woken;
-    listing.refresh(t0 + 5s, list, [&] { second_woken.set_value(); });
+    listing.refresh_devices(t0 + 5s, list, [&] { second_woken.set_value(); });
     EXPECT_TRUE(listing.running());
     held.release(2, true);
     ASSERT_TRUE(finish(listing, t0 + 6s, list, second_woken.get_future()));
@@ -157,7 +157,7 @@ TEST(DeviceListing, OneListingAtATimeAtMostEveryFiveSecondsAndAFailedOneKeepsThe
     EXPECT_EQ(listing.lists()->inputs.size(), 1u);
 
     std::promise<void> third_woken;
-    listing.refresh(t0 + 10s, list, [&] { third_woken.set_value(); });
+    listing.refresh_devices(t0 + 10s, list, [&] { third_woken.set_value(); });
     held.release(3);
     ASSERT_TRUE(finish(listing, t0 + 11s, list, third_woken.get_future()));
     EXPECT_EQ(listing.lists()->inputs.size(), 2u) << "the next listing replaces them";
