@@ -14,6 +14,7 @@
 #include "ui/display_name.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/member_row_text.hpp"
 #include "ui/nameplate.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/tooltip.hpp"
@@ -59,19 +60,6 @@ void heading(const NavFrame& frame, NavActions& actions) {
             plus.hovered ? theme.header_primary : theme.interactive_normal);
     ui::tooltip_text_on_hover(plus, std::string(i18n::tr("Create Message")));
     if (plus.clicked) actions.open_new_conversation = true;
-}
-
-// The platforms a person is signed in on, in the dots' order.
-std::vector<ui::PlatformPresence> client_platforms(const discord::model::ClientStatus& status) {
-    std::vector<ui::PlatformPresence> out;
-    const auto add = [&](const discord::model::PlatformStatus& on, unsigned char kind, std::string_view label) {
-        if (on && !on->empty()) out.push_back({kind, std::string(i18n::tr_runtime(label)), *on});
-    };
-    add(status.desktop, 0, i18n::marked("Desktop"));
-    add(status.mobile, 1, i18n::marked("Mobile"));
-    add(status.web, 2, i18n::marked("Web"));
-    add(status.embedded, 3, i18n::marked("Console"));
-    return out;
 }
 
 void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& actions) {
@@ -129,7 +117,7 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
         float x = name.z + 6;
         if (dm.has_presence && frame.plugins.platform_dots_in_dms) {
             const auto presence = store.presences.find(*dm.person);
-            const float used = ui::platform_dots(list, client_platforms(presence->second.client_status),
+            const float used = ui::platform_dots(list, ui::online_platforms(presence->second.client_status),
                                                  frame.plugins.platform_dots_mobile_coloured, theme.text_muted,
                                                  {x - 1, name_y});
             if (used > 0) x += used + 10;
