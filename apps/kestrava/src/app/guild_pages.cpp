@@ -1,5 +1,6 @@
 #include "app/guild_pages.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "app/conversation_steps.hpp"
 #include "app/expression_host.hpp"
 #include "app/friends_home.hpp"
+#include "app/server_settings_host.hpp"
 #include "chat/composer_popups.hpp"
 #include "discord/model/origins.hpp"
 #include "chat/message_names.hpp"
@@ -19,6 +21,7 @@
 #include "layout/panels.hpp"
 #include "pages/channel_header.hpp"
 #include "pages/forum_page.hpp"
+#include "pages/forum_panel.hpp"
 #include "pages/message_selection.hpp"
 #include "pages/notices.hpp"
 #include "pages/page_rules.hpp"
@@ -27,6 +30,7 @@
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
+#include "ui/text_edit.hpp"
 #include "ui/presence_line.hpp"
 #include "util/wall_clock.hpp"
 
@@ -73,6 +77,21 @@ public:
         if (view) views[std::to_string(forum.get())] = *view;
         else views.erase(std::to_string(forum.get()));
         app_.save_prefs_now();
+    }
+    const std::vector<std::string>& forum_setup_hidden() const override { return app_.prefs().forum_setup_hidden; }
+    void hide_forum_setup(Id forum) override {
+        auto& hidden = app_.prefs().forum_setup_hidden;
+        const std::string id = std::to_string(forum.get());
+        if (std::ranges::find(hidden, id) != hidden.end()) return;
+        hidden.push_back(id);
+        app_.save_prefs_now();
+    }
+    void open_channel_settings(Id channel) override { app::open_channel_settings(app_, channel); }
+    void focus_search_box() override { ui::focus_text_edit(forum::search_box_id()); }
+    std::int64_t now_ms() const override { return static_cast<std::int64_t>(util::wall_clock::now_unix_ms()); }
+    double input_time() const override { return ImGui::GetTime(); }
+    void redraw_after_seconds(double seconds) override {
+        app_.request_frame_after(std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000) + 1));
     }
 
 private:

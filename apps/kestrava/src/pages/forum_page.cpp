@@ -39,9 +39,10 @@ void popups(const PanelInput& in, ForumState& state, ForumHost& host, ForumReque
 
 void forum_view(ForumState& state, ForumHost& host, const discord::model::Channel& forum, const style::Theme& theme,
                 std::int64_t now_ms) {
-    const auto frame = begin_frame(state, host, forum);
+    auto frame = begin_frame(state, host, forum);
     if (!frame) return;
     ForumRequests out;
+    update_checklist(state, host, forum, *frame, out);
     const PanelInput in{theme, host.store(), forum, *frame, now_ms};
     posts_scroll(in, state, out);
     popups(in, state, host, out);

@@ -7,8 +7,10 @@
 
 #include "i18n/i18n.hpp"
 #include "pages/forum_cards.hpp"
+#include "pages/forum_checklist.hpp"
 #include "store/store.hpp"
 #include "style/theme.hpp"
+#include "ui/card.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "ui/layers.hpp"
@@ -26,6 +28,7 @@ using ondrel::Color32;
 using discord::model::Channel;
 
 constexpr std::string_view kMessageField = "forum_message";
+constexpr ImGuiID kSearchScope = 0x466f7275;  // the search box's id is the same in every window
 constexpr std::size_t kMostTags = 5;
 
 bool archived(const Channel& post) { return post.thread_metadata && post.thread_metadata->archived; }
@@ -84,6 +87,8 @@ bool retry_link(const style::Theme& theme) {
     if (r.hovered) list.AddLine({r.min.x, r.max.y - 1}, {r.max.x, r.max.y - 1}, im(theme.text_link), 1);
     return r.clicked;
 }
+
+ui::Id search_box_id() { return ImHashStr("forum_search", 0, kSearchScope); }
 
 std::vector<Id> shown_posts(const Store& store, const ForumState& state, Id forum) {
     const auto post_of = [&](Id id) -> const Channel* {
@@ -153,7 +158,9 @@ void search_or_title_bar(const PanelInput& in, ForumState& state) {
     options.colors.hint = theme.text_muted;
     const float field_left = top.x + 46;
     options.width = std::max(width - (field_left - top.x) - (new_post_button ? 117.0f : 12.0f), 60.0f);
+    ImGui::PushOverrideID(kSearchScope);
     const ui::TextEditOutput field = ui::text_edit("forum_search", state.search_text, options);
+    ImGui::PopID();
     bool start = false;
     if (new_post_button) {
         const ImVec2 min{field_left + options.width + 8, top.y}, max{min.x + 101, top.y + 32};
@@ -444,7 +451,22 @@ void posts_panel(const PanelInput& in, ForumState& state, ForumRequests& out) {
     if (state.draft && ui::escape_pressed()) out.cancel_post = true;
     space(16);
     toolbar(in, state, out);
-    space(16);
+    space(4);
+    if (in.frame.checklist) {
+        space(8);
+        ChecklistClicks clicks;
+        ui::framed_card({.fill = theme.gradient ? Color32{} : theme.bg_secondary_alt, .outline = theme.border,
+                         .margin_x = 16, .margin_y = 16, .rounding = 12},
+                        width, [&](float inner) {
+                            setup_checklist(theme, *in.frame.checklist, state.checklist_collapsed && in.frame.has_any_post,
+                                            state.checklist_collapsed, clicks, inner);
+                        });
+        if (clicks.hide) out.hide_checklist = true;
+        if (clicks.action) out.checklist_action = static_cast<std::uint8_t>(*clicks.action);
+        space(12);
+    } else {
+        space(16);
+    }
     const std::vector<Id> ids = shown_posts(in.store, state, in.forum.id);
     posts(in, state, ids, out);
     status(in, state, !ids.empty(), out);

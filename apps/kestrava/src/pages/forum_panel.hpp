@@ -13,6 +13,7 @@
 
 #include "discord/model/channel.hpp"
 #include "text_render/paint/mesh.hpp"
+#include "ui/memory.hpp"
 #include "pages/forum_state.hpp"
 
 namespace kestrava {
@@ -23,6 +24,9 @@ struct Theme;
 }
 
 namespace kestrava::forum {
+
+// The search-or-create box's toolkit id (the first post starts there).
+ui::Id search_box_id();
 
 // The posts shown, in order: active ones newest first, archived ones after,
 // or the search's results; pinned posts first.

@@ -60,6 +60,23 @@ struct ForumState {
     bool checklist_collapsed = false;
 };
 
+struct RoleChip {
+    std::string name{};
+    std::uint32_t colour = 0;  // 0xRRGGBB, 0: none
+    bool operator==(const RoleChip&) const = default;
+};
+
+// 0 permissions, 1 guidelines, 2 tags, 3 default reaction, 255 first post.
+enum class ChecklistAction : std::uint8_t { permissions = 0, guidelines = 1, tags = 2, reaction = 3, first_post = 255 };
+
+struct ChecklistItem {
+    std::vector<RoleChip> roles{};
+    const char* title = "";     // English, translated when drawn
+    const char* subtitle = "";
+    bool done = false, warn = false;
+    ChecklistAction action = ChecklistAction::first_post;
+};
+
 // Sort order, layout and tag matching as the forum is shown.
 struct EffectiveView {
     bool by_creation = false;
@@ -90,6 +107,7 @@ struct ForumFrame {
     bool has_any_post = false;
     EffectiveView view{};
     Id channel_id{};
+    std::optional<std::vector<ChecklistItem>> checklist{};  // none: not shown
 };
 
 }  // namespace kestrava::forum

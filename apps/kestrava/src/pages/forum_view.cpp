@@ -8,6 +8,7 @@
 #include <boost/json/object.hpp>
 
 #include "i18n/i18n.hpp"
+#include "pages/forum_checklist.hpp"
 #include "store/store.hpp"
 #include "util/log.hpp"
 #include "util/utf8.hpp"
@@ -239,14 +240,18 @@ boost::json::value create_body(const ForumState& state, const discord::model::Ch
                                {"message", boost::json::object{{"content", std::move(content)}}}};
 }
 
+std::optional<std::uint64_t> read_decimal(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    std::uint64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
 std::optional<Id> read_post_id(const boost::json::value& value) {
     if (const auto* text = value.if_string()) {
-        std::string_view digits(*text);
-        if (digits.starts_with('+')) digits.remove_prefix(1);
-        std::uint64_t id = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-        return Id(id);
+        const auto id = read_decimal(*text);
+        return id ? std::optional(Id(*id)) : std::nullopt;
     }
     if (const auto* n = value.if_uint64()) return Id(*n);
     if (const auto* n = value.if_int64(); n && *n >= 0) return Id(static_cast<std::uint64_t>(*n));
@@ -314,11 +319,37 @@ std::optional<ForumFrame> begin_frame(ForumState& state, ForumHost& host, const 
     permissions(host, forum, frame);
     frame.create_in_flight = host.in_flight(kCreateKey);
     frame.has_any_post = has_any_post(state, host.store(), forum.id);
+    frame.checklist = setup_checklist_items({.store = host.store(),
+                                             .forum = forum,
+                                             .hidden = host.forum_setup_hidden(),
+                                             .now_ms = host.now_ms(),
+                                             .has_any_post = frame.has_any_post});
     return frame;
+}
+
+void update_checklist(ForumState& state, ForumHost& host, const discord::model::Channel&, ForumFrame& frame,
+                      ForumRequests& asked) {
+    if (!frame.checklist) return;
+    if (!std::ranges::all_of(*frame.checklist, [](const ChecklistItem& item) { return item.done; })) {
+        state.checklist_done_at.reset();
+        return;
+    }
+    constexpr double kShownWhenDone = 60;
+    if (!state.checklist_done_at) state.checklist_done_at = host.input_time();
+    const double left = *state.checklist_done_at + kShownWhenDone - host.input_time();
+    if (left <= 0) asked.hide_checklist = true;
+    else host.redraw_after_seconds(left);
 }
 
 void end_frame(ForumState& state, ForumHost& host, const discord::model::Channel& forum, const ForumRequests& asked) {
     bool reload = asked.reload;
+    if (asked.hide_checklist) {
+        host.hide_forum_setup(forum.id);
+        state.checklist_done_at.reset();
+    }
+    if (asked.checklist_action == static_cast<std::uint8_t>(ChecklistAction::first_post)) host.focus_search_box();
+    else if (asked.checklist_action <= static_cast<std::uint8_t>(ChecklistAction::reaction))
+        host.open_channel_settings(forum.id);
     // A second click on a toolbar button closes its pop-up; opening one closes the other.
     if (asked.open_view_menu) {
         state.view_menu = state.view_menu ? std::nullopt

@@ -45,6 +45,16 @@ public:
     virtual std::uint64_t pass() const = 0;
     // The forum's entry of "forum_views" replaced (none: removed) and prefs.json saved.
     virtual void store_forum_view(Id forum, std::optional<ForumView> view) = 0;
+    // The set-up checklist: the forums that hide it, hiding it for good (prefs.json saved),
+    // the settings window of a channel, the keyboard into the search-or-create box.
+    virtual const std::vector<std::string>& forum_setup_hidden() const = 0;
+    virtual void hide_forum_setup(Id forum) = 0;
+    virtual void open_channel_settings(Id channel) = 0;
+    virtual void focus_search_box() = 0;
+    // Wall-clock milliseconds since 1970, and the toolkit's input time in seconds.
+    virtual std::int64_t now_ms() const = 0;
+    virtual double input_time() const = 0;
+    virtual void redraw_after_seconds(double seconds) = 0;
 };
 
 inline constexpr std::string_view kCreateKey = "forum:create";
@@ -61,6 +71,8 @@ std::string page_path(Id forum, bool archived, bool by_creation, bool match_all,
 std::string search_path(Id forum, std::string_view query, bool match_all, std::span<const Id> tags);
 boost::json::value create_body(const ForumState& state, const discord::model::Channel& forum);
 
+// Decimal digits with an optional leading "+"; none for anything else.
+std::optional<std::uint64_t> read_decimal(std::string_view text);
 // A post id: decimal digits with an optional "+", or a non-negative integer.
 std::optional<Id> read_post_id(const boost::json::value& value);
 
@@ -81,5 +93,9 @@ void prune_stale_keys(ForumState& state, ForumHost& host);
 std::optional<ForumFrame> begin_frame(ForumState& state, ForumHost& host, const discord::model::Channel& forum);
 // What the panel asked for during drawing.
 void end_frame(ForumState& state, ForumHost& host, const discord::model::Channel& forum, const ForumRequests& asked);
+
+// The checklist of the frame and its one-minute timer once every item is done.
+void update_checklist(ForumState& state, ForumHost& host, const discord::model::Channel& forum, ForumFrame& frame,
+                      ForumRequests& asked);
 
 }  // namespace kestrava::forum

@@ -634,11 +634,11 @@ TEST(GuildPagesWindow, SubpixelTextStaysInTheHeader) {
 
 // A forum of the sample server with five tags (one moderated, a tag required)
 // and the crab as its default reaction; its posts come from the demo's answers.
-constexpr Id kFixtureForum{777000};
+constexpr Id kFixtureForum{1583453778739200000};
 
 void add_fixture_forum(App& app) {
     app.store().upsert_channel(boost::json::parse(R"({
-        "id": "777000", "type": 15, "guild_id": "10", "name": "crab-care", "position": 40, "flags": 16,
+        "id": "1583453778739200000", "type": 15, "guild_id": "10", "name": "crab-care", "position": 40, "flags": 16,
         "default_reaction_emoji": {"emoji_id": null, "emoji_name": "\ud83e\udd80"},
         "available_tags": [
             {"id": "901", "name": "Announcement", "moderated": true, "emoji_id": null, "emoji_name": "\ud83d\udce3"},
@@ -676,6 +676,23 @@ TEST(GuildPagesWindow, ForumPostsAsAList) {
     EXPECT_EQ(posts.second, 1u);
 }
 
+// The gallery, its checklist dismissed before: two columns of cards.
+TEST(GuildPagesWindow, ForumPostsAsAGallery) {
+    std::pair<std::size_t, std::size_t> posts;
+    run_page_scene({.picture = "kestrava-forum-gallery",
+                    .open =
+                        [](App& app) {
+                            app.prefs().forum_views["1583453778739200000"].gallery = true;
+                            app.prefs().forum_setup_hidden.push_back("1583453778739200000");
+                            add_fixture_forum(app);
+                        },
+                    .step = [&](Window&, App& app, int frame) {
+                        posts = fixture_posts(app);
+                        return !forum_loaded(app, frame) && frame < 400;
+                    }});
+    EXPECT_EQ(posts.first, 4u);
+}
+
 // The gallery with a post being written: the title typed into the search box
 // and Enter open the composer with the message field focused.
 TEST(GuildPagesWindow, ForumGalleryWithTheComposer) {
@@ -687,7 +704,7 @@ TEST(GuildPagesWindow, ForumGalleryWithTheComposer) {
         {.picture = "kestrava-forum-gallery-composer",
          .open =
              [](App& app) {
-                 app.prefs().forum_views["777000"].gallery = true;
+                 app.prefs().forum_views["1583453778739200000"].gallery = true;
                  add_fixture_forum(app);
              },
          .step = [&](Window& window, App& app, int frame) {

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "pages/forum_checklist.hpp"
+
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -49,6 +51,15 @@ public:
     ForumClock::time_point now() const override { return clock; }
     void redraw_at(ForumClock::time_point) override {}
     std::uint64_t pass() const override { return 1; }
+    const std::vector<std::string>& forum_setup_hidden() const override { return hidden; }
+    void hide_forum_setup(Id forum) override {
+        if (std::ranges::find(hidden, std::to_string(forum.get())) == hidden.end()) hidden.push_back(std::to_string(forum.get()));
+    }
+    void open_channel_settings(Id channel) override { settings_opened.push_back(channel); }
+    void focus_search_box() override { ++search_focused; }
+    std::int64_t now_ms() const override { return wall_ms; }
+    double input_time() const override { return seconds; }
+    void redraw_after_seconds(double) override {}
     void store_forum_view(Id forum, std::optional<ForumView> view) override {
         if (view) views[std::to_string(forum.get())] = *view;
         else views.erase(std::to_string(forum.get()));
@@ -68,6 +79,11 @@ public:
     std::vector<Id> opened;
     std::vector<std::string> toasts;
     ForumClock::time_point clock{};
+    std::vector<std::string> hidden;
+    std::vector<Id> settings_opened;
+    int search_focused = 0;
+    std::int64_t wall_ms = 1797598800000;  // 2026-12-18 13:00 UTC
+    double seconds = 0;
 };
 
 // A page of the thread search: post ids from `first`, and has_more.
@@ -297,6 +313,120 @@ TEST(ForumPostIds, ReadForms) {
     EXPECT_FALSE(read_post_id(boost::json::value(-1)));
     EXPECT_FALSE(read_post_id(boost::json::value("12a")));
     EXPECT_FALSE(read_post_id(boost::json::value("")));
+}
+
+// The snowflake of a moment.
+Id id_at(std::int64_t ms) { return Id(static_cast<std::uint64_t>(ms - 1420070400000) << 22); }
+
+discord::model::Role role(std::uint64_t id, std::string permissions, int position = 0) {
+    discord::model::Role r;
+    r.id = Id(id);
+    r.name = "role" + std::to_string(id);
+    r.permissions = std::move(permissions);
+    r.position = position;
+    return r;
+}
+
+discord::model::PermissionOverwrite overwrite(std::uint64_t id, std::string allow, std::string deny) {
+    return {Id(id), boost::json::value(0), std::move(allow), std::move(deny)};
+}
+
+TEST(ForumChecklist, WhichRolesMayPost) {
+    auto forum = forum_channel(50);
+    forum.guild_id = Id(5);
+    const struct {
+        std::vector<discord::model::PermissionOverwrite> overwrites;
+        std::string everyone, own;
+        bool hidden_from_everyone, can_post;
+    } cases[] = {
+        {{}, "2048", "0", false, true},                                          // Send Messages for everyone
+        {{overwrite(5, "0", "2048")}, "2048", "0", false, false},                // the forum takes it away
+        {{overwrite(5, "0", "2048"), overwrite(9, "2048", "0")}, "2048", "0", false, true},  // the role's own gives it back
+        {{overwrite(5, "0", "3072")}, "3072", "0", true, false},                 // hidden: View Channel needed too
+        {{overwrite(5, "0", "3072"), overwrite(9, "3072", "0")}, "0", "0", true, true},
+        {{overwrite(5, "0", "3072")}, "0", "8", true, true},                     // Administrator
+        {{overwrite(5, "0", "2048")}, "2048", "junk", false, false},             // an unreadable text adds nothing
+    };
+    for (const auto& c : cases) {
+        forum.permission_overwrites = c.overwrites;
+        const std::uint64_t mask = kSendMessagesBit | (role_denies_view(forum, Id(5)) ? kViewChannel : 0);
+        EXPECT_EQ(role_denies_view(forum, Id(5)), c.hidden_from_everyone);
+        const std::uint64_t everyone = std::stoull(c.everyone);
+        EXPECT_EQ(role_can_post(role(9, c.own), forum, everyone, mask), c.can_post) << c.everyone << " " << c.own;
+    }
+}
+
+class ForumChecklistTest : public ForumViewTest {
+protected:
+    ForumChecklistTest() {
+        Store& store = host.store_;
+        discord::model::User me;
+        me.id = Id(1000);
+        store.me = me;
+        discord::model::Guild guild;
+        guild.id = Id(5);
+        guild.owner_id = me.id;  // every permission is mine
+        guild.roles = {role(5, "2048"), role(9, "0", 3)};
+        store.guilds.emplace(guild.id, guild);
+        forum = forum_channel(id_at(host.wall_ms - 3'600'000).get());
+        forum.guild_id = Id(5);
+    }
+};
+
+TEST_F(ForumChecklistTest, ShownForNewForumsOnly) {
+    const auto items = [&] { return frame(forum)->checklist; };
+    ASSERT_TRUE(items());
+    EXPECT_EQ(items()->size(), 5u);
+    EXPECT_TRUE((*items())[0].done) << "everyone may post";
+    EXPECT_EQ((*items())[0].roles, (std::vector<RoleChip>{{"@everyone", 0}}));
+    EXPECT_FALSE((*items())[2].done) << "no tags yet";
+
+    auto old = forum_channel(id_at(host.wall_ms - 16ll * 86'400'000).get());
+    old.guild_id = Id(5);
+    EXPECT_FALSE(frame(old)->checklist) << "16 days old";
+    auto media = forum_channel(forum.id.get(), 16);
+    media.guild_id = Id(5);
+    EXPECT_FALSE(frame(media)->checklist);
+}
+
+TEST_F(ForumChecklistTest, OtherRolesOnlyWarn) {
+    forum.permission_overwrites = {overwrite(5, "0", "2048"), overwrite(9, "2048", "0")};
+    const auto items = frame(forum)->checklist;
+    ASSERT_TRUE(items);
+    EXPECT_TRUE((*items)[0].warn);
+    EXPECT_FALSE((*items)[0].done);
+    EXPECT_EQ((*items)[0].roles, (std::vector<RoleChip>{{"role9", 0}}));
+}
+
+TEST_F(ForumChecklistTest, HidesAMinuteAfterCompletionAndForGood) {
+    forum.topic = "Be nice";
+    forum.available_tags = {discord::model::ForumTag{Id(1), "t", false, std::nullopt, std::nullopt}};
+    forum.default_reaction_emoji = discord::model::DefaultReaction{std::nullopt, "\U0001F980"};
+    frame(forum);
+    host.answer(*state.active_key, page(1000, 1, false, forum.id));
+    const auto step = [&](double at) {
+        host.seconds = at;
+        auto built = begin_frame(state, host, forum);
+        ForumRequests out;
+        update_checklist(state, host, forum, *built, out);
+        end_frame(state, host, forum, out);
+    };
+    step(10);
+    EXPECT_EQ(state.checklist_done_at, 10.0);
+    step(69.9);
+    EXPECT_TRUE(host.hidden.empty());
+    step(70);
+    step(71);
+    EXPECT_EQ(host.hidden, std::vector<std::string>{std::to_string(forum.id.get())}) << "written once";
+    EXPECT_FALSE(frame(forum)->checklist);
+}
+
+TEST_F(ForumChecklistTest, FirstPostFocusesTheBoxOthersOpenSettings) {
+    frame(forum, {.checklist_action = static_cast<std::uint8_t>(ChecklistAction::first_post)});
+    EXPECT_EQ(host.search_focused, 1);
+    EXPECT_TRUE(host.settings_opened.empty());
+    frame(forum, {.checklist_action = static_cast<std::uint8_t>(ChecklistAction::tags)});
+    EXPECT_EQ(host.settings_opened, std::vector<Id>{forum.id});
 }
 
 }  // namespace
