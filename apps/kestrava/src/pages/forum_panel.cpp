@@ -88,6 +88,13 @@ bool retry_link(const style::Theme& theme) {
     return r.clicked;
 }
 
+bool needs_tag(const Channel& forum, const ForumPostDraft& draft) { return (forum.flags & 16) != 0 && draft.tags.empty(); }
+
+bool can_submit_post(const ForumState& state, const Channel& forum, bool create_in_flight) {
+    return state.draft && !blank(state.search_text) && !blank(state.draft->content) && !needs_tag(forum, *state.draft) &&
+           !create_in_flight;
+}
+
 ui::Id search_box_id() { return ImHashStr("forum_search", 0, kSearchScope); }
 
 std::vector<Id> shown_posts(const Store& store, const ForumState& state, Id forum) {
@@ -234,12 +241,11 @@ void composer_footer(const PanelInput& in, const ForumState& state, ForumRequest
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float right = top.x + width;
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    const bool need_tag = (in.forum.flags & 16) != 0 && state.draft->tags.empty();
+    const bool need_tag = needs_tag(in.forum, *state.draft);
     if (need_tag)
         ui::paint_text(list, {top.x, top.y + 16}, ui::Align2::left_center(),
                        std::string(i18n::tr("Posts here need at least one tag.")), ui::default_font(14), theme.text_muted);
-    const bool can_submit = !blank(state.search_text) && !blank(state.draft->content) && !need_tag &&
-                            !in.frame.create_in_flight;
+    const bool can_submit = can_submit_post(state, in.forum, in.frame.create_in_flight);
     const ImVec2 post_min{right - 64, top.y}, post_max{right, top.y + 32};
     const ui::Response post =
         ui::interact(post_min, post_max, ImGui::GetID("forum_post"), can_submit ? ui::Sense::click : ui::Sense::hover);

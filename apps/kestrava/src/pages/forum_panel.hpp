@@ -25,6 +25,11 @@ struct Theme;
 
 namespace kestrava::forum {
 
+// The forum asks for a tag (flag 16) and the draft has none.
+bool needs_tag(const discord::model::Channel& forum, const ForumPostDraft& draft);
+// Post is usable: a title, a message, a tag when one is needed, nothing being sent.
+bool can_submit_post(const ForumState& state, const discord::model::Channel& forum, bool create_in_flight);
+
 // The search-or-create box's toolkit id (the first post starts there).
 ui::Id search_box_id();
 
