@@ -6,6 +6,10 @@
 // Budget: rows_to_plain at most 2.0 (median of the iterations), with fixed
 // loaders and with the program's image pipeline (round avatars cut once by
 // the pipeline, textures kept by its texture stage).
+//
+// And the server's member list beside a channel over 1,000 items against the
+// same list over 100, in one panel's height: only the items on screen are
+// laid out. Budget: thousand_to_hundred at most 1.3.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,10 @@
 #include "imgui_frame.hpp"
 #include "media/lru_textures.hpp"
 #include "media/registry.hpp"
+#include "pages/member_panels.hpp"
+#include "store/store.hpp"
+#include "style/theme.hpp"
+#include "ui/palette.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
 #include "text_render/text/fonts.hpp"
@@ -81,12 +89,12 @@ enum class Loaders { fixed, pipeline };
 
 class Frame {
 public:
-    explicit Frame(Loaders loaders = Loaders::fixed)
+    explicit Frame(Loaders loaders = Loaders::fixed, float height = kRows * kRowHeight + 20)
         : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
         imgui_ = ImGui::CreateContext();
         ImGui::SetCurrentContext(imgui_);
         ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {400, kRows * kRowHeight + 20};
+        io.DisplaySize = {400, height};
         io.IniFilename = nullptr;
         add_shape_sprites(*io.Fonts);
         ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
@@ -117,6 +125,12 @@ public:
         std::size_t primitives = 0;
         std::size_t vertices = 0;
     };
+
+    // A frame of any drawing at the window's cursor.
+    template <class Draw>
+    void run_plain(Draw&& draw) {
+        benchmark::DoNotOptimize(kestrava::bench::imgui_frame(context_, imgui_, fonts_, "list", draw));
+    }
 
     template <class Build>
     Drawn run(Build&& build) {
@@ -200,6 +214,69 @@ void BM_MemberRowsAgainstPlainNames(benchmark::State& state, Loaders loaders) {
     state.counters["plain_primitives"] = static_cast<double>(plain_drawn.primitives);
     state.SetLabel("200 rows; budget: rows_to_plain <= 2.0");
 }
+// Online and offline groups with `items` items in all, members from the store's users.
+kestrava::MemberList lazy_list(kestrava::Store& store, std::size_t items) {
+    kestrava::MemberList list;
+    list.member_count = static_cast<std::uint32_t>(items);
+    list.online_count = static_cast<std::uint32_t>(items / 2);
+    for (std::size_t i = 0; i < items; ++i) {
+        if (i == 0 || i == items / 2) {
+            list.items.push_back({kestrava::MemberListGroup{i == 0 ? "online" : "offline", static_cast<std::uint32_t>(items / 2)}});
+            continue;
+        }
+        discord::model::User user;
+        user.id = discord::model::Id(1000 + i);
+        user.username = "member" + std::to_string(i);
+        store.users.emplace(user.id, user);
+        kestrava::MemberListMember member;
+        member.user_id = user.id;
+        member.presence.status = i < items / 2 ? "online" : "offline";
+        list.items.push_back({discord::model::Box<kestrava::MemberListMember>(std::move(member))});
+    }
+    return list;
+}
+
+void BM_MemberListThousandAgainstHundred(benchmark::State& state) {
+    kestrava::Store store;
+    const kestrava::MemberList hundred = lazy_list(store, 100), thousand = lazy_list(store, 1000);
+    const auto theme = kestrava::style::builtin_themes()[0];
+    const Palette palette{};
+    const auto list_of = [&](const kestrava::MemberList& list) {
+        return [&] {
+            benchmark::DoNotOptimize(kestrava::pages::member_list({.store = store,
+                                                                   .list = &list,
+                                                                   .guild = discord::model::Id(5),
+                                                                   .roles = {},
+                                                                   .owner = std::nullopt,
+                                                                   .theme = theme,
+                                                                   .palette = palette}));
+        };
+    };
+    // A panel's height: both lists run past its end.
+    Frame small(Loaders::fixed, 800), large(Loaders::fixed, 800);
+    for (int warm = 0; warm < 3; ++warm) {
+        small.run_plain(list_of(hundred));
+        large.run_plain(list_of(thousand));
+    }
+    std::vector<double> ratios, hundred_us, thousand_us;
+    for (auto _ : state) {
+        const auto small_start = Clock::now();
+        small.run_plain(list_of(hundred));
+        const std::chrono::duration<double, std::micro> a = Clock::now() - small_start;
+        const auto large_start = Clock::now();
+        large.run_plain(list_of(thousand));
+        const std::chrono::duration<double, std::micro> b = Clock::now() - large_start;
+        hundred_us.push_back(a.count());
+        thousand_us.push_back(b.count());
+        ratios.push_back(b.count() / a.count());
+    }
+    state.counters["hundred_us"] = median(hundred_us);
+    state.counters["thousand_us"] = median(thousand_us);
+    state.counters["thousand_to_hundred"] = median(ratios);
+    state.SetLabel("1,000 items against 100; budget: thousand_to_hundred <= 1.3");
+}
+BENCHMARK(BM_MemberListThousandAgainstHundred)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 BENCHMARK_CAPTURE(BM_MemberRowsAgainstPlainNames, fixed_loaders, Loaders::fixed)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);

@@ -171,8 +171,8 @@ void jump_to_message(App& app, Id channel_id, Id message_id, int attempt) {
     tracking.pending_jump().reset();
     if (app.place().channel != channel_id) {
         const auto channel = app.store().channels.find(channel_id);
-        app.select_channel(channel == app.store().channels.end() ? app.place().guild : channel->second.guild_id,
-                           channel_id);
+        // A channel the store lacks opens with no current server.
+        app.select_channel(channel == app.store().channels.end() ? std::nullopt : channel->second.guild_id, channel_id);
     }
     ensure_history(app, channel_id);
     const MessageList& list = app.store().messages[channel_id];

@@ -1,10 +1,16 @@
 #include "app/guild_pages.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
 #include "app/conversation_steps.hpp"
+#include "app/expression_host.hpp"
 #include "app/friends_home.hpp"
+#include "app/server_settings_host.hpp"
 #include "chat/composer_popups.hpp"
 #include "discord/model/origins.hpp"
 #include "chat/message_names.hpp"
@@ -14,6 +20,8 @@
 #include "i18n/i18n.hpp"
 #include "layout/panels.hpp"
 #include "pages/channel_header.hpp"
+#include "pages/forum_page.hpp"
+#include "pages/forum_panel.hpp"
 #include "pages/message_selection.hpp"
 #include "pages/notices.hpp"
 #include "pages/page_rules.hpp"
@@ -22,7 +30,9 @@
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
+#include "ui/text_edit.hpp"
 #include "ui/presence_line.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::app {
 
@@ -32,6 +42,66 @@ using discord::model::Channel;
 namespace panels = ui::panels;
 
 constexpr const char* kOpenThreadKey = "open-thread";
+
+// The application behind the forum view: keyed requests, the store,
+// prefs.json, navigation and toasts.
+class AppForumHost final : public forum::ForumHost {
+public:
+    explicit AppForumHost(App& app) : app_(app) {}
+    Store& store() override { return app_.store(); }
+    const std::unordered_map<std::string, ForumView>& forum_views() const override { return app_.prefs().forum_views; }
+    void get(std::string_view key, std::string path) override {
+        app_.start_request(key, backend::HttpMethod::get, std::move(path));
+    }
+    void post(std::string_view key, std::string path, boost::json::value body) override {
+        app_.start_request(key, backend::HttpMethod::post, std::move(path), std::move(body));
+    }
+    bool has_result(std::string_view key) const override { return app_.result(key) != nullptr; }
+    std::optional<Answer> take_result(std::string_view key) override {
+        auto result = app_.take_result(key);
+        if (!result) return std::nullopt;
+        if (!*result) return Answer(std::unexpected(std::move(result->error().text)));
+        return Answer(std::move(**result));
+    }
+    bool in_flight(std::string_view key) const override { return app_.in_flight(key); }
+    void open_channel(std::optional<Id> guild, Id channel) override { app_.select_channel(guild, channel); }
+    void error_toast(std::string text) override { app_.push_toast(std::move(text), true); }
+    forum::ForumClock::time_point now() const override { return app_.now(); }
+    void redraw_at(forum::ForumClock::time_point when) override {
+        app_.request_frame_after(std::chrono::duration_cast<std::chrono::milliseconds>(when - app_.now()) +
+                                 std::chrono::milliseconds(1));
+    }
+    std::uint64_t pass() const override { return AppPickerHost(app_).pass(); }
+    void store_forum_view(Id forum, std::optional<ForumView> view) override {
+        auto& views = app_.prefs().forum_views;
+        if (view) views[std::to_string(forum.get())] = *view;
+        else views.erase(std::to_string(forum.get()));
+        app_.save_prefs_now();
+    }
+    const std::vector<std::string>& forum_setup_hidden() const override { return app_.prefs().forum_setup_hidden; }
+    void hide_forum_setup(Id forum) override {
+        auto& hidden = app_.prefs().forum_setup_hidden;
+        const std::string id = std::to_string(forum.get());
+        if (std::ranges::find(hidden, id) != hidden.end()) return;
+        hidden.push_back(id);
+        app_.save_prefs_now();
+    }
+    void open_channel_settings(Id channel) override { app::open_channel_settings(app_, channel); }
+    void focus_search_box() override { ui::focus_text_edit(forum::search_box_id()); }
+    std::int64_t now_ms() const override { return static_cast<std::int64_t>(util::wall_clock::now_unix_ms()); }
+    double input_time() const override { return ImGui::GetTime(); }
+    void redraw_after_seconds(double seconds) override {
+        app_.request_frame_after(std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000) + 1));
+    }
+
+private:
+    App& app_;
+};
+
+void forum_page(App& app, forum::ForumState& state, const Channel& forum, const style::Theme& theme) {
+    AppForumHost host(app);
+    forum::forum_view(state, host, forum, theme, static_cast<std::int64_t>(util::wall_clock::now_unix_ms()));
+}
 
 // A store page, or the message requests page while no conversation is
 // picked (a conversation picked from the list leaves that page).
@@ -202,7 +272,7 @@ void message_selection_step(App& app, Id channel) {
     app.push_toast(copy.toast, false);
 }
 
-void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
+void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat, forum::ForumState& forum) {
     const Id channel_id = *app.place().channel;
     const auto found = app.store().channels.find(channel_id);
     if (found == app.store().channels.end()) return;
@@ -256,6 +326,10 @@ void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
                       [&] { call_panel(app, theme, channel, rect); });
     }
 
+    if (pages::is_forum_like(type) && channel.guild_id) {
+        panels::panel("channel_content", carver.rest(), {.fill = fill}, [&] { forum_page(app, forum, channel, theme); });
+        return;
+    }
     if (pages::is_forum_like(type) || !pages::is_text_like(type)) {
         panels::panel("channel_content", carver.rest(), {.fill = fill},
                       [&] { pages::unsupported_channel_notice(type, theme.text_muted); });
@@ -272,14 +346,14 @@ void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
     grey_text_off();
 }
 
-void main_page(App& app, const PanelFrame& frame, const ChatHost& chat) {
+void main_page(App& app, const PanelFrame& frame, const ChatHost& chat, forum::ForumState& forum) {
     take_open_thread(app);
     const auto& place = app.place();
     const bool home_page = home_page_shown(app);
     switch (pages::main_page_choice(
         {.guild_current = place.guild.has_value(), .channel_current = place.channel.has_value(), .home_page_shown = home_page})) {
     case pages::MainPageChoice::pick_channel_notice: pages::pick_channel_notice(frame.theme.text_muted); return;
-    case pages::MainPageChoice::channel_view: channel_view(app, frame, chat); return;
+    case pages::MainPageChoice::channel_view: channel_view(app, frame, chat, forum); return;
     case pages::MainPageChoice::home:
         home_view(app, frame, chat);
         return;
@@ -318,7 +392,8 @@ void take_open_thread(App& app) {
 }
 
 PanelSlot guild_pages_slot(ChatHost chat) {
-    return [chat = std::move(chat)](App& app, const PanelFrame& frame) {
+    // The forum or media channel shown last: its posts, search, draft and requests.
+    return [chat = std::move(chat), forum = std::make_shared<forum::ForumState>()](App& app, const PanelFrame& frame) {
         if (!ui::has_context()) return;
         std::optional<std::uint8_t> type;
         if (const auto& channel = app.place().channel)
@@ -329,7 +404,7 @@ PanelSlot guild_pages_slot(ChatHost chat) {
         switch (pages::main_area_page(false, type)) {
         case pages::MainAreaPage::voice_view: voice_page(app, frame, chat, content_rect()); return;
         case pages::MainAreaPage::server_page:
-        case pages::MainAreaPage::main_page: main_page(app, frame, chat); return;
+        case pages::MainAreaPage::main_page: main_page(app, frame, chat, *forum); return;
         }
     };
 }

@@ -45,7 +45,15 @@ void member_list_panel(App& app, const style::Theme& theme, const discord::model
     const auto list = store.member_lists.find(*key);
     const auto guild = store.guilds.find(key->guild_id);
     ImGui::BeginChild(("members" + channel.id.to_string()).c_str(), {0, 0}, false, 0);
-    const auto report = pages::server_member_list(
+    // The plugins' counts line and platform dots (0 coloured by status, 1 plain, 2 none).
+    const auto setting = [&](std::string_view plugin, std::string_view key) {
+        const auto* entry = app.plugins().enabled_entry(plugin);
+        return entry && entry->settings.on(key);
+    };
+    const std::uint8_t dots = !setting("PlatformIndicators", "list")                   ? 2
+                              : setting("PlatformIndicators", "colorMobileIndicator") ? 0
+                                                                                      : 1;
+    const auto report = pages::member_list(
         {.store = store,
          .list = list != store.member_lists.end() ? &list->second : nullptr,
          .guild = key->guild_id,
@@ -55,17 +63,20 @@ void member_list_panel(App& app, const style::Theme& theme, const discord::model
          .theme = theme,
          .palette = ui::current_ui_palette(),
          .density = app.prefs().ui_density,
-         .show_counts = false});
+         .show_counts = setting("MemberCount", "memberList"),
+         .role_colors = app.prefs().role_colors,
+         .platform_dots = dots});
     ImGui::EndChild();
     auto& ranges = app.guild_pages().member_list_ranges[channel.id];
-    const std::uint8_t next = pages::member_ranges_after(ranges, report.drawn, report.rows_reached);
+    const std::uint8_t next = pages::member_ranges_after(ranges, true, report.shown, report.wants_more);
     if (next != ranges) {
         ranges = next;
         subscribe_channel(app, key->guild_id, channel.id, ranges);
     }
-    if (report.clicked)
-        open_user_popout(app, report.clicked->first, key->guild_id, {report.clicked->second.x - 352, report.clicked->second.y});
-    if (report.menu) open_member_menu(app, key->guild_id, report.menu->first, report.menu->second);
+    if (report.open_profile)
+        open_user_popout(app, report.open_profile->first, key->guild_id,
+                         {report.open_profile->second.x - 352, report.open_profile->second.y});
+    if (report.open_menu) open_member_menu(app, key->guild_id, report.open_menu->first, report.open_menu->second);
 }
 
 void request_partner_profile(App& app, const discord::model::User& partner) {

@@ -28,16 +28,6 @@ bool popup_closes(std::uint64_t opened_pass, const ImVec4& rect) {
                                      .escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)});
 }
 
-// "#general · Server" for a server channel; the conversation's name otherwise.
-std::string mention_channel_label(const Store& store, Id channel_id) {
-    const auto channel = store.channels.find(channel_id);
-    std::string label = store.channel_display_name(channel_id);
-    if (channel == store.channels.end() || !channel->second.guild_id) return label;
-    if (const auto guild = store.guilds.find(*channel->second.guild_id); guild != store.guilds.end())
-        label += " \xC2\xB7 " + guild->second.name;
-    return label;
-}
-
 void threads_popup_step(App& app, const FrameSteps& frame) {
     auto& popup = app.conversation_dialogs().threads;
     if (!popup) return;
@@ -74,7 +64,7 @@ void mentions_popup_step(App& app, const FrameSteps& frame) {
         .theme = frame.theme,
         .tab_colour = kMentionsTab,
         .content = open.content,
-        .channel_label = [&store](Id channel) { return mention_channel_label(store, channel); },
+        .place = [&store](const discord::model::Message& first) { return hosts::mention_place(store, first); },
         .message_body = [&cards](const discord::model::Message& message, float width) { cards.draw(message, width); },
         .max_list_height = std::max(ImGui::GetIO().DisplaySize.y * 0.8f - 56.0f - hosts::kInboxHeaderHeight, 120.0f)};
     const auto out = hosts::inbox_popup({open.x, open.y}, input);

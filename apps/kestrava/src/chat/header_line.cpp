@@ -15,6 +15,7 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/member_row_text.hpp"
 #include "ui/presence_line.hpp"
 #include "ui/text.hpp"
 
@@ -134,7 +135,7 @@ void platform_icons(const AuthorContext& context, const Message& message, float 
     if (!coloured) return;
     const auto presence = context.store.presences.find(message.author.id);
     if (presence == context.store.presences.end()) return;
-    const auto platforms = ui::client_platforms(presence->second.client_status);
+    const auto platforms = ui::online_platforms(presence->second.client_status);
     if (platforms.empty()) return;
     next_piece(top, line, 12);
     const ImVec2 at = ImGui::GetCursorScreenPos();

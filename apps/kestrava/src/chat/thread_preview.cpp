@@ -17,13 +17,13 @@ std::int64_t id_ms(discord::model::Id id) { return static_cast<std::int64_t>(id.
 
 }  // namespace
 
-std::string relative_time_short(std::int64_t instant_ms, std::int64_t now_ms) {
+std::string relative_time_short(std::int64_t instant_ms, std::int64_t now_ms, AgeCap cap) {
     const std::int64_t elapsed = std::max<std::int64_t>(0, std::max<std::int64_t>(0, now_ms) - instant_ms);
     if (elapsed <= 59'999) return std::string(i18n::tr("just now"));
     if (elapsed < 3'600'000) return i18n::tr_args("{mins}m ago", {{"mins", elapsed / 60'000}});
     if (elapsed < 86'400'000) return i18n::tr_args("{hours}h ago", {{"hours", elapsed / 3'600'000}});
     if (elapsed < 2'592'000'000) return i18n::tr_args("{days}d ago", {{"days", elapsed / 86'400'000}});
-    return std::string(i18n::tr("30d+ ago"));
+    return std::string(cap == AgeCap::plus ? i18n::tr("30d+ ago") : i18n::tr(">30d ago"));
 }
 
 std::string thread_link_text(std::optional<std::uint32_t> count) {

@@ -10,9 +10,11 @@
 
 namespace kestrava::chat {
 
-// "just now", "{mins}m ago", "{hours}h ago", "{days}d ago" or "30d+ ago" for
+// How an age of 30 days or more reads: "30d+ ago" or ">30d ago".
+enum class AgeCap : std::uint8_t { plus, greater_than };
+// "just now", "{mins}m ago", "{hours}h ago", "{days}d ago" or the cap for
 // an instant in milliseconds since the Unix epoch; one in the future is "just now".
-std::string relative_time_short(std::int64_t instant_ms, std::int64_t now_ms);
+std::string relative_time_short(std::int64_t instant_ms, std::int64_t now_ms, AgeCap cap = AgeCap::plus);
 // "1 Message ›", "{n} Messages ›", or "See Thread ›" without a count.
 std::string thread_link_text(std::optional<std::uint32_t> message_count);
 

@@ -5,6 +5,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "demo/forum_answers.hpp"
 #include "demo/message_filters.hpp"
 #include "demo/run_context.hpp"
 #include "demo/sample_stickers.hpp"
@@ -106,6 +107,7 @@ void answer_keyed_request(backend::Command::Request request, const backend::Even
         if (!found) return send_done(sink, std::move(request.key), std::unexpected(backend::Error::local(found.error())));
         return send_done(sink, std::move(request.key), std::move(*found));
     }
+    if (auto forum = forum_answer(request)) return send_done(sink, std::move(request.key), std::move(*forum));
     send_done(sink, std::move(request.key), refused());
 }
 

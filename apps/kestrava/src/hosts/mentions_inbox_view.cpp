@@ -12,6 +12,8 @@
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+#include "ui/image_paint.hpp"
 #include "util/overloaded.hpp"
 #include "ui/flow.hpp"
 
@@ -68,44 +70,68 @@ void empty_block(const style::Theme& theme) {
     ImGui::Dummy({kListWidth, ui::galley_size(*text).y + 32});
 }
 
-// One mention inside its card, over its hover highlight; true when clicked.
-bool mention_row(const InboxInput& input, const Message& message, float width) {
-    const style::Theme& theme = input.theme;
-    ImGui::PushID(static_cast<int>(message.id.get() & 0x7fffffff));
-    const ImVec2 at = ImGui::GetCursorScreenPos();
+// The card's header: the place's icon, title and subtitle.
+void card_header(const style::Theme& theme, const MentionPlace& place, ImVec2 at, float width) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    ImDrawListSplitter splitter;  // the highlight goes beneath the text
-    splitter.Split(&list, 2);
-    splitter.SetCurrentChannel(&list, 1);
-    ImGui::SetCursorScreenPos({at.x + 8, at.y + 6});
-    ImGui::BeginGroup();
-    if (input.message_body) input.message_body(message, width - 16);
-    else message_card_text(message, {theme.header_primary, theme.text_normal, theme.text_muted}, at.x + width - 8);
-    ImGui::EndGroup();
-    const ImVec2 max{at.x + width, ImGui::GetItemRectMax().y + 6};
-    const ui::Response r = ui::interact(at, max, ImGui::GetID("mention"), ui::Sense::click);
-    splitter.SetCurrentChannel(&list, 0);
-    if (r.hovered) list.AddRectFilled(at, max, ui::imgui(theme.bg_hover), 4);
-    splitter.Merge(&list);
-    ui::pointing_hand_on_hover(r);
-    ImGui::SetCursorScreenPos({at.x, max.y});
-    ImGui::Dummy({width, 0});
-    ImGui::PopID();
-    return r.clicked;
+    const ImVec2 icon_min{at.x + 12, at.y + 14}, icon_max{at.x + 44, at.y + 46};
+    if (place.icon_url) {
+        ui::paint_image_cover(list, icon_min, icon_max, *place.icon_url, place.server_card ? 8.0f : 16.0f);
+    } else {
+        list.AddRectFilled(icon_min, icon_max, ui::imgui(theme.bg_primary), 8);
+        ui::paint_text(list, {at.x + 28, at.y + 30}, ui::Align2::center_center(), place.letter,
+                       ui::family_font("medium", 14), theme.header_primary);
+    }
+    const float x = at.x + 56;
+    const float title_y = at.y + (place.subtitle ? 22.0f : 30.0f);
+    list.PushClipRect({x, at.y}, {std::max(x, at.x + width - 12), at.y + 60}, true);
+    float title_x = x;
+    if (place.server_card) {
+        ui::paint_text(list, {x + 8, title_y}, ui::Align2::center_center(), "\U000F1001", ui::family_font("icons", 16),
+                       theme.text_faint);
+        title_x = x + 18;
+    }
+    ui::paint_text(list, {title_x, title_y}, ui::Align2::left_center(), place.title, ui::family_font("bold", 16),
+                   theme.header_primary);
+    if (place.subtitle)
+        ui::paint_text(list, {x, at.y + 40}, ui::Align2::left_center(), *place.subtitle, ui::family_font("medium", 12),
+                       theme.text_muted);
+    list.PopClipRect();
 }
 
-// One card of neighbouring mentions from a channel.
-void group_card(const InboxInput& input, std::span<const Message> mentions, InboxOutput& out) {
+// One card for a run of mentions in one channel; true when clicked on a channel the store holds.
+bool inbox_card(const InboxInput& input, std::span<const Message> run) {
     const style::Theme& theme = input.theme;
-    const ui::CardStyle card{.fill = theme.bg_secondary, .outline = theme.border, .margin_x = kCardPadding,
-                             .margin_y = kCardPadding};
-    ui::framed_card(card, kListWidth, [&](float inner) {
-        const std::string label = input.channel_label ? input.channel_label(mentions.front().channel_id) : std::string();
-        ui::galley_widget(ui::layout_one_row(label, ui::family_font("bold", 14), theme.text_muted, inner));
-        space(6);
-        for (const Message& message : mentions)
-            if (mention_row(input, message, inner)) out.jump = std::pair{message.channel_id, message.id};
-    });
+    const Message& first = run.front();
+    const MentionPlace place = input.place ? input.place(first) : MentionPlace{};
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    ImDrawListSplitter splitter;  // the frame goes beneath the content
+    splitter.Split(&list, 2);
+    splitter.SetCurrentChannel(&list, 1);
+    card_header(theme, place, at, kListWidth);
+    ImGui::Dummy({kListWidth, 60});
+    for (const Message& message : run) {
+        ImGui::PushID(static_cast<int>(message.id.get() & 0x7fffffff));
+        space(2);
+        ImGui::SetCursorScreenPos({at.x + 16, ImGui::GetCursorScreenPos().y});
+        ImGui::BeginGroup();
+        if (input.message_body) input.message_body(message, kListWidth - 32);
+        else message_card_text(message, {theme.header_primary, theme.text_normal, theme.text_muted}, at.x + kListWidth - 16);
+        ImGui::EndGroup();
+        space(2);
+        ImGui::PopID();
+    }
+    space(12);
+    const ImVec2 max{at.x + kListWidth, ImGui::GetCursorScreenPos().y};
+    splitter.SetCurrentChannel(&list, 0);
+    list.AddRectFilled(at, max, ui::imgui(theme.bg_floating), 12);
+    list.AddRect(at, max, ui::imgui(theme.border), 12);
+    splitter.Merge(&list);
+    const std::string id = "inbox_hit" + first.id.to_string();
+    const ui::Response r = ui::interact(at, max, ImGui::GetID(id.c_str()), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr("Jump")));
+    return place.known && r.clicked;
 }
 
 void mention_list(const InboxInput& input, InboxOutput& out) {
@@ -127,8 +153,9 @@ void mention_list(const InboxInput& input, InboxOutput& out) {
                        for (std::size_t i = 0; i < groups.size(); ++i) {
                            if (i > 0) space(16);
                            ImGui::PushID(static_cast<int>(i));
-                           group_card(input, std::span(mentions).subspan(groups[i].begin, groups[i].end - groups[i].begin),
-                                      out);
+                           const auto run = std::span(mentions).subspan(groups[i].begin, groups[i].end - groups[i].begin);
+                           // A jump opens the run's first message, whichever row was under the pointer.
+                           if (inbox_card(input, run)) out.jump = std::pair{run.front().channel_id, run.front().id};
                            ImGui::PopID();
                        }
                        space(16);

@@ -23,8 +23,8 @@ struct InboxInput {
     const style::Theme& theme;
     ui::Color32 tab_colour;
     const MentionsContent& content;
-    // The card header of a channel ("#general", with its server).
-    std::function<std::string(discord::model::Id channel)> channel_label;
+    // Where a run of mentions comes from, by its first message.
+    std::function<MentionPlace(const discord::model::Message& first)> place;
     // Draws one mention as the chat draws it; none: its author, time and text.
     std::function<void(const discord::model::Message&, float width)> message_body;
     float max_list_height = 480.0f;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "discord/model/origins.hpp"
+#include "i18n/i18n.hpp"
+#include "util/utf8.hpp"
+
 namespace kestrava::hosts {
 
 std::vector<ThreadRow> thread_rows(const Store& store, discord::model::Id parent) {
@@ -24,6 +28,44 @@ std::vector<MentionGroup> mention_groups(std::span<const discord::model::Message
         else groups.push_back({mentions[i].channel_id, i, i + 1});
     }
     return groups;
+}
+
+namespace {
+
+// The server's name, icon and first letter on a card.
+void place_server(MentionPlace& place, const discord::model::Guild& guild) {
+    place.subtitle = guild.name;
+    if (guild.icon)
+        place.icon_url = std::string(discord::model::origins::cdn) + "/icons/" + guild.id.to_string() + "/" + *guild.icon +
+                         ".png?size=64";
+    if (!guild.name.empty()) place.letter = std::string(util::utf8_prefix(guild.name, 1));
+}
+
+}  // namespace
+
+MentionPlace mention_place(const Store& store, const discord::model::Message& first) {
+    MentionPlace place;
+    const auto channel = store.channels.find(first.channel_id);
+    const auto server_of = [&](std::optional<discord::model::Id> id) -> const discord::model::Guild* {
+        if (!id) return nullptr;
+        const auto guild = store.guilds.find(*id);
+        return guild == store.guilds.end() ? nullptr : &guild->second;
+    };
+    if (channel == store.channels.end()) {
+        place.title = std::string(i18n::tr("Unknown channel"));
+        if (const auto* guild = server_of(first.guild_id)) place_server(place, *guild);
+        return place;
+    }
+    place.known = true;
+    place.server_card = channel->second.guild_id.has_value();
+    if (const auto* guild = server_of(channel->second.guild_id ? channel->second.guild_id : first.guild_id)) {
+        place.title = store.channel_title(channel->second);
+        place_server(place, *guild);
+        return place;
+    }
+    place.title = store.channel_title(channel->second);
+    if (!channel->second.recipients.empty()) place.icon_url = channel->second.recipients.front().avatar_or_default(64);
+    return place;
 }
 
 }  // namespace kestrava::hosts

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -48,5 +49,19 @@ struct MentionGroup {
     bool operator==(const MentionGroup&) const = default;
 };
 std::vector<MentionGroup> mention_groups(std::span<const discord::model::Message> mentions);
+
+// Where a card of mentions comes from: a server channel with its server's
+// name and icon, a conversation with its first recipient's avatar, or a
+// channel the store does not hold (its card ignores clicks).
+struct MentionPlace {
+    std::string title;
+    std::optional<std::string> subtitle{};
+    std::optional<std::string> icon_url{};
+    std::string letter = "#";  // stands in for a missing icon
+    bool server_card = false;
+    bool known = false;
+    bool operator==(const MentionPlace&) const = default;
+};
+MentionPlace mention_place(const Store& store, const discord::model::Message& first);
 
 }  // namespace kestrava::hosts

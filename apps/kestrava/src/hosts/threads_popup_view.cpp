@@ -35,6 +35,17 @@ bool thread_row(const style::Theme& theme, const ThreadRow& row, float width) {
     return r.clicked;
 }
 
+// The header row: the threads glyph and "Threads", the create button at its right end.
+bool threads_panel_header(ImVec2 at, ui::Color32 title, ui::Color32 icon, const ui::Palette& palette) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    ui::paint_icon_glyph(list, {at.x + 8, at.y + 16}, "\U000F1018", 16, icon);
+    ImGui::SetCursorScreenPos({at.x + 24, at.y + 6});
+    ui::label(std::string(i18n::tr("Threads")), ui::family_font("bold", 16), title);
+    constexpr float kCreateWidth = 80;
+    ImGui::SetCursorScreenPos({at.x + kThreadsPopupWidth - 2 * kPopupMargin - kCreateWidth, at.y});
+    return ui::button(palette, ui::ButtonKind::primary, i18n::tr("Create")).clicked;
+}
+
 }  // namespace
 
 ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palette& palette, ImVec2 corner,
@@ -45,15 +56,8 @@ ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palet
             ImDrawList& list = *ImGui::GetWindowDrawList();
             const float width = kThreadsPopupWidth - 2 * kPopupMargin;
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-            ImGui::SetCursorScreenPos({origin.x + kPopupMargin, origin.y + kPopupMargin});
-            ui::paint_icon_glyph(list, {origin.x + kPopupMargin + 10, origin.y + kPopupMargin + 16}, kThreadIcon, 20,
-                                 theme.header_primary);
-            ImGui::SetCursorScreenPos({origin.x + kPopupMargin + 30, origin.y + kPopupMargin + 4});
-            ui::label(std::string(i18n::tr("Threads")), ui::family_font("bold", 18), theme.header_primary);
-            ImGui::SameLine(0, 0);
-            const float create_width = 80;
-            ImGui::SetCursorScreenPos({origin.x + kThreadsPopupWidth - kPopupMargin - create_width, origin.y + kPopupMargin});
-            out.create = ui::button(palette, ui::ButtonKind::primary, i18n::tr("Create")).clicked;
+            out.create = threads_panel_header({origin.x + kPopupMargin, origin.y + kPopupMargin}, theme.header_primary,
+                                              theme.header_primary, palette);
             ImGui::SetCursorScreenPos({origin.x + kPopupMargin, origin.y + kPopupMargin + 44});
             list.AddLine({origin.x, origin.y + kPopupMargin + 40}, {origin.x + kThreadsPopupWidth, origin.y + kPopupMargin + 40},
                          ui::imgui(theme.border));

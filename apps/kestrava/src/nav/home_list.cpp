@@ -14,6 +14,7 @@
 #include "ui/display_name.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/member_row_text.hpp"
 #include "ui/nameplate.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/tooltip.hpp"
@@ -116,7 +117,7 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
         float x = name.z + 6;
         if (dm.has_presence && frame.plugins.platform_dots_in_dms) {
             const auto presence = store.presences.find(*dm.person);
-            const float used = ui::platform_dots(list, ui::client_platforms(presence->second.client_status),
+            const float used = ui::platform_dots(list, ui::online_platforms(presence->second.client_status),
                                                  frame.plugins.platform_dots_mobile_coloured, theme.text_muted,
                                                  {x - 1, name_y});
             if (used > 0) x += used + 10;

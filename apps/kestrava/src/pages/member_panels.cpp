@@ -14,6 +14,8 @@
 #include "ui/display_name.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/member_row_text.hpp"
+#include "ui/nameplate.hpp"
 #include "ui/palette.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/tooltip.hpp"
@@ -62,10 +64,10 @@ std::string unicode_lower(std::string_view text) {
     return out;
 }
 
-std::uint8_t member_ranges_after(std::uint8_t current, bool drawn, std::size_t rows_reached) {
+std::uint8_t member_ranges_after(std::uint8_t current, bool drawn, std::size_t shown, bool wants_more) {
     if (!drawn) return current;
     if (current == 0) return 1;
-    if (current < kMaxMemberRanges && rows_reached >= std::size_t{current} * 100) return current + 1;
+    if (wants_more && current < kMaxMemberRanges && shown >= std::size_t{current} * 100) return current + 1;
     return current;
 }
 
@@ -89,6 +91,12 @@ float member_row_height(std::uint8_t density) {
     return density == 0 ? 38.0f : density == 1 ? 44.0f : 50.0f;
 }
 
+std::string grouped_count(std::uint32_t n) {
+    std::string digits = std::to_string(n);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
 namespace {
 
 using discord::model::User;
@@ -103,13 +111,7 @@ Color32 opaque(std::uint32_t rgb) {
                              static_cast<std::uint8_t>(rgb));
 }
 
-std::string grouped(std::uint32_t n) {
-    std::string digits = std::to_string(n);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
-}
-
-void counts_line(const ServerMemberListInput& input) {
+void counts_line(const MemberListInput& input) {
     std::uint32_t members = input.list->member_count;
     if (members == 0)
         if (const auto guild = input.store.guilds.find(input.guild); guild != input.store.guilds.end())
@@ -126,8 +128,8 @@ void counts_line(const ServerMemberListInput& input) {
         x = ui::paint_text(list, {x + 10, y}, ui::Align2::left_center(), text, font, input.theme.text_muted).z + 10;
     };
     // Written out as they stand: these two are not looked up in the catalogue.
-    if (input.list->online_count > 0) part(kOnlineDot, grouped(input.list->online_count) + i18n::verbatim(" Online"));
-    part(input.theme.text_muted, grouped(members) + i18n::verbatim(" Members"));
+    if (input.list->online_count > 0) part(kOnlineDot, grouped_count(input.list->online_count) + i18n::verbatim(" Online"));
+    part(input.theme.text_muted, grouped_count(members) + i18n::verbatim(" Members"));
 }
 
 std::string shown_name(const MemberListMember& member, const User& user) {
@@ -142,20 +144,35 @@ std::string_view row_status(const Presence& presence) {
     return presence.status.empty() ? std::string_view("offline") : std::string_view(presence.status);
 }
 
-void member_row(const ServerMemberListInput& input, const MemberListMember& member, const User& user, bool offline,
-                std::size_t index, ServerMemberListReport& report) {
+// The name's colour: the highest coloured role's, unless the name's own style
+// colours show (no coloured role, styles on).
+Color32 member_name_colour(const MemberListInput& input, const MemberListMember& member,
+                           const discord::model::DisplayNameStyle* style, bool& styled) {
+    const auto role_colour = input.store.member_color(input.guild, member.roles);
+    styled = !role_colour && style && !style->colors.empty() && ui::display_name_styles();
+    if (styled) return opaque(style->colors.front());
+    return role_colour && input.role_colors == 0 ? opaque(*role_colour) : input.theme.text_normal;
+}
+
+void member_row(const MemberListInput& input, const MemberListMember& member, const User& user, bool offline,
+                std::size_t index, MemberListReport& report) {
     const auto& theme = input.theme;
     ImGui::PushID(static_cast<int>(index));
     const ui::Response row = ui::allocate({ui::available_width(), member_row_height(input.density)}, ui::Sense::click);
     ImGui::PopID();
     if (!row.visible) return;
-    report.rows_reached = std::max(report.rows_reached, index);
     ui::pointing_hand_on_hover(row);
     auto& list = *ImGui::GetWindowDrawList();
-    if (row.hovered)
-        list.AddRectFilled({row.min.x + 8, row.min.y + 1}, {row.max.x - 8, row.max.y - 1}, ui::imgui(theme.bg_hover), 6);
     const bool faded = offline && !row.hovered;
     const int first = list.VtxBuffer.Size;
+    const ImVec2 inner_min{row.min.x + 8, row.min.y + 1}, inner_max{row.max.x - 8, row.max.y - 1};
+    // The nameplate lies under the highlight and the row's content.
+    if (!faded)
+        ui::add_shapes(list, ui::paint_nameplate({.min = inner_min, .max = inner_max, .kind = ui::NameplateRow::member_row,
+                                                  .hovered = row.hovered, .corner_radius = 6},
+                                                 user, {list.GetClipRectMin().x, list.GetClipRectMin().y,
+                                                        list.GetClipRectMax().x, list.GetClipRectMax().y}));
+    if (row.hovered) list.AddRectFilled(inner_min, inner_max, ui::imgui(theme.bg_hover), 6);
     const float cy = row.center().y;
     const std::string name = shown_name(member, user);
     const ImVec2 avatar_min{row.min.x + 16, cy - 16}, avatar_max{row.min.x + 48, cy + 16};
@@ -174,9 +191,8 @@ void member_row(const ServerMemberListInput& input, const MemberListMember& memb
     if (const auto stored = input.store.members.find({input.guild, user.id});
         stored != input.store.members.end() && stored->second.display_name_styles)
         style = &*stored->second.display_name_styles;
-    const auto role_colour = input.store.member_color(input.guild, member.roles);
-    const bool styled = !role_colour && style && !style->colors.empty() && ui::display_name_styles();
-    const Color32 colour = role_colour ? opaque(*role_colour) : styled ? opaque(style->colors.front()) : theme.text_normal;
+    bool styled = false;
+    const Color32 colour = member_name_colour(input, member, style, styled);
     const auto name_font = ui::display_name_font(style, ui::family_font("medium", 16));
     const std::string name_shown = ui::truncate_to_width(name, name_font, right - x);
     // A styled name carries its own effect; a role colour wins over it.
@@ -203,39 +219,46 @@ void member_row(const ServerMemberListInput& input, const MemberListMember& memb
             ui::paint_text(list, {(box_min.x + box_max.x) / 2, (box_min.y + box_max.y) / 2}, ui::Align2::center_center(),
                            "\U000F100B", ui::family_font("icons", 14), kBooster);
             const auto since = i18n::parse_rfc3339(*member.premium_since);
-            const std::string date =
-                since ? i18n::format_day("%-d %b %Y", std::chrono::floor<std::chrono::days>(*since)) : std::string();
+            const auto date = since ? ui::short_date(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         since->time_since_epoch()).count())
+                                    : std::nullopt;
             ui::tooltip_text_on_hover(ui::interact(box_min, box_max, ImGui::GetID((key + "boost").c_str()), ui::Sense::hover),
-                                      i18n::tr_args("Server boosting since {date}", {{"date", date}}));
+                                      i18n::tr_args("Server boosting since {date}", {{"date", date.value_or("")}}));
+            after = box_max.x;
         }
+        if (input.platform_dots != 2)
+            ui::platform_dots(list, ui::online_platforms(member.presence.client_status), input.platform_dots == 0,
+                              theme.text_muted, {after + 4, name_y});
     }
+    if (line) ui::member_row_text(*line, list, theme.text_muted, x, cy + 9);
     list.PopClipRect();
-    if (line) {
-        // The custom status when it has words, else the activity, with the count of further ones.
-        std::string text = line->custom_text && !line->custom_text->empty() ? *line->custom_text
-                                                                             : line->activity_text.value_or("");
-        if (line->more > 0) text += " +" + std::to_string(line->more);
-        float text_x = x;
-        if (!line->icon.empty() && !(line->custom_text && !line->custom_text->empty())) {
-            ui::paint_text(list, {x + 6, cy + 9}, ui::Align2::center_center(), line->icon, ui::family_font("icons", 12),
-                           kOnlineDot);
-            text_x += 16;
-        }
-        const auto font = ui::family_font("medium", 12);
-        ui::paint_text_with_emoji(list, ui::truncate_to_width(text, font, right - text_x), font, theme.text_muted, text_x,
-                                  cy + 9);
-    }
     // An offline member's row is drawn at 30 % opacity until hovered.
     if (faded) ui::fade_to_30_percent(list, first);
-    if (row.clicked) report.clicked = std::pair{user, row.min};
-    if (row.secondary_clicked) report.menu = std::pair{user, ImGui::GetIO().MousePos};
+    if (row.clicked) report.open_profile = std::pair{user, row.min};
+    if (row.secondary_clicked)
+        report.open_menu = std::pair{user, ImGui::IsMousePosValid() ? ImGui::GetIO().MousePos : row.center()};
+}
+
+// The height an item takes; a member the store lacks keeps a row's place.
+float item_height(const MemberListItem& item, std::uint8_t density) {
+    return item.group() ? kMemberGroupHeight : member_row_height(density);
+}
+
+void group_heading(const MemberListInput& input, const MemberListGroup& group) {
+    const auto counted = input.list->groups.find(group.id);
+    const std::uint32_t count = counted != input.list->groups.end() ? counted->second : group.count;
+    ImGui::Dummy({1, 20});
+    const ui::Response heading = ui::allocate({ui::available_width(), 18}, ui::Sense::hover);
+    ui::paint_text(*ImGui::GetWindowDrawList(), {heading.min.x + 16, heading.center().y}, ui::Align2::left_center(),
+                   member_group_name(group.id, input.roles) + " \u2014 " + std::to_string(count),
+                   ui::family_font("medium", 14), input.theme.text_faint);
+    ImGui::Dummy({1, 4});
 }
 
 }  // namespace
 
-ServerMemberListReport server_member_list(const ServerMemberListInput& input) {
-    ServerMemberListReport report;
-    report.drawn = true;
+MemberListReport member_list(const MemberListInput& input) {
+    MemberListReport report;
     if (!input.list) {
         ImGui::Dummy({1, 30});
         const float side = ImGui::GetFrameHeight();
@@ -245,32 +268,39 @@ ServerMemberListReport server_member_list(const ServerMemberListInput& input) {
     }
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     if (input.show_counts) counts_line(input);
-    auto& list = *ImGui::GetWindowDrawList();
+    const float clip_top = ImGui::GetWindowDrawList()->GetClipRectMin().y;
+    const float clip_bottom = ImGui::GetWindowDrawList()->GetClipRectMax().y;
+    float y = ImGui::GetCursorScreenPos().y;
+    float skipped = 0;  // the height of the items passed over since the last one laid out
     bool offline = false;
     const auto& items = input.list->items;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto& item = items[i];
-        if (const auto* group = item.group()) {
-            offline = group->id == "offline";
-            const auto counted = input.list->groups.find(group->id);
-            const std::uint32_t count = counted != input.list->groups.end() ? counted->second : group->count;
-            ImGui::Dummy({1, 20});
-            const ui::Response heading = ui::allocate({ui::available_width(), 18}, ui::Sense::hover);
-            if (heading.visible) report.rows_reached = std::max(report.rows_reached, i);
-            ui::paint_text(list, {heading.min.x + 16, heading.center().y}, ui::Align2::left_center(),
-                           member_group_name(group->id, input.roles) + " \u2014 " + std::to_string(count),
-                           ui::family_font("medium", 14), input.theme.text_faint);
-            ImGui::Dummy({1, 4});
+        const auto* group = item.group();
+        if (group) offline = group->id == "offline";
+        const float height = item_height(item, input.density);
+        const bool visible = y + height > clip_top && y < clip_bottom;
+        y += height;
+        if (!visible) {
+            skipped += height;
+            continue;
+        }
+        if (skipped > 0) ImGui::Dummy({1, skipped});
+        skipped = 0;
+        if (group) {
+            group_heading(input, *group);
         } else if (const auto* member = item.member()) {
             const auto user = input.store.users.find(member->user_id);
             if (user != input.store.users.end()) member_row(input, *member, user->second, offline, i, report);
-            else ImGui::Dummy({1, member_row_height(input.density)});
+            else ImGui::Dummy({1, height});
         } else {
             // A position the service has not sent yet keeps its place.
-            const ui::Response slot = ui::allocate({ui::available_width(), member_row_height(input.density)}, ui::Sense::hover);
-            if (slot.visible) report.rows_reached = std::max(report.rows_reached, i);
+            ImGui::Dummy({1, height});
         }
     }
+    if (skipped > 0) ImGui::Dummy({1, skipped});
+    report.shown = items.size();
+    report.wants_more = report.shown > 0 && report.shown < input.list->member_count && y <= clip_bottom && y >= clip_top;
     ImGui::Dummy({1, 36});
     ImGui::PopStyleVar();
     return report;

@@ -38,15 +38,15 @@ void unicode_lower_into(std::string_view text, std::string& out);
 inline constexpr std::uint8_t kMaxMemberRanges = 3;
 
 // The ranges to ask for after a frame of the list: 1 once it is drawn, one
-// more when the rows reached pass the ranges asked for (100 each), at most
-// three; `current` 0: none yet.
-std::uint8_t member_ranges_after(std::uint8_t current, bool drawn, std::size_t rows_reached);
+// more while it wants more and the ranges asked for (100 items each) have
+// all arrived, at most three; `current` 0: none yet.
+std::uint8_t member_ranges_after(std::uint8_t current, bool drawn, std::size_t shown, bool wants_more);
 
 // The lazy member list subscription of a channel for `ranges` ranges of 100.
 boost::json::value member_subscription(discord::model::Id channel, std::uint8_t ranges);
 
 // What the server's member list beside a channel is drawn from.
-struct ServerMemberListInput {
+struct MemberListInput {
     const Store& store;
     const MemberList* list = nullptr;  // none until the gateway sends it
     discord::model::Id guild;
@@ -54,20 +54,28 @@ struct ServerMemberListInput {
     std::optional<discord::model::Id> owner;
     const style::Theme& theme;
     const ui::Palette& palette;
-    std::uint8_t density = 1;  // row height: 38, 44 or 50
-    bool show_counts = false;   // the counts line over the groups
+    std::uint8_t density = 1;     // row height: 38, 44 or 50
+    bool show_counts = false;     // the counts line over the groups
+    std::uint8_t role_colors = 0;  // 0: names in their role's colour
+    std::uint8_t platform_dots = 2;  // 0: dots by status colour, 1: plain, 2: none
 };
 
-struct ServerMemberListReport {
-    std::optional<std::pair<discord::model::User, ImVec2>> clicked{};  // the row's top-left corner
-    std::optional<std::pair<discord::model::User, ImVec2>> menu{};     // a secondary click, at the pointer
-    std::size_t rows_reached = 0;  // the highest item index on screen
-    bool drawn = false;
+struct MemberListReport {
+    std::optional<std::pair<discord::model::User, ImVec2>> open_profile{};  // the row's top-left corner
+    std::optional<std::pair<discord::model::User, ImVec2>> open_menu{};     // a secondary click, at the pointer
+    std::size_t shown = 0;    // items in the list
+    bool wants_more = false;  // its end is on screen and it holds fewer items than members
 };
 
 // The service's list as it stands: placeholders, group headings and member
-// rows in its order, in the current window at its full width.
-ServerMemberListReport server_member_list(const ServerMemberListInput& input);
+// rows in its order, in the current window at its full width. Only the items
+// meeting the visible part are laid out; the others keep their place.
+MemberListReport member_list(const MemberListInput& input);
+
+// The counts line's "1,234": digits grouped by three with commas.
+std::string grouped_count(std::uint32_t n);
+// The height a group heading takes (its space above and below included).
+inline constexpr float kMemberGroupHeight = 42.0f;
 
 // The group heading's name: "Online", "Offline", a role's name, else the raw id.
 std::string member_group_name(std::string_view id, std::span<const discord::model::Role> roles);

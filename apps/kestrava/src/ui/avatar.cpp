@@ -7,7 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "discord/model/activity.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/palette.hpp"
@@ -243,18 +242,6 @@ void paint_platform_glyph(ImDrawList& list, ImVec2 min, ImVec2 max, unsigned cha
     const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     // Without the sprites (a window that did not add them) a plain dot stands in.
     if (!paint_platform_sprite(list, c, kind, imgui(color))) paint_circle(list, c, 4.0f, imgui(color));
-}
-
-std::vector<PlatformPresence> client_platforms(const discord::model::ClientStatus& status) {
-    std::vector<PlatformPresence> out;
-    const auto add = [&](const discord::model::PlatformStatus& on, unsigned char kind, std::string_view label) {
-        if (on && !on->empty()) out.push_back({kind, std::string(i18n::tr_runtime(label)), *on});
-    };
-    add(status.desktop, 0, i18n::marked("Desktop"));
-    add(status.mobile, 1, i18n::marked("Mobile"));
-    add(status.web, 2, i18n::marked("Web"));
-    add(status.embedded, 3, i18n::marked("Console"));
-    return out;
 }
 
 float platform_dots(ImDrawList& list, const std::vector<PlatformPresence>& platforms, bool by_status, Color32 color,

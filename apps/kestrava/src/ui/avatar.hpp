@@ -14,10 +14,6 @@
 #include "ui/colors.hpp"
 #include "ui/image_loader.hpp"
 
-namespace discord::model {
-struct ClientStatus;
-}
-
 namespace kestrava::ui {
 
 class PartInputs;
@@ -51,9 +47,6 @@ struct PlatformPresence {
     std::string label;   // "Desktop", "Mobile" …
     std::string status;  // the status on that platform
 };
-// The platforms a person is signed in on, in the dots' order.
-std::vector<PlatformPresence> client_platforms(const discord::model::ClientStatus& status);
-
 // One 12 × 12 glyph per platform from (x, centre_y), 3 points apart, with a
 // tooltip over the strip; returns the width used.
 float platform_dots(ImDrawList& list, const std::vector<PlatformPresence>& platforms, bool by_status, Color32 color,

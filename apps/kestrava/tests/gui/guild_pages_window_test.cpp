@@ -18,6 +18,7 @@
 #include <string_view>
 #include <utility>
 
+#include <boost/json/parse.hpp>
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
@@ -628,6 +629,117 @@ TEST(GuildPagesWindow, SubpixelTextStaysInTheHeader) {
     ::unsetenv("KESTRAVA_TEXT_AA");
     EXPECT_GT(header_fringes, 20) << "the header keeps subpixel text";
     EXPECT_EQ(message_fringes, 0) << "messages and the composer are drawn in greyscale";
+}
+
+
+// A forum of the sample server with five tags (one moderated, a tag required)
+// and the crab as its default reaction; its posts come from the demo's answers.
+constexpr Id kFixtureForum{1583453778739200000};
+
+void add_fixture_forum(App& app) {
+    app.store().upsert_channel(boost::json::parse(R"({
+        "id": "1583453778739200000", "type": 15, "guild_id": "10", "name": "crab-care", "position": 40, "flags": 16,
+        "default_reaction_emoji": {"emoji_id": null, "emoji_name": "\ud83e\udd80"},
+        "available_tags": [
+            {"id": "901", "name": "Announcement", "moderated": true, "emoji_id": null, "emoji_name": "\ud83d\udce3"},
+            {"id": "902", "name": "Moulting", "moderated": false, "emoji_id": null, "emoji_name": null},
+            {"id": "903", "name": "Help", "moderated": false, "emoji_id": null, "emoji_name": "\u2753"},
+            {"id": "904", "name": "Habitat", "moderated": false, "emoji_id": null, "emoji_name": null},
+            {"id": "905", "name": "Photos", "moderated": false, "emoji_id": null, "emoji_name": null}]})"));
+    app.select_channel(Id(10), kFixtureForum);
+}
+
+// The fixture forum's posts in the store: (active, archived).
+std::pair<std::size_t, std::size_t> fixture_posts(App& app) {
+    std::pair<std::size_t, std::size_t> posts;
+    for (const auto& [id, channel] : app.store().channels)
+        if (channel.parent_id == kFixtureForum)
+            ++(channel.thread_metadata && channel.thread_metadata->archived ? posts.second : posts.first);
+    return posts;
+}
+
+bool forum_loaded(App& app, int frame) {
+    const auto [active, archived] = fixture_posts(app);
+    return active > 0 && archived > 0 && frame > 40;
+}
+
+// The posts as a list: pinned first, then by last activity, the archived one last.
+TEST(GuildPagesWindow, ForumPostsAsAList) {
+    std::pair<std::size_t, std::size_t> posts;
+    run_page_scene({.picture = "kestrava-forum-list",
+                    .open = add_fixture_forum,
+                    .step = [&](Window&, App& app, int frame) {
+                        posts = fixture_posts(app);
+                        return !forum_loaded(app, frame) && frame < 400;
+                    }});
+    EXPECT_EQ(posts.first, 4u);
+    EXPECT_EQ(posts.second, 1u);
+}
+
+// The gallery, its checklist dismissed before: two columns of cards.
+TEST(GuildPagesWindow, ForumPostsAsAGallery) {
+    std::pair<std::size_t, std::size_t> posts;
+    run_page_scene({.picture = "kestrava-forum-gallery",
+                    .open =
+                        [](App& app) {
+                            app.prefs().forum_views["1583453778739200000"].gallery = true;
+                            app.prefs().forum_setup_hidden.push_back("1583453778739200000");
+                            add_fixture_forum(app);
+                        },
+                    .step = [&](Window&, App& app, int frame) {
+                        posts = fixture_posts(app);
+                        return !forum_loaded(app, frame) && frame < 400;
+                    }});
+    EXPECT_EQ(posts.first, 4u);
+}
+
+// The gallery with a post being written: the title typed into the search box
+// and Enter open the composer with the message field focused.
+TEST(GuildPagesWindow, ForumGalleryWithTheComposer) {
+    enum class Stage { load, click, title, message, shown };
+    Stage stage = Stage::load;
+    int stage_at = 0;
+    SDL_Point pointer{1270, 790};
+    run_page_scene(
+        {.picture = "kestrava-forum-gallery-composer",
+         .open =
+             [](App& app) {
+                 app.prefs().forum_views["1583453778739200000"].gallery = true;
+                 add_fixture_forum(app);
+             },
+         .step = [&](Window& window, App& app, int frame) {
+             const auto next = [&](Stage s) {
+                 stage = s;
+                 stage_at = frame;
+             };
+             switch (stage) {
+             case Stage::load:
+                 if (forum_loaded(app, frame)) next(Stage::click);
+                 return frame < 400;
+             case Stage::click: {
+                 const auto content_rect = panel_rect("channel_content");
+                 if (!content_rect) return frame < stage_at + 20;
+                 // The search box: the frame's margins (16, 20), its top padding 8, then the row's middle.
+                 click_at(window, pointer, static_cast<int>(content_rect->x + 16 + 46 + 40),
+                          static_cast<int>(content_rect->y + 20 + 8 + 16));
+                 next(Stage::title);
+                 return true;
+             }
+             case Stage::title:
+                 if (frame == stage_at + 2) window_test::type_like_a_person("Moulting tips");
+                 if (frame == stage_at + 6) {
+                     window_test::key(SDLK_RETURN, true);
+                     window_test::key(SDLK_RETURN, false);
+                 }
+                 if (frame == stage_at + 10) window_test::type_like_a_person("Mine split early");
+                 if (frame > stage_at + 20) next(Stage::shown);
+                 return true;
+             case Stage::message:
+             case Stage::shown: return frame < stage_at + 10;
+             }
+             return false;
+         },
+         .pointer = &pointer});
 }
 
 }  // namespace

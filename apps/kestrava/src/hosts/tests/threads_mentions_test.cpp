@@ -89,4 +89,51 @@ TEST(BotFormFiles, TheChoosersAnswerJoinsItsOwnFormAndField) {
 }
 
 }  // namespace
+TEST(MentionsInbox, CardsKnowWhereTheirMentionsCameFrom) {
+    Store store;
+    discord::model::Guild guild;
+    guild.id = Id(5);
+    guild.name = "Crab Club";
+    guild.icon = "abc";
+    store.guilds.emplace(guild.id, guild);
+    discord::model::Channel general;
+    general.id = Id(12);
+    general.guild_id = Id(5);
+    general.name = "general";
+    store.channels.emplace(general.id, general);
+    discord::model::Channel dm;
+    dm.id = Id(30);
+    dm.type = discord::model::ChannelType::dm;
+    dm.recipients.emplace_back();
+    dm.recipients.back().id = Id(1002);
+    dm.recipients.back().username = "ann";
+    dm.recipients.back().avatar = "f00";
+    store.channels.emplace(dm.id, dm);
+    const auto in = [](std::uint64_t channel, std::optional<std::uint64_t> server = std::nullopt) {
+        Message m;
+        m.channel_id = Id(channel);
+        if (server) m.guild_id = Id(*server);
+        return m;
+    };
+
+    const MentionPlace server_card = mention_place(store, in(12));
+    EXPECT_TRUE(server_card.known && server_card.server_card);
+    EXPECT_EQ(server_card.title, "general");
+    EXPECT_EQ(server_card.subtitle, "Crab Club");
+    EXPECT_EQ(server_card.icon_url, "https://cdn.discordapp.com/icons/5/abc.png?size=64");
+    EXPECT_EQ(server_card.letter, "C");
+
+    const MentionPlace conversation = mention_place(store, in(30));
+    EXPECT_TRUE(conversation.known);
+    EXPECT_FALSE(conversation.server_card);
+    EXPECT_FALSE(conversation.subtitle);
+    ASSERT_TRUE(conversation.icon_url);
+    EXPECT_NE(conversation.icon_url->find("/avatars/1002/f00"), std::string::npos) << *conversation.icon_url;
+
+    const MentionPlace unknown = mention_place(store, in(77, 5));
+    EXPECT_FALSE(unknown.known) << "its card ignores clicks";
+    EXPECT_EQ(unknown.title, "Unknown channel");
+    EXPECT_EQ(unknown.subtitle, "Crab Club") << "the message's server still names it";
+}
+
 }  // namespace kestrava::hosts

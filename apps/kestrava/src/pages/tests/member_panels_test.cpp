@@ -12,17 +12,17 @@ using namespace kestrava::pages;
 using discord::model::Id;
 using discord::model::User;
 
-// A range more once the rows reached pass the ranges asked for; a short list stays at one.
+// A range more while the list wants more and the ranges asked for have all arrived.
 TEST(MemberPanels, RangesGrowToThreeAndNoFurther) {
     std::uint8_t ranges = 0;
-    EXPECT_EQ(ranges = member_ranges_after(ranges, false, 150), 0) << "nothing before the list is drawn";
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 4), 1);
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 4), 1) << "a list shorter than its panel";
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 99), 1);
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 100), 2) << "past row 100";
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 150), 2);
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 200), 3) << "past row 200";
-    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 900), 3) << "no fourth range";
+    EXPECT_EQ(ranges = member_ranges_after(ranges, false, 150, true), 0) << "nothing before the list is drawn";
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 4, false), 1);
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 4, true), 1) << "the first range has not all come";
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 100, false), 1) << "its end is not on screen";
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 100, true), 2);
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 100, true), 2) << "the second range is still on its way";
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 200, true), 3);
+    EXPECT_EQ(ranges = member_ranges_after(ranges, true, 300, true), 3) << "no fourth range";
 }
 
 TEST(MemberPanels, GroupNamesAndRowHeights) {

@@ -1,0 +1,175 @@
+// The member list drawn in a headless frame: the counts line, dimmed offline
+// rows, the report of how much of the list shows, and rows laid out only
+// where they meet the visible part while the list keeps its full height.
+
+#include <gtest/gtest.h>
+
+#include <imgui/imgui.h>
+
+#include "pages/member_panels.hpp"
+#include "store/store.hpp"
+#include "style/theme.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/paint/textures.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/context.hpp"
+#include "ui/palette.hpp"
+#include "ui/shape_sprites.hpp"
+
+namespace kestrava::pages {
+namespace {
+
+using discord::model::Id;
+
+constexpr Id kServer{5};
+
+MemberListItem group_item(std::string id, std::uint32_t count) { return {MemberListGroup{std::move(id), count}}; }
+
+MemberListItem member_item(Store& store, std::uint64_t id, std::string status) {
+    discord::model::User user;
+    user.id = Id(id);
+    user.username = "member" + std::to_string(id);
+    store.users.emplace(user.id, user);
+    MemberListMember member;
+    member.user_id = user.id;
+    member.presence.status = std::move(status);
+    return {discord::model::Box<MemberListMember>(std::move(member))};
+}
+
+// Online group with `online` rows, then an offline group with the rest.
+MemberList list_of(Store& store, std::size_t online, std::size_t offline, std::uint32_t members) {
+    MemberList list;
+    list.member_count = members;
+    list.online_count = static_cast<std::uint32_t>(online);
+    list.items.push_back(group_item("online", static_cast<std::uint32_t>(online)));
+    for (std::size_t i = 0; i < online; ++i) list.items.push_back(member_item(store, 100 + i, "online"));
+    if (offline > 0) list.items.push_back(group_item("offline", static_cast<std::uint32_t>(offline)));
+    for (std::size_t i = 0; i < offline; ++i) list.items.push_back(member_item(store, 5000 + i, "offline"));
+    return list;
+}
+
+class MemberListView : public ::testing::Test {
+protected:
+    MemberListView() : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
+        imgui_ = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = kSize;
+        io.IniFilename = nullptr;
+        ui::add_shape_sprites(*io.Fonts);
+        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
+    }
+    ~MemberListView() override { ImGui::DestroyContext(imgui_); }
+
+    struct Drawn {
+        MemberListReport report;
+        float content_height = 0;  // where the list's layout ends, from its top
+        std::vector<ImDrawVert> vertices;
+    };
+
+    // Two frames (a scroll asked for shows in the second); what the last drew.
+    Drawn draw(const MemberList* list, float scroll = 0, bool counts = false) {
+        frame(list, scroll, counts);
+        return frame(list, scroll, counts);
+    }
+    Drawn frame(const MemberList* list, float scroll, bool counts) {
+        Drawn drawn;
+        ui::ContextScope scope(context_);
+        ImGui::SetCurrentContext(imgui_);
+        ImGui::GetIO().DeltaTime = 1.0f / 60;
+        fonts_.begin_pass(1.0f, 8192);
+        ImGui::NewFrame();
+        context_.begin_pass();
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize(kSize);
+        ImGui::Begin("members", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::SetScrollY(scroll);
+        const float top = ImGui::GetCursorPosY();
+        drawn.report = member_list({.store = store_,
+                                    .list = list,
+                                    .guild = kServer,
+                                    .roles = {},
+                                    .owner = std::nullopt,
+                                    .theme = theme_,
+                                    .palette = palette_,
+                                    .density = 1,
+                                    .show_counts = counts});
+        drawn.content_height = ImGui::GetCursorPosY() - top;
+        const ImDrawList& out = *ImGui::GetWindowDrawList();
+        drawn.vertices.assign(out.VtxBuffer.begin(), out.VtxBuffer.end());
+        ImGui::End();
+        context_.end_pass();
+        ImGui::Render();
+        return drawn;
+    }
+
+    static unsigned max_alpha_between(const Drawn& drawn, float y0, float y1) {
+        unsigned alpha = 0;
+        for (const auto& v : drawn.vertices)
+            if (v.pos.y > y0 && v.pos.y < y1) alpha = std::max(alpha, (v.col >> IM_COL32_A_SHIFT) & 0xFFu);
+        return alpha;
+    }
+
+    const ImVec2 kSize{240, 600};
+    Store store_;
+    style::Theme theme_ = style::builtin_themes()[0];
+    ui::Palette palette_{};
+    ondrel::text::fonts::Fonts fonts_;
+    ondrel::textures::TextureManager textures_;
+    ui::Context context_;
+    ImGuiContext* imgui_ = nullptr;
+};
+
+TEST(MemberListCounts, DigitsGroupedByThree) {
+    const std::pair<std::uint32_t, const char*> cases[] = {{0, "0"}, {999, "999"}, {1234, "1,234"}, {1234567, "1,234,567"}};
+    for (const auto& [n, text] : cases) EXPECT_EQ(grouped_count(n), text);
+}
+
+TEST_F(MemberListView, NoListYetReportsNothing) {
+    const Drawn drawn = draw(nullptr);
+    EXPECT_EQ(drawn.report.shown, 0u);
+    EXPECT_FALSE(drawn.report.wants_more);
+}
+
+TEST_F(MemberListView, OfflineRowsAreDimmed) {
+    const MemberList list = list_of(store_, 1, 1, 2);
+    const Drawn drawn = draw(&list);
+    // Online heading 42, the online row 44, the offline heading 42, then the offline row.
+    const float online_row = 42, offline_row = 42 + 44 + 42;
+    EXPECT_GT(max_alpha_between(drawn, online_row + 1, online_row + 43), 200u);
+    EXPECT_LE(max_alpha_between(drawn, offline_row + 1, offline_row + 43), 255u * 3 / 10);
+}
+
+TEST_F(MemberListView, WantsMoreWhileTheEndShowsOfAShortList) {
+    const struct {
+        std::size_t online;
+        std::uint32_t members;
+        float scroll;
+        bool wants_more;
+    } cases[] = {
+        {5, 40, 0, true},       // the whole list shows and it lacks members
+        {5, 5, 0, false},       // every member is here
+        {100, 400, 0, false},   // the end is far below
+        {100, 400, 4000, true}, // scrolled to the end
+    };
+    for (const auto& c : cases) {
+        Store store;
+        std::swap(store, store_);
+        const MemberList list = list_of(store_, c.online, 0, c.members);
+        const Drawn drawn = draw(&list, c.scroll);
+        EXPECT_EQ(drawn.report.shown, c.online + 1);
+        EXPECT_EQ(drawn.report.wants_more, c.wants_more) << c.online << " of " << c.members << " at " << c.scroll;
+    }
+}
+
+TEST_F(MemberListView, ItemsOffScreenKeepTheirPlace) {
+    const MemberList list = list_of(store_, 600, 400, 1000);
+    const float full = 42 + 600 * 44 + 42 + 400 * 44 + 36;
+    for (const float scroll : {0.0f, 20000.0f}) {
+        const Drawn drawn = draw(&list, scroll);
+        EXPECT_FLOAT_EQ(drawn.content_height, full) << scroll;
+        EXPECT_LT(drawn.vertices.size(), 20000u) << "only the rows on screen are painted";
+    }
+}
+
+}  // namespace
+}  // namespace kestrava::pages
