@@ -179,11 +179,11 @@ TEST(InviteDialogLayout, SettingLabelsAndANewLinkForgetWhoWasInvited) {
     InviteDialog dialog;
     dialog.link = InviteDialog::Link::ready;
     dialog.link_text = "https://example.test/invite/abc";
-    dialog.sent[2] = InviteDialog::Send::sent;
+    dialog.invite_status[2] = InviteDialog::Send::sent;
     regenerate(dialog, InviteSettings{.max_age = 0, .max_uses = 5, .temporary = true});
     EXPECT_EQ(dialog.link, InviteDialog::Link::pending);
     EXPECT_TRUE(dialog.link_text.empty());
-    EXPECT_TRUE(dialog.sent.empty());
+    EXPECT_TRUE(dialog.invite_status.empty());
     EXPECT_EQ(dialog.applied, (InviteSettings{.max_age = 0, .max_uses = 5, .temporary = true}));
 }
 
