@@ -12,6 +12,9 @@
 #include <functional>
 #include <string>
 
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
 #include "nav/server_dialogs.hpp"
@@ -110,6 +113,20 @@ TEST(ServerPagesWindow, ShopOfAServerWithNothingForSale) {
         [&](Window&, App& app, int frame) {
                    return !app.result("gp:shop:20") || frame < window_test::kSettleFrames;
                });
+}
+
+// A manager whose shop has nothing published sees the set-up cards and the header's hint.
+TEST(ServerPagesWindow, ShopOfAManagerWithNothingPublished) {
+    run_server_page_scene("server-shop-manager-empty",
+        [](App& app) { app.request_guild_boost_data(kPagesSampleServer, 2); },
+        [&](Window&, App& app, int frame) {
+            if (!app.result("gp:shop:10")) return true;
+            if (frame < window_test::kSettleFrames) {
+                app.replace_result("gp:shop:10", boost::json::object{{"listings", boost::json::array{}}});
+                return true;
+            }
+            return false;
+        });
 }
 
 // One scene per dialog: opened, then pictured once it stands still.
