@@ -154,3 +154,54 @@ TEST_F(GuildPages, PartnerProfileIsAskedForOncePerRun) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> request_keys(std::vector<Command> commands) {
+    std::vector<std::string> keys;
+    for (auto& command : commands)
+        if (auto* request = std::get_if<Command::Request>(&command.value)) keys.push_back(request->key);
+    return keys;
+}
+
+TEST_F(GuildPages, ServerPagesAskOnlyForWhatIsNotStored) {
+    using Keys = std::vector<std::string>;
+    app_->request_guild_boost_data(Id(10), 1);
+    app_->request_guild_boost_data(Id(10), 1);
+    EXPECT_EQ(request_keys(sent()), (Keys{"gp:boosts:10", "gp:boost-unlocked:10", "gp:boost-catalog:10", "gp:boosts:10",
+                                          "gp:boost-unlocked:10"}))
+        << "the catalogue once while in flight, the others again";
+    app_->request_guild_boost_data(Id(10), 2);
+    EXPECT_EQ(request_keys(sent()), (Keys{"gp:shop:10"}));
+    answer("gp:shop:10", boost::json::parse(R"({"listings": []})"));
+    app_->request_guild_boost_data(Id(10), 2);
+    EXPECT_TRUE(request_keys(sent()).empty()) << "a stored shop is shown again";
+}
+
+// Each opening of the members page starts afresh; only the newest search's answer counts.
+TEST_F(GuildPages, MembersPageStartsAfreshAndDropsOlderAnswers) {
+    app_->request_guild_boost_data(Id(10), 0);
+    auto& members = app_->guild_pages().members;
+    ASSERT_TRUE(members);
+    members->query = "ana";
+    app_->request_guild_boost_data(Id(10), 0);
+    EXPECT_TRUE(members->query.empty());
+    std::vector<Command::Request> searches;
+    for (auto& command : sent())
+        if (auto* r = std::get_if<Command::Request>(&command.value); r && r->key.starts_with("gp:members:"))
+            searches.push_back(*r);
+    ASSERT_EQ(searches.size(), 2u) << "a fresh search each time";
+    const auto& request = searches[1];
+    EXPECT_EQ(request.key, "gp:members:1") << "a new page counts from 1 again";
+    EXPECT_EQ(request.method, backend::HttpMethod::post);
+    EXPECT_EQ(request.path, "/guilds/10/members-search");
+
+    app_->start_members_search(false);
+    answer("gp:members:1", boost::json::parse(R"({"members": []})"));
+    answer("gp:members:2", boost::json::parse(R"({"members": []})"));
+    app_->drop_stale_member_results("gp:members:2");
+    EXPECT_FALSE(app_->result("gp:members:1"));
+    EXPECT_TRUE(app_->result("gp:members:2"));
+}
+
+}  // namespace

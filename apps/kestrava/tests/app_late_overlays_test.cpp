@@ -193,11 +193,12 @@ TEST_F(LateOverlays, TheProfilePopUpAsksForAProfileOnlyWhileNoneIsKept) {
     deliver({Event::GuildProfileLoaded{Id(40), profile}});
     deliver({Event::GuildProfileLoaded{Id(41), std::unexpected(backend::Error::local("Missing Access"))}});
     app_->overlays().toggle_guild_profile(Id(40), {0, 0}, app_->frames(), app_->commands());
+    EXPECT_EQ(loads(), 0) << "a kept profile is shown at once";
     app_->overlays().toggle_guild_profile(Id(41), {0, 0}, app_->frames(), app_->commands());
-    EXPECT_EQ(loads(), 0);
+    EXPECT_EQ(loads(), 1) << "a failed load is tried again";
     const auto& kept = app_->overlays().guild_profiles;
     EXPECT_EQ(kept.at(Id(40))->name, "Birds");
-    EXPECT_EQ(kept.at(Id(41)).error(), "Missing Access");
+    EXPECT_FALSE(kept.contains(Id(41))) << "the error goes while it loads again";
     EXPECT_EQ(app_->overlays().guild_profile_popup->guild_id, Id(41)) << "another server moves the pop-up";
 }
 

@@ -456,16 +456,11 @@ TEST_F(NavigationActions, InvitesSentFromTheDialogReportEachPersonsOutcome) {
     auto& dialog = app_->nav_panels().invite_dialog;
     dialog->link = nav::InviteDialog::Link::ready;
     dialog->link_text = "https://x.test/invite/abc";
-    dialog->sent[8] = nav::InviteDialog::Send::sending;
-    dialog->sent[9] = nav::InviteDialog::Send::sending;
+    dialog->invite_status[8] = nav::InviteDialog::Send::sending;
+    dialog->invite_status[9] = nav::InviteDialog::Send::sending;
 
     auto& frame = app_->nav_panels().frame;
-    discord::model::User partner;
-    partner.id = Id(8);
-    discord::model::User friend_;
-    friend_.id = Id(9);
-    frame.invite.send = {{Id(80), partner}, {std::nullopt, friend_}};
-    frame.invite.link = dialog->link_text;
+    frame.invite.queued = {{.user = Id(8), .kind = 1, .dm_channel = Id(80)}, {.user = Id(4104), .kind = 0, .dm_channel = Id(0)}};
     frame.invite.generate = nav::InviteSettings{.max_age = 3600, .max_uses = 5, .temporary = true};
     kestrava::app::finish_navigation_frame(*app_);
     auto commands = sent();
@@ -474,17 +469,24 @@ TEST_F(NavigationActions, InvitesSentFromTheDialogReportEachPersonsOutcome) {
     EXPECT_EQ(to_partner.channel_id, Id(80));
     EXPECT_EQ(to_partner.content, "https://x.test/invite/abc");
     EXPECT_EQ(to_partner.user_id, Id(8));
-    EXPECT_FALSE(to_partner.nonce.empty());
-    EXPECT_FALSE(std::get<Command::SendToUser>(commands[1].value).channel_id);
+    EXPECT_EQ(std::stoull(to_partner.nonce) & 0xFFF, 8u) << "the nonce's low 12 bits are the recipient's";
+    const auto& to_friend = std::get<Command::SendToUser>(commands[1].value);
+    EXPECT_FALSE(to_friend.channel_id);
+    EXPECT_EQ(std::stoull(to_friend.nonce) & 0xFFF, 4104u & 0xFFF);
     const auto& again = std::get<Command::CreateInvite>(commands[2].value);
     EXPECT_EQ(std::tuple(again.channel_id, again.max_age, again.max_uses, again.temporary),
               std::tuple(Id(50), 3600u, 5u, true));
 
     sink_->send({Event::SentToUser{std::nullopt, Id(8)}});
     sink_->send({Event::SentToUser{backend::Error::local("Cannot send messages to this user"), Id(9)}});
+    // Without a ready link nothing is sent.
+    dialog->link = nav::InviteDialog::Link::pending;
+    frame.invite.queued = {{.user = Id(8), .kind = 1, .dm_channel = Id(80)}};
+    kestrava::app::finish_navigation_frame(*app_);
+    EXPECT_TRUE(sent().empty());
     app_->update(host_);
-    EXPECT_EQ(dialog->sent.at(8), nav::InviteDialog::Send::sent);
-    EXPECT_EQ(dialog->sent.at(9), nav::InviteDialog::Send::failed);
+    EXPECT_EQ(dialog->invite_status.at(8), nav::InviteDialog::Send::sent);
+    EXPECT_EQ(dialog->invite_status.at(9), nav::InviteDialog::Send::failed);
     ASSERT_EQ(app_->toasts().size(), 1u);
     EXPECT_EQ(app_->toasts()[0].text, "Couldn't send the invite: Cannot send messages to this user");
     EXPECT_TRUE(app_->toasts()[0].is_error);

@@ -97,16 +97,37 @@ TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot
     EXPECT_EQ(overrides, (std::vector<std::string>{"11", "10"}));
 }
 
-// Insights, the per-server profile and boosts open windows that do not exist
-// yet: the action must neither send anything nor report a success.
+// Insights and boosts open windows that do not exist yet: the action must
+// neither send anything nor report a success.
 TEST_F(NavigationMenuActions, ActionsWithoutTheirWindowsSendNothingAndClaimNothing) {
     for (const auto& action : {nav::MenuAction::of(nav::MenuAction::open_insights),
-                              nav::MenuAction::of(nav::MenuAction::edit_server_profile),
                               nav::MenuAction::of(nav::MenuAction::boosts)}) {
         kestrava::app::run_guild_action(*app_, Id(5), action);
         EXPECT_TRUE(sent().empty()) << static_cast<int>(action.tag);
         EXPECT_TRUE(app_->toasts().empty()) << static_cast<int>(action.tag);
     }
+}
+
+// The per-server profile editor opens with one's nickname there and asks for
+// one's profile in the server once.
+TEST_F(NavigationMenuActions, ThePerServerProfileEditorOpensWithTheNicknameAndAsksOnce) {
+    const auto profile_loads = [&] {
+        int n = 0;
+        for (const auto& command : sent()) n += std::holds_alternative<Command::LoadUserProfile>(command.value);
+        return n;
+    };
+    const Id me = app_->store().me->id;
+    app_->store().members.insert_or_assign(kestrava::GuildUser{Id(5), me},
+                                           kestrava::GuildMember{.roles = {}, .nick = "Cap", .display_name_styles = {}});
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::edit_server_profile));
+    const auto& slot = app_->nav_panels().server_dialog;
+    ASSERT_TRUE(slot && std::holds_alternative<nav::ServerProfileDialog>(*slot));
+    const auto& editor = std::get<nav::ServerProfileDialog>(*slot);
+    EXPECT_EQ(editor.nickname, "Cap");
+    EXPECT_FALSE(editor.pronouns) << "unset until the profile came";
+    EXPECT_EQ(profile_loads(), 1);
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::edit_server_profile));
+    EXPECT_EQ(profile_loads(), 0) << "asked for once";
 }
 
 // The server menu's settings entries open the window, on the named page; the

@@ -301,6 +301,8 @@ public:
         return requests_.take_prefixed(prefix);
     }
     bool in_flight(std::string_view key) const { return requests_.in_flight(key); }
+    // Moves whenever a stored answer changes (see RequestSlots::changes).
+    std::uint64_t results_changes() const { return requests_.changes(); }
     // Neither answered (an error included) nor in flight.
     bool request_idle(std::string_view key) const { return requests_.idle(key); }
     // Replaces the answer kept under the key, so that a local change shows at once.
@@ -377,6 +379,10 @@ public:
     // channel current then, the server menus closed and the page's requests
     // started (a stored answer is shown again without a new request).
     void request_guild_boost_data(Id guild, std::uint8_t kind);
+    // Starts a search of the open members page (fresh, or for further rows).
+    void start_members_search(bool load_more);
+    // Drops the answers of the members searches other than `kept`, unread.
+    void drop_stale_member_results(std::string_view kept);
     // The server's boost page.
     void open_boost_page(Id guild);
     // The voice preferences as the soundboard and the settings change them.

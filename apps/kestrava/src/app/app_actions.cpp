@@ -57,7 +57,11 @@ void App::request_guild_boost_data(Id guild, std::uint8_t kind) {
                      "/store/published-listings/skus?application_id=1340102344645283891&guild_id=" + id);
         break;
     case 2: unless_stored("gp:shop:" + id, "/guilds/" + id + "/products"); break;
-    default: break;  // members: there is no members page to search for yet
+    default:
+        // Members: a new page every time, with a fresh search.
+        guild_pages_.members = pages::fresh_members_page(guild);
+        start_members_search(false);
+        break;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "chat/message_names.hpp"
 #include "chat/system_lines.hpp"
 #include "app/guild_pages_parts.hpp"
+#include "app/server_pages.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
 #include "layout/panels.hpp"
@@ -399,11 +400,10 @@ PanelSlot guild_pages_slot(ChatHost chat) {
         if (const auto& channel = app.place().channel)
             if (const auto found = app.store().channels.find(*channel); found != app.store().channels.end())
                 type = static_cast<std::uint8_t>(found->second.type);
-        // The server pages (members, boosts, shop) are not drawn here yet: the
-        // selection's own content stays in their place.
-        switch (pages::main_area_page(false, type)) {
+        const auto& page = app.shell_layout().server_page;
+        switch (pages::main_area_page(frame.server_page_applies && page.has_value(), type)) {
         case pages::MainAreaPage::voice_view: voice_page(app, frame, chat, content_rect()); return;
-        case pages::MainAreaPage::server_page:
+        case pages::MainAreaPage::server_page: server_page(app, frame, *page); return;
         case pages::MainAreaPage::main_page: main_page(app, frame, chat, *forum); return;
         }
     };

@@ -83,7 +83,7 @@ void server_profile_step(App& app, const FrameSteps& frame) {
     const auto& profiles = app.overlays().guild_profiles;
     const auto kept = profiles.find(popup.guild_id);
     const ui::Palette palette = ui::ui_palette(frame.theme);
-    const auto report = overlays::run_guild_profile_popup(
+    const auto report = overlays::server_profile_popup(
         popup, {.profile = kept != profiles.end() ? &kept->second : nullptr,
                 .member = frame.view.store().guilds.contains(popup.guild_id),
                 .theme = frame.theme,

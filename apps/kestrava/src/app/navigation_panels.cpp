@@ -46,6 +46,7 @@ constexpr std::string_view kAckKey = "gm:ack";
 
 // The app directory's collections, asked once when it opens from a server.
 constexpr std::string_view kCollectionsKey = "ad:collections";
+constexpr std::string_view kServerProfileSaveKey = "pp:save";
 constexpr std::string_view kCollectionsPath =
     "/application-directory-static/collections?surface=1&active_state=1&platform=4&locale=en-GB";
 
@@ -201,8 +202,8 @@ void take_invite_created(App& app, Id channel_id, const backend::Outcome<std::st
 void take_invite_sent(App& app, Id user_id, const std::optional<backend::Error>& error) {
     auto& dialog = app.nav_panels().invite_dialog;
     if (!dialog) return;
-    const auto sending = dialog->sent.find(user_id.get());
-    if (sending == dialog->sent.end() || sending->second != nav::InviteDialog::Send::sending) return;
+    const auto sending = dialog->invite_status.find(user_id.get());
+    if (sending == dialog->invite_status.end() || sending->second != nav::InviteDialog::Send::sending) return;
     sending->second = error ? nav::InviteDialog::Send::failed : nav::InviteDialog::Send::sent;
     if (error) app.push_toast(i18n::tr_args("Couldn't send the invite: {e}", {{"e", error->text}}), true);
 }
@@ -217,12 +218,17 @@ namespace {
 // The invite dialog's asks: the link sent into each chosen person's
 // conversation, and a new link made with changed settings.
 void apply_invite_asks(App& app, nav::InviteAsks& asks) {
-    for (const auto& candidate : asks.send)
-        app.send_command({backend::Command::SendToUser{.channel_id = candidate.dm_channel,
-                                                       .content = asks.link,
-                                                       .nonce = app.direct_message_nonce(candidate.user.id),
-                                                       .user_id = candidate.user.id}});
     const auto& dialog = app.nav_panels().invite_dialog;
+    // Without a ready link the sends of the frame are dropped.
+    const bool ready = dialog && dialog->link == nav::InviteDialog::Link::ready;
+    for (const auto& ask : asks.queued) {
+        if (!ready) break;
+        app.send_command({backend::Command::SendToUser{
+            .channel_id = ask.kind == 1 ? std::optional(ask.dm_channel) : std::nullopt,
+            .content = dialog->link_text,
+            .nonce = app.direct_message_nonce(ask.user),
+            .user_id = ask.user}});
+    }
     if (asks.generate && dialog)
         app.send_command({backend::Command::CreateInvite{.channel_id = dialog->channel,
                                                          .max_age = asks.generate->max_age,
@@ -230,13 +236,57 @@ void apply_invite_asks(App& app, nav::InviteAsks& asks) {
                                                          .temporary = asks.generate->temporary}});
 }
 
+// One's profile in the server, once it loaded: its pronouns and about me.
+std::optional<nav::ServerProfileTexts> my_server_profile(App& app, Id guild) {
+    const auto* entry = app.profile_data().map.entry({app.store().me->id, guild});
+    if (!entry || !entry->has_value()) return std::nullopt;
+    const auto& meta = (*entry)->guild_member_profile;
+    return nav::ServerProfileTexts{.pronouns = meta ? meta->pronouns.value_or("") : std::string(),
+                                   .about_me = meta ? meta->bio.value_or("") : std::string()};
+}
+
+// The per-server profile's save: the profile is asked for again by its next view.
+void save_server_profile(App& app, Id guild, boost::json::object body) {
+    if (app.store().me) app.profile_data().map.forget({app.store().me->id, guild});
+    if (body.empty()) return;
+    app.start_request(kServerProfileSaveKey, backend::HttpMethod::patch, "/guilds/" + guild.to_string() + "/members/@me",
+                      boost::json::value(std::move(body)));
+}
+
 void apply_server_dialog_asks(App& app, nav::NavActions& actions) {
+    if (actions.save_channel)
+        app.send_command({backend::Command::SaveChannel{.channel_id = actions.save_channel->first,
+                                                        .body = std::move(actions.save_channel->second)}});
+    if (actions.save_server_profile)
+        save_server_profile(app, actions.save_server_profile->first, std::move(actions.save_server_profile->second));
     if (actions.create_channel)
         app.send_command({backend::Command::CreateChannel{.guild_id = actions.create_channel->first,
                                                           .body = std::move(actions.create_channel->second)}});
     if (actions.delete_channel) app.send_command({backend::Command::DeleteChannel{.channel_id = *actions.delete_channel}});
     if (actions.leave_guild) app.send_command({backend::Command::LeaveGuild{.guild_id = *actions.leave_guild}});
     apply_invite_asks(app, actions.invite);
+}
+
+// The per-server profile editor with one's nickname there; one's profile in
+// the server is asked for unless it was already.
+void open_server_profile_editor(App& app, Id guild) {
+    const Store& store = app.store();
+    nav::ServerProfileDialog dialog;
+    dialog.guild = guild;
+    if (store.me) {
+        if (const auto member = store.members.find(GuildUser{guild, store.me->id}); member != store.members.end())
+            dialog.nickname = member->second.nick.value_or("");
+        app.ask_profile({store.me->id, guild});
+    }
+    app.nav_panels().server_dialog = std::move(dialog);
+}
+
+// The per-server profile's save, answered.
+void take_server_profile_saved(App& app) {
+    auto answer = app.take_result(kServerProfileSaveKey);
+    if (!answer) return;
+    if (*answer) app.push_toast(std::string(i18n::tr("Server profile saved.")), false);
+    else app.push_toast(std::string(i18n::tr("Couldn't save your server profile")) + ": " + answer->error().text, true);
 }
 
 // A new channel's dialog in a server, with its category chosen.
@@ -602,6 +652,7 @@ void apply_dialog_outcomes(App& app, const nav::NavActions& actions) {
 }
 
 void take_dialog_results(App& app) {
+    take_server_profile_saved(app);
     take_privacy_result(app);
     take_raid_result(app);
     take_incident_result(app);
@@ -655,8 +706,8 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         app.overlays().open_app_directory(guild_id);
         return;
     case nav::MenuAction::open_settings: open_server_settings(app, guild_id, action.page); return;
+    case nav::MenuAction::edit_server_profile: open_server_profile_editor(app, guild_id); return;
     case nav::MenuAction::open_insights:
-    case nav::MenuAction::edit_server_profile:
     case nav::MenuAction::boosts:
         // Their windows and pages are not built yet: nothing opens and nothing is sent.
         log().info("server menu: no window for action {} yet", static_cast<int>(action.tag));
@@ -896,8 +947,13 @@ void server_dialogs_step(App& app, const StoreView& view) {
     const style::Theme theme = style::current_theme();
     const auto frame = nav_frame(app, view, theme, 58.0f);
     const auto* affinities = app.result(nav::kAffinitiesKey);
-    nav::draw_server_dialogs(frame, app.nav_panels(), app.nav_panels().frame,
-                             affinities && affinities->has_value() ? &**affinities : nullptr);
+    nav::ServerDialogInputs inputs;
+    inputs.affinity_scores = &app.nav_panels().affinity_scores.scores(
+        app.results_changes(), affinities && affinities->has_value() ? &**affinities : nullptr);
+    const auto& open = app.nav_panels().server_dialog;
+    if (const auto* editor = open ? std::get_if<nav::ServerProfileDialog>(&*open) : nullptr; editor && app.store().me)
+        inputs.my_server_profile = my_server_profile(app, editor->guild);
+    nav::draw_server_dialogs(frame, app.nav_panels(), app.nav_panels().frame, inputs);
 }
 
 namespace {

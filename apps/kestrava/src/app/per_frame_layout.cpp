@@ -227,6 +227,8 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
     });
     // A page the selection has moved away from is closed before the column is drawn.
     if (!page_applies) state.server_page.reset();
+    // The members page starts afresh each time it is opened.
+    if (!state.server_page || state.server_page->kind != 0) app.guild_pages().members.reset();
 
     {
         StepTimer timer(app, "servers");

@@ -18,11 +18,13 @@ KeyText::KeyText(std::string_view prefix, std::uint64_t id) {
 }
 
 void RequestSlots::begin(std::string_view key) {
+    ++changes_;
     if (const auto found = results_.find(key); found != results_.end()) results_.erase(found);
     if (!in_flight_.contains(key)) in_flight_.emplace(key);
 }
 
 void RequestSlots::apply(std::string key, RequestResult result) {
+    ++changes_;
     if (const auto found = in_flight_.find(key); found != in_flight_.end()) in_flight_.erase(found);
     if (key.starts_with(kInteractionPrefix)) return;
     results_.insert_or_assign(std::move(key), std::move(result));
@@ -36,12 +38,14 @@ const RequestResult* RequestSlots::result(std::string_view key) const {
 std::optional<RequestResult> RequestSlots::take(std::string_view key) {
     const auto found = results_.find(key);
     if (found == results_.end()) return std::nullopt;
+    ++changes_;
     auto result = std::move(found->second);
     results_.erase(found);
     return result;
 }
 
 std::vector<std::pair<std::string, RequestResult>> RequestSlots::take_prefixed(std::string_view prefix) {
+    ++changes_;
     std::vector<std::pair<std::string, RequestResult>> taken;
     for (auto it = results_.begin(); it != results_.end();) {
         if (!it->first.starts_with(prefix)) {
@@ -55,11 +59,19 @@ std::vector<std::pair<std::string, RequestResult>> RequestSlots::take_prefixed(s
     return taken;
 }
 
+void RequestSlots::drop_prefixed(std::string_view prefix, std::string_view kept) {
+    const auto dropped = std::erase_if(results_, [&](const auto& entry) {
+        return entry.first.starts_with(prefix) && entry.first != kept;
+    });
+    if (dropped > 0) ++changes_;
+}
+
 void RequestSlots::remove_item(std::string_view key, std::uint64_t id) {
     const auto found = results_.find(key);
     if (found == results_.end() || !found->second) return;
     auto* list = found->second->if_array();
     if (!list) return;
+    ++changes_;
     const auto removed = std::remove_if(list->begin(), list->end(), [&](const boost::json::value& item) {
         return ui::json::get_u64(item, "id") == id;
     });
@@ -67,6 +79,7 @@ void RequestSlots::remove_item(std::string_view key, std::uint64_t id) {
 }
 
 void RequestSlots::clear() {
+    ++changes_;
     results_.clear();
     in_flight_.clear();
 }

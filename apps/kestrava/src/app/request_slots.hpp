@@ -62,12 +62,18 @@ public:
     std::optional<RequestResult> take(std::string_view key);
     // Every stored answer whose key starts with `prefix`, taken out in key order.
     std::vector<std::pair<std::string, RequestResult>> take_prefixed(std::string_view prefix);
+    // Drops every stored answer whose key starts with `prefix` but `kept`'s.
+    void drop_prefixed(std::string_view prefix, std::string_view kept);
     // Removes every element whose "id" (number or decimal text) is `id` from
     // the stored JSON array of `key`; anything else stays as it is.
     void remove_item(std::string_view key, std::uint64_t id);
     void clear();
+    // Counts the changes of the stored answers: a reader that keeps what it
+    // read of an answer reads it again only once this moved.
+    std::uint64_t changes() const { return changes_; }
 
 private:
+    std::uint64_t changes_ = 0;
     std::unordered_map<std::string, RequestResult, KeyHash, std::equal_to<>> results_;
     std::unordered_set<std::string, KeyHash, std::equal_to<>> in_flight_;
 };

@@ -8,6 +8,7 @@
 #include "app/member_menu_step.hpp"
 #include "app/request_forwarding.hpp"
 #include "app/server_settings_host.hpp"
+#include "nav/server_dialogs.hpp"
 #include "discord/model/guild.hpp"
 #include "hosts/expression_host_state.hpp"
 #include "login/gtk_file_sources.hpp"
@@ -88,6 +89,12 @@ void open_server_settings(App& app, Id guild, std::string_view page) {
 }
 
 void open_channel_settings(App& app, Id channel) {
+    // A channel outside any server (or not known yet) gets the quick editor.
+    const auto found = app.store().channels.find(channel);
+    if (found == app.store().channels.end() || !found->second.guild_id) {
+        app.nav_panels().server_dialog = nav::channel_settings_for(app.store(), channel);
+        return;
+    }
     AppSettingsHost host(app);
     server_settings::open_channel_settings(host, app.server_settings(), channel);
 }

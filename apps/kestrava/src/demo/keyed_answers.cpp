@@ -6,6 +6,7 @@
 #include <boost/json/object.hpp>
 
 #include "demo/forum_answers.hpp"
+#include "demo/guild_page_answers.hpp"
 #include "demo/message_filters.hpp"
 #include "demo/run_context.hpp"
 #include "demo/sample_stickers.hpp"
@@ -102,6 +103,7 @@ void answer_keyed_request(backend::Command::Request request, const backend::Even
     if (path == kSettingsProtoPath && request.body)
         return send_done(sink, std::move(request.key), json::value(json::object{}));
     if (path == kConnectionsPath) return send_done(sink, std::move(request.key), json::value(sample_connections()));
+    if (auto answer = guild_page_answer(request)) return send_done(sink, std::move(request.key), std::move(*answer));
     if (path.starts_with("/stickers/") || path == "/sticker-packs") {
         auto found = stickers(path);
         if (!found) return send_done(sink, std::move(request.key), std::unexpected(backend::Error::local(found.error())));

@@ -13,6 +13,7 @@
 #include "home/tab_pill.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/paint_shapes.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -221,10 +222,7 @@ bool sized_button(const std::string& id, ImVec2 min, ImVec2 max, const std::stri
 }
 
 void paint_gradient_card(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32 left, ui::Color32 right) {
-    const int first = list.VtxBuffer.Size;
-    list.AddRectFilled(min, max, ui::imgui(left), 12);
-    ImGui::ShadeVertsLinearColorGradientKeepAlpha(&list, first, list.VtxBuffer.Size, min, {max.x, min.y},
-                                                  ui::imgui(left), ui::imgui(right));
+    ui::paint_gradient_rect(list, min, max, left, right, 12);
 }
 
 void paint_orb(float cx, float cy, float r) {

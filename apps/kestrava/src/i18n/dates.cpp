@@ -252,4 +252,6 @@ std::string markup_timestamp(std::int64_t value, char style, const Clock& clock)
 
 void set_relative_time_text(RelativeTimeText text) { g_relative.store(text); }
 
+ZonedMoment zoned_moment(const Clock& clock, sys_seconds instant) { return local(clock, instant); }
+
 }  // namespace kestrava::i18n

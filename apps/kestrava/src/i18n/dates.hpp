@@ -35,6 +35,9 @@ struct ZonedMoment {
     std::chrono::seconds offset{0};
 };
 
+// An instant with the offset of the clock's zone at that instant.
+ZonedMoment zoned_moment(const Clock& clock, std::chrono::sys_seconds instant);
+
 // An RFC 3339 timestamp ("2026-12-15T15:04:05.123+00:00"); none when it does not parse.
 std::optional<std::chrono::sys_seconds> parse_rfc3339(std::string_view text);
 

@@ -229,13 +229,13 @@ std::optional<boost::json::object> event_create_body(const EventForm& form, cons
     boost::json::object body{{"name", trimmed(form.topic)},
                              {"privacy_level", 2},
                              {"entity_type", static_cast<int>(form.entity)},
-                             {"scheduled_start_time", utc_text(*start)}};
+                             {"scheduled_start_time", utc_seconds_text(*start)}};
     if (auto description = trimmed(form.description); !description.empty()) body["description"] = description;
     if (form.entity == EventEntity::elsewhere) {
         const auto end = local_instant(form.end_date, form.end_minute, zone);
         if (!end) return std::nullopt;
         body["entity_metadata"] = boost::json::object{{"location", trimmed(form.location)}};
-        body["scheduled_end_time"] = utc_text(*end);
+        body["scheduled_end_time"] = utc_seconds_text(*end);
     } else {
         if (!form.channel) return std::nullopt;
         body["channel_id"] = form.channel->to_string();

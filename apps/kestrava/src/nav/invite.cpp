@@ -64,6 +64,15 @@ std::unordered_map<std::uint64_t, double> read_affinities(const boost::json::val
     return scores;
 }
 
+const std::unordered_map<std::uint64_t, double>& AffinityScores::scores(std::uint64_t changes,
+                                                                      const boost::json::value* answer) {
+    if (changes_ != changes) {
+        scores_ = read_affinities(answer);
+        changes_ = changes;
+    }
+    return scores_;
+}
+
 std::vector<InviteCandidate> invite_candidates(const Store& store, Id channel,
                                                const std::unordered_map<std::uint64_t, double>& scores,
                                                std::string_view search) {
@@ -153,7 +162,7 @@ void regenerate(InviteDialog& dialog, const InviteSettings& settings) {
     dialog.applied = settings;
     dialog.link = InviteDialog::Link::pending;
     dialog.link_text.clear();
-    dialog.sent.clear();
+    dialog.invite_status.clear();
     dialog.copied_at.reset();
 }
 

@@ -42,7 +42,7 @@ struct InviteDialog {
     Link link = Link::pending;
     std::string link_text;  // ready: the link
     std::string search;
-    std::unordered_map<std::uint64_t, Send> sent;  // by user id
+    std::unordered_map<std::uint64_t, Send> invite_status;  // by user id
     InviteSettings applied;
     // The settings panel's working copy while it is open, and its open drop-down (0 expiry, 1 uses).
     std::optional<InviteSettings> panel;
@@ -57,16 +57,34 @@ struct InviteCandidate {
     discord::model::User user;
 };
 
+// One person the link is to be sent to: into the existing one-to-one
+// conversation (kind 1) or to the user, who has none yet (kind 0).
+struct InviteAction {
+    Id user{};
+    std::uint8_t kind = 0;
+    Id dm_channel{};  // kind 1 only
+};
+
 // What the dialog asked for in a frame.
 struct InviteAsks {
-    std::vector<InviteCandidate> send;       // send the link to these
-    std::string link;                        // the link they get
+    std::vector<InviteAction> queued;        // send the link to these
     std::optional<InviteSettings> generate;  // make a new link with these settings
     bool close = false;
 };
 
 // The user's communication probabilities from the affinities answer (user id → score).
 std::unordered_map<std::uint64_t, double> read_affinities(const boost::json::value* answer);
+
+// The scores of one stored affinities answer, read once: the answer stays the
+// same while the count of the stored answers' changes does.
+class AffinityScores {
+public:
+    const std::unordered_map<std::uint64_t, double>& scores(std::uint64_t changes, const boost::json::value* answer);
+
+private:
+    std::optional<std::uint64_t> changes_;
+    std::unordered_map<std::uint64_t, double> scores_;
+};
 
 // The people to suggest for an invite into `channel`: one-to-one conversation
 // partners in the conversations' order, then friends by lower-cased display

@@ -105,6 +105,8 @@ std::string utc_text(SystemTime t) {
     return date::format("%FT%TZ", date::floor<std::chrono::milliseconds>(t));
 }
 
+std::string utc_seconds_text(SystemTime t) { return date::format("%FT%TZ", date::floor<std::chrono::seconds>(t)); }
+
 std::optional<std::string> mute_end(SystemTime now, std::int64_t seconds) {
     if (seconds <= 0) return std::nullopt;
     return utc_text(now + std::chrono::seconds(seconds));

@@ -41,6 +41,8 @@ inline constexpr std::array<std::pair<std::string_view, std::int64_t>, 6> kMuteD
 
 // RFC 3339 in UTC with milliseconds and "Z": 2025-03-01T12:00:00.250Z.
 std::string utc_text(SystemTime t);
+// The same in whole seconds ("2026-12-18T18:00:00Z").
+std::string utc_seconds_text(SystemTime t);
 // An RFC 3339 time with an offset or "Z"; none when it cannot be read.
 std::optional<SystemTime> parse_utc_text(std::string_view text);
 // RFC 3339 at full precision: "T", "t" or a space between date and time,

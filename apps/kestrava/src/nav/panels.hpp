@@ -209,6 +209,10 @@ struct NavActions {
     std::optional<std::pair<Id, boost::json::object>> create_channel;
     std::optional<Id> delete_channel;
     std::optional<Id> leave_guild;
+    // The quick editor's save (channel, body) and the per-server profile's
+    // save (server, body; empty: nothing changed that is sent).
+    std::optional<std::pair<Id, boost::json::object>> save_channel;
+    std::optional<std::pair<Id, boost::json::object>> save_server_profile;
     InviteAsks invite;
     // The list's offset to remember for the shown server key.
     std::optional<std::pair<ScrollKey, float>> remember_scroll;
@@ -265,6 +269,7 @@ struct NavPanelState {
     // dialog, which holds the other back while it is open.
     std::optional<ServerDialog> server_dialog;
     std::optional<InviteDialog> invite_dialog;
+    AffinityScores affinity_scores;  // the suggestions' ranking, read once per answer
     // The message requests whose data has arrived: channel id → message preview.
     std::unordered_map<std::uint64_t, discord::model::Message> message_request_previews;
     std::optional<EventsPopup> events_popup;
@@ -303,10 +308,17 @@ void favourites_view(const NavFrame& frame, NavActions& actions);
 // The open server dialog, modal over a dimmed window.
 void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions,
                        const GuildDialogInputs& inputs);
+// What the server-level dialogs read besides the store: the answer that
+// ranks the invite's suggestions, and one's profile in the server of an open
+// per-server profile editor once it loaded.
+struct ServerDialogInputs {
+    const std::unordered_map<std::uint64_t, double>* affinity_scores = nullptr;
+    std::optional<ServerProfileTexts> my_server_profile;
+};
 // The open invite dialog, else the open server-level dialog, modal over a
-// dimmed window. `affinities`: the answer that ranks the suggestions.
+// dimmed window.
 void draw_server_dialogs(const NavFrame& frame, NavPanelState& state, NavActions& actions,
-                         const boost::json::value* affinities);
+                         const ServerDialogInputs& inputs);
 // The open events pop-up, modal over a dimmed window.
 void draw_events_popup(const NavFrame& frame, NavPanelState& state, NavActions& actions,
                        const EventsPopupInputs& inputs);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,7 +40,27 @@ struct LeaveServerDialog {
     Id guild;
 };
 
-using ServerDialog = std::variant<CreateChannelDialog, DeleteChannelDialog, LeaveServerDialog>;
+// The quick editor of a channel outside any server.
+struct ChannelSettingsDialog {
+    Id channel{};
+    std::string name{};
+    std::string topic{};
+    std::uint32_t slowmode = 0;  // seconds
+    bool age_restricted = false;
+    bool pending = false;  // the delete question is shown
+};
+
+// One's nickname in a server and, with a premium subscription, the pronouns
+// and about-me text of one's profile there (unset until the profile came).
+struct ServerProfileDialog {
+    Id guild{};
+    std::string nickname{};
+    std::optional<std::string> pronouns{};
+    std::optional<std::string> about_me{};
+};
+
+using ServerDialog = std::variant<CreateChannelDialog, DeleteChannelDialog, LeaveServerDialog, ChannelSettingsDialog,
+                                  ServerProfileDialog>;
 
 inline constexpr std::uint8_t kTextChannel = 0;
 inline constexpr std::uint8_t kVoiceChannel = 2;
@@ -64,5 +85,41 @@ struct DeleteWording {
     std::string what;
 };
 std::optional<DeleteWording> delete_wording(const DeleteChannelDialog& dialog, const Store& store);
+
+// ---- the quick channel editor ----
+
+// The editor for a channel as the store holds it.
+ChannelSettingsDialog channel_settings_for(const Store& store, Id channel);
+// Text-like channels also edit their topic, slow mode and age restriction.
+bool channel_text_like(const Store& store, Id channel);
+// Nothing differs from the stored channel (and no delete question is open);
+// a channel the store does not know is never unchanged.
+bool channel_settings_unchanged(const ChannelSettingsDialog& dialog, const Store& store);
+// The save body: the trimmed name, and for a text-like channel its topic,
+// slow mode and age restriction; every key on every save.
+boost::json::object channel_settings_body(const ChannelSettingsDialog& dialog, bool text_like);
+
+struct SlowmodeChoice {
+    const char* label;
+    std::uint32_t seconds;
+};
+std::span<const SlowmodeChoice> slowmode_choices();
+
+// ---- the per-server profile editor ----
+
+// One's profile in the server as loaded: its pronouns and about-me text.
+struct ServerProfileTexts {
+    std::string pronouns{};
+    std::string about_me{};
+};
+
+// The loaded profile fills the pronouns and about me once.
+void prefill_server_profile(ServerProfileDialog& dialog, const std::optional<ServerProfileTexts>& loaded);
+bool server_profile_unchanged(const ServerProfileDialog& dialog, std::string_view nickname,
+                              const std::optional<ServerProfileTexts>& loaded);
+// The save body: "nick" (null for a blank one) when it may be changed; with
+// premium, the changed pronouns and bio. Empty: nothing to send.
+boost::json::object server_profile_body(const ServerProfileDialog& dialog, bool can_change_nickname, bool premium,
+                                        const ServerProfileTexts& current);
 
 }  // namespace kestrava::nav

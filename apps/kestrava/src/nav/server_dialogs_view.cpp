@@ -21,6 +21,7 @@
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
+#include "ui/settings_rows.hpp"
 #include "ui/text_edit.hpp"
 #include "util/utf8.hpp"
 #include "util/overloaded.hpp"
@@ -32,6 +33,8 @@ namespace {
 constexpr std::string_view kServerDialogId = "server_dialog";
 constexpr std::string_view kInviteDialogId = "invite_dialog";
 constexpr float kInviteWidth = 480;
+constexpr std::uint64_t kChangeNickname = 1ull << 26;
+constexpr std::uint8_t kCreateDim = 170;  // the editors dim by 150
 
 
 // A click on the dim closes only with no drop-down list of the dialog open.
@@ -43,9 +46,12 @@ void wrapped_text(std::string text, float size, Color32 colour, float width) {
 
 // A centred dialog of `width` (content) with `margin` around it, over the
 // dimmed window that catches the pointer; true when the dim was clicked.
-bool modal(const NavFrame& frame, std::string_view id, float width, ImVec2 margin, std::uint8_t dim,
+bool dialog_window(const NavFrame& frame, std::string_view id, float width, ImVec2 margin, std::uint8_t dim,
            const std::function<void()>& content) {
-    const ui::ModalColours colours{.fill = col(frame.theme.bg_primary), .border = col(frame.theme.border)};
+    // The editors and confirmations sit on the card colour; the create dialog on bg_secondary.
+    const ui::ModalColours colours =
+        dim == kCreateDim ? ui::ModalColours{.fill = col(frame.theme.bg_secondary), .border = col(frame.theme.border)}
+                          : ui::ModalColours{.fill = col(frame.theme.bg_surface), .border = ui::modal_stroke(frame.theme.light)};
     return ui::modal_dialog_frame(id, colours, width + 2 * margin.x, [&](float) { content(); },
                                   {.height = std::nullopt, .padding = margin, .backdrop_alpha = dim, .shadow = true});
 }
@@ -120,8 +126,32 @@ void channel_kind_row(const NavFrame& frame, CreateChannelDialog& dialog, const 
     if (row.clicked) dialog.type = kind.type;
 }
 
+// The type's glyph and the name field: focused while empty, the name kept
+// in a channel's form as typed, Enter creating.
+void channel_name_row(const NavFrame& frame, CreateChannelDialog& dialog, ImVec2 at, float right, bool had_focus,
+                      ImGuiID field_id, bool& create) {
+    float text_left = at.x;
+    if (!dialog.category) {
+        text_at(draw_list(), {text_left + 9, at.y + 12}, ui::Align2::center_center(),
+                kind_glyph(dialog.type), "icons", 16, frame.theme.text_muted);
+        text_left += 24;
+    }
+    ImGui::SetCursorScreenPos({text_left, at.y});
+    ui::TextEditOptions options;
+    options.width = right - text_left;
+    options.hint = std::string(dialog.category                   ? i18n::tr("New Category")
+                               : dialog.type == kVoiceChannel ? i18n::tr("New Voice Channel")
+                                                              : i18n::tr("new-channel"));
+    options.colors.text = frame.theme.text_normal;
+    options.colors.hint = frame.theme.text_muted;
+    if (!had_focus && dialog.name.empty()) ui::focus_text_edit(field_id);
+    const auto edit = ui::text_edit("create_channel_name", dialog.name, options);
+    if (edit.response.changed) dialog.name = normalised_channel_name(dialog.name, dialog.type, dialog.category);
+    if (edit.submitted && can_create_channel(dialog)) create = true;
+}
+
 // The body; true when it asked to close, and `create` when confirmed.
-bool create_channel_form(const NavFrame& frame, CreateChannelDialog& dialog, bool& create) {
+bool create_channel_dialog(const NavFrame& frame, CreateChannelDialog& dialog, bool& create) {
     constexpr float kWidth = 412;
     const Store& store = frame.view.store();
     std::optional<std::string> parent_name;
@@ -155,24 +185,7 @@ bool create_channel_form(const NavFrame& frame, CreateChannelDialog& dialog, boo
         draw_list().AddRect(field_min, field_max, col(kFixedAccent), 8, 0, 2);
     else
         draw_list().AddRect(field_min, field_max, col({32, 30, 29, 51}), 8);
-    float text_left = field_min.x + 12;
-    if (!dialog.category) {
-        text_at(draw_list(), {text_left + 9, (field_min.y + field_max.y) / 2}, ui::Align2::center_center(),
-                kind_glyph(dialog.type), "icons", 16, frame.theme.text_muted);
-        text_left += 24;
-    }
-    ImGui::SetCursorScreenPos({text_left, field_min.y + 9});
-    ui::TextEditOptions options;
-    options.width = field_max.x - 12 - text_left;
-    options.hint = std::string(dialog.category                   ? i18n::tr("New Category")
-                               : dialog.type == kVoiceChannel ? i18n::tr("New Voice Channel")
-                                                              : i18n::tr("new-channel"));
-    options.colors.text = frame.theme.text_normal;
-    options.colors.hint = frame.theme.text_muted;
-    if (!had_focus && dialog.name.empty()) ui::focus_text_edit(field_id);
-    const auto edit = ui::text_edit("create_channel_name", dialog.name, options);
-    if (edit.response.changed) dialog.name = normalised_channel_name(dialog.name, dialog.type, dialog.category);
-    if (edit.submitted && can_create_channel(dialog)) create = true;
+    channel_name_row(frame, dialog, {field_min.x + 12, field_min.y + 9}, field_max.x - 12, had_focus, field_id, create);
     ImGui::SetCursorScreenPos({field_min.x, field_max.y});
     ImGui::Dummy({kWidth, 20});
 
@@ -207,6 +220,214 @@ bool create_channel_form(const NavFrame& frame, CreateChannelDialog& dialog, boo
     return close;
 }
 
+// ---- the quick channel editor and the per-server profile editor ----
+
+void caption(const NavFrame& frame, std::string_view text) {
+    ui::label(std::string(text), ui::family_font("bold", 12), frame.theme.header_secondary);
+    ImGui::Dummy({1, 4});
+}
+
+ui::TextEditOptions field_options(const NavFrame& frame, float width, std::string_view hint) {
+    ui::TextEditOptions options;
+    options.width = width;
+    options.hint = std::string(hint);
+    options.font = ui::default_font(15);
+    options.colors.text = frame.theme.text_normal;
+    options.colors.hint = frame.theme.text_muted;
+    return options;
+}
+
+// A text field in a box with an inner margin of 8 by 6 (`rows` high when multi-line).
+void boxed_field(const NavFrame& frame, std::string_view id, std::string& text, ui::TextEditOptions options,
+                 bool enabled = true) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const float inner = options.width;
+    const float line = ui::measure("Ag", options.font).y;
+    const float height = line * static_cast<float>(std::max<std::size_t>(options.min_rows, 1)) + 12;
+    draw_list().AddRectFilled(min, {min.x + inner + 16, min.y + height}, col(frame.theme.input_bg), 6);
+    ImGui::SetCursorScreenPos({min.x + 8, min.y + 6});
+    if (enabled) {
+        ui::text_edit(id, text, options);
+    } else {
+        text_at(draw_list(), {min.x + 8, min.y + height / 2}, ui::Align2::left_center(), text, "proportional", 15,
+                frame.theme.text_muted);
+    }
+    ImGui::SetCursorScreenPos({min.x, min.y + height});
+    ImGui::Dummy({inner + 16, 0});
+}
+
+// A button of the editors' rows, as wide as its label; true when clicked.
+bool row_button(std::string_view id, ImVec2 at, std::string_view label, Color32 fill, Color32 text, float& width) {
+    width = ui::measure(label, ui::family_font("bold", 15)).x + 32;
+    ImGui::SetCursorScreenPos(at);
+    return filled_button(id, {width, 36}, label, fill, text);
+}
+
+void slowmode_row(const NavFrame& frame, std::uint32_t& slowmode, float width) {
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    float x = start.x, y = start.y;
+    const auto font = ui::default_font(14);
+    for (const auto& choice : slowmode_choices()) {
+        const std::string_view label = i18n::tr_runtime(choice.label);
+        const float w = ui::measure(label, font).x + 16;
+        if (x + w > start.x + width && x > start.x) {
+            x = start.x;
+            y += 30;
+        }
+        const ui::Response r = ui::interact({x, y}, {x + w, y + 26}, keyed_id("slowmode", choice.seconds), ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        if (r.clicked) slowmode = choice.seconds;
+        const bool selected = slowmode == choice.seconds;
+        if (selected || r.hovered)
+            draw_list().AddRectFilled(r.min, r.max, col(selected ? frame.theme.accent : frame.theme.bg_hover), 4);
+        text_at(draw_list(), r.center(), ui::Align2::center_center(), label, "proportional", 14,
+                selected ? Color32::white() : frame.theme.text_normal);
+        x += w + 4;
+    }
+    ImGui::SetCursorScreenPos({start.x, y + 26});
+    ImGui::Dummy({width, 0});
+}
+
+// The editor's bottom row: the delete question on the left, saving on the right.
+void channel_settings_buttons(const NavFrame& frame, ChannelSettingsDialog& dialog, bool text_like, NavActions& actions,
+                              bool& close) {
+    constexpr float kWidth = 440;
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    float w = 0;
+    if (!dialog.pending) {
+        const ImVec2 min = row;
+        const std::string_view label = i18n::tr("Delete Channel");
+        const ImVec2 size = ui::measure(label, ui::family_font("bold", 15));
+        const ui::Response del = ui::interact(min, {min.x + size.x + 8, min.y + 36}, ImGui::GetID("channel_settings_delete"),
+                                              ui::Sense::click);
+        ui::pointing_hand_on_hover(del);
+        text_at(draw_list(), {min.x + 4, min.y + 18}, ui::Align2::left_center(), label, "bold", 15, frame.theme.danger);
+        if (del.clicked) dialog.pending = true;
+    } else {
+        const std::string_view question = i18n::tr("Delete this channel for good?");
+        text_at(draw_list(), {row.x, row.y + 18}, ui::Align2::left_center(), question, "proportional", 14,
+                frame.theme.danger);
+        float x = row.x + ui::measure(question, ui::default_font(14)).x + 8;
+        if (row_button("channel_settings_delete_yes", {x, row.y}, i18n::tr("Delete"), frame.theme.danger,
+                       Color32::white(), w)) {
+            actions.delete_channel = dialog.channel;
+            close = true;
+        }
+        x += w + 8;
+        if (row_button("channel_settings_keep", {x, row.y}, i18n::tr("Keep it"), {19, 18, 17, 31},
+                       frame.theme.header_primary, w))
+            dialog.pending = false;
+    }
+    // Right to left: "Save Changes" at the edge, "Cancel" before it.
+    const std::string_view save = i18n::tr("Save Changes");
+    const float save_width = ui::measure(save, ui::family_font("bold", 15)).x + 32;
+    if (row_button("channel_settings_save", {row.x + kWidth - save_width, row.y}, save, frame.theme.accent,
+                   Color32::white(), w)) {
+        actions.save_channel = std::pair{dialog.channel, channel_settings_body(dialog, text_like)};
+        close = true;
+    }
+    const std::string_view cancel = i18n::tr("Cancel");
+    const float cancel_width = ui::measure(cancel, ui::family_font("bold", 15)).x + 32;
+    if (!dialog.pending && row_button("channel_settings_cancel", {row.x + kWidth - save_width - 8 - cancel_width, row.y},
+                                      cancel, {19, 18, 17, 31}, frame.theme.header_primary, w))
+        close = true;
+    ImGui::SetCursorScreenPos({row.x, row.y + 36});
+    ImGui::Dummy({kWidth, 0});
+}
+
+void channel_settings_body(const NavFrame& frame, ChannelSettingsDialog& dialog, bool text_like, NavActions& actions,
+                           bool& close) {
+    constexpr float kWidth = 440;
+    heading(frame, i18n::tr("Channel Settings"), 20);
+    ImGui::Dummy({kWidth, 14});
+    caption(frame, i18n::tr("CHANNEL NAME"));
+    boxed_field(frame, "channel_settings_name", dialog.name, field_options(frame, kWidth - 16, ""));
+    if (text_like) {
+        ImGui::Dummy({kWidth, 10});
+        caption(frame, i18n::tr("CHANNEL TOPIC"));
+        auto topic = field_options(frame, kWidth - 16, i18n::tr("Let everyone know how to use this channel!"));
+        topic.multiline = true;
+        topic.min_rows = 3;
+        topic.char_limit = 1024;
+        boxed_field(frame, "channel_settings_topic", dialog.topic, topic);
+        ImGui::Dummy({kWidth, 10});
+        caption(frame, i18n::tr("SLOWMODE"));
+        slowmode_row(frame, dialog.slowmode, kWidth);
+        ImGui::Dummy({kWidth, 10});
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ui::check_toggle(dialog.age_restricted, frame.palette);
+        text_at(draw_list(), {at.x + 52, at.y + 12}, ui::Align2::left_center(), i18n::tr("Age-Restricted Channel"),
+                "proportional", 15, frame.theme.text_normal);
+    }
+    ImGui::Dummy({kWidth, 16});
+    channel_settings_buttons(frame, dialog, text_like, actions, close);
+}
+
+struct ServerProfileFlags {
+    bool can_change_nickname = false;
+    bool premium = false;
+};
+
+// "Save" at the right edge, "Cancel" before it.
+void server_profile_buttons(const NavFrame& frame, ServerProfileDialog& dialog, ServerProfileFlags flags,
+                            const ServerProfileTexts& current, NavActions& actions, bool& close) {
+    constexpr float kWidth = 440;
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    float w = 0;
+    const std::string_view save = i18n::tr("Save");
+    const float save_width = ui::measure(save, ui::family_font("bold", 15)).x + 32;
+    if (row_button("server_profile_save", {row.x + kWidth - save_width, row.y}, save, frame.theme.accent,
+                   Color32::white(), w)) {
+        actions.save_server_profile = std::pair{
+            dialog.guild, server_profile_body(dialog, flags.can_change_nickname, flags.premium, current)};
+        close = true;
+    }
+    const std::string_view cancel = i18n::tr("Cancel");
+    const float cancel_width = ui::measure(cancel, ui::family_font("bold", 15)).x + 32;
+    if (row_button("server_profile_cancel", {row.x + kWidth - save_width - 8 - cancel_width, row.y}, cancel,
+                   {19, 18, 17, 31}, frame.theme.header_primary, w))
+        close = true;
+    ImGui::SetCursorScreenPos({row.x, row.y + 36});
+    ImGui::Dummy({kWidth, 0});
+}
+
+void server_profile_body(const NavFrame& frame, ServerProfileDialog& dialog, ServerProfileFlags flags,
+                         const ServerProfileTexts& current, NavActions& actions, bool& close) {
+    constexpr float kWidth = 440;
+    heading(frame, i18n::tr("Edit Per-server Profile"), 20);
+    ImGui::Dummy({kWidth, 14});
+    caption(frame, i18n::tr("SERVER NICKNAME"));
+    auto nick = field_options(frame, kWidth - 16, i18n::tr("Your name in this server"));
+    nick.char_limit = 32;
+    boxed_field(frame, "server_profile_nick", dialog.nickname, nick, flags.can_change_nickname);
+    if (!flags.can_change_nickname) {
+        ImGui::Dummy({kWidth, 4});
+        ui::label(std::string(i18n::tr("You don't have permission to change your nickname in this server.")),
+                  ui::default_font(12), frame.theme.text_muted);
+    }
+    if (flags.premium) {
+        if (!dialog.pronouns || !dialog.about_me) {
+            ImGui::Dummy({kWidth, 8});
+            ui::settings::loading_spinner(frame.theme, ImGui::GetStyle().FramePadding.y * 2 + 16, false);
+        } else {
+            ImGui::Dummy({kWidth, 12});
+            caption(frame, i18n::tr("PRONOUNS"));
+            auto pronouns = field_options(frame, kWidth - 16, i18n::tr("Add your pronouns"));
+            pronouns.char_limit = 40;
+            boxed_field(frame, "server_profile_pronouns", *dialog.pronouns, pronouns);
+            ImGui::Dummy({kWidth, 12});
+            caption(frame, i18n::tr("ABOUT ME"));
+            auto about = field_options(frame, kWidth - 16, i18n::tr("You can use markdown and links if you'd like."));
+            about.multiline = true;
+            about.min_rows = 4;
+            about.char_limit = 190;
+            boxed_field(frame, "server_profile_about", *dialog.about_me, about);
+        }
+    }
+    ImGui::Dummy({kWidth, 16});
+    server_profile_buttons(frame, dialog, flags, current, actions, close);
+}
+
 // ---- the two confirmations ----
 
 struct ConfirmClicks {
@@ -232,7 +453,7 @@ ConfirmClicks confirmation(const NavFrame& frame, std::string_view title, const 
     return clicks;
 }
 
-void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions) {
+void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions, const ServerDialogInputs& inputs) {
     ServerDialog dialog = std::move(*state.server_dialog);
     state.server_dialog.reset();
     const Store& store = frame.view.store();
@@ -242,8 +463,8 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                        bool confirmed = false;
                        bool asked = false;
                        const bool popup_was_open = ui::context().open_popup().has_value();
-                       const bool backdrop = modal(frame, kServerDialogId, 412, {24, 24}, 170, [&] {
-                           asked = create_channel_form(frame, create, confirmed);
+                       const bool backdrop = dialog_window(frame, kServerDialogId, 412, {24, 24}, kCreateDim, [&] {
+                           asked = create_channel_dialog(frame, create, confirmed);
                        });
                        if (confirmed && can_create_channel(create)) {
                            actions.create_channel = std::pair{create.guild, create_channel_body(create, store)};
@@ -260,7 +481,7 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                        }
                        ConfirmClicks clicks;
                        const bool popup_was_open = ui::context().open_popup().has_value();
-                       const bool backdrop = modal(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
+                       const bool backdrop = dialog_window(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
                            clicks = confirmation(
                                frame, wording->title,
                                i18n::tr_args("Are you sure you want to delete {what}? This cannot be undone.",
@@ -275,7 +496,7 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                        const std::string name = guild == store.guilds.end() ? std::string() : guild->second.name;
                        ConfirmClicks clicks;
                        const bool popup_was_open = ui::context().open_popup().has_value();
-                       const bool backdrop = modal(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
+                       const bool backdrop = dialog_window(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
                            clicks = confirmation(
                                frame, i18n::tr_args("Leave '{name}'", {{"name", name}}),
                                std::string(
@@ -284,6 +505,38 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                        });
                        if (clicks.confirm) actions.leave_guild = leave.guild;
                        close = close || clicks.confirm || clicks.cancel || backdrop_closes(backdrop, popup_was_open);
+                   },
+                   [&](ChannelSettingsDialog& settings) {
+                       const bool text_like = channel_text_like(store, settings.channel);
+                       bool done = false;
+                       const bool popup_was_open = ui::context().open_popup().has_value();
+                       const bool backdrop = dialog_window(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
+                           channel_settings_body(frame, settings, text_like, actions, done);
+                       });
+                       // A click outside never throws edits away; Escape does.
+                       close = close || done ||
+                               (backdrop_closes(backdrop, popup_was_open) &&
+                                channel_settings_unchanged(settings, store));
+                   },
+                   [&](ServerProfileDialog& profile) {
+                       prefill_server_profile(profile, inputs.my_server_profile);
+                       const ServerProfileFlags flags{
+                           .can_change_nickname = (store.guild_permissions(profile.guild) & kChangeNickname) != 0,
+                           .premium = store.me && store.me->premium_type.value_or(0) != 0};
+                       std::string nickname;
+                       if (store.me)
+                           if (const auto member = store.members.find(GuildUser{profile.guild, store.me->id});
+                               member != store.members.end())
+                               nickname = member->second.nick.value_or("");
+                       bool done = false;
+                       const bool popup_was_open = ui::context().open_popup().has_value();
+                       const bool backdrop = dialog_window(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
+                           server_profile_body(frame, profile, flags,
+                                               inputs.my_server_profile.value_or(ServerProfileTexts{}), actions, done);
+                       });
+                       close = close || done ||
+                               (backdrop_closes(backdrop, popup_was_open) &&
+                                server_profile_unchanged(profile, nickname, inputs.my_server_profile));
                    },
                },
                dialog);
@@ -316,9 +569,10 @@ void candidate_rows(const NavFrame& frame, InviteDialog& dialog, const std::vect
                                   ui::family_font("bold", 16), frame.theme.header_primary, row.min.x + 48, cy - 8);
         ui::paint_text_with_emoji(list, ui::truncate_to_width(user.username, ui::default_font(12), room),
                                   ui::default_font(12), frame.theme.text_muted, row.min.x + 48, cy + 10);
-        const auto status = dialog.sent.find(user.id.get());
-        const bool sent = status != dialog.sent.end() && status->second == InviteDialog::Send::sent;
-        const bool clickable = status == dialog.sent.end() || status->second == InviteDialog::Send::failed;
+        const auto status = dialog.invite_status.find(user.id.get());
+        const bool sent = status != dialog.invite_status.end() && status->second == InviteDialog::Send::sent;
+        // Once asked for, a person waits for the next link (a failed send too).
+        const bool clickable = status == dialog.invite_status.end();
         const ImVec2 bmin{row.max.x - 68, cy - 16}, bmax{row.max.x - 8, cy + 16};
         const ui::Response button =
             ui::interact(bmin, bmax, keyed_id("invite_send", user.id.get()), clickable ? ui::Sense::click : ui::Sense::hover);
@@ -329,9 +583,10 @@ void candidate_rows(const NavFrame& frame, InviteDialog& dialog, const std::vect
         text_at(list, button.center(), ui::Align2::center_center(), sent ? i18n::tr("Sent") : i18n::tr("Invite"),
                 "medium", 14, frame.theme.header_primary);
         if (clickable && button.clicked && ready) {
-            dialog.sent[user.id.get()] = InviteDialog::Send::sending;
-            asks.send.push_back(candidate);
-            asks.link = dialog.link_text;
+            dialog.invite_status[user.id.get()] = InviteDialog::Send::sending;
+            asks.queued.push_back({.user = user.id,
+                                   .kind = static_cast<std::uint8_t>(candidate.dm_channel ? 1 : 0),
+                                   .dm_channel = candidate.dm_channel.value_or(Id(0))});
         }
     }
 }
@@ -538,7 +793,7 @@ void invite_settings(const NavFrame& frame, InviteDialog& dialog, InviteAsks& as
 }
 
 void invite_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions,
-                   const boost::json::value* affinities) {
+                   const std::unordered_map<std::uint64_t, double>& scores) {
     InviteDialog dialog = std::move(*state.invite_dialog);
     state.invite_dialog.reset();
     InviteAsks& asks = actions.invite;
@@ -553,7 +808,7 @@ void invite_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
     }
     const std::vector<InviteCandidate> candidates =
         dialog.panel ? std::vector<InviteCandidate>{}
-                     : invite_candidates(frame.view.store(), dialog.channel, read_affinities(affinities), dialog.search);
+                     : invite_candidates(frame.view.store(), dialog.channel, scores, dialog.search);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const float list_height = invite_list_height(candidates.size(), dialog.list_expanded, screen.y);
     const bool popup_was_open = ui::context().open_popup().has_value() || dialog.dropdown.has_value();
@@ -574,13 +829,15 @@ void invite_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
 }  // namespace
 
 void draw_server_dialogs(const NavFrame& frame, NavPanelState& state, NavActions& actions,
-                         const boost::json::value* affinities) {
+                         const ServerDialogInputs& inputs) {
+    static const std::unordered_map<std::uint64_t, double> kNoScores;
+    const auto& scores = inputs.affinity_scores ? *inputs.affinity_scores : kNoScores;
     // While the invite dialog is open the other dialog waits behind it, unchanged.
     if (state.invite_dialog) {
-        invite_dialog(frame, state, actions, affinities);
+        invite_dialog(frame, state, actions, scores);
         return;
     }
-    if (state.server_dialog) server_dialog(frame, state, actions);
+    if (state.server_dialog) server_dialog(frame, state, actions, inputs);
 }
 
 }  // namespace kestrava::nav

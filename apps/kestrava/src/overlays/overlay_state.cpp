@@ -10,7 +10,12 @@ void OverlayState::toggle_guild_profile(discord::model::Id guild, ImVec2 at, std
         return;
     }
     popup = overlays::GuildProfilePopup{.guild_id = guild, .anchor = at, .opened_frame = frame};
-    if (!guild_profiles.contains(guild)) commands.send({backend::Command::LoadGuildProfile{guild}});
+    // A cached profile is shown at once; a failed load is tried again.
+    if (const auto cached = guild_profiles.find(guild); cached != guild_profiles.end()) {
+        if (cached->second) return;
+        guild_profiles.erase(cached);
+    }
+    commands.send({backend::Command::LoadGuildProfile{guild}});
 }
 
 }  // namespace kestrava::overlays

@@ -1,6 +1,7 @@
 #include "overlays/server_popups.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "i18n/i18n.hpp"
 #include "nav/rail_model.hpp"
@@ -9,6 +10,7 @@
 #include "ui/colors.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/person.hpp"
 #include "ui/text.hpp"
 #include "ui/trait_chips.hpp"
 
@@ -17,9 +19,10 @@ namespace kestrava::overlays {
 namespace {
 
 constexpr float kCardWidth = 300.0f;
-constexpr float kBanner = 56.0f;
+constexpr float kBanner = 96.0f;
 constexpr float kIcon = 64.0f;
 constexpr float kInset = 16.0f;
+constexpr float kIconOverlap = 36.0f;  // of the icon over the banner
 
 style::Colour banner_colour(const discord::model::GuildProfile& profile, const style::Theme& theme) {
     const auto rgb = profile.brand_color();
@@ -28,20 +31,36 @@ style::Colour banner_colour(const discord::model::GuildProfile& profile, const s
                                    static_cast<std::uint8_t>(*rgb));
 }
 
+void paint_banner(ImDrawList& list, ImVec2 top, const discord::model::GuildProfile& profile, const style::Theme& theme) {
+    const ImVec2 max{top.x + kCardWidth, top.y + kBanner};
+    const style::Colour c = banner_colour(profile, theme);
+    const style::Colour tint = banner_tint(c);
+    list.AddRectFilled(top, max, ui::imgui(c), 12.0f, ImDrawFlags_RoundCornersTop);
+    list.AddRectFilledMultiColor({top.x, top.y + 12}, max, ui::imgui(c), ui::imgui(c), ui::imgui(tint), ui::imgui(tint));
+    if (profile.custom_banner_hash)
+        ui::paint_image_cover(list, top, max, guild_splash_url(profile.id, *profile.custom_banner_hash), 12.0f);
+}
+
 void paint_icon(ImDrawList& list, ImVec2 min, const discord::model::GuildProfile& profile, const style::Theme& theme) {
     const ImVec2 max{min.x + kIcon, min.y + kIcon};
     list.AddRectFilled({min.x - 4, min.y - 4}, {max.x + 4, max.y + 4}, ui::imgui(theme.bg_floating), 20.0f);
-    list.AddRectFilled(min, max, ui::imgui(theme.bg_secondary), 16.0f);
-    if (profile.icon_hash) ui::paint_image_cover(list, min, max, nav::guild_icon_url(profile.id, *profile.icon_hash, 128), 16.0f);
+    if (profile.icon_hash) {
+        list.AddRectFilled(min, max, ui::imgui(theme.bg_secondary), 16.0f);
+        ui::paint_image_cover(list, min, max, ui::still_image_url(guild_profile_icon_url(profile.id, *profile.icon_hash)),
+                              16.0f);
+        return;
+    }
+    list.AddRectFilled(min, max, ui::imgui(theme.accent), 16.0f);
+    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), ui::acronym(profile.name),
+                   ui::default_font(20.0f), style::Colour::from_rgb(255, 255, 255));
 }
 
 void profile_body(const discord::model::GuildProfile& profile, const GuildCardInput& in, GuildCardReport& out) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    list.AddRectFilled(top, {top.x + kCardWidth, top.y + kBanner}, ui::imgui(banner_colour(profile, in.theme)), 8.0f,
-                       ImDrawFlags_RoundCornersTop);
-    paint_icon(list, {top.x + kInset, top.y + kBanner - kIcon / 2}, profile, in.theme);
-    ImGui::SetCursorScreenPos({top.x + kInset, top.y + kBanner + kIcon / 2 + 10});
+    paint_banner(list, top, profile, in.theme);
+    paint_icon(list, {top.x + kInset, top.y + kBanner - kIconOverlap}, profile, in.theme);
+    ImGui::SetCursorScreenPos({top.x + kInset, top.y + kBanner + 36});
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(top.x + kCardWidth - kInset);
     ui::label(profile.name, ui::family_font("bold", 20.0f), in.theme.header_primary);
@@ -68,35 +87,72 @@ void profile_body(const discord::model::GuildProfile& profile, const GuildCardIn
     ImGui::Dummy({kCardWidth, kInset});
 }
 
-void card_body(const GuildCardInput& in, GuildCardReport& out) {
-    if (in.profile && in.profile->has_value()) {
-        profile_body(**in.profile, in, out);
-        return;
-    }
+// A failed load: the error in a frame of 16 on every side.
+void server_profile_error(const std::string& error, const style::Theme& theme) {
     ImGui::Dummy({kCardWidth, kInset});
     ImGui::SetCursorPosX(kInset);
     ImGui::PushTextWrapPos(ImGui::GetCursorScreenPos().x + kCardWidth - 2 * kInset);
-    if (in.profile)
-        ui::wrapped(i18n::tr_args("Couldn't load this server: {error}", {{"error", in.profile->error()}}),
-                    ui::default_font(14.0f), in.theme.danger);
-    else
-        ui::label(std::string(i18n::tr("Loading…")), ui::default_font(14.0f), in.theme.text_muted);
+    ui::wrapped(i18n::tr_args("Couldn't load this server: {error}", {{"error", error}}), ui::default_font(14.0f),
+                theme.text_muted);
     ImGui::PopTextWrapPos();
     ImGui::Dummy({kCardWidth, kInset});
 }
 
+void server_profile_card(const GuildCardInput& in, GuildCardReport& out) {
+    if (in.profile && in.profile->has_value()) {
+        profile_body(**in.profile, in, out);
+        return;
+    }
+    if (!in.profile) {
+        // Loading: a spinner between two gaps of 40.
+        ImGui::Dummy({kCardWidth, 40});
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::Dummy({kCardWidth, 20});
+        const float t = static_cast<float>(ImGui::GetTime()) * 6.0f;
+        auto& list = *ImGui::GetWindowDrawList();
+        list.PathArcTo({at.x + kCardWidth / 2, at.y + 10}, 8, t, t + 4.2f, 24);
+        list.PathStroke(ui::imgui(in.theme.text_muted), 0, 2.5f);
+        ImGui::Dummy({kCardWidth, 40});
+        return;
+    }
+    server_profile_error(in.profile->error(), in.theme);
+}
+
 }  // namespace
 
-GuildCardReport run_guild_profile_popup(const GuildProfilePopup& popup, const GuildCardInput& input) {
+GuildCardReport server_profile_popup(const GuildProfilePopup& popup, const GuildCardInput& input) {
     GuildCardReport out;
     const auto card = framed_window(
         "##guild_profile_popup",
         {.pos = {popup.anchor.x + 8.0f, popup.anchor.y - 60.0f}, .pivot = {0, 0}, .width = kCardWidth,
          .height = std::nullopt, .padding = {0, 0}},
-        {.fill = ui::imgui(input.theme.bg_floating), .border = ui::imgui(input.theme.border), .rounding = 8.0f}, [&] { card_body(input, out); });
+        {.fill = ui::imgui(input.theme.bg_floating),
+         .border = ui::imgui(input.theme.border),
+         .rounding = 12.0f,
+         .shadow_offset = 4.0f,
+         .shadow_blur = 16.0f,
+         .shadow_alpha = 110},
+        [&] { server_profile_card(input, out); });
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     out.pressed_outside = pressed && !card.contains(ImGui::GetIO().MousePos);
     return out;
+}
+
+style::Colour banner_tint(style::Colour c) {
+    const auto lighter = [](std::uint8_t x) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(x * 0.65 + 89.25), 0L, 255L));
+    };
+    return {lighter(c.r), lighter(c.g), lighter(c.b), lighter(c.a)};
+}
+
+std::string guild_profile_icon_url(discord::model::Id guild, std::string_view hash) {
+    const std::string_view ext = hash.size() >= 2 && hash.starts_with("a_") ? "gif" : "png";
+    return ui::cdn_prefix() + "icons/" + guild.to_string() + "/" + std::string(hash) + "." + std::string(ext) +
+           "?size=128";
+}
+
+std::string guild_splash_url(discord::model::Id guild, std::string_view hash) {
+    return ui::cdn_prefix() + "discovery-splashes/" + guild.to_string() + "/" + std::string(hash) + ".png?size=600";
 }
 
 bool guild_popup_closes(bool escape, bool pressed_outside, std::uint64_t frame, std::uint64_t opened_frame) {

@@ -7,6 +7,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <imgui/imgui.h>
 
@@ -40,8 +41,13 @@ struct GuildCardReport {
 
 // The card in a pop-up whose top-left corner is 8 points right of and 60
 // points above the anchor.
-GuildCardReport run_guild_profile_popup(const GuildProfilePopup& popup, const GuildCardInput& input);
+GuildCardReport server_profile_popup(const GuildProfilePopup& popup, const GuildCardInput& input);
 
+// The banner's lower tint of its colour: each byte x becomes 0.65 x + 89.25.
+style::Colour banner_tint(style::Colour c);
+// The server's icon (".gif" for an "a_" hash, to be shown still) and its banner splash.
+std::string guild_profile_icon_url(discord::model::Id guild, std::string_view hash);
+std::string guild_splash_url(discord::model::Id guild, std::string_view hash);
 // Escape closes at once; a press elsewhere only from the second frame after
 // the opening one, so the opening click never closes it.
 bool guild_popup_closes(bool escape, bool pressed_outside, std::uint64_t frame, std::uint64_t opened_frame);

@@ -14,7 +14,9 @@
 #include "discord/model/id.hpp"
 #include "discord/model/message.hpp"
 #include "layout/panels.hpp"
+#include "pages/members.hpp"
 #include "pages/search_entries.hpp"
+#include "pages/shop_listings.hpp"
 
 namespace kestrava::pages {
 
@@ -68,6 +70,10 @@ struct GuildPagesState {
     std::unordered_map<discord::model::Id, std::uint8_t> member_list_ranges{};
 
     layout::BottomBarHeight bottom_bar{};
+
+    // The open members page's record; none while no members page is open.
+    std::optional<MembersPageState> members{};
+    ShopListingsCache shop_listings{};
 
     // The message-select plugin as solvane.json has it; the selection itself
     // is the chat view's pick set.

@@ -56,22 +56,10 @@ struct EmojiPopup {
 };
 using EmojiPopupSlot = std::shared_ptr<std::optional<EmojiPopup>>;
 
-// A group conversation's settings: its name and topic.
-struct GroupChannelDialog {
-    Id channel;
-    std::optional<std::string> name;
-    std::optional<std::string> topic;
-    std::uint32_t rate_limit_per_user = 0;
-    bool nsfw = false;
-    bool busy = false;
-    std::string typed_name;
-};
-
 struct ServerSettingsState {
     std::optional<Draft> draft;
     std::vector<std::string> dropped_keys;
     std::shared_ptr<ChosenFiles> chosen = std::make_shared<ChosenFiles>();
-    std::optional<GroupChannelDialog> group_dialog;
     // The Boost Perks page's typed invite code per server, kept while the program runs.
     std::map<std::uint64_t, std::string> vanity_texts;
     // The Members page's search per server, kept while the program runs.

@@ -554,12 +554,7 @@ void open_server_settings(Host& host, ServerSettingsState& state, Id guild, Page
 void open_channel_settings(Host& host, ServerSettingsState& state, Id channel_id) {
     const auto* channel = find_channel(host.store(), channel_id);
     if (!channel) return;
-    if (!channel->guild_id) {
-        state.group_dialog = GroupChannelDialog{.channel = channel_id, .name = channel->name, .topic = channel->topic,
-                                                .rate_limit_per_user = channel->rate_limit_per_user, .nsfw = channel->nsfw,
-                                                .busy = false, .typed_name = channel->name.value_or("")};
-        return;
-    }
+    if (!channel->guild_id) return;  // a channel outside servers has its quick editor instead
     const Id guild = *channel->guild_id;
     const auto visible = visible_pages(host.store(), TargetKind::channel, channel_id);
     const std::string id = channel_id.to_string();

@@ -339,7 +339,6 @@ FrameLayout frame_layout(float left, float right) {
 
 void handle_results(Host& host, ServerSettingsState& state, const style::Theme& theme, double now) {
     const bool drawing = ui::has_context();
-    if (drawing) draw_group_dialog(host, state, theme);
     if (!before_drawing(host, state, now)) return;
     Actions actions;
     if (const auto guild = window_server(host.store(), *state.draft)) queue_guild_patch_result(host, actions, *guild);
@@ -430,42 +429,6 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
 void page_not_built(const PageView& view, std::string_view title) {
     page_title(view.theme, title);
     section_note(view.theme, i18n::marked("This page isn't available in Kestrava yet."));
-}
-
-void draw_group_dialog(Host& host, ServerSettingsState& state, const style::Theme& theme) {
-    if (!state.group_dialog) return;
-    auto& dialog = *state.group_dialog;
-    const ui::Palette palette = ui::ui_palette(theme);
-    bool close = ui::escape_pressed();
-    const bool backdrop = ui::modal_dialog_frame("ss_group_settings", ui::modal_colours(theme), 440, [&](float width) {
-        ui::label(std::string(i18n::tr("Channel Settings")), ui::family_font("bold", 20), theme.header_primary);
-        space(12);
-        ui::label(std::string(i18n::tr("CHANNEL NAME")), ui::family_font("bold", 12), theme.header_secondary);
-        space(6);
-        ui::text_edit("ss_group_name", dialog.typed_name, field_options(width, 100));
-        space(16);
-        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), width,
-                                                !dialog.busy && dialog.typed_name != dialog.name.value_or(""));
-        if (buttons.confirm) {
-            boost::json::object body;
-            body["name"] = dialog.typed_name;
-            host.start_request("ss:group-name:" + dialog.channel.to_string(), backend::HttpMethod::patch,
-                               "/channels/" + dialog.channel.to_string(), boost::json::value(std::move(body)));
-            dialog.busy = true;
-        }
-        close |= buttons.cancel;
-    });
-    const std::string key = "ss:group-name:" + dialog.channel.to_string();
-    if (auto answer = host.take_result(key)) {
-        dialog.busy = false;
-        if (*answer) {
-            host.store().upsert_channel(**answer);
-            close = true;
-        } else {
-            host.push_toast(i18n::tr_args("Couldn't save the channel: {e}", {{"e", answer->error().text}}), true);
-        }
-    }
-    if (close || backdrop) state.group_dialog.reset();
 }
 
 }  // namespace kestrava::server_settings

@@ -25,8 +25,6 @@ void handle_results(Host& host, ServerSettingsState& state, const style::Theme& 
 // points; what the user asks for goes to `actions`.
 void draw_window(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now);
 
-// The small dialog of a group conversation's settings, while it is open.
-void draw_group_dialog(Host& host, ServerSettingsState& state, const style::Theme& theme);
 
 // Page bodies, each drawn in the content column.
 void server_profile_page(const PageView& view, ServerSettingsState& state);

@@ -7,12 +7,26 @@
 
 namespace kestrava::ui::settings {
 
-std::string format_money(std::int64_t amount, std::string_view currency) {
+namespace {
+
+std::string upper_code(std::string_view currency) {
     std::string code(currency);
     std::ranges::transform(code, code.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+    return code;
+}
+
+}  // namespace
+
+std::string format_money(std::int64_t amount, std::string_view currency) {
+    const std::string code = upper_code(currency);
     static constexpr std::array<std::string_view, 5> kWhole{"JPY", "KRW", "VND", "CLP", "HUF"};
     if (std::ranges::find(kWhole, code) != kWhole.end()) return fmt::format("{} {}", amount, code);
     if (code == "DISCORD_ORB") return fmt::format("{} Orbs", amount);
+    return format_hundredths(amount, code);
+}
+
+std::string format_hundredths(std::int64_t amount, std::string_view currency) {
+    const std::string code = upper_code(currency);
     // The sign in front of the whole value, so that -5 cents is not shown as 0.05.
     const std::uint64_t magnitude = amount < 0 ? 0 - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
     const std::string value = fmt::format("{}{}.{:02}", amount < 0 ? "-" : "", magnitude / 100, magnitude % 100);

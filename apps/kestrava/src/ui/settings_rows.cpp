@@ -491,8 +491,7 @@ std::string format_date(std::string_view rfc3339, const i18n::Clock& clock) {
 }
 
 std::string format_long_date(std::chrono::sys_seconds instant, const i18n::Clock& clock) {
-    const std::chrono::seconds offset = clock.zone ? clock.zone->get_info(instant).offset : std::chrono::seconds{0};
-    return i18n::format_date_time({instant, offset}, "%-d %B %Y");
+    return i18n::format_date_time(i18n::zoned_moment(clock, instant), "%-d %B %Y");
 }
 
 }  // namespace kestrava::ui::settings

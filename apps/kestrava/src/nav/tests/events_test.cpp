@@ -170,9 +170,9 @@ TEST_F(Events, TheBodyOfEachKindOfEvent) {
               (boost::json::object{{"name", "Party"},
                                    {"privacy_level", 2},
                                    {"entity_type", 3},
-                                   {"scheduled_start_time", "2026-12-18T18:00:00.000Z"},
+                                   {"scheduled_start_time", "2026-12-18T18:00:00Z"},
                                    {"entity_metadata", {{"location", "Park"}}},
-                                   {"scheduled_end_time", "2026-12-18T19:00:00.000Z"}}));
+                                   {"scheduled_end_time", "2026-12-18T19:00:00Z"}}));
     form.entity = EventEntity::voice;
     EXPECT_FALSE(event_create_body(form, clock.zone)) << "no channel";
     form.channel = Id(8);

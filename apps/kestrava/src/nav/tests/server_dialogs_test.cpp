@@ -8,6 +8,9 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
+#include <string_view>
+
 #include "nav/favourites.hpp"
 #include "nav/guild_menu.hpp"
 #include "nav/header_menu.hpp"
@@ -65,6 +68,59 @@ TEST(CreateChannel, BodyTrimsAndHidesAPrivateChannelFromEveryoneButItsCreator) {
         .guild = Id(5), .parent = Id(50), .name = "Stuff", .is_private = false, .category = true, .type = 2};
     EXPECT_EQ(boost::json::value(create_channel_body(category, store)),
               boost::json::parse(R"({"name":"Stuff","type":4})"));
+}
+
+TEST(ChannelSettings, BodyAndWhatCountsAsUnchanged) {
+    Store store = test::store_with_me();
+    discord::model::Channel group;
+    group.id = Id(70);
+    group.type = discord::model::ChannelType::group_dm;
+    group.name = "crew";
+    store.channels.insert_or_assign(group.id, group);
+    discord::model::Channel voice = group;
+    voice.id = Id(71);
+    voice.type = discord::model::ChannelType::guild_voice;
+    store.channels.insert_or_assign(voice.id, voice);
+
+    ChannelSettingsDialog dialog = channel_settings_for(store, Id(70));
+    EXPECT_EQ(dialog.name, "crew");
+    EXPECT_TRUE(channel_settings_unchanged(dialog, store));
+    dialog.pending = true;
+    EXPECT_FALSE(channel_settings_unchanged(dialog, store)) << "the delete question is open";
+    dialog.pending = false;
+    dialog.name = "  crew two ";
+    const auto two_hours = std::ranges::find_if(slowmode_choices(), [](const auto& c) { return std::string_view(c.label) == "2h"; });
+    dialog.slowmode = two_hours->seconds;
+    EXPECT_FALSE(channel_settings_unchanged(dialog, store));
+    ASSERT_TRUE(channel_text_like(store, Id(70)));
+    EXPECT_EQ(boost::json::value(channel_settings_body(dialog, true)),
+              boost::json::parse(R"({"name":"crew two","topic":"","rate_limit_per_user":7200,"nsfw":false})"));
+    EXPECT_FALSE(channel_text_like(store, Id(71)));
+    EXPECT_EQ(boost::json::value(channel_settings_body(dialog, false)), boost::json::parse(R"({"name":"crew two"})"));
+    EXPECT_FALSE(channel_settings_unchanged(channel_settings_for(store, Id(99)), store)) << "an unknown channel";
+}
+
+TEST(ServerProfileEditor, BodyPrefillAndUnchanged) {
+    const ServerProfileTexts loaded{.pronouns = "they/them", .about_me = "crabs"};
+    ServerProfileDialog dialog;
+    dialog.guild = Id(5);
+    dialog.nickname = "   ";
+    EXPECT_EQ(boost::json::value(server_profile_body(dialog, true, true, loaded)), boost::json::parse(R"({"nick":null})"))
+        << "a blank nickname clears it; pronouns and bio wait for the profile";
+    EXPECT_TRUE(server_profile_body(dialog, false, false, loaded).empty()) << "nothing to send";
+
+    prefill_server_profile(dialog, loaded);
+    EXPECT_EQ(dialog.pronouns, "they/them");
+    dialog.about_me = " crabs and shells ";
+    prefill_server_profile(dialog, ServerProfileTexts{.pronouns = "x", .about_me = "y"});
+    EXPECT_EQ(dialog.about_me, " crabs and shells ") << "filled once";
+    EXPECT_EQ(boost::json::value(server_profile_body(dialog, false, true, loaded)),
+              boost::json::parse(R"({"bio":"crabs and shells"})"))
+        << "only what changed, trimmed";
+    EXPECT_TRUE(server_profile_body(dialog, false, false, loaded).empty()) << "no premium: no pronouns or bio";
+    EXPECT_FALSE(server_profile_unchanged(dialog, "   ", loaded));
+    dialog.about_me = "crabs";
+    EXPECT_TRUE(server_profile_unchanged(dialog, "   ", loaded));
 }
 
 TEST(DeleteChannel, WordingNamesChannelsWithAHashAndCategoriesWithout) {
@@ -179,11 +235,11 @@ TEST(InviteDialogLayout, SettingLabelsAndANewLinkForgetWhoWasInvited) {
     InviteDialog dialog;
     dialog.link = InviteDialog::Link::ready;
     dialog.link_text = "https://example.test/invite/abc";
-    dialog.sent[2] = InviteDialog::Send::sent;
+    dialog.invite_status[2] = InviteDialog::Send::sent;
     regenerate(dialog, InviteSettings{.max_age = 0, .max_uses = 5, .temporary = true});
     EXPECT_EQ(dialog.link, InviteDialog::Link::pending);
     EXPECT_TRUE(dialog.link_text.empty());
-    EXPECT_TRUE(dialog.sent.empty());
+    EXPECT_TRUE(dialog.invite_status.empty());
     EXPECT_EQ(dialog.applied, (InviteSettings{.max_age = 0, .max_uses = 5, .temporary = true}));
 }
 

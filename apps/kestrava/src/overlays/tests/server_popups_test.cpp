@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "overlays/overlay_state.hpp"
 #include "overlays/server_popups.hpp"
+#include "ui/image_url.hpp"
 
 namespace kestrava::overlays {
 namespace {
@@ -36,6 +38,38 @@ TEST(ServerProfilePopup, TheOpeningClickNeverClosesItButEscapeAlwaysDoes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(guild_popup_closes(c.escape, c.outside, c.frame, 10), c.closes) << c.frame << " " << c.escape;
+}
+
+TEST(ServerProfilePopup, IconPathsAndTheBannerTint) {
+    const std::string cdn = ui::cdn_prefix();
+    EXPECT_EQ(guild_profile_icon_url(Id(7), "a_1f"), cdn + "icons/7/a_1f.gif?size=128");
+    EXPECT_EQ(guild_profile_icon_url(Id(7), "a"), cdn + "icons/7/a.png?size=128") << "one character";
+    EXPECT_EQ(guild_profile_icon_url(Id(7), "b_1f"), cdn + "icons/7/b_1f.png?size=128");
+    EXPECT_EQ(guild_splash_url(Id(7), "s"), cdn + "discovery-splashes/7/s.png?size=600");
+    const style::Colour tint = banner_tint(style::Colour{0, 100, 255, 255});
+    EXPECT_EQ(std::tuple(tint.r, tint.g, tint.b, tint.a), std::tuple(89, 154, 255, 255));
+}
+
+// A cached profile opens without a request; a failed one is asked for again.
+TEST(ServerProfilePopup, OnlyAMissingOrFailedProfileIsLoaded) {
+    auto queue = std::make_shared<backend::CommandQueue>();
+    const backend::CommandSender commands(queue);
+    OverlayState state;
+    state.toggle_guild_profile(Id(5), {10, 10}, 3, commands);
+    EXPECT_EQ(queue->drain().items.size(), 1u);
+    state.toggle_guild_profile(Id(5), {10, 10}, 4, commands);
+    EXPECT_FALSE(state.guild_profile_popup) << "a second toggle closes it";
+    discord::model::GuildProfile profile;
+    profile.id = Id(5);
+    state.guild_profiles.insert_or_assign(Id(5), profile);
+    state.toggle_guild_profile(Id(5), {10, 10}, 5, commands);
+    EXPECT_TRUE(state.guild_profile_popup);
+    EXPECT_TRUE(queue->drain().items.empty());
+    state.toggle_guild_profile(Id(5), {10, 10}, 6, commands);
+    state.guild_profiles.insert_or_assign(Id(5), std::unexpected(std::string("nope")));
+    state.toggle_guild_profile(Id(5), {10, 10}, 7, commands);
+    EXPECT_EQ(queue->drain().items.size(), 1u);
+    EXPECT_FALSE(state.guild_profiles.contains(Id(5))) << "the error is removed while it loads again";
 }
 
 TEST(ServerTagPrompt, OnlyAServerWithTagsAndATagTextIsOffered) {

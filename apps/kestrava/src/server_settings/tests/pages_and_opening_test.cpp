@@ -5,6 +5,10 @@
 
 #include "server_settings/pages.hpp"
 
+#include <variant>
+
+#include "nav/server_dialogs.hpp"
+
 namespace settings_test {
 namespace {
 
@@ -85,7 +89,7 @@ TEST_F(SettingsWindow, AKeywordOpensItsPageWhenVisible) {
     EXPECT_EQ(draft().page, 0) << "a hidden page is not opened";
 }
 
-TEST_F(SettingsWindow, ChannelOpeningAndTheGroupConversationDialog) {
+TEST_F(SettingsWindow, ChannelOpeningAndTheGroupConversationEditor) {
     set_permissions(kManageChannels | kManageRoles);
     kestrava::app::open_channel_settings(*app, Id(kText));
     ASSERT_TRUE(open());
@@ -96,8 +100,9 @@ TEST_F(SettingsWindow, ChannelOpeningAndTheGroupConversationDialog) {
     EXPECT_EQ(keys, (std::vector<std::string>{"ss:channel:11", "ss:guild:10"}));
 
     kestrava::app::open_channel_settings(*app, Id(kGroup));
-    ASSERT_TRUE(app->server_settings().group_dialog);
-    EXPECT_EQ(app->server_settings().group_dialog->name, "late night hackers");
+    const auto& dialog = app->nav_panels().server_dialog;
+    ASSERT_TRUE(dialog && std::holds_alternative<kestrava::nav::ChannelSettingsDialog>(*dialog));
+    EXPECT_EQ(std::get<kestrava::nav::ChannelSettingsDialog>(*dialog).name, "late night hackers");
     EXPECT_EQ(draft().target_id, Id(kText)) << "the settings window is not opened for it";
 }
 

@@ -1,0 +1,187 @@
+// A server's pages and dialogs over the demo world under a virtual X server:
+// the members page searched by typing, the shop of a server that sells and of
+// one that does not, and the server dialogs (channel settings, create channel,
+// leave and delete confirmations, the per-server profile, the invite dialog)
+// and the server profile pop-up; each saved as a picture.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include "app/app.hpp"
+#include "app/navigation_panels.hpp"
+#include "nav/server_dialogs.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+
+constexpr Id kPagesSampleServer{10};
+constexpr Id kPagesSecondServer{20};
+
+// A scene in the demo's general channel: `open` once its history is shown,
+// then `step` each frame until it returns false; then the picture is taken.
+void run_server_page_scene(const std::string& picture, const std::function<void(App&)>& open,
+                           const std::function<bool(Window&, App&, int)>& step) {
+    bool saved = false;
+    window_test::run_in_channel(("kestrava-" + picture).c_str(), window_test::kGeneral,
+                                [&](Window& window, App& app, int frame) {
+                                    if (frame == 1) {
+                                        open(app);
+                                        return true;
+                                    }
+                                    if (step(window, app, frame - 1)) return true;
+                                    window_test::write_png(window, picture + ".png");
+                                    saved = true;
+                                    return false;
+                                });
+    EXPECT_TRUE(saved) << picture;
+}
+
+bool server_members_loaded(App& app) {
+    const auto& members = app.guild_pages().members;
+    return members && !members->loading && !members->rows.empty();
+}
+
+// Typing searches once the text stays still for 350 ms, not at each key.
+TEST(ServerPagesWindow, MembersPageSearchesAfterTheTextStaysStill) {
+    std::uint64_t counter_after_typing = 0, counter_after_wait = 0;
+    std::size_t rows_found = 0;
+    int typed_at = -1;
+    run_server_page_scene("server-members",
+        [](App& app) { app.request_guild_boost_data(kPagesSampleServer, 0); },
+        [&](Window& window, App& app, int frame) {
+                   if (!app.shell_layout().server_page) return false;
+                   if (typed_at < 0) {
+                       const auto header = window_test::panel_rect("gp_members_header");
+                       if (!header || !server_members_loaded(app) || frame < window_test::kSettleFrames) return true;
+                       // The search field: right of the title row, left of the sort, under the header band.
+                       const int x = static_cast<int>(header->z) - 32 - 190 - 8 - 130;
+                       const int y = static_cast<int>(header->w) + 16 + 30;
+                       SDL_WarpMouseInWindow(window.sdl(), x, y);
+                       window_test::click_in_one_batch(x, y);
+                       typed_at = frame;
+                       return true;
+                   }
+                   if (frame == typed_at + 2) {
+                       window_test::type_like_a_person("mar");
+                       return true;
+                   }
+                   if (frame == typed_at + 4) {
+                       counter_after_typing = app.guild_pages().members->request_counter;
+                       return true;
+                   }
+                   if (frame < typed_at + 4 + 40) return true;  // 40 frames of 1/60 s: past the 350 ms
+                   counter_after_wait = app.guild_pages().members->request_counter;
+                   if (app.guild_pages().members->loading) return true;
+                   rows_found = app.guild_pages().members->rows.size();
+                   return false;
+               });
+    EXPECT_EQ(counter_after_typing, 1u) << "no search while typing";
+    EXPECT_EQ(counter_after_wait, 2u) << "one search once the text stayed still";
+    EXPECT_EQ(rows_found, 1u) << "only Marlow's name holds \"mar\"";
+}
+
+TEST(ServerPagesWindow, ShopOfAServerThatSells) {
+    std::size_t listings = 0;
+    run_server_page_scene("server-shop",
+        [](App& app) { app.request_guild_boost_data(kPagesSampleServer, 2); },
+        [&](Window&, App& app, int frame) {
+                   const auto* result = app.result("gp:shop:10");
+                   if (!result || frame < window_test::kSettleFrames) return true;
+                   listings = (*result)->as_object().at("listings").as_array().size();
+                   return false;
+               });
+    EXPECT_EQ(listings, 3u);
+}
+
+TEST(ServerPagesWindow, ShopOfAServerWithNothingForSale) {
+    run_server_page_scene("server-shop-empty",
+        [](App& app) { app.request_guild_boost_data(kPagesSecondServer, 2); },
+        [&](Window&, App& app, int frame) {
+                   return !app.result("gp:shop:20") || frame < window_test::kSettleFrames;
+               });
+}
+
+// A manager whose shop has nothing published sees the set-up cards and the header's hint.
+TEST(ServerPagesWindow, ShopOfAManagerWithNothingPublished) {
+    run_server_page_scene("server-shop-manager-empty",
+        [](App& app) { app.request_guild_boost_data(kPagesSampleServer, 2); },
+        [&](Window&, App& app, int frame) {
+            if (!app.result("gp:shop:10")) return true;
+            if (frame < window_test::kSettleFrames) {
+                app.replace_result("gp:shop:10", boost::json::object{{"listings", boost::json::array{}}});
+                return true;
+            }
+            return false;
+        });
+}
+
+// One scene per dialog: opened, then pictured once it stands still.
+void server_dialog_scene(const std::string& picture, std::function<void(App&)> open) {
+    run_server_page_scene(picture,
+        std::move(open),
+        [](Window& window, App&, int frame) {
+                   return frame < window_test::kSettleFrames || !window_test::layers_still(window);
+               });
+}
+
+TEST(ServerPagesWindow, CreateChannelDialog) {
+    server_dialog_scene("server-create-channel", [](App& app) {
+        kestrava::nav::CreateChannelDialog dialog;
+        dialog.guild = kPagesSampleServer;
+        dialog.name = "crab-facts";
+        app.nav_panels().server_dialog = dialog;
+    });
+}
+
+TEST(ServerPagesWindow, LeaveAndDeleteConfirmations) {
+    server_dialog_scene("server-leave", [](App& app) {
+        app.nav_panels().server_dialog = kestrava::nav::LeaveServerDialog{.guild = kPagesSampleServer};
+    });
+    server_dialog_scene("server-delete", [](App& app) {
+        app.nav_panels().server_dialog =
+            kestrava::nav::DeleteChannelDialog{.channel = window_test::kGeneral, .category = false};
+    });
+}
+
+TEST(ServerPagesWindow, ChannelSettingsAndPerServerProfile) {
+    server_dialog_scene("server-channel-settings", [](App& app) {
+        app.nav_panels().server_dialog = kestrava::nav::channel_settings_for(app.store(), window_test::kGeneral);
+    });
+    server_dialog_scene("server-profile-editor", [](App& app) {
+        kestrava::nav::ServerProfileDialog dialog;
+        dialog.guild = kPagesSampleServer;
+        dialog.nickname = "Captain Crab";
+        app.nav_panels().server_dialog = dialog;
+    });
+}
+
+TEST(ServerPagesWindow, InviteDialogAndServerProfilePopup) {
+    server_dialog_scene("server-invite", [](App& app) {
+        kestrava::app::open_invite_dialog(app, window_test::kGeneral);
+    });
+    run_server_page_scene("server-profile-popup",
+        [](App& app) {
+                                                              app.overlays().toggle_guild_profile(kPagesSampleServer, {420, 300}, 1, app.commands());
+                               },
+        [](Window& window, App& app, int frame) {
+                               const auto& profiles = app.overlays().guild_profiles;
+                               return frame < window_test::kSettleFrames || !profiles.contains(kPagesSampleServer) ||
+                                      !window_test::layers_still(window);
+                           });
+}
+
+}  // namespace
