@@ -34,12 +34,36 @@ std::string channel_name_slug(std::string_view text) {
     return out;
 }
 
-std::string lower_case(std::string_view text) {
+namespace {
+
+// The whole text in Unicode upper or lower case.
+std::string full_case(std::string_view text, bool upper) {
     icu::UnicodeString wide = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    wide.toLower(icu::Locale::getRoot());
+    if (upper) wide.toUpper(icu::Locale::getRoot());
+    else wide.toLower(icu::Locale::getRoot());
     std::string out;
     wide.toUTF8String(out);
     return out;
+}
+
+}  // namespace
+
+std::string lower_case(std::string_view text) { return full_case(text, false); }
+std::string upper_case(std::string_view text) { return full_case(text, true); }
+
+std::optional<std::uint32_t> parse_hex_color(std::string_view text) {
+    text = util::trim_white_space(text);
+    while (text.starts_with('#')) text.remove_prefix(1);
+    if ((text.size() != 3 && text.size() != 6) ||
+        !std::ranges::all_of(text, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        return std::nullopt;
+    std::uint32_t colour = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+        colour = colour << 4 | digit;
+        if (text.size() == 3) colour = colour << 4 | digit;
+    }
+    return colour;
 }
 
 std::string trimmed(std::string_view text) { return std::string(util::trim_white_space(text)); }

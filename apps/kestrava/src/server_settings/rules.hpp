@@ -29,6 +29,11 @@ std::size_t trimmed_length(std::string_view text);
 std::string trimmed(std::string_view text);
 // The Unicode lower case of the whole text.
 std::string lower_case(std::string_view text);
+std::string upper_case(std::string_view text);
+
+// A typed colour: white space trimmed, every leading "#" dropped, then 6
+// hexadecimal digits or 3 (each doubled: "abc" is 0xAABBCC); none otherwise.
+std::optional<std::uint32_t> parse_hex_color(std::string_view text);
 
 // 0..3: the premium tier (above 3 counts as 3), else from the boost count.
 int guild_boost_level(const discord::model::Guild& guild);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <boost/json/object.hpp>
+
 #include "server_settings/actions.hpp"
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/draft.hpp"
@@ -84,6 +86,9 @@ struct ServerSettingsState {
     std::map<std::uint64_t, StickerPageState> sticker_states;
     // Set by the call the "Add Emoji" buttons queue; cleared by a pick or a close.
     EmojiPopupSlot emoji_popup = std::make_shared<std::optional<EmojiPopup>>();
+    // Server changes queued while an earlier one was out, sent as one body
+    // once its answer is applied (one patch in flight per server).
+    std::map<std::uint64_t, boost::json::object> waiting_patches;
     // Stands in for the desktop's file chooser (tests); empty: the desktop's.
     std::function<bool(const FileAsk&, FilesChosen)> file_chooser;
     bool open() const { return draft.has_value(); }

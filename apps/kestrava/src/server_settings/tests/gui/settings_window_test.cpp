@@ -940,3 +940,85 @@ TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerSettingsWindow, RoleEditorDisplayTab) {
+    std::string header_name;
+    run_scene({.picture = "kestrava-ss-role-display",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int frame, SDL_Point&) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10) {
+                       draft.selected_role = Id(18);
+                       draft.role_editor_view = 0;
+                   }
+                   if (draft.role_form) header_name = draft.role_form->edit.name;
+               },
+               .frames = 30});
+    EXPECT_FALSE(header_name.empty()) << "the role is loaded into the editor";
+}
+
+TEST(ServerSettingsWindow, DeleteServerAsksForTheExactName) {
+    bool open_after = false;
+    run_scene({.picture = "kestrava-ss-delete-server",
+               .open = [](App& app) { open_server(app, "OVERVIEW"); },
+               .step = [&](App& app, int frame, SDL_Point&) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10)
+                       draft.dialog_slot = kestrava::server_settings::DeleteServerConfirm{
+                           .typed_name = std::string(kestrava::demo::SAMPLE_SERVER_NAME) + " "};
+                   if (frame == 28) open_after = draft.dialog_slot.has_value();
+               },
+               .frames = 30});
+    EXPECT_TRUE(open_after) << "the confirmation waits for its button";
+}
+
+TEST(ServerSettingsWindow, EscapeClosesThePagesDialogBeforeTheConfirmation) {
+    bool sticker_dialog_after_first = true, confirmation_after_first = false, confirmation_after_second = true, open = false;
+    using kestrava::server_settings::StickerPageState;
+    run_scene({.picture = "kestrava-ss-two-dialogs",
+               .open = [](App& app) { open_server(app, "STICKERS"); },
+               .step = [&](App& app, int frame, SDL_Point&) {
+                   auto& settings = app.server_settings();
+                   auto& state = settings.sticker_states[kServer];
+                   if (frame == 10) {
+                       settings.draft->dialog_slot = kestrava::server_settings::DeleteRoleConfirm{.role_name = "Crab", .role_id = Id(18)};
+                       state.dialog = StickerPageState::DeleteDialog{.name = "crab", .id = Id(70)};
+                   }
+                   if (frame == 20 || frame == 30) {
+                       window_test::key(SDLK_ESCAPE, true);
+                       window_test::key(SDLK_ESCAPE, false);
+                   }
+                   if (frame == 26) {
+                       sticker_dialog_after_first = !std::holds_alternative<std::monostate>(state.dialog);
+                       confirmation_after_first = settings.draft->dialog_slot.has_value();
+                   }
+                   if (frame == 36) {
+                       confirmation_after_second = settings.draft->dialog_slot.has_value();
+                       open = settings.open();
+                   }
+               },
+               .frames = 40});
+    EXPECT_FALSE(sticker_dialog_after_first) << "the first Escape closes the page's dialog";
+    EXPECT_TRUE(confirmation_after_first) << "and leaves the confirmation";
+    EXPECT_FALSE(confirmation_after_second) << "the second closes the confirmation";
+    EXPECT_TRUE(open) << "and not the window";
+}
+
+TEST(ServerSettingsWindow, ForumTagEditor) {
+    bool editing = false;
+    run_scene({.picture = "kestrava-ss-forum-tag-editor",
+               .open = open_forum_settings,
+               .step = [&](App& app, int frame, SDL_Point&) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10)
+                       draft.dialog_slot = kestrava::server_settings::ForumTagEditor{
+                           .tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting", .moderated = false};
+                   editing = draft.dialog_slot.has_value();
+               },
+               .frames = 30});
+    EXPECT_TRUE(editing);
+}
+
+}  // namespace
