@@ -294,8 +294,11 @@ void guidelines_field(const PageView& view, std::string& topic, std::optional<st
                    std::to_string(used >= kLimit ? 0 : kLimit - used), ui::family_font("bold", 14), view.theme.text_normal);
     if (!marker) return;
     if (ui::TextEditState* state = ui::text_edit_state(out.response.id)) {
-        const auto [start, end] = state->selection();
-        if (wrap_selection(topic, start, end, *marker, kLimit)) {
+        auto [start, end] = state->selection();
+        if (start > end) std::swap(start, end);
+        if (*marker == "> ") {
+            if (const auto lines = quote_lines(topic, start, end, kLimit)) state->select(start + 2, end + 2 * *lines);
+        } else if (wrap_selection(topic, start, end, *marker, kLimit)) {
             const std::size_t shift = ui::char_count(*marker);
             state->select(start + shift, end + shift);
         }

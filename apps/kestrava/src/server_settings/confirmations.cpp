@@ -8,7 +8,6 @@
 #include "server_settings/view_parts.hpp"
 #include "ui/colors.hpp"
 #include "ui/modal.hpp"
-#include "ui/narrowed_layout.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
@@ -72,20 +71,10 @@ void message(const style::Theme& theme, const std::string& text, float size = 15
 void delete_server_warning(const std::string& text, float width) {
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
-    ImGui::SetCursorScreenPos({at.x + 10, at.y + 10});
-    ImGui::BeginGroup();
-    {
-        const ui::NarrowedLayout inside(at.x + width - 10);
-        ui::wrapped(text, ui::default_font(14), ui::Color32::from_rgb(0, 0, 0));
-    }
-    ImGui::EndGroup();
-    const float bottom = ImGui::GetItemRectMax().y + 10;
-    list.ChannelsSetCurrent(0);
+    const ui::GalleyPtr galley = ui::layout(text, ui::default_font(14), ui::Color32::from_rgb(0, 0, 0), width - 20);
+    const float bottom = at.y + ui::galley_size(*galley).y + 20;
     list.AddRectFilled(at, {at.x + width, bottom}, ui::imgui(ui::Color32::from_rgb(240, 178, 50)), 6);
-    list.ChannelsMerge();
-    ImGui::SetCursorScreenPos(at);
+    ui::paint_galley(list, {at.x + 10, at.y + 10}, galley);
     ImGui::Dummy({width, bottom - at.y});
 }
 

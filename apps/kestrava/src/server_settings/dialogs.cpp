@@ -67,18 +67,18 @@ void dialog_content(const style::Theme& theme, float width, const std::function<
                     const std::function<void(float)>& footer) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
     padded(width, 16, 20, body);
+    // The footer's fill goes under its buttons: painted first, as tall as the
+    // footer was in the frame before (its buttons rarely change their height).
     auto& list = *ImGui::GetWindowDrawList();
-    // The footer's fill goes under its buttons, painted once its height is known.
-    ImDrawListSplitter layers;
-    layers.Split(&list, 2);
-    layers.SetCurrentChannel(&list, 1);
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID height_id = ImGui::GetID("##ss_footer_height");
     const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float last = storage.GetFloat(height_id, 0);
+    if (last > 0)
+        list.AddRectFilled(top, {top.x + width, top.y + last}, ui::imgui(theme.bg_secondary), kCardRounding,
+                           ImDrawFlags_RoundCornersBottom);
     padded(width, 16, 14, footer);
-    const float bottom = ImGui::GetItemRectMax().y;
-    layers.SetCurrentChannel(&list, 0);
-    list.AddRectFilled(top, {top.x + width, bottom}, ui::imgui(theme.bg_secondary), kCardRounding,
-                       ImDrawFlags_RoundCornersBottom);
-    layers.Merge(&list);
+    storage.SetFloat(height_id, ImGui::GetItemRectMax().y - top.y);
     ImGui::PopStyleVar();
 }
 

@@ -153,6 +153,23 @@ bool wrap_selection(std::string& text, std::size_t start, std::size_t end, std::
     return true;
 }
 
+std::vector<std::size_t> line_starts(std::string_view text, std::size_t first, std::size_t end) {
+    std::vector<std::size_t> starts{first};
+    for (std::size_t at = first; at < std::min(end, text.size()); ++at)
+        if (text[at] == '\n') starts.push_back(at + 1);
+    return starts;
+}
+
+std::optional<std::size_t> quote_lines(std::string& text, std::size_t start, std::size_t end, std::size_t limit) {
+    if (start > end) std::swap(start, end);
+    const std::size_t from = byte_of_char(text, start), to = byte_of_char(text, end);
+    const std::size_t line_feed = from == 0 ? std::string::npos : text.rfind('\n', from - 1);
+    const auto starts = line_starts(text, line_feed == std::string::npos ? 0 : line_feed + 1, to);
+    if (count_chars(text) + 2 * starts.size() > limit) return std::nullopt;
+    for (auto at = starts.rbegin(); at != starts.rend(); ++at) text.insert(*at, "> ");
+    return starts.size();
+}
+
 bool insert_within_limit(std::string& text, std::size_t at, std::string_view insert, std::size_t limit) {
     if (count_chars(text) + count_chars(insert) > limit) return false;
     text.insert(byte_of_char(text, at), insert);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "discord/model/id.hpp"
 #include "server_settings/draft.hpp"
@@ -50,6 +51,13 @@ void set_content_visibility(ChannelForm& form, int choice);
 // Puts `marker` before and after the characters [start, end) of the text,
 // unless the text would then have more than `limit` characters.
 bool wrap_selection(std::string& text, std::size_t start, std::size_t end, std::string_view marker, std::size_t limit);
+// The byte positions where the lines of [first, end) start: `first`, then the
+// position after every line feed in it.
+std::vector<std::size_t> line_starts(std::string_view text, std::size_t first, std::size_t end);
+// Puts "> " before every line the characters [start, end) touch, unless the
+// text would then have more than `limit` characters; the number of lines
+// quoted, none when nothing changed.
+std::optional<std::size_t> quote_lines(std::string& text, std::size_t start, std::size_t end, std::size_t limit);
 // Inserts at the character position `at` (clamped), within the limit.
 bool insert_within_limit(std::string& text, std::size_t at, std::string_view insert, std::size_t limit);
 

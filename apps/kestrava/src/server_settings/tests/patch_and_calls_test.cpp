@@ -190,6 +190,22 @@ TEST(GuidelinesText, MarkersWrapTheSelectionWithinTheLimit) {
     EXPECT_EQ(full.size(), 4095u);
 }
 
+TEST(GuidelinesText, QuotePrefixesEachLineTheSelectionTouches) {
+    struct Case {
+        std::size_t start, end;
+        std::string want;
+        std::size_t lines;
+    };
+    for (const Case& c : {Case{6, 6, "one\n> two\nthree", 1}, Case{0, 13, "> one\n> two\n> three", 3},
+                          Case{13, 1, "> one\n> two\n> three", 3}, Case{0, 4, "> one\n> two\nthree", 2}}) {
+        std::string text = "one\ntwo\nthree";
+        EXPECT_EQ(ss::quote_lines(text, c.start, c.end, 4096), std::optional<std::size_t>(c.lines)) << c.start << "-" << c.end;
+        EXPECT_EQ(text, c.want) << c.start << "-" << c.end;
+    }
+    std::string full(4095, 'a');
+    EXPECT_FALSE(ss::quote_lines(full, 0, 1, 4096)) << "4097 characters would pass the limit";
+}
+
 TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReaction) {
     set_permissions(kManageChannels);
     kestrava::app::open_channel_settings(*app, Id(kForum));

@@ -636,7 +636,7 @@ void open_permissions_with_a_role(App& app) {
 }
 
 // "Add a role" puts the picked role on the channel (PUT of an empty
-// overwrite), and "Remove this overwrite" takes it off again (DELETE).
+// overwrite), and "Remove" takes it off again (DELETE).
 TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
     std::optional<Id> selected_after_add, selected_after_remove;
     std::size_t entries_after_add = 0, entries_after_remove = 0;
@@ -653,8 +653,8 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
                                entries_after_add = overwrites;
                            }
                            if (frame == 51) pointer = {1270, 790};
-                           // The role's entry open, "Remove this overwrite" above its grid.
-                           click_at(frame, 60, {660, 424}, pointer);   // "Remove this overwrite"
+                           // The role's entry open, "Remove" at the right of its name.
+                           click_at(frame, 60, {1082, 428}, pointer);  // "Remove"
                            if (frame == 79) {
                                selected_after_remove = draft.selected_overwrite;
                                entries_after_remove = overwrites;
@@ -697,9 +697,9 @@ TEST(ServerSettingsWindow, ChannelPermissionsKeepAnUnsavedEntryOpen) {
     run_scene({.picture = "kestrava-ss-channel-permissions-unsaved",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 14, {1097, 466}, pointer);  // View Channel's ✓ for @everyone
+                   click_at(frame, 14, {1097, 546}, pointer);  // View Channel's ✓ for @everyone
                    if (frame == 18) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
-                   click_at(frame, 24, {440, 506}, pointer);   // the role's entry
+                   click_at(frame, 24, {440, 522}, pointer);   // the role's entry
                    if (frame == 26) flashed = app.server_settings().draft->unsaved_warning_at > 0;
                    selected = app.server_settings().draft->selected_overwrite;
                },
@@ -844,16 +844,16 @@ TEST(ServerSettingsWindow, RoleEditorKeepsAnUnsavedRoleOpen) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    auto& draft = *app.server_settings().draft;
                    show_role_permissions(draft, frame);
-                   if (frame == 20) pointer = {1094, 287};
-                   if (frame == 24) window_test::click_in_one_batch(1094, 287);  // View Channels' switch
-                   if (frame == 30) pointer = {433, 157};
-                   if (frame == 34) window_test::click_in_one_batch(433, 157);  // "Crab" in the editor's list
+                   if (frame == 20) pointer = {1092, 300};
+                   if (frame == 24) window_test::click_in_one_batch(1092, 300);  // View Channels' switch
+                   if (frame == 30) pointer = {433, 150};
+                   if (frame == 34) window_test::click_in_one_batch(433, 150);  // "Crab" in the editor's list
                    if (frame == 38) {
                        kept = draft.selected_role;
                        changed = kestrava::server_settings::draft_changed(draft);
                        draft.reset();
                    }
-                   if (frame == 42) window_test::click_in_one_batch(433, 157);  // again, with nothing unsaved
+                   if (frame == 42) window_test::click_in_one_batch(433, 150);  // again, with nothing unsaved
                    if (frame == 47) opened = draft.selected_role;
                },
                .frames = 50});
