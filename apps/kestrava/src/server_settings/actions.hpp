@@ -96,6 +96,15 @@ using Action = std::variant<act::Close, act::Save, act::Fetch, act::PickIcon, ac
                             act::AdoptServerTag, act::PickStickerFile, act::GuildPatch>;
 using Actions = std::vector<Action>;
 
+// The member picker's typed text, and the trimmed text last looked up.
+struct MemberPicker {
+    std::string typed;
+    std::string searched;
+};
+// Queues one member lookup for the trimmed typed text, unless it is empty or
+// the text looked up last.
+void look_up_members(Actions& actions, MemberPicker& picker, Id guild);
+
 // The process-wide request counter: 1 first, one more per use.
 std::uint64_t next_request_number();
 

@@ -80,6 +80,8 @@ struct ServerSettingsState {
     std::map<std::uint64_t, MemberSearch> member_searches;
     // The picture of a server icon chosen but not saved.
     ImagePreview icon_preview;
+    // The channel permissions' member picker per server: the typed text and the last one looked up.
+    std::map<std::uint64_t, MemberPicker> member_pickers;
     // The Audit Log page's filters and paging per server.
     std::map<std::uint64_t, AuditState> audit_states;
     // The Stickers page's calls, dialog and chosen file per server.

@@ -575,6 +575,13 @@ void apply_guild_patch(Host& host, Id guild) {
     else host.push_toast(i18n::tr_args("Couldn't save the server settings: {e}", {{"e", stored->error().text}}), true);
 }
 
+void look_up_members(Actions& actions, MemberPicker& picker, Id guild) {
+    std::string query = trimmed(picker.typed);
+    if (query.empty() || query == picker.searched) return;
+    picker.searched = query;
+    actions.push_back(act::Call{[guild, query = std::move(query)](Host& host) { host.search_members(guild, query); }});
+}
+
 void queue_guild_patch_result(Host& host, Actions& actions, Id guild) {
     if (!host.result(key_of("ss:guild-patch:", guild))) return;
     actions.push_back(act::Call{[guild](Host& h) { apply_guild_patch(h, guild); }});

@@ -188,7 +188,7 @@ void page_body(const PageView& view, ServerSettingsState& state) {
     if (draft.target_kind == TargetKind::channel) {
         switch (draft.page) {
             case kChannelOverview: channel_overview_page(view, state); return;
-            case kChannelPermissions: channel_permissions_page(view); return;
+            case kChannelPermissions: channel_permissions_page(view, state); return;
             case kChannelInvites: {
                 const std::string id = draft.target_id.to_string();
                 invites_page(view, "ss:channel-invites:" + id, "/channels/" + id + "/invites", false);

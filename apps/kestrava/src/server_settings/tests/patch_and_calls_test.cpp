@@ -190,6 +190,19 @@ TEST(GuidelinesText, MarkersWrapTheSelectionWithinTheLimit) {
     EXPECT_EQ(full.size(), 4095u);
 }
 
+TEST(MemberPicker, OneLookupPerDistinctTrimmedText) {
+    ss::MemberPicker picker;
+    std::size_t queued = 0;
+    for (const char* typed : {"", "  ", " crab ", "crab", "crab  ", "crabs", "crab"}) {
+        ss::Actions actions;
+        picker.typed = typed;
+        ss::look_up_members(actions, picker, Id(kGuild));
+        queued += actions.size();
+    }
+    EXPECT_EQ(queued, 3u) << "\"crab\", \"crabs\", then \"crab\" again";
+    EXPECT_EQ(picker.searched, "crab");
+}
+
 TEST(GuidelinesText, QuotePrefixesEachLineTheSelectionTouches) {
     struct Case {
         std::size_t start, end;

@@ -1021,4 +1021,19 @@ TEST(ServerSettingsWindow, ForumTagEditor) {
     EXPECT_TRUE(editing);
 }
 
+TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
+    std::string searched;
+    run_scene({.picture = "kestrava-ss-member-picker",
+               .open = open_permissions_with_a_role,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_at(frame, 20, {484, 474}, pointer);  // "Add a member"
+                   click_at(frame, 26, {440, 508}, pointer);  // its search
+                   if (frame == 30) window_test::type_like_a_person("  san ");
+                   if (frame == 36) pointer = {1270, 790};
+                   searched = app.server_settings().member_pickers[kServer].searched;
+               },
+               .frames = 44});
+    EXPECT_EQ(searched, "san") << "the trimmed text is looked up";
+}
+
 }  // namespace
