@@ -21,6 +21,7 @@
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::server_settings {
 
@@ -61,10 +62,20 @@ void role_editor_list(const PageView& view, const std::vector<RoleEntry>& roles)
         if (role_entry(view.theme, name, role.color, draft.selected_role == role.id).clicked) select_role(view, role, everyone);
         ImGui::PopID();
     };
+    // The rows are all alike (34 and 2 below): only those on screen are laid out.
+    std::vector<const RoleEntry*> listed;
+    listed.reserve(roles.size());
     for (const auto& role : roles)
-        if (role.id != everyone) row(role, role.name);
-    if (const auto found = std::ranges::find(roles, everyone, &RoleEntry::id); found != roles.end())
-        row(*found, i18n::tr("@everyone"));
+        if (role.id != everyone) listed.push_back(&role);
+    if (const auto found = std::ranges::find(roles, everyone, &RoleEntry::id); found != roles.end()) listed.push_back(&*found);
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(listed.size()), 36);
+    while (clipper.Step())
+        for (int index = clipper.DisplayStart; index < clipper.DisplayEnd; ++index) {
+            const RoleEntry& role = *listed[static_cast<std::size_t>(index)];
+            row(role, role.id == everyone ? std::string_view(i18n::tr("@everyone")) : std::string_view(role.name));
+        }
+    clipper.End();
     ImGui::PopStyleVar();
 }
 
@@ -110,6 +121,62 @@ void role_permissions_tab(const PageView& view, std::uint64_t& permissions, bool
     }
 }
 
+constexpr std::array<std::uint32_t, 20> kPresetColours{
+    0x1ABC9C, 0x2ECC71, 0x3498DB, 0x9B59B6, 0xE91E63, 0xF1C40F, 0xE67E22, 0xE74C3C, 0x95A5A6, 0x607D8B,
+    0x11806A, 0x1F8B4C, 0x206694, 0x71368A, 0xAD1457, 0xC27C0E, 0xA84300, 0x992D22, 0x979C9F, 0x546E7A};
+
+// A swatch of the colour (#99AAB5 for 0), `size` big, ringed when selected.
+ui::Response color_swatch(const style::Theme& theme, std::uint32_t colour, ImVec2 size, bool selected) {
+    const ui::Response r = ui::allocate(size, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(role_colour(colour)), 4);
+    if (selected) list.AddRect({r.min.x - 2, r.min.y - 2}, {r.max.x + 2, r.max.y + 2}, ui::imgui(theme.header_primary), 5, 0, 2);
+    return r;
+}
+
+// The check mark on a swatch, black on a light colour, else white.
+void swatch_check(const ui::Response& r, std::uint32_t colour) {
+    const double light = 0.299 * (colour >> 16 & 0xFF) + 0.587 * (colour >> 8 & 0xFF) + 0.114 * (colour & 0xFF);
+    const float size = std::min(std::max(0.55f * r.height(), 9.0f), 18.0f);
+    ui::paint_text(*ImGui::GetWindowDrawList(), r.center(), ui::Align2::center_center(), "\uE73E", ui::family_font("icons", size),
+                   light > 160 ? ui::Color32::from_rgb(0, 0, 0) : ui::Color32::from_rgb(255, 255, 255));
+}
+
+// Default, the role's own colour when it is no preset, then the 20 presets in two rows.
+void role_color_row(const style::Theme& theme, std::uint32_t& colour, std::string& text) {
+    const auto choose = [&](std::uint32_t chosen) {
+        colour = chosen;
+        text = color_hex(chosen);
+    };
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response standard = color_swatch(theme, 0, {66, 50}, colour == 0);
+    ui::tooltip_text_on_hover(standard, std::string(i18n::tr("Default")));
+    if (standard.clicked) choose(0);
+    ImGui::SameLine(0, 10);
+    const bool custom = colour != 0 && std::ranges::find(kPresetColours, colour) == kPresetColours.end();
+    const ui::Response own = color_swatch(theme, colour, {66, 50}, custom);
+    ui::tooltip_text_on_hover(own, std::string(i18n::tr("Custom colour")));
+    if (custom) swatch_check(own, colour);
+    ImGui::SameLine(0, 16);
+    ImGui::BeginGroup();
+    for (std::size_t row = 0; row < 2; ++row) {
+        for (std::size_t column = 0; column < 10; ++column) {
+            const std::uint32_t preset = kPresetColours[row * 10 + column];
+            if (column > 0) ImGui::SameLine(0, 8);
+            ImGui::PushID(static_cast<int>(preset));
+            const ui::Response r = color_swatch(theme, preset, {20, 20}, preset == colour);
+            if (preset == colour) swatch_check(r, preset);
+            if (r.clicked) choose(preset);
+            ImGui::PopID();
+        }
+        if (row == 0) ImGui::Dummy({0, 10 - ImGui::GetStyle().ItemSpacing.y});
+    }
+    ImGui::EndGroup();
+    ImGui::SetCursorScreenPos({at.x, at.y + 50});
+    ImGui::Dummy({0, 0});
+}
+
 // The Display tab: name, colour, the two switches.
 void role_display_tab(const PageView& view, RoleForm& edit, bool can_edit) {
     Draft& draft = view.draft;
@@ -119,6 +186,8 @@ void role_display_tab(const PageView& view, RoleForm& edit, bool can_edit) {
     divider(view.theme);
     section_heading(view.theme, i18n::marked("ROLE COLOR"));
     section_note(view.theme, i18n::marked("Members use the colour of the highest role they have on the roles list."));
+    space(12);
+    role_color_row(view.theme, edit.color, draft.role_color_text);
     space(12);
     ui::label(std::string(i18n::tr("Hex")), ui::default_font(14), view.theme.text_muted);
     ui::hover_card(view.palette, [&] {

@@ -249,24 +249,30 @@ void forum_tag_editor(const style::Theme& theme, Draft& draft, Actions& actions)
     const bool busy = draft.pending_of(PendingKind::ForumTagChange);
     bool closed = false;
     const bool backdrop = ui::modal_dialog_frame("ss_tag_editor", ui::modal_colours(theme), 440, [&](float width) {
-        ui::label(std::string(i18n::tr_runtime(editor->tag_id ? i18n::marked("Edit Tag") : i18n::marked("Create Tag"))), ui::family_font("bold", 20),
-                  theme.header_primary);
-        space(12);
-        ui::label(std::string(i18n::tr("TAG NAME")), ui::family_font("bold", 12), theme.header_secondary);
-        space(6);
-        ui::text_edit("ss_tag_name", editor->name, field_options(width, 20));
-        space(12);
-        ui::setting_row(palette, i18n::marked("Only allow moderators to apply this tag"), std::nullopt, editor->moderated, width);
-        space(16);
-        if (editor->tag_id) {
-            if (ui::button(palette, ui::ButtonKind::danger, i18n::marked("Delete"), !busy).clicked)
-                actions.push_back(act::DeleteForumTag{.tag = *editor->tag_id});
-            ImGui::SameLine(0, 8);
-        }
-        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), ImGui::GetContentRegionAvail().x,
-                                                !busy && trimmed_length(editor->name) > 0);
-        if (buttons.confirm) actions.push_back(act::SaveForumTag{});
-        closed = buttons.cancel;
+        dialog_content(
+            theme, width,
+            [&](float inner) {
+                dialog_title(theme, i18n::tr_runtime(editor->tag_id ? i18n::marked("Edit Tag") : i18n::marked("Create Tag")));
+                ui::label(std::string(i18n::tr("TAG NAME")), ui::family_font("bold", 12), theme.header_secondary);
+                space(6);
+                ui::text_edit("ss_tag_name", editor->name, field_options(inner, 20));
+                space(12);
+                ui::setting_row(palette, i18n::marked("Only allow moderators to apply this tag"), std::nullopt, editor->moderated,
+                                inner);
+            },
+            [&](float inner) {
+                const float left = ImGui::GetCursorPosX();
+                if (editor->tag_id) {
+                    if (ui::button(palette, ui::ButtonKind::danger, i18n::marked("Delete"), !busy).clicked)
+                        actions.push_back(act::DeleteForumTag{.tag = *editor->tag_id});
+                    ImGui::SameLine(0, 8);
+                }
+                const float used = ImGui::GetCursorPosX() - left;
+                const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), inner - used,
+                                                        !busy && trimmed_length(editor->name) > 0);
+                if (buttons.confirm) actions.push_back(act::SaveForumTag{});
+                closed = buttons.cancel;
+            });
     });
     if (closed || backdrop) draft.dialog_slot.reset();
 }
