@@ -114,8 +114,11 @@ std::optional<bool> confirm_dialog(const style::Theme& theme, const ConfirmSpec&
 bool modal_dialog(const style::Theme& theme, std::string_view name, float width,
                   const std::function<void(float, bool&)>& content) {
     const ui::Id id = modal_dialog_id(name);
+    // Escape is the mark's holder's from before this frame: a dialog taking the
+    // mark another one gave up in this frame does not close with it.
+    const bool held = mark() == id;
     if (!mark()) set_mark(id);
-    bool close = ui::escape_pressed() && mark() == id;
+    bool close = ui::escape_pressed() && held;
     const std::string layer = "ss_dialog" + std::string(name);
     const bool backdrop = ui::modal_dialog_frame(layer, card_colours(theme), width, [&](float inner) {
         bool asked = false;
