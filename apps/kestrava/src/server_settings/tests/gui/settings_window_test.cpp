@@ -848,17 +848,20 @@ TEST(ServerSettingsWindow, RoleEditorKeepsAnUnsavedRoleOpen) {
                    if (frame == 24) window_test::click_in_one_batch(1092, 300);  // View Channels' switch
                    if (frame == 30) pointer = {433, 150};
                    if (frame == 34) window_test::click_in_one_batch(433, 150);  // "Crab" in the editor's list
+                   if (frame == 35) pointer = {421, 107};
+                   if (frame == 36) window_test::click_in_one_batch(421, 107);  // BACK
                    if (frame == 38) {
                        kept = draft.selected_role;
                        changed = kestrava::server_settings::draft_changed(draft);
                        draft.reset();
                    }
+                   if (frame == 40) pointer = {433, 150};
                    if (frame == 42) window_test::click_in_one_batch(433, 150);  // again, with nothing unsaved
                    if (frame == 47) opened = draft.selected_role;
                },
                .frames = 50});
     EXPECT_TRUE(changed) << "the switch is an unsaved change";
-    EXPECT_EQ(kept, std::optional<Id>(Id(18))) << "another role opens only when nothing is unsaved";
+    EXPECT_EQ(kept, std::optional<Id>(Id(18))) << "neither another role nor BACK leaves unsaved changes";
     ASSERT_TRUE(opened.has_value());
     EXPECT_NE(*opened, Id(18)) << "with nothing unsaved the click opens the other role";
 }
