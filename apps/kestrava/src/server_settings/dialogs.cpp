@@ -82,7 +82,7 @@ void dialog_content(const style::Theme& theme, float width, const std::function<
     ImGui::PopStyleVar();
 }
 
-std::optional<bool> confirm_dialog(const style::Theme& theme, const ConfirmSpec& spec,
+std::optional<bool> confirm_dialog(const style::Theme& theme, const ConfirmCard& card,
                                    const std::function<void(float)>& body) {
     // Drawn each frame: an open drop-down of the page closes, and the window's
     // Escape waits for this dialog.
@@ -93,12 +93,12 @@ std::optional<bool> confirm_dialog(const style::Theme& theme, const ConfirmSpec&
         dialog_content(
             theme, width,
             [&](float inner) {
-                dialog_title(theme, i18n::tr_runtime(spec.title));
+                dialog_title(theme, i18n::tr_runtime(card.title));
                 body(inner);
             },
             [&](float inner) {
-                const auto buttons = ui::dialog_buttons(palette, spec.kind, spec.confirm_label, inner, spec.enabled);
-                if (buttons.confirm && spec.enabled) answer = true;
+                const auto buttons = ui::dialog_buttons(palette, card.kind, card.confirm_label, inner, card.enabled);
+                if (buttons.confirm && card.enabled) answer = true;
                 if (buttons.cancel) answer = false;
             });
     });

@@ -33,7 +33,7 @@ void dialog_content(const style::Theme& theme, float width, const std::function<
 // The card's title: bold 20 in header_primary, then 14 points.
 void dialog_title(const style::Theme& theme, std::string_view text);
 
-struct ConfirmSpec {
+struct ConfirmCard {
     std::string_view title;          // English
     std::string_view confirm_label;  // English
     ui::ButtonKind kind = ui::ButtonKind::primary;
@@ -42,7 +42,7 @@ struct ConfirmSpec {
 // A page's confirmation, drawn while the page keeps it open: none while
 // undecided, true for the confirm button, false for Cancel, the backdrop or
 // Escape (Escape wins over a click in the same frame).
-std::optional<bool> confirm_dialog(const style::Theme& theme, const ConfirmSpec& spec,
+std::optional<bool> confirm_dialog(const style::Theme& theme, const ConfirmCard& card,
                                    const std::function<void(float inner)>& body);
 
 // A centred card over the dim, `width` wide, closed by Escape while it holds
