@@ -8,7 +8,8 @@
 // Budget: the frame with the open window costs at most 3× the empty frame, a
 // frame's cost being the process's CPU time from its start until it is
 // finished on the screen (window_frame_ratio.hpp), and an idle window starts
-// no request.
+// no request. The role editor's frame over a server of 250 roles costs at
+// most 1.2× the same frame over 10 roles, alternately in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,9 @@
 
 #include <boost/json.hpp>
 
+#include "app/app.hpp"
 #include "app/server_settings_host.hpp"
+#include "server_settings/pages.hpp"
 #include "demo/sample_ready.hpp"
 #include "signed_in_window.hpp"
 #include "window_frame_ratio.hpp"
@@ -30,6 +33,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace json = boost::json;
 constexpr double kBudgetRatio = 3.0;
+constexpr double kRolesBudgetRatio = 1.2;
 constexpr std::uint64_t kServer = kestrava::demo::SAMPLE_SERVER_ID;
 
 json::value server_record() {
@@ -45,6 +49,17 @@ json::value server_record() {
                        {"premium_subscription_count", 0},
                        {"features", json::array{}},
                        {"roles", kestrava::demo::roles(kServer)}};
+}
+
+// GET /guilds/{id}/roles of a server with `count` roles besides @everyone.
+json::value roles_of(int count) {
+    json::array roles{json::object{{"id", std::to_string(kServer)}, {"name", "@everyone"}, {"position", 0},
+                                   {"permissions", "104324673"}, {"color", 0}, {"managed", false}}};
+    for (int index = 1; index <= count; ++index)
+        roles.push_back(json::object{{"id", std::to_string(5000 + index)}, {"name", "Role " + std::to_string(index)},
+                                     {"position", count + 1 - index}, {"permissions", "0"},
+                                     {"color", 0x1ABC9C + index}, {"hoist", false}, {"managed", false}});
+    return roles;
 }
 
 // The signed-in demo window with the panels' slots empty and the server
@@ -124,6 +139,27 @@ int main(int argc, char** argv) {
         } else {
             std::printf("no signed-in window with the server settings open: nothing measured\n");
             status = 1;
+        }
+        if (settings.ready()) {
+            // The role editor open on the first role, over 10 roles and over 250 in turn.
+            auto& app = *settings.signed_in.app;
+            const std::string key = "ss:roles:" + std::to_string(kServer);
+            app.server_settings().draft->page = kestrava::server_settings::kRoles;
+            app.server_settings().draft->selected_role = discord::model::Id(5001);
+            const json::value few = roles_of(10), many = roles_of(250);
+            // A kind's list goes in before its first frame only, so the measured frame is the window's alone.
+            const json::value* installed = nullptr;
+            const auto over = [&](const json::value& roles) {
+                return [&] {
+                    if (installed != &roles) app.replace_result(key, roles);
+                    installed = &roles;
+                    world->frame();
+                };
+            };
+            const auto reading = bench_support::frame_against(settings.signed_in, over(few), over(many), 200);
+            std::printf("(the first frame below: 10 roles; the second: 250)\n");
+            if (!bench_support::report_frame_ratio("role editor over 250 roles against 10", reading, kRolesBudgetRatio))
+                status = 1;
         }
         world = nullptr;
     }

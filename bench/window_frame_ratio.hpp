@@ -117,12 +117,11 @@ private:
     volatile std::uint64_t sink_ = 0;
 };
 
-// `rounds` of three empty frames and three `draw`s (a whole frame of the
-// window) each; the last of each three is measured, after the caches are
-// evicted.
-template <class Draw>
-FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
-    FrameSamples empty, frame;
+// `rounds` of three `first`s and three `second`s (whole frames of the window)
+// each; the last of each three is measured, after the caches are evicted.
+template <class First, class Second>
+FrameRatio frame_against(SignedInWindow& world, First&& first, Second&& second, int rounds) {
+    FrameSamples firsts, seconds;
     CacheEvictor caches;
     const auto timed = [&](auto&& one, FrameSamples& samples) {
         for (int unmeasured = 0; unmeasured < 2; ++unmeasured) {
@@ -133,14 +132,20 @@ FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
         caches.evict();
         samples.measure(one, world);
     };
-    const auto empty_frame = [&] { world.window->frame([](const kestrava::window::Window::NextPass&) {}); };
     world.window->set_frame_time(1.0f);
     for (int round = 0; round < rounds; ++round) {
-        timed(empty_frame, empty);
-        timed(draw, frame);
+        timed(first, firsts);
+        timed(second, seconds);
     }
     world.window->set_frame_time(std::nullopt);
-    return {empty.medians(), frame.medians(), rounds, empty.unchanged(), frame.unchanged()};
+    return {firsts.medians(), seconds.medians(), rounds, firsts.unchanged(), seconds.unchanged()};
+}
+
+// The same against an empty frame drawn by the same painter.
+template <class Draw>
+FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
+    const auto empty_frame = [&] { world.window->frame([](const kestrava::window::Window::NextPass&) {}); };
+    return frame_against(world, empty_frame, draw, rounds);
 }
 
 // Prints the reading and the verdict; true within the budget.

@@ -72,10 +72,7 @@ void RequestSlots::remove_item(std::string_view key, std::uint64_t id) {
     auto* list = found->second->if_array();
     if (!list) return;
     ++changes_;
-    const auto removed = std::remove_if(list->begin(), list->end(), [&](const boost::json::value& item) {
-        return ui::json::get_u64(item, "id") == id;
-    });
-    list->erase(removed, list->end());
+    ui::json::remove_by_id(*list, id);
 }
 
 void RequestSlots::clear() {

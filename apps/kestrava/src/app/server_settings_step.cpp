@@ -55,6 +55,9 @@ public:
     void open_member_menu(Id guild, const discord::model::User& user, float x, float y) override {
         app::open_member_menu(app_, guild, user, ImVec2(x, y));
     }
+    void search_members(Id guild, std::string query) override {
+        app_.send(backend::Command{backend::Command::SearchGuildMembers{std::move(query), guild}});
+    }
     std::uint64_t pass() const override { return app::AppPickerHost(app_).pass(); }
     std::optional<server_settings::PickedEmoji> emoji_popup(Id channel, server_settings::EmojiPopupAsk& ask,
                                                             bool& closed) override {

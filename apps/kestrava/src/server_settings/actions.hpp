@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include <boost/json/object.hpp>
+
 #include "discord/model/id.hpp"
 #include "server_settings/pages.hpp"
 
@@ -75,6 +77,11 @@ struct OpenBoostPage {};
 struct AdoptServerTag {};
 // The Stickers page's upload dialog asks for a file.
 struct PickStickerFile {};
+// A change of the server's fields; the frame's changes of one server go as one body.
+struct GuildPatch {
+    Id guild;
+    boost::json::object body;
+};
 // Work of a page's own, run once with the host.
 struct Call {
     std::function<void(Host&)> run;
@@ -86,8 +93,17 @@ using Action = std::variant<act::Close, act::Save, act::Fetch, act::PickIcon, ac
                             act::DeleteServer, act::AddOverwrite, act::RemoveOverwrite, act::SyncWithCategory,
                             act::SetPrivate, act::DeleteChannel, act::SaveForumTag, act::DeleteForumTag,
                             act::SelectPage, act::ShowToast, act::OpenUrl, act::OpenBoostPage, act::Call,
-                            act::AdoptServerTag, act::PickStickerFile>;
+                            act::AdoptServerTag, act::PickStickerFile, act::GuildPatch>;
 using Actions = std::vector<Action>;
+
+// The member picker's typed text, and the trimmed text last looked up.
+struct MemberPicker {
+    std::string typed;
+    std::string searched;
+};
+// Queues one member lookup for the trimmed typed text, unless it is empty or
+// the text looked up last.
+void look_up_members(Actions& actions, MemberPicker& picker, Id guild);
 
 // The process-wide request counter: 1 first, one more per use.
 std::uint64_t next_request_number();

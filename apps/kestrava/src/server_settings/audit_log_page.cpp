@@ -475,8 +475,7 @@ const std::vector<std::pair<std::int64_t, std::string_view>>& audit_action_names
 
 void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame_number) {
     const Id guild = view.draft.target_id;
-    const bool fresh_visit = state.drawn_in_frame + 1 != frame_number;
-    state.drawn_in_frame = frame_number;
+    const bool fresh_visit = newly_shown(state.drawn_in_frame, frame_number);
     page_title(view.theme, i18n::marked("Audit Log"));
     const std::string page_key = audit_key("ss:audit-page:", guild);
     if (view.host.result(page_key))

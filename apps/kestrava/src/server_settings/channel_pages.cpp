@@ -19,6 +19,7 @@
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -293,8 +294,11 @@ void guidelines_field(const PageView& view, std::string& topic, std::optional<st
                    std::to_string(used >= kLimit ? 0 : kLimit - used), ui::family_font("bold", 14), view.theme.text_normal);
     if (!marker) return;
     if (ui::TextEditState* state = ui::text_edit_state(out.response.id)) {
-        const auto [start, end] = state->selection();
-        if (wrap_selection(topic, start, end, *marker, kLimit)) {
+        auto [start, end] = state->selection();
+        if (start > end) std::swap(start, end);
+        if (*marker == "> ") {
+            if (const auto lines = quote_lines(topic, start, end, kLimit)) state->select(start + 2, end + 2 * *lines);
+        } else if (wrap_selection(topic, start, end, *marker, kLimit)) {
             const std::size_t shift = ui::char_count(*marker);
             state->select(start + shift, end + shift);
         }
@@ -454,8 +458,6 @@ void forum_options(const PageView& view, ServerSettingsState& state, const disco
     ui::select_dropdown(view.palette, "ss_forum_tag_matching", match_all, matching, i18n::tr("Match Some"));
     const std::string_view wanted = match_all ? "match_all" : "match_some";
     if (edit.default_tag_setting != wanted) edit.default_tag_setting = std::string(wanted);
-    // A saved setting that is neither reads as Match Some too: showing it is no change to save.
-    if (auto& saved = view.draft.channel_form->saved.default_tag_setting; saved != "match_all") saved = "match_some";
     space(24);
     content_visibility_section(view, edit);
     space(8);
@@ -479,14 +481,26 @@ void select_overwrite(const PageView& view, Id target, Id selected) {
 
 // One add menu: a drop-down whose rows each queue an overwrite for that role or member.
 void add_menu(const PageView& view, std::string_view id, std::string_view english, std::uint8_t type,
-              const std::vector<OverwriteEntry>& candidates, bool busy) {
+              const std::vector<OverwriteEntry>& all, bool busy, MemberPicker* picker = nullptr) {
+    // Members are found as their names are typed; the list keeps the names holding the text.
+    std::vector<OverwriteEntry> candidates;
+    const std::string wanted = picker ? lower_case(trimmed(picker->typed)) : std::string();
+    for (const auto& candidate : all)
+        if (wanted.empty() || lower_case(candidate.name).find(wanted) != std::string::npos) candidates.push_back(candidate);
     ui::Dropdown settings = ui::Dropdown::make(id);
     settings.text = std::string(i18n::tr_runtime(english));
     settings.width = 190;
     settings.height = 32;
     settings.max_height = 260;
-    ImGui::BeginDisabled(busy || candidates.empty());
+    ImGui::BeginDisabled(busy || (candidates.empty() && !picker));
     ui::dropdown(view.palette, settings, [&] {
+        if (picker) {
+            ui::text_edit("ss_member_picker_search", picker->typed,
+                          field_options(ui::available_width(), 100, i18n::marked("Role/Member")));
+            if (candidates.empty())
+                ui::wrapped(std::string(i18n::tr("No roles or members match. Members are looked up as you type.")),
+                            ui::default_font(13), view.theme.text_muted);
+        }
         for (const auto& candidate : candidates) {
             ImGui::PushID(static_cast<int>(candidate.target.get() & 0x7fffffff));
             const auto label = ui::LayoutJob::simple(candidate.name, ui::default_font(16.0f), view.theme.header_primary,
@@ -499,11 +513,12 @@ void add_menu(const PageView& view, std::string_view id, std::string_view englis
     ImGui::EndDisabled();
 }
 
-void overwrite_add_menus(const PageView& view, const OverwriteCandidates& candidates) {
+void overwrite_add_menus(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker, Id guild) {
     const bool busy = view.draft.pending_of(PendingKind::AddOverwrite);
     add_menu(view, "ss_add_overwrite_role", i18n::marked("Add a role"), 0, candidates.roles, busy);
     space(4);
-    add_menu(view, "ss_add_overwrite_member", i18n::marked("Add a member"), 1, candidates.members, busy);
+    add_menu(view, "ss_add_overwrite_member", i18n::marked("Add a member"), 1, candidates.members, busy, &picker);
+    look_up_members(view.actions, picker, guild);
 }
 
 }  // namespace
@@ -570,7 +585,48 @@ void channel_overview_page(const PageView& view, ServerSettingsState& state) {
     }
 }
 
-void channel_permissions_page(const PageView& view) {
+namespace {
+
+// The grid's sections for a channel of kind `mask`: a row per permission with
+// its name and description on the left and its three-state control on the right.
+void permission_grid_rows(const PageView& view, std::uint8_t mask, bool category, std::uint64_t mine, OverwriteForm& edit,
+                          float width) {
+    const auto sections = role_permission_groups();
+    for (std::size_t index = 0; index < sections.size(); ++index) {
+        const auto rows = permissions_for_kind(sections[index], mask);
+        if (rows.empty()) continue;
+        space(20);
+        const std::string_view title = index > 0 ? sections[index].title
+                                       : category ? i18n::marked("General Category Permissions")
+                                                  : i18n::marked("General Channel Permissions");
+        ui::label(upper_case(i18n::tr_runtime(title)), ui::family_font("bold", 12), view.theme.header_secondary);
+        space(10);
+        for (const PermissionInfo* row : rows) {
+            const bool manage_roles = row->bit == kManageRolesBit;
+            const std::string_view shown = category && !manage_roles ? row->name : row->channel_name;
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            ImGui::BeginGroup();
+            {
+                const ui::NarrowedLayout text_column(at.x + width - 96 - 16);
+                ui::wrapped(std::string(i18n::tr_runtime(shown)), ui::default_font(15), view.theme.header_primary);
+                ui::wrapped(std::string(i18n::tr_runtime(row->description)), ui::default_font(13), view.theme.text_muted);
+            }
+            ImGui::EndGroup();
+            const float bottom = ImGui::GetItemRectMax().y;
+            ImGui::SetCursorScreenPos({at.x + width - 96, at.y});
+            tri_state((mine & row->bit) != 0, view.theme, *row, edit.allow, edit.deny);
+            ImGui::SetCursorScreenPos({at.x, std::max(bottom, at.y + 26)});
+            space(14);
+            const ImVec2 line = ImGui::GetCursorScreenPos();
+            ImGui::GetWindowDrawList()->AddLine(line, {line.x + width, line.y}, ui::imgui(view.theme.border), 1);
+            space(15);
+        }
+    }
+}
+
+}  // namespace
+
+void channel_permissions_page(const PageView& view, ServerSettingsState& state) {
     const Store& store = view.host.store();
     const auto found = store.channels.find(view.draft.target_id);
     if (found == store.channels.end() || !found->second.guild_id || !store.guilds.contains(*found->second.guild_id)) return;
@@ -619,7 +675,7 @@ void channel_permissions_page(const PageView& view) {
         draft.overwrite_form = FormPair<OverwriteForm>::of(form);
     }
     ImGui::BeginChild("##ss_overwrite_list", {190, 0}, false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize);
-    overwrite_add_menus(view, overwrite_candidates(store, guild, entries));
+    overwrite_add_menus(view, overwrite_candidates(store, guild, entries), state.member_pickers[guild.value], guild);
     space(8);
     for (const auto& entry : entries) {
         ImGui::PushID(static_cast<int>(entry.target.get()));
@@ -628,23 +684,28 @@ void channel_permissions_page(const PageView& view) {
         ImGui::PopID();
     }
     ImGui::EndChild();
-    ImGui::SameLine(0, 16);
+    ImGui::SameLine(0, 20);
     ImGui::BeginGroup();
+    const float width = std::max(view.width - 190 - 20 - 2 * ImGui::GetStyle().ItemSpacing.x, 240.0f);
+    const ui::NarrowedLayout column(ImGui::GetCursorScreenPos().x + width);
+    const auto entry = std::ranges::find(entries, selected, &OverwriteEntry::target);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ui::label(entry != entries.end() ? entry->name : std::string(), ui::family_font("bold", 16), view.theme.header_primary);
     if (selected != guild) {
         const bool removing = draft.pending_of(PendingKind::RemoveOverwrite);
+        const std::string_view label = removing ? i18n::marked("Removing…") : i18n::marked("Remove");
+        ImGui::SetCursorScreenPos({top.x + width - ui::measure(i18n::tr_runtime(label), ui::family_font("bold", 14)).x - 8, top.y});
         ImGui::BeginDisabled(removing);
-        const ui::Response remove =
-            ui::bold_label(removing ? i18n::tr("Removing…") : i18n::tr("Remove this overwrite"), view.theme.danger);
-        ui::pointing_hand_on_hover(remove);
+        const ui::Response remove = ui::bold_label(label, view.theme.danger);
         if (remove.clicked) view.actions.push_back(act::RemoveOverwrite{.target = selected});
         ImGui::EndDisabled();
-        space(8);
     }
-    section_note(view.theme, i18n::marked("✗ denies a permission, / leaves it to the server's role settings, ✓ allows it."));
-    space(8);
-    const int grid = category ? 3 : (channel.type == ChannelType::guild_voice || channel.type == ChannelType::guild_stage_voice) ? 2 : 1;
-    auto& edit = draft.overwrite_form->edit;
-    for (const auto& row : permission_rows(grid)) tri_state_row(view.palette, row, edit.allow, edit.deny);
+    space(4);
+    ui::wrapped(std::string(i18n::tr("✗ denies a permission, / leaves it to the server's role settings, ✓ allows it.")),
+                ui::default_font(14), view.theme.text_muted);
+    const bool voice = channel.type == ChannelType::guild_voice || channel.type == ChannelType::guild_stage_voice;
+    const std::uint8_t mask = category ? kTextKind | kVoiceKind : voice ? kVoiceKind : kTextKind;
+    permission_grid_rows(view, mask, category, store.guild_permissions(guild), draft.overwrite_form->edit, width);
     ImGui::EndGroup();
 }
 

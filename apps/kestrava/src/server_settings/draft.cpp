@@ -5,6 +5,7 @@
 
 #include "discord/model/channel.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/rules.hpp"
 
 namespace kestrava::server_settings {
 
@@ -25,12 +26,11 @@ std::optional<std::uint32_t> colour_text(const boost::json::value& value, std::s
     if (!field) return std::nullopt;
     if (field->is_int64() || field->is_uint64()) return static_cast<std::uint32_t>(get_i64(value, key) & 0xFFFFFF);
     if (!field->is_string()) return std::nullopt;
-    std::string_view text = field->get_string();
-    if (text.starts_with('#')) text.remove_prefix(1);
-    unsigned colour = 0;
-    if (text.size() != 6 || std::sscanf(std::string(text).c_str(), "%6x", &colour) != 1) return std::nullopt;
-    return colour;
+    return parse_hex_color(field->get_string());
 }
+
+// "match_all", else (missing or unknown) "match_some".
+std::string tag_setting_of(std::string_view text) { return text == "match_all" ? "match_all" : "match_some"; }
 
 }  // namespace
 
@@ -41,7 +41,8 @@ ServerForm ServerForm::from_json(const boost::json::value& server) {
     form.name = get_text(server, "name");
     form.description = get_text(server, "description");
     form.system_channel_flags = static_cast<std::uint64_t>(get_i64(server, "system_channel_flags"));
-    if (find(server, "afk_timeout")) form.afk_timeout = static_cast<std::uint32_t>(get_i64(server, "afk_timeout"));
+    // 0, like a missing value, is the service's default of five minutes.
+    if (const auto timeout = static_cast<std::uint32_t>(get_i64(server, "afk_timeout")); timeout != 0) form.afk_timeout = timeout;
     form.premium_progress_bar_enabled = get_bool(server, "premium_progress_bar_enabled");
     form.default_message_notifications = static_cast<std::uint8_t>(get_i64(server, "default_message_notifications"));
     return form;
@@ -57,7 +58,7 @@ ChannelForm ChannelForm::from_json(const boost::json::value& channel) {
     }
     form.name = get_text(channel, "name");
     form.topic = get_text(channel, "topic");
-    form.default_tag_setting = get_text(channel, "default_tag_setting");
+    form.default_tag_setting = tag_setting_of(get_text(channel, "default_tag_setting"));
     if (const auto* region = find(channel, "rtc_region"); region && region->is_string())
         form.rtc_region = std::string(region->get_string());
     form.bitrate = optional_u32(channel, "bitrate");
@@ -81,7 +82,7 @@ ChannelForm ChannelForm::from_channel(const discord::model::Channel& channel) {
             ReactionEmoji{.id = channel.default_reaction_emoji->emoji_id, .name = channel.default_reaction_emoji->emoji_name};
     form.name = channel.name.value_or("");
     form.topic = channel.topic.value_or("");
-    form.default_tag_setting = channel.default_tag_setting.value_or("");
+    form.default_tag_setting = tag_setting_of(channel.default_tag_setting.value_or(""));
     form.rate_limit_per_user = channel.rate_limit_per_user;
     form.flags = channel.flags;
     form.default_thread_rate_limit_per_user = channel.default_thread_rate_limit_per_user.value_or(0);

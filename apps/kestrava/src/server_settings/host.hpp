@@ -83,6 +83,9 @@ public:
     virtual void adopt_server_tag(discord::model::Id guild, const boost::json::value& profile) = 0;
     // The member menu of a server's member opens at the screen point.
     virtual void open_member_menu(discord::model::Id guild, const discord::model::User& user, float x, float y) = 0;
+    // Asks the gateway for the server's members whose names start with `query`;
+    // they arrive in the store.
+    virtual void search_members(discord::model::Id guild, std::string query) = 0;
     // The interface's pass number (one per frame drawn).
     virtual std::uint64_t pass() const = 0;
     // One frame of the emoji pop-up offering the emoji of the channel's

@@ -33,18 +33,7 @@ std::string get_text(const boost::json::value& value, std::string_view key) {
     return std::string(ui::json::get_str(value, key));
 }
 
-std::optional<std::uint64_t> id_of(const boost::json::value& value) {
-    if (value.is_uint64()) return value.get_uint64();
-    if (value.is_int64()) return value.get_int64() >= 0 ? std::optional<std::uint64_t>(value.get_int64()) : std::nullopt;
-    if (!value.is_string()) return std::nullopt;
-    std::string_view text = value.get_string();
-    if (text.starts_with('+')) text.remove_prefix(1);
-    std::uint64_t out = 0;
-    if (text.empty()) return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return out;
-}
+std::optional<std::uint64_t> id_of(const boost::json::value& value) { return ui::json::u64_of(value); }
 
 std::optional<discord::model::Id> get_id(const boost::json::value& value, std::string_view key) {
     const auto* field = find(value, key);

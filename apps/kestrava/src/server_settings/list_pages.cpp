@@ -148,15 +148,6 @@ void invites_page(const PageView& view, std::string_view key, std::string_view p
     for (const auto& row : rows) invite_line(view, row, key, show_channel, width);
 }
 
-std::optional<std::uint32_t> parse_colour_text(std::string_view text) {
-    if (text.starts_with('#')) text.remove_prefix(1);
-    if (text.size() != 6) return std::nullopt;
-    std::uint32_t colour = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), colour, 16);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return colour;
-}
-
 namespace {
 
 ui::Color32 colour_of(std::optional<std::uint32_t> colour, ui::Color32 fallback) {
@@ -171,7 +162,7 @@ void colour_field(const PageView& view, std::string_view id, std::string& typed,
     framed_edit(view, id, typed, "#5865F2", 1, 7, 15, 160);
     if (typed == before) return;
     if (typed.empty()) colour.reset();
-    else if (const auto parsed = parse_colour_text(typed)) colour = parsed;
+    else if (const auto parsed = parse_hex_color(typed)) colour = parsed;
 }
 
 void tag_preview(const PageView& view, const TagForm& form) {

@@ -27,8 +27,6 @@ std::optional<InviteRow> invite_row(const boost::json::value& invite);
 // invite's channel under its code.
 void invites_page(const PageView& view, std::string_view key, std::string_view path, bool show_channel);
 
-// "#5865F2" or "5865f2" as a 24-bit colour; none for anything else.
-std::optional<std::uint32_t> parse_colour_text(std::string_view text);
 void server_tag_page(const PageView& view);
 
 }  // namespace kestrava::server_settings

@@ -290,8 +290,7 @@ void member_table(const PageView& view, const json::array& members) {
 }  // namespace
 
 void members_page(const PageView& view, MemberSearch& search, std::uint64_t frame_number) {
-    const bool fresh_visit = search.drawn_in_frame + 1 != frame_number;
-    search.drawn_in_frame = frame_number;
+    const bool fresh_visit = newly_shown(search.drawn_in_frame, frame_number);
     if (search.limit == 0) search.limit = kMembersFirstLimit;
     page_title(view.theme, i18n::marked("Server Members"));
     members_header(view);

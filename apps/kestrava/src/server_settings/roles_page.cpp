@@ -2,38 +2,39 @@
 // least role editor (name, colour, display switches, permissions, delete).
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <span>
 
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
 #include "server_settings/permission_grid.hpp"
+#include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
 #include "server_settings/window_view.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
+#include "ui/child_window.hpp"
 #include "ui/colors.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::server_settings {
 
 namespace {
-
-std::optional<std::uint32_t> parse_colour(std::string_view text) {
-    if (text.starts_with('#')) text.remove_prefix(1);
-    if (text.size() != 6 || !std::ranges::all_of(text, [](unsigned char c) { return std::isxdigit(c); })) return std::nullopt;
-    return static_cast<std::uint32_t>(std::stoul(std::string(text), nullptr, 16));
-}
 
 ui::Color32 role_colour(std::uint32_t colour) {
     if (colour == 0) return ui::Color32::from_rgb(0x99, 0xAA, 0xB5);
     return ui::Color32::from_rgb(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
 }
 
-// Another role of the editor's list is opened only when nothing is unsaved; else the bar flashes.
+constexpr float kListColumn = 180;
+
+// Another role of the editor's list is opened only when nothing is unsaved; else the bar shakes.
 void select_role(const PageView& view, const RoleEntry& role, Id everyone) {
     Draft& draft = view.draft;
     if (draft.selected_role == role.id) return;
@@ -43,112 +44,218 @@ void select_role(const PageView& view, const RoleEntry& role, Id everyone) {
     }
     draft.selected_role = role.id;
     draft.role_form.reset();
-    draft.role_editor_view = role.id == everyone ? 1 : 0;
+    if (role.id == everyone) draft.role_editor_view = 1;
 }
 
-// The editor's left column: "Back", the roles highest first, then @everyone.
+// The editor's left column: BACK, the roles highest first, then @everyone.
 void role_editor_list(const PageView& view, const std::vector<RoleEntry>& roles) {
     Draft& draft = view.draft;
     const Id everyone = draft.target_id;
-    if (ui::bold_label(i18n::tr("← Back"), view.theme.text_link).clicked) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
+    if (ui::bold_label(i18n::marked("← BACK"), view.theme.interactive_normal).clicked) {
         if (draft_changed(draft)) draft.unsaved_warning_at = view.now;
         else draft.selected_role.reset();
     }
     space(12);
     const auto row = [&](const RoleEntry& role, std::string_view name) {
         ImGui::PushID(static_cast<int>(role.id.get() ^ (role.id.get() >> 32)));
-        const ui::Response r = ui::allocate({ui::available_width(), 32}, ui::Sense::click);
-        ui::pointing_hand_on_hover(r);
-        auto& list = *ImGui::GetWindowDrawList();
-        const bool selected = draft.selected_role == role.id;
-        if (selected || r.hovered)
-            list.AddRectFilled(r.min, r.max, ui::imgui(selected ? view.theme.bg_selected : view.theme.bg_hover), 4);
-        list.AddCircleFilled({r.min.x + 14, r.center().y}, 6, ui::imgui(role_colour(role.color)), 16);
-        ui::paint_text(list, {r.min.x + 28, r.center().y}, ui::Align2::left_center(), std::string(name),
-                       ui::default_font(14), selected ? view.theme.interactive_active : view.theme.interactive_normal);
-        if (r.clicked) select_role(view, role, everyone);
+        if (role_entry(view.theme, name, role.color, draft.selected_role == role.id).clicked) select_role(view, role, everyone);
         ImGui::PopID();
     };
+    // The rows are all alike (34 and 2 below): only those on screen are laid out.
+    std::vector<const RoleEntry*> listed;
+    listed.reserve(roles.size());
     for (const auto& role : roles)
-        if (role.id != everyone) row(role, role.name);
-    if (const auto found = std::ranges::find(roles, everyone, &RoleEntry::id); found != roles.end()) row(*found, i18n::marked("@everyone"));
+        if (role.id != everyone) listed.push_back(&role);
+    if (const auto found = std::ranges::find(roles, everyone, &RoleEntry::id); found != roles.end()) listed.push_back(&*found);
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(listed.size()), 36);
+    while (clipper.Step())
+        for (int index = clipper.DisplayStart; index < clipper.DisplayEnd; ++index) {
+            const RoleEntry& role = *listed[static_cast<std::size_t>(index)];
+            row(role, role.id == everyone ? std::string_view(i18n::tr("@everyone")) : std::string_view(role.name));
+        }
+    clipper.End();
+    ImGui::PopStyleVar();
 }
 
-// The Permissions view: a search over every permission in its group, each a switch.
-void role_permission_grid(const PageView& view, std::uint64_t& permissions) {
+// The Permissions tab: the search and "Clear permissions", then each section's
+// matching permissions as switches; bits I lack stay as they are.
+void role_permissions_tab(const PageView& view, std::uint64_t& permissions, bool can_edit, std::uint64_t mine) {
+    Draft& draft = view.draft;
     ui::hover_card(view.palette, [&] {
-        ui::text_edit("ss_role_permission_search", view.draft.role_editor_search,
-                      field_options(ui::available_width() - 20, 100, i18n::marked("Search permissions")));
+        ui::text_edit("ss_role_permission_search", draft.role_editor_search,
+                      field_options(std::max(ui::available_width() - 150, 120.0f), 64, i18n::marked("Search permissions")));
     });
-    space(16);
-    const auto groups = matching_permissions(view.draft.role_editor_search);
-    if (groups.empty()) {
-        section_note(view.theme, i18n::marked("No permissions match your search."));
-        return;
+    ImGui::SameLine(0, 8);
+    ImGui::BeginDisabled(!can_edit);
+    if (ui::bold_label(i18n::marked("Clear permissions"), view.theme.text_link).clicked && can_edit)
+        permissions = clear_permissions(permissions, mine);
+    ImGui::EndDisabled();
+    const std::string search = lower_case(trimmed(draft.role_editor_search));
+    bool any = false;
+    for (const auto& section : role_permission_groups()) {
+        const auto rows = matching_permissions(section, search);
+        if (rows.empty()) continue;
+        any = true;
+        space(24);
+        ui::label(upper_case(i18n::tr_runtime(section.title)), ui::family_font("bold", 12), view.theme.header_secondary);
+        space(12);
+        for (const PermissionInfo* row : rows) {
+            ImGui::PushID(static_cast<int>(row->bit ^ (row->bit >> 32)));
+            ImGui::BeginDisabled(!can_edit || !(mine & row->bit));
+            bool on = (permissions & row->bit) != 0;
+            if (ui::setting_row(view.palette, row->name, row->description, on) && can_edit && (mine & row->bit))
+                permissions = on ? permissions | row->bit : permissions & ~row->bit;
+            ImGui::EndDisabled();
+            ImGui::PopID();
+            space(14);
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(view.theme.border), 1);
+            space(15);
+        }
     }
-    for (const auto& group : groups) {
-        section_heading(view.theme, group.heading);
-        for (const auto& row : group.rows) permission_switch(view.palette, row, permissions);
-        space(16);
+    if (!any) {
+        space(20);
+        ui::wrapped(std::string(i18n::tr("No permissions match your search.")), ui::default_font(14), view.theme.text_muted);
     }
+}
+
+constexpr std::array<std::uint32_t, 20> kPresetColours{
+    0x1ABC9C, 0x2ECC71, 0x3498DB, 0x9B59B6, 0xE91E63, 0xF1C40F, 0xE67E22, 0xE74C3C, 0x95A5A6, 0x607D8B,
+    0x11806A, 0x1F8B4C, 0x206694, 0x71368A, 0xAD1457, 0xC27C0E, 0xA84300, 0x992D22, 0x979C9F, 0x546E7A};
+
+// A swatch of the colour (#99AAB5 for 0), `size` big, ringed when selected.
+ui::Response color_swatch(const style::Theme& theme, std::uint32_t colour, ImVec2 size, bool selected) {
+    const ui::Response r = ui::allocate(size, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(role_colour(colour)), 4);
+    if (selected) list.AddRect({r.min.x - 2, r.min.y - 2}, {r.max.x + 2, r.max.y + 2}, ui::imgui(theme.header_primary), 5, 0, 2);
+    return r;
+}
+
+// The check mark on a swatch, black on a light colour, else white.
+void swatch_check(const ui::Response& r, std::uint32_t colour) {
+    const double light = 0.299 * (colour >> 16 & 0xFF) + 0.587 * (colour >> 8 & 0xFF) + 0.114 * (colour & 0xFF);
+    const float size = std::min(std::max(0.55f * r.height(), 9.0f), 18.0f);
+    ui::paint_text(*ImGui::GetWindowDrawList(), r.center(), ui::Align2::center_center(), "\uE73E", ui::family_font("icons", size),
+                   light > 160 ? ui::Color32::from_rgb(0, 0, 0) : ui::Color32::from_rgb(255, 255, 255));
+}
+
+// Default, the role's own colour when it is no preset, then the 20 presets in two rows.
+void role_color_row(const style::Theme& theme, std::uint32_t& colour, std::string& text) {
+    const auto choose = [&](std::uint32_t chosen) {
+        colour = chosen;
+        text = color_hex(chosen);
+    };
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response standard = color_swatch(theme, 0, {66, 50}, colour == 0);
+    ui::tooltip_text_on_hover(standard, std::string(i18n::tr("Default")));
+    if (standard.clicked) choose(0);
+    ImGui::SameLine(0, 10);
+    const bool custom = colour != 0 && std::ranges::find(kPresetColours, colour) == kPresetColours.end();
+    const ui::Response own = color_swatch(theme, colour, {66, 50}, custom);
+    ui::tooltip_text_on_hover(own, std::string(i18n::tr("Custom colour")));
+    if (custom) swatch_check(own, colour);
+    ImGui::SameLine(0, 16);
+    ImGui::BeginGroup();
+    for (std::size_t row = 0; row < 2; ++row) {
+        for (std::size_t column = 0; column < 10; ++column) {
+            const std::uint32_t preset = kPresetColours[row * 10 + column];
+            if (column > 0) ImGui::SameLine(0, 8);
+            ImGui::PushID(static_cast<int>(preset));
+            const ui::Response r = color_swatch(theme, preset, {20, 20}, preset == colour);
+            if (preset == colour) swatch_check(r, preset);
+            if (r.clicked) choose(preset);
+            ImGui::PopID();
+        }
+        if (row == 0) ImGui::Dummy({0, 10 - ImGui::GetStyle().ItemSpacing.y});
+    }
+    ImGui::EndGroup();
+    ImGui::SetCursorScreenPos({at.x, at.y + 50});
+    ImGui::Dummy({0, 0});
+}
+
+// The Display tab: name, colour, the two switches.
+void role_display_tab(const PageView& view, RoleForm& edit, bool can_edit) {
+    Draft& draft = view.draft;
+    ImGui::BeginDisabled(!can_edit);
+    section_heading(view.theme, i18n::marked("ROLE NAME"));
+    ui::hover_card(view.palette, [&] { ui::text_edit("ss_role_name", edit.name, field_options(ui::available_width() - 20, 100)); });
+    divider(view.theme);
+    section_heading(view.theme, i18n::marked("ROLE COLOR"));
+    section_note(view.theme, i18n::marked("Members use the colour of the highest role they have on the roles list."));
+    space(12);
+    role_color_row(view.theme, edit.color, draft.role_color_text);
+    space(12);
+    ui::label(std::string(i18n::tr("Hex")), ui::default_font(14), view.theme.text_muted);
+    ui::hover_card(view.palette, [&] {
+        if (ui::text_edit("ss_role_colour", draft.role_color_text, field_options(120, 7, "#99AAB5")).response.changed)
+            if (const auto colour = parse_hex_color(draft.role_color_text)) edit.color = *colour;
+    });
+    divider(view.theme);
+    ui::setting_row(view.palette, i18n::marked("Display role members separately from online members"), std::nullopt, edit.hoist);
+    space(14);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(view.theme.border), 1);
+    space(15);
+    ui::setting_row(view.palette, i18n::marked("Allow anyone to @mention this role"),
+                    i18n::marked("Note: Members with the \"Mention @everyone, @here, and All Roles\" permission will always be "
+                                 "able to ping this role."),
+                    edit.mentionable);
+    ImGui::EndDisabled();
 }
 
 void role_editor(const PageView& view, const boost::json::value& list, const std::vector<RoleEntry>& roles,
-                 const RoleEntry& role, bool is_everyone, bool can_edit) {
+                 const RoleEntry& role, bool is_everyone, bool can_edit, std::uint64_t mine) {
     Draft& draft = view.draft;
     if (!draft.role_form || draft.role_form->saved.id != role.id) {
+        draft.role_form.reset();
         for (const auto& element : list.get_array())
             if (role_from_json(element).id == role.id) {
                 const RoleForm form = role_from_json(element);
                 draft.role_color_text = color_hex(form.color);
                 draft.role_form = FormPair<RoleForm>::of(form);
+                break;
             }
     }
-    if (!draft.role_form) return;
-    auto& edit = draft.role_form->edit;
-    ImGui::BeginChild("##ss_role_editor_list", {180, 0}, false, ImGuiWindowFlags_NoBackground);
+    ui::begin_child("##ss_role_editor_list", {kListColumn, 0}, false, ImGuiWindowFlags_NoBackground);
     role_editor_list(view, roles);
     ImGui::EndChild();
+    if (!draft.role_form || draft.selected_role != role.id) return;
+    auto& edit = draft.role_form->edit;
     ImGui::SameLine(0, 24);
+    const float width = std::max(view.width - kListColumn - 24 - 2 * ImGui::GetStyle().ItemSpacing.x, 240.0f);
     ImGui::BeginGroup();
-    ui::label(i18n::tr_args("EDIT ROLE — {name}", {{"name", is_everyone ? std::string("@everyone") : role.name}}),
-              ui::family_font("bold", 14), view.theme.header_secondary);
+    const ui::NarrowedLayout column(ImGui::GetCursorScreenPos().x + width);
+    ui::label(i18n::tr_args("EDIT ROLE — {name}", {{"name", is_everyone ? std::string("@EVERYONE") : upper_case(edit.name)}}),
+              ui::family_font("bold", 12), view.theme.header_secondary);
     space(12);
+    const ImVec2 tabs_top = ImGui::GetCursorScreenPos();
+    const std::array<std::string_view, 2> labels{i18n::marked("Display"), i18n::marked("Permissions")};
+    const std::span<const std::string_view> shown = is_everyone ? std::span(labels).subspan(1) : std::span(labels);
+    const bool permissions_tab = is_everyone || draft.role_editor_view == 1;
+    if (const auto clicked = tab_bar(view.theme, shown, is_everyone ? 0 : permissions_tab ? 1 : 0))
+        draft.role_editor_view = (*clicked == 1 || is_everyone) ? 1 : 0;
+    ImGui::GetWindowDrawList()->AddLine({tabs_top.x, tabs_top.y + 34}, {tabs_top.x + width, tabs_top.y + 34},
+                                        ui::imgui(view.theme.border), 1);
+    ImGui::SetCursorScreenPos({tabs_top.x, tabs_top.y + 35});
+    space(20);
     if (!can_edit) {
-        section_note(view.theme, role.managed ? i18n::marked("This role is managed by an integration, so it can't be edited here.")
-                                              : i18n::marked("You can only edit roles below your highest role."));
-        space(12);
-    }
-    if (!is_everyone) {
-        if (ui::button(view.palette, draft.role_editor_view == 0 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, i18n::marked("Display")).clicked)
-            draft.role_editor_view = 0;
-        ImGui::SameLine(0, 8);
-    }
-    if (ui::button(view.palette, draft.role_editor_view == 1 || is_everyone ? ui::ButtonKind::primary : ui::ButtonKind::secondary,
-                   i18n::marked("Permissions")).clicked)
-        draft.role_editor_view = 1;
-    space(16);
-    ImGui::BeginDisabled(!can_edit);
-    if (draft.role_editor_view == 0 && !is_everyone) {
-        section_heading(view.theme, i18n::marked("ROLE NAME"));
-        ui::hover_card(view.palette, [&] { ui::text_edit("ss_role_name", edit.name, field_options(ui::available_width() - 20, 100)); });
+        notice_box(view.theme, role.managed ? i18n::marked("This role is managed by an integration, so it can't be edited here.")
+                                            : i18n::marked("You can only edit roles below your highest role."));
         space(16);
-        section_heading(view.theme, i18n::marked("ROLE COLOUR"));
-        ui::hover_card(view.palette, [&] {
-            if (ui::text_edit("ss_role_colour", draft.role_color_text, field_options(120, 7, "#000000")).response.changed)
-                if (const auto colour = parse_colour(draft.role_color_text)) edit.color = *colour;
-        });
-        space(16);
-        ui::setting_row(view.palette, i18n::marked("Display role members separately from online members"), std::nullopt, edit.hoist);
-        ui::setting_row(view.palette, i18n::marked("Allow anyone to @mention this role"), std::nullopt, edit.mentionable);
+    }
+    if (is_everyone || draft.role_editor_view == 1) {
+        role_permissions_tab(view, edit.permissions, can_edit, mine);
     } else {
-        role_permission_grid(view, edit.permissions);
-    }
-    ImGui::EndDisabled();
-    if (!is_everyone && can_edit) {
-        divider(view.theme);
-        if (ui::button(view.palette, ui::ButtonKind::danger, i18n::marked("Delete Role")).clicked)
-            draft.dialog_slot = DeleteRoleConfirm{.role_name = role.name, .role_id = role.id};
+        role_display_tab(view, edit, can_edit);
+        if (can_edit) {
+            divider(view.theme);
+            if (ui::button(view.palette, ui::ButtonKind::danger, i18n::marked("Delete Role")).clicked)
+                draft.dialog_slot = DeleteRoleConfirm{.role_name = role.name, .role_id = role.id};
+        }
     }
     ImGui::EndGroup();
 }
@@ -214,17 +321,18 @@ void role_list_header(const PageView& view, std::size_t total, bool counting) {
     list.AddLine({r.min.x, r.max.y}, {r.max.x, r.max.y}, ui::imgui(view.theme.border), 1);
 }
 
-// The search field and "Create Role", which waits while a role is being created.
-void role_search_row(const PageView& view, std::string& search, bool creating, bool may_create) {
+}  // namespace
+
+void roles_toolbar(const PageView& view, std::string& search, bool creating, bool may_manage) {
     ui::hover_card(view.palette, [&] {
-        ui::text_edit("ss_role_search", search, field_options(ui::available_width() - 164, 100, i18n::marked("Search Roles")));
+        ui::text_edit("ss_role_search", search, field_options(ui::available_width() - 140 - 20, 100, i18n::marked("Search Roles")));
     });
     ImGui::SameLine(0, 8);
-    if (ui::button(view.palette, ui::ButtonKind::primary, creating ? i18n::marked("Creating…") : i18n::marked("Create Role"), !creating && may_create).clicked)
+    if (ui::button(view.palette, ui::ButtonKind::primary, creating ? i18n::marked("Creating…") : i18n::marked("Create Role"),
+                   !creating && may_manage)
+            .clicked)
         view.actions.push_back(act::CreateRole{});
 }
-
-}  // namespace
 
 void roles_page(const PageView& view) {
     Draft& draft = view.draft;
@@ -235,7 +343,7 @@ void roles_page(const PageView& view) {
         loaded_or_status(view, "ss:roles:" + id, "/guilds/" + id + "/roles");
         return;
     }
-    const auto roles = parse_roles(**stored);
+    const auto roles = roles_from_json(**stored);
     const Store& store = view.host.store();
     const std::uint64_t mine = store.guild_permissions(draft.target_id);
     const std::int64_t highest = store.my_highest_role_position(draft.target_id);
@@ -247,7 +355,7 @@ void roles_page(const PageView& view) {
             return;
         }
         role_editor(view, **stored, roles, *role, role->id == draft.target_id,
-                    can_edit_role(*role, draft.target_id, mine, highest));
+                    can_edit_role(*role, draft.target_id, mine, highest), mine);
         return;
     }
     page_title(view.theme, i18n::marked("Roles"));
@@ -271,7 +379,7 @@ void roles_page(const PageView& view) {
         draft.role_editor_view = 1;
     }
     space(20);
-    role_search_row(view, draft.role_search, draft.pending_of(PendingKind::CreateRole), (mine & 0x10000000) != 0);
+    roles_toolbar(view, draft.role_search, draft.pending_of(PendingKind::CreateRole), (mine & kManageRolesBit) != 0);
     space(8);
     section_note(view.theme, i18n::marked("Members use the colour of the highest role they have on this list."));
     space(16);

@@ -34,12 +34,36 @@ std::string channel_name_slug(std::string_view text) {
     return out;
 }
 
-std::string lower_case(std::string_view text) {
+namespace {
+
+// The whole text in Unicode upper or lower case.
+std::string full_case(std::string_view text, bool upper) {
     icu::UnicodeString wide = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    wide.toLower(icu::Locale::getRoot());
+    if (upper) wide.toUpper(icu::Locale::getRoot());
+    else wide.toLower(icu::Locale::getRoot());
     std::string out;
     wide.toUTF8String(out);
     return out;
+}
+
+}  // namespace
+
+std::string lower_case(std::string_view text) { return full_case(text, false); }
+std::string upper_case(std::string_view text) { return full_case(text, true); }
+
+std::optional<std::uint32_t> parse_hex_color(std::string_view text) {
+    text = util::trim_white_space(text);
+    while (text.starts_with('#')) text.remove_prefix(1);
+    if ((text.size() != 3 && text.size() != 6) ||
+        !std::ranges::all_of(text, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+        return std::nullopt;
+    std::uint32_t colour = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+        colour = colour << 4 | digit;
+        if (text.size() == 3) colour = colour << 4 | digit;
+    }
+    return colour;
 }
 
 std::string trimmed(std::string_view text) { return std::string(util::trim_white_space(text)); }
@@ -127,6 +151,23 @@ bool wrap_selection(std::string& text, std::size_t start, std::size_t end, std::
     text.insert(to, marker);
     text.insert(from, marker);
     return true;
+}
+
+std::vector<std::size_t> line_starts(std::string_view text, std::size_t first, std::size_t end) {
+    std::vector<std::size_t> starts{first};
+    for (std::size_t at = first; at < std::min(end, text.size()); ++at)
+        if (text[at] == '\n') starts.push_back(at + 1);
+    return starts;
+}
+
+std::optional<std::size_t> quote_lines(std::string& text, std::size_t start, std::size_t end, std::size_t limit) {
+    if (start > end) std::swap(start, end);
+    const std::size_t from = byte_of_char(text, start), to = byte_of_char(text, end);
+    const std::size_t line_feed = from == 0 ? std::string::npos : text.rfind('\n', from - 1);
+    const auto starts = line_starts(text, line_feed == std::string::npos ? 0 : line_feed + 1, to);
+    if (count_chars(text) + 2 * starts.size() > limit) return std::nullopt;
+    for (auto at = starts.rbegin(); at != starts.rend(); ++at) text.insert(*at, "> ");
+    return starts.size();
 }
 
 bool insert_within_limit(std::string& text, std::size_t at, std::string_view insert, std::size_t limit) {

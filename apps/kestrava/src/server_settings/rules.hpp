@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "discord/model/id.hpp"
 #include "server_settings/draft.hpp"
@@ -29,6 +30,11 @@ std::size_t trimmed_length(std::string_view text);
 std::string trimmed(std::string_view text);
 // The Unicode lower case of the whole text.
 std::string lower_case(std::string_view text);
+std::string upper_case(std::string_view text);
+
+// A typed colour: white space trimmed, every leading "#" dropped, then 6
+// hexadecimal digits or 3 (each doubled: "abc" is 0xAABBCC); none otherwise.
+std::optional<std::uint32_t> parse_hex_color(std::string_view text);
 
 // 0..3: the premium tier (above 3 counts as 3), else from the boost count.
 int guild_boost_level(const discord::model::Guild& guild);
@@ -45,6 +51,13 @@ void set_content_visibility(ChannelForm& form, int choice);
 // Puts `marker` before and after the characters [start, end) of the text,
 // unless the text would then have more than `limit` characters.
 bool wrap_selection(std::string& text, std::size_t start, std::size_t end, std::string_view marker, std::size_t limit);
+// The byte positions where the lines of [first, end) start: `first`, then the
+// position after every line feed in it.
+std::vector<std::size_t> line_starts(std::string_view text, std::size_t first, std::size_t end);
+// Puts "> " before every line the characters [start, end) touch, unless the
+// text would then have more than `limit` characters; the number of lines
+// quoted, none when nothing changed.
+std::optional<std::size_t> quote_lines(std::string& text, std::size_t start, std::size_t end, std::size_t limit);
 // Inserts at the character position `at` (clamped), within the limit.
 bool insert_within_limit(std::string& text, std::size_t at, std::string_view insert, std::size_t limit);
 

@@ -41,17 +41,40 @@ std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild_id, 
     return out;
 }
 
-std::vector<RoleEntry> parse_roles(const boost::json::value& roles) {
+namespace {
+
+// A JSON integer, or decimal digits after at most one "+", as its low 32 bits; 0 otherwise.
+std::uint32_t role_colour_of(const boost::json::value& element) {
+    const auto* field = fields::find(element, "color");
+    if (!field) return 0;
+    if (field->is_int64()) return static_cast<std::uint32_t>(field->get_int64());
+    if (const auto value = fields::id_of(*field)) return static_cast<std::uint32_t>(*value);
+    return 0;
+}
+
+// A JSON integer; 0 for anything else or one beyond the signed range.
+std::int64_t role_position_of(const boost::json::value& element) {
+    const auto* field = fields::find(element, "position");
+    if (!field) return 0;
+    if (field->is_int64()) return field->get_int64();
+    return 0;
+}
+
+}  // namespace
+
+std::optional<RoleEntry> role_list_item(const boost::json::value& element) {
+    if (!element.is_object()) return std::nullopt;
+    const auto id = fields::get_id(element, "id");
+    if (!id) return std::nullopt;
+    return RoleEntry{.name = fields::get_text(element, "name"), .id = *id, .position = role_position_of(element),
+                     .color = role_colour_of(element), .managed = fields::get_bool(element, "managed")};
+}
+
+std::vector<RoleEntry> roles_from_json(const boost::json::value& roles) {
     std::vector<RoleEntry> out;
     if (!roles.is_array()) return out;
-    for (const auto& element : roles.get_array()) {
-        const auto id = fields::get_id(element, "id");
-        if (!id) continue;
-        out.push_back({.name = fields::get_text(element, "name"), .id = *id,
-                       .position = fields::get_i64(element, "position"),
-                       .color = static_cast<std::uint32_t>(fields::get_i64(element, "color") & 0xFFFFFF),
-                       .managed = fields::get_bool(element, "managed")});
-    }
+    for (const auto& element : roles.get_array())
+        if (auto role = role_list_item(element)) out.push_back(std::move(*role));
     std::ranges::stable_sort(out, [](const RoleEntry& a, const RoleEntry& b) {
         return a.position != b.position ? a.position > b.position : a.id.get() < b.id.get();
     });

@@ -4,6 +4,7 @@
 // of a channel's permission overwrites.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,17 @@ struct RoleEntry {
     std::uint32_t color = 0;
     bool managed = false;
 };
+// One element of the stored role list: none unless an object with a valid
+// "id" (a JSON integer or decimal digits after at most one "+").
+std::optional<RoleEntry> role_list_item(const boost::json::value& element);
 // The stored role list, highest first; equal positions keep the smaller id first.
-std::vector<RoleEntry> parse_roles(const boost::json::value& roles);
+std::vector<RoleEntry> roles_from_json(const boost::json::value& roles);
 // The roles other than @everyone whose lower-cased name holds the trimmed, lower-cased search.
 std::vector<const RoleEntry*> matching_roles(const std::vector<RoleEntry>& roles, Id everyone, std::string_view search);
 // Not managed, Manage Roles, and @everyone or below my highest role.
 bool can_edit_role(const RoleEntry& role, Id everyone, std::uint64_t my_permissions, std::int64_t my_highest);
+// "Clear permissions": the bits I hold go, those I lack stay.
+constexpr std::uint64_t clear_permissions(std::uint64_t permissions, std::uint64_t mine) { return permissions & ~mine; }
 
 struct OverwriteEntry {
     std::string name;

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <boost/json/object.hpp>
+
 #include "server_settings/actions.hpp"
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/draft.hpp"
@@ -66,12 +68,17 @@ struct ServerSettingsState {
     std::map<std::uint64_t, MemberSearch> member_searches;
     // The picture of a server icon chosen but not saved.
     ImagePreview icon_preview;
+    // The channel permissions' member picker per server: the typed text and the last one looked up.
+    std::map<std::uint64_t, MemberPicker> member_pickers;
     // The Audit Log page's filters and paging per server.
     std::map<std::uint64_t, AuditState> audit_states;
     // The Stickers page's calls, dialog and chosen file per server.
     std::map<std::uint64_t, StickerPageState> sticker_states;
     // Set by the call the "Add Emoji" buttons queue; cleared by a pick or a close.
     EmojiPopupSlot emoji_popup = std::make_shared<std::optional<EmojiPopup>>();
+    // Server changes queued while an earlier one was out, sent as one body
+    // once its answer is applied (one patch in flight per server).
+    std::map<std::uint64_t, boost::json::object> waiting_patches;
     // Stands in for the desktop's file chooser (tests); empty: the desktop's.
     std::function<bool(const FileAsk&, FilesChosen)> file_chooser;
     bool open() const { return draft.has_value(); }

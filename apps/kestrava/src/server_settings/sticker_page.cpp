@@ -12,6 +12,7 @@
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/sticker_paint.hpp"
+#include "server_settings/dialogs.hpp"
 #include "server_settings/emoji_page.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/rules.hpp"
@@ -20,7 +21,6 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_paint.hpp"
-#include "ui/modal.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -104,8 +104,6 @@ std::optional<json::object> sticker_edit_body(const StickerEdit& form) {
 
 namespace {
 
-const ui::ModalLayout kStickerDialogLayout{.height = std::nullopt, .padding = {24, 24}};
-
 std::string stickers_key(Id guild) { return "ss:stickers:" + guild.to_string(); }
 
 std::string_view sticker_refusal(Call::Kind kind) {
@@ -118,9 +116,7 @@ std::string_view sticker_refusal(Call::Kind kind) {
 }
 
 bool sticker_call_pending(const StickerPageState& state, Call::Kind kind, std::optional<Id> sticker = std::nullopt) {
-    return std::ranges::any_of(state.pending, [&](const Call& call) {
-        return call.kind == kind && (!sticker || call.sticker == *sticker);
-    });
+    return page_call_open(state.pending, [&](const Call& call) { return call.kind == kind && (!sticker || call.sticker == *sticker); });
 }
 
 void remove_sticker(Host& host, Id guild, Id sticker) {
@@ -130,14 +126,6 @@ void remove_sticker(Host& host, Id guild, Id sticker) {
     for (const auto& element : (*stored)->get_array())
         if (fields::get_id(element, "id") != sticker) kept.push_back(element);
     host.replace_result(stickers_key(guild), std::move(kept));
-}
-
-// Starts a request under a fresh page-call key once the frame's actions run.
-void sticker_page_call(const PageView& view, StickerPageState& state, Call::Kind kind, Id sticker,
-                       std::function<void(Host&, const std::string&)> start) {
-    std::string key = "ss:page-call:" + std::to_string(next_request_number());
-    state.pending.push_back({.key = key, .kind = kind, .sticker = sticker});
-    view.actions.push_back(act::Call{.run = [key = std::move(key), start = std::move(start)](Host& host) { start(host, key); }});
 }
 
 std::string sticker_uploader_name(const json::value& sticker) {
@@ -233,106 +221,96 @@ void upload_dialog(const PageView& view, StickerPageState& state, StickerPageSta
     const ui::Palette palette = ui::ui_palette(view.theme);
     const Id guild = view.draft.target_id;
     const bool uploading = sticker_call_pending(state, Call::Kind::upload);
-    bool closed = false;
-    const bool backdrop = ui::modal_dialog_frame("ss_sticker_upload", ui::modal_colours(view.theme), 440, [&](float width) {
-        ui::label(std::string(i18n::tr("Upload Sticker")), ui::family_font("bold", 20), view.theme.header_primary);
-        space(12);
-        const ImVec2 at = sticker_preview_box(view);
-        auto& list = *ImGui::GetWindowDrawList();
-        const bool pictured = state.chosen && paint_image_preview(list, state.preview, state.chosen->preview_key,
-                                                                  *state.chosen->bytes, at, {at.x + 160, at.y + 160}, 8);
-        if (!pictured)
-            ui::paint_text(list, {at.x + 80, at.y + 80}, ui::Align2::center_center(), std::string(i18n::tr("Preview")),
-                           ui::default_font(14), view.theme.text_muted);
-        space(12);
-        ui::label(std::string(i18n::tr("File*")), ui::family_font("bold", 12), view.theme.header_secondary);
-        space(6);
-        if (ui::button(palette, ui::ButtonKind::secondary, i18n::marked("Browse")).clicked)
-            view.actions.push_back(act::PickStickerFile{});
-        ImGui::SameLine(0, 12);
-        ui::label(state.chosen ? state.chosen->name : std::string(i18n::tr("No file chosen")), ui::default_font(14),
-                  view.theme.text_normal);
-        ui::label(std::string(i18n::tr("PNG, APNG or GIF, 320x320 px, up to 512 KB.")), ui::default_font(12), view.theme.text_muted);
-        space(12);
-        sticker_fields(view, dialog.form, width);
-        const bool ready = !uploading && state.chosen && sticker_form_valid(dialog.form);
-        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary,
-                                                uploading ? i18n::marked("Uploading…") : i18n::marked("Upload"), width, ready);
-        if (buttons.confirm && ready) {
-            const auto tags = parse_related_emoji(dialog.form.tags);
-            std::vector<std::pair<std::string, std::string>> form_fields{
-                {"name", trimmed(dialog.form.name)}, {"tags", *tags}, {"description", trimmed(dialog.form.description)}};
-            backend::UploadFormFile file{.file_name = state.chosen->name, .bytes = *state.chosen->bytes,
-                                         .mime = state.chosen->media_type};
-            sticker_page_call(view, state, Call::Kind::upload, Id(0),
-                              [guild, form_fields = std::move(form_fields), file = std::move(file)](Host& host, const std::string& key) {
-                                  host.start_upload_form(key, "/guilds/" + guild.to_string() + "/stickers", form_fields, file);
-                              });
-        }
-        closed = buttons.cancel;
-    }, kStickerDialogLayout);
-    if (closed || backdrop) {
+    const bool ready = !uploading && state.chosen && sticker_form_valid(dialog.form);
+    const auto answer = confirm_dialog(
+        view.theme,
+        {.title = i18n::marked("Upload Sticker"), .confirm_label = uploading ? i18n::marked("Uploading…") : i18n::marked("Upload"),
+         .kind = ui::ButtonKind::primary, .enabled = ready},
+        [&](float width) {
+            const ImVec2 at = sticker_preview_box(view);
+            auto& list = *ImGui::GetWindowDrawList();
+            const bool pictured = state.chosen && paint_image_preview(list, state.preview, state.chosen->preview_key,
+                                                                      *state.chosen->bytes, at, {at.x + 160, at.y + 160}, 8);
+            if (!pictured)
+                ui::paint_text(list, {at.x + 80, at.y + 80}, ui::Align2::center_center(), std::string(i18n::tr("Preview")),
+                               ui::default_font(14), view.theme.text_muted);
+            space(12);
+            ui::label(std::string(i18n::tr("File*")), ui::family_font("bold", 12), view.theme.header_secondary);
+            space(6);
+            if (ui::button(palette, ui::ButtonKind::secondary, i18n::marked("Browse")).clicked)
+                view.actions.push_back(act::PickStickerFile{});
+            ImGui::SameLine(0, 12);
+            ui::label(state.chosen ? state.chosen->name : std::string(i18n::tr("No file chosen")), ui::default_font(14),
+                      view.theme.text_normal);
+            ui::label(std::string(i18n::tr("PNG, APNG or GIF, 320x320 px, up to 512 KB.")), ui::default_font(12),
+                      view.theme.text_muted);
+            space(12);
+            sticker_fields(view, dialog.form, width);
+        });
+    if (answer == true) {
+        const auto tags = parse_related_emoji(dialog.form.tags);
+        std::vector<std::pair<std::string, std::string>> form_fields{
+            {"name", trimmed(dialog.form.name)}, {"tags", *tags}, {"description", trimmed(dialog.form.description)}};
+        backend::UploadFormFile file{.file_name = state.chosen->name, .bytes = *state.chosen->bytes,
+                                     .mime = state.chosen->media_type};
+        const std::string path = "/guilds/" + guild.to_string() + "/stickers";
+        page_call(state.pending, view.actions, {.kind = Call::Kind::upload, .sticker = Id(0)},
+                  [path, form_fields = std::move(form_fields), file = std::move(file)](Host& host, const std::string& key) {
+                      host.start_upload_form(key, path, form_fields, file);
+                  });
+    } else if (answer == false) {
         state.dialog = std::monostate{};
         state.chosen.reset();
     }
 }
 
 void edit_dialog(const PageView& view, StickerPageState& state, StickerPageState::EditDialog& dialog) {
-    const ui::Palette palette = ui::ui_palette(view.theme);
     const Id guild = view.draft.target_id;
     StickerEdit& form = dialog.form;
     const bool saving = sticker_call_pending(state, Call::Kind::edit, form.id);
-    bool closed = false;
-    const bool backdrop = ui::modal_dialog_frame("ss_sticker_edit", ui::modal_colours(view.theme), 440, [&](float width) {
-        ui::label(std::string(i18n::tr("Edit Sticker")), ui::family_font("bold", 20), view.theme.header_primary);
-        space(12);
-        const ImVec2 at = sticker_preview_box(view);
-        auto& list = *ImGui::GetWindowDrawList();
-        ui::expression::paint_sticker(list, {at.x + 16, at.y + 16}, {at.x + 144, at.y + 144},
-                                      {.id = form.id.value, .format_type = form.format_type, .animate = true});
-        if (form.uploader)
-            ui::label(i18n::tr_args("Uploaded by {by}", {{"by", *form.uploader}}), ui::default_font(13), view.theme.text_muted);
-        space(12);
-        sticker_fields(view, form, width);
-        const bool ready = !saving && sticker_form_valid(form);
-        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary,
-                                                saving ? i18n::marked("Saving…") : i18n::marked("Save"), width, ready);
-        if (buttons.confirm && ready) {
-            if (auto body = sticker_edit_body(form)) {
-                const std::string path = "/guilds/" + guild.to_string() + "/stickers/" + form.id.to_string();
-                sticker_page_call(view, state, Call::Kind::edit, form.id,
-                                  [path, body = json::value(std::move(*body))](Host& host, const std::string& key) {
-                                      host.start_request(key, backend::HttpMethod::patch, path, body);
-                                  });
-            } else {
-                closed = true;
-            }
-        }
-        closed |= buttons.cancel;
-    }, kStickerDialogLayout);
-    if (closed || backdrop) state.dialog = std::monostate{};
+    const auto answer = confirm_dialog(
+        view.theme,
+        {.title = i18n::marked("Edit Sticker"), .confirm_label = saving ? i18n::marked("Saving…") : i18n::marked("Save"),
+         .kind = ui::ButtonKind::primary, .enabled = !saving && sticker_form_valid(form)},
+        [&](float width) {
+            const ImVec2 at = sticker_preview_box(view);
+            auto& list = *ImGui::GetWindowDrawList();
+            ui::expression::paint_sticker(list, {at.x + 16, at.y + 16}, {at.x + 144, at.y + 144},
+                                          {.id = form.id.value, .format_type = form.format_type, .animate = true});
+            if (form.uploader)
+                ui::label(i18n::tr_args("Uploaded by {by}", {{"by", *form.uploader}}), ui::default_font(13), view.theme.text_muted);
+            space(12);
+            sticker_fields(view, form, width);
+        });
+    if (answer == false) state.dialog = std::monostate{};
+    if (answer != true) return;
+    auto body = sticker_edit_body(form);
+    if (!body) {
+        state.dialog = std::monostate{};  // nothing changed: no call
+        return;
+    }
+    const std::string path = "/guilds/" + guild.to_string() + "/stickers/" + form.id.to_string();
+    page_call(state.pending, view.actions, {.kind = Call::Kind::edit, .sticker = form.id},
+              [path, body = json::value(std::move(*body))](Host& host, const std::string& key) {
+                  host.start_request(key, backend::HttpMethod::patch, path, body);
+              });
 }
 
 void delete_dialog(const PageView& view, StickerPageState& state, const StickerPageState::DeleteDialog& dialog) {
-    const ui::Palette palette = ui::ui_palette(view.theme);
     const Id guild = view.draft.target_id;
-    bool closed = false;
-    const bool backdrop = ui::modal_dialog_frame("ss_sticker_delete", ui::modal_colours(view.theme), 440, [&](float width) {
-        ui::label(std::string(i18n::tr("Delete Sticker")), ui::family_font("bold", 20), view.theme.header_primary);
-        space(12);
-        ui::wrapped(i18n::tr_args("Are you sure you want to delete {name}? This can't be undone.", {{"name", dialog.name}}),
-                    ui::default_font(15), view.theme.text_normal);
-        space(16);
-        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Delete"), width);
-        if (buttons.confirm) {
-            const std::string path = "/guilds/" + guild.to_string() + "/stickers/" + dialog.id.to_string();
-            sticker_page_call(view, state, Call::Kind::remove, dialog.id, [path](Host& host, const std::string& key) {
-                host.start_request(key, backend::HttpMethod::del, path);
-            });
-        }
-        closed = buttons.cancel || buttons.confirm;
-    }, kStickerDialogLayout);
-    if (closed || backdrop) state.dialog = std::monostate{};
+    const auto answer = confirm_dialog(
+        view.theme, {.title = i18n::marked("Delete Sticker"), .confirm_label = i18n::marked("Delete"), .kind = ui::ButtonKind::danger},
+        [&](float) {
+            ui::wrapped(i18n::tr_args("Are you sure you want to delete {name}? This can't be undone.", {{"name", dialog.name}}),
+                        ui::default_font(15), view.theme.text_normal);
+        });
+    if (!answer) return;
+    if (*answer) {
+        const std::string path = "/guilds/" + guild.to_string() + "/stickers/" + dialog.id.to_string();
+        page_call(state.pending, view.actions, {.kind = Call::Kind::remove, .sticker = dialog.id},
+                  [path](Host& host, const std::string& key) { host.start_request(key, backend::HttpMethod::del, path); });
+    }
+    state.dialog = std::monostate{};
 }
 
 void level_perks(const PageView& view, int level) {
@@ -363,34 +341,26 @@ void level_perks(const PageView& view, int level) {
 
 }  // namespace
 
-void apply_sticker_calls(Host& host, Id guild, StickerPageState& state) {
-    std::vector<Call> staying;
-    for (auto& call : std::exchange(state.pending, {})) {
-        auto answer = host.take_result(call.key);
+void collect_sticker_calls(const Host& host, Id guild, StickerPageState& state, Actions& actions) {
+    retain_pending<Call>(host, state.pending, actions, [guild, &state](Host& h, const Call& call, Answer answer) {
         if (!answer) {
-            staying.push_back(std::move(call));
-            continue;
-        }
-        if (!*answer) {
-            host.push_toast(std::string(i18n::tr_runtime(sticker_refusal(call.kind))) + ": " + answer->error().text, true);
-            continue;
+            h.push_toast(std::string(i18n::tr_runtime(sticker_refusal(call.kind))) + ": " + answer.error().text, true);
+            return;
         }
         switch (call.kind) {
             case Call::Kind::upload:
-                upsert_result_item(host, stickers_key(guild), **answer);
+                upsert_result_item(h, stickers_key(guild), *answer);
                 if (std::holds_alternative<StickerPageState::UploadDialog>(state.dialog)) state.dialog = std::monostate{};
                 state.chosen.reset();
                 break;
             case Call::Kind::edit:
-                upsert_result_item(host, stickers_key(guild), **answer);
+                upsert_result_item(h, stickers_key(guild), *answer);
                 if (const auto* edit = std::get_if<StickerPageState::EditDialog>(&state.dialog); edit && edit->form.id == call.sticker)
                     state.dialog = std::monostate{};
                 break;
-            case Call::Kind::remove: remove_sticker(host, guild, call.sticker); break;
+            case Call::Kind::remove: remove_sticker(h, guild, call.sticker); break;
         }
-    }
-    staying.insert(staying.end(), std::make_move_iterator(state.pending.begin()), std::make_move_iterator(state.pending.end()));
-    state.pending = std::move(staying);
+    });
 }
 
 void take_sticker_file(Host& host, StickerPageState& state, const std::filesystem::path& path) {
@@ -410,8 +380,7 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
     const Store& store = view.host.store();
     const auto guild = store.guilds.find(guild_id);
     if (guild == store.guilds.end()) return;
-    const bool fresh_visit = state.drawn_in_frame + 1 != frame_number;
-    state.drawn_in_frame = frame_number;
+    const bool fresh_visit = newly_shown(state.drawn_in_pass, frame_number);
     const std::string key = stickers_key(guild_id);
     const std::string path = "/guilds/" + guild_id.to_string() + "/stickers";
     if (fresh_visit) {
@@ -419,8 +388,7 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
         state.chosen.reset();
         view.actions.push_back(act::Fetch{.key = key, .path = path});
     }
-    if (!state.pending.empty())
-        view.actions.push_back(act::Call{.run = [guild_id, &state](Host& host) { apply_sticker_calls(host, guild_id, state); }});
+    collect_sticker_calls(view.host, guild_id, state, view.actions);
     const int level = guild_boost_level(guild->second);
     const std::uint32_t slots = sticker_slots(level);
     const std::uint64_t permissions = store.guild_permissions(guild_id);

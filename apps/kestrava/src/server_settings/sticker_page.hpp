@@ -16,6 +16,7 @@
 #include <boost/json/object.hpp>
 
 #include "server_settings/image_preview.hpp"
+#include "server_settings/page_requests.hpp"
 #include "server_settings/view_parts.hpp"
 
 namespace kestrava::server_settings {
@@ -37,9 +38,9 @@ struct UploadFile {
 };
 
 struct StickerPageState {
+    // What a page call is for: the sticker saved or deleted (0 for an upload).
     struct Call {
         enum class Kind : std::uint8_t { upload, edit, remove };
-        std::string key;  // "ss:page-call:{n}"
         Kind kind = Kind::upload;
         Id sticker;
     };
@@ -53,11 +54,11 @@ struct StickerPageState {
         std::string name;
         Id id;
     };
-    std::vector<Call> pending;
+    PageCalls<Call> pending;
     std::variant<std::monostate, UploadDialog, EditDialog, DeleteDialog> dialog;
     std::optional<UploadFile> chosen;
     ImagePreview preview;
-    std::uint64_t drawn_in_frame = 0;
+    std::uint64_t drawn_in_pass = 0;
 };
 
 inline constexpr std::size_t kStickerFileLimit = 524'288;
@@ -81,9 +82,10 @@ bool sticker_form_valid(const StickerEdit& form);
 // The PATCH body of the changed fields; none when nothing changed.
 std::optional<boost::json::object> sticker_edit_body(const StickerEdit& form);
 
-// Applies the page's finished calls: toasts for refusals, the list under
-// "ss:stickers:{id}" updated, and their dialogs closed.
-void apply_sticker_calls(Host& host, Id guild, StickerPageState& state);
+// Collects the page's answered calls; after the frame each is completed: a
+// toast for a refusal, else the list under "ss:stickers:{id}" updated and its
+// dialog closed.
+void collect_sticker_calls(const Host& host, Id guild, StickerPageState& state, Actions& actions);
 // A file the chooser handed back for the open upload dialog.
 void take_sticker_file(Host& host, StickerPageState& state, const std::filesystem::path& path);
 

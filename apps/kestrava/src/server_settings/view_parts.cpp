@@ -1,6 +1,7 @@
 #include "server_settings/view_parts.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include <imgui/imgui.h>
 
@@ -32,6 +33,60 @@ void framed_edit(const PageView& view, std::string_view id, std::string& text, s
     ui::hover_card(view.palette, [&] {
         ui::text_edit(id, text, field_options(width - 20, limit, hint, rows, size));
     });
+}
+
+bool newly_shown(std::uint64_t& last_pass, std::uint64_t pass) {
+    const std::uint64_t before = std::exchange(last_pass, pass);
+    return before == 0 || before + 1 < pass;
+}
+
+ui::Response role_entry(const style::Theme& theme, std::string_view name, std::uint32_t colour, bool selected) {
+    const ui::Response r = ui::allocate({ui::available_width(), 34}, ui::Sense::click);
+    space(2);
+    if (!r.visible) return r;  // a long list paints only its rows on screen
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (selected || r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(selected ? theme.bg_selected : theme.bg_hover), 6);
+    const ui::Color32 dot = colour == 0 ? ui::Color32::from_rgb(0x99, 0xAA, 0xB5)
+                                        : ui::Color32::from_rgb(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+    list.AddCircleFilled({r.min.x + 16, r.center().y}, 6, ui::imgui(dot), 16);
+    ui::paint_text(list, {r.min.x + 30, r.center().y}, ui::Align2::left_center(), std::string(name), ui::default_font(14.5f),
+                   selected || r.hovered ? theme.interactive_active : theme.interactive_normal);
+    return r;
+}
+
+std::optional<std::size_t> tab_bar(const style::Theme& theme, std::span<const std::string_view> english_labels,
+                                   std::size_t selected) {
+    std::optional<std::size_t> clicked;
+    const ui::FontId font = ui::family_font("bold", 15);
+    for (std::size_t index = 0; index < english_labels.size(); ++index) {
+        if (index > 0) ImGui::SameLine(0, 24);
+        const std::string text(i18n::tr_runtime(english_labels[index]));
+        ImGui::PushID(static_cast<int>(index));
+        const ui::Response r = ui::allocate({ui::measure(text, font).x, 34}, ui::Sense::click);
+        ImGui::PopID();
+        ui::pointing_hand_on_hover(r);
+        auto& list = *ImGui::GetWindowDrawList();
+        const bool on = index == selected;
+        ui::paint_text(list, {r.min.x, r.center().y - 2}, ui::Align2::left_center(), text, font,
+                       on || r.hovered ? theme.header_primary : theme.interactive_normal);
+        if (on) list.AddRectFilled({r.min.x, r.max.y - 2}, r.max, ui::imgui(theme.accent), 1);
+        if (r.clicked) clicked = index;
+    }
+    return clicked;
+}
+
+void notice_box(const style::Theme& theme, std::string_view english) {
+    const float width = ui::available_width();
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::GalleyPtr text = ui::text_memo("page_texts").layout(i18n::tr_runtime(english), ui::default_font(14),
+                                                                  theme.text_normal, width - 28);
+    const ImVec2 size = ui::galley_size(*text);
+    const ImVec2 end{at.x + width, at.y + size.y + 20};
+    list.AddRectFilled(at, end, ui::imgui(ui::Color32{12, 12, 11, 20}), 8);
+    ui::paint_galley(list, {at.x + 14, at.y + 10}, text);
+    ui::allocate({width, end.y - at.y}, ui::Sense::hover);
 }
 
 void page_title(const style::Theme& theme, std::string_view english) {

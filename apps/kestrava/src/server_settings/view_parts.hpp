@@ -4,7 +4,9 @@
 // settings windows share (radio rows, the spinner, the unsaved-changes bar)
 // are ui/settings_rows'.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <boost/json/value.hpp>
@@ -38,6 +40,19 @@ ui::TextEditOptions field_options(float width, std::size_t limit, std::string_vi
 // A text field in a hover card, `width` wide in all.
 void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
                  std::size_t limit, float size, float width);
+
+// True when a page is drawn in this pass but was not in the one before;
+// `last_pass` is the page's own mark.
+bool newly_shown(std::uint64_t& last_pass, std::uint64_t pass);
+
+// One role of a list (the role editor's, the channel overwrites'): 34 high,
+// its colour's dot (#99AAB5 for 0) and its name; filled when selected or hovered.
+ui::Response role_entry(const style::Theme& theme, std::string_view name, std::uint32_t colour, bool selected);
+// Tabs left to right, 24 apart, the selected one underlined; the index of a clicked tab.
+std::optional<std::size_t> tab_bar(const style::Theme& theme, std::span<const std::string_view> english_labels,
+                                   std::size_t selected);
+// A tinted, rounded box holding a translated notice across the column.
+void notice_box(const style::Theme& theme, std::string_view english);
 
 void page_title(const style::Theme& theme, std::string_view english);
 void section_heading(const style::Theme& theme, std::string_view english);

@@ -13,6 +13,7 @@
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
 #include "store/store.hpp"
+#include "ui/json_get.hpp"
 #include "ui/upload_image.hpp"
 
 namespace kestrava::server_settings {
@@ -57,9 +58,15 @@ void remove_where(Host& host, std::string_view key, const std::function<bool(con
     host.replace_result(std::string(key), std::move(kept));
 }
 
-bool same_id(const json::value& element, Id id) {
-    const auto* field = fields::find(element, "id");
-    return field && fields::id_of(*field) == id.get();
+bool same_id(const json::value& element, Id id) { return ui::json::get_u64(element, "id") == id.get(); }
+
+// Removes the elements of the key's stored list whose "id" is `id`.
+void remove_listed(Host& host, std::string_view key, Id id) {
+    const Answer* stored = host.result(key);
+    if (!stored || !*stored || !(*stored)->is_array()) return;
+    json::array list = (*stored)->get_array();
+    ui::json::remove_by_id(list, id.get());
+    host.replace_result(std::string(key), std::move(list));
 }
 
 void store_server_emojis(Host& host, Id guild) {
@@ -144,7 +151,7 @@ void apply_success(Host& host, Draft& draft, const PendingKind& kind, json::valu
             return;
         case PendingKind::DeleteRole: {
             if (!guild) return;
-            remove_where(host, key_of("ss:roles:", *guild), [&](const json::value& e) { return same_id(e, kind.id); });
+            remove_listed(host, key_of("ss:roles:", *guild), kind.id);
             json::object event;
             event["guild_id"] = guild->to_string();
             event["role_id"] = kind.id.to_string();
@@ -163,7 +170,7 @@ void apply_success(Host& host, Draft& draft, const PendingKind& kind, json::valu
             return;
         case PendingKind::DeleteEmoji:
             if (!guild) return;
-            remove_where(host, key_of("ss:emojis:", *guild), [&](const json::value& e) { return same_id(e, kind.id); });
+            remove_listed(host, key_of("ss:emojis:", *guild), kind.id);
             store_server_emojis(host, *guild);
             return;
         case PendingKind::RevokeInvite:
@@ -412,7 +419,11 @@ void sync_with_category(Host& host, Draft& draft) {
     if (!category) return;
     json::array overwrites;
     for (const auto& o : category->permission_overwrites)
-        overwrites.push_back(json::object{{"id", o.id.to_string()}, {"type", o.type}, {"allow", o.allow}, {"deny", o.deny}});
+        // As the service documents them: type 0 or 1, the bits as plain decimal texts.
+        overwrites.push_back(json::object{{"id", o.id.to_string()},
+                                          {"type", member_overwrite(o) ? 1 : 0},
+                                          {"allow", std::to_string(o.allow_bits())},
+                                          {"deny", std::to_string(o.deny_bits())}});
     json::object body;
     body["permission_overwrites"] = std::move(overwrites);
     start_action(host, draft, PendingKind(PendingKind::SyncWithCategory), HttpMethod::patch,
@@ -513,10 +524,48 @@ void ensure_fetch(Host& host, Actions& actions, std::string key, std::string pat
     actions.push_back(act::Call{[key = std::move(key), path = std::move(path)](Host& h) { h.request_once(key, path); }});
 }
 
-void queue_guild_patch(Actions& actions, Id guild, json::value body) {
-    actions.push_back(act::Call{[guild, body = std::move(body)](Host& host) {
-        host.start_request(key_of("ss:guild-patch:", guild), HttpMethod::patch, "/guilds/" + guild.to_string(), body);
-    }});
+namespace {
+
+void merge_into(json::object& into, json::object from) {
+    for (auto& [key, value] : from) into[key] = std::move(value);
+}
+
+}  // namespace
+
+void queue_guild_patch(Actions& actions, Id guild, json::object body) {
+    for (auto& action : actions)
+        if (auto* patch = std::get_if<act::GuildPatch>(&action); patch && patch->guild == guild) {
+            merge_into(patch->body, std::move(body));
+            return;
+        }
+    actions.push_back(act::GuildPatch{.guild = guild, .body = std::move(body)});
+}
+
+void send_guild_patch(Host& host, ServerSettingsState& state, Id guild, json::object body) {
+    const std::string key = key_of("ss:guild-patch:", guild);
+    if (host.in_flight(key) || host.result(key) || state.waiting_patches.contains(guild.value)) {
+        merge_into(state.waiting_patches[guild.value], std::move(body));
+        return;
+    }
+    host.start_request(key, HttpMethod::patch, "/guilds/" + guild.to_string(), json::value(std::move(body)));
+}
+
+void send_waiting_patches(Host& host, ServerSettingsState& state) {
+    for (auto it = state.waiting_patches.begin(); it != state.waiting_patches.end();) {
+        const Id guild(it->first);
+        const std::string key = key_of("ss:guild-patch:", guild);
+        if (host.in_flight(key)) {
+            ++it;
+            continue;
+        }
+        apply_guild_patch(host, guild);
+        host.start_request(key, HttpMethod::patch, "/guilds/" + guild.to_string(), json::value(std::move(it->second)));
+        it = state.waiting_patches.erase(it);
+    }
+}
+
+bool guild_patch_pending(const Host& host, const ServerSettingsState& state, Id guild) {
+    return host.in_flight(key_of("ss:guild-patch:", guild)) || state.waiting_patches.contains(guild.value);
 }
 
 void apply_guild_patch(Host& host, Id guild) {
@@ -524,6 +573,13 @@ void apply_guild_patch(Host& host, Id guild) {
     if (!stored) return;
     if (*stored) store_guild_answer(host, guild, std::move(**stored));
     else host.push_toast(i18n::tr_args("Couldn't save the server settings: {e}", {{"e", stored->error().text}}), true);
+}
+
+void look_up_members(Actions& actions, MemberPicker& picker, Id guild) {
+    std::string query = trimmed(picker.typed);
+    if (query.empty() || query == picker.searched) return;
+    picker.searched = query;
+    actions.push_back(act::Call{[guild, query = std::move(query)](Host& host) { host.search_members(guild, query); }});
 }
 
 void queue_guild_patch_result(Host& host, Actions& actions, Id guild) {
@@ -568,6 +624,7 @@ void close_window(ServerSettingsState& state) { drop_calls(state); }
 
 bool before_drawing(Host& host, ServerSettingsState& state, double) {
     drop_answers_of_dropped_calls(host, state);
+    send_waiting_patches(host, state);
     if (!state.draft) return false;
     auto& draft = *state.draft;
     const auto& store = host.store();
@@ -693,6 +750,8 @@ void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action ac
                 host.open_boost_page(*guild);
             } else if constexpr (std::is_same_v<T, act::Call>) {
                 if (a.run) a.run(host);
+            } else if constexpr (std::is_same_v<T, act::GuildPatch>) {
+                send_guild_patch(host, state, a.guild, std::move(a.body));
             } else if constexpr (std::is_same_v<T, act::PickStickerFile>) {
                 if (guild)
                     ask_for_files(host, state, ChosenFiles::Purpose::sticker, *guild,

@@ -38,8 +38,16 @@ void start_action(Host& host, Draft& draft, PendingKind kind, backend::HttpMetho
 // A GET of the path under the key after the frame, unless the key has an
 // answer or is in flight.
 void ensure_fetch(Host& host, Actions& actions, std::string key, std::string path);
-// A change of the server sent at once under "ss:guild-patch:{id}".
-void queue_guild_patch(Actions& actions, Id guild, boost::json::value body);
+// A change of the server, sent after the frame under "ss:guild-patch:{id}".
+// The frame's changes of one server merge into one body (a later key wins).
+void queue_guild_patch(Actions& actions, Id guild, boost::json::object body);
+// Sends the change, or keeps it (merged) while an earlier one is out or its
+// answer not yet applied: two patches under the one key would lose an answer.
+void send_guild_patch(Host& host, ServerSettingsState& state, Id guild, boost::json::object body);
+// Applies answered patches that have a change waiting, then sends the change.
+void send_waiting_patches(Host& host, ServerSettingsState& state);
+// The server's change is on its way or waiting to go.
+bool guild_patch_pending(const Host& host, const ServerSettingsState& state, Id guild);
 // Pages that patch the server at once call this every frame: once the patch
 // has an answer, it is taken after the frame (store_guild_answer) or toasted.
 void queue_guild_patch_result(Host& host, Actions& actions, Id guild);

@@ -9,12 +9,15 @@
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/audit_log_page.hpp"
+#include "server_settings/confirmations.hpp"
+#include "server_settings/dialogs.hpp"
 #include "server_settings/emoji_page.hpp"
 #include "server_settings/sticker_page.hpp"
 #include "server_settings/list_pages.hpp"
 #include "server_settings/moderation_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
+#include "server_settings/unsaved_bar.hpp"
 #include "server_settings/window_loop.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
@@ -185,7 +188,7 @@ void page_body(const PageView& view, ServerSettingsState& state) {
     if (draft.target_kind == TargetKind::channel) {
         switch (draft.page) {
             case kChannelOverview: channel_overview_page(view, state); return;
-            case kChannelPermissions: channel_permissions_page(view); return;
+            case kChannelPermissions: channel_permissions_page(view, state); return;
             case kChannelInvites: {
                 const std::string id = draft.target_id.to_string();
                 invites_page(view, "ss:channel-invites:" + id, "/channels/" + id + "/invites", false);
@@ -222,77 +225,18 @@ void page_body(const PageView& view, ServerSettingsState& state) {
     }
 }
 
-bool save_busy(const Draft& draft) {
-    using enum PendingKind::Tag;
-    return std::ranges::any_of(std::initializer_list{ServerSave, TagSave, RoleSave, ChannelSave, OverwriteSave},
-                               [&](auto tag) { return draft.pending_of(tag); });
-}
-
 // The confirmation of the dialog slot; the confirm button queues the action.
 void confirmation(Host& host, const style::Theme& theme, Draft& draft, Actions& actions) {
-    if (!draft.dialog_slot || std::holds_alternative<ForumTagEditor>(*draft.dialog_slot)) return;
-    const ui::Palette palette = ui::ui_palette(theme);
+    if (!draft.dialog_slot) return;
     const Store& store = host.store();
-    const auto guild_id = window_server(store, draft);
-    const auto guild = guild_id ? store.guilds.find(*guild_id) : store.guilds.end();
-    const std::string server_name = guild != store.guilds.end() ? guild->second.name : std::string();
-    bool closed = false;
-    const bool backdrop = ui::modal_dialog_frame("ss_confirm", ui::modal_colours(theme), 440, [&](float width) {
-        const auto heading = [&](std::string text) {
-            ui::label(std::move(text), ui::family_font("bold", 20), theme.header_primary);
-            space(12);
-        };
-        const auto body = [&](std::string text) {
-            ui::wrapped(std::move(text), ui::default_font(15), theme.text_normal);
-            space(16);
-        };
-        std::visit(
-            [&]<class T>(T& slot) {
-                if constexpr (std::is_same_v<T, DeleteServerConfirm>) {
-                    heading(i18n::tr_args("Delete '{name}'", {{"name", server_name}}));
-                    body(std::string(i18n::tr("Are you sure you want to delete this server? This action cannot be undone.")));
-                    ui::label(std::string(i18n::tr("ENTER SERVER NAME")), ui::family_font("bold", 12), theme.header_secondary);
-                    space(6);
-                    ui::text_edit("ss_delete_server_name", slot.typed_name, field_options(width, 100));
-                    space(16);
-                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Delete Server"), width,
-                                                            slot.typed_name == server_name);
-                    if (buttons.confirm) actions.push_back(act::DeleteServer{});
-                    closed = buttons.cancel || buttons.confirm;
-                } else if constexpr (std::is_same_v<T, DeleteChannelConfirm>) {
-                    const auto channel = store.channels.find(draft.target_id);
-                    const bool category = channel != store.channels.end() &&
-                                          channel->second.type == discord::model::ChannelType::guild_category;
-                    const std::string title = channel != store.channels.end() ? store.channel_title(channel->second) : "";
-                    heading(std::string(i18n::tr_runtime(category ? i18n::marked("Delete Category") : i18n::marked("Delete Channel"))));
-                    body(i18n::tr_args("Are you sure you want to delete {name}? This cannot be undone.", {{"name", title}}));
-                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger,
-                                                            category ? i18n::marked("Delete Category") : i18n::marked("Delete Channel"), width);
-                    if (buttons.confirm) actions.push_back(act::DeleteChannel{});
-                    closed = buttons.cancel || buttons.confirm;
-                } else if constexpr (std::is_same_v<T, DeleteRoleConfirm>) {
-                    heading(std::string(i18n::tr("Delete Role")));
-                    body(i18n::tr_args("Are you sure you want to delete {name}? This cannot be undone.", {{"name", slot.role_name}}));
-                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Delete"), width);
-                    if (buttons.confirm) actions.push_back(act::DeleteRole{.role = slot.role_id});
-                    closed = buttons.cancel || buttons.confirm;
-                } else if constexpr (std::is_same_v<T, DeleteEmojiConfirm>) {
-                    heading(std::string(i18n::tr("Delete Emoji")));
-                    body(i18n::tr_args("Are you sure you want to delete {name}? This cannot be undone.", {{"name", slot.emoji_name}}));
-                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Delete"), width);
-                    if (buttons.confirm) actions.push_back(act::DeleteEmoji{.emoji = slot.emoji_id});
-                    closed = buttons.cancel || buttons.confirm;
-                } else if constexpr (std::is_same_v<T, BanDetails>) {
-                    heading(slot.shown_name);
-                    body(slot.reason.empty() ? std::string(i18n::tr("No reason given.")) : slot.reason);
-                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Revoke Ban"), width);
-                    if (buttons.confirm) actions.push_back(act::RevokeBan{.user = slot.user_id});
-                    closed = buttons.cancel || buttons.confirm;
-                }
-            },
-            *draft.dialog_slot);
-    });
-    if (closed || backdrop) draft.dialog_slot.reset();
+    ConfirmTarget target;
+    if (const auto guild_id = window_server(store, draft))
+        if (const auto guild = store.guilds.find(*guild_id); guild != store.guilds.end()) target.server_name = guild->second.name;
+    if (const auto channel = store.channels.find(draft.target_id); channel != store.channels.end()) {
+        target.channel_name = channel->second.name.value_or("");
+        target.category = channel->second.type == discord::model::ChannelType::guild_category;
+    }
+    if (confirm_content(theme, *draft.dialog_slot, target, actions)) draft.dialog_slot.reset();
 }
 
 // The forum tag editor of the dialog slot: name, moderator-only switch, Save
@@ -305,24 +249,30 @@ void forum_tag_editor(const style::Theme& theme, Draft& draft, Actions& actions)
     const bool busy = draft.pending_of(PendingKind::ForumTagChange);
     bool closed = false;
     const bool backdrop = ui::modal_dialog_frame("ss_tag_editor", ui::modal_colours(theme), 440, [&](float width) {
-        ui::label(std::string(i18n::tr_runtime(editor->tag_id ? i18n::marked("Edit Tag") : i18n::marked("Create Tag"))), ui::family_font("bold", 20),
-                  theme.header_primary);
-        space(12);
-        ui::label(std::string(i18n::tr("TAG NAME")), ui::family_font("bold", 12), theme.header_secondary);
-        space(6);
-        ui::text_edit("ss_tag_name", editor->name, field_options(width, 20));
-        space(12);
-        ui::setting_row(palette, i18n::marked("Only allow moderators to apply this tag"), std::nullopt, editor->moderated, width);
-        space(16);
-        if (editor->tag_id) {
-            if (ui::button(palette, ui::ButtonKind::danger, i18n::marked("Delete"), !busy).clicked)
-                actions.push_back(act::DeleteForumTag{.tag = *editor->tag_id});
-            ImGui::SameLine(0, 8);
-        }
-        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), ImGui::GetContentRegionAvail().x,
-                                                !busy && trimmed_length(editor->name) > 0);
-        if (buttons.confirm) actions.push_back(act::SaveForumTag{});
-        closed = buttons.cancel;
+        dialog_content(
+            theme, width,
+            [&](float inner) {
+                dialog_title(theme, i18n::tr_runtime(editor->tag_id ? i18n::marked("Edit Tag") : i18n::marked("Create Tag")));
+                ui::label(std::string(i18n::tr("TAG NAME")), ui::family_font("bold", 12), theme.header_secondary);
+                space(6);
+                ui::text_edit("ss_tag_name", editor->name, field_options(inner, 20));
+                space(12);
+                ui::setting_row(palette, i18n::marked("Only allow moderators to apply this tag"), std::nullopt, editor->moderated,
+                                inner);
+            },
+            [&](float inner) {
+                const float left = ImGui::GetCursorPosX();
+                if (editor->tag_id) {
+                    if (ui::button(palette, ui::ButtonKind::danger, i18n::marked("Delete"), !busy).clicked)
+                        actions.push_back(act::DeleteForumTag{.tag = *editor->tag_id});
+                    ImGui::SameLine(0, 8);
+                }
+                const float used = ImGui::GetCursorPosX() - left;
+                const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), inner - used,
+                                                        !busy && trimmed_length(editor->name) > 0);
+                if (buttons.confirm) actions.push_back(act::SaveForumTag{});
+                closed = buttons.cancel;
+            });
     });
     if (closed || backdrop) draft.dialog_slot.reset();
 }
@@ -339,12 +289,16 @@ FrameLayout frame_layout(float left, float right) {
 
 void handle_results(Host& host, ServerSettingsState& state, const style::Theme& theme, double now) {
     const bool drawing = ui::has_context();
-    if (!before_drawing(host, state, now)) return;
+    if (!before_drawing(host, state, now)) {
+        if (drawing) release_dialog_mark();
+        return;
+    }
     Actions actions;
     if (const auto guild = window_server(host.store(), *state.draft)) queue_guild_patch_result(host, actions, *guild);
     if (drawing) {
-        // The emoji pop-up takes Escape itself.
-        if (ui::escape_pressed() && !*state.emoji_popup && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+        // The emoji pop-up, an open drop-down and a page's dialog take Escape themselves.
+        if (ui::escape_pressed() && !*state.emoji_popup && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) &&
+            !ui::context().open_popup())
             on_escape(*state.draft, actions);
         draw_window(host, state, theme, actions, now);
     }
@@ -353,6 +307,8 @@ void handle_results(Host& host, ServerSettingsState& state, const style::Theme& 
 
 void draw_window(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now) {
     Draft& draft = *state.draft;
+    // A page dialog still open marks itself again when its page draws it.
+    release_dialog_mark();
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const FrameLayout layout = frame_layout(0, screen.x);
     const ui::Palette palette = ui::ui_palette(theme);
@@ -404,15 +360,8 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         ImGui::PopClipRect();
         ImGui::EndGroup();
         ImGui::PopItemWidth();
-        if (draft_changed(draft)) {
-            const double since = now - draft.unsaved_warning_at;
-            ImGui::SetCursorScreenPos({layout.content_x + 40, screen.y - 72});
-            const auto report = ui::settings::unsaved_changes_bar(theme, save_busy(draft),
-                                                                  since < 1.0 ? std::optional(since) : std::nullopt,
-                                                                  view.width);
-            if (report.save) actions.push_back(act::Save{});
-            if (report.reset) draft.reset();
-        }
+        if (draft_changed(draft))
+            unsaved_bar(theme, draft, actions, unsaved_bar_rect(layout.content_x + 40, layout.content_width, screen.y), now);
         // Close in the top right corner, as Escape does.
         ImGui::SetCursorScreenPos({screen.x - 96, 92});
         if (replayed_close_button(theme, palette)) actions.push_back(act::Close{});

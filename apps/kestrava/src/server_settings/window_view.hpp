@@ -32,7 +32,7 @@ void engagement_page(const PageView& view);
 void boost_perks_page(const PageView& view, ServerSettingsState& state);
 void roles_page(const PageView& view);
 void channel_overview_page(const PageView& view, ServerSettingsState& state);
-void channel_permissions_page(const PageView& view);
+void channel_permissions_page(const PageView& view, ServerSettingsState& state);
 // Pages the window lists but whose bodies are not built yet.
 void page_not_built(const PageView& view, std::string_view title);
 

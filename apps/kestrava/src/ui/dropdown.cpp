@@ -32,6 +32,19 @@ Dropdown Dropdown::make(std::string_view id_value, std::uint64_t number) {
     return d;
 }
 
+Response dropdown_popup(std::string_view name, ImVec2 pos, const AreaOptions& options, TilePopupLook look,
+                        const std::function<void()>& rows) {
+    // Never taller than the window: a long list scrolls inside it.
+    look.max_height = std::min(look.max_height, ImGui::GetIO().DisplaySize.y - 2 * kPopupMargin - 10.0f);
+    return tile_popup(name, pos, options, look, [&] {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+        ImGui::PushItemWidth(look.width - 10.0f);
+        rows();
+        ImGui::PopItemWidth();
+        ImGui::PopStyleVar();
+    });
+}
+
 bool dropdown_just_opened() {
     const bool* flag = context().memory().get<bool>(kJustOpenedId);
     return flag && *flag;
@@ -82,19 +95,10 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
     options.anchor = PopupAnchor{{r.min.x, r.min.y, r.max.x, r.max.y}, PopupSide::below, 4.0f};
     const LayerId button_layer = current_layer();
     if (button_layer.order == Order::foreground) options.sublayer_of = button_layer;
-    TilePopupLook look;
-    look.width = width;
-    // Never taller than the window: a long list scrolls inside it.
-    look.max_height = std::min(settings.max_height, ImGui::GetIO().DisplaySize.y - 2 * kPopupMargin - 10.0f);
-    look.fill = palette.bg_floating;
-    look.stroke = palette.border;
-    const Response area_response = tile_popup(name, {r.min.x, r.max.y + 4.0f}, options, look, [&] {
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-        ImGui::PushItemWidth(width - 10.0f);
-        content();
-        ImGui::PopItemWidth();
-        ImGui::PopStyleVar();
-    });
+    const Response area_response = dropdown_popup(name, {r.min.x, r.max.y + 4.0f}, options,
+                                                  {.width = width, .max_height = settings.max_height,
+                                                   .fill = palette.bg_floating, .stroke = palette.border},
+                                                  content);
     ctx.memory().remove<bool>(kJustOpenedId);
     result.shown = true;
 

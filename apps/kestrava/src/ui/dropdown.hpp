@@ -13,6 +13,7 @@
 #include "ui/palette.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "ui/tile_popup.hpp"
 #include "ui/translate.hpp"
 
 namespace kestrava::ui {
@@ -39,6 +40,12 @@ struct DropdownResult {
 };
 
 DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const std::function<void()>& content);
+
+// The list's floating body: the framed tile at `pos` (or its anchor), `look.width`
+// wide with rows 10 narrower, scrolling once taller than `look.max_height`
+// (never taller than the window). Drop-downs of their own draw theirs with it.
+Response dropdown_popup(std::string_view name, ImVec2 pos, const AreaOptions& options, TilePopupLook look,
+                        const std::function<void()>& rows);
 
 // True while the rows of a list opened by a click this frame are drawn.
 bool dropdown_just_opened();

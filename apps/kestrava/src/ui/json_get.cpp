@@ -1,6 +1,9 @@
 #include "ui/json_get.hpp"
 
+#include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
+
+#include <algorithm>
 
 #include <charconv>
 
@@ -26,7 +29,11 @@ std::optional<std::uint64_t> digits_value(std::string_view text) {
 
 std::optional<std::uint64_t> get_u64(const boost::json::value& value, std::string_view key) {
     const auto* v = field(value, key);
-    if (!v) return std::nullopt;
+    return v ? u64_of(*v) : std::nullopt;
+}
+
+std::optional<std::uint64_t> u64_of(const boost::json::value& value) {
+    const auto* v = &value;
     if (const auto* u = v->if_uint64()) return *u;
     if (const auto* i = v->if_int64()) return *i >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(*i))
                                                       : std::nullopt;
@@ -36,6 +43,11 @@ std::optional<std::uint64_t> get_u64(const boost::json::value& value, std::strin
 
 std::uint64_t get_u64_or_zero(const boost::json::value& value, std::string_view key) {
     return get_u64(value, key).value_or(0);
+}
+
+void remove_by_id(boost::json::array& list, std::uint64_t id) {
+    const auto removed = std::remove_if(list.begin(), list.end(), [&](const boost::json::value& item) { return get_u64(item, "id") == id; });
+    list.erase(removed, list.end());
 }
 
 std::string_view get_str(const boost::json::value& value, std::string_view key) {

@@ -211,13 +211,14 @@ TEST_F(ChannelActions, MakingPrivateMovesOnlyViewChannel) {
 }
 
 TEST_F(ChannelActions, SyncSendsTheCategoryOverwritesAndNeedsACategory) {
-    set_overwrites(kCategory, {{.id = Id(kGuild), .type = 0, .allow = "0", .deny = "1024"}});
+    set_overwrites(kCategory, {{.id = Id(kGuild), .type = 0, .allow = "0", .deny = "1024"},
+                               {.id = Id(kMe), .type = "member", .allow = "+007", .deny = "junk"}});
     act(ss::act::SyncWithCategory{});
     const auto requests = sent();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "/channels/11");
-    EXPECT_EQ(*requests[0].body,
-              boost::json::parse(R"({"permission_overwrites":[{"id":"10","type":0,"allow":"0","deny":"1024"}]})"));
+    EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"permission_overwrites":[{"id":"10","type":0,"allow":"0","deny":"1024"},
+        {"id":"1000","type":1,"allow":"7","deny":"0"}]})")) << "the stored texts as the service documents them";
     kestrava::app::open_channel_settings(*app, Id(kVoice));
     sent();
     act(ss::act::SyncWithCategory{});

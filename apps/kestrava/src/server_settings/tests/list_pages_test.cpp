@@ -4,6 +4,7 @@
 #include "server_settings/tests/settings_fixture.hpp"
 
 #include "server_settings/list_pages.hpp"
+#include "server_settings/rules.hpp"
 
 namespace settings_test {
 namespace {
@@ -45,8 +46,10 @@ TEST(ServerTagColours, TypedTextsThatReadAsColours) {
     };
     const Case cases[] = {{"#5865F2", 0x5865F2}, {"5865f2", 0x5865F2}, {"#000000", 0},     {"#5865F", std::nullopt},
                           {"#5865F2A", std::nullopt}, {"#58 5F2", std::nullopt}, {"#GGGGGG", std::nullopt},
-                          {"", std::nullopt},     {"#-12345", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(ss::parse_colour_text(c.text), c.colour) << c.text;
+                          {"", std::nullopt},     {"#-12345", std::nullopt}, {"+12345", std::nullopt},
+                          {"#+12345", std::nullopt}, {"#fff", 0xFFFFFF}, {"abc", 0xAABBCC}, {"  ##1abc9c ", 0x1ABC9C},
+                          {"#fffff", std::nullopt}, {"0x1234", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(ss::parse_hex_color(c.text), c.colour) << c.text;
 }
 
 class TagAndInvites : public SettingsWindow {

@@ -5,9 +5,12 @@
 
 #include <boost/json.hpp>
 
+#include "i18n/dates.hpp"
+#include "server_settings/draft.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
 #include "server_settings/window_view.hpp"
+#include "ui/json_get.hpp"
 
 namespace {
 
@@ -63,7 +66,7 @@ TEST(VanityLink, SaveNeedsANewNonBlankCode) {
 }
 
 TEST(RoleList, SortedSearchedAndLocked) {
-    const auto roles = ss::parse_roles(boost::json::parse(R"([
+    const auto roles = ss::roles_from_json(boost::json::parse(R"([
         {"id":"10","name":"@everyone","position":0},
         {"id":"31","name":"Moderators","position":2,"color":3447003},
         {"id":"30","name":"Helpers","position":2},
@@ -92,6 +95,56 @@ TEST(FrameLayout, SideAndContentWidths) {
     EXPECT_EQ(wide.side, 718);
     EXPECT_EQ(wide.content_width, 740);
     EXPECT_EQ(ss::frame_layout(0, 400).content_width, 240) << "never narrower than 240";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerReaders, FieldsOfTheServersAnswer) {
+    struct Case {
+        const char* server;
+        std::uint32_t afk_timeout;
+        std::optional<std::uint64_t> system_channel;
+    };
+    const Case cases[] = {{R"({"afk_timeout":0,"system_channel_id":"123"})", 300, 123},
+                          {R"({"system_channel_id":123})", 300, 123},
+                          {R"({"afk_timeout":900,"system_channel_id":""})", 900, std::nullopt},
+                          {R"({"system_channel_id":"-5"})", 300, std::nullopt},
+                          {R"({"system_channel_id":"12a"})", 300, std::nullopt},
+                          {R"({"system_channel_id":1.5})", 300, std::nullopt},
+                          {R"({"system_channel_id":null})", 300, std::nullopt},
+                          {R"("not a server")", 300, std::nullopt}};
+    for (const auto& c : cases) {
+        const auto form = kestrava::server_settings::ServerForm::from_json(boost::json::parse(c.server));
+        EXPECT_EQ(form.afk_timeout, c.afk_timeout) << c.server;
+        EXPECT_EQ(form.system_channel_id ? std::optional(form.system_channel_id->get()) : std::nullopt, c.system_channel) << c.server;
+    }
+    const auto tag = kestrava::server_settings::TagForm::from_json(
+        boost::json::parse(R"({"tag":"CRAB","badge":300,"badge_color_primary":" ##5865f2 ","badge_color_secondary":"+12345"})"));
+    EXPECT_EQ(tag.badge, std::optional<std::uint8_t>(44)) << "the badge's low 8 bits";
+    EXPECT_EQ(tag.badge_color_primary, std::optional<std::uint32_t>(0x5865F2));
+    EXPECT_EQ(tag.badge_color_secondary, std::nullopt) << "hexadecimal digits only";
+    const auto joined = kestrava::i18n::parse_rfc3339("2021-03-04T05:06:07.890+01:00");
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->time_since_epoch().count(), 1614830767);
+}
+
+TEST(ChannelReaders, TagMatchingIsSomeUnlessAll) {
+    using kestrava::server_settings::ChannelForm;
+    for (const auto& [channel, want] : std::initializer_list<std::pair<const char*, const char*>>{
+             {R"({"default_tag_setting":"match_all"})", "match_all"},
+             {R"({"default_tag_setting":"bogus"})", "match_some"},
+             {R"({"default_tag_setting":7})", "match_some"},
+             {R"({})", "match_some"}})
+        EXPECT_EQ(ChannelForm::from_json(boost::json::parse(channel)).default_tag_setting, want) << channel;
+    EXPECT_EQ(ChannelForm::from_json(boost::json::parse("{}")).default_auto_archive_duration, 4320u);
+}
+
+TEST(ResultLists, RemovingAnIdRemovesEveryElementWithIt) {
+    auto list = boost::json::parse(R"([{"id":"7"},{"id":8},{"id":7},{"name":"no id"}])").as_array();
+    kestrava::ui::json::remove_by_id(list, 7);
+    EXPECT_EQ(boost::json::value(list), boost::json::parse(R"([{"id":8},{"name":"no id"}])"));
 }
 
 }  // namespace

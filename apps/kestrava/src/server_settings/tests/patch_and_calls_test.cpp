@@ -5,6 +5,7 @@
 
 #include "discord/model/channel.hpp"
 #include "server_settings/page_calls.hpp"
+#include "server_settings/page_requests.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
 
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(PageCalls, AGuildPatchAnswerIsTakenOnceIntoTheStoreAndTheServerRecord) {
     ss::Actions actions;
-    ss::queue_guild_patch(actions, Id(kGuild), boost::json::parse(R"({"premium_progress_bar_enabled":true})"));
+    ss::queue_guild_patch(actions, Id(kGuild), boost::json::parse(R"({"premium_progress_bar_enabled":true})").as_object());
     run(std::move(actions));
     auto requests = sent();
     ASSERT_EQ(requests.size(), 1u);
@@ -75,7 +76,7 @@ TEST_F(PageCalls, TheOpenWindowTakesAGuildPatchAnswerAfterItsFrame) {
 TEST_F(PageCalls, ARefusedGuildPatchIsOneToastAndLeavesTheServerRecord) {
     load_server_form();
     ss::Actions actions;
-    ss::queue_guild_patch(actions, Id(kGuild), boost::json::parse(R"({"verification_level":2})"));
+    ss::queue_guild_patch(actions, Id(kGuild), boost::json::parse(R"({"verification_level":2})").as_object());
     run(std::move(actions));
     sent();
     answer("ss:guild-patch:10", refusal("Missing Permissions", 403, 50013));
@@ -189,6 +190,35 @@ TEST(GuidelinesText, MarkersWrapTheSelectionWithinTheLimit) {
     EXPECT_EQ(full.size(), 4095u);
 }
 
+TEST(MemberPicker, OneLookupPerDistinctTrimmedText) {
+    ss::MemberPicker picker;
+    std::size_t queued = 0;
+    for (const char* typed : {"", "  ", " crab ", "crab", "crab  ", "crabs", "crab"}) {
+        ss::Actions actions;
+        picker.typed = typed;
+        ss::look_up_members(actions, picker, Id(kGuild));
+        queued += actions.size();
+    }
+    EXPECT_EQ(queued, 3u) << "\"crab\", \"crabs\", then \"crab\" again";
+    EXPECT_EQ(picker.searched, "crab");
+}
+
+TEST(GuidelinesText, QuotePrefixesEachLineTheSelectionTouches) {
+    struct Case {
+        std::size_t start, end;
+        std::string want;
+        std::size_t lines;
+    };
+    for (const Case& c : {Case{6, 6, "one\n> two\nthree", 1}, Case{0, 13, "> one\n> two\n> three", 3},
+                          Case{13, 1, "> one\n> two\n> three", 3}, Case{0, 4, "> one\n> two\nthree", 2}}) {
+        std::string text = "one\ntwo\nthree";
+        EXPECT_EQ(ss::quote_lines(text, c.start, c.end, 4096), std::optional<std::size_t>(c.lines)) << c.start << "-" << c.end;
+        EXPECT_EQ(text, c.want) << c.start << "-" << c.end;
+    }
+    std::string full(4095, 'a');
+    EXPECT_FALSE(ss::quote_lines(full, 0, 1, 4096)) << "4097 characters would pass the limit";
+}
+
 TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReaction) {
     set_permissions(kManageChannels);
     kestrava::app::open_channel_settings(*app, Id(kForum));
@@ -214,19 +244,80 @@ TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReact
     EXPECT_EQ(edit.default_reaction_emoji->name, std::optional<std::string>("crab_wave")) << "a pick for another channel is dropped";
 }
 
-TEST(RolePermissions, TheSearchKeepsMatchingRowsInTheirGroups) {
-    const auto all = ss::matching_permissions("");
-    ASSERT_EQ(all.size(), ss::role_permission_groups().size());
-    const auto ban = ss::matching_permissions("  BAN ");
-    ASSERT_EQ(ban.size(), 1u);
-    EXPECT_EQ(ban[0].heading, "MEMBERSHIP PERMISSIONS");
-    ASSERT_EQ(ban[0].rows.size(), 1u);
-    EXPECT_EQ(ban[0].rows[0].bit, std::uint64_t{4});
-    const auto manage = ss::matching_permissions("manage");
-    EXPECT_GT(manage.size(), 2u) << "rows of several groups match";
-    for (const auto& group : manage)
-        for (const auto& row : group.rows) EXPECT_NE(ss::lower_case(row.label).find("manage"), std::string::npos) << row.label;
-    EXPECT_TRUE(ss::matching_permissions("zzz").empty());
+TEST_F(PageCalls, OneFramesPatchesGoAsOneBodyAndALaterOneWaitsForTheAnswer) {
+    ss::Actions actions;
+    ss::queue_guild_patch(actions, Id(kGuild), boost::json::parse(R"({"preferred_locale":"pt-BR","rules_channel_id":"11"})").as_object());
+    ss::queue_guild_patch(actions, Id(kGuild), boost::json::parse(R"({"rules_channel_id":"12"})").as_object());
+    ASSERT_EQ(actions.size(), 1u);
+    run(std::move(actions));
+    auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].key, "ss:guild-patch:10");
+    EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"preferred_locale":"pt-BR","rules_channel_id":"12"})"))
+        << "the later value of a key wins";
+
+    ss::Actions later;
+    ss::queue_guild_patch(later, Id(kGuild), boost::json::parse(R"({"description":"tide pools"})").as_object());
+    run(std::move(later));
+    EXPECT_TRUE(sent().empty()) << "one patch in flight per server";
+    EXPECT_TRUE(ss::guild_patch_pending(*host, app->server_settings(), Id(kGuild)));
+
+    answer_json("ss:guild-patch:10", R"({"id":"10","name":"Crab Harbor","preferred_locale":"pt-BR"})");
+    frame();
+    EXPECT_EQ((**app->result("ss:guild:10")).at("preferred_locale"), "pt-BR") << "the first answer is applied";
+    requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"description":"tide pools"})"));
+    answer_json("ss:guild-patch:10", R"({"id":"10","name":"Crab Harbor","description":"tide pools"})");
+    frame();
+    EXPECT_FALSE(ss::guild_patch_pending(*host, app->server_settings(), Id(kGuild)));
+    EXPECT_EQ((**app->result("ss:guild:10")).at("description"), "tide pools");
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(PageCalls, PageCallsGetConsecutiveKeysAndAreCompletedOnce) {
+    ss::PageCalls<int> pending;
+    ss::Actions filed;
+    const auto start = [](std::string path) {
+        return [path](ss::Host& h, const std::string& key) { h.start_request(key, backend::HttpMethod::del, path); };
+    };
+    ss::page_call(pending, filed, 1, start("/guilds/10/stickers/70"));
+    ss::page_call(pending, filed, 2, start("/guilds/10/stickers/71"));
+    ASSERT_EQ(pending.size(), 2u);
+    const auto number = [](const std::string& key) { return std::stoull(key.substr(key.rfind(':') + 1)); };
+    EXPECT_EQ(number(pending[1].key), number(pending[0].key) + 1);
+    EXPECT_TRUE(sent().empty()) << "nothing is sent while the page draws";
+    run(std::move(filed));
+    auto requests = sent();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].key, pending[0].key);
+    EXPECT_EQ(requests[1].path, "/guilds/10/stickers/71");
+
+    std::vector<std::pair<int, bool>> done;
+    const ss::CallDone<int> record = [&](ss::Host&, const int& kind, ss::Answer answer) { done.emplace_back(kind, answer.has_value()); };
+    ss::Actions collected;
+    ss::retain_pending(*host, pending, collected, record);
+    EXPECT_TRUE(collected.empty()) << "no answer yet";
+    const std::string second = pending[1].key;
+    answer(second, refusal("Unknown Sticker", 404, 10060));
+    ss::retain_pending(*host, pending, collected, record);
+    ASSERT_EQ(collected.size(), 1u);
+    ASSERT_EQ(pending.size(), 1u) << "the other call stays";
+    EXPECT_TRUE(done.empty()) << "completed after the frame";
+    run(std::move(collected));
+    EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{2, false}}));
+    EXPECT_FALSE(app->result(second)) << "the answer leaves the results";
+    ss::Actions again;
+    ss::retain_pending(*host, pending, again, record);
+    EXPECT_TRUE(again.empty());
+
+    // A page state reset with a call out: its answer is thrown away when it comes.
+    const std::string first = pending[0].key;
+    ss::drop_page_calls(pending, app->server_settings().dropped_keys);
+    EXPECT_TRUE(pending.empty());
+    answer_json(first, "null");
+    frame();
+    EXPECT_FALSE(app->result(first));
 }
 
 }  // namespace

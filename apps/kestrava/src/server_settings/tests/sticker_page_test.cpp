@@ -86,9 +86,12 @@ TEST(StickerPage, EditSendsOnlyWhatChanged) {
 
 class StickerCalls : public SettingsWindow {
 protected:
+    // The page's frame collects the answered calls; after it they are completed.
     void apply() {
         auto host = kestrava::app::server_settings_host(*app);
-        ss::apply_sticker_calls(*host, Id(kGuild), state);
+        ss::Actions actions;
+        ss::collect_sticker_calls(*host, Id(kGuild), state, actions);
+        for (auto& action : actions) act(std::move(action));
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;
@@ -104,9 +107,9 @@ TEST_F(StickerCalls, AnswersUpdateTheListAndCloseTheirDialogs) {
     answer_json("ss:stickers:10", R"([{"id":"70","name":"crab","tags":"🦀","format_type":1,"type":2},
                                       {"id":"71","name":"wave","tags":"🌊","format_type":1,"type":2}])");
     using Kind = ss::StickerPageState::Call::Kind;
-    state.pending = {{.key = "ss:page-call:1", .kind = Kind::upload, .sticker = Id(0)},
-                     {.key = "ss:page-call:2", .kind = Kind::remove, .sticker = Id(71)},
-                     {.key = "ss:page-call:3", .kind = Kind::edit, .sticker = Id(70)}};
+    state.pending = {{.key = "ss:page-call:1", .handler = {.kind = Kind::upload, .sticker = Id(0)}},
+                     {.key = "ss:page-call:2", .handler = {.kind = Kind::remove, .sticker = Id(71)}},
+                     {.key = "ss:page-call:3", .handler = {.kind = Kind::edit, .sticker = Id(70)}}};
     state.dialog = ss::StickerPageState::UploadDialog{};
     state.chosen.emplace();
     state.chosen->name = "shell.png";

@@ -636,7 +636,7 @@ void open_permissions_with_a_role(App& app) {
 }
 
 // "Add a role" puts the picked role on the channel (PUT of an empty
-// overwrite), and "Remove this overwrite" takes it off again (DELETE).
+// overwrite), and "Remove" takes it off again (DELETE).
 TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
     std::optional<Id> selected_after_add, selected_after_remove;
     std::size_t entries_after_add = 0, entries_after_remove = 0;
@@ -653,8 +653,8 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
                                entries_after_add = overwrites;
                            }
                            if (frame == 51) pointer = {1270, 790};
-                           // The role's entry open, "Remove this overwrite" above its grid.
-                           click_at(frame, 60, {660, 424}, pointer);   // "Remove this overwrite"
+                           // The role's entry open, "Remove" at the right of its name.
+                           click_at(frame, 60, {1082, 428}, pointer);  // "Remove"
                            if (frame == 79) {
                                selected_after_remove = draft.selected_overwrite;
                                entries_after_remove = overwrites;
@@ -697,9 +697,9 @@ TEST(ServerSettingsWindow, ChannelPermissionsKeepAnUnsavedEntryOpen) {
     run_scene({.picture = "kestrava-ss-channel-permissions-unsaved",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 14, {1097, 466}, pointer);  // View Channel's ✓ for @everyone
+                   click_at(frame, 14, {1097, 546}, pointer);  // View Channel's ✓ for @everyone
                    if (frame == 18) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
-                   click_at(frame, 24, {440, 506}, pointer);   // the role's entry
+                   click_at(frame, 24, {440, 522}, pointer);   // the role's entry
                    if (frame == 26) flashed = app.server_settings().draft->unsaved_warning_at > 0;
                    selected = app.server_settings().draft->selected_overwrite;
                },
@@ -844,21 +844,24 @@ TEST(ServerSettingsWindow, RoleEditorKeepsAnUnsavedRoleOpen) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    auto& draft = *app.server_settings().draft;
                    show_role_permissions(draft, frame);
-                   if (frame == 20) pointer = {1094, 287};
-                   if (frame == 24) window_test::click_in_one_batch(1094, 287);  // View Channels' switch
-                   if (frame == 30) pointer = {433, 157};
-                   if (frame == 34) window_test::click_in_one_batch(433, 157);  // "Crab" in the editor's list
+                   if (frame == 20) pointer = {1092, 300};
+                   if (frame == 24) window_test::click_in_one_batch(1092, 300);  // View Channels' switch
+                   if (frame == 30) pointer = {433, 150};
+                   if (frame == 34) window_test::click_in_one_batch(433, 150);  // "Crab" in the editor's list
+                   if (frame == 35) pointer = {421, 107};
+                   if (frame == 36) window_test::click_in_one_batch(421, 107);  // BACK
                    if (frame == 38) {
                        kept = draft.selected_role;
                        changed = kestrava::server_settings::draft_changed(draft);
                        draft.reset();
                    }
-                   if (frame == 42) window_test::click_in_one_batch(433, 157);  // again, with nothing unsaved
+                   if (frame == 40) pointer = {433, 150};
+                   if (frame == 42) window_test::click_in_one_batch(433, 150);  // again, with nothing unsaved
                    if (frame == 47) opened = draft.selected_role;
                },
                .frames = 50});
     EXPECT_TRUE(changed) << "the switch is an unsaved change";
-    EXPECT_EQ(kept, std::optional<Id>(Id(18))) << "another role opens only when nothing is unsaved";
+    EXPECT_EQ(kept, std::optional<Id>(Id(18))) << "neither another role nor BACK leaves unsaved changes";
     ASSERT_TRUE(opened.has_value());
     EXPECT_NE(*opened, Id(18)) << "with nothing unsaved the click opens the other role";
 }
@@ -937,6 +940,103 @@ TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
                    if (frame == 6) pointer = {700, 500};
                    if (frame >= 10 && frame < 12) wheel_down(3);
                }});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerSettingsWindow, RoleEditorDisplayTab) {
+    std::string header_name;
+    run_scene({.picture = "kestrava-ss-role-display",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int frame, SDL_Point&) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10) {
+                       draft.selected_role = Id(18);
+                       draft.role_editor_view = 0;
+                   }
+                   if (draft.role_form) header_name = draft.role_form->edit.name;
+               },
+               .frames = 30});
+    EXPECT_FALSE(header_name.empty()) << "the role is loaded into the editor";
+}
+
+TEST(ServerSettingsWindow, DeleteServerAsksForTheExactName) {
+    bool open_after = false;
+    run_scene({.picture = "kestrava-ss-delete-server",
+               .open = [](App& app) { open_server(app, "OVERVIEW"); },
+               .step = [&](App& app, int frame, SDL_Point&) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10)
+                       draft.dialog_slot = kestrava::server_settings::DeleteServerConfirm{
+                           .typed_name = std::string(kestrava::demo::SAMPLE_SERVER_NAME) + " "};
+                   if (frame == 28) open_after = draft.dialog_slot.has_value();
+               },
+               .frames = 30});
+    EXPECT_TRUE(open_after) << "the confirmation waits for its button";
+}
+
+TEST(ServerSettingsWindow, EscapeClosesThePagesDialogBeforeTheConfirmation) {
+    bool sticker_dialog_after_first = true, confirmation_after_first = false, confirmation_after_second = true, open = false;
+    using kestrava::server_settings::StickerPageState;
+    run_scene({.picture = "kestrava-ss-two-dialogs",
+               .open = [](App& app) { open_server(app, "STICKERS"); },
+               .step = [&](App& app, int frame, SDL_Point&) {
+                   auto& settings = app.server_settings();
+                   auto& state = settings.sticker_states[kServer];
+                   if (frame == 10) {
+                       settings.draft->dialog_slot = kestrava::server_settings::DeleteRoleConfirm{.role_name = "Crab", .role_id = Id(18)};
+                       state.dialog = StickerPageState::DeleteDialog{.name = "crab", .id = Id(70)};
+                   }
+                   if (frame == 20 || frame == 30) {
+                       window_test::key(SDLK_ESCAPE, true);
+                       window_test::key(SDLK_ESCAPE, false);
+                   }
+                   if (frame == 26) {
+                       sticker_dialog_after_first = !std::holds_alternative<std::monostate>(state.dialog);
+                       confirmation_after_first = settings.draft->dialog_slot.has_value();
+                   }
+                   if (frame == 36) {
+                       confirmation_after_second = settings.draft->dialog_slot.has_value();
+                       open = settings.open();
+                   }
+               },
+               .frames = 40});
+    EXPECT_FALSE(sticker_dialog_after_first) << "the first Escape closes the page's dialog";
+    EXPECT_TRUE(confirmation_after_first) << "and leaves the confirmation";
+    EXPECT_FALSE(confirmation_after_second) << "the second closes the confirmation";
+    EXPECT_TRUE(open) << "and not the window";
+}
+
+TEST(ServerSettingsWindow, ForumTagEditor) {
+    bool editing = false;
+    run_scene({.picture = "kestrava-ss-forum-tag-editor",
+               .open = open_forum_settings,
+               .step = [&](App& app, int frame, SDL_Point&) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10)
+                       draft.dialog_slot = kestrava::server_settings::ForumTagEditor{
+                           .tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting", .moderated = false};
+                   editing = draft.dialog_slot.has_value();
+               },
+               .frames = 30});
+    EXPECT_TRUE(editing);
+}
+
+TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
+    std::string searched;
+    run_scene({.picture = "kestrava-ss-member-picker",
+               .open = open_permissions_with_a_role,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_at(frame, 20, {484, 474}, pointer);  // "Add a member"
+                   click_at(frame, 26, {440, 508}, pointer);  // its search
+                   if (frame == 30) window_test::type_like_a_person("  san ");
+                   if (frame == 36) pointer = {1270, 790};
+                   searched = app.server_settings().member_pickers[kServer].searched;
+               },
+               .frames = 44});
+    EXPECT_EQ(searched, "san") << "the trimmed text is looked up";
 }
 
 }  // namespace
