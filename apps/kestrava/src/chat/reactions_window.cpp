@@ -140,7 +140,8 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
         } else if (failure || users) {
             ImGui::Dummy({0, 16});
             ImGui::SetCursorPosX(16);
-            ui::galley_widget(ui::layout(failure ? *failure : std::string(i18n::tr("The answer was not a list of users.")),
+            const std::string error = failure ? *failure : std::string(i18n::tr("The answer was not a list of users."));
+            ui::galley_widget(ui::layout(i18n::tr_args("Couldn't load who reacted: {e}", {{"e", error}}),
                                          ui::default_font(14.0f), body.palette.text_muted, right - 32));
         } else {
             ImGui::Dummy({0, 24});

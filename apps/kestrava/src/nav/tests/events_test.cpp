@@ -9,7 +9,7 @@
 #include <boost/json/parse.hpp>
 
 #include "i18n/i18n.hpp"
-#include "nav/date_picker.hpp"
+#include "ui/date_picker.hpp"
 #include "nav/events.hpp"
 #include "nav/mutes.hpp"
 #include "nav/tests/nav_fixture.hpp"
@@ -190,7 +190,7 @@ TEST_F(Events, TheBodyOfEachKindOfEvent) {
 
 TEST(DatePicker, SixWeeksFromTheMondayBeforeTheFirst) {
     using date::February;
-    const auto december = calendar_days(2026_y / December);
+    const auto december = ui::calendar_days(2026_y / December);
     EXPECT_EQ(december.front().day, 2026_y / November / 30);
     EXPECT_FALSE(december.front().in_month);
     EXPECT_EQ(december[1].day, 2026_y / December / 1);
@@ -198,8 +198,8 @@ TEST(DatePicker, SixWeeksFromTheMondayBeforeTheFirst) {
     EXPECT_TRUE(december[5].weekend);   // Saturday 5 December
     EXPECT_FALSE(december[4].weekend);  // Friday 4 December
     EXPECT_EQ(december.back().day, 2027_y / January / 10);
-    EXPECT_EQ(calendar_days(2027_y / February).front().day, 2027_y / February / 1) << "a month starting on Monday";
-    EXPECT_EQ(date_text(2026_y / March / 5), "5 Mar 2026");
+    EXPECT_EQ(ui::calendar_days(2027_y / February).front().day, 2027_y / February / 1) << "a month starting on Monday";
+    EXPECT_EQ(ui::date_text(2026_y / March / 5), "5 Mar 2026");
 }
 
 // The service's time texts: separators, fractions and offsets; malformed ones refused.
