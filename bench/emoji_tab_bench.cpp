@@ -14,14 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "imgui_frame.hpp"
+#include "picker_context.hpp"
 #include "picker/emoji_tab.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
-#include "text_render/paint/textures.hpp"
-#include "text_render/text/fonts.hpp"
-#include "ui/context.hpp"
-#include "ui/image_loader.hpp"
-#include "ui/shape_sprites.hpp"
 
 namespace {
 
@@ -63,36 +57,16 @@ struct World {
 
 class Frame {
 public:
-    Frame() : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
-        imgui_ = ImGui::CreateContext();
-        ImGui::SetCurrentContext(imgui_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {498, 486};
-        io.IniFilename = nullptr;
-        add_shape_sprites(*io.Fonts);
-        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
-        set_image_loader([](std::string_view, ImVec2 size) {
-            return ImageResult{ImageState::ready, ondrel::TextureId::managed(7), size};
-        });
-    }
-    ~Frame() {
-        set_image_loader(nullptr);
-        ImGui::DestroyContext(imgui_);
-    }
-
     std::size_t run(const World& world, EmojiGridMemory& memory) {
-        return kestrava::bench::imgui_frame(context_, imgui_, fonts_, "picker", [&] {
+        return picker_.frame([&] {
             const EmojiGridRects rects{{16, 16, 482, 56}, {0, 69, 498, 438}, {1, 438, 497, 485}};
             benchmark::DoNotOptimize(emoji_grid(PickerColors::from(Palette::dark()), rects, "expr", world.sections, memory,
                                                 search_, preview_, false));
-        }).size();
+        });
     }
 
 private:
-    ondrel::text::fonts::Fonts fonts_;
-    ondrel::textures::TextureManager textures_;
-    Context context_;
-    ImGuiContext* imgui_ = nullptr;
+    kestrava::bench::PickerContext picker_;
     std::string search_;
     std::optional<EmojiPreview> preview_;
 };

@@ -13,6 +13,7 @@
 #include "app/profile_steps.hpp"
 #include "app_harness.hpp"
 #include "app/panel_actions.hpp"
+#include "emoji/lookups.hpp"
 #include "discord/model/profile.hpp"
 #include "discord/settings_proto/frecency.hpp"
 
@@ -25,11 +26,8 @@ using discord::model::Id;
 using kestrava::App;
 namespace app = kestrava::app;
 
-// 👍 without a tone, the tables' only entry here.
-const app::EmojiNames kNames = [](std::string_view emoji) -> std::optional<std::string> {
-    if (emoji == "\xF0\x9F\x91\x8D") return "thumbsup";
-    return std::nullopt;
-};
+// The emoji tables' usage names, as the App counts them.
+const app::EmojiNames kNames = [](std::string_view emoji) { return kestrava::emoji::frecency_name(emoji); };
 
 TEST(ReactionUses, KeysByCustomIdOrNameWithTone) {
     const struct {
@@ -41,6 +39,7 @@ TEST(ReactionUses, KeysByCustomIdOrNameWithTone) {
         {std::nullopt, "\xF0\x9F\x91\x8D", "thumbsup"},
         {std::nullopt, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "thumbsup_tone3"},  // U+1F3FD
         {std::nullopt, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBF", "thumbsup_tone5"},
+        {std::nullopt, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\xF0\x9F\x8F\xBF", "thumbsup_tone3"},  // the first tone
         {std::nullopt, "?", std::nullopt},                                // unknown to the tables
         {std::nullopt, std::nullopt, std::nullopt},
     };

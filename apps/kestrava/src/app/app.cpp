@@ -209,7 +209,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     // One most-recent list serves the picker and the quick reactions.
     expressions_.sync.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
     expressions_.sync.state.data_dir = options_.data_dir;
-    panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
+    panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::frecency_name(emoji); };
     app::plug_navigation_panels(*this);
     app::plug_chat_panel(*this);
     app::plug_account_panel(*this);

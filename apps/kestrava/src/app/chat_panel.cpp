@@ -128,7 +128,7 @@ std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
         const RequestResult* answer = app.result(key);
         if (!answer) commands.loading = true;
         else if (!answer->has_value()) commands.error = answer->error().text;
-        else hosts::append_new_entries(commands.entries, hosts::command_index_entries(**answer));
+        else hosts::append_new_entries(commands.entries, hosts::index_from_json(**answer));
     }
     hosts::append_new_entries(commands.entries, hosts::builtin_commands());
     return commands;

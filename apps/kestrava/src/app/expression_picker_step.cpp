@@ -337,7 +337,7 @@ TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& pi
     input.view = static_cast<ex::GifView>(std::min<std::uint8_t>(picker.gif_view, 2));
     input.categories = categories;
     if (frecency && !frecency->favorite_gifs.empty())
-        input.favourites_preview = preview_of(ex::tile_for_favourite(frecency->favorite_gifs.front()));
+        input.favourites_preview = preview_of(ex::favorite_gif_item(frecency->favorite_gifs.front()));
     if (state.trending && !state.trending->empty()) input.trending_preview = preview_of(state.trending->front());
     input.results = gifs.tiles;
     input.failure = gifs.failure;

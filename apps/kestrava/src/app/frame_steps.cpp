@@ -1,5 +1,6 @@
 #include "app/frame_steps.hpp"
 #include "app/spotify_steps.hpp"
+#include "media/media_copy.hpp"
 #include "app/store_pages.hpp"
 
 #include "ui/modal.hpp"
@@ -328,10 +329,12 @@ void image_viewer_step(App& app, const FrameSteps& frame) {
         .link = viewer->url,
         .animated_url = viewer->caption_url,
         .size = viewer->size_known ? std::optional(ImVec2{viewer->width, viewer->height}) : std::nullopt};
-    const auto outcome = overlays::run_image_viewer(image, ImGui::GetIO().DisplaySize, frame.theme,
-                                                    ui::ui_palette(frame.theme), ui::escape_pressed());
+    const float ui_scale = app.prefs().zoom;
+    const auto outcome =
+        overlays::run_image_viewer(image, ImGui::GetIO().DisplaySize, frame.theme, ui_scale, ui::escape_pressed());
     if (outcome.link_copied) app.push_toast(std::string(i18n::tr("Link copied.")), false);
     if (outcome.open_link) app.open_link(image.link);
+    if (outcome.copy_image) media_copy::request(image.url, false);
     if (outcome.close) viewer.reset();
 }
 

@@ -26,8 +26,8 @@ namespace kestrava::app {
 
 namespace {
 
-constexpr float kFormWidth = 440.0f;
-constexpr float kFormMargin = 16.0f;
+constexpr float kFormWidth = 432.0f;
+constexpr float kFormMargin = 24.0f;
 
 // The file chooser's answers for the form, from the GTK thread.
 struct FormChooser {
@@ -111,9 +111,12 @@ void bot_form_step(App& app, const FrameSteps&) {
     if (!modal) return;
     content::ModalChoice choice;
     // Cancel, Escape and a click on the dimmed backdrop close it.
-    const bool backdrop = ui::modal_dialog_frame("bot_form", shell_modal_colours(), kFormWidth, [&](float width) {
-        choice = content::modal_window(ui::current_ui_palette(), *modal, width);
-    }, {.height = std::nullopt, .padding = {kFormMargin, kFormMargin}, .backdrop_alpha = 170});
+    const float fields_height = content::modal_fields_height(ImGui::GetIO().DisplaySize.y);
+    const bool backdrop = ui::modal_dialog_frame("bot_form", shell_modal_colours(), kFormWidth + 2 * kFormMargin,
+                                                 [&](float width) {
+        choice = content::modal_window(ui::current_ui_palette(), *modal, width, fields_height);
+    }, {.height = std::nullopt, .padding = {kFormMargin, kFormMargin}, .backdrop_alpha = 178, .shadow = true,
+        .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61});
     // A submission on its way, files and all, cannot be dropped.
     const bool submitting = modal->submission_nonce.has_value();
     choice.cancel = !submitting && (choice.cancel || backdrop || ui::escape_pressed());

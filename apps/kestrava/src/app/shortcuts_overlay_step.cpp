@@ -21,8 +21,7 @@ void shortcuts_overlay_step(App& app, const FrameSteps& frame) {
         return;
     }
     if (!widgets_ready()) return;
-    const float pages = static_cast<float>(ui::key_pressed(ImGuiKey_PageDown)) -
-                        static_cast<float>(ui::key_pressed(ImGuiKey_PageUp));
+    const float pages = ui::page_key_delta();
     const double now = ImGui::GetTime();
     const auto shown = overlays::shortcuts_overlay(sheet, frame.theme, pages, now);
     if (shown.close) app.close_shortcuts();

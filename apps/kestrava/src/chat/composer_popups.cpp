@@ -78,16 +78,6 @@ void paint_close_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, 
     list.AddLine({centre.x - half, centre.y + half}, {centre.x + half, centre.y - half}, ui::imgui(colour), 2.0f);
 }
 
-bool consume_key(ImGuiKey key) {
-    const int index = ImGui::GetKeyIndex(key);
-    if (index < 0 || index >= IM_ARRAYSIZE(ImGui::GetIO().KeysDownDuration)) return false;
-    // Only a press is taken: a duration set on a key that is up would make
-    // its next press look held.
-    if (!pressed(key)) return false;
-    ImGui::GetIO().KeysDownDuration[index] = 1e-4f;
-    return true;
-}
-
 PopupKeys take_popup_keys(bool take_escape) {
     PopupKeys keys;
     if (consume_key(ImGuiKey_DownArrow)) keys.step += 1;

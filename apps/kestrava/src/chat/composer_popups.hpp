@@ -9,13 +9,12 @@
 #include <imgui/imgui.h>
 
 #include "chat/composer_completion.hpp"
+#include "ui/keys.hpp"
 #include "ui/palette.hpp"
 
 namespace kestrava::chat {
 
-// Takes every press of `key` out of this frame's input so that widgets drawn
-// later do not see it; whether there was one.
-bool consume_key(ImGuiKey key);
+using ui::consume_key;
 
 // The close (or remove) glyph: the icon font's when it is there, else two crossed lines.
 void paint_close_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, ui::Color32 colour);

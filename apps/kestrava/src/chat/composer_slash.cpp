@@ -19,11 +19,7 @@ using discord::model::Id;
 namespace {
 
 content::CommandEntry drawn_entry(const hosts::CommandEntry& entry) {
-    const auto* object = entry.command.if_object();
-    const auto* description = object ? object->if_contains("description") : nullptr;
-    return {entry.source, entry.path,
-            description && description->is_string() ? std::string(description->get_string()) : std::string(),
-            entry.icon_url, entry.command};
+    return {entry.source, entry.path, entry.description, entry.icon_url, entry.command};
 }
 
 bool connection_entry(const boost::json::value& command) {
@@ -137,7 +133,7 @@ std::vector<content::OptionItem> role_choices(const Store& store, Id guild_id) {
 
 CommandFormButtons command_form_bar(CommandForm& form, const Store& store, const ui::Palette& palette, float width) {
     CommandFormButtons buttons;
-    const hosts::CommandEntry entry{form.selection.section, form.selection.path, form.selection.command, std::nullopt};
+    const hosts::CommandEntry entry{form.selection.section, form.selection.path, form.selection.command, std::nullopt, {}};
     const content::CommandEntry drawn = drawn_entry(entry);
     const auto channel = store.channels.find(form.channel);
     const std::optional<Id> guild = channel != store.channels.end() ? channel->second.guild_id : std::nullopt;

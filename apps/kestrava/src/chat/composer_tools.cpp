@@ -10,7 +10,10 @@
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "style/theme.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/host_frames.hpp"
+#include "ui/modal.hpp"
 #include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/motion.hpp"
@@ -24,6 +27,10 @@
 namespace kestrava::chat {
 
 using discord::model::Id;
+
+namespace {
+constexpr float kScheduleMenuWidth = 172.0f;
+}
 
 std::string format_schedule_time(std::chrono::sys_seconds instant, std::chrono::seconds offset) {
     const std::chrono::seconds local = instant.time_since_epoch() + offset;
@@ -139,44 +146,56 @@ void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permiss
     // The menu's rows (its actions, then "Schedule Message") are 38 points each.
     const float height = 38.0f * static_cast<float>(content::composer_menu_actions(permissions, threads_allowed).size() + 1) + 16;
     const float width = content::composer_menu_width(permissions, threads_allowed) + 16;
-    ImVec4 schedule_row{0, 0, 0, 0};
+    ImVec4 menu_rect{0, 0, 0, 0};
+    const ui::HostFrame frame = ui::compose_tools_menu_frame(style::current_theme());
     std::optional<ui::LayerId> menu_layer, submenu_layer;
     const ui::Response menu =
         ui::popup_area("composer_plus_menu", {{at.x, at.y, at.x + 32, at.y + 32}, ui::PopupSide::above, 8.0f}, [&] {
             menu_layer = ui::current_layer();
             const ImVec2 menu_at = ImGui::GetWindowPos();
-            ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + width, menu_at.y + height},
-                                                      ui::imgui(palette.bg_floating), 6.0f);
-            ImGui::SetCursorScreenPos({menu_at.x + 8, menu_at.y + 8});
+            ui::paint_panel(*ImGui::GetWindowDrawList(), menu_at, {menu_at.x + width, menu_at.y + height}, frame.look);
+            ImGui::SetCursorScreenPos({menu_at.x + frame.padding.x, menu_at.y + frame.padding.y});
             ImGui::BeginGroup();
             chosen = content::composer_menu(palette, permissions, threads_allowed, schedule_submenu_);
             ImGui::EndGroup();
             ImGui::Dummy({width - 8, 8});
-            schedule_row = {menu_at.x, menu_at.y + height - 38.0f - 16, menu_at.x + width, menu_at.y + height};
+            menu_rect = {menu_at.x, menu_at.y, menu_at.x + width, menu_at.y + height};
         });
     bool custom = false;
     bool over_submenu = false;
     if (schedule_submenu_) {
         const auto presets = content::schedule_presets(i18n::system_clock());
-        // The presets, then "Custom...".
-        const float sub_height = 38.0f * static_cast<float>(presets.size() + 1) + 16;
-        // Placed at the size it is drawn, known before it is: from its first frame it lies inside the window.
-        const ImVec2 sub_at = ui::place_popup({schedule_row, ui::PopupSide::right, 4.0f}, {220, sub_height},
-                                              ui::popup_bounds());
+        // The presets, a line, then "Custom...".
+        const float sub_height = 38.0f * static_cast<float>(presets.size() + 1) + 2.0f * static_cast<float>(presets.size()) +
+                                 4 + 1 + 6 + 2 * frame.padding.y;
+        const float sub_width = kScheduleMenuWidth + 2 * frame.padding.x;
+        // 12 right of the menu, centred on its vertical middle; placed at the size it is
+        // drawn, known before it is: from its first frame it lies inside the window.
+        const float middle = (menu_rect.y + menu_rect.w) / 2;
+        const ImVec4 beside{menu_rect.x, middle - sub_height / 2, menu_rect.z, middle + sub_height / 2};
+        const ImVec2 sub_at =
+            ui::place_popup({beside, ui::PopupSide::right, 12.0f}, {sub_width, sub_height}, ui::popup_bounds());
         over_submenu = ui::popup_area("composer_schedule_menu", sub_at, [&] {
             submenu_layer = ui::current_layer();
             const ImVec2 sub_at = ImGui::GetWindowPos();
-            ImGui::GetWindowDrawList()->AddRectFilled(sub_at, {sub_at.x + 220, sub_at.y + sub_height},
-                                                      ui::imgui(palette.bg_floating), 6.0f);
-            ImGui::SetCursorScreenPos({sub_at.x + 8, sub_at.y + 8});
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            ui::paint_panel(list, sub_at, {sub_at.x + sub_width, sub_at.y + sub_height}, frame.look);
+            ImGui::SetCursorScreenPos({sub_at.x + frame.padding.x, sub_at.y + frame.padding.y});
             ImGui::BeginGroup();
-            // The rows take the width the area has: its frame is held at 204 points inside.
-            ImGui::Dummy({204, 0});
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 2});
+            // The rows take the width the area has: its frame is held at 172 points inside.
+            ImGui::Dummy({kScheduleMenuWidth, 0});
             for (const auto& option : presets)
                 if (ui::menu_item(palette, std::nullopt, option.label, std::nullopt, false, true).clicked) preset = option;
+            ImGui::Dummy({kScheduleMenuWidth, 4 - 2});
+            const ImVec2 line = ImGui::GetCursorScreenPos();
+            list.AddLine({line.x + 4, line.y + 0.5f}, {line.x + kScheduleMenuWidth - 4, line.y + 0.5f},
+                         frame.look.border, 1.0f);
+            ImGui::Dummy({kScheduleMenuWidth, 1 + 6 - 2});
             custom = ui::menu_item(palette, std::nullopt, i18n::tr("Custom..."), std::nullopt, false, true).clicked;
+            ImGui::PopStyleVar();
             ImGui::EndGroup();
-            ImGui::Dummy({212, 8});
+            ImGui::Dummy({sub_width - frame.padding.x, frame.padding.y});
         }).hovered;
     }
     if (preset) {

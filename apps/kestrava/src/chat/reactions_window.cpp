@@ -63,10 +63,13 @@ bool reactors_pane(const boost::json::array& users, const BodyContext& body, flo
         const std::string fallback = global.empty() ? user->username : global;
         ui::avatar(list, {row.min.x + 18, cy - 12}, {row.min.x + 42, cy + 12}, user->avatar_or_default(64), fallback);
         const std::string name = reactor_display_name(body.store, guild, channel, *user);
+        // Long names stop 12 inside the row's edges.
+        list.PushClipRect({row.min.x + 12, row.min.y}, {row.max.x - 12, row.max.y}, true);
         const ImVec4 shown = ui::paint_text_with_emoji(list, name, ui::family_font("medium", 16.0f),
                                                        body.palette.header_primary, row.min.x + 50, cy);
         ui::paint_text(list, {shown.z + 6, cy}, ui::Align2::left_center(), user->username, ui::default_font(14.0f),
                        body.palette.text_muted);
+        list.PopClipRect();
         if (row.clicked) {
             const content::Point at{row.max.x + 8, row.min.y};
             body.actions.push_back(
@@ -140,7 +143,8 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
         } else if (failure || users) {
             ImGui::Dummy({0, 16});
             ImGui::SetCursorPosX(16);
-            ui::galley_widget(ui::layout(failure ? *failure : std::string(i18n::tr("The answer was not a list of users.")),
+            const std::string error = failure ? *failure : std::string(i18n::tr("The answer was not a list of users."));
+            ui::galley_widget(ui::layout(i18n::tr_args("Couldn't load who reacted: {e}", {{"e", error}}),
                                          ui::default_font(14.0f), body.palette.text_muted, right - 32));
         } else {
             ImGui::Dummy({0, 24});

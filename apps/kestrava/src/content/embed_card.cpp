@@ -89,6 +89,18 @@ Size fit_media(const EmbedMedia& media, Size box) {
     return {std::max(size.width * t, 1.0f), std::max(size.height * t, 1.0f)};
 }
 
+Size thumbnail_tile_size(const EmbedMedia& media) {
+    constexpr Size tile{80, 80};
+    const Size size = natural(media, tile);
+    const float t = scale_into(size, tile);
+    return {std::max(size.width * t, 1.0f), std::max(size.height * t, 1.0f)};
+}
+
+float embed_text_width(float content_width, bool side_thumbnail) {
+    if (!side_thumbnail) return std::max(content_width, 1.0f);
+    return std::max(content_width - 96.0f, 120.0f);
+}
+
 float card_width(const EmbedLayout& layout, Size box, bool gallery) {
     const EmbedMedia* media = layout.large ? layout.large : layout.video;
     if (!media) return kWideCard;

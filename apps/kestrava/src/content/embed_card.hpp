@@ -46,6 +46,12 @@ bool embed_covered(const Store& store, const discord::model::Message& message, b
 // A medium fitted into a box with scale at most 1 (400 × 300 when its size is
 // unknown), each side at least 1.
 Size fit_media(const EmbedMedia& media, Size box);
+// An embed's side thumbnail within its 80 × 80 tile: a missing side counts as
+// 80, never scaled up, each side at least 1.
+Size thumbnail_tile_size(const EmbedMedia& media);
+// The text column's width beside a side thumbnail (96 points with its gap),
+// never under 120; the whole content width without one.
+float embed_text_width(float content_width, bool side_thumbnail);
 // The framed card's width before it is limited to the available width.
 float card_width(const EmbedLayout& layout, Size box, bool gallery);
 // An embed video's drawn size: 1280 × 720 when unknown, at least 150 × 144,

@@ -39,7 +39,6 @@ constexpr float kCardRounding = 4;
 constexpr float kMediaRounding = 4;
 constexpr float kBareRounding = 8;
 constexpr float kSideThumbnail = 80;
-constexpr float kSideReserve = 96;
 constexpr float kAuthorIcon = 24;
 constexpr float kFooterIcon = 20;
 constexpr std::string_view kPlayGlyph = "\uE768";
@@ -70,8 +69,9 @@ void remember_picture_click(const ui::Response& r, const EmbedMedia& media, std:
 }
 
 // A picture fitted into `box`: its tint until it loads; a click opens the viewer.
-void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rounding) {
-    const Size drawn = fit_media(media, {std::min(box.width, room(view)), box.height});
+void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rounding,
+                 std::optional<Size> drawn_size = std::nullopt) {
+    const Size drawn = drawn_size ? *drawn_size : fit_media(media, {std::min(box.width, room(view)), box.height});
     const std::string request = sized_media_url(media, drawn.width, drawn.height, ImGui::GetIO().DisplayFramebufferScale.x);
     const ui::Response r = ui::placeholder_image({request, drawn.width, drawn.height}, media.placeholder,
                                                  {drawn.width, drawn.height}, rounding);
@@ -422,12 +422,12 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
     const float content = width - 33;
     const Embed& embed = *group.embed;
     const ImVec2 top = cursor();
-    const float text_width = std::max(content - (side ? kSideReserve : 0.0f), 1.0f);
+    const float text_width = embed_text_width(content, side != nullptr);
     text_column(view, message, embed, layout, text_width);
     float bottom = ImGui::GetItemRectMax().y;
     if (side) {
-        ImGui::SetCursorScreenPos({top.x + content - kSideThumbnail, top.y + kLineGap});
-        embed_image(view, *side, {kSideThumbnail, kSideThumbnail}, kMediaRounding);
+        ImGui::SetCursorScreenPos({top.x + std::max(content, text_width + 16) - kSideThumbnail, top.y + kLineGap});
+        embed_image(view, *side, {kSideThumbnail, kSideThumbnail}, kMediaRounding, thumbnail_tile_size(*side));
         bottom = std::max(bottom, ImGui::GetItemRectMax().y);
     }
     ImGui::SetCursorScreenPos({top.x, bottom});

@@ -71,10 +71,11 @@ std::string file_name(std::string_view path) {
     return util::utf8_lossy(name.empty() ? std::string(path) : name, util::Utf8Replacement::per_subpart);
 }
 
-bool field_complete(const ModalField& field) {
+bool field_is_valid(const ModalField& field) {
     return std::visit(util::Overloaded{
                           [](const TextInputField& f) {
-                              return complete_count(characters(f.value), f.min_length, std::nullopt, f.header.required);
+                              // A bot's prefilled text may be longer than the field allows, which the service refuses.
+                              return complete_count(characters(f.value), f.min_length, f.max_length, f.header.required);
                           },
                           [](const StringSelectField& f) {
                               return complete_count(f.selected.size(), f.min_values, std::nullopt, f.header.required);
@@ -88,7 +89,7 @@ bool field_complete(const ModalField& field) {
 }
 
 bool modal_complete(const ApplicationModal& modal) {
-    return std::all_of(modal.fields.begin(), modal.fields.end(), field_complete);
+    return std::all_of(modal.fields.begin(), modal.fields.end(), field_is_valid);
 }
 
 std::optional<boost::json::value> modal_submit_body(const ModalField& field, std::vector<FormAttachment>& attachments) {

@@ -93,7 +93,9 @@ struct FormAttachment {
     std::string path;
 };
 
-bool field_complete(const ModalField& field);
+// Whether a field may be submitted: empty exactly when not required, else
+// within its counts (a text's characters, never past its max length).
+bool field_is_valid(const ModalField& field);
 bool modal_complete(const ApplicationModal& modal);
 
 // One field's submitted JSON; none for a text display. A file field's files

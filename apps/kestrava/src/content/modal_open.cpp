@@ -67,18 +67,6 @@ FieldHeader header_of(const json::object& component, std::string label, std::opt
             std::move(description), flag(component, "required")};
 }
 
-TextInputField text_input(const json::object& c, std::string label, std::optional<std::string> description, bool in_label) {
-    TextInputField field;
-    field.header = header_of(c, std::move(label), std::move(description));
-    field.placeholder = text(c, "placeholder");
-    field.value = text(c, "value");
-    field.paragraph = count(c, "style") == 2u;
-    field.min_length = count(c, "min_length").value_or(0);
-    field.max_length = std::clamp<std::uint32_t>(count(c, "max_length").value_or(kMaxTextLength), 1, kMaxTextLength);
-    field.in_label = in_label;
-    return field;
-}
-
 StringSelectField string_select(const json::object& c, std::string label, std::optional<std::string> description) {
     StringSelectField field;
     field.header = header_of(c, std::move(label), std::move(description));
@@ -109,7 +97,7 @@ std::vector<ModalField> fields_of(const json::value& components, const std::stri
                     for (const auto& child : children->get_array()) {
                         const auto* input = child.if_object();
                         if (input && count(*input, "type") == 4u) {
-                            fields.push_back(text_input(*input, text(*input, "label"), std::nullopt, false));
+                            fields.push_back(text_input_field(*input, text(*input, "label"), std::nullopt, false));
                         }
                     }
                 }
@@ -124,7 +112,7 @@ std::vector<ModalField> fields_of(const json::value& components, const std::stri
                 auto description = optional_text(*c, "description");
                 switch (count(*inner, "type").value_or(0)) {
                     case 3: fields.push_back(string_select(*inner, std::move(label), std::move(description))); break;
-                    case 4: fields.push_back(text_input(*inner, std::move(label), std::move(description), true)); break;
+                    case 4: fields.push_back(text_input_field(*inner, std::move(label), std::move(description), true)); break;
                     case 19:
                         fields.push_back(file_upload_from_component(
                             *inner, header_of(*inner, std::move(label), std::move(description)), size_text));
@@ -140,6 +128,18 @@ std::vector<ModalField> fields_of(const json::value& components, const std::stri
 }
 
 }  // namespace
+
+TextInputField text_input_field(const json::object& c, std::string label, std::optional<std::string> description, bool in_label) {
+    TextInputField field;
+    field.header = header_of(c, std::move(label), std::move(description));
+    field.placeholder = text(c, "placeholder");
+    field.value = text(c, "value");
+    field.paragraph = count(c, "style") == 2u;
+    field.min_length = count(c, "min_length").value_or(0);
+    field.max_length = std::clamp<std::uint32_t>(count(c, "max_length").value_or(kMaxTextLength), 1, kMaxTextLength);
+    field.in_label = in_label;
+    return field;
+}
 
 std::uint64_t upload_limit_mib(const Store& store, Id channel_id) {
     std::uint64_t by_account = 10485760;

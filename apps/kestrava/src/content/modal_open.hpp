@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include "content/action_host.hpp"
@@ -18,6 +19,11 @@ namespace kestrava::content {
 // application id. Fields are made from action rows of text inputs, text
 // displays and labels around a select, a text input or a file upload.
 std::optional<ApplicationModal> modal_from_dispatch(const Store& store, const boost::json::value& data);
+
+// A text input component's field: max_length defaults to 4000 and is held
+// within 1..4000; "style" 2 is a paragraph; `in_label` when a label holds it.
+TextInputField text_input_field(const boost::json::object& component, std::string label,
+                                std::optional<std::string> description, bool in_label);
 
 // The dispatch: resolves the press it answers, then opens the form.
 void open_interaction_modal(ActionHost& host, const boost::json::value& data);

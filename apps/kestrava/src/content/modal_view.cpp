@@ -1,12 +1,17 @@
 #include "content/modal_view.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <imgui/imgui_internal.h>
 
 #include "content/component_rules.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
+#include "ui/cursor.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/scroll_area.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/text.hpp"
@@ -179,43 +184,135 @@ void form_warning_text(const ui::Palette& palette, std::string_view application_
     ui::galley_widget(ui::layout_job(form_warning_job(application_name, palette.header_primary, width)));
 }
 
-ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, float width) {
+void form_warning_icon() {
+    const ui::Response cell = ui::allocate({24, 18}, ui::Sense::hover);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 c{cell.min.x + 8, cell.center().y};
+    list.AddTriangleFilled({c.x, c.y - 7}, {c.x + 8, c.y + 6.5f}, {c.x - 8, c.y + 6.5f},
+                           ui::imgui(Color32::from_rgb(240, 178, 50)));
+    ui::paint_text(list, {c.x, c.y + 1.5f}, ui::Align2::center_center(), std::string(i18n::verbatim("!")),
+                   ui::family_font("bold", 10), Color32::from_rgb(40, 30, 0));
+}
+
+void form_warning_row(const ui::Palette& palette, std::string_view application_name, float width) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, ImGui::GetStyle().ItemSpacing.y});
+    form_warning_icon();
+    ImGui::SameLine();
+    form_warning_text(palette, application_name, width - 24);
+    ImGui::PopStyleVar();
+}
+
+namespace {
+
+constexpr float kTitleBar = 32.0f;
+constexpr std::string_view kModalCloseGlyph = "\uE711";
+
+// The title bar: the application's icon, the title and the close button
+// reaching into the frame's margin; whether the close button was clicked.
+bool title_bar(const ui::Palette& palette, const ApplicationModal& modal, float width) {
+    const ui::Response bar = ui::allocate({width, kTitleBar}, ui::Sense::hover);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float middle = bar.center().y;
+    float title_x = bar.min.x;
+    if (modal.icon_url) {
+        ui::paint_image_cover(list, {bar.min.x, middle - 12}, {bar.min.x + 24, middle + 12}, *modal.icon_url, 12.0f);
+        title_x += 36;
+    }
+    list.PushClipRect({title_x, bar.min.y}, {bar.max.x - 44, bar.max.y}, true);
+    ui::paint_text_with_emoji(list, modal.title, ui::family_font("bold", 24), palette.header_primary, title_x, middle);
+    list.PopClipRect();
+    const ImVec2 centre{bar.max.x - 4, bar.min.y + 4};
+    const ImRect clip(list.GetClipRectMin(), list.GetClipRectMax());
+    ImRect square({centre.x - 20, centre.y - 20}, {centre.x + 20, centre.y + 20});
+    square.ClipWithFull(clip);
+    const ui::Response close = ui::interact(square.Min, square.Max, ImGui::GetID("bot_modal_close"), ui::Sense::click);
+    if (close.hovered) list.AddRectFilled(square.Min, square.Max, ui::imgui(palette.bg_hover), 8.0f);
+    ui::pointing_hand_on_hover(close);
+    ui::paint_icon_glyph(list, centre, kModalCloseGlyph, 16, close.hovered ? palette.header_primary : palette.interactive_normal);
+    return close.clicked;
+}
+
+}  // namespace
+
+ModalButtons app_modal_buttons(bool valid, bool busy, float width) {
+    ModalButtons clicks;
+    const float button = (width - 8) / 2;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response cancel = ui::interact(at, {at.x + button, at.y + 40}, ImGui::GetID("bot_modal_cancel"), ui::Sense::click);
+    const Color32 grey = ui::with_alpha(Color32::from_rgb(143, 150, 158), cancel.hovered ? 51 : 31);
+    list.AddRectFilled(cancel.min, cancel.max, ui::imgui(grey), 8.0f);
+    list.AddRect(cancel.min, cancel.max, ui::imgui(Color32{0x06, 0x06, 0x06, 0x0A}), 8.0f);
+    ui::paint_text(list, cancel.center(), ui::Align2::center_center(), std::string(i18n::tr("Cancel")),
+                   ui::family_font("medium", 16), Color32{0xFB, 0xFB, 0xFB, 0xFF});
+    ui::pointing_hand_on_hover(cancel);
+    clicks.cancel = cancel.clicked;
+
+    const bool enabled = valid && !busy;
+    const ImVec2 submit_at{at.x + button + 8, at.y};
+    const ui::Response submit = ui::interact(submit_at, {submit_at.x + button, at.y + 40}, ImGui::GetID("bot_modal_submit"),
+                                             enabled ? ui::Sense::click : ui::Sense::hover);
+    Color32 fill = enabled && submit.hovered ? Color32::from_rgb(169, 69, 25) : kModalAccent;
+    if (!enabled && !busy) fill = ui::faded(fill, 0.5f);
+    list.AddRectFilled(submit.min, submit.max, ui::imgui(fill), 8.0f);
+    list.AddRect(submit.min, submit.max, ui::imgui(Color32{0x14, 0x14, 0x14, 0x14}), 8.0f);
+    if (busy) loading_dots(submit.center(), Color32::white());
+    else
+        ui::paint_text(list, submit.center(), ui::Align2::center_center(), std::string(i18n::tr("Submit")),
+                       ui::family_font("medium", 16), enabled ? Color32::white() : ui::with_alpha(Color32::white(), 0x99));
+    if (submit.hovered) ui::set_cursor(enabled ? ui::CursorIcon::pointing_hand : ui::CursorIcon::not_allowed);
+    clicks.submit = enabled && submit.clicked;
+    ImGui::Dummy({width, 40});
+    return clicks;
+}
+
+float modal_fields_height(float screen_height) { return std::max(screen_height - 280.0f, 160.0f); }
+
+ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, float width, float fields_height) {
     ModalChoice choice;
     // Every field takes the form's width, whatever the window around it.
     ImGuiWindow& window = *ImGui::GetCurrentWindow();
     const float content_right = window.ContentRegionRect.Max.x;
     window.ContentRegionRect.Max.x = std::min(content_right, window.DC.CursorPos.x + width);
     ImGui::BeginGroup();
-    ImGui::PushItemWidth(width);
-    ui::label(modal.title, ui::family_font("bold", 20), palette.header_primary);
-    space(4);
-    ui::label(modal.application_name, ui::default_font(14), palette.text_muted);
-    space(16);
+    choice.cancel = title_bar(palette, modal, width);
+    space(24);
     const bool disabled = modal.submission_nonce.has_value();
     bool submit = false;
-    for (std::size_t i = 0; i < modal.fields.size(); ++i) {
-        if (i > 0) space(24);
-        ImGui::PushID(static_cast<int>(i));
-        const FieldOutcome field =
-            modal_field(palette, i, modal.fields[i], modal.focus_request, disabled, modal.highlighted_field == i);
-        ImGui::PopID();
-        submit |= field.submit;
-        if (field.browse) choice.browse = i;
+    const auto fields = [&](float fields_width) {
+        ImGui::PushItemWidth(fields_width);
+        for (std::size_t i = 0; i < modal.fields.size(); ++i) {
+            if (i > 0) space(24);
+            ImGui::PushID(static_cast<int>(i));
+            const FieldOutcome field =
+                modal_field(palette, i, modal.fields[i], modal.focus_request, disabled, modal.highlighted_field == i);
+            ImGui::PopID();
+            submit |= field.submit;
+            if (field.browse) choice.browse = i;
+        }
+        if (modal.error) {
+            space(12);
+            ui::wrapped(*modal.error, ui::default_font(14), palette.danger);
+        }
+        space(20);
+        form_warning_row(palette, modal.application_name, fields_width);
+        ImGui::PopItemWidth();
+    };
+    if (std::isinf(fields_height)) {
+        fields(width);
+    } else {
+        ui::ScrollAreaOptions scrolled;
+        scrolled.max_height = fields_height;
+        scrolled.width = width;
+        ui::scroll_area("bot_modal_fields", scrolled, [&] {
+            fields(std::min(width, ImGui::GetCurrentWindow()->ContentRegionRect.GetWidth()));
+        });
     }
-    if (modal.error) {
-        space(12);
-        ui::wrapped(*modal.error, ui::default_font(14), palette.danger);
-    }
-    space(20);
-    form_warning_text(palette, modal.application_name, width);
-    space(16);
-    choice.cancel = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked;
-    ImGui::SameLine();
-    const bool ready = modal_complete(modal) && !disabled;
-    const ui::Response send = ui::button(palette, ui::ButtonKind::primary, disabled ? "   " : i18n::tr("Submit"), ready);
-    if (disabled) loading_dots(send.center(), Color32::white());
-    choice.submit = ready && (send.clicked || submit);
-    ImGui::PopItemWidth();
+    space(24);
+    const bool valid = modal_complete(modal);
+    const ModalButtons buttons = app_modal_buttons(valid, disabled, width);
+    choice.cancel = choice.cancel || buttons.cancel;
+    choice.submit = valid && !disabled && (buttons.submit || submit);
     ImGui::EndGroup();
     window.ContentRegionRect.Max.x = content_right;
     return choice;

@@ -202,7 +202,7 @@ std::optional<std::uint8_t> search_rank(std::string_view emoji, std::string_view
     return std::nullopt;
 }
 
-std::optional<std::string> split_text(std::string_view emoji) {
+std::optional<std::string> frecency_name(std::string_view emoji) {
     std::optional<int> tone;
     std::string stripped;
     for (const char32_t c : code_points(emoji)) {

@@ -34,7 +34,7 @@ std::optional<std::uint8_t> search_rank(std::string_view emoji, std::string_view
 
 // The display and frecency name of an emoji: its primary name (else its
 // shortcode), followed by "_tone" and n when it carries skin tone n.
-std::optional<std::string> split_text(std::string_view emoji);
+std::optional<std::string> frecency_name(std::string_view emoji);
 
 // The emoji of a name as stored in the name map (aliases and primary names).
 std::optional<std::string_view> lookup_name_map(std::string_view name);

@@ -100,7 +100,7 @@ std::vector<CommandEntry> share_items(const AnswerView& connections, const Answe
                                                 {"insert", row.insert ? json::value(*row.insert) : json::value(nullptr)},
                                                 {"alias", i > 0},
                                                 {"description", row.description}},
-                                   std::nullopt});
+                                   std::nullopt, row.description});
     }
     return entries;
 }

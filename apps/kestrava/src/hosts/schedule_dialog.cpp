@@ -11,40 +11,45 @@
 #include "ui/close_glyph.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/response.hpp"
+#include "ui/date_picker.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::hosts {
 namespace {
 
-std::string day_text(date::year_month_day day) { return i18n::format_day("%a %d %b %Y", date::sys_days(day)); }
+constexpr float kColumnGap = 12.0f;
 
-std::string time_text(int minutes) { return fmt::format("{:02}:{:02}", minutes / 60, minutes % 60); }
+// "Date *": the field's name and the star of a required field.
+void field_label(const ui::Palette& palette, std::string_view name) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {2, ImGui::GetStyle().ItemSpacing.y});
+    ui::label(std::string(name), ui::family_font("bold", 14), palette.header_primary);
+    ImGui::SameLine();
+    ui::label(std::string(i18n::verbatim("*")), ui::family_font("bold", 14), palette.danger);
+    ImGui::PopStyleVar();
+    ImGui::Dummy({0, 8});
+}
 
-// "<", the value, ">": -1, 0 or +1 for the arrow pressed.
-int stepper(const ui::Palette& palette, const char* id, const std::string& value, float width) {
-    int step = 0;
-    ImGui::PushID(id);
-    if (ImGui::ArrowButton("earlier", ImGuiDir_Left)) step = -1;
-    ImGui::SameLine(0, 8);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float value_width = width - 2 * (ImGui::GetFrameHeight() + 8);
-    const ImVec2 size = ui::measure(value, ui::default_font(16));
-    ImGui::Dummy({value_width, ImGui::GetFrameHeight()});
-    ui::paint_text(*ImGui::GetWindowDrawList(), {at.x + (value_width - size.x) / 2, at.y + ImGui::GetFrameHeight() / 2},
-                   ui::Align2::left_center(), value, ui::default_font(16), palette.header_primary);
-    ImGui::SameLine(0, 8);
-    if (ImGui::ArrowButton("later", ImGuiDir_Right)) step = 1;
-    ImGui::PopID();
-    return step;
+void date_column(const ui::Palette& palette, date::year_month_day& day, float column) {
+    field_label(palette, i18n::tr("Date"));
+    ui::date_picker(palette, "schedule_date", column, day, 40.0f, true);
 }
 
 // The quarter hours of the day, on the clock the user prefers; a time off
 // the quarter hours shows as itself with no row chosen.
-void time_dropdown(const ui::Palette& palette, int& minutes, float width) {
-    std::vector<std::pair<int, std::string>> rows;
-    for (auto& option : time_of_day_options(prefs::HOUR24.load())) rows.emplace_back(option.minutes, std::move(option.label));
-    ui::select_dropdown(palette, "schedule_time", minutes, rows, time_text(minutes), width);
+void time_column(const ui::Palette& palette, int& minutes, float column) {
+    field_label(palette, i18n::tr("Time"));
+    const bool hour24 = prefs::HOUR24.load();
+    ui::Dropdown settings = ui::Dropdown::make("schedule_time");
+    settings.width = column - 24;
+    settings.max_height = 260.0f;
+    settings.text = schedule_time_text(minutes, hour24);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    ui::dropdown(palette, settings, [&] {
+        for (const TimeOfDayOption& option : time_of_day_options(hour24))
+            ui::option_row_value(palette, minutes, option.minutes, option.label);
+    });
+    ImGui::PopStyleVar();
 }
 
 }  // namespace
@@ -61,6 +66,19 @@ ScheduleSettled settle_schedule(const ScheduleDialog& working, bool still_open, 
     }
     if (still_open && !clicks.cancel) settled.dialog = working;
     return settled;
+}
+
+void schedule_picker_columns(const ui::Palette& palette, ScheduleDialog& dialog, float width) {
+    const float column = (width - kColumnGap) / 2;
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(column);
+    date_column(palette, dialog.day, column);
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    ImGui::SameLine(0, kColumnGap);
+    ImGui::BeginGroup();
+    time_column(palette, dialog.minutes, column);
+    ImGui::EndGroup();
 }
 
 ScheduleClicks schedule_dialog_body(const ui::Palette& palette, ScheduleDialog& dialog, float width) {
@@ -80,17 +98,10 @@ ScheduleClicks schedule_dialog_body(const ui::Palette& palette, ScheduleDialog& 
         ImGui::SetCursorScreenPos(resume);
     }
     ImGui::Dummy({0, 16});
-    ui::label(std::string(i18n::tr("Date")), ui::family_font("bold", 14), palette.header_primary);
-    ImGui::Dummy({0, 6});
-    if (const int step = stepper(palette, "day", day_text(dialog.day), width))
-        dialog.day = date::year_month_day(date::sys_days(dialog.day) + date::days(step));
-    ImGui::Dummy({0, 12});
-    ui::label(std::string(i18n::tr("Time")), ui::family_font("bold", 14), palette.header_primary);
-    ImGui::Dummy({0, 6});
-    time_dropdown(palette, dialog.minutes, width);
+    schedule_picker_columns(palette, dialog, width);
     ImGui::Dummy({0, 20});
     const ui::DialogButtons buttons =
-        ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Schedule"), width);
+        ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Set Schedule"), width);
     clicks.cancel = clicks.cancel || buttons.cancel;
     clicks.schedule = buttons.confirm;
     return clicks;

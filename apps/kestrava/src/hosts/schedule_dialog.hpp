@@ -40,7 +40,11 @@ struct ScheduleSettled {
 ScheduleSettled settle_schedule(const ScheduleDialog& working, bool still_open, ScheduleClicks clicks,
                                 const date::time_zone& zone, std::chrono::system_clock::time_point now);
 
-// The body: day and time steppers, then Cancel and Schedule.
+// The date and time fields side by side, each (width - 12) / 2 wide: the
+// calendar field and the quarter-hour list.
+void schedule_picker_columns(const ui::Palette& palette, ScheduleDialog& dialog, float width);
+
+// The body: the title, the date and time fields, then Cancel and Set Schedule.
 ScheduleClicks schedule_dialog_body(const ui::Palette& palette, ScheduleDialog& dialog, float width);
 
 }  // namespace kestrava::hosts

@@ -28,15 +28,18 @@ LocalChoice custom_schedule_default(date::local_seconds now) {
     return {date::year_month_day(day), proposed};
 }
 
+std::string schedule_time_text(int minutes, bool hour24) {
+    if (minutes < 0 || minutes >= 24 * 60) minutes = 0;
+    const int hour = minutes / 60, minute = minutes % 60;
+    char label[16];
+    if (hour24) std::snprintf(label, sizeof label, "%02d:%02d", hour, minute);
+    else std::snprintf(label, sizeof label, "%02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12, minute, hour < 12 ? "am" : "pm");
+    return label;
+}
+
 std::vector<TimeOfDayOption> time_of_day_options(bool hour24) {
     std::vector<TimeOfDayOption> options;
-    for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
-        const int hour = minutes / 60, minute = minutes % 60;
-        char label[16];
-        if (hour24) std::snprintf(label, sizeof label, "%02d:%02d", hour, minute);
-        else std::snprintf(label, sizeof label, "%02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12, minute, hour < 12 ? "am" : "pm");
-        options.push_back({minutes, label});
-    }
+    for (int minutes = 0; minutes < 24 * 60; minutes += 15) options.push_back({minutes, schedule_time_text(minutes, hour24)});
     return options;
 }
 

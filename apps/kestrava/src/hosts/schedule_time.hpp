@@ -38,6 +38,10 @@ struct LocalChoice {
 };
 LocalChoice custom_schedule_default(date::local_seconds now);
 
+// A time of day as the time field shows it: "%H:%M" or "%I:%M %P"
+// ("09:15 pm"); minutes outside 0..1439 show as midnight.
+std::string schedule_time_text(int minutes, bool hour24);
+
 // The time drop-down's rows: every quarter hour from 00:00 to 23:45, the
 // value in minutes after midnight, labelled "%H:%M" or "12:15 am".
 struct TimeOfDayOption {

@@ -46,7 +46,7 @@ bool is_alias(const CommandEntry& entry) {
 std::vector<CommandEntry> builtin_commands() {
     std::vector<CommandEntry> out;
     const auto add = [&](std::string_view name, std::string_view description, bool required) {
-        out.push_back({"Built-in", {}, builtin(name, description, required), std::nullopt});
+        out.push_back({"Built-in", {}, builtin(name, description, required), std::nullopt, std::string(description)});
     };
     add("shrug", i18n::tr("Appends ¯\\_(ツ)_/¯ to your message."), false);
     add("tableflip", i18n::tr("Appends (╯°□°)╯︵ ┻━┻ to your message."), false);
@@ -67,6 +67,7 @@ void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntr
 
 namespace {
 
+constexpr std::int64_t kChatInput = 1;
 constexpr std::int64_t kSubCommand = 1;
 constexpr std::int64_t kSubCommandGroup = 2;
 
@@ -99,7 +100,15 @@ std::string field_text(const boost::json::object& object, std::string_view key) 
 
 }  // namespace
 
-std::vector<CommandEntry> command_index_entries(const boost::json::value& answer) {
+std::vector<const boost::json::value*> command_subs(const boost::json::array& options) {
+    std::vector<const boost::json::value*> out;
+    for (const auto& option : options)
+        if (option.is_object() && (option_type(option) == kSubCommand || option_type(option) == kSubCommandGroup))
+            out.push_back(&option);
+    return out;
+}
+
+std::vector<CommandEntry> index_from_json(const boost::json::value& answer) {
     std::vector<CommandEntry> out;
     const auto* object = answer.if_object();
     if (!object) return out;
@@ -117,31 +126,34 @@ std::vector<CommandEntry> command_index_entries(const boost::json::value& answer
     for (const auto& command : commands->get_array()) {
         const auto* fields = command.if_object();
         if (!fields || !fields->contains("name")) continue;
+        // Only chat-input commands; a command without a type is one.
+        if (const auto* type = fields->if_contains("type"); type && (type->is_int64() || type->is_uint64()) && option_type(command) != kChatInput)
+            continue;
         const std::string app_id = field_text(*fields, "application_id");
         std::string source = "App";
         std::optional<std::string> icon;
-        for (const auto& app : applications) {
-            if (app.id != app_id) continue;
-            if (!app.name.empty()) source = app.name;
-            if (!app.icon.empty())
-                icon = std::string(discord::model::origins::cdn) + "/app-icons/" + app.id + "/" + app.icon + ".png?size=64";
+        const auto app = std::ranges::find(applications, app_id, &Application::id);
+        if (app != applications.end()) {
+            if (!app->name.empty()) source = app->name;
+            if (!app->icon.empty())
+                icon = std::string(discord::model::origins::cdn) + "/app-icons/" + app->id + "/" + app->icon + ".png?size=64";
         }
-        bool expanded = false;
-        if (const auto* options = options_of(command))
-            for (const auto& option : *options) {
-                if (!option.is_object()) continue;
-                if (option_type(option) == kSubCommand) {
-                    out.push_back({source, {option_name(option)}, command, icon});
-                    expanded = true;
-                } else if (option_type(option) == kSubCommandGroup) {
-                    expanded = true;
-                    if (const auto* subs = options_of(option))
-                        for (const auto& sub : *subs)
-                            if (sub.is_object() && option_type(sub) == kSubCommand)
-                                out.push_back({source, {option_name(option), option_name(sub)}, command, icon});
-                }
+        const auto add = [&](std::vector<std::string> path, const boost::json::value& deepest) {
+            out.push_back({source, std::move(path), command, icon, field_text(deepest.as_object(), "description")});
+        };
+        const auto* options = options_of(command);
+        const auto subs = options ? command_subs(*options) : std::vector<const boost::json::value*>{};
+        if (subs.empty()) add({}, command);
+        for (const auto* sub : subs) {
+            if (option_type(*sub) != kSubCommandGroup) {
+                add({option_name(*sub)}, *sub);
+                continue;
             }
-        if (!expanded) out.push_back({source, {}, command, icon});
+            if (const auto* inner = options_of(*sub))
+                for (const auto& leaf : *inner)
+                    if (leaf.is_object() && option_type(leaf) == kSubCommand)
+                        add({option_name(*sub), option_name(leaf)}, leaf);
+        }
     }
     return out;
 }

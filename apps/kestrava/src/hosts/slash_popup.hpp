@@ -20,6 +20,7 @@ struct CommandEntry {
     std::vector<std::string> path;  // subcommand names after the command's name
     boost::json::value command;     // at least {"name": ...}
     std::optional<std::string> icon_url;  // the application's icon at size 64
+    std::string description;              // the deepest path element's "description"
 };
 
 // The five text commands every channel offers, described in the interface language.
@@ -29,11 +30,15 @@ std::vector<CommandEntry> builtin_commands();
 // missing id counts as equal to another missing id) and path are already listed.
 void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntry> entries);
 
+// The options of a command or group that are sub-commands (type 1) or groups (type 2), in order.
+std::vector<const boost::json::value*> command_subs(const boost::json::array& options);
+
 // The rows of one command index answer ({"applications": [...],
-// "application_commands": [...]}): one per command, or one per sub-command
-// (and per sub-command of a group) when it has them; the source is the
-// application's name ("App" when it has none), the icon the application's.
-std::vector<CommandEntry> command_index_entries(const boost::json::value& answer);
+// "application_commands": [...]}): one per chat-input command (user and
+// message commands are left out), or one per sub-command (and per sub-command
+// of a group) when it has them; the source is the first application of that
+// id's name ("App" when it has none), the icon the application's.
+std::vector<CommandEntry> index_from_json(const boost::json::value& answer);
 
 // The composer text without its leading slashes, lower-cased.
 std::string slash_query(std::string_view composer_text);

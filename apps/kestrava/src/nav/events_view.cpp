@@ -9,7 +9,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
-#include "nav/date_picker.hpp"
+#include "ui/date_picker.hpp"
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
 #include "style/theme.hpp"
@@ -117,7 +117,7 @@ void date_time_row(const NavFrame& frame, std::string_view id, std::string_view 
     // Each column is a group, so that its rows start at its own left edge.
     ImGui::BeginGroup();
     form_label(frame.theme, date_label, true, column);
-    date_picker(frame.palette, id, column, day);
+    ui::date_picker(frame.palette, id, column, day);
     ImGui::EndGroup();
     const float left_bottom = ImGui::GetItemRectMax().y;
     ImGui::SetCursorScreenPos({top.x + column + 12, top.y});

@@ -129,7 +129,7 @@ std::vector<std::string> message_emoji_keys(std::string_view text) {
         }
         if (const auto length = ondrel::emoji::emoji_len(points, i)) {
             const std::string_view emoji = text.substr(offsets[i], offsets[i + *length] - offsets[i]);
-            if (auto name = emoji::split_text(emoji)) add_unique(keys, std::move(*name));
+            if (auto name = emoji::frecency_name(emoji)) add_unique(keys, std::move(*name));
             i += *length;
             continue;
         }

@@ -175,7 +175,7 @@ std::vector<GifTile> favourite_tiles(const discord::settings_proto::Frecency& fr
     for (const auto& gif : frecency.favorite_gifs)
         if (needle.empty() || lower(gif.url).find(needle) != std::string::npos ||
             lower(gif.src).find(needle) != std::string::npos)
-            out.push_back(tile_for_favourite(gif));
+            out.push_back(favorite_gif_item(gif));
     return out;
 }
 

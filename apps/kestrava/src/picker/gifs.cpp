@@ -41,7 +41,8 @@ GifTile poster_for(const discord::model::Gif& gif) {
     const std::string_view preview_path = path_of(preview);
     if (!preview.empty() && !preview_path.ends_with(".gif") && !preview_path.ends_with(".mp4")) {
         tile.poster_uri = std::string(preview);
-    } else if (!is_video(tile.media_url) && !tile.media_url.empty()) {
+    } else if (!is_video(tile.media_url)) {
+        // Empty media too: "#kvposter" alone, which loads nothing and shows the placeholder.
         tile.poster_uri = tile.media_url + std::string(kPosterSuffix);
     } else if (!gif_form.empty() && !is_video(gif_form)) {
         tile.poster_uri = gif_form + std::string(kPosterSuffix);
@@ -55,7 +56,7 @@ GifTile poster_for(const discord::model::Gif& gif) {
     return tile;
 }
 
-GifTile tile_for_favourite(const discord::settings_proto::FavoriteGif& gif) {
+GifTile favorite_gif_item(const discord::settings_proto::FavoriteGif& gif) {
     GifTile tile;
     tile.url = tile.favourite_url = gif.url;
     tile.media_url = gif.src;

@@ -31,7 +31,7 @@ struct GifTile {
 // The poster is a still the answer carries: its "preview" image, else the GIF
 // form ("gif_src") as a poster URI; MP4 media alone gives no poster.
 GifTile poster_for(const discord::model::Gif& gif);
-GifTile tile_for_favourite(const discord::settings_proto::FavoriteGif& gif);
+GifTile favorite_gif_item(const discord::settings_proto::FavoriteGif& gif);
 
 struct PixelSize {
     std::uint32_t width = 0, height = 0;

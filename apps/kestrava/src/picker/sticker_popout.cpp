@@ -96,4 +96,13 @@ float strip_left(std::size_t i, std::size_t k) {
     return static_cast<float>(i) * step;
 }
 
+std::optional<std::uint64_t> preview_presence_count(const std::optional<boost::json::object>& preview) {
+    if (!preview) return std::nullopt;
+    const auto* count = preview->if_contains("approximate_presence_count");
+    if (!count) return std::nullopt;
+    if (const auto* n = count->if_uint64()) return *n;
+    if (const auto* n = count->if_int64(); n && *n >= 0) return static_cast<std::uint64_t>(*n);
+    return std::nullopt;
+}
+
 }  // namespace kestrava::ui::expression

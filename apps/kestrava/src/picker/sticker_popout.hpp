@@ -60,6 +60,10 @@ std::optional<std::uint64_t> sticker_guild_id(const boost::json::value& sticker)
 // longer sentence without a pack; translated.
 std::string pack_sentence(const std::optional<boost::json::object>& pack);
 
+// The server's "approximate_presence_count" when it is a whole number not
+// below 0; a server with one is discoverable, any other invite-only.
+std::optional<std::uint64_t> preview_presence_count(const std::optional<boost::json::object>& preview);
+
 // The left edge of sticker i of k in a 256-point strip of 80-point stickers.
 float strip_left(std::size_t i, std::size_t k);
 

@@ -4,6 +4,8 @@
 
 #include "i18n/i18n.hpp"
 #include "picker/sticker_paint.hpp"
+#include "ui/colors.hpp"
+#include "ui/image_paint.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -40,6 +42,23 @@ void sticker_strip(const std::vector<PackSticker>& stickers, bool animate, float
         sticker_picture(stickers[i].id, stickers[i].format_type, animate && r.hovered, min, 80, ppp);
         tooltip_text_on_hover(r, stickers[i].name);
     }
+}
+
+// "{n} Online", a dot and "Discoverable Server" for a server that tells its
+// count; "Invite-Only Server" for any other.
+void server_status_row(ImDrawList& list, ImVec2 left_centre, std::optional<std::uint64_t> online,
+                       const PickerColors& colors) {
+    const FontId font = default_font(12.0f);
+    if (!online) {
+        paint_text(list, left_centre, Align2::left_center(), std::string(i18n::tr("Invite-Only Server")), font,
+                   colors.text_muted);
+        return;
+    }
+    const ImVec4 count = paint_text(list, left_centre, Align2::left_center(),
+                                    i18n::tr_args("{n} Online", {{"n", *online}}), font, colors.text_muted);
+    list.AddCircleFilled({count.z + 10, left_centre.y}, 2.0f, imgui(dimmed(colors.text_muted, 0.5f)));
+    paint_text(list, {count.z + 20, left_centre.y}, Align2::left_center(), std::string(i18n::tr("Discoverable Server")),
+               font, colors.text_muted);
 }
 
 void standard_body(const PickerColors& colors, const StickerPopoutInput& in, float ppp, StickerPopoutChoice& out) {
@@ -80,8 +99,10 @@ void server_body(const PickerColors& colors, const StickerPopoutInput& in, float
     if (r.hovered) list.AddRectFilled(min, {min.x + kWidth, min.y + 40}, imgui(colors.bg_hover), 6.0f);
     if (in.server_icon) paint_picker_image(list, *in.server_icon, {min.x + 4, min.y + 4}, {min.x + 36, min.y + 36}, 10.0f, colors.bg_hover);
     else list.AddRectFilled({min.x + 4, min.y + 4}, {min.x + 36, min.y + 36}, imgui(colors.bg_hover), 10.0f);
-    paint_text(list, {min.x + 46, min.y + 20}, Align2::left_center(), in.server_name, family_font("bold", 15.0f),
-               colors.header_primary);
+    const ImVec4 name_clip{min.x + 46, min.y, min.x + kWidth - 4, min.y + 40};
+    paint_galley(list, {name_clip.x, min.y + 3},
+                 layout_one_row(in.server_name, family_font("bold", 16.0f), colors.header_primary, name_clip.z - name_clip.x));
+    server_status_row(list, {min.x + 46, min.y + 30}, preview_presence_count(in.info.preview), colors);
     if (r.clicked && in.info.member) out.open_server = in.info.server;
     if (in.info.member || !in.info.preview) return;
     const auto others = other_stickers(boost::json::value(*in.info.preview), in.sticker, 13, 12);
@@ -123,7 +144,17 @@ StickerPopoutChoice sticker_popout(const PickerColors& colors, const StickerPopo
     ImGui::PushID("sticker_popout");
     using Kind = StickerPopupInfo::Kind;
     switch (input.info.kind) {
-        case Kind::loading: text_line(std::string(i18n::tr("Loading…")), default_font(14.0f), colors.text_muted); break;
+        case Kind::loading: {
+            // Only the spinner, between two gaps of 34.
+            gap(34);
+            const float side = ImGui::GetFrameHeight();
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            const ImVec2 spin{at.x + (kWidth - side) / 2, at.y};
+            paint_image_status(*ImGui::GetWindowDrawList(), spin, {spin.x + side, spin.y + side}, ImageState::pending);
+            gap(side);
+            gap(34);
+            break;
+        }
         case Kind::failed:
             text_line(std::string(i18n::tr("Couldn't load this sticker.")), default_font(14.0f), colors.text_muted);
             break;

@@ -84,7 +84,8 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
             text = layout_one_row(settings.text, default_font(16.0f), palette.header_primary, width - 53.0f);
         }
         if (text) paint_galley(list, {r.min.x + 13.0f, r.center().y - text->rect.height() * 0.5f}, text);
-        paint_icon_glyph(list, {r.max.x - 21.0f, r.center().y}, kChevronDown, 20.0f, palette.header_primary);
+        if (settings.chevron)
+            paint_icon_glyph(list, {r.max.x - 21.0f, r.center().y}, kChevronDown, 20.0f, palette.header_primary);
     }
     if (!open) return result;
 

@@ -25,6 +25,7 @@ struct Dropdown {
     Id id = 0;
     float max_height = 200.0f;
     float height = 40.0f;
+    bool chevron = true;  // off: the caller paints its own sign at the right
 
     static Dropdown make(std::string_view id_value);
     static Dropdown make(std::string_view id_value, std::uint64_t number);

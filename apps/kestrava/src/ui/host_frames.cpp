@@ -24,6 +24,12 @@ HostFrame channel_menu_frame(const style::Theme& theme) {
             .padding = {8.0f, 8.0f}};
 }
 
+HostFrame compose_tools_menu_frame(const style::Theme& theme) {
+    return {.look = {.fill = imgui(theme.bg_floating), .border = subtle_border(theme), .rounding = 8.0f,
+                     .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140},
+            .padding = {8.0f, 8.0f}};
+}
+
 HostFrame message_menu_frame(const style::Theme& theme) {
     return {.look = {.fill = imgui(theme.bg_floating), .border = imgui(theme.bg_hover), .rounding = 8.0f,
                      .shadow_offset = 6.0f, .shadow_blur = 18.0f, .shadow_alpha = 120},

@@ -25,6 +25,8 @@ HostFrame channel_menu_frame(const style::Theme& theme);
 HostFrame message_menu_frame(const style::Theme& theme);
 // The Active Threads pop-up of the channel header.
 HostFrame threads_popup_frame(const style::Theme& theme);
+// The composer's "+" menu and its schedule submenu.
+HostFrame compose_tools_menu_frame(const style::Theme& theme);
 // The quest video window (over its backdrop).
 HostFrame quest_video_frame(const style::Theme& theme);
 // The custom status dialog.

@@ -11,4 +11,12 @@ inline bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKey
 // Escape closes the dialog or pop-up that reads it on this frame.
 inline bool escape_pressed() { return key_pressed(ImGuiKey_Escape); }
 
+// Takes a press of `key` out of this frame's input so that
+// widgets drawn later do not see it; whether there was one.
+bool consume_key(ImGuiKey key);
+
+// Page Down presses less Page Up presses without modifiers of this frame,
+// both taken from the input.
+float page_key_delta();
+
 }  // namespace kestrava::ui

@@ -92,6 +92,23 @@ TEST(MessageHostsWindow, MessageMenuOpensOverAMessage) {
     EXPECT_TRUE(open) << "the menu stays open while nothing is pressed";
 }
 
+TEST(MessageHostsWindow, ReactionsPopupOfAMessageWithReactions) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-reactions-popup",
+                           .open = [](App& app) {
+                               // The newest message of the channel with reactions.
+                               const auto& messages = app.store().messages[kGeneral].messages;
+                               for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+                                   if (!it->reactions.empty()) {
+                                       app.chat().message_actions.reactions_window =
+                                           kestrava::content::ReactionsWindow{kGeneral, it->id, 0};
+                                       break;
+                                   }
+                           },
+                           .check = [&](App& app) { open = app.chat().message_actions.reactions_window.has_value(); }}));
+    EXPECT_TRUE(open) << "the demo's general channel has a message with reactions";
+}
+
 TEST(MessageHostsWindow, PinsPopupListsTwoPins) {
     bool open = false;
     EXPECT_TRUE(run_scene({.picture = "kestrava-pins-popup",

@@ -18,7 +18,7 @@
 #include "app/navigation_panels.hpp"
 #include "call/call_state.hpp"
 #include "nav/favourites.hpp"
-#include "nav/date_picker.hpp"
+#include "ui/date_picker.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "nav/mutes.hpp"
 #include "nav/rail_model.hpp"
@@ -252,7 +252,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
         }
         if (frames_since_ready == 58) {
             before_calendar = window.read_pixels();
-            if (const auto rect = kestrava::nav::date_picker_button("event_start")) {
+            if (const auto rect = kestrava::ui::date_picker_button("event_start")) {
                 date_x = static_cast<int>((rect->x + rect->z) / 2);
                 date_y = static_cast<int>((rect->y + rect->w) / 2);
             }

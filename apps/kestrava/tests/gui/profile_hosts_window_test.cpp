@@ -119,6 +119,25 @@ TEST(ProfileHostsWindow, ImageViewerShowsAPictureNoLargerThanItIs) {
         {12, [](Window& window, App& app) {
              window_test::write_png(window, "kestrava-image-viewer-avatar.png");
              EXPECT_TRUE(app.chat().message_actions.media_viewer) << "the viewer stays open";
+             // The picture's middle: its area is centred 10 above the window's, the action row 28 below it.
+             int width = 0, height = 0;
+             SDL_GetWindowSize(window.sdl(), &width, &height);
+             window_test::click_in_one_batch(width / 2, height / 2 - 10 - 14);
+         }},
+        {40, [](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-image-viewer-zoomed.png");
+             EXPECT_TRUE(app.chat().message_actions.media_viewer);
+             window_test::key(SDLK_ESCAPE, true);
+         }},
+        {41, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
+        {64, [](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-image-viewer-unzoomed.png");
+             EXPECT_TRUE(app.chat().message_actions.media_viewer) << "the first Escape only unzooms";
+             window_test::key(SDLK_ESCAPE, true);
+         }},
+        {65, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
+        {68, [](Window&, App& app) {
+             EXPECT_FALSE(app.chat().message_actions.media_viewer) << "the second Escape closes the viewer";
          }},
     });
 }

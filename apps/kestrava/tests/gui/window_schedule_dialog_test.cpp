@@ -43,9 +43,9 @@ TEST(WindowScheduleDialog, TheDimClosesTheOpenTimeListFirstAndTheCloseGlyphClose
             const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
             app.conversation_dialogs().open_custom_schedule(kGeneral, date::local_seconds(now.time_since_epoch()));
         }
-        // The time drop-down is the row above the buttons, which sit 16 inside the panel.
+        // The time drop-down is the right column above the buttons, which sit 16 inside the panel.
         if (frame == 14 && (rect = window_test::area_rect("schedule_dialog")))
-            point_at(window, static_cast<int>(rect->x + 100), static_cast<int>(rect->w - 16 - 38 - 20 - 18));
+            point_at(window, static_cast<int>((rect->x + rect->z) / 2 + 40), static_cast<int>(rect->w - 16 - 38 - 20 - 20));
         if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
         if (frame == 24 && rect) {
             list_opened = list_open();

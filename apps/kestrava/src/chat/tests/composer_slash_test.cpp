@@ -11,7 +11,7 @@ namespace {
 using namespace testing;
 
 hosts::CommandEntry entry(const char* command, std::vector<std::string> path = {}) {
-    return {"Helper", std::move(path), boost::json::parse(command), std::nullopt};
+    return {"Helper", std::move(path), boost::json::parse(command), std::nullopt, {}};
 }
 
 TEST(SlashCommand, TextStillAsksForThePopUp) {

@@ -72,6 +72,16 @@ TEST(EmbedCard, Sizes) {
     // Pictures: unknown sizes are 400 × 300; never scaled up.
     EXPECT_EQ(fit_media(sized(std::nullopt, std::nullopt), {200, 300}), (Size{200, 150}));
     EXPECT_EQ(fit_media(sized(50, 20), {400, 300}), (Size{50, 20}));
+    // A side thumbnail's tile: 80 × 80 at most, a missing side 80, a side at least 1.
+    const std::pair<EmbedMedia, Size> tiles[] = {{sized(40, 20), {40, 20}},
+                                                 {sized(1600, 400), {80, 20}},
+                                                 {sized(1000, 1), {80, 1}},
+                                                 {sized(std::nullopt, 160), {40, 80}},
+                                                 {sized(std::nullopt, std::nullopt), {80, 80}}};
+    for (const auto& [media, shown] : tiles) EXPECT_EQ(thumbnail_tile_size(media), shown) << shown.width;
+    EXPECT_EQ(embed_text_width(200, true), 120) << "a narrow embed keeps 120 for its text";
+    EXPECT_EQ(embed_text_width(400, true), 304);
+    EXPECT_EQ(embed_text_width(200, false), 200);
 
     Embed embed;
     embed.image = sized(1000, 500);

@@ -54,6 +54,26 @@ TEST(ModalOpen, FieldsFromTheDispatch) {
     EXPECT_FALSE(modal_from_dispatch(store, boost::json::parse(R"({"channel_id": "10", "application": {}})")));
 }
 
+TEST(ModalOpen, TextInputFieldsTakeTheirLimitsAndStyle) {
+    struct Case {
+        const char* component;
+        std::uint32_t max_length;
+        bool paragraph, required;
+    } cases[] = {
+        {R"({"max_length": 0})", 1, false, false},
+        {R"({"max_length": 6000, "style": 2})", 4000, true, false},
+        {R"({"style": 1, "required": true})", 4000, false, true},
+        {R"({"max_length": 12, "style": 3})", 12, false, false},
+    };
+    for (const Case& c : cases) {
+        const TextInputField field =
+            text_input_field(boost::json::parse(c.component).as_object(), "Label", std::nullopt, false);
+        EXPECT_EQ(field.max_length, c.max_length) << c.component;
+        EXPECT_EQ(field.paragraph, c.paragraph) << c.component;
+        EXPECT_EQ(field.header.required, c.required) << c.component;
+    }
+}
+
 TEST(ModalOpen, TheDispatchResolvesThePressAndSubmittingPostsTheForm) {
     FakeActionHost host;
     host.store_.session_id = "sess";
@@ -65,7 +85,10 @@ TEST(ModalOpen, TheDispatchResolvesThePressAndSubmittingPostsTheForm) {
 
     // Incomplete: the required name is empty.
     EXPECT_FALSE(submit_modal(host));
+    // Longer than the field's max length of 1: what the service would refuse.
     std::get<TextInputField>(host.actions_.modal->fields[0]).value = "Kim";
+    EXPECT_FALSE(submit_modal(host));
+    std::get<TextInputField>(host.actions_.modal->fields[0]).value = "K";
     ASSERT_TRUE(submit_modal(host));
     ASSERT_EQ(host.requests.size(), 1u);
     const auto& sent = host.requests[0];
@@ -75,7 +98,7 @@ TEST(ModalOpen, TheDispatchResolvesThePressAndSubmittingPostsTheForm) {
         "application_id": "800", "channel_id": "10", "guild_id": null, "nonce": ")" + nonce + R"(",
         "session_id": "sess", "type": 5,
         "data": {"id": "1234", "custom_id": "feedback", "components": [
-            {"type": 1, "components": [{"type": 4, "custom_id": "name", "value": "Kim", "id": 3}]},
+            {"type": 1, "components": [{"type": 4, "custom_id": "name", "value": "K", "id": 3}]},
             {"type": 18, "component": {"type": 3, "custom_id": "mood", "values": ["g"]}},
             {"type": 18, "component": {"type": 4, "custom_id": "details", "value": ""}}]}})"));
     EXPECT_FALSE(submit_modal(host));  // one submission at a time

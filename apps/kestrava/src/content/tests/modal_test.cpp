@@ -7,8 +7,9 @@
 namespace kestrava::content {
 namespace {
 
-TextInputField text_input(std::string value, std::uint32_t min_length, bool required) {
+TextInputField text_input(std::string value, std::uint32_t min_length, bool required, std::uint32_t max_length = 4000) {
     TextInputField f;
+    f.max_length = max_length;
     f.header.custom_id = "t";
     f.header.required = required;
     f.value = std::move(value);
@@ -50,6 +51,12 @@ TEST(Modal, Completeness) {
         {"required and empty", text_input("", 0, true), false},
         {"optional but too short", text_input("ab", 5, false), false},
         {"characters, not bytes", text_input("\xC3\xA9\xC3\xA9\xC3\xA9", 3, true), true},
+        {"five letters, one accented", text_input("caf\xC3\xA9s", 5, true), true},
+        {"at max length", text_input("abcd", 0, true, 4), true},
+        {"past max length (a bot's prefilled text)", text_input("abcde", 0, false, 4), false},
+        {"chooser 2..3 with 1", files(2, 3, true, {"/a"}), false},
+        {"chooser 2..3 with 4", files(2, 3, true, {"/a", "/b", "/c", "/d"}), false},
+        {"chooser 2..3 with 0, optional", files(2, 3, false, {}), true},
         {"select below min", select(2, 3, false, {"a"}), false},
         {"select at min", select(2, 3, true, {"a", "b"}), true},
         {"select empty, optional", select(1, 1, false), true},
@@ -58,7 +65,7 @@ TEST(Modal, Completeness) {
         {"files below min", files(2, 3, false, {"/a"}), false},
         {"text display", TextDisplayField{"hi"}, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(field_complete(c.field), c.complete) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(field_is_valid(c.field), c.complete) << c.name;
 }
 
 TEST(Modal, SubmittedJsonPerFieldWithFileIdsOverTheWholeForm) {

@@ -89,10 +89,10 @@ TEST(SearchRank, NameThenAliasThenKeywordPrefixes) {
 }
 
 TEST(SplitText, NameWithToneSuffix) {
-    EXPECT_EQ(split_text("👍"), "thumbsup");
-    EXPECT_EQ(split_text("👍🏽"), "thumbsup_tone3");
-    EXPECT_EQ(split_text("🙂"), "slight_smile");
-    EXPECT_EQ(split_text("a"), std::nullopt);
+    EXPECT_EQ(frecency_name("👍"), "thumbsup");
+    EXPECT_EQ(frecency_name("👍🏽"), "thumbsup_tone3");
+    EXPECT_EQ(frecency_name("🙂"), "slight_smile");
+    EXPECT_EQ(frecency_name("a"), std::nullopt);
 }
 
 }  // namespace

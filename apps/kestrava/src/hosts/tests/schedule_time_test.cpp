@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <date/tz.h>
 
 #include "hosts/schedule_time.hpp"
@@ -46,6 +48,8 @@ TEST(ScheduleTime, CustomProposesTheQuarterHourAfterFifteenMinutes) {
     const auto at = [&](std::chrono::seconds time) { return date::local_days(day) + time; };
     const std::pair<std::chrono::seconds, LocalChoice> cases[] = {
         {10h + 7min, {day, 10 * 60 + 30}},
+        {10h + 14min, {day, 10 * 60 + 30}},
+        {23h + 31min, {next, 0}},
         {10h + 15min, {day, 10 * 60 + 45}},
         {23h + 40min, {next, 0}},
         {23h + 50min, {next, 15}},
@@ -71,6 +75,21 @@ TEST(TimeOfDayOptions, NinetySixQuarterHours) {
     const auto day = time_of_day_options(true);
     EXPECT_EQ(day.front().label, "00:00");
     EXPECT_EQ(day.back().label, "23:45");
+}
+
+TEST(TimeOfDayOptions, TheFieldShowsAnyMinuteAndMidnightPastTheDay) {
+    struct Case {
+        int minutes;
+        const char* twelve;
+        const char* day;
+    } cases[] = {{1439, "11:59 pm", "23:59"}, {0, "12:00 am", "00:00"},    {1440, "12:00 am", "00:00"},
+                 {-5, "12:00 am", "00:00"},   {725, "12:05 pm", "12:05"}, {61, "01:01 am", "01:01"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(schedule_time_text(c.minutes, false), c.twelve) << c.minutes;
+        EXPECT_EQ(schedule_time_text(c.minutes, true), c.day) << c.minutes;
+    }
+    const auto rows = time_of_day_options(false);
+    EXPECT_EQ(std::ranges::count(rows, 1439, &TimeOfDayOption::minutes), 0) << "1439 selects no row";
 }
 
 }  // namespace

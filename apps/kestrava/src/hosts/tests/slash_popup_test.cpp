@@ -9,7 +9,7 @@ namespace kestrava::hosts {
 namespace {
 
 CommandEntry entry(std::string source, const char* command, std::vector<std::string> path = {}) {
-    return {std::move(source), std::move(path), boost::json::parse(command), std::nullopt};
+    return {std::move(source), std::move(path), boost::json::parse(command), std::nullopt, {}};
 }
 
 std::vector<std::string> names(const std::vector<CommandEntry>& list, std::string_view query) {
@@ -87,7 +87,7 @@ TEST(CommandIndex, SubCommandsExpandAndTheApplicationNamesTheSource) {
             {"id": "3", "application_id": "8", "name": "orphan"},
             {"id": "4", "application_id": "9"},
             "not a command"]})");
-    const std::vector<CommandEntry> rows = command_index_entries(answer);
+    const std::vector<CommandEntry> rows = index_from_json(answer);
     std::vector<std::pair<std::string, std::vector<std::string>>> got;
     for (const auto& row : rows) got.emplace_back(row.source + " " + std::string(row.command.at("name").as_string()), row.path);
     using Rows = std::vector<std::pair<std::string, std::vector<std::string>>>;
@@ -98,7 +98,40 @@ TEST(CommandIndex, SubCommandsExpandAndTheApplicationNamesTheSource) {
     EXPECT_EQ(rows[0].icon_url, "https://cdn.discordapp.com/app-icons/9/abc.png?size=64");
     EXPECT_EQ(rows[2].icon_url, rows[0].icon_url);
     EXPECT_EQ(rows[3].icon_url, std::nullopt);
-    EXPECT_TRUE(command_index_entries(boost::json::parse("[]")).empty());
+    EXPECT_TRUE(index_from_json(boost::json::parse("[]")).empty());
+}
+
+TEST(CommandIndex, OnlyChatInputCommandsAreListedEachDescribedByItsDeepestName) {
+    const auto answer = boost::json::parse(R"({
+        "applications": [{"id": "9", "name": "Helper"}, {"id": "9", "name": "Shadow", "icon": "x"}],
+        "application_commands": [
+            {"id": "1", "application_id": "9", "type": 2, "name": "user command"},
+            {"id": "2", "application_id": "9", "type": 3, "name": "message command"},
+            {"id": "3", "application_id": "9", "type": 1, "name": "typed", "description": "Typed"},
+            {"id": "4", "application_id": "7", "name": "untyped", "description": "Untyped"},
+            {"id": "5", "application_id": "9", "name": "tag", "description": "Tags", "options": [
+                {"type": 2, "name": "group", "description": "Group", "options": [
+                    {"type": 1, "name": "one", "description": "First"}, {"type": 1, "name": "two", "description": "Second"}]},
+                {"type": 1, "name": "plain", "description": "Plain"},
+                {"type": 2, "name": "empty group", "options": []}]}]})");
+    const std::vector<CommandEntry> rows = index_from_json(answer);
+    struct Row {
+        std::string source, name;
+        std::vector<std::string> path;
+        std::string description;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> got;
+    for (const auto& row : rows)
+        got.push_back({row.source, std::string(row.command.at("name").as_string()), row.path, row.description});
+    EXPECT_EQ(got, (std::vector<Row>{{"Helper", "typed", {}, "Typed"},
+                                     {"App", "untyped", {}, "Untyped"},
+                                     {"Helper", "tag", {"group", "one"}, "First"},
+                                     {"Helper", "tag", {"group", "two"}, "Second"},
+                                     {"Helper", "tag", {"plain"}, "Plain"}}))
+        << "types 2 and 3 never; the first application of an id names it";
+    EXPECT_EQ(rows[0].icon_url, std::nullopt) << "the first application has no icon";
+    EXPECT_EQ(rows[1].icon_url, std::nullopt);
 }
 
 }  // namespace

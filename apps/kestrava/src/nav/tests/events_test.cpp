@@ -9,7 +9,6 @@
 #include <boost/json/parse.hpp>
 
 #include "i18n/i18n.hpp"
-#include "nav/date_picker.hpp"
 #include "nav/events.hpp"
 #include "nav/mutes.hpp"
 #include "nav/tests/nav_fixture.hpp"
@@ -186,20 +185,6 @@ TEST_F(Events, TheBodyOfEachKindOfEvent) {
     EXPECT_EQ(card.time_text, "Today at 6:00 PM");
     EXPECT_EQ(card.location, "lounge");
     EXPECT_EQ(card.interested, 1u);
-}
-
-TEST(DatePicker, SixWeeksFromTheMondayBeforeTheFirst) {
-    using date::February;
-    const auto december = calendar_days(2026_y / December);
-    EXPECT_EQ(december.front().day, 2026_y / November / 30);
-    EXPECT_FALSE(december.front().in_month);
-    EXPECT_EQ(december[1].day, 2026_y / December / 1);
-    EXPECT_TRUE(december[1].in_month);
-    EXPECT_TRUE(december[5].weekend);   // Saturday 5 December
-    EXPECT_FALSE(december[4].weekend);  // Friday 4 December
-    EXPECT_EQ(december.back().day, 2027_y / January / 10);
-    EXPECT_EQ(calendar_days(2027_y / February).front().day, 2027_y / February / 1) << "a month starting on Monday";
-    EXPECT_EQ(date_text(2026_y / March / 5), "5 Mar 2026");
 }
 
 // The service's time texts: separators, fractions and offsets; malformed ones refused.

@@ -39,6 +39,12 @@ TEST(GifTiles, PostersComeFromAStillOrAGifFormNeverFromVideo) {
         {"GIF preview only", gif("https://m/a.mp4", std::nullopt, "https://m/p.gif"), "https://m/p.gif#kvposter", 2, ""},
         {"video only: placeholder", gif("https://m/a.mp4", std::nullopt, std::nullopt), "", 2, ""},
         {"no src: the GIF form", gif("", "https://m/a.gif", std::nullopt), "https://m/a.gif#kvposter", 1, ""},
+        {"no media at all", gif("", "", std::nullopt), "#kvposter", 1, "#anim"},
+        {"MP4 with a query", gif("https://m/a.mp4?x", std::nullopt, "https://m/p.png?s=2"), "https://m/p.png?s=2", 2, ""},
+        {"MP4 in capitals is a picture", gif("https://m/a.MP4", std::nullopt, std::nullopt), "https://m/a.MP4#kvposter", 1, ""},
+        {"MP4.gif is a picture", gif("https://m/a.mp4.gif", std::nullopt, std::nullopt), "https://m/a.mp4.gif#kvposter", 1, ""},
+        {"GIF preview with a fragment is no still", gif("https://m/a.gif", std::nullopt, "https://m/p.gif#f"),
+         "https://m/a.gif#kvposter", 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -48,8 +54,13 @@ TEST(GifTiles, PostersComeFromAStillOrAGifFormNeverFromVideo) {
         EXPECT_EQ(tile.anim_uri, c.animation.empty() ? tile.media_url + "#anim" : c.animation);
         EXPECT_EQ(tile.width, 498u);
     }
+    discord::model::Gif odd = gif("https://m/a.gif", std::nullopt, std::nullopt);
+    odd.width = -3.0f;
+    odd.height = 1.0e10f;
+    EXPECT_EQ(poster_for(odd).width, 0u);
+    EXPECT_EQ(poster_for(odd).height, 4294967295u);
     discord::settings_proto::FavoriteGif favourite{"u", "https://m/f.gif", 1, 10, 20, 3};
-    const GifTile fav = tile_for_favourite(favourite);
+    const GifTile fav = favorite_gif_item(favourite);
     EXPECT_EQ(fav.poster_uri, "https://m/f.gif#kvposter");
     EXPECT_EQ(fav.height, 20u);
     EXPECT_EQ(fav.order, 3u);

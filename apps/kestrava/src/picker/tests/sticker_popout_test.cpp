@@ -76,3 +76,20 @@ TEST(StickerPopout, StripStickersTouchBothEdges) {
 
 }  // namespace
 }  // namespace kestrava::ui::expression
+
+namespace kestrava::ui::expression {
+namespace {
+
+TEST(StickerPopout, OnlyAWholeCountNotBelowZeroMakesTheServerDiscoverable) {
+    const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+        {R"({"approximate_presence_count": 0})", 0},      {R"({"approximate_presence_count": 1234})", 1234},
+        {R"({"approximate_presence_count": -1})", {}},    {R"({"approximate_presence_count": 2.5})", {}},
+        {R"({"approximate_presence_count": "12"})", {}},  {R"({"name": "Guild"})", {}},
+    };
+    for (const auto& [preview, count] : cases)
+        EXPECT_EQ(preview_presence_count(boost::json::parse(preview).as_object()), count) << preview;
+    EXPECT_EQ(preview_presence_count(std::nullopt), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kestrava::ui::expression

@@ -187,6 +187,15 @@ TEST(PickerTabs, StickerPopoutsOfAPackAndOfAServer) {
     save_png(image, "picker_sticker_popout_server.png");
     click(gui, {150, 16 + 2 * 19 + 16 + 16}, draw);
     EXPECT_TRUE(choice.get_zovar);
+
+    // A server that tells its online count is discoverable; a sticker not yet answered shows only the spinner.
+    input.info.preview = boost::json::object{{"name", "Pixel Club"}, {"approximate_presence_count", 0}};
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_discoverable.png");
+    input.info = {};
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_loading.png");
+    EXPECT_FLOAT_EQ(bottom - 16, 34 + 27 + 34) << "two gaps of 34 around the spinner, a frame high";
 }
 
 TEST(PickerTabs, SoundboardSendsUsableSoundsOnly) {

@@ -45,7 +45,8 @@ public:
             {ImGuiKey_Enter, SDL_SCANCODE_RETURN},   {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},
             {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER}, {ImGuiKey_A, SDL_SCANCODE_A},
             {ImGuiKey_C, SDL_SCANCODE_C}, {ImGuiKey_V, SDL_SCANCODE_V}, {ImGuiKey_X, SDL_SCANCODE_X},
-            {ImGuiKey_Y, SDL_SCANCODE_Y}, {ImGuiKey_Z, SDL_SCANCODE_Z}, {ImGuiKey_Tab, SDL_SCANCODE_TAB}};
+            {ImGuiKey_Y, SDL_SCANCODE_Y}, {ImGuiKey_Z, SDL_SCANCODE_Z}, {ImGuiKey_Tab, SDL_SCANCODE_TAB},
+            {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP}, {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}};
         for (const auto& [key, code] : keys) io.KeyMap[key] = code;
         add_shape_sprites(*io.Fonts);
         ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);

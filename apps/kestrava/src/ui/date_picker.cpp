@@ -1,4 +1,4 @@
-#include "nav/date_picker.hpp"
+#include "ui/date_picker.hpp"
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
@@ -9,16 +9,30 @@
 #include <vector>
 
 #include "i18n/dates.hpp"
-#include "nav/paint.hpp"
+#include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/text.hpp"
 #include "ui/context.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/response.hpp"
 
-namespace kestrava::nav {
+namespace kestrava::ui {
 
 namespace {
 
 constexpr float kCell = 30.0f;
+// The chosen day and choice: the fixed orange, whatever the theme's accent.
+constexpr Color32 kChosenFill{196, 81, 31, 255};
+
+void text_at(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string_view text, std::string_view family, float size,
+             Color32 colour) {
+    paint_text(list, pos, anchor, std::string(text), family_font(family, size), colour);
+}
+
+ImGuiID keyed_id(std::string_view key, std::uint64_t n) {
+    const std::string text = std::string(key) + "#" + std::to_string(n);
+    return ImGui::GetID(text.data(), text.data() + text.size());
+}
 
 // Where each picker's button was last drawn (interface thread only).
 std::unordered_map<std::string, ImVec4>& button_rects() {
@@ -40,13 +54,13 @@ void set_shown_month(ImGuiID id, date::year_month month) {
         id, static_cast<int>(month.year()) * 12 + static_cast<int>(static_cast<unsigned>(month.month())) - 1);
 }
 
-bool arrow(const ui::Palette& palette, std::string_view glyph, std::string_view key, ImVec2 centre) {
-    const ui::Response r = ui::interact({centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12},
-                                       ImGui::GetID(key.data(), key.data() + key.size()), ui::Sense::click);
-    ui::pointing_hand_on_hover(r);
+bool arrow(const Palette& palette, std::string_view glyph, std::string_view key, ImVec2 centre) {
+    const Response r = interact({centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12},
+                                       ImGui::GetID(key.data(), key.data() + key.size()), Sense::click);
+    pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
-    if (r.hovered) list.AddCircleFilled(centre, 12, col(palette.bg_selected));
-    text_at(list, centre, ui::Align2::center_center(), glyph, "proportional", 14, palette.header_primary);
+    if (r.hovered) list.AddCircleFilled(centre, 12, imgui(palette.bg_selected));
+    text_at(list, centre, Align2::center_center(), glyph, "proportional", 14, palette.header_primary);
     return r.clicked;
 }
 
@@ -60,22 +74,22 @@ Selector open_selector(ImGuiID id, bool just_opened) {
     return static_cast<Selector>(storage.GetInt(id, 0));
 }
 
-bool selector_button(const ui::Palette& palette, std::string_view key, ImVec2 min, ImVec2 max, const std::string& text,
+bool selector_button(const Palette& palette, std::string_view key, ImVec2 min, ImVec2 max, const std::string& text,
                      bool open) {
-    const ui::Response r = ui::interact(min, max, ImGui::GetID(key.data(), key.data() + key.size()), ui::Sense::click);
-    ui::pointing_hand_on_hover(r);
+    const Response r = interact(min, max, ImGui::GetID(key.data(), key.data() + key.size()), Sense::click);
+    pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, col(open || r.hovered ? palette.bg_selected_row : palette.bg_selected), 4);
-    text_at(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), text,
+    list.AddRectFilled(min, max, imgui(open || r.hovered ? palette.bg_selected_row : palette.bg_selected), 4);
+    text_at(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, Align2::center_center(), text,
             "proportional", 13, palette.header_primary);
     return r.clicked;
 }
 
 // The choices of an open selector, a grid of `columns` in the grid's room;
 // the index clicked, if any.
-std::optional<int> selector_choices(const ui::Palette& palette, const std::vector<std::string>& labels, int current,
+std::optional<int> selector_choices(const Palette& palette, const std::vector<std::string>& labels, int current,
                                     int columns, float width, float height) {
-    const ui::Response area = ui::allocate({width, height}, ui::Sense::hover);
+    const Response area = allocate({width, height}, Sense::hover);
     const int rows = (static_cast<int>(labels.size()) + columns - 1) / columns;
     const float cell_w = width / static_cast<float>(columns), cell_h = std::min(height / static_cast<float>(rows), 36.0f);
     auto& list = *ImGui::GetWindowDrawList();
@@ -84,27 +98,27 @@ std::optional<int> selector_choices(const ui::Palette& palette, const std::vecto
         const ImVec2 min{area.min.x + cell_w * static_cast<float>(i % columns),
                          area.min.y + cell_h * static_cast<float>(i / columns)};
         const ImVec2 max{min.x + cell_w, min.y + cell_h};
-        const ui::Response r =
-            ui::interact(min, max, keyed_id("calendar_choice", static_cast<std::uint64_t>(i)), ui::Sense::click);
-        ui::pointing_hand_on_hover(r);
+        const Response r =
+            interact(min, max, keyed_id("calendar_choice", static_cast<std::uint64_t>(i)), Sense::click);
+        pointing_hand_on_hover(r);
         const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
-        if (i == current) list.AddRectFilled({min.x + 2, min.y + 2}, {max.x - 2, max.y - 2}, col(kFixedAccent), 6);
-        else if (r.hovered) list.AddRectFilled({min.x + 2, min.y + 2}, {max.x - 2, max.y - 2}, col(palette.bg_selected), 6);
-        text_at(list, centre, ui::Align2::center_center(), labels[static_cast<std::size_t>(i)], "proportional", 13,
-                i == current ? ui::Color32{255, 255, 255, 255} : palette.header_primary);
+        if (i == current) list.AddRectFilled({min.x + 2, min.y + 2}, {max.x - 2, max.y - 2}, imgui(kChosenFill), 6);
+        else if (r.hovered) list.AddRectFilled({min.x + 2, min.y + 2}, {max.x - 2, max.y - 2}, imgui(palette.bg_selected), 6);
+        text_at(list, centre, Align2::center_center(), labels[static_cast<std::size_t>(i)], "proportional", 13,
+                i == current ? Color32{255, 255, 255, 255} : palette.header_primary);
         if (r.clicked) clicked = i;
     }
     return clicked;
 }
 
 // The calendar's content; true when a day was clicked.
-bool calendar(const ui::Palette& palette, ImGuiID id, date::year_month_day& day, bool just_opened) {
+bool calendar(const Palette& palette, ImGuiID id, date::year_month_day& day, bool just_opened) {
     date::year_month month = shown_month(id, day, just_opened);
     const float width = 7 * kCell;
     const ImGuiID selector_id = ImHashStr("selector", 0, id);
     Selector selector = open_selector(selector_id, just_opened);
     {
-        const ui::Response row = ui::allocate({width, 30}, ui::Sense::hover);
+        const Response row = allocate({width, 30}, Sense::hover);
         const float third = width / 3;
         const std::string texts[] = {std::to_string(static_cast<int>(month.year())), i18n::format_day("%b", date::sys_days(month / 1)),
                                      std::to_string(static_cast<unsigned>(day.day()))};
@@ -143,7 +157,7 @@ bool calendar(const ui::Palette& palette, ImGuiID id, date::year_month_day& day,
         }
         return false;
     }
-    const ui::Response header = ui::allocate({width, 30}, ui::Sense::hover);
+    const Response header = allocate({width, 30}, Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
     const float cy = header.center().y;
     if (arrow(palette, "«", "year_back", {header.min.x + 12, cy})) month -= date::years(1);
@@ -151,31 +165,31 @@ bool calendar(const ui::Palette& palette, ImGuiID id, date::year_month_day& day,
     if (arrow(palette, "›", "month_next", {header.max.x - 38, cy})) month += date::months(1);
     if (arrow(palette, "»", "year_next", {header.max.x - 12, cy})) month += date::years(1);
     set_shown_month(id, month);
-    text_at(list, header.center(), ui::Align2::center_center(),
+    text_at(list, header.center(), Align2::center_center(),
             i18n::format_day("%b %Y", date::sys_days(month / 1)), "bold", 14,
             palette.header_primary);
-    const ui::Response names = ui::allocate({width, 22}, ui::Sense::hover);
+    const Response names = allocate({width, 22}, Sense::hover);
     for (int c = 0; c < 7; ++c)
         text_at(list, {names.min.x + kCell * (static_cast<float>(c) + 0.5f), names.center().y},
-                ui::Align2::center_center(), i18n::weekday_heading(static_cast<unsigned>(c)), "proportional", 12,
+                Align2::center_center(), i18n::weekday_heading(static_cast<unsigned>(c)), "proportional", 12,
                 palette.text_muted);
     bool chosen = false;
     const auto days = calendar_days(month);
-    const ui::Response grid = ui::allocate({width, kCell * 6}, ui::Sense::hover);
+    const Response grid = allocate({width, kCell * 6}, Sense::hover);
     for (int i = 0; i < 42; ++i) {
         const CalendarDay& cell = days[static_cast<std::size_t>(i)];
         const ImVec2 min{grid.min.x + kCell * static_cast<float>(i % 7), grid.min.y + kCell * static_cast<float>(i / 7)};
         const ImVec2 max{min.x + kCell, min.y + kCell};
-        const ui::Response r = ui::interact(min, max, keyed_id("calendar_day", static_cast<std::uint64_t>(i)), ui::Sense::click);
-        ui::pointing_hand_on_hover(r);
+        const Response r = interact(min, max, keyed_id("calendar_day", static_cast<std::uint64_t>(i)), Sense::click);
+        pointing_hand_on_hover(r);
         const bool selected = cell.day == day;
         const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
-        if (selected) list.AddCircleFilled(centre, 13, col(kFixedAccent));
-        else if (r.hovered) list.AddCircleFilled(centre, 13, col(palette.bg_selected));
-        ui::Color32 colour = cell.weekend ? palette.accent : palette.header_primary;
+        if (selected) list.AddCircleFilled(centre, 13, imgui(kChosenFill));
+        else if (r.hovered) list.AddCircleFilled(centre, 13, imgui(palette.bg_selected));
+        Color32 colour = cell.weekend ? palette.accent : palette.header_primary;
         if (!cell.in_month) colour = palette.text_muted;
         if (selected) colour = {255, 255, 255, 255};
-        text_at(list, centre, ui::Align2::center_center(), std::to_string(static_cast<unsigned>(cell.day.day())),
+        text_at(list, centre, Align2::center_center(), std::to_string(static_cast<unsigned>(cell.day.day())),
                 "proportional", 13, colour);
         if (r.clicked) {
             day = cell.day;
@@ -206,20 +220,25 @@ std::string date_text(date::year_month_day day) {
     return i18n::format_day("%-d %b %Y", date::sys_days(day));
 }
 
-bool date_picker(const ui::Palette& palette, std::string_view id, float width, date::year_month_day& day) {
-    ui::Dropdown settings = ui::Dropdown::make(std::string(id) + "_date");
+bool date_picker(const Palette& palette, std::string_view id, float width, date::year_month_day& day, float height,
+                 bool calendar_glyph) {
+    Dropdown settings = Dropdown::make(std::string(id) + "_date");
     settings.text = date_text(day);
     settings.width = width;
-    settings.height = 38;
+    settings.height = height;
+    settings.chevron = !calendar_glyph;
     settings.max_height = 320;
     const ImGuiID month_id = ImGui::GetID(id.data(), id.data() + id.size());
     bool chosen = false;
-    const auto shown = ui::dropdown(palette, settings, [&] {
-        chosen = calendar(palette, month_id, day, ui::dropdown_just_opened());
-        if (chosen) ui::context().set_open_popup(std::nullopt);
+    const auto shown = dropdown(palette, settings, [&] {
+        chosen = calendar(palette, month_id, day, dropdown_just_opened());
+        if (chosen) context().set_open_popup(std::nullopt);
     });
     button_rects()[std::string(id)] =
         ImVec4{shown.response.min.x, shown.response.min.y, shown.response.max.x, shown.response.max.y};
+    if (calendar_glyph)
+        paint_icon_glyph(*ImGui::GetWindowDrawList(), {shown.response.max.x - 16, shown.response.center().y}, "\uE787",
+                         15, palette.interactive_normal);
     return chosen;
 }
 
@@ -228,4 +247,4 @@ std::optional<ImVec4> date_picker_button(std::string_view id) {
     return found == button_rects().end() ? std::nullopt : std::optional(found->second);
 }
 
-}  // namespace kestrava::nav
+}  // namespace kestrava::ui

@@ -14,7 +14,7 @@
 
 #include "ui/palette.hpp"
 
-namespace kestrava::nav {
+namespace kestrava::ui {
 
 struct CalendarDay {
     date::year_month_day day;
@@ -27,8 +27,10 @@ std::array<CalendarDay, 42> calendar_days(date::year_month month);
 std::string date_text(date::year_month_day day);
 
 // True when a day was chosen (written into `day`).
-bool date_picker(const ui::Palette& palette, std::string_view id, float width, date::year_month_day& day);
+// With `calendar_glyph` the button shows the calendar sign instead of the chevron.
+bool date_picker(const Palette& palette, std::string_view id, float width, date::year_month_day& day,
+                 float height = 38.0f, bool calendar_glyph = false);
 // The picker's button as last drawn, (min, max) on screen.
 std::optional<ImVec4> date_picker_button(std::string_view id);
 
-}  // namespace kestrava::nav
+}  // namespace kestrava::ui

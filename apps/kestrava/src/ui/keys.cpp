@@ -1,0 +1,23 @@
+#include "ui/keys.hpp"
+
+namespace kestrava::ui {
+
+bool consume_key(ImGuiKey key) {
+    const int index = ImGui::GetKeyIndex(key);
+    if (index < 0 || index >= IM_ARRAYSIZE(ImGui::GetIO().KeysDownDuration)) return false;
+    // Only a press is taken: a duration set on a key that is up would make
+    // its next press look held.
+    if (!key_pressed(key)) return false;
+    ImGui::GetIO().KeysDownDuration[index] = 1e-4f;
+    return true;
+}
+
+float page_key_delta() {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.KeyCtrl || io.KeyShift || io.KeyAlt || io.KeySuper) return 0.0f;
+    const bool down = consume_key(ImGuiKey_PageDown);
+    const bool up = consume_key(ImGuiKey_PageUp);
+    return static_cast<float>(down) - static_cast<float>(up);
+}
+
+}  // namespace kestrava::ui
