@@ -146,7 +146,7 @@ std::string_view row_status(const Presence& presence) {
 
 // The name's colour: the highest coloured role's, unless the name's own style
 // colours show (no coloured role, styles on).
-Color32 member_name_colour(const MemberListInput& input, const MemberListMember& member,
+Color32 list_member_name_colour(const MemberListInput& input, const MemberListMember& member,
                            const discord::model::DisplayNameStyle* style, bool& styled) {
     const auto role_colour = input.store.member_color(input.guild, member.roles);
     styled = !role_colour && style && !style->colors.empty() && ui::display_name_styles();
@@ -192,7 +192,7 @@ void member_row(const MemberListInput& input, const MemberListMember& member, co
         stored != input.store.members.end() && stored->second.display_name_styles)
         style = &*stored->second.display_name_styles;
     bool styled = false;
-    const Color32 colour = member_name_colour(input, member, style, styled);
+    const Color32 colour = list_member_name_colour(input, member, style, styled);
     const auto name_font = ui::display_name_font(style, ui::family_font("medium", 16));
     const std::string name_shown = ui::truncate_to_width(name, name_font, right - x);
     // A styled name carries its own effect; a role colour wins over it.
