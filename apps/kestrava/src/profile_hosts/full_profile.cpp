@@ -111,8 +111,13 @@ void mutual_friends(const TabData& in, const style::Theme& theme, float width, F
         return;
     }
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 2});
-    for (const auto& row : in.friends)
-        if (friend_row(row, theme, width)) out.open_profile = row.user;
+    // Only the rows in view are laid out: a long list costs what a short one does.
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(in.friends.size()), 48 + 2);
+    while (clipper.Step())
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
+            if (const auto& row = in.friends[static_cast<std::size_t>(i)]; friend_row(row, theme, width)) out.open_profile = row.user;
+    clipper.End();
     ImGui::PopStyleVar();
 }
 
