@@ -254,6 +254,62 @@ TEST_F(LateOverlays, ARefusedTagChangeIsSaidAndTheEarlierTagComesBack) {
     }
 }
 
+// Every copy of me follows a tag change at once: the store's, the open full
+// profile's and the loaded profiles'; a refusal puts them all back.
+TEST_F(LateOverlays, ClearingTheTagSendsNullAndAllCopiesFollowAndComeBack) {
+    auto& me = app_->store().me.emplace();
+    me.id = Id(5);
+    const discord::model::PrimaryGuild old{.identity_guild_id = Id(39), .identity_enabled = true, .tag = "OLD", .badge = std::nullopt};
+    me.primary_guild = old;
+    me.clan = old;
+    discord::model::UserProfile profile;
+    profile.user = me;
+    app_->profile_data().map.store({Id(5), std::nullopt}, profile);
+    app_->profile_data().map.store({Id(5), Id(40)}, profile);
+    app_->profile_data().full_profile = kestrava::profiles::FullProfileState{.user = me, .guild = std::nullopt, .opened_pass = 0, .section = 255};
+    sent();
+    kestrava::app::set_server_tag(*app_, std::nullopt);
+    const auto requests = kestrava::testing::commands_of<Command::Request>(sent());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/users/@me/clan");
+    EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"identity_guild_id": null, "identity_enabled": false})"));
+    const auto copies = [&] {
+        return std::vector<const discord::model::User*>{&*app_->store().me, &app_->profile_data().full_profile->user,
+                                                        &app_->cached_profile(Id(5), std::nullopt)->user,
+                                                        &app_->cached_profile(Id(5), Id(40))->user};
+    };
+    for (const auto* user : copies()) {
+        EXPECT_FALSE(user->primary_guild);
+        EXPECT_FALSE(user->clan);
+    }
+    deliver({Event::RequestDone{.key = "set_server_tag", .result = std::unexpected(backend::Error::local("Missing Access"))}});
+    step(kestrava::app::server_tag_step);
+    for (const auto* user : copies()) {
+        ASSERT_TRUE(user->primary_guild && user->clan);
+        EXPECT_EQ(*user->primary_guild, old);
+        EXPECT_EQ(*user->clan, old);
+    }
+}
+
+// A server whose profile has not come yet lends the store's tag record.
+TEST_F(LateOverlays, ChoosingATagTakesItsTextFromTheServerProfileElseTheStore) {
+    add_guild(Id(40));
+    app_->store().guilds.at(Id(40)).profile = discord::model::GuildTag{.tag = "BIRD", .badge = "b1"};
+    auto& me = app_->store().me.emplace();
+    me.id = Id(5);
+    kestrava::app::set_server_tag(*app_, Id(40));
+    ASSERT_TRUE(me.primary_guild);
+    EXPECT_EQ(me.primary_guild->tag, "BIRD");
+    EXPECT_EQ(me.clan->badge, "b1");
+    discord::model::GuildProfile loaded;
+    loaded.tag = "HAWK";
+    loaded.badge_hash = "h2";
+    app_->overlays().guild_profiles[Id(40)] = loaded;
+    kestrava::app::set_server_tag(*app_, Id(40));
+    EXPECT_EQ(me.primary_guild->tag, "HAWK");
+    EXPECT_EQ(me.primary_guild->badge, "h2");
+}
+
 TEST_F(LateOverlays, EscapeLeavesTheFullScreenVideoWhichPlaysOnInline) {
     auto& video = app_->chat().inline_video;
     video.toggle("https://cdn.example/a.mp4", [] {});

@@ -84,8 +84,8 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
         const float top = state.flags.submenu_anchor->y - 8.0f;
         const ui::PopupAnchor at{{menu.rect.x, top, state.flags.submenu_anchor->x, top}, ui::PopupSide::right, 12.0f};
         if (state.flags.status_open)
-            over = popup_area("##status_picker", at, in.theme, 200.0f,
-                              [&] { state.flags.chosen_status = status_submenu(in.theme, in.status); })
+            over = popup_area("##status_picker", at, in.theme, 290.0f,
+                              [&] { state.flags.chosen_status = status_submenu(in.theme, in.status, ImGui::GetContentRegionAvail().x); })
                        .hovered ||
                    over;
         else

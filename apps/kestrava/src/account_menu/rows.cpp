@@ -106,14 +106,37 @@ void lower_rows(ui::Color32 separator_colour, ui::Color32 text, MenuFlags& flags
     plain_hover(flags, copy);
 }
 
-std::optional<std::string> status_submenu(const style::Theme& theme, std::string_view current) {
+std::optional<std::string> status_submenu(const style::Theme& theme, std::string_view current, float width) {
+    struct Entry {
+        std::string_view value;
+        const char* explanation;
+    };
+    static constexpr Entry kEntries[] = {
+        {"online", nullptr},
+        {"idle", nullptr},
+        {"dnd", i18n::marked("You will not receive desktop notifications")},
+        {"invisible", i18n::marked("You will appear offline")},
+    };
     std::optional<std::string> chosen;
-    for (const std::string_view status : {"online", "idle", "dnd", "invisible"}) {
-        ImGui::PushID(status.data(), status.data() + status.size());
-        const auto r = row({.icon = {}, .status = status, .label = ui::status_text(status), .submenu = false,
-                            .colour = status == current ? theme.header_primary : theme.interactive_normal});
+    ImDrawList& list = painter();
+    for (const auto& entry : kEntries) {
+        ImGui::PushID(entry.value.data(), entry.value.data() + entry.value.size());
+        const ui::Response r = ui::allocate({width, entry.explanation ? 52.0f : 36.0f}, ui::Sense::click);
         ImGui::PopID();
-        if (r.clicked) chosen = std::string(status);
+        ui::pointing_hand_on_hover(r);
+        if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(kHoverFill), 6.0f);
+        const float y = entry.explanation ? r.min.y + 17 : r.center().y;
+        // Invisible shows as offline.
+        ui::paint_status_dot(list, entry.value == "invisible" ? "offline" : entry.value, ui::Color32{}, {r.min.x + 18, y}, 5.0f);
+        ui::paint_text(list, {r.min.x + 36, y}, ui::Align2::left_center(), ui::status_text(entry.value), ui::default_font(14.0f),
+                       theme.header_primary);
+        if (entry.explanation)
+            ui::paint_text(list, {r.min.x + 36, y + 18}, ui::Align2::left_center(), std::string(i18n::tr_runtime(entry.explanation)),
+                           ui::default_font(12.0f), theme.text_muted);
+        if (entry.value == current)
+            ui::paint_text(list, {r.max.x - 14, y}, ui::Align2::center_center(), "\uE73E", ui::family_font("icons", 12.0f),
+                           theme.accent);
+        if (r.clicked) chosen = std::string(entry.value);
     }
     return chosen;
 }

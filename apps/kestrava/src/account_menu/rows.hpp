@@ -58,8 +58,9 @@ struct SwitchOutcome {
     accounts::Id id{};
 };
 
-// The four statuses; returns the one clicked.
-std::optional<std::string> status_submenu(const style::Theme& theme, std::string_view current);
+// The four statuses `width` wide, the current one checked (Invisible shows
+// the offline dot); returns the one clicked, also the current one.
+std::optional<std::string> status_submenu(const style::Theme& theme, std::string_view current, float width = 202.0f);
 
 SwitchOutcome switch_submenu(const style::Theme& theme, const std::vector<accounts::Account>& list,
                              std::optional<accounts::Id> active);

@@ -33,6 +33,7 @@
 #include "app/forward_and_friends.hpp"
 #include "app/guild_pages_parts.hpp"
 #include "app/friends_home.hpp"
+#include "app/full_profile_step.hpp"
 #include "app/profile_steps.hpp"
 #include "app/shared_ops.hpp"
 #include "content/message_view.hpp"
@@ -316,6 +317,7 @@ void forward_dialog_step(App& app, const FrameSteps& frame) {
 }
 
 void profile_step(App& app, const FrameSteps& frame) {
+    full_profile_step(app, frame);
     user_popout_step(app, frame);
     profile_menu_step(app, frame);
     remove_friend_step(app, frame);

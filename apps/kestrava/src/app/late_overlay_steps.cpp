@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include <boost/json/object.hpp>
@@ -30,34 +31,71 @@
 namespace kestrava::app {
 
 // Shows this server's tag beside the user's name, at once here and at the service.
-void set_server_tag(App& app, Id guild) {
-    boost::json::object body;
-    body["identity_guild_id"] = guild.to_string();
-    body["identity_enabled"] = true;
-    app.start_request("set_server_tag", backend::HttpMethod::put, "/users/@me/clan", boost::json::value(std::move(body)));
-    if (auto& me = app.store().me) {
-        if (!app.overlays().tag_before) app.overlays().tag_before = me->primary_guild;
-        auto& shown = me->primary_guild ? *me->primary_guild : me->primary_guild.emplace();
-        shown.identity_guild_id = guild;
-        shown.identity_enabled = true;
-    }
-}
-
 namespace {
 
-// A refused tag change is said and the tag shown before it is put back; an
-// accepted one keeps the new tag.
+using TagBefore = overlays::OverlayState::TagBefore;
+
+// Every copy of the signed-in user the program holds: the store's, the open
+// full profile's and those of the loaded profiles.
+void change_my_copies(App& app, const std::function<void(discord::model::User&)>& change) {
+    auto& me = app.store().me;
+    if (!me) return;
+    const Id id = me->id;
+    change(*me);
+    if (auto& full = app.profile_data().full_profile; full && full->user.id == id) change(full->user);
+    app.profile_data().map.update_user(id, change);
+}
+
+// A refused tag change is said and the tag shown before it is put back on
+// every copy; an accepted one keeps the new tag.
 void settle_server_tag(App& app) {
     auto& before = app.overlays().tag_before;
     if (!before || app.in_flight("set_server_tag")) return;
     const auto* result = app.result("set_server_tag");
     if (result && !*result) {
         app.push_toast(i18n::tr_args("Couldn't change your server tag: {error}", {{"error", result->error().text}}), true);
-        if (auto& me = app.store().me) me->primary_guild = std::move(*before);
+        change_my_copies(app, [&](discord::model::User& user) {
+            user.primary_guild = before->primary_guild;
+            user.clan = before->clan;
+        });
         app.take_result("set_server_tag");
     }
     before.reset();
 }
+
+}  // namespace
+
+void set_server_tag(App& app, std::optional<Id> guild) {
+    boost::json::object body;
+    if (guild) body["identity_guild_id"] = guild->to_string();
+    else body["identity_guild_id"] = nullptr;
+    body["identity_enabled"] = guild.has_value();
+    app.start_request("set_server_tag", backend::HttpMethod::put, "/users/@me/clan", boost::json::value(std::move(body)));
+    auto& me = app.store().me;
+    if (!me) return;
+    // The tag's text and badge: the server profile's, else the store's record of the server.
+    discord::model::Box<discord::model::PrimaryGuild> shown;
+    if (guild) {
+        auto& tag = shown.emplace();
+        tag.identity_guild_id = *guild;
+        tag.identity_enabled = true;
+        const auto& profiles = app.overlays().guild_profiles;
+        if (const auto loaded = profiles.find(*guild); loaded != profiles.end() && loaded->second) {
+            tag.tag = loaded->second->tag;
+            tag.badge = loaded->second->badge_hash;
+        } else if (const auto known = app.store().guilds.find(*guild); known != app.store().guilds.end() && known->second.profile) {
+            tag.tag = known->second.profile->tag;
+            tag.badge = known->second.profile->badge;
+        }
+    }
+    if (!app.overlays().tag_before) app.overlays().tag_before = TagBefore{me->primary_guild, me->clan};
+    change_my_copies(app, [&](discord::model::User& user) {
+        user.primary_guild = shown;
+        user.clan = shown;
+    });
+}
+
+namespace {
 
 void report_watch_time(App& app, const overlays::QuestVideoState& video, double watched) {
     app.send({overlays::progress_request(video.quest_id, watched)});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include <boost/json/object.hpp>
@@ -174,19 +175,27 @@ std::optional<StatusView> custom_status_view(const App& app, Id user, bool own) 
     return view;
 }
 
-// The note the field was left with: sent, and shown at once.
+// The note the field was left with: sent, and kept as the user's once the
+// service has it; a refused one is told and the stored note stays.
 void save_note(App& app, Id user, const std::string& note) {
     boost::json::object body;
     body["note"] = note;
     app.start_request(kNoteSaveKey, backend::HttpMethod::put, "/users/@me/notes/" + user.to_string(), body);
-    app.replace_result("note:" + user.to_string(), boost::json::value(std::move(body)));
+    app.profiles().note_saving = std::pair{user, note};
 }
 
 void note_answers(App& app) {
-    if (const auto* answer = app.result(kNoteSaveKey); answer && !answer->has_value()) {
+    if (app.in_flight(kNoteSaveKey) || !app.result(kNoteSaveKey)) return;
+    auto answer = app.take_result(kNoteSaveKey);
+    auto saving = std::exchange(app.profiles().note_saving, std::nullopt);
+    if (!answer->has_value()) {
         app.push_toast(i18n::tr_args("Couldn't save the note: {e}", {{"e", answer->error().text}}), true);
-        app.take_result(kNoteSaveKey);
+        return;
     }
+    if (!saving) return;
+    boost::json::object stored;
+    stored["note"] = saving->second;
+    app.replace_result("note:" + saving->first.to_string(), boost::json::value(std::move(stored)));
 }
 
 // A profile's colours while profile themes are on.
@@ -368,6 +377,8 @@ CardData gather_card(App& app, const Store& store, const profile_hosts::UserPopo
     if (const auto note_key = account_menu::note_request(user, store.my_id())) {
         app.request_once(note_key->key, note_key->path);
         data.note = stored_note(app, note_key->key);
+        // While a save is on its way the card shows what was typed.
+        if (const auto& saving = app.profiles().note_saving; saving && saving->first == user.id) data.note = saving->second;
     }
     // Whether they use this program too, asked again once the answer is five minutes old.
     const auto registry = profiles::read_registry(app.profile_data().registry.find(user.id), user.bot || user.system, app.now());
@@ -528,6 +539,24 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
 }
 
 }  // namespace
+
+void full_profile_card(App& app, const style::Theme& theme, const profile_hosts::UserPopout& shown, float width,
+                       const std::function<void(const profile_hosts::PopoutInputs&)>& draw) {
+    const CardData data = gather_card(app, app.store(), shown, theme);
+    draw(card_inputs(app, data, shown, width, profile_hosts::CardMode::full));
+}
+
+void apply_full_profile_card(App& app, const profile_hosts::UserPopout& shown, const profile_hosts::PopoutOutcome& outcome) {
+    std::string no_text;
+    apply_card_outcome(app, shown, outcome, no_text);
+}
+
+std::optional<std::pair<std::optional<std::string>, std::string>> custom_status_of(const App& app, Id user) {
+    const bool own = app.store().me && app.store().me->id == user;
+    auto view = custom_status_view(app, user, own);
+    if (!view) return std::nullopt;
+    return std::pair{std::move(view->emoji), std::move(view->text)};
+}
 
 void user_popout_step(App& app, const FrameSteps& frame) {
     block_answers(app);

@@ -2,7 +2,9 @@
 // The profile pop-out and its More menu as steps of the frame, and what they
 // leave for later: invites sent once created, Listen Along, blocking.
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -57,6 +59,16 @@ void set_blocked(App& app, Id user, bool block);
 void send_profile_invites(App& app, Id channel, const backend::Outcome<std::string>& invite);
 // A refused Ignore or Unignore, told as an error.
 void take_ignore_result(App& app, const backend::Event::IgnoreResult& answer);
+
+// The full profile's column: the profile card's inputs for the user,
+// gathered this frame, handed to `draw`; `apply_full_profile_card` then acts
+// on what the card asked for.
+void full_profile_card(App& app, const style::Theme& theme, const profile_hosts::UserPopout& shown, float width,
+                       const std::function<void(const profile_hosts::PopoutInputs&)>& draw);
+void apply_full_profile_card(App& app, const profile_hosts::UserPopout& shown, const profile_hosts::PopoutOutcome& outcome);
+// A user's custom status (its emoji's image, its text): mine as set, theirs
+// from their presence; none without one.
+std::optional<std::pair<std::optional<std::string>, std::string>> custom_status_of(const App& app, Id user);
 
 // The application's icon address, asked for when it is not known yet.
 std::optional<std::string> application_icon(App& app, Id application);

@@ -19,8 +19,9 @@ std::unique_ptr<server_settings::Host> server_settings_host(App& app);
 // given and visible) or for a channel; a group conversation gets its dialog.
 void open_server_settings(App& app, discord::model::Id guild, std::string_view page = {});
 void open_channel_settings(App& app, discord::model::Id channel);
-// Shows the server's tag beside one's own name, here at once and at the service
-// (app/late_overlay_steps.cpp).
-void set_server_tag(App& app, discord::model::Id guild);
+// Shows the server's tag beside one's own name (none: no tag), on every copy
+// of the signed-in user at once and at the service; a refusal puts the tag
+// shown before back (app/late_overlay_steps.cpp).
+void set_server_tag(App& app, std::optional<discord::model::Id> guild);
 
 }  // namespace kestrava::app

@@ -21,6 +21,9 @@ constexpr std::string_view kRelationshipsPrefix = "/users/@me/relationships/";
 constexpr std::string_view kSettingsProtoPath = "/users/@me/settings-proto/1";
 constexpr std::string_view kConnectionsPath = "/users/@me/connections";
 constexpr std::string_view kAccountSettingsPath = "/users/@me/settings";
+constexpr std::string_view kNotesPrefix = "/users/@me/notes/";
+constexpr std::string_view kInventoryPrefix = "/content-inventory/users/";
+constexpr std::string_view kClanPath = "/users/@me/clan";
 
 backend::Outcome<json::value> refused() { return std::unexpected(backend::Error::local(std::string(i18n::tr_runtime(kNeedsRealAccount)))); }
 
@@ -57,6 +60,45 @@ backend::Outcome<json::value> account_settings(const backend::Command::Request& 
     });
     if (!settings) return refused();
     return json::value(std::move(*settings));
+}
+
+// A note as the service answers it: PUT keeps the body's "note"; GET gives the
+// kept one, and no note is an unknown note.
+backend::Outcome<json::value> note_answer(const backend::Command::Request& request, DemoState& state) {
+    const std::string user_id = request.path.substr(kNotesPrefix.size());
+    const bool put = request.method == backend::HttpMethod::put;
+    const json::object* fields = request.body ? request.body->if_object() : nullptr;
+    const json::value* body = fields ? fields->if_contains("note") : nullptr;
+    if (put && !(body && body->is_string())) return refused();
+    const auto note = state.notes.with([&](json::object& notes) -> std::optional<json::string> {
+        if (put) notes[user_id] = *body;
+        const auto* kept = notes.if_contains(user_id);
+        return kept && kept->is_string() ? std::optional(kept->as_string()) : std::nullopt;
+    });
+    if (!note || !*note) return std::unexpected(backend::Error::local("Unknown Note"));
+    return json::value(json::object{{"user_id", "1000"}, {"note_user_id", user_id}, {"note", **note}});
+}
+
+// The recent activity of Marlow (1001): a track and a game; nobody else has any.
+json::value outbox_answer(std::string_view path) {
+    const std::string_view user_id = path.substr(kInventoryPrefix.size(), path.find('/', kInventoryPrefix.size()) - kInventoryPrefix.size());
+    json::array entries;
+    if (user_id == "1001") {
+        entries.push_back(json::object{
+            {"id", "1300000000000000000"},
+            {"extra", json::object{{"type", "listened_session_extra"},
+                                   {"entries", json::array{json::object{{"media", json::object{
+                                       {"title", "Harbour Lights"},
+                                       {"external_id", "4demoTrack"},
+                                       {"external_parent_id", "4demoAlbum"},
+                                       {"artists", json::array{json::object{{"name", "The Tide Pool"}, {"external_id", "4demoArtist"}}}}}}}}}}},
+            {"traits", json::array{}}});
+        entries.push_back(json::object{
+            {"id", "1299000000000000000"},
+            {"extra", json::object{{"type", "played_game_extra"}, {"game_name", "Crab Builder"}}},
+            {"traits", json::array{json::object{{"type", 1}, {"first_time", true}}}}});
+    }
+    return json::value(json::object{{"entries", std::move(entries)}});
 }
 
 }  // namespace
@@ -101,6 +143,11 @@ void answer_keyed_request(backend::Command::Request request, const backend::Even
         return send_done(sink, std::move(request.key), json::value(reacting_users()));
     if (is_nickname_change(request)) return answer_nickname_change(std::move(request), sink);
     if (path == kSettingsProtoPath && request.body)
+        return send_done(sink, std::move(request.key), json::value(json::object{}));
+    if (path.starts_with(kNotesPrefix)) return send_done(sink, std::move(request.key), note_answer(request, state));
+    if (path.starts_with(kInventoryPrefix) && path.ends_with("/outbox"))
+        return send_done(sink, std::move(request.key), outbox_answer(path));
+    if (path == kClanPath && request.method == backend::HttpMethod::put && request.body)
         return send_done(sink, std::move(request.key), json::value(json::object{}));
     if (path == kConnectionsPath) return send_done(sink, std::move(request.key), json::value(sample_connections()));
     if (auto answer = guild_page_answer(request)) return send_done(sink, std::move(request.key), std::move(*answer));

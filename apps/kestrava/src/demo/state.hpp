@@ -73,6 +73,7 @@ public:
     LockedMap<UploadStore> uploads;    // file bytes by their "bytes://demo-upload/…" address
     LockedMap<PinStore> pins;          // by channel id, most recently pinned first
     LockedMap<boost::json::object> account_settings;  // the account's settings object; empty until first asked for
+    LockedMap<boost::json::object> notes;             // private notes by the user id's text
 };
 
 // The id of a JSON message: its "id" as a non-negative JSON integer, or as a

@@ -36,8 +36,11 @@ struct OverlayState {
     std::unordered_map<discord::model::Id, GuildProfileEntry> guild_profiles;
     std::optional<TagAdoptPrompt> tag_adopt;
     // The own user's tag as it was before a tag change still in flight; put
-    // back if the service refuses the change.
-    std::optional<discord::model::Box<discord::model::PrimaryGuild>> tag_before;
+    // back on every copy of the user if the service refuses the change.
+    struct TagBefore {
+        discord::model::Box<discord::model::PrimaryGuild> primary_guild, clan;
+    };
+    std::optional<TagBefore> tag_before;
     // A created or joined server the store does not know yet.
     std::optional<discord::model::Id> pending_guild;
     // Views queue the users they show; the frame asks the registry about them.

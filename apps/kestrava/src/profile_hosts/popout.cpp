@@ -346,7 +346,11 @@ struct ModeGeometry {
     bool buttons;
     ImVec2 button_corner;  // from the header's right and top
 };
+// The full profile's column is laid out as the panel.
+bool panel_like(CardMode mode) { return mode == CardMode::panel || mode == CardMode::full; }
+
 ModeGeometry geometry(CardMode mode) {
+    if (mode == CardMode::full) mode = CardMode::panel;
     switch (mode) {
         case CardMode::floating: return {{16, 60}, 93, false, {0, 0}};
         case CardMode::panel: return {{18, 59}, 95, true, {10, 10}};
@@ -356,7 +360,7 @@ ModeGeometry geometry(CardMode mode) {
 
 // The bubble's origin and widest width.
 std::pair<ImVec2, float> bubble_place(const PopoutInputs& in, ImVec2 banner_min, ImVec2 top) {
-    switch (in.mode) {
+    switch (in.mode == CardMode::full ? CardMode::panel : in.mode) {
         case CardMode::floating:
             return {{top.x + geometry(in.mode).avatar_offset.x + kAvatar + 14, top.y + kHeader - 10},
                     std::max(ui::profile::kBubbleMinWidth, in.width - kAvatar - 46)};
@@ -721,7 +725,7 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
         }
     }
     if (!in.own && in.profile && (extras.mutual_friends || extras.mutual_servers)) {
-        ImGui::Dummy({0, in.mode == CardMode::panel ? 8.0f : 12.0f});
+        ImGui::Dummy({0, panel_like(in.mode) ? 8.0f : 12.0f});
         const ui::Color32 ring = in.themed ? in.themed->card_primary : in.theme.bg_floating;
         if (const auto clicked = mutuals_row({.friends = extras.mutual_friends,
                                               .servers = extras.mutual_servers,
@@ -746,12 +750,12 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
             ImGui::PopID();
         }
     }
-    if (in.mode == CardMode::panel) {
+    if (panel_like(in.mode)) {
         ImGui::Dummy({0, 20});
         dated_section(in.theme, i18n::tr("Member Since"), extras.account_date);
     }
     if (interactive && in.profile && !extras.games.empty()) {
-        ImGui::Dummy({0, in.mode == CardMode::panel ? 12.0f : 4.0f});
+        ImGui::Dummy({0, panel_like(in.mode) ? 12.0f : 4.0f});
         if (game_collection_row(extras.games, in.themed.has_value(), in.theme, body_width)) out.open_game_collection = true;
     } else if (in.profile && !extras.games.empty()) {
         ImGui::Dummy({0, 12});
@@ -781,7 +785,7 @@ void card_effect(const PopoutInputs& in, ImVec2 top, float height, PopoutOutcome
     if (!extras.effect) return;
     const ImVec2 bottom{top.x + in.width, top.y + height};
     const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) && ImGui::IsMouseHoveringRect(top, bottom);
-    const int salt = in.mode == CardMode::popout ? 0 : in.mode == CardMode::floating ? 2 : 3;
+    const int salt = in.mode == CardMode::popout ? 0 : in.mode == CardMode::floating ? 2 : in.mode == CardMode::panel ? 3 : 4;
     const auto repaint = paint_effect(*ImGui::GetWindowDrawList(), top, bottom,
                                       {.effect = *extras.effect,
                                        .effect_id = extras.effect_id,
@@ -898,8 +902,8 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
         ImGui::EndChild();
     }
     ImGui::Dummy({0, 10});
-    if (in.mode == CardMode::floating) {
-        // The floating card carries no message box of its own.
+    if (in.mode == CardMode::floating || in.mode == CardMode::full) {
+        // The floating card and the full profile carry no message box of their own.
     } else if (in.own) {
         if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Edit Profile")).clicked) out.edit_profile = true;
     } else {

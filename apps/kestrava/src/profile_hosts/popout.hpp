@@ -54,7 +54,9 @@ struct CardTheme {
 };
 
 // Where the card is shown: sizes and what it offers follow.
-enum class CardMode : std::uint8_t { popout = 0, floating = 1, panel = 2 };
+// `full`: the full profile window's left column, laid out as the panel but
+// without a message box of its own.
+enum class CardMode : std::uint8_t { popout = 0, floating = 1, panel = 2, full = 3 };
 
 // What the card shows of the user beyond the profile record.
 struct CardExtras {

@@ -72,6 +72,8 @@ struct Profiles {
     std::string panel_text;
     // The note field of the card shown next takes the keyboard once its profile is loaded.
     bool note_focus_asked = false;
+    // A note sent and not answered yet: (user, text); kept as theirs once the service accepts it.
+    std::optional<std::pair<discord::model::Id, std::string>> note_saving;
     // The status a reply from the pop-out goes to: (user, status text); the
     // message box takes the keyboard once when asked.
     std::optional<std::pair<discord::model::Id, std::string>> status_reply;

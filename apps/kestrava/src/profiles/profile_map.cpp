@@ -47,4 +47,9 @@ void ProfileMap::reset() {
     queue_.clear();
 }
 
+void ProfileMap::update_user(Id user, const std::function<void(discord::model::User&)>& change) {
+    for (auto& [key, entry] : entries_)
+        if (key.first == user && entry) change(entry->user);
+}
+
 }  // namespace kestrava::profiles

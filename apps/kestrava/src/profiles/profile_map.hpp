@@ -50,6 +50,8 @@ public:
     std::vector<ProfileKey> drain();
 
     void store(const ProfileKey& key, ProfileEntry entry);
+    // Changes the user record of every loaded profile of the user.
+    void update_user(Id user, const std::function<void(discord::model::User&)>& change);
     // A saved profile is fetched again by the next view that needs it.
     void forget(const ProfileKey& key);
     void reset();

@@ -217,7 +217,8 @@ TEST(GuildPagesWindow, DmProfilePanelOpensTheFullProfile) {
                     },
                     .pointer = &pointer});
     ASSERT_TRUE(section) << "the button opened no full profile";
-    EXPECT_EQ(*section, 255);
+    // Opened with no tab chosen; once the profile is there the window lands on Activity.
+    EXPECT_TRUE(*section == 255 || *section == 0) << int(*section);
     EXPECT_EQ(whose, Id(1002));
     EXPECT_TRUE(still_open) << "the full profile closed again";
 }

@@ -463,7 +463,8 @@ TEST(ProfileHostsWindow, TheFullProfileIsAskedForAndTheCardStays) {
          }},
         {34, [&](Window&, App& app) {
              const auto& full = app.profile_data().full_profile;
-             by_menu = full && full->user.id == marlow && full->section == 255 && !app.profiles().menu &&
+             // Opened with no tab chosen, which the window makes Activity once the profile is there.
+             by_menu = full && full->user.id == marlow && full->section == 0 && !app.profiles().menu &&
                        app.profiles().popout;
          }},
     });
@@ -726,6 +727,11 @@ TEST(ProfileHostsWindow, TheNoteKeeps256CharactersAndIsSavedOnEscape) {
          }},
     }, {
         {18, [=](const App& app) { return app.cached_profile(marlow, std::nullopt) != nullptr; }},
+        // The note is kept once the service has it.
+        {56, [](const App& app) {
+             const auto* note = app.result("note:1001");
+             return !app.in_flight("note:save") && note && note->has_value();
+         }},
     });
 }
 
@@ -913,3 +919,113 @@ TEST(ProfileHostsWindow, TheAccountPanelOpensTheOwnCardDark) { account_card_pict
 TEST(ProfileHostsWindow, TheAccountPanelOpensTheOwnCardLight) { account_card_picture("light"); }
 
 }  // namespace
+
+namespace {
+
+// Marlow's profile with a game on the board, two connections and two mutual friends.
+discord::model::UserProfile full_fixture(App& app) {
+    auto profile = fixture_profile(app, 1001);
+    discord::model::ConnectedAccount steam{.type = "steam", .id = "76561190000000001", .name = "marlow_paints", .verified = true,
+                                           .metadata = boost::json::parse(R"({"game_count": "12", "item_count_dota2": 3,
+                                                                              "created_at": "2019-05-06T07:08:09"})")};
+    discord::model::ConnectedAccount tiktok{.type = "tiktok", .id = "t1", .name = "marlow.paints", .verified = true,
+                                            .metadata = boost::json::parse(R"({"follower_count": 1234567, "verified": "1"})")};
+    profile.connected_accounts = {steam, tiktok};
+    discord::model::ProfileWidget board;
+    board.data.type = "favorite_games";
+    board.data.games.push_back({.game_id = discord::model::Id(5001), .comment = std::nullopt, .tags = {}});
+    profile.widgets.push_back(board);
+    for (const std::uint64_t friend_id : {1002, 1003}) profile.mutual_friends.push_back(app.store().users.at(discord::model::Id(friend_id)));
+    profile.mutual_guilds.push_back({.id = app.store().guild_ids.front(), .nick = std::string("Marlow (painting)")});
+    app.profile_data().apps.store({{.id = discord::model::Id(5001), .name = "Harbour Chess", .icon = std::nullopt,
+                                    .cover_image = std::nullopt, .game_cover = std::nullopt}});
+    return profile;
+}
+
+bool full_profile_ready(const App& app) {
+    return app.result("outbox:1001") && app.result("note:1001") && app.cached_profile(discord::model::Id(1001), std::nullopt);
+}
+
+}  // namespace
+
+// A person's full profile lands on Board and shows connections and the
+// recent activity; the note is asked for once; Escape with the image viewer
+// open leaves it open, the next Escape closes it; an application opened at
+// Activity shows Bio.
+TEST(ProfileHostsWindow, FullProfileOfAPersonAndOfABot) {
+    const discord::model::Id marlow(1001), bot(kestrava::demo::SAMPLE_BOT_ID);
+    run_demo("full-profile", {
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.profile_data().map.store({marlow, std::nullopt}, full_fixture(app));
+             app.request_profile(app.store().users.at(marlow), std::nullopt, 255);
+         }},
+        {30, [=](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-full-profile-board.png");
+             EXPECT_EQ(window_test::front_window_at({100, 500}), "##full_profile##dim") << "the backdrop covers the window";
+             ASSERT_TRUE(app.profile_data().full_profile);
+             EXPECT_EQ(app.profile_data().full_profile->section, 3) << "Board, as the profile has a game";
+             app.profile_data().full_profile->section = 0;
+         }},
+        {40, [=](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-full-profile-activity.png");
+             app.profile_data().full_profile->section = 1;
+         }},
+        {50, [=](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-full-profile-friends.png");
+             const std::string url = app.store().users.at(marlow).avatar_or_default(1024);
+             app.chat().message_actions.media_viewer =
+                 kestrava::content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt, .size_known = true, .width = 64, .height = 64};
+             window_test::key(SDLK_ESCAPE, true);
+         }},
+        {51, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
+        {54, [](Window&, App& app) {
+             EXPECT_TRUE(app.profile_data().full_profile) << "Escape went to the image viewer";
+             EXPECT_FALSE(app.chat().message_actions.media_viewer);
+             window_test::key(SDLK_ESCAPE, true);
+         }},
+        {55, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
+        {58, [=](Window&, App& app) {
+             EXPECT_FALSE(app.profile_data().full_profile);
+             // The demo's bot, as its messages carry it, in its server.
+             discord::model::User user;
+             user.id = bot;
+             user.username = "solvane-bot";
+             user.bot = true;
+             app.request_profile(user, app.store().guild_ids.front(), 0);
+         }},
+        {80, [=](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-full-profile-bot.png");
+             EXPECT_EQ(window_test::front_window_at({100, 500}), "##full_profile_app##dim") << "the backdrop covers the window";
+             ASSERT_TRUE(app.profile_data().full_profile);
+             EXPECT_EQ(app.profile_data().full_profile->section, 4) << "Bio";
+             const std::string note = "note:" + bot.to_string();
+             EXPECT_FALSE(app.result(note) || app.in_flight(note)) << "an application has no note";
+         }},
+    }, {
+        {30, full_profile_ready},
+        {80, [=](const App& app) { return app.cached_profile(bot, app.store().guild_ids.front()) != nullptr; }},
+    }, {30, 80});
+}
+
+// My own profile asks for no note and offers no mutual tabs.
+TEST(ProfileHostsWindow, TheOwnFullProfileAsksForNoNote) {
+    run_demo("full-profile-own", {
+        {1, [](Window&, App& app) { app.request_profile(*app.store().me, std::nullopt, 1); }},
+        {12, [](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-full-profile-own.png");
+             const std::string key = "note:" + app.store().me->id.to_string();
+             EXPECT_FALSE(app.result(key) || app.in_flight(key));
+             EXPECT_TRUE(app.result("outbox:" + app.store().me->id.to_string()) ||
+                         app.in_flight("outbox:" + app.store().me->id.to_string()));
+             ASSERT_TRUE(app.profile_data().full_profile);
+             EXPECT_EQ(app.profile_data().full_profile->section, 0) << "Mutual Friends is no tab of one's own";
+             discord::model::User user;
+             user.id = discord::model::Id(kestrava::demo::SAMPLE_BOT_ID);
+             user.username = "solvane-bot";
+             user.bot = true;
+             app.request_profile(user, std::nullopt, 2);
+         }},
+        {30, [](Window& window, App&) { window_test::write_png(window, "kestrava-full-profile-bot-servers.png"); }},
+    });
+}

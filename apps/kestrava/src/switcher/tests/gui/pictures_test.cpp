@@ -132,6 +132,8 @@ TEST(ShellHostPictures, AccountMenuStatusPickerOverTheDemoWorld) {
             state.opened_frame = app.frames();
             state.flags.status_open = true;
             app.account_menus().menu = state;
+            // Invisible is checked, with the offline dot.
+            app.store().status = "invisible";
         },
         [](App& app) { EXPECT_TRUE(app.account_menus().menu) << "the menu stays open"; });
 }

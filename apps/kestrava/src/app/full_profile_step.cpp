@@ -1,0 +1,324 @@
+#include "app/full_profile_step.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/profile_steps.hpp"
+#include "app/request_slots.hpp"
+#include "discord/http/http.hpp"
+#include "discord/model/user_name.hpp"
+#include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
+#include "profile_hosts/full_profile.hpp"
+#include "profiles/card_layout.hpp"
+#include "profiles/card_sections.hpp"
+#include "profiles/card_texts.hpp"
+#include "profiles/full_profile.hpp"
+#include "profiles/recent_entries.hpp"
+#include "settings/host.hpp"
+#include "store/store.hpp"
+#include "ui/context.hpp"
+#include "ui/image_url.hpp"
+#include "ui/keys.hpp"
+#include "ui/modal.hpp"
+#include "ui/person.hpp"
+#include "ui/theme_palette.hpp"
+
+namespace kestrava::app {
+
+namespace {
+
+using ui::profile::ProfileTab;
+
+std::uint64_t pass_now() { return static_cast<std::uint64_t>(ImGui::GetFrameCount()); }
+
+std::int64_t utc_seconds(const App& app) {
+    return std::chrono::duration_cast<std::chrono::seconds>(app.store().clocks.utc().time_since_epoch()).count();
+}
+
+bool own_profile(const Store& store, Id user) { return store.me && store.me->id == user; }
+
+// The image viewer shows the picture at `url`.
+void show_image(App& app, const std::string& url) {
+    app.chat().message_actions.media_viewer =
+        content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt, .size_known = true, .width = 1024, .height = 1024};
+}
+
+bool image_viewer_open(App& app) { return app.chat().message_actions.media_viewer.has_value(); }
+
+void close(App& app) { app.profile_data().full_profile.reset(); }
+
+// The mutual servers the store knows, in the profile's order.
+std::vector<profile_hosts::ServerRow> server_rows(const Store& store, const discord::model::UserProfile* profile) {
+    std::vector<profile_hosts::ServerRow> rows;
+    if (!profile) return rows;
+    for (const auto& mutual : profile->mutual_guilds) {
+        const auto guild = store.guilds.find(mutual.id);
+        if (guild == store.guilds.end()) continue;
+        std::optional<std::string> icon;
+        if (guild->second.icon)
+            icon = ui::cdn_prefix() + "icons/" + mutual.id.to_string() + "/" + *guild->second.icon + ".png?size=80";
+        rows.push_back({.id = mutual.id, .name = guild->second.name, .nick = mutual.nick, .icon = std::move(icon),
+                        .acronym = ui::acronym(guild->second.name)});
+    }
+    return rows;
+}
+
+std::vector<profile_hosts::FriendRow> friend_rows(const App& app, const discord::model::UserProfile* profile,
+                                                  style::Colour ring) {
+    std::vector<profile_hosts::FriendRow> rows;
+    if (!profile) return rows;
+    rows.reserve(profile->mutual_friends.size());
+    for (const auto& user : profile->mutual_friends) {
+        profile_hosts::FriendRow row{.user = user, .status = std::string(app.store().display_status(user.id)), .ring = ring,
+                                     .status_emoji = std::nullopt, .status_text = {}};
+        if (auto status = custom_status_of(app, user.id)) {
+            row.status_emoji = std::move(status->first);
+            row.status_text = std::move(status->second);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Their current activities (mine as the store holds them), with the games' icons.
+std::vector<profile_hosts::ActivityView> activity_views(App& app, Id user) {
+    const Store& store = app.store();
+    const std::vector<discord::model::Activity>* activities = nullptr;
+    if (own_profile(store, user)) activities = &store.activities;
+    else if (const auto presence = store.presences.find(user); presence != store.presences.end())
+        activities = &presence->second.activities;
+    std::vector<profile_hosts::ActivityView> views;
+    if (!activities) return views;
+    for (const auto& activity : *activities) {
+        if (activity.type == discord::model::ActivityType::custom_status) continue;
+        auto icon = activity.application_id ? application_icon(app, *activity.application_id) : std::nullopt;
+        views.push_back({activity, std::move(icon)});
+    }
+    return views;
+}
+
+// The "outbox:" answer's entries as the cards show them; games' icons asked for.
+std::vector<ui::profile::RecentEntry> recent_entries(App& app, Id user) {
+    std::vector<ui::profile::RecentEntry> entries;
+    const auto* answer = app.result(KeyText("outbox:", user.get()));
+    if (!answer || !answer->has_value()) return entries;
+    const std::int64_t now = utc_seconds(app);
+    for (const auto& json : ui::profile::outbox_entries(&**answer)) {
+        auto entry = ui::profile::read_entry(json, now);
+        if (!entry) continue;
+        if (entry->application) {
+            const auto* info = app.profile_data().apps.find(*entry->application);
+            entry->image = application_icon(app, *entry->application);
+            entry->waiting = !info;
+        }
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+std::vector<profile_hosts::GameView> board_games(App& app, const discord::model::UserProfile* profile) {
+    std::vector<profile_hosts::GameView> games;
+    if (!profile) return games;
+    for (const auto game : profile->game_ids()) {
+        auto icon = application_icon(app, game);
+        const auto* info = app.profile_data().apps.find(game);
+        games.push_back({game, std::move(icon), info ? info->name : std::string()});
+    }
+    return games;
+}
+
+// Whether Escape or a press on the backdrop asks the window to close.
+bool dismissal(bool backdrop_pressed, std::uint64_t opened_pass) {
+    return ui::escape_pressed() || (backdrop_pressed && ui::profile::backdrop_press_counts(pass_now(), opened_pass));
+}
+
+ui::ModalLayout modal_layout(float height) {
+    ui::ModalLayout layout;
+    layout.height = height;
+    layout.padding = {0, 0};
+    layout.backdrop_alpha = 184;
+    return layout;
+}
+
+// The application form: a bot's card, at most 600 × 620.
+void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileState& state) {
+    const Store& store = app.store();
+    const auto& user = state.user;
+    const auto* profile = app.cached_profile(user.id, state.guild);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const auto rect = ui::profile::app_window(screen.x, screen.y);
+    ProfileTab tab = ui::profile::app_tab(static_cast<ProfileTab>(state.section));
+
+    std::optional<std::string_view> bio = profile ? ui::profile::profile_bio(*profile) : std::nullopt;
+    std::string since = ui::profile::date_text(ui::profile::account_created_ms(user.id), discord::http::account_locale());
+    std::vector<profile_hosts::RoleRow> roles;
+    if (profile && profile->guild_member && state.guild)
+        if (const auto guild = store.guilds.find(*state.guild); guild != store.guilds.end()) {
+            if (const auto& joined = profile->guild_member->joined_at)
+                if (const auto at = i18n::parse_rfc3339(*joined)) {
+                    const auto ms = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(at->time_since_epoch()).count());
+                    since += "  \u2022  " + guild->second.name + " " + ui::profile::date_text(ms, discord::http::account_locale());
+                }
+            for (const auto* role : ui::profile::member_roles_by_position(guild->second.roles, profile->guild_member->roles))
+                roles.push_back({role->name, role->color});
+        }
+    const auto servers = server_rows(store, profile);
+    const std::string name = discord::model::display_name(user);
+    const auto colour = ui::profile::banner_colour(profile, false, std::nullopt);
+    const ui::Palette palette = ui::ui_palette(frame.theme);
+    profile_hosts::FullProfileOutcome out;
+    const bool pressed = ui::modal_dialog_frame(
+        "##full_profile_app", ui::modal_colours(frame.theme), rect.width,
+        [&](float) {
+            profile_hosts::app_card({.user = user,
+                                     .size = {rect.width, rect.height},
+                                     .profile = profile,
+                                     .theme = frame.theme,
+                                     .palette = palette,
+                                     .name = name,
+                                     .status = store.display_status(user.id),
+                                     .banner_colour = colour,
+                                     .bio = bio,
+                                     .member_since = since,
+                                     .roles = roles,
+                                     .servers = servers,
+                                     .themed = profile && profile->theme_colors().has_value()},
+                                    tab, out);
+        },
+        modal_layout(rect.height));
+    const bool dismiss = out.close || dismissal(pressed, state.opened_pass);
+    auto& kept = app.profile_data().full_profile;
+    if (kept) kept->section = static_cast<std::uint8_t>(tab);
+    if (out.open_image) {
+        show_image(app, *out.open_image);
+    } else if (out.add_app) {
+        app.open_link(ui::profile::add_app_url(user.id));
+    } else if (out.message) {
+        close(app);
+        app.open_dm(user.id);
+    } else if (out.go_to_server) {
+        close(app);
+        app.select_guild(*out.go_to_server);
+    } else if (dismiss && !image_viewer_open(app)) {
+        close(app);
+    }
+}
+
+// What the person's window was asked for, after it was drawn.
+void carry_out(App& app, const profiles::FullProfileState& state, const profile_hosts::UserPopout& shown,
+               profile_hosts::FullProfileOutcome& out, bool dismiss) {
+    auto card = std::move(out.card);
+    // Within the window its own links choose a tab rather than reopening it.
+    card.open_full_profile = false;
+    if (card.open_mutuals) {
+        if (auto& kept = app.profile_data().full_profile) kept->section = *card.open_mutuals;
+        card.open_mutuals.reset();
+    }
+    card.open_game_collection = false;
+    if (card.listen_along || out.listen_along) {
+        card.listen_along = false;
+        listen_along(app, state.user.id);
+    }
+    if (out.repaint_after)
+        app.request_frame_after(std::chrono::milliseconds(static_cast<long>(std::ceil(*out.repaint_after * 1000))));
+    if (out.open_link) app.open_link(*out.open_link);
+    // The card's own requests (note, friend, menu, avatar, roles, status).
+    const bool card_acted = card.open_avatar || card.role_change || card.edit_custom_status || card.edit_profile ||
+                            card.open_server_profile || card.open_menu || card.command;
+    apply_full_profile_card(app, shown, card);
+    if (card.edit_custom_status || card.edit_profile) close(app);
+    if (card_acted || !app.profile_data().full_profile) return;
+    if (out.add_connection) {
+        close(app);
+        settings::open_settings(app.settings_window(), settings::UserSettingsPage::connected_apps);
+    } else if (out.message) {
+        close(app);
+        app.open_dm(state.user.id);
+    } else if (out.go_to_server) {
+        close(app);
+        app.select_guild(*out.go_to_server);
+    } else if (out.open_profile) {
+        app.request_profile(*out.open_profile, std::nullopt, profiles::kDefaultSection);
+    } else if (dismiss) {
+        const bool blocked = image_viewer_open(app) || app.overlays().guild_profile_popup || app.profile_data().user_card ||
+                             app.profiles().friend_removal || app.profiles().menu ||
+                             ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+        if (!blocked) close(app);
+    }
+}
+
+// The person form: the profile card's column beside the tabs.
+void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileState& state) {
+    const Store& store = app.store();
+    const auto& user = state.user;
+    const bool own = own_profile(store, user.id);
+    if (!own) app.request_once(KeyText("note:", user.id.get()), "/users/@me/notes/" + user.id.to_string());
+    app.request_once(KeyText("outbox:", user.id.get()), "/content-inventory/users/" + user.id.to_string() + "/outbox");
+
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const auto window = ui::profile::person_window(screen.x, screen.y);
+    const auto* profile = app.cached_profile(user.id, state.guild);
+    const auto tabs = ui::profile::person_tabs(profile, own);
+    ProfileTab tab = ui::profile::keep_tab(static_cast<ProfileTab>(state.section), tabs, profile != nullptr);
+    const auto activities = activity_views(app, user.id);
+    const auto recent = recent_entries(app, user.id);
+    const auto servers = server_rows(store, profile);
+    const auto games = board_games(app, profile);
+    const std::string name = discord::model::display_name(user);
+    const auto& follow = app.profiles().follow_ups;
+    const profile_hosts::UserPopout shown{.user = user, .guild = state.guild, .anchor = {0, 0}, .opened_frame = 0};
+    const auto connections = profile ? std::span(profile->connected_accounts) : std::span<const discord::model::ConnectedAccount>{};
+    const auto locale = discord::http::account_locale();
+    profile_hosts::FullProfileOutcome out;
+    const bool pressed = ui::modal_dialog_frame(
+        "##full_profile", ui::modal_colours(frame.theme), window.rect.width,
+        [&](float) {
+            full_profile_card(app, frame.theme, shown, window.left_column, [&](const profile_hosts::PopoutInputs& card) {
+                const auto friends = friend_rows(app, profile, card.theme.bg_primary);
+                const profile_hosts::TabData data{.tabs = tabs,
+                                                  .activities = activities,
+                                                  .recent = recent,
+                                                  .friends = friends,
+                                                  .servers = servers,
+                                                  .games = games,
+                                                  .now_ms = static_cast<std::uint64_t>(std::max<std::int64_t>(0, utc_seconds(app))) * 1000,
+                                                  .name = name,
+                                                  .own = own,
+                                                  .listening_along = follow.listen_along_track && follow.listen_along_user == user.id};
+                profile_hosts::person_card({.card = card,
+                                            .tabs = data,
+                                            .connections = connections,
+                                            .base = frame.theme,
+                                            .size = {window.rect.width, window.rect.height},
+                                            .left_column = window.left_column,
+                                            .fills_width = window.narrow,
+                                            .fills_height = window.low,
+                                            .hide_personal = app.prefs().streamer_mode && app.prefs().streamer_hide_personal,
+                                            .locale = locale},
+                                           tab, out);
+            });
+        },
+        modal_layout(window.rect.height));
+    const bool dismiss = out.close || dismissal(pressed, state.opened_pass);
+    if (auto& kept = app.profile_data().full_profile) kept->section = static_cast<std::uint8_t>(tab);
+    carry_out(app, state, shown, out, dismiss);
+}
+
+}  // namespace
+
+void full_profile_step(App& app, const FrameSteps& frame) {
+    const auto& open = app.profile_data().full_profile;
+    if (!open || !ui::has_context()) return;
+    const profiles::FullProfileState state = *open;
+    if (state.user.bot) app_form(app, frame, state);
+    else person_form(app, frame, state);
+}
+
+}  // namespace kestrava::app
