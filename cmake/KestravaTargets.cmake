@@ -77,6 +77,10 @@ endfunction()
 if(KESTRAVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables compressed in the linked binaries: the flavour's tree took 28 GB
+  # of disk, and a test binary shrinks by some 29 % for about 3 CPU s more per
+  # link; the sanitizers' symbolizer reads compressed sections.
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kestrava/src)
