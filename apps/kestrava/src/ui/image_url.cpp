@@ -36,6 +36,12 @@ std::string still_form(std::string_view url) {
 
 std::string cdn_prefix() { return std::string(discord::model::origins::cdn) + "/"; }
 
+bool is_service_media_url(std::string_view url) {
+    for (const std::string_view origin : {discord::model::origins::cdn, discord::model::origins::media_proxy})
+        if (url.size() > origin.size() + 1 && url.starts_with(origin) && url[origin.size()] == '/') return true;
+    return false;
+}
+
 std::string still_image_url(std::string_view url) {
     std::string still = still_form(url);
     if (still == url) return still;

@@ -105,6 +105,20 @@ TEST_F(ImageUrls, EmojiAndDecorationAndSize) {
 }
 
 // ASCII names take a path of their own; each must read as ICU's lower case in the default locale.
+TEST(ImageUrlOrigins, OnlyTheServicesMediaHostsAreLoaded) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://cdn.discordapp.com/icons/1/a.png", true},
+        {"https://media.discordapp.net/attachments/1/2/a.png", true},
+        {"https://cdn.discordapp.com/", false},
+        {"https://cdn.discordapp.com.evil.example/a.png", false},
+        {"https://cdn.discordapp.com@evil.example/a.png", false},
+        {"http://cdn.discordapp.com/a.png", false},
+        {"https://x", false},
+        {"", false},
+    };
+    for (const auto& [url, loaded] : cases) EXPECT_EQ(kestrava::ui::is_service_media_url(url), loaded) << url;
+}
+
 TEST(Person, LoweredNamesAreIcusLowerCaseInTheDefaultLocale) {
     const icu::Locale before = icu::Locale::getDefault();
     const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> cases[] = {
