@@ -13,6 +13,7 @@
 #include "camera/preview_window.hpp"
 #include "hosts/share_picker.hpp"
 #include "hosts/stream_views.hpp"
+#include "hosts/voice_menu_host.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "ui/context.hpp"
@@ -117,11 +118,16 @@ void fullscreen_stream(App& app, const FrameSteps& frame) {
                                                          .height = stream.frame_height,
                                                          .user = streamer});
         exit = exit || result.exit;
-        if (result.secondary_click)
-            open_user_menu(app, hosts::VoiceMenuKind::stream, streamer, stream.channel_id,
-                           {result.secondary_click->x, result.secondary_click->y, result.secondary_click->x + 1,
-                            result.secondary_click->y + 1},
-                           pass());
+        if (result.secondary_click) {
+            const auto [x, y] = *result.secondary_click;
+            hosts::toggle_voice_menu_on_release(hosts.voice_menu, hosts.voice_menu_closed_by_press,
+                                                {.kind = hosts::VoiceMenuKind::stream,
+                                                 .target = streamer,
+                                                 .scope = stream.channel_id,
+                                                 .anchor = {x, y, x + 1, y + 1},
+                                                 .opened_pass = pass()},
+                                                ImGui::GetIO().MouseClickedTime[ImGuiMouseButton_Right]);
+        }
     }
     if (exit) hosts::leave_stream_fullscreen(hosts);
 }

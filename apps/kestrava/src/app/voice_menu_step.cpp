@@ -331,6 +331,9 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
     menu.open_list_y = body.open_list_y;
     bool close = hosts::voice_menu_closes(
         menu, {.pass = pass, .escape = ui::escape_pressed(), .press = press_point(), .menu = menu_rect, .list = list_rect});
+    if (close && ImGui::IsMouseClicked(ImGuiMouseButton_Right))
+        hosts.voice_menu_closed_by_press =
+            hosts::PressClosedMenu{menu, ImGui::GetIO().MouseClickedTime[ImGuiMouseButton_Right]};
     hosts.voice_menu = menu;
     for (const auto& action : body.actions) {
         carry_out_voice_menu_action(app, menu, action, menu.anchor);

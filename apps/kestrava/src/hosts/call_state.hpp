@@ -188,6 +188,13 @@ struct VoiceMenuState {
     bool measured = false;  // shown once off-screen, so its size is known
 };
 
+// A menu that a right-button press closed, with that press's time: the release
+// ending the same click must not open it again.
+struct PressClosedMenu {
+    VoiceMenuState menu{};
+    double press_time = 0;
+};
+
 // Everything the call hosts keep between frames.
 struct CallHosts {
     std::optional<SharePicker> share_picker{};
@@ -205,6 +212,7 @@ struct CallHosts {
     std::optional<VoiceMenuState> voice_menu{};
     // The menu as the frame began: the menu step, which runs first, closes it on Escape.
     std::optional<VoiceMenuState> voice_menu_before{};
+    std::optional<PressClosedMenu> voice_menu_closed_by_press{};
     std::uint64_t control_bar_pass = 0;  // the pass the call view last drew its control bar in
     // The window's full screen as the hosts want it, until the window applies it.
     std::optional<bool> window_fullscreen{};

@@ -61,17 +61,28 @@ bool voice_menu_closes(const VoiceMenuState& state, const MenuCloseInput& input)
     return !input.menu.contains(x, y) && !(input.list && input.list->contains(x, y)) && !state.anchor.contains(x, y);
 }
 
+namespace {
+
+bool same_menu(const VoiceMenuState& menu, const VoiceMenuState& asked) {
+    if (menu.kind != asked.kind) return false;
+    switch (asked.kind) {
+        case VoiceMenuKind::participant: return menu.target == asked.target && menu.scope == asked.scope;
+        case VoiceMenuKind::stream:
+        case VoiceMenuKind::channel_notifications: return menu.target == asked.target;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+void toggle_voice_menu_on_release(std::optional<VoiceMenuState>& open, const std::optional<PressClosedMenu>& closed,
+                                  const VoiceMenuState& asked, double press_time) {
+    if (!open && closed && closed->press_time == press_time && same_menu(closed->menu, asked)) return;
+    toggle_voice_menu(open, asked);
+}
+
 void toggle_voice_menu(std::optional<VoiceMenuState>& open, const VoiceMenuState& asked) {
-    const auto same = [&](const VoiceMenuState& menu) {
-        if (menu.kind != asked.kind) return false;
-        switch (asked.kind) {
-            case VoiceMenuKind::participant: return menu.target == asked.target && menu.scope == asked.scope;
-            case VoiceMenuKind::stream:
-            case VoiceMenuKind::channel_notifications: return menu.target == asked.target;
-            default: return true;
-        }
-    };
-    if (open && same(*open)) {
+    if (open && same_menu(*open, asked)) {
         open.reset();
         return;
     }

@@ -67,6 +67,11 @@ bool voice_menu_closes(const VoiceMenuState& state, const MenuCloseInput& input)
 // same user and channel, a stream's or a channel's the same target), else the
 // asked one replaces whatever was open.
 void toggle_voice_menu(std::optional<VoiceMenuState>& open, const VoiceMenuState& asked);
+// The same for a menu a right-click's release asks for (the press, which came
+// first, may have closed it already): the asked menu stays closed when this
+// click's press (`press_time`) closed that same menu.
+void toggle_voice_menu_on_release(std::optional<VoiceMenuState>& open, const std::optional<PressClosedMenu>& closed,
+                                  const VoiceMenuState& asked, double press_time);
 
 // What the menus report; the values each action uses are set.
 struct VoiceMenuAction {

@@ -291,6 +291,7 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     std::optional<kestrava::call_ui::GridResult> grid;
     kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
     bool uploaded = false, full = false, left_on_escape = false, stays_with_menu = false, menu_open = false;
+    bool second_click_closes = false, third_click_opens = false;
     bool covers_window = false, opaque_bars = false;
     float grid_top = 0;
     int call_time_green = 0;
@@ -345,16 +346,30 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
         if (frame == 50) {  // the menu has faded in
             menu_open = app.call().hosts.voice_menu.has_value();
             window_test::write_png(window, "kestrava-call-stream-fullscreen-menu.png");
+            // A second right-click on the stream, away from the menu, closes it. Full screen
+            // has the keyboard focus, so the toolkit reads the system pointer: move that.
+            SDL_WarpMouseInWindow(window.sdl(), w / 4, h * 3 / 4);
+        }
+        if (frame == 51) window_test::button(true, w / 4, h * 3 / 4, SDL_BUTTON_RIGHT);
+        if (frame == 52) window_test::button(false, w / 4, h * 3 / 4, SDL_BUTTON_RIGHT);
+        if (frame == 55) {
+            second_click_closes = !app.call().hosts.voice_menu.has_value();
+            SDL_WarpMouseInWindow(window.sdl(), w / 2, h / 2);
+        }
+        if (frame == 56) window_test::button(true, w / 2, h / 2, SDL_BUTTON_RIGHT);
+        if (frame == 57) window_test::button(false, w / 2, h / 2, SDL_BUTTON_RIGHT);
+        if (frame == 70) {
+            third_click_opens = app.call().hosts.voice_menu.has_value();
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
-        if (frame == 53) {
+        if (frame == 73) {
             stays_with_menu = app.call().hosts.watched_streams.front().full_screen;
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
-        if (frame == 57) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
-        return frame < 57;
+        if (frame == 77) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
+        return frame < 77;
     });
     kestrava::call_ui::set_grid_hook({});
     EXPECT_TRUE(uploaded) << "the session's picture became the stream's texture";
@@ -364,6 +379,8 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     EXPECT_TRUE(covers_window) << "the frame is laid out at the size it is drawn";
     EXPECT_TRUE(opaque_bars) << "letterboxed on opaque black from the first frame";
     EXPECT_TRUE(menu_open) << "a secondary click on the full-screen stream opens its menu";
+    EXPECT_TRUE(second_click_closes) << "a second right-click closes the menu instead of moving it";
+    EXPECT_TRUE(third_click_opens);
     EXPECT_TRUE(stays_with_menu) << "Escape belongs to the stream's open menu";
     EXPECT_TRUE(left_on_escape);
 }

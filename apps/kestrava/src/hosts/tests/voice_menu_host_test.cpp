@@ -93,6 +93,30 @@ TEST(VoiceMenuToggle, TheSameMenuClosesAnotherReplacesIt) {
     }
 }
 
+TEST(VoiceMenuToggle, AReleaseDoesNotReopenTheMenuItsOwnPressClosed) {
+    const VoiceMenuState stream{.kind = K::stream, .target = 5, .opened_pass = 3};
+    const VoiceMenuState other_stream{.kind = K::stream, .target = 6, .opened_pass = 3};
+    struct Case {
+        std::optional<VoiceMenuState> open;
+        std::optional<PressClosedMenu> closed;
+        VoiceMenuState asked;
+        double press_time;
+        bool opens;
+    };
+    const Case cases[] = {
+        {std::nullopt, PressClosedMenu{stream, 2.5}, stream, 2.5, false},       // this click closed it
+        {std::nullopt, PressClosedMenu{stream, 2.5}, stream, 4.0, true},        // an earlier click did
+        {std::nullopt, PressClosedMenu{other_stream, 2.5}, stream, 2.5, true},  // it closed another menu
+        {std::nullopt, std::nullopt, stream, 2.5, true},
+        {stream, PressClosedMenu{stream, 2.5}, stream, 4.0, false},  // open still: the toggle closes it
+    };
+    for (const auto& c : cases) {
+        auto open = c.open;
+        toggle_voice_menu_on_release(open, c.closed, c.asked, c.press_time);
+        EXPECT_EQ(open.has_value(), c.opens) << c.press_time;
+    }
+}
+
 TEST(VoiceMenuDeviceList, WidthFromItsLabelsAndItsSideByTheWindowEdge) {
     EXPECT_EQ(device_list_width(50), 188);
     EXPECT_EQ(device_list_width(200), 262);
