@@ -20,6 +20,7 @@ std::string implementation_name(uint8_t value) {
         case 3: return "OpenH264";
         case 4: return "VideoToolbox (hardware)";
         case 5: return "VideoToolbox";
+        case 6: return "VA-API (hardware)";
         default: return "";
     }
 }

@@ -25,7 +25,7 @@ struct Snapshot {
 // The implementation value of the OpenH264 encoder and decoder.
 inline constexpr uint8_t kOpenH264Implementation = 3;
 
-// "Media Foundation (hardware)" … "VideoToolbox"; empty for 0 and unknown values.
+// "Media Foundation (hardware)" … "VA-API (hardware)"; empty for 0 and unknown values.
 std::string implementation_name(uint8_t value);
 
 class Counters {

@@ -4,7 +4,7 @@
 
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
-#include "voice/screen/screen_encoder.hpp"
+#include "voice/screen/worker_encoder.hpp"
 
 namespace voice::screen {
 
@@ -75,7 +75,7 @@ bool CameraShare::offer(RawFrame&& frame) {
 }
 
 void CameraShare::run() {
-    std::unique_ptr<SoftwareEncoder> encoder;
+    WorkerEncoder encoder(worker_->settings, true, camera_encoders(), hardware_encoding());
     for (;;) {
         RawFrame frame;
         {
@@ -109,21 +109,13 @@ void CameraShare::run() {
             });
         }
         if (worker_->send.load()) {
-            const uint32_t target = worker_->target_bitrate.load();
-            if (!encoder || needs_rebuild(encoder->bit_rate(), target)) {
-                auto made = SoftwareEncoder::create(worker_->settings, target);
-                if (!made) {
-                    logger().warn("voice camera: {}", made.error());
-                    break;
-                }
-                encoder = std::move(*made);
-                worker_->keyframe_request = true;
-            }
-            auto encoded = encoder->encode(frame, worker_->keyframe_request.exchange(false));
+            auto encoded =
+                encoder.encode(frame, worker_->target_bitrate.load(), worker_->keyframe_request.exchange(false));
             if (!encoded) {
                 logger().warn("voice camera: {}", encoded.error());
                 break;
             }
+            worker_->counters.implementation = encoder.implementation();
             if (!encoded->data.empty()) {
                 const auto elapsed = std::chrono::steady_clock::now() - started_;
                 const auto ticks = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * 9 / 100;

@@ -9,6 +9,7 @@
 #include "voice/screen/raw_frame.hpp"
 #include "voice/screen/screen_encoder.hpp"
 #include "voice/screen/settings.hpp"
+#include "voice/screen/worker_encoder.hpp"
 
 namespace voice::screen {
 
@@ -33,7 +34,8 @@ class ScreenShare::Body {
 public:
     explicit Body(ScreenShare& share)
         : share_(share), worker_(*share.worker_), writer_(share.preview_),
-          interval_(capture::frame_interval(worker_.settings.fps)), limit_(worker_.settings.bit_rate()) {}
+          interval_(capture::frame_interval(worker_.settings.fps)), limit_(worker_.settings.bit_rate()),
+          encoder_(worker_.settings, false, screen_encoders(worker_.settings), hardware_encoding()) {}
 
     std::optional<std::string> run();
 
@@ -52,7 +54,7 @@ private:
     Clock::time_point due_{};
     std::optional<Clock::time_point> last_preview_;
     std::optional<RawFrame> held_;
-    std::unique_ptr<SoftwareEncoder> encoder_;
+    WorkerEncoder encoder_;
 };
 
 std::optional<std::string> ScreenShare::Body::run() {
@@ -124,16 +126,10 @@ std::optional<std::string> ScreenShare::Body::encode_held(Clock::time_point now)
         return std::nullopt;
     }
     const uint32_t target = clamp_bit_rate(worker_.target_bitrate.load(), limit_);
-    if (!encoder_ || (encoder_->bit_rate() != target && needs_rebuild(encoder_->bit_rate(), target))) {
-        auto made = SoftwareEncoder::create(worker_.settings, target);
-        if (!made) return made.error();
-        if (encoder_) worker_.keyframe_request = true;
-        encoder_ = std::move(*made);
-    }
     const bool requested = worker_.keyframe_request.exchange(false);
-    auto encoded = encoder_->encode(*held_, requested);
+    auto encoded = encoder_.encode(*held_, target, requested);
     if (!encoded) return encoded.error();
-    worker_.counters.implementation = stats::kOpenH264Implementation;
+    worker_.counters.implementation = encoder_.implementation();
     // A request stays pending until a keyframe has been produced.
     if (requested && (encoded->data.empty() || !encoded->keyframe)) worker_.keyframe_request = true;
     if (encoded->data.empty()) {

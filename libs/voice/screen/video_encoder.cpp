@@ -13,15 +13,13 @@
 namespace voice::video_encode {
 namespace {
 
-// The picture at its own size as I420 (`planar`) or NV12.
-std::expected<void, std::string> to_yuv420(const screen::RawFrame& picture, std::vector<uint8_t>& out, bool planar) {
-    out.resize(size_t{picture.width} * picture.height * 3 / 2);
-    return screen::convert::bgra_to_yuv420(screen::view(picture), picture.width, picture.height, planar, out);
-}
-
-bool size_matches(const EncoderConfig& config, const screen::RawFrame& picture) {
-    return static_cast<int64_t>(picture.width) == config.width && static_cast<int64_t>(picture.height) == config.height &&
-           picture.stride >= picture.width * 4 && uint64_t{picture.stride} * picture.height <= picture.pixels.size();
+// The picture scaled to the encoder's size as I420 (`planar`) or NV12: a
+// resized window or screen keeps its stream's size.
+std::expected<void, std::string> to_yuv420(const screen::RawFrame& picture, const EncoderConfig& config,
+                                           std::vector<uint8_t>& out, bool planar) {
+    const auto width = static_cast<uint32_t>(config.width), height = static_cast<uint32_t>(config.height);
+    out.resize(size_t{width} * height * 3 / 2);
+    return screen::convert::bgra_to_yuv420(screen::view(picture), width, height, planar, out);
 }
 
 class OpenH264Encoder final : public VideoEncoder {
@@ -33,8 +31,7 @@ public:
     }
 
     std::expected<Encoded, std::string> encode(const screen::RawFrame& picture, bool force_keyframe) override {
-        if (!size_matches(config_, picture)) return std::unexpected(std::string("Video frame size differs from the encoder's"));
-        if (auto converted = to_yuv420(picture, yuv_, true); !converted) return std::unexpected(converted.error());
+        if (auto converted = to_yuv420(picture, config_, yuv_, true); !converted) return std::unexpected(converted.error());
         if (force_keyframe) encoder_->ForceIntraFrame(true);
         const int width = config_.width;
         const int height = config_.height;
@@ -92,7 +89,7 @@ public:
 
     std::expected<Encoded, std::string> encode(const screen::RawFrame& picture, bool force_keyframe) override {
         const auto failed = [] { return std::unexpected(std::string(kHardwareFailed)); };
-        if (!size_matches(config_, picture) || !to_yuv420(picture, nv12_, false)) return failed();
+        if (!to_yuv420(picture, config_, nv12_, false)) return failed();
         auto unit = encoder_->encode(nv12_, force_keyframe);
         if (!unit) {
             if (unit.error() == kestrava::ffmpeg_module::EncodeError::oversize) return std::unexpected(std::string(kOversize));

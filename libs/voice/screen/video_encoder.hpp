@@ -38,7 +38,7 @@ struct Encoded {
 class VideoEncoder {
 public:
     virtual ~VideoEncoder() = default;
-    // The picture must have the encoder's size.
+    // A picture of another size is scaled to the encoder's.
     virtual std::expected<Encoded, std::string> encode(const screen::RawFrame& picture, bool force_keyframe) = 0;
     virtual std::expected<void, std::string> set_bit_rate(uint32_t rate) = 0;
     // The name the statistics show.

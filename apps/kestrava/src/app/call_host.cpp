@@ -29,6 +29,7 @@
 #include "media/media_upkeep.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
+#include "voice/screen/encoding_switch.hpp"
 #include "voice/session/camera_feeds.hpp"
 
 namespace kestrava::app {
@@ -122,6 +123,7 @@ hosts::CameraTestPicture camera_test_preview(App& app) {
 
 void apply_call_voice_prefs(const VoicePrefs& prefs) {
     voice::settings::set_audio_settings(call::audio_settings_for(prefs));
+    voice::screen::set_hardware_encoding(prefs.video_hardware_acceleration);
     apply_push_to_talk(prefs);
 }
 
