@@ -12,6 +12,7 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include "voice/dave/dave.hpp"
 #include "voice/session/isolated.hpp"
 #include "voice/session/session.hpp"
 
@@ -221,7 +222,7 @@ VoiceHandle VoiceHandle::start(JoinParams join, std::expected<std::string, std::
             shared->report_failure(devices.error());
         }
     }
-    shared->identity = std::make_shared<crypto::Identity>();
+    shared->identity = dave::Identity::generate();
     shared->stream_mix = stream_mix ? std::move(stream_mix) : std::make_shared<stream_mix::StreamMix>();
 
     MediaTask task{shared, std::make_shared<Events>(std::move(callback)), std::make_shared<SpeakingList>(),

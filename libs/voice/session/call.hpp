@@ -57,7 +57,8 @@ struct EngineOptions {
 };
 
 struct Shared {
-    std::shared_ptr<crypto::Identity> identity;
+    // The call's DAVE signing identity, which its streams sign with too.
+    std::shared_ptr<const dave::Identity> identity;
     std::shared_ptr<stream_mix::StreamMix> stream_mix;
     std::shared_ptr<AudioChannels> audio_channels;
     std::shared_ptr<CameraFeeds> camera_feeds = std::make_shared<CameraFeeds>();

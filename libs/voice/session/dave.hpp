@@ -14,15 +14,11 @@
 
 namespace voice::dave {
 class Dave;
+struct Identity;
 class VideoReceivers;
 }
 
 namespace voice::crypto {
-
-// The call's signing identity; the DAVE module fills it.
-struct Identity {
-    std::vector<uint8_t> public_key;
-};
 
 enum class MediaKind : uint8_t { audio = 0, video = 1 };
 
@@ -66,9 +62,10 @@ public:
     virtual dave::Dave* mls_state() { return nullptr; }
 };
 
-// The DAVE state of a call in `channel`, with a signing identity of its own; null when it cannot be set up.
-// Key retention runs on `now` (the session's clock).
+// The DAVE state of a call in `channel`, signing with `identity` (one of its own when null); null
+// when it cannot be set up. Key retention runs on `now` (the session's clock).
 std::unique_ptr<Dave> mls_dave(uint64_t own_user, uint64_t channel,
-                               std::function<std::chrono::steady_clock::time_point()> now = {});
+                               std::function<std::chrono::steady_clock::time_point()> now = {},
+                               std::shared_ptr<const dave::Identity> identity = {});
 
 }  // namespace voice::crypto

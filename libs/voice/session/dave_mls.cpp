@@ -60,8 +60,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Dave> mls_dave(uint64_t own_user, uint64_t channel,
-                               std::function<std::chrono::steady_clock::time_point()> now) {
-    auto state = dave::Dave::with_identity(own_user, channel, dave::Identity::generate());
+                               std::function<std::chrono::steady_clock::time_point()> now,
+                               std::shared_ptr<const dave::Identity> identity) {
+    auto state = dave::Dave::with_identity(own_user, channel, identity ? std::move(identity) : dave::Identity::generate());
     if (!state) return nullptr;
     if (now) state->set_clock(std::move(now));
     return std::make_unique<MlsDave>(std::move(*state));

@@ -127,8 +127,9 @@ public:
     explicit Session(SessionInputs inputs) : in_(std::move(inputs)) {
         if (!in_.clock) in_.clock = std::make_shared<SessionClock>();
         if (!in_.make_dave)
-            in_.make_dave = [channel = in_.join.channel_id, clock = in_.clock](uint64_t own) {
-                return crypto::mls_dave(own, channel, [clock] { return clock->now(); });
+            in_.make_dave = [channel = in_.join.channel_id, clock = in_.clock,
+                             identity = in_.shared ? in_.shared->identity : nullptr](uint64_t own) {
+                return crypto::mls_dave(own, channel, [clock] { return clock->now(); }, identity);
             };
     }
 

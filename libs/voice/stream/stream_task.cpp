@@ -73,6 +73,7 @@ SessionConfig session_config(StreamStart& start, std::shared_ptr<StreamEvents> e
     config.ids = std::move(start.ids);
     config.events = std::move(events);
     config.extra_root_pem = std::move(start.extra_root_pem);
+    config.identity = std::move(start.identity);
     return config;
 }
 

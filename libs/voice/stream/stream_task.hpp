@@ -72,6 +72,8 @@ struct StreamStart {
     std::string extra_root_pem;
     // A watched stream's sound plays through the call's stream mix; none: it is not played.
     std::shared_ptr<stream_mix::StreamMix> mix = {};
+    // The call's DAVE signing identity; the session makes one of its own without it.
+    std::shared_ptr<const dave::Identity> identity = {};
 };
 
 // The settings of sharing `source_id` of the X display (empty: $DISPLAY) at

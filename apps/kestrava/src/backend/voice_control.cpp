@@ -89,6 +89,7 @@ void VoiceControl::start_stream(Command::StartStreamSession& start, const EventS
     const auto fail = [&](std::string text) { sink.send({Event::StreamStatus{std::move(text), generation}}); };
     auto begun = stream_start(start.connection, start.server_id, sink);
     if (!begun) return fail(begun.error());
+    if (handle_) begun->identity = handle_->shared()->identity;  // streams sign as the call does
     auto settings = voice::stream::share_settings(start.source_id, start.height, start.frame_rate, start.share_audio);
     if (!settings) return fail(settings.error());
     auto stream = voice::stream::spawn_own_session(std::move(*begun), *settings);
@@ -104,6 +105,7 @@ void VoiceControl::start_watch(Command::StartWatchSession& start, const EventSin
     std::erase_if(watches_, [](const auto& entry) { return entry.second.use_count() == 1; });  // the interface let go
     auto begun = stream_start(start.connection, start.server_id, sink);
     if (!begun) return fail(begun.error());
+    if (handle_) begun->identity = handle_->shared()->identity;  // streams sign as the call does
     if (!stream_mix_) stream_mix_ = std::make_shared<voice::stream_mix::StreamMix>();
     begun->mix = stream_mix_;
     auto stream = voice::stream::spawn_watch_session(std::move(*begun), [sink] { sink.request_repaint(); });

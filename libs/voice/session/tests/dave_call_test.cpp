@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 #include "camera_stream.hpp"
 #include "engine_fixture.hpp"
 #include "support/fake_voice/dave_rounds.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
 #include "tone.hpp"
+#include "voice/dave/dave.hpp"
+#include "voice/session/dave.hpp"
 #include "voice/transport/encryption.hpp"
 #include "voice/transport/signaling_messages.hpp"
 
@@ -467,6 +470,29 @@ TEST_F(DaveCallTest, TheFourthRejectedCommitEndsTheCall) {
     server.send_binary(0, dave.transition(29, 4, garbage));
     EXPECT_EQ(alice.wait_for_end(),
               std::optional<std::optional<std::string>>(std::string("DAVE recovery limit reached; rejoin the call")));
+}
+
+}  // namespace
+
+namespace {
+
+bool contains(std::span<const uint8_t> bytes, std::span<const uint8_t> part) {
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+
+// The call's streams sign with the call's identity: a state given it puts its
+// public key in its key package, one without makes a key of its own.
+TEST(DaveIdentity, AGivenIdentitySignsTheKeyPackage) {
+    const auto identity = voice::dave::Identity::generate();
+    const auto& point = identity->signing_key.public_point();
+    auto shared = voice::crypto::mls_dave(5, kChannel, {}, identity);
+    auto own = voice::crypto::mls_dave(5, kChannel);
+    ASSERT_TRUE(shared && shared->mls_state() && own && own->mls_state());
+    const auto with = shared->mls_state()->key_package();
+    const auto without = own->mls_state()->key_package();
+    ASSERT_TRUE(with && without);
+    EXPECT_TRUE(contains(*with, point));
+    EXPECT_FALSE(contains(*without, point));
 }
 
 }  // namespace
