@@ -171,16 +171,6 @@ std::expected<std::unique_ptr<ScreenShare>, std::string> ScreenShare::start(
         return std::unexpected(kWorkerCouldNotStart);
     }
     share->thread_ = std::move(*thread);
-    if (settings.share_audio) {
-        // Without sound the share goes on: the picture is what was asked for first.
-        auto sound = SystemSound::start(worker_sound(share->worker_));
-        if (sound) {
-            share->sound_ = std::move(*sound);
-        } else {
-            static auto log = util::log::logger("voice::screen");
-            log->warn("screen share without sound: {}", sound.error());
-        }
-    }
     return share;
 }
 
@@ -218,7 +208,20 @@ void ScreenShare::close_pictures() {
     waiting_.reset();
 }
 
+void ScreenShare::start_sound() {
+    // Without sound the share goes on: the picture is what was asked for first.
+    auto sound = SystemSound::start(worker_sound(worker_));
+    if (sound) {
+        sound_ = std::move(*sound);
+    } else {
+        static auto log = util::log::logger("voice::screen");
+        log->warn("screen share without sound: {}", sound.error());
+    }
+}
+
 void ScreenShare::run() {
+    // Here, not on the starter's thread: a sound server that hangs takes seconds to give up.
+    if (worker_->settings.share_audio && !worker_->stop.load()) start_sound();
     auto ended = Body(*this).run();
     if (ended) worker_->error.set(std::move(*ended));
     worker_->send = false;

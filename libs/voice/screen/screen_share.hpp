@@ -62,6 +62,7 @@ private:
     std::optional<RawFrame> wait_picture(std::chrono::milliseconds bound);
     void close_pictures();
     void run();
+    void start_sound();
 
     std::shared_ptr<Worker> worker_;
     std::shared_ptr<video_receive::Output> preview_;
@@ -75,7 +76,7 @@ private:
     std::optional<RawFrame> waiting_;
     bool pictures_closed_ = false;
 
-    std::unique_ptr<SystemSound> sound_;  // the computer's sound, when shared and available
+    std::unique_ptr<SystemSound> sound_;  // the computer's sound, when shared and available (worker thread's)
     std::thread thread_;
 };
 

@@ -7,6 +7,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include "util/background_finish.hpp"
 #include "util/named_thread.hpp"
 #include "voice/screen/settings.hpp"
 #include "voice/screen/x11_snapshot.hpp"
@@ -19,32 +20,44 @@ StreamInner::StreamInner(std::shared_ptr<StreamEvents> events, std::shared_ptr<v
 StreamInner::~StreamInner() { stop(); }
 
 void StreamInner::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    stopping_->store(true);
     // A stream that never started has nothing to report: its starter got the text.
     if (thread_.joinable()) events_->report({StreamEvent::Kind::ended, 0, std::nullopt});
     if (share_) share_->worker()->stop = true;
     if (context_) context_->stop();
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
-    share_.reset();
+    if (!thread_.joinable() && !share_ && !context_) return;
+    // The media thread ends once its runtime stops, the capture worker once its flag is read;
+    // the session's runtime goes after its thread, the share (joining its own threads) last.
+    struct Ending {
+        std::thread thread;
+        std::unique_ptr<boost::asio::io_context> context;
+        std::unique_ptr<screen::ScreenShare> share;
+    };
+    auto ending = std::make_shared<Ending>(std::move(thread_), std::move(context_), std::move(share_));
+    util::finish_in_background([ending] {
+        if (ending->thread.joinable()) {
+            if (ending->thread.get_id() == std::this_thread::get_id())
+                ending->thread.detach();
+            else
+                ending->thread.join();
+        }
+        ending->context.reset();
+        ending->share.reset();
+    });
 }
 
 std::expected<void, std::string> start_stream_thread(StreamInner& stream, std::string name,
                                                      stream::SessionConfig config) {
     stream.context_ = std::make_unique<boost::asio::io_context>(1);
+    // The handler holds what it touches: the stream may be gone when the session ends.
     boost::asio::co_spawn(*stream.context_, stream::run_session(std::move(config)),
-                          [&stream](std::exception_ptr failure, std::optional<std::string> reason) {
-                              bool stopping = false;
-                              {
-                                  std::lock_guard lock(stream.mutex_);
-                                  stopping = stream.stopping_;
-                              }
+                          [stopping = stream.stopping_, events = stream.events_,
+                           worker = stream.share_ ? stream.share_->worker() : nullptr](
+                              std::exception_ptr failure, std::optional<std::string> reason) {
                               if (failure && !reason) reason = "Media thread stopped unexpectedly";
-                              if (stopping) reason.reset();
-                              if (stream.share_) stream.share_->worker()->stop = true;
-                              stream.events_->report({StreamEvent::Kind::ended, 0, std::move(reason)});
+                              if (stopping->load()) reason.reset();
+                              if (worker) worker->stop = true;
+                              events->report({StreamEvent::Kind::ended, 0, std::move(reason)});
                           });
     auto thread = util::start_named_thread(std::move(name), [context = stream.context_.get()] { context->run(); });
     if (!thread) return std::unexpected(stream::kMediaThreadFailed);

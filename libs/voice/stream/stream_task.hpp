@@ -30,6 +30,7 @@ struct StreamInner {
     StreamInner& operator=(const StreamInner&) = delete;
 
     // Stops the session and the worker; Ended without a reason unless it already ended.
+    // Their threads are joined in the background: the caller never waits for them.
     void stop();
 
     // The own share's preview, or the watched stream's pictures.
@@ -45,8 +46,7 @@ private:
 
     std::shared_ptr<StreamEvents> events_;
     std::shared_ptr<stats::Counters> counters_ = std::make_shared<stats::Counters>();
-    std::mutex mutex_;
-    bool stopping_ = false;
+    const std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<screen::ScreenShare> share_;
     std::unique_ptr<boost::asio::io_context> context_;
     std::thread thread_;

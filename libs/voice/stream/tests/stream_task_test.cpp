@@ -3,6 +3,7 @@
 #include <condition_variable>
 
 #include "support/fake_voice/fake_voice_server.hpp"
+#include "util/background_finish.hpp"
 #include "voice/screen/settings.hpp"
 #include "voice/stream/stream_task.hpp"
 #include "voice/transport/signaling_messages.hpp"
@@ -80,6 +81,8 @@ TEST(StreamTask, StreamsUntilStoppedThenEndsWithoutReason) {
     EXPECT_EQ(std::ranges::count(reports, StreamEvent::Kind::connected, &StreamEvent::kind), 1);
     (*own)->stop();  // a second stop reports nothing more
     EXPECT_EQ(own_reports.all().size(), reports.size());
+    util::wait_for_background_finishes();  // the session's and the worker's threads have ended
+    EXPECT_EQ(own_reports.all().size(), reports.size()) << "and reported nothing on their way out";
 }
 
 TEST(StreamTask, FailuresEndWithTheirText) {
