@@ -20,6 +20,7 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include "voice/audio/capture_pacer.hpp"
 #include "voice/audio/settings.hpp"
 #include "voice/dave/signalling.hpp"
 #include "voice/health/counters.hpp"
@@ -263,6 +264,7 @@ private:
     uint8_t resume_attempts_ = 0;
     bool media_up_sent_ = false;
     bool waiting_sent_ = false;
+    capture::CapturePacer capture_pacer_;
     bool audio_enabled_ = false;
     bool preview_only_ = false;
     bool audio_was_enabled_ = false;
@@ -1125,18 +1127,13 @@ asio::awaitable<Outcome> Session::tick() {
     }
     lateness(at);
 
-    // Capture: one frame per tick; a late tick or a muted call drops the backlog.
+    // Capture: one frame per tick, sent a frame behind; a late tick or a muted call drops the
+    // backlog. Waiting alone, the newest frame only feeds voice detection (the own ring).
     std::optional<audio::Frame> frame;
     const bool transmit = audio_enabled_ && !controls.self_mute && !controls.self_deaf;
-    if (in_.audio) {
-        audio::Frame taken;
-        if (preview_only_ || !transmit || late_) {
-            while (in_.audio->capture.pop(taken)) {
-            }
-        } else if (in_.audio->capture.pop(taken)) {
-            frame = taken;
-        }
-    }
+    if (in_.audio)
+        frame = preview_only_ ? capture_pacer_.preview(in_.audio->capture)
+                              : capture_pacer_.next(in_.audio->capture, transmit, late_);
     voice_activity(frame, controls);
     if (transmit && frame) {
         failed = co_await send_audio(*frame);

@@ -129,6 +129,10 @@ TEST_F(DaveCallTest, ALoneClientWaitsForAPeerInsteadOfEnding) {
     EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
     EXPECT_FALSE(alice.wait_for_end(200ms));
     EXPECT_FALSE(alice.handle().shared()->media_encrypted);
+    // Alone, speaking still lights the own ring, though nothing is sent.
+    auto& capture = alice.handle().shared()->audio_channels->capture;
+    for (size_t i = 0; i < 50 && capture.write_available() > 0; ++i) capture.push(voice::testing::tone_frame(i));
+    EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Speaking{11, true}}));
 
     // A downgrade request ends the call with its text.
     server.send(0, op(21, {{"protocol_version", 0}, {"transition_id", 5}}));
