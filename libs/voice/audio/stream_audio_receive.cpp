@@ -187,7 +187,7 @@ std::optional<presentation::PlaybackFrame> Audio::pop_timed(stream_sync::Sync& s
         uint32_t played = *s.playout;
         *s.playout += static_cast<uint32_t>(width);
         auto clock = sync.record_playout(s.ssrc, played, now);
-        if (clock) s.timing = presentation::Timing{clock, clock->generation.load(), now};
+        if (clock) s.timing = presentation::Timing{clock->key.load(), clock, now};
         if (!produced && s.timing) frame.timing = s.timing;
         produced = true;
         for (size_t j = 0; j < kFrame; ++j) {

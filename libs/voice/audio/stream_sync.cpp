@@ -76,9 +76,9 @@ const Reference* Sync::fresh_reference(uint64_t user, Instant arrival) const {
 
 Instant Sync::schedule(uint64_t user, uint32_t ssrc, uint32_t rate, uint32_t timestamp, Instant arrival) {
     if (Track* old = track(ssrc); old && (old->user != user || old->rate != rate)) {
-        old->clock->generation.fetch_add(1);
+        old->clock->key.fetch_add(1);
         old->clock->offset_updated_us.store(0);
-        old->clock->first_audio_us.store(0);
+        old->clock->audio_start_us.store(0);
         std::erase_if(tracks_, [&](const Track& t) { return t.ssrc == ssrc; });
     }
     Track* t = track(ssrc);
@@ -90,10 +90,7 @@ Instant Sync::schedule(uint64_t user, uint32_t ssrc, uint32_t rate, uint32_t tim
         fresh.rate = rate;
         for (const auto& other : tracks_)
             if (other.user == user) fresh.clock = other.clock;
-        if (!fresh.clock) {
-            fresh.clock = std::make_shared<presentation::Clock>();
-            fresh.clock->base = arrival;
-        }
+        if (!fresh.clock) fresh.clock = std::make_shared<presentation::Clock>(arrival);
         tracks_.push_back(std::move(fresh));
         t = &tracks_.back();
     }
@@ -207,9 +204,9 @@ void Sync::audio_packet(uint32_t ssrc, uint32_t timestamp, Instant arrival) {
     Track* t = track(ssrc);
     if (!t) return;
     t->estimator.update(timestamp, kAudioRate, arrival);
-    int64_t since_base = signed_between(arrival, t->clock->base) / 1000;
+    int64_t since_base = signed_between(arrival, t->clock->anchor) / 1000;
     uint64_t expected = 0;
-    t->clock->first_audio_us.compare_exchange_strong(expected, static_cast<uint64_t>(std::max<int64_t>(since_base, 1)));
+    t->clock->audio_start_us.compare_exchange_strong(expected, static_cast<uint64_t>(std::max<int64_t>(since_base, 1)));
 }
 
 void Sync::reset_audio(uint32_t ssrc) {

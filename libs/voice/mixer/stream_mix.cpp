@@ -30,7 +30,7 @@ std::optional<presentation::PlaybackFrame> Input::pull(bool active, bool suppres
         return std::nullopt;
     }
     std::erase_if(queue, [](const presentation::PlaybackFrame& frame) {
-        return frame.timing && frame.timing->clock && frame.timing->clock->generation.load() != frame.timing->generation;
+        return frame.timing && frame.timing->clock && frame.timing->clock->key.load() != frame.timing->clock_key;
     });
     if (!started && queue.size() < kStartFrames) return std::nullopt;
     if (queue.empty()) {
@@ -69,18 +69,18 @@ void StreamMix::remove(uint64_t id) {
 void StreamMix::measure(const presentation::PlaybackFrame& frame) {
     if (!frame.timing || !frame.timing->clock) return;
     auto& clock = *frame.timing->clock;
-    const uint64_t generation = frame.timing->generation;
-    if (clock.generation.load() != generation) return;
+    const uint64_t generation = frame.timing->clock_key;
+    if (clock.key.load() != generation) return;
     const auto heard = now_() + kHeardDelay;
-    int64_t offset = micros(heard - frame.timing->instant);
+    int64_t offset = micros(heard - frame.timing->base);
     if (std::llabs(offset) > kMaxOffsetUs) return;
-    if (clock.offset_generation.load() == generation && clock.offset_updated_us.load() != 0) {
-        const int64_t previous = clock.audio_offset_us.load();
+    if (clock.offset_key.load() == generation && clock.offset_updated_us.load() != 0) {
+        const int64_t previous = clock.offset_us.load();
         offset = previous + (offset - previous) / 16;
     }
-    clock.audio_offset_us.store(offset);
-    clock.offset_updated_us.store(static_cast<uint64_t>(std::max<int64_t>(0, micros(heard - clock.base))) + 1);
-    clock.offset_generation.store(generation);
+    clock.offset_us.store(offset);
+    clock.offset_updated_us.store(static_cast<uint64_t>(std::max<int64_t>(0, micros(heard - clock.anchor))) + 1);
+    clock.offset_key.store(generation);
 }
 
 std::optional<audio::Frame> StreamMix::mix(std::optional<audio::Frame> call_frame, bool active, bool suppress) {

@@ -13,28 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "voice/audio/presentation.hpp"
+
 namespace voice::presentation {
-
-using Instant = std::chrono::steady_clock::time_point;
-
-// What the stream-audio playback publishes about the audio actually playing.
-// Written by the audio side, read here.
-struct Clock {
-    explicit Clock(Instant anchor) : anchor(anchor) {}
-
-    const Instant anchor;
-    std::atomic<uint64_t> key{0};
-    std::atomic<uint64_t> offset_key{0};
-    std::atomic<int64_t> offset_us{0};            // audio/video offset
-    std::atomic<uint64_t> offset_updated_us{0};   // after the anchor; 0: never
-    std::atomic<uint64_t> audio_start_us{0};      // after the anchor; 0: not yet known
-};
-
-struct Timing {
-    uint64_t clock_key = 0;
-    std::shared_ptr<Clock> clock;
-    Instant base;
-};
 
 // The corrected presentation instant of a frame.
 Instant instant_at(const Timing& timing, Instant now);

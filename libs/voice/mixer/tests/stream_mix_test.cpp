@@ -77,12 +77,11 @@ TEST(StreamMixClock, OffsetsAreMeasuredAndSmoothed) {
     presentation::Instant now = std::chrono::steady_clock::time_point{} + 1h;
     auto mix = std::make_shared<stream_mix::StreamMix>([&] { return now; });
     auto [channel, registration] = mix->register_stream(std::make_shared<std::atomic<uint16_t>>(100));
-    auto clock = std::make_shared<presentation::Clock>();
-    clock->base = now - 10s;
-    clock->generation = 4;
+    auto clock = std::make_shared<presentation::Clock>(now - 10s);
+    clock->key = 4;
     auto timed = [&](presentation::Instant at, uint64_t generation) {
         auto frame = frame_of(0.1f);
-        frame.timing = presentation::Timing{clock, generation, at};
+        frame.timing = presentation::Timing{generation, clock, at};
         return frame;
     };
     // Heard 40 ms from now: scheduled 30 ms ago gives 70 ms... build offsets of 10 ms and 26 ms.
@@ -91,11 +90,11 @@ TEST(StreamMixClock, OffsetsAreMeasuredAndSmoothed) {
     channel->push(timed(now - 2s, 4));  // measured 2 s: ignored
     channel->push(timed(now, 3));       // an old generation: dropped unplayed
     mix->mix(std::nullopt, true, false);
-    EXPECT_EQ(clock->audio_offset_us.load(), 10000);
+    EXPECT_EQ(clock->offset_us.load(), 10000);
     mix->mix(std::nullopt, true, false);
-    EXPECT_EQ(clock->audio_offset_us.load(), 11000);
+    EXPECT_EQ(clock->offset_us.load(), 11000);
     mix->mix(std::nullopt, true, false);
-    EXPECT_EQ(clock->audio_offset_us.load(), 11000);
+    EXPECT_EQ(clock->offset_us.load(), 11000);
     EXPECT_FALSE(mix->mix(std::nullopt, true, false));
 }
 
