@@ -102,6 +102,8 @@ public:
     std::optional<presentation::PlaybackFrame> tick(bool media_ready, Clock::time_point now);
     void reset() { audio_.reset(sync_); }
     const std::vector<stream_audio_receive::Source>& sources() const { return audio_.sources(); }
+    // The stream's clock pairs, which its pictures are timed by too.
+    stream_sync::Sync& sync() { return sync_; }
 
 private:
     stream_audio_receive::Audio audio_;

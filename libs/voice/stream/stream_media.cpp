@@ -1,5 +1,7 @@
 #include "voice/stream/stream_media.hpp"
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 #include <vector>
@@ -138,6 +140,32 @@ std::optional<json::object> soundshare_announcement(StreamAudio* audio, uint32_t
     if (!audio) return std::nullopt;
     audio->set_announced();
     return json::object{{"d", json::object{{"delay", 0}, {"speaking", 2}, {"ssrc", ssrc}}}, {"op", 5}};
+}
+
+size_t receive_stream_video(video_receive::Receivers& receivers, video_playout::Playout& playout,
+                            stream_sync::Sync& sync, dave::Dave& dave, std::optional<video_receive::Frame> frame,
+                            std::chrono::steady_clock::time_point now) {
+    size_t not_shown = 0;
+    for (; frame; frame = receivers.assemble(now)) {
+        // A frame that does not open asks for a keyframe; one the receivers refuse waits for it.
+        auto opened = dave::decrypt_video_frame(receivers, dave, frame->user, frame->access_unit, false);
+        if (!opened) {
+            ++not_shown;
+            continue;
+        }
+        const auto at = sync.schedule(frame->user, frame->ssrc, stream_sync::kVideoRate, frame->timestamp, now);
+        const auto* track = sync.track(frame->ssrc);
+        const bool known = std::ranges::any_of(receivers.sources(), [&](const auto& s) { return s.ssrc == frame->ssrc; });
+        const bool refused =
+            !known || !track || !track->clock ||
+            playout.push(std::move(opened->frame), frame->user, opened->keyframe, frame->ssrc, now,
+                         presentation::Timing{track->clock->key.load(), track->clock, at});
+        if (refused) {
+            ++not_shown;
+            receivers.require_keyframe(frame->user);
+        }
+    }
+    return not_shown;
 }
 
 }  // namespace voice::stream

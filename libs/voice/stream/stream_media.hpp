@@ -6,12 +6,16 @@
 
 #include <boost/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 
+#include "voice/audio/stream_sync.hpp"
+#include "voice/dave/dave.hpp"
 #include "voice/transport/encryption.hpp"
+#include "voice/video/playout.hpp"
 #include "voice/video/receive.hpp"
 #include "voice/video/worker.hpp"
 
@@ -46,6 +50,14 @@ void invalidate_stream(screen::Worker* worker, StreamAudio* audio);
 // The packet to use for a received video packet: H.264 as it is, an RTX
 // repair (RFC 4588) unwrapped to its media source; nothing otherwise.
 std::optional<crypto::Opened> stream_video_packet(const video_receive::Receivers& receivers, crypto::Opened packet);
+
+// Moves completed frames (`frame`, then what the receivers assemble) into the
+// playout, each timed by the stream's clock at its presentation instant; the
+// number not queued (not opened, of an unknown source, refused) is returned,
+// and their sources wait for a keyframe.
+size_t receive_stream_video(video_receive::Receivers& receivers, video_playout::Playout& playout,
+                            stream_sync::Sync& sync, dave::Dave& dave, std::optional<video_receive::Frame> frame,
+                            std::chrono::steady_clock::time_point now);
 
 // The speaking message that precedes the stream's sound, when it has sound.
 std::optional<boost::json::object> soundshare_announcement(StreamAudio* audio, uint32_t ssrc);

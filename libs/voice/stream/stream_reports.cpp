@@ -32,6 +32,11 @@ void ReceptionReports::video_packet(uint32_t ssrc, uint16_t sequence, uint32_t t
     state_->video = true;
 }
 
+std::vector<video_feedback::SenderReport> ReceptionReports::sender_reports(std::span<const uint8_t> compound,
+                                                                           Clock::time_point now) {
+    return state_->reports.sender_reports(compound, now);
+}
+
 void ReceptionReports::transport_sequence(uint16_t sequence, Clock::time_point arrival) {
     if (!state_->transport) state_->transport.emplace(state_->epoch);
     state_->transport->receive(sequence, arrival);

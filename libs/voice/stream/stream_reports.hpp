@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "voice/video/receiver_reports.hpp"
+
 namespace voice::stream {
 
 class ReceptionReports {
@@ -22,6 +24,8 @@ public:
 
     void video_packet(uint32_t ssrc, uint16_t sequence, uint32_t timestamp, Clock::time_point arrival);
     void transport_sequence(uint16_t sequence, Clock::time_point arrival);
+    // The sender reports of a received compound packet (they also fill the receiver reports' last-SR fields).
+    std::vector<video_feedback::SenderReport> sender_reports(std::span<const uint8_t> compound, Clock::time_point now);
     // The packets due now from `own_ssrc`, about the video sources still known.
     std::vector<std::vector<uint8_t>> due(uint32_t own_ssrc, std::span<const uint32_t> known, Clock::time_point now);
 

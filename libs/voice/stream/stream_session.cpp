@@ -1,5 +1,6 @@
 #include "voice/stream/stream_session.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <random>
 
@@ -24,6 +25,7 @@
 #include "voice/transport/signaling_socket.hpp"
 #include "voice/transport/udp.hpp"
 #include "voice/video/camera_send.hpp"
+#include "voice/video/playout.hpp"
 #include "voice/video/receive.hpp"
 
 namespace voice {
@@ -139,7 +141,11 @@ private:
     asio::awaitable<Outcome> announce(Clock::time_point now);
     Outcome take_frames(Clock::time_point now);
     void receive_video(crypto::Opened packet, Clock::time_point now);
-    void decode_frames(std::optional<video_receive::Frame> frame, Clock::time_point now);
+    // Completed frames wait in the playout for their presentation time.
+    void queue_frames(std::optional<video_receive::Frame> frame, Clock::time_point now);
+    void show_due_pictures(Clock::time_point now);
+    void clear_pictures();
+    void take_sender_reports(std::span<const uint8_t> datagram, Clock::time_point now);
     // Watcher feedback: repairs and keyframes asked of the streamer.
     void request_repairs(Clock::time_point now);
     void send_rtcp(std::span<const uint8_t> packet, const char* what);
@@ -185,6 +191,7 @@ private:
     // A watched stream's receiving side.
     video_receive::Receivers receivers_;
     std::optional<video_receive::Decoding> decoding_;
+    video_playout::Playout playout_;
     std::shared_ptr<video_receive::KeyframeRequests> decoder_requests_;
 };
 
@@ -258,6 +265,7 @@ asio::awaitable<Outcome> Session::run() {
     for (;;) {
         auto wake_at = next_tick;
         if (send_ && send_->has_work()) wake_at = std::min(wake_at, send_->wake_at());
+        if (auto shown = playout_.deadline(Clock::now())) wake_at = std::min(wake_at, *shown);
         wake_->timer->expires_at(wake_at);
         error_code ignored;
         if (inbox_->signals.empty() && inbox_->datagrams.empty()) {
@@ -280,6 +288,7 @@ asio::awaitable<Outcome> Session::run() {
             next_tick += kTick;
             if (next_tick <= now) next_tick = now + kTick;
         }
+        if (decoding_) show_due_pictures(now);
         if (send_) {
             if (send_->has_work() && now >= send_->wake_at()) send_->wake(now);
             if (auto ended = take_frames(now)) co_return ended;
@@ -500,6 +509,7 @@ void Session::fall_back() {
     announced_ = false;
     invalidate_stream(config_.own.get(), soundshare_ ? &soundshare_->audio() : nullptr);
     if (decoding_) receivers_.require_all_keyframes();
+    clear_pictures();
     sound_.reset();
 }
 
@@ -564,6 +574,10 @@ asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram,
         co_return std::nullopt;
     }
     if (!key_) co_return std::nullopt;
+    if (is_rtcp(datagram) && decoding_) {
+        take_sender_reports(datagram, now);
+        co_return std::nullopt;
+    }
     if (is_rtcp(datagram)) {
         // Viewers' feedback counts only while the stream flows.
         if (!send_ || !announced_ || !media_ready_ || !config_.own->send.load()) co_return std::nullopt;
@@ -600,32 +614,70 @@ void Session::receive_video(crypto::Opened packet, Clock::time_point now) {
     if (!reports_) reports_.emplace(now);
     reports_->video_packet(usable->ssrc, usable->sequence, usable->timestamp, now);
     if (config_.received) config_.received->bytes += usable->payload.size();
-    decode_frames(receivers_.push_timed(usable->ssrc, usable->sequence, usable->timestamp, usable->marker,
-                                        usable->payload, now),
-                  now);
+    queue_frames(receivers_.push_timed(usable->ssrc, usable->sequence, usable->timestamp, usable->marker,
+                                       usable->payload, now),
+                 now);
 }
 
-void Session::decode_frames(std::optional<video_receive::Frame> frame, Clock::time_point now) {
-    for (; frame; frame = receivers_.assemble(now)) {
-        // A frame that does not open asks for a keyframe; one the receivers refuse waits for it.
-        auto opened = dave::decrypt_video_frame(receivers_, *dave_, frame->user, frame->access_unit, false);
-        if (!opened) {
+void Session::take_sender_reports(std::span<const uint8_t> datagram, Clock::time_point now) {
+    const auto compound = key_->open_rtcp(datagram);
+    if (!compound) return;
+    if (!reports_) reports_.emplace(now);
+    for (const auto& report : reports_->sender_reports(*compound, now))
+        sound_.sync().sender_report({report.ntp, report.ssrc, report.rtp_timestamp}, now);
+}
+
+void Session::queue_frames(std::optional<video_receive::Frame> frame, Clock::time_point now) {
+    const size_t not_shown = receive_stream_video(receivers_, playout_, sound_.sync(), *dave_, std::move(frame), now);
+    config_.output->stats().dropped_frames.fetch_add(not_shown);
+}
+
+void Session::show_due_pictures(Clock::time_point now) {
+    if (!announced_ || !media_ready_ || !key_) {
+        clear_pictures();
+        return;
+    }
+    playout_.set_lead_from_decode_peak(decoding_->counters().decode_peak_us.load());
+    for (;;) {
+        auto popped = playout_.pop_timed(now);
+        if (std::holds_alternative<std::monostate>(popped)) return;
+        if (const auto* late = std::get_if<video_playout::Dropped>(&popped)) {
             config_.output->stats().dropped_frames.fetch_add(1);
+            receivers_.require_keyframe(late->user);
             continue;
         }
-        auto offered = decoding_->offer(std::move(opened->frame), frame->user, opened->keyframe);
+        auto& picture = std::get<video_playout::Ready>(popped);
+        if (!dave_->passthrough() && !dave_->contains(picture.user)) {
+            clear_pictures();
+            return;
+        }
+        const uint64_t user = picture.user;
+        auto offered = decoding_->offer(std::move(picture.access_unit), user, picture.keyframe);
         if (!offered) {
             media_end_ = offered.error();
             return;
         }
-        if (!*offered) receivers_.require_keyframe(frame->user);
-        else if (config_.received) ++config_.received->frames;
+        if (!*offered) {
+            config_.output->stats().dropped_frames.fetch_add(1);
+            playout_.clear();
+            receivers_.require_keyframe(user);
+            return;
+        }
+        if (config_.received) ++config_.received->frames;
     }
+}
+
+// Pictures not yet shown are dropped, and each source starts again with a keyframe.
+void Session::clear_pictures() {
+    const auto queued = playout_.size();
+    if (!playout_.clear()) return;
+    config_.output->stats().dropped_frames.fetch_add(queued);
+    receivers_.require_all_keyframes();
 }
 
 void Session::request_repairs(Clock::time_point now) {
     if (!decoding_ || !key_ || receivers_.sources().empty()) return;
-    decode_frames(receivers_.assemble(now), now);
+    queue_frames(receivers_.assemble(now), now);
     for (const auto& nack : receivers_.nack_requests(ready_.ssrc, now)) send_rtcp(nack, "Stream NACK send failed");
     receivers_.absorb(*decoder_requests_);
     for (const uint32_t ssrc : receivers_.due_keyframe_requests(receivers_.keyframe_candidates(), now)) {

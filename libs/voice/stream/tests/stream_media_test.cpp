@@ -225,3 +225,35 @@ TEST(WatchedSound, ALateTickOrMediaNotReadyStartsEverySourceOver) {
     EXPECT_FALSE(waiting.tick(false, t0));
     EXPECT_EQ(queued(waiting), 0u);
 }
+
+// Completed frames wait in the playout, timed by their RTP timestamps on the
+// stream's clock; frames of unknown sources are not shown and ask for a keyframe.
+TEST(StreamMedia, ReceivedVideoWaitsInThePlayoutAtItsPresentationTime) {
+    constexpr uint64_t kUser = 7;
+    auto dave = dave::Dave::with_identity(1, 2, dave::Identity::generate());
+    ASSERT_TRUE(dave);
+    dave->set_passthrough(true);
+    video_receive::Receivers receivers;
+    ASSERT_TRUE(receivers.announce(kUser, 1111));
+    video_playout::Playout playout;
+    stream_sync::Sync sync;
+    const std::vector<uint8_t> idr = {0, 0, 0, 1, 0x65, 0x88, 0x84, 0x21};
+    const auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+
+    for (const uint32_t timestamp : {90'000u, 90'000u + 9'000u})  // 100 ms apart
+        EXPECT_EQ(receive_stream_video(receivers, playout, sync, *dave, video_receive::Frame{idr, kUser, 1111, timestamp}, now), 0u);
+    EXPECT_EQ(playout.size(), 2u);
+    const auto first = playout.deadline(now);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(playout.pop_timed(*first - std::chrono::milliseconds(1))))
+        << "nothing shows before its time";
+    EXPECT_TRUE(std::holds_alternative<video_playout::Ready>(playout.pop_timed(*first)));
+    const auto second = playout.deadline(*first);
+    ASSERT_TRUE(second);
+    const double apart_ms = std::chrono::duration<double, std::milli>(*second - *first).count();
+    EXPECT_NEAR(apart_ms, 100.0, 1.0)
+        << "the second picture follows by its timestamp, not by its arrival";
+
+    EXPECT_EQ(receive_stream_video(receivers, playout, sync, *dave, video_receive::Frame{idr, kUser, 2222, 0}, now), 1u)
+        << "an unknown source's frame is not shown";
+}
