@@ -12,7 +12,9 @@
 #include <boost/json/serialize.hpp>
 
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -623,6 +625,51 @@ TEST(CallPingChart, TheTimeMarksAreTheEvenMinutesThatFitOnTheChosenClock) {
         for (const auto& mark : call::chart_time_marks(c.local_now, {0, 0, 300, 80}, c.hour24))
             got.emplace_back(mark.x, mark.label);
         EXPECT_EQ(got, c.marks) << c.local_now.count() << (c.hour24 ? " on the 24-hour clock" : " on the 12-hour clock");
+    }
+}
+
+TEST(CallPingChart, TheScaleIsTheFirstStepAboveTheLargestSample) {
+    struct Case {
+        std::vector<std::uint32_t> ms;
+        std::uint32_t scale;
+    };
+    const Case cases[] = {{{}, 20}, {{18, 35}, 40}, {{20}, 20}, {{250}, 300}, {{5000}, 5000}, {{7000}, 7000}};
+    for (const auto& c : cases) {
+        std::deque<call::PingSample> samples;
+        for (const auto ms : c.ms) samples.push_back({{}, ms});
+        EXPECT_EQ(call::chart_scale(samples), c.scale) << testing::PrintToString(c.ms);
+    }
+}
+
+TEST(CallPanelStatus, PingColoursAndReconnectingOverSecuring) {
+    using Colour = call::StatusColour;
+    struct Case {
+        bool connected;
+        std::optional<std::uint32_t> ping;
+        std::uint64_t rejoin_attempts;
+        std::string stage;
+        std::string text;
+        Colour colour;
+    };
+    const Case cases[] = {
+        {true, std::nullopt, 0, "", "Voice Connected", Colour::green},
+        {true, 149, 0, "", "Voice Connected", Colour::green},
+        {true, 150, 0, "", "Voice Connected", Colour::yellow},
+        {true, 299, 0, "", "Voice Connected", Colour::yellow},
+        {true, 300, 0, "", "Voice Connected", Colour::red},
+        {false, std::nullopt, 1, "securing", "Reconnecting…", Colour::yellow},
+        {false, std::nullopt, 0, "securing", "Securing…", Colour::yellow},
+        {false, std::nullopt, 0, "", "RTC Connecting…", Colour::yellow},
+    };
+    for (const auto& c : cases) {
+        call::CallState state;
+        state.connected = c.connected;
+        state.last_ping = c.ping;
+        state.rejoin_attempts = c.rejoin_attempts;
+        state.stage = c.stage;
+        const auto line = call::status_line(state);
+        EXPECT_EQ(line.text, c.text) << c.ping.value_or(0);
+        EXPECT_EQ(line.colour, c.colour) << c.ping.value_or(0);
     }
 }
 
