@@ -1,6 +1,8 @@
 #include "backend/voice_control.hpp"
 
 #include <string_view>
+
+#include <boost/asio/post.hpp>
 #include <utility>
 
 #include "backend/event.hpp"
@@ -8,6 +10,7 @@
 #include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
 #include "util/log.hpp"
+#include "util/named_thread.hpp"
 #include "voice/screen/call_sources.hpp"
 #include "voice/screen/camera_share.hpp"
 #include "voice/session/call.hpp"
@@ -73,6 +76,7 @@ std::string camera_failure(std::string_view cause) {
 
 VoiceControl::VoiceControl(boost::asio::any_io_executor executor, CameraStarter start_camera)
     : executor_(std::move(executor)), start_camera_(std::move(start_camera)) {
+    relay_->executor = executor_;
     if (!start_camera_)
         start_camera_ = [](const std::string& id, std::function<void()> notify) {
             return voice::screen::start_camera(id, std::move(notify));
@@ -80,6 +84,11 @@ VoiceControl::VoiceControl(boost::asio::any_io_executor executor, CameraStarter 
 }
 
 VoiceControl::~VoiceControl() {
+    {
+        // Handlers posted before this ran on the same loop; none is posted after it.
+        std::lock_guard lock(relay_->mutex);
+        relay_->executor.reset();
+    }
     if (handle_) handle_->stop();
 }
 
@@ -90,12 +99,35 @@ void VoiceControl::start_stream(Command::StartStreamSession& start, const EventS
     auto begun = stream_start(start.connection, start.server_id, sink);
     if (!begun) return fail(begun.error());
     if (handle_) begun->identity = handle_->shared()->identity;  // streams sign as the call does
-    auto settings = voice::stream::share_settings(start.source_id, start.height, start.frame_rate, start.share_audio);
-    if (!settings) return fail(settings.error());
-    auto stream = voice::stream::spawn_own_session(std::move(*begun), *settings);
-    if (!stream) return fail(stream.error());
-    own_stream_ = *stream;
-    sink.send({Event::StreamSession{generation, own_stream_}});
+    const auto ticket = ++own_stream_ticket_;
+    // Looking the source up and starting its worker may block: not on the command loop.
+    auto job = [this, relay = relay_, ticket, generation, sink, begun = std::move(*begun), start]() mutable {
+        std::expected<std::shared_ptr<voice::StreamInner>, std::string> stream = std::unexpected(std::string());
+        if (auto settings = voice::stream::share_settings(start.source_id, start.height, start.frame_rate,
+                                                          start.share_audio))
+            stream = voice::stream::spawn_own_session(std::move(begun), *settings);
+        else
+            stream = std::unexpected(settings.error());
+        std::lock_guard lock(relay->mutex);
+        // The backend has closed: the share ends unseen.
+        if (!relay->executor) {
+            if (stream) (*stream)->stop();
+            return;
+        }
+        boost::asio::post(*relay->executor, [this, ticket, generation, sink, stream = std::move(stream)] {
+            // A later start replaced this one: its share ends unseen.
+            if (ticket != own_stream_ticket_) {
+                if (stream) (*stream)->stop();
+                return;
+            }
+            if (!stream) return sink.send({Event::StreamStatus{stream.error(), generation}});
+            own_stream_ = *stream;
+            sink.send({Event::StreamSession{generation, own_stream_}});
+        });
+    };
+    auto thread = util::start_named_thread("kestrava-share-start", std::move(job));
+    if (!thread) return fail(std::string(voice::screen::kWorkerCouldNotStart));
+    thread->detach();
 }
 
 void VoiceControl::start_watch(Command::StartWatchSession& start, const EventSink& sink) {

@@ -7,6 +7,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <optional>
 #include <unordered_map>
@@ -87,6 +88,14 @@ private:
     std::unordered_map<std::uint64_t, float> volumes_;
     std::optional<std::uint32_t> bitrate_;
     std::shared_ptr<voice::StreamInner> own_stream_;
+    std::uint64_t own_stream_ticket_ = 0;  // the newest start; an older one's late result is stopped
+    // Where a share's start, finished on its own thread, hands its result back; emptied on
+    // destruction, so a start finishing later leaves nothing behind.
+    struct Relay {
+        std::mutex mutex;
+        std::optional<boost::asio::any_io_executor> executor;
+    };
+    std::shared_ptr<Relay> relay_ = std::make_shared<Relay>();
     std::unordered_map<std::uint64_t, std::shared_ptr<voice::WatchSession>> watches_;  // by generation
 };
 

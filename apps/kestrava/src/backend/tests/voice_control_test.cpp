@@ -186,10 +186,16 @@ TEST(VoiceCommands, StreamStartsThatCannotBeginEndWithTheirText) {
     camera.connection = connection("wss://c-ams01.discord.media", 8);
     camera.source_id = "camera:1";
     camera.server_id = 2;
-    run.send({std::move(camera)});
-    run.send({Command::StartWatchSession{connection("   ", 9), 2}});
+    // A share's source is looked up off the command loop: its answer may come after later commands'.
+    const auto send = [&](uint64_t generation) {
+        if (generation == 8)
+            run.send({std::move(camera)});
+        else
+            run.send({Command::StartWatchSession{connection("   ", 9), 2}});
+    };
     for (const auto& [generation, text] : {std::pair<uint64_t, std::string>{8, "Unknown screen source"},
                                            {9, "Missing Discord voice endpoint"}}) {
+        send(generation);
         auto ended = next_stream_event(run, generation);
         ASSERT_TRUE(ended) << generation;
         const auto* report = std::get_if<Event::StreamStatus>(&ended->event.value);
