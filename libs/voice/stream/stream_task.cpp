@@ -19,12 +19,20 @@ StreamInner::StreamInner(std::shared_ptr<StreamEvents> events, std::shared_ptr<v
 
 StreamInner::~StreamInner() { stop(); }
 
-void StreamInner::stop() {
+void StreamInner::signal_stop() {
     stopping_->store(true);
     // A stream that never started has nothing to report: its starter got the text.
     if (thread_.joinable()) events_->report({StreamEvent::Kind::ended, 0, std::nullopt});
-    if (share_) share_->worker()->stop = true;
     if (context_) context_->stop();
+}
+
+void StreamInner::stop_worker() {
+    if (share_) share_->worker()->stop = true;
+}
+
+void StreamInner::stop() {
+    signal_stop();
+    stop_worker();
     if (!thread_.joinable() && !share_ && !context_) return;
     // The media thread ends once its runtime stops, the capture worker once its flag is read;
     // the session's runtime goes after its thread, the share (joining its own threads) last.

@@ -29,8 +29,11 @@ struct StreamInner {
     StreamInner(const StreamInner&) = delete;
     StreamInner& operator=(const StreamInner&) = delete;
 
-    // Stops the session and the worker; Ended without a reason unless it already ended.
-    // Their threads are joined in the background: the caller never waits for them.
+    // Marks the stream as stopping and ends its session: Ended without a reason unless it already ended.
+    void signal_stop();
+    // Asks the own stream's capture worker to end.
+    void stop_worker();
+    // Both; the threads are joined in the background: the caller never waits for them.
     void stop();
 
     // The own share's preview, or the watched stream's pictures.
