@@ -353,7 +353,11 @@ bool TextSource::take_string(std::string& out) {
     peeked_ = false;
     std::string_view view;
     if (!string_body(out, view)) return false;
-    if (view.data() != out.data()) out = std::string(view);
+    // A string that needs a new buffer is built in it at once.
+    if (view.data() != out.data()) {
+        if (view.size() <= out.capacity()) out.assign(view);
+        else out = std::string(view);
+    }
     return true;
 }
 
