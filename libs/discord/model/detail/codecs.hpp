@@ -500,7 +500,7 @@ public:
     static constexpr std::size_t longest = 32;
 
     // Slot i's key, copied into `buffer`; empty while the slot is not published.
-    std::string_view key(std::size_t i, char (&buffer)[longest]) const {
+    [[gnu::always_inline]] std::string_view key(std::size_t i, char (&buffer)[longest]) const {
         const std::size_t size = slots_[i].size.load(std::memory_order_acquire);
         for (std::size_t word = 0; word * 8 < size; ++word) {
             const std::uint64_t bytes = slots_[i].words[word].load(std::memory_order_relaxed);

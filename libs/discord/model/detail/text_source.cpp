@@ -353,10 +353,9 @@ bool TextSource::take_string(std::string& out) {
     peeked_ = false;
     std::string_view view;
     if (!string_body(out, view)) return false;
-    // A string that needs a new buffer is built in it at once.
     if (view.data() != out.data()) {
-        if (view.size() <= out.capacity()) out.assign(view);
-        else out = std::string(view);
+        out.clear();
+        out.append(view);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <boost/json/fwd.hpp>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,22 @@ namespace discord::model::detail {
     return true;
 }
 
+// Eight ASCII digits at `at` as their number (all eight checked at once).
+inline bool eight_digits(const char* at, std::uint64_t& out) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, at, 8);
+    if constexpr (std::endian::native == std::endian::big) chunk = __builtin_bswap64(chunk);
+    // Every byte 0x30..0x39: high nibble 3, and adding 6 does not carry out of the low nibble.
+    if ((chunk & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
+        ((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull)
+        return false;
+    chunk -= 0x3030303030303030ull;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFull;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFull;
+    out = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFull;
+    return true;
+}
+
 class TextSource {
 public:
     static constexpr bool is_text = true;
@@ -73,6 +90,13 @@ public:
         const char* const stop = end_ - digits > 20 ? digits + 20 : end_;
         std::uint64_t number = 0;
         const char* q = digits;
+        // A snowflake's 16 to 19 digits: the first sixteen eight at a time.
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        if (end_ - digits >= 20 && eight_digits(digits, high) && eight_digits(digits + 8, low)) {
+            number = high * 100'000'000 + low;
+            q = digits + 16;
+        }
         for (; q != stop; ++q) {
             const auto digit = static_cast<unsigned char>(*q - '0');
             if (digit > 9) break;
