@@ -1,13 +1,12 @@
 #include "discord/model/id.hpp"
 
-#include <bit>
 #include <charconv>
-#include <cstring>
 #include <system_error>
 
 #include <boost/json/value.hpp>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/detail/text_source.hpp"
 #include "discord/model/enum_codecs.hpp"
 
 namespace discord::model {
