@@ -1,36 +1,17 @@
 #include "discord/model/id.hpp"
 
-#include <bit>
 #include <charconv>
-#include <cstring>
 #include <system_error>
 
 #include <boost/json/value.hpp>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/detail/text_source.hpp"
 #include "discord/model/enum_codecs.hpp"
 
 namespace discord::model {
 
-namespace {
-
-// Eight ASCII digits at `at` as their number (all eight checked at once).
-bool eight_digits(const char* at, std::uint64_t& out) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, at, 8);
-    if constexpr (std::endian::native == std::endian::big) chunk = __builtin_bswap64(chunk);
-    // Every byte 0x30..0x39: high nibble 3, and adding 6 does not carry out of the low nibble.
-    if ((chunk & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
-        ((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull)
-        return false;
-    chunk -= 0x3030303030303030ull;
-    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFull;
-    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFull;
-    out = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFull;
-    return true;
-}
-
-}  // namespace
+using detail::eight_digits;
 
 DecimalResult parse_decimal_u64(std::string_view text) {
     if (text.empty()) return {DecimalParse::empty, 0};

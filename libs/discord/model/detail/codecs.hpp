@@ -129,6 +129,13 @@ struct Codec<Id> {
         case Kind::uinteger: out = Id(s.uinteger()); return true;
         case Kind::sinteger: out = Id(static_cast<std::uint64_t>(s.sinteger())); return true;
         case Kind::string: {
+            if constexpr (S::is_text) {
+                std::uint64_t number = 0;
+                if (s.take_digit_string(number)) {
+                    out = Id(number);
+                    return true;
+                }
+            }
             std::string scratch;
             std::string_view text;
             if (!s.take_string_view(text, scratch)) return false;
@@ -468,30 +475,7 @@ template <class T>
 constexpr auto key_buckets = make_key_buckets<T>();
 
 inline bool same_key(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a.size() >= 4 && a.size() < 8) {
-        std::uint32_t a_head, b_head, a_tail, b_tail;
-        std::memcpy(&a_head, a.data(), 4);
-        std::memcpy(&b_head, b.data(), 4);
-        std::memcpy(&a_tail, a.data() + a.size() - 4, 4);
-        std::memcpy(&b_tail, b.data() + b.size() - 4, 4);
-        return a_head == b_head && a_tail == b_tail;
-    }
-    if (a.size() < 4) {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i]) return false;
-        return true;
-    }
-    if (a.size() >= 8 && a.size() <= 16) {
-        // Two overlapping 8-byte words cover the whole key.
-        std::uint64_t a_head, b_head, a_tail, b_tail;
-        std::memcpy(&a_head, a.data(), 8);
-        std::memcpy(&b_head, b.data(), 8);
-        std::memcpy(&a_tail, a.data() + a.size() - 8, 8);
-        std::memcpy(&b_tail, b.data() + b.size() - 8, 8);
-        return a_head == b_head && a_tail == b_tail;
-    }
-    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+    return a.size() == b.size() && same_bytes(a.data(), b.data(), a.size());
 }
 
 // Exact byte comparison of the whole key; any other key gives field_count<T>.
@@ -505,35 +489,99 @@ std::size_t find_field(std::string_view key) {
     return field_count<T>;
 }
 
-// The key that last followed each field (the last slot: the object's first
-// key), as a guess at the next one. Texts of one kind keep one order of keys,
-// so a key is mostly told by comparing its bytes with the guess alone.
+// Keys no field takes that the texts of one kind carry all the same (fields
+// of the service this client does not read), learned as they come: at most
+// `capacity` a record, each slot written once and published by its size, so
+// that a reader sees a slot whole or not at all. Keys with escapes, and keys
+// longer than `longest`, are not learned.
+class UnknownKeys {
+public:
+    static constexpr std::size_t capacity = 8;
+    static constexpr std::size_t longest = 32;
+
+    // Slot i's key, copied into `buffer`; empty while the slot is not published.
+    [[gnu::always_inline]] std::string_view key(std::size_t i, char (&buffer)[longest]) const {
+        const std::size_t size = slots_[i].size.load(std::memory_order_acquire);
+        for (std::size_t word = 0; word * 8 < size; ++word) {
+            const std::uint64_t bytes = slots_[i].words[word].load(std::memory_order_relaxed);
+            std::memcpy(buffer + word * 8, &bytes, 8);
+        }
+        return {buffer, size};
+    }
+
+    // The slot that holds `key`, learning it while there is room; `capacity`
+    // when it is neither held nor learned.
+    std::size_t find_or_add(std::string_view key) {
+        if (key.empty() || key.size() > longest) return capacity;
+        char buffer[longest];
+        const std::size_t claimed = std::min<std::size_t>(claimed_.load(std::memory_order_acquire), capacity);
+        for (std::size_t i = 0; i < claimed; ++i)
+            if (this->key(i, buffer) == key) return i;
+        if (claimed == capacity) return capacity;
+        const std::size_t i = claimed_.fetch_add(1, std::memory_order_acq_rel);
+        if (i >= capacity) return capacity;
+        for (std::size_t word = 0; word * 8 < key.size(); ++word) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, key.data() + word * 8, std::min<std::size_t>(8, key.size() - word * 8));
+            slots_[i].words[word].store(bytes, std::memory_order_relaxed);
+        }
+        slots_[i].size.store(static_cast<std::uint8_t>(key.size()), std::memory_order_release);
+        return i;
+    }
+
+private:
+    struct Slot {
+        std::array<std::atomic<std::uint64_t>, longest / 8> words{};
+        std::atomic<std::uint8_t> size{0};
+    };
+    std::array<Slot, capacity> slots_{};
+    std::atomic<std::uint32_t> claimed_{0};
+};
+
+// The key that last followed each field and each learned unknown key (the
+// last slot: the object's first key), as a guess at the next one: a field's
+// index, `field_count` plus a learned key's slot, or `start` for no guess.
+// Texts of one kind keep one order of keys, so a key is mostly told by
+// comparing its bytes with the guess alone.
 template <class T>
 struct KeyOrder {
-    static inline std::array<std::atomic<std::uint8_t>, field_count<T> + 1> next{};
+    static constexpr std::size_t start = field_count<T> + UnknownKeys::capacity;
+    static inline std::array<std::atomic<std::uint8_t>, start + 1> next{};
+    static inline UnknownKeys unknown{};
 };
 
 template <class T>
 bool read_object_text(TextSource& s, T& out, std::uint64_t& given) {
     constexpr std::size_t count = field_count<T>;
+    constexpr std::size_t none = KeyOrder<T>::start;
     if (!s.enter_object()) return false;
-    auto& order = KeyOrder<T>::next;
-    std::string key_scratch;
-    std::size_t previous = count;
+    std::string& key_scratch = s.key_scratch();
+    char learned[UnknownKeys::longest];
+    std::size_t previous = none;
     for (bool first = true;; first = false) {
-        const std::size_t guess = order[previous].load(std::memory_order_relaxed);
-        const std::string_view expected = guess < count ? field_keys<T>[guess] : std::string_view();
+        auto& slot = KeyOrder<T>::next[previous];
+        const std::size_t guess = slot.load(std::memory_order_relaxed);
+        std::string_view expected;
+        if (guess < count) expected = field_keys<T>[guess];
+        else if (guess < none) expected = KeyOrder<T>::unknown.key(guess - count, learned);
         bool has = false;
         bool matched = false;
         std::string_view key;
         if (!s.next_key(first, has, expected, matched, key, key_scratch)) return false;
         if (!has) return true;
-        const std::size_t index = matched ? guess : find_field<T>(key);
-        if (index == count) {
+        std::size_t index = guess;
+        if (!matched) {
+            index = find_field<T>(key);
+            // A key with escapes was written into the scratch.
+            if (index == count)
+                index = key.data() == key_scratch.data() ? none : count + KeyOrder<T>::unknown.find_or_add(key);
+            if (index != guess) slot.store(static_cast<std::uint8_t>(index), std::memory_order_relaxed);
+        }
+        if (index >= count) {
             if (!s.skip_unknown()) return false;
+            if (index != none) previous = index;
             continue;
         }
-        if (!matched) order[previous].store(static_cast<std::uint8_t>(index), std::memory_order_relaxed);
         previous = index;
         const std::uint64_t bit = std::uint64_t{1} << index;
         if ((given & bit) != 0) return s.fail(duplicate_field(key));

@@ -62,28 +62,14 @@ inline const char* skip_plain(const char* p, const char* end) {
     return p;
 }
 
-// Whether n bytes at a and b are equal, for the short runs keys are: a call
-// to memcmp costs more than the comparison.
-inline bool same_bytes(const char* a, const char* b, std::size_t n) {
-    auto word8 = [](const char* p) {
-        std::uint64_t v;
-        std::memcpy(&v, p, 8);
-        return v;
-    };
-    auto word4 = [](const char* p) {
-        std::uint32_t v;
-        std::memcpy(&v, p, 4);
-        return v;
-    };
-    if (n >= 8) {
-        for (; n > 8; n -= 8, a += 8, b += 8)
-            if (word8(a) != word8(b)) return false;
-        return word8(a + n - 8) == word8(b + n - 8);
+// Where the string whose bytes run on from p ends (its closing quote), or the
+// end of the text; an escape's backslash takes the byte after it along.
+const char* raw_string_end(const char* p, const char* end) {
+    for (;;) {
+        p = skip_plain(p, end);
+        if (p == end || *p == '"') return p;
+        p += *p == '\\' && end - p >= 2 ? 2 : 1;
     }
-    if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
 }
 
 int hex_digit(char c) {
@@ -92,6 +78,32 @@ int hex_digit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// The containers skip_unknown is inside, one bit each (set for an object):
+// the first 64 in a word, any deeper in a vector.
+class LevelStack {
+public:
+    bool empty() const { return depth_ == 0; }
+    void push(bool object) {
+        if (depth_ < 64) {
+            const std::uint64_t bit = std::uint64_t{1} << depth_;
+            low_ = object ? low_ | bit : low_ & ~bit;
+        } else {
+            high_.push_back(object);
+        }
+        ++depth_;
+    }
+    void pop() {
+        --depth_;
+        if (depth_ >= 64) high_.pop_back();
+    }
+    bool top_is_object() const { return depth_ > 64 ? high_.back() : ((low_ >> (depth_ - 1)) & 1) != 0; }
+
+private:
+    std::uint64_t low_ = 0;
+    std::vector<bool> high_;
+    std::size_t depth_ = 0;
+};
 
 }  // namespace
 
@@ -103,16 +115,16 @@ bool TextSource::peek_token(Kind& kind) {
     case '[': kind_ = Kind::array; break;
     case '{': kind_ = Kind::object; break;
     case 'n':
-        if (!literal("null")) return false;
+        if (!word_at("null") && !literal("null")) return false;
         kind_ = Kind::null;
         break;
     case 't':
-        if (!literal("true")) return false;
+        if (!word_at("true") && !literal("true")) return false;
         kind_ = Kind::boolean;
         bool_ = true;
         break;
     case 'f':
-        if (!literal("false")) return false;
+        if (!word_at("false") && !literal("false")) return false;
         kind_ = Kind::boolean;
         bool_ = false;
         break;
@@ -127,8 +139,17 @@ bool TextSource::peek_token(Kind& kind) {
     return true;
 }
 
+// Takes `word` when the text holds it here whole.
+template <std::size_t N>
+bool TextSource::word_at(const char (&word)[N]) {
+    constexpr std::size_t size = N - 1;
+    if (static_cast<std::size_t>(end_ - p_) < size || !same_bytes(p_, word, size)) return false;
+    p_ += size;
+    return true;
+}
+
 bool TextSource::literal(std::string_view word) {
-    if (static_cast<std::size_t>(end_ - p_) >= word.size() && std::memcmp(p_, word.data(), word.size()) == 0) {
+    if (static_cast<std::size_t>(end_ - p_) >= word.size() && same_bytes(p_, word.data(), word.size())) {
         p_ += word.size();
         return true;
     }
@@ -299,6 +320,8 @@ bool TextSource::string_body(std::string& scratch, std::string_view& out) {
         p = p_;
     }
     p_ = p;
+    // Room for the whole string at once: escapes only shorten it.
+    scratch.reserve(static_cast<std::size_t>(raw_string_end(p, end_) - start));
     scratch.assign(start, p_);
     for (;;) {
         const char* run = p_;
@@ -330,7 +353,10 @@ bool TextSource::take_string(std::string& out) {
     peeked_ = false;
     std::string_view view;
     if (!string_body(out, view)) return false;
-    if (view.data() != out.data()) out.assign(view);
+    if (view.data() != out.data()) {
+        out.clear();
+        out.append(view);
+    }
     return true;
 }
 
@@ -355,11 +381,24 @@ bool TextSource::skip() {
 }
 
 bool TextSource::skip_unknown() {
-    struct Level {
-        bool object;
-        bool first;
-    };
-    std::vector<Level> levels;
+    Kind kind;
+    if (!peek(kind)) return false;
+    if (kind == Kind::string) {
+        std::string_view ignored;
+        peeked_ = false;
+        return string_body(scratch_, ignored);
+    }
+    if (kind != Kind::array && kind != Kind::object) {
+        peeked_ = false;
+        return true;
+    }
+    return skip_containers();
+}
+
+// Past the array or object at p_, whatever it holds.
+bool TextSource::skip_containers() {
+    LevelStack levels;
+    bool fresh = false;  // the innermost level was just entered
     const int budget = budget_;
     budget_ = std::numeric_limits<int>::max();  // entering and leaving balance out
     for (;;) {
@@ -367,7 +406,8 @@ bool TextSource::skip_unknown() {
         if (!peek(kind)) return false;
         if (kind == Kind::array || kind == Kind::object) {
             enter(kind == Kind::array ? '[' : '{');
-            levels.push_back({kind == Kind::object, true});
+            levels.push(kind == Kind::object);
+            fresh = true;
         } else if (kind == Kind::string) {
             std::string_view ignored;
             peeked_ = false;
@@ -381,14 +421,13 @@ bool TextSource::skip_unknown() {
                 budget_ = budget;
                 return true;
             }
-            Level& level = levels.back();
             bool has = false;
             std::string_view key;
-            if (level.object ? !next_member(level.first, has, key, scratch_) : !next_element(level.first, has))
+            if (levels.top_is_object() ? !next_member(fresh, has, key, scratch_) : !next_element(fresh, has))
                 return false;
-            level.first = false;
+            fresh = false;
             if (has) break;
-            levels.pop_back();
+            levels.pop();
         }
     }
 }
@@ -540,7 +579,7 @@ bool TextSource::next_member(bool first, bool& has, std::string_view& key, std::
     return member_colon();
 }
 
-bool TextSource::next_key(bool first, bool& has, std::string_view expected, bool& matched, std::string_view& key,
+bool TextSource::next_key_general(bool first, bool& has, std::string_view expected, bool& matched, std::string_view& key,
                           std::string& scratch) {
     matched = false;
     if (!member_start(first, has)) return false;

@@ -4,8 +4,10 @@
 
 #include <boost/json/fwd.hpp>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,46 @@
 #include "discord/model/reading.hpp"
 
 namespace discord::model::detail {
+
+// Whether n bytes at a and b are equal, for the short runs keys are: a call
+// to memcmp costs more than the comparison.
+[[gnu::always_inline]] inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+    auto word8 = [](const char* p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto word4 = [](const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8) {
+        for (; n > 8; n -= 8, a += 8, b += 8)
+            if (word8(a) != word8(b)) return false;
+        return word8(a + n - 8) == word8(b + n - 8);
+    }
+    if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Eight ASCII digits at `at` as their number (all eight checked at once).
+inline bool eight_digits(const char* at, std::uint64_t& out) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, at, 8);
+    if constexpr (std::endian::native == std::endian::big) chunk = __builtin_bswap64(chunk);
+    // Every byte 0x30..0x39: high nibble 3, and adding 6 does not carry out of the low nibble.
+    if ((chunk & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
+        ((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull)
+        return false;
+    chunk -= 0x3030303030303030ull;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFull;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFull;
+    out = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFull;
+    return true;
+}
 
 class TextSource {
 public:
@@ -25,7 +67,7 @@ public:
 
     // Classifies the value at the current position. Scalars (null, booleans,
     // numbers) are consumed here; strings, arrays and objects by the calls below.
-    bool peek(Kind& kind) {
+    [[gnu::always_inline]] bool peek(Kind& kind) {
         if (!peeked_) {
             skip_whitespace();
             if (p_ == end_ || !classify_container()) return peek_token(kind);
@@ -41,6 +83,31 @@ public:
     std::int64_t sinteger() const { return sint_; }
     double floating() const { return double_; }
 
+    // A peeked string of 1 to 19 decimal digits, taken as its number; any
+    // other string is left where it is (false).
+    bool take_digit_string(std::uint64_t& value) {
+        const char* const digits = p_ + 1;
+        const char* const stop = end_ - digits > 20 ? digits + 20 : end_;
+        std::uint64_t number = 0;
+        const char* q = digits;
+        // A snowflake's 16 to 19 digits: the first sixteen eight at a time.
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        if (end_ - digits >= 20 && eight_digits(digits, high) && eight_digits(digits + 8, low)) {
+            number = high * 100'000'000 + low;
+            q = digits + 16;
+        }
+        for (; q != stop; ++q) {
+            const auto digit = static_cast<unsigned char>(*q - '0');
+            if (digit > 9) break;
+            number = number * 10 + digit;
+        }
+        if (q == digits || q == stop || *q != '"' || q - digits > 19) return false;
+        p_ = q + 1;
+        peeked_ = false;
+        value = number;
+        return true;
+    }
     bool take_string(std::string& out);
     // A view into the text when the string has no escapes, else into scratch.
     bool take_string_view(std::string_view& out, std::string& scratch);
@@ -81,8 +148,34 @@ public:
     // the key's bytes with `expected` (a key without escapes): `matched` says
     // it is that key, and `key` is then `expected` itself.
     bool enter_object() { return enter('{'); }
-    bool next_key(bool first, bool& has, std::string_view expected, bool& matched, std::string_view& key,
-                  std::string& scratch);
+    // Where next_key may write a key with escapes: the view it gives is good
+    // until the member's value is read.
+    std::string& key_scratch() { return scratch_; }
+    [[gnu::always_inline]] bool next_key(bool first, bool& has, std::string_view expected, bool& matched,
+                                         std::string_view& key, std::string& scratch) {
+        // Compact text whose key is `expected`: the separator, the quoted key
+        // and the colon taken in one go.
+        const std::size_t size = expected.size();
+        const char* q = p_ + (first ? 0 : 1);
+        if (size != 0 && static_cast<std::size_t>(end_ - p_) > size + 3 && (first || *p_ == ',') && *q == '"' &&
+            q[size + 1] == '"' && q[size + 2] == ':' && same_bytes(q + 1, expected.data(), size)) {
+            p_ = q + size + 3;
+            peeked_ = false;
+            has = true;
+            matched = true;
+            key = expected;
+            return true;
+        }
+        if (end_ - p_ >= 2 && *p_ == '}') {
+            ++p_;
+            ++budget_;
+            peeked_ = false;
+            has = false;
+            matched = false;
+            return true;
+        }
+        return next_key_general(first, has, expected, matched, key, scratch);
+    }
 
     // Only whitespace may follow the value read.
     bool finish();
@@ -115,6 +208,9 @@ private:
         return true;
     }
     bool peek_token(Kind& kind);
+    bool skip_containers();
+    bool next_key_general(bool first, bool& has, std::string_view expected, bool& matched, std::string_view& key,
+                          std::string& scratch);
     bool enter(char bracket);
     bool separator(bool first, char close, const char* eof, const char* expected, bool& has);
     bool next_element(bool first, bool& has);
@@ -128,6 +224,8 @@ private:
             ++p_;
         }
     }
+    template <std::size_t N>
+    bool word_at(const char (&word)[N]);
     bool literal(std::string_view word);
     bool parse_number();
     bool string_body(std::string& scratch, std::string_view& out);

@@ -148,6 +148,8 @@ TEST(ReadingRules, TextMustHoldOneValueAndFollowJsonSyntax) {
         {"{\"x\": \"\xC3\x28\"}", "invalid UTF-8 in string at line 1 column 9"},
         {R"({"x": "\ud800"})", "lone leading surrogate in hex escape at line 1 column 13"},
         {R"({"x": [1 2]})", "expected `,` or `]` at line 1 column 10"},
+        {R"({"name": "a\"b)", "EOF while parsing a string at line 1 column 14"},
+        {R"({"name": "a\)", "EOF while parsing a string at line 1 column 12"},
     };
     for (const auto& c : cases) {
         auto result = EmbedNamed::deserialize_json_str(c.text);
@@ -181,6 +183,60 @@ TEST(ReadingRules, NestingBudgetOf127InText) {
     EXPECT_EQ(EmbedNamed::deserialize_json_str(skipped_object)->name, "n");
     // A value has no depth limit of its own.
     EXPECT_TRUE(Component::deserialize_value_ref(model_test::parse(nested(300))));
+}
+
+// The text reader guesses each key from the keys that came before it in
+// earlier texts of the kind, unknown keys included; a guess must never change
+// what is read. Read twice in turn, so that the second pass meets guesses
+// learned from every text of the first.
+TEST(ReadingRules, KeyGuessesNeverChangeWhatIsRead) {
+    std::string many_unknown = "{";
+    for (int i = 0; i < 12; ++i) many_unknown += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    many_unknown += R"("count": 5})";
+    const std::string long_key(40, 'q');
+    const std::string long_unknown = "{\"" + long_key + "\": 1, \"count\": 6, \"" + long_key + "\": [2]}";
+    const std::string texts[] = {
+        R"({"emoji": {"name": "a"}, "count": 3, "count_details": {"burst": 0}, "burst_colors": [], "me_burst": false, "me": true, "burst_count": 0})",
+        R"({"emoji":{"name":"a"},"count":3,"count_details":{"burst":0},"burst_colors":[],"me_burst":false,"me":true,"burst_count":0})",
+        R"({"emoji":{"name":"a"},"count":3,"count_details":7,"me":true})",
+        R"({"emoji":{"name":"a"},"count":3,"me":false,"count_details":7})",
+        R"({"emoji":{"name":"a"},"count":3,"count_detailsx":1,"count_detail":2,"me":true})",
+        R"({"emoji":{"name":"a"},"count":3,"count_d\u0065tails":1,"m\u0065":true})",
+        R"({"emoji":{"name":"a"},"count_details":1,"count_details":2,"count":4})",
+        R"({"emoji" : {"name":"a"} , "count" : 3 ,"count_details": 1, "me" :true })",
+        R"({"me":true,"count":3,"emoji":{"name":"b"}})",
+        R"({"count":3,"counts":9,"me":true,"mex":false})",
+        R"({"counts":9,"count":3,"mex":false,"me":true})",
+        many_unknown,
+        long_unknown,
+        long_unknown,
+        "{}",
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& text : texts) model_test::read_every_form<Reaction>(text);
+        EXPECT_TRUE(read_ok<Reaction>(R"({"emoji":{"name":"a"},"count":3,"count_d\u0065tails":1,"m\u0065":true})").me);
+        EXPECT_EQ(read_ok<Reaction>(many_unknown).count, 5U);
+        EXPECT_EQ(read_ok<Reaction>(long_unknown).count, 6U);
+        EXPECT_EQ(Reaction::deserialize_json_str(R"({"count":1,"count_details":0,"count":2})").error().message,
+                  "duplicate field `count`");
+    }
+}
+
+// An unknown key's value is skipped level by level; the levels past the 64th
+// are kept apart from the first 64, and both tell an object from an array.
+TEST(ReadingRules, SkippedValuesCloseEachLevelWithItsOwnBracket) {
+    constexpr int pairs = 50;  // an object and an array each: 100 levels
+    std::string open;
+    for (int i = 0; i < pairs; ++i) open += R"({"a": [)";
+    std::string close;
+    for (int i = 0; i < pairs; ++i) close += "]}";
+    EXPECT_EQ(read_ok<EmbedNamed>(R"({"x": )" + open + "1" + close + R"(, "name": "n"})").name, "n");
+    // Closed down to the 64th level (an array) with an object's bracket; then
+    // the 65th (an object) with an array's.
+    const std::string wrong_at_64 = R"({"x": )" + open + "1" + close.substr(0, 36) + "}";
+    EXPECT_EQ(EmbedNamed::deserialize_json_str(wrong_at_64).error().message, "expected `,` or `]`");
+    const std::string wrong_at_65 = R"({"x": )" + open + "1" + close.substr(0, 35) + "]";
+    EXPECT_EQ(EmbedNamed::deserialize_json_str(wrong_at_65).error().message, "expected `,` or `}`");
 }
 
 TEST(ReadingRules, FieldIndexMatchesWholeKeysInDeclarationOrder) {
