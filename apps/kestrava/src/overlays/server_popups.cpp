@@ -16,6 +16,7 @@
 #include "ui/colors.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "ui/person.hpp"
 #include "ui/text.hpp"
 #include "ui/trait_chips.hpp"
@@ -128,7 +129,7 @@ bool server_card_body(const discord::model::GuildProfile& server, const ServerCa
                       const style::Theme& theme, bool show_button) {
     constexpr float kBodyWidth = 268;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 6});
-    ImGui::PushTextWrapPos(ImGui::GetCursorScreenPos().x + kBodyWidth);
+    const ui::NarrowedLayout narrowed(ImGui::GetCursorScreenPos().x + kBodyWidth);
     // The title row: the name and the server tag chip.
     ui::label(server.name, ui::default_font(16), colours.title);
     if (server.tag && !server.tag->empty()) {
@@ -165,7 +166,6 @@ bool server_card_body(const discord::model::GuildProfile& server, const ServerCa
                        std::string(i18n::tr("Go to Server")), ui::family_font("bold", 14), ui::Color32::white());
         go = button.clicked;
     }
-    ImGui::PopTextWrapPos();
     ImGui::PopStyleVar();
     return go;
 }
