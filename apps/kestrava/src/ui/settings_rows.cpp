@@ -338,19 +338,26 @@ std::string language_name(std::string_view code) {
     return std::string(code);
 }
 
+std::vector<bool> marked_languages(std::string_view current) {
+    std::vector<bool> marked;
+    for (const auto& language : kAccountLanguages) marked.push_back(language.code == current);
+    return marked;
+}
+
 std::optional<std::string_view> language_dropdown(const style::Theme& theme, std::string_view current) {
     const Palette palette = ui_palette(theme);
     Dropdown settings = Dropdown::make("settings_locale");
     settings.text = language_name(current);
     std::optional<std::string_view> picked;
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {12, 10});
+    const std::vector<bool> marked = marked_languages(current);
     dropdown(palette, settings, [&] {
-        for (const auto& language : kAccountLanguages)
-            if (option_row(palette, language.code == current,
-                           LayoutJob::simple(std::string(language.name), default_font(16), palette.header_primary,
-                                             std::numeric_limits<float>::infinity()))
-                    .clicked)
-                picked = language.code;
+        for (std::size_t i = 0; i < kAccountLanguages.size(); ++i) {
+            const auto& language = kAccountLanguages[i];
+            const auto name = LayoutJob::simple(std::string(language.name), default_font(16), palette.header_primary,
+                                                std::numeric_limits<float>::infinity());
+            if (option_row(palette, marked[i], name).clicked) picked = language.code;
+        }
     });
     ImGui::PopStyleVar();
     return picked;

@@ -87,6 +87,8 @@ struct AccountLanguage {
 std::span<const AccountLanguage> account_languages();
 // A language's shown name; the code itself when it is not one of them.
 std::string language_name(std::string_view code);
+// Which rows of the language list are marked for the current code: codes compare whole.
+std::vector<bool> marked_languages(std::string_view current);
 // The account language drop-down, as wide as the row; the picked code.
 std::optional<std::string_view> language_dropdown(const style::Theme& theme, std::string_view current);
 

@@ -41,6 +41,11 @@ TEST(SettingsRows, TheLanguageListHoldsTheCatalogueLanguagesInItsOwnOrder) {
     EXPECT_EQ(languages.back().code, "ko");
     for (const auto code : i18n::kLanguageCodes)
         EXPECT_EQ(std::ranges::count(languages, code, &AccountLanguage::code), 1) << code;
+    const auto marked = marked_languages("en-US");
+    EXPECT_TRUE(marked[4]) << "en-US";
+    EXPECT_FALSE(marked[3]) << "en-GB";
+    EXPECT_EQ(std::ranges::count(marked, true), 1);
+    EXPECT_EQ(std::ranges::count(marked_languages("en"), true), 0) << "codes compare whole";
     EXPECT_EQ(language_name("pt-BR"), "Português do Brasil");
     EXPECT_EQ(language_name("en"), "en") << "codes compare whole";
 }
