@@ -68,7 +68,7 @@ public:
 TEST_F(CallHosts, AChosenSourceRequestsTheStreamOfTheCall) {
     const hosts::StreamSource screen{"screen:0", "Screen 1", false};
     join(kVoice);
-    kestrava::app::start_stream(*app_, screen, true);
+    kestrava::app::start_stream(*app_, {.source = screen, .resolution = 1080, .frame_rate = 60, .share_audio = true});
     auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     const auto& create = std::get<Command::StreamCreate>(commands[0].value);
@@ -79,9 +79,12 @@ TEST_F(CallHosts, AChosenSourceRequestsTheStreamOfTheCall) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->stream_key, "guild:7:8:42");
     EXPECT_EQ(first->source, screen);
+    EXPECT_EQ(first->resolution, 1080u) << "the request's quality";
+    EXPECT_EQ(first->frame_rate, 60u);
+    EXPECT_TRUE(first->share_audio);
 
     join(kPrivate);
-    kestrava::app::start_stream(*app_, screen, false);
+    kestrava::app::start_stream(*app_, {.source = screen});
     commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_FALSE(std::get<Command::StreamCreate>(commands[0].value).in_guild);
@@ -90,9 +93,9 @@ TEST_F(CallHosts, AChosenSourceRequestsTheStreamOfTheCall) {
 }
 
 TEST_F(CallHosts, NoCallNoStreamButAToast) {
-    kestrava::app::start_stream(*app_, {"screen:0", "Screen 1", false}, false);
+    kestrava::app::start_stream(*app_, {.source = {"screen:0", "Screen 1", false}});
     join(kVoice, false);
-    kestrava::app::start_stream(*app_, {"screen:0", "Screen 1", false}, false);
+    kestrava::app::start_stream(*app_, {.source = {"screen:0", "Screen 1", false}});
     EXPECT_TRUE(sent().empty());
     EXPECT_FALSE(app_->call().hosts.own_stream);
     ASSERT_EQ(app_->toasts().size(), 2u);
@@ -102,7 +105,7 @@ TEST_F(CallHosts, NoCallNoStreamButAToast) {
 
 TEST_F(CallHosts, AStreamEndedWithAReasonIsEndedAtTheServiceWithAToast) {
     join(kVoice);
-    kestrava::app::start_stream(*app_, {"screen:0", "Screen 1", false}, false);
+    kestrava::app::start_stream(*app_, {.source = {"screen:0", "Screen 1", false}});
     sent();
     const auto generation = app_->call().hosts.own_stream->generation;
     app_->call().hosts.watched_streams.push_back({.streamer = 5, .stream_key = "guild:7:8:5", .generation = 900});

@@ -650,7 +650,7 @@ TEST_F(AppFakeService, StreamsStartAndEndThroughTheGatewaysStreamOpcodes) {
     ASSERT_TRUE(left);
     EXPECT_EQ(left->at("d"), boost::json::parse(R"({"stream_key": "guild:100:300:7"})"));
 
-    kestrava::app::start_stream(*run.app, {.id = "screen:0", .name = "Screen 1"}, false);
+    kestrava::app::start_stream(*run.app, {.source = {.id = "screen:0", .name = "Screen 1"}});
     const auto create = next_op(*connection, 18);
     ASSERT_TRUE(create);
     EXPECT_EQ(create->at("d"),

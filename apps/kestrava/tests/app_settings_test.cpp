@@ -81,6 +81,10 @@ TEST(SettingsGeometry, WindowInsetsByScreenWidth) {
     const auto column = settings::page_column(1000);
     EXPECT_FLOAT_EQ(column.width, 696);
     EXPECT_FLOAT_EQ(column.left_margin, (1000 - 12 - 696) / 2.0f);
+    EXPECT_FLOAT_EQ(settings::page_column(800).width, 696);
+    EXPECT_FLOAT_EQ(settings::page_column(800).left_margin, 46);
+    EXPECT_FLOAT_EQ(settings::page_column(700).width, 644) << "below 752: the width − 56";
+    EXPECT_FLOAT_EQ(settings::page_column(700).left_margin, 22);
 }
 
 TEST(SettingsGeometry, CurrentSectionIsTheLastHeadingAboveTheThirdLine) {
@@ -333,6 +337,22 @@ TEST(SettingsLayerChoices, AValueOutsideTheChoicesSelectsTheFirst) {
     EXPECT_EQ(settings::synced_choice_index(9, choices), 0u);
 }
 
+TEST(ConnectedAppsPage, DeauthoriseArmsOneRowAtATimeAndTheSecondClickConfirms) {
+    std::string pending;
+    std::optional<std::string> confirmed;
+    settings::deauthorise_click(pending, "A", confirmed);
+    EXPECT_EQ(pending, "A");
+    settings::deauthorise_click(pending, "B", confirmed);
+    EXPECT_EQ(pending, "B") << "the arming moves to B; A reads Deauthorise again";
+    EXPECT_FALSE(confirmed);
+    settings::deauthorise_click(pending, "B", confirmed);
+    EXPECT_EQ(confirmed, "B");
+    confirmed.reset();
+    pending.clear();
+    settings::deauthorise_click(pending, "", confirmed);
+    EXPECT_FALSE(confirmed) << "nothing armed confirms nothing";
+}
+
 TEST(ConnectedAppsPage, TokensBecomeCards) {
     const auto apps = settings::authorised_apps(json::parse(R"([
         {"id": "7", "scopes": ["identify", 5, "guilds"], "application": {"name": "Crab Bot", "description": "Pinches."}},
@@ -561,6 +581,15 @@ TEST_F(AccountChanges, ClosingADialogInFlightDropsItsLaterAnswer) {
     settings::toggle_dialog(edit(), AccountDialog::email);
     EXPECT_EQ(edit().open, AccountDialog::email);
     EXPECT_TRUE(edit().new_value.empty()) << "opening another dialog throws the typed text away";
+}
+
+TEST(ProfilesPage, ThePreviewShowsTheNameAsTypedOrTheUserName) {
+    EXPECT_EQ(settings::preview_name("  Ana", "ana_b"), "  Ana") << "leading spaces stay";
+    EXPECT_EQ(settings::preview_name("   ", "ana_b"), "ana_b");
+    EXPECT_EQ(settings::preview_name("\u3000\t", "ana_b"), "ana_b") << "Unicode white space";
+    EXPECT_EQ(settings::preview_name("", "ana_b"), "ana_b");
+    EXPECT_EQ(settings::shown_pronouns("  she/her "), "she/her");
+    EXPECT_EQ(settings::shown_pronouns(" \u00a0 "), "") << "blanks show no dot";
 }
 
 TEST(ProfilesPage, SavesSendOnlyWhatChanged) {

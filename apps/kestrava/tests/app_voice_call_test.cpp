@@ -761,7 +761,7 @@ public:
         dispatch(name, R"({"stream_key": ")" + key + "\"" + (body.empty() ? "" : ", ") + body + "}");
     }
     void go_live() {
-        kestrava::app::start_stream(*app_, {"screen:0", "Screen 1", false}, true);
+        kestrava::app::start_stream(*app_, {.source = {"screen:0", "Screen 1", false}, .share_audio = true});
         sent();
     }
     // Users streaming in the call's channel.

@@ -156,7 +156,7 @@ void plug_call(App& app) {
     interface.upload_stream_frames = [&app] { call_ui::update_stream_textures(app); };
     interface.stream_fullscreen = call_ui::fullscreen_stream;
     interface.share_picker = call_ui::share_picker;
-    interface.stream_card = call_ui::stream_card;
+    interface.stream_card = call_ui::stream_card_area;
     interface.activity_label = [&app](std::uint64_t user) {
         return call::activity_label(app, user, [&app](Id application) { return application_icon(app, application); });
     };

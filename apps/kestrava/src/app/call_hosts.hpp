@@ -18,7 +18,7 @@ std::optional<hosts::CallInfo> current_call_info(App& app);
 
 // The picker's chosen source: the own stream is requested in the call, or
 // "Join a voice channel to stream." without a connected call.
-void start_stream(App& app, const hosts::StreamSource& source, bool share_audio);
+void start_stream(App& app, const golive::StartRequest& request);
 
 // Closes the share picker, freeing its thumbnails (only with a GUI context
 // to free them in).

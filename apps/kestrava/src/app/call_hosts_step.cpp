@@ -163,11 +163,11 @@ std::optional<hosts::CallInfo> current_call_info(App& app) {
     return info;
 }
 
-void start_stream(App& app, const hosts::StreamSource& source, bool share_audio) {
+void start_stream(App& app, const golive::StartRequest& request) {
     const auto me = my_id(app);
     if (!me) return;
     const auto call = current_call_info(app);
-    auto own = hosts::start_own_stream(me, call, source, share_audio, app.now());
+    auto own = hosts::start_own_stream(me, call, request.source, request.share_audio, app.now());
     if (!own) {
         app.push_toast(std::string(i18n::tr("Join a voice channel to stream.")), true);
         return;
@@ -175,8 +175,8 @@ void start_stream(App& app, const hosts::StreamSource& source, bool share_audio)
     stream_log().info("share: requesting {}", own->stream_key);
     app.send({backend::Command::StreamCreate{.in_guild = call->in_guild, .guild_id = Id(call->guild),
                                              .channel_id = Id(call->channel)}});
-    own->resolution = app.call().hosts.share_settings.resolution;
-    own->frame_rate = app.call().hosts.share_settings.frame_rate;
+    own->resolution = request.resolution;
+    own->frame_rate = request.frame_rate;
     app.call().hosts.own_stream = std::move(*own);
 }
 
@@ -215,15 +215,15 @@ void share_picker_step(App& app, const FrameSteps& frame) {
         options.backdrop_alpha = 160;
         const auto report = overlays::modal_dialog("##share-picker", look, options, [&] { choice = content(view); });
         // The click that opened the picker does not close it.
-        if (report.pressed_outside && pass() > hosts.share_picker->opened_pass + 1) view.close = true;
+        if (report.pressed_outside && hosts::backdrop_press_closes(pass(), hosts.share_picker->opened_pass)) view.close = true;
     }
     if (choice.notice) app.push_toast_str(*choice.notice, false);
-    if (!choice.chosen) {
+    if (!choice.start) {
         if (view.close) close_share_picker(app);
         return;
     }
     close_share_picker(app);
-    start_stream(app, *choice.chosen, choice.share_audio);
+    start_stream(app, *choice.start);
 }
 
 void stream_views_step(App& app, const FrameSteps& frame) {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "call/share_choices.hpp"
+#include "hosts/share_picker.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
@@ -14,6 +15,7 @@
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/modal.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -43,17 +45,21 @@ ImVec2 picker_row(float height) {
     return at;
 }
 
+// The header's 28 × 28 close button; true when clicked.
+bool dialog_close_button(const PickerDraw& d, ImVec2 min) {
+    const ImVec2 max{min.x + 28, min.y + 28};
+    const auto close = ui::interact(min, max, ImGui::GetID("share_picker_close"), ui::Sense::click);
+    ui::pointing_hand_on_hover(close);
+    if (close.hovered) d.list.AddRectFilled(min, max, ui::imgui(kPickerLitFill), 6);
+    ui::paint_icon_glyph(d.list, close.center(), "\uE711", 12, d.theme.interactive_normal);
+    return close.clicked;
+}
+
 bool picker_header(const PickerDraw& d) {
     const ImVec2 at = picker_row(28);
     ui::paint_text(d.list, {at.x, at.y + 14}, ui::Align2::left_center(), std::string(i18n::tr("Screen Share")),
                    ui::family_font("bold", 20), d.theme.header_primary);
-    const ImVec2 min{at.x + kPickerWidth - 28, at.y}, max{at.x + kPickerWidth, at.y + 28};
-    const auto close = ui::interact(min, max, ImGui::GetID("share_picker_close"), ui::Sense::click);
-    ui::pointing_hand_on_hover(close);
-    if (close.hovered) d.list.AddRectFilled(min, max, ui::imgui(d.theme.bg_hover), 6);
-    ui::paint_icon_glyph(d.list, close.center(), "\uE711", 16,
-                         close.hovered ? d.theme.header_primary : d.theme.interactive_normal);
-    return close.clicked;
+    return dialog_close_button(d, {at.x + kPickerWidth - 28, at.y});
 }
 
 void picker_tabs(const PickerDraw& d, std::uint8_t& tab) {
@@ -195,6 +201,30 @@ std::optional<std::string_view> quality_settings(const PickerDraw& d, hosts::Sha
     return notice;
 }
 
+// "Re Vizo" at the right edge, enabled only with a selected source that is
+// still listed, and "Cancel" to its left; each a row of its own right to left.
+void dialog_footer(const PickerDraw& d, hosts::PickerView& view, hosts::PickerChoice& choice) {
+    const auto request = golive::start_request(view.picker, view.settings);
+    const ImVec2 at = picker_row(38);
+    const ImVec2 start_min{at.x + kPickerWidth - 110, at.y}, start_max{at.x + kPickerWidth, at.y + 38};
+    const auto start = ui::interact(start_min, start_max, ImGui::GetID("share_picker_start"),
+                                    request ? ui::Sense::click : ui::Sense::hover);
+    const auto dim = [&](ui::Color32 c) { return request ? c : ui::dimmed(c, 0.5f); };
+    d.list.AddRectFilled(start_min, start_max, ui::imgui(dim(d.theme.accent)), 8);
+    ui::paint_text(d.list, start.center(), ui::Align2::center_center(), std::string(i18n::tr("Re Vizo")),
+                   ui::family_font("bold", 14), dim(ui::Color32::white()));
+    if (start.clicked && request) choice.start = *request;
+    const std::string cancel_text(i18n::tr("Cancel"));
+    const auto cancel_font = ui::default_font(14);
+    const ImVec2 cancel_size = ui::measure(cancel_text, cancel_font);
+    const ImVec2 cancel_min{start_min.x - 8 - cancel_size.x, at.y + (38 - cancel_size.y) / 2};
+    const ImVec2 cancel_max{start_min.x - 8, cancel_min.y + cancel_size.y};
+    const auto cancel = ui::interact(cancel_min, cancel_max, ImGui::GetID("share_picker_cancel"), ui::Sense::click);
+    ui::pointing_hand_on_hover(cancel);
+    ui::paint_text(d.list, cancel_min, ui::Align2::left_top(), cancel_text, cancel_font, d.theme.header_primary);
+    if (cancel.clicked) view.close = true;
+}
+
 void share_audio_row(const PickerDraw& d, bool& share_audio) {
     const ui::Palette palette = ui::ui_palette(d.theme);
     ui::check_toggle(share_audio, palette);
@@ -229,24 +259,14 @@ hosts::PickerChoice share_picker(hosts::PickerView& view) {
     source_grid(d, view.picker);
     picker_space(14);
     const ImVec2 line = picker_cursor();
-    d.list.AddLine({line.x, line.y + 0.5f}, {line.x + kPickerWidth, line.y + 0.5f}, ui::imgui(view.theme.border), 1);
+    d.list.AddLine({line.x, line.y + 0.5f}, {line.x + kPickerWidth, line.y + 0.5f}, ui::modal_colours(view.theme).border, 1);
     picker_space(14);
     const call::ShareAllowance allowance{.premium_type = view.premium_type, .boost_level = view.guild_premium_tier};
     if (const auto notice = quality_settings(d, view.settings, allowance)) choice.notice = std::string(i18n::tr(*notice));
     picker_space(12);
     share_audio_row(d, view.settings.share_audio);
     picker_space(16);
-    const auto chosen = std::ranges::find(view.picker.sources, view.picker.selected, [](const hosts::StreamSource& s) {
-        return std::optional<std::string>(s.id);
-    });
-    const bool ready = view.picker.listing == hosts::SharePicker::Listing::listed && chosen != view.picker.sources.end();
-    const auto buttons =
-        ui::dialog_buttons(ui::ui_palette(view.theme), ui::ButtonKind::primary, i18n::marked("Re Vizo"), kPickerWidth, ready);
-    if (buttons.cancel) view.close = true;
-    if (buttons.confirm && ready) {
-        choice.chosen = *chosen;
-        choice.share_audio = view.settings.share_audio;
-    }
+    dialog_footer(d, view, choice);
     ImGui::PopID();
     return choice;
 }

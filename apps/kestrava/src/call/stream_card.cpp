@@ -39,11 +39,22 @@ bool stream_card_activity_row(ImDrawList& list, ImVec2 at, const hosts::StreamAc
 
 }  // namespace
 
+ui::PanelLook stream_card_frame(const style::Theme& theme) {
+    return {.fill = ui::imgui(theme.bg_floating),
+            .border = ui::modal_colours(theme).border,
+            .rounding = 12,
+            .shadow_offset = 8,
+            .shadow_blur = 24,
+            .shadow_alpha = 140};
+}
+
 void streaming_now_header(ImDrawList& list, ImVec2 at, float width, ui::Color32 colour) {
     ui::paint_text(list, {at.x, at.y + kStreamCardHeader / 2}, ui::Align2::left_center(),
                    std::string(i18n::tr("Streaming Now")), ui::family_font("bold", 13), colour);
-    live_badge(list, {at.x + width - 40, at.y + kStreamCardHeader / 2}, 11);
+    live_badge_slot(list, {at.x + width - 40, at.y});
 }
+
+void live_badge_slot(ImDrawList& list, ImVec2 slot) { live_badge(list, {slot.x, slot.y + kStreamCardHeader / 2}, 11); }
 
 bool stream_elapsed(ImDrawList& list, ImVec2 at, const std::string& title, ui::Color32 colour,
                     std::optional<std::uint64_t> started_at, const std::string& fallback, std::int64_t now_ms) {
@@ -61,7 +72,7 @@ float stream_card_height(bool with_activity) {
            kStreamCardButton;
 }
 
-hosts::StreamCardResult stream_card(const hosts::StreamCardView& view) {
+hosts::StreamCardResult stream_card_area(const hosts::StreamCardView& view) {
     hosts::StreamCardResult result;
     const auto& theme = view.theme;
     const ImVec2 size{kStreamCardWidth + 2 * kStreamCardMargin, stream_card_height(view.activity.has_value())};
@@ -69,7 +80,7 @@ hosts::StreamCardResult stream_card(const hosts::StreamCardView& view) {
     const auto area = ui::area("##stream_card", {view.row.right + 8, view.row.top}, {}, [&] {
         const auto r = ui::allocate(size, ui::Sense::hover);
         auto& list = *ImGui::GetWindowDrawList();
-        ui::paint_panel(list, r.min, r.max, {.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border)});
+        ui::paint_panel(list, r.min, r.max, stream_card_frame(theme));
         const float x = r.min.x + kStreamCardMargin;
         float y = r.min.y + kStreamCardMargin;
         streaming_now_header(list, {x, y}, kStreamCardWidth, theme.header_secondary);

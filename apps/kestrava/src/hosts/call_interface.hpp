@@ -20,6 +20,23 @@
 namespace kestrava::hosts {
 
 // The share picker's body inside the host's window.
+}  // namespace kestrava::hosts
+
+namespace kestrava::golive {
+
+// The pending start of a stream: the chosen source with the quality and
+// sound of the frame in which "Re Vizo" was clicked.
+struct StartRequest {
+    hosts::StreamSource source{};
+    std::uint32_t resolution = 720;
+    std::uint32_t frame_rate = 30;
+    bool share_audio = false;
+};
+
+}  // namespace kestrava::golive
+
+namespace kestrava::hosts {
+
 struct PickerView {
     const style::Theme& theme;
     bool close = false;  // Escape this frame; the body may set it (its cancel)
@@ -30,8 +47,7 @@ struct PickerView {
 };
 struct PickerChoice {
     std::optional<std::string> notice{};
-    std::optional<StreamSource> chosen{};
-    bool share_audio = false;
+    std::optional<golive::StartRequest> start{};
 };
 
 // What a streamer is doing: "Playing" and a game, with its picture and start.

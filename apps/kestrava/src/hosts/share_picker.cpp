@@ -43,6 +43,8 @@ void drain_picker(SharePicker& picker, ThumbnailTextures& textures) {
     }
 }
 
+bool backdrop_press_closes(std::uint64_t pass, std::uint64_t opened_pass) { return pass > opened_pass; }
+
 void free_thumbnails(SharePicker& picker, ThumbnailTextures& textures) {
     for (const auto& [id, texture] : picker.thumbnails) textures.free(texture);
     picker.thumbnails.clear();
@@ -63,3 +65,24 @@ std::optional<OwnStream> start_own_stream(std::optional<std::uint64_t> me, const
 }
 
 }  // namespace kestrava::hosts
+
+namespace kestrava::golive {
+
+std::optional<hosts::StreamSource> selected_source(const hosts::SharePicker& picker) {
+    if (picker.listing != hosts::SharePicker::Listing::listed || !picker.selected) return std::nullopt;
+    const auto found =
+        std::ranges::find_if(picker.sources, [&](const hosts::StreamSource& s) { return s.id == *picker.selected; });
+    if (found == picker.sources.end()) return std::nullopt;
+    return *found;
+}
+
+std::optional<StartRequest> start_request(const hosts::SharePicker& picker, const hosts::ShareSettings& settings) {
+    auto source = selected_source(picker);
+    if (!source) return std::nullopt;
+    return StartRequest{.source = std::move(*source),
+                        .resolution = settings.resolution,
+                        .frame_rate = settings.frame_rate,
+                        .share_audio = settings.share_audio};
+}
+
+}  // namespace kestrava::golive

@@ -73,6 +73,15 @@ const std::unordered_map<std::uint64_t, double>& AffinityScores::scores(std::uin
     return scores_;
 }
 
+bool affinity_before(const InviteCandidate& a, const InviteCandidate& b,
+                     const std::unordered_map<std::uint64_t, double>& scores) {
+    const auto score = [&](const InviteCandidate& c) {
+        const auto found = scores.find(c.user.id.get());
+        return found == scores.end() ? -1.0 : found->second;
+    };
+    return std::strong_order(score(a), score(b)) > 0;
+}
+
 std::vector<InviteCandidate> invite_candidates(const Store& store, Id channel,
                                                const std::unordered_map<std::uint64_t, double>& scores,
                                                std::string_view search) {
@@ -111,15 +120,8 @@ std::vector<InviteCandidate> invite_candidates(const Store& store, Id channel,
         const Id guild = *channel_record->second.guild_id;
         std::erase_if(out, [&](const InviteCandidate& c) { return store.members.contains(GuildUser{guild, c.user.id}); });
     }
-    if (!scores.empty()) {
-        const auto score = [&](const InviteCandidate& c) {
-            const auto found = scores.find(c.user.id.get());
-            return found == scores.end() ? -1.0 : found->second;
-        };
-        std::ranges::stable_sort(out, [&](const auto& a, const auto& b) {
-            return std::strong_order(score(a), score(b)) > 0;
-        });
-    }
+    if (!scores.empty())
+        std::ranges::stable_sort(out, [&](const auto& a, const auto& b) { return affinity_before(a, b, scores); });
     const std::string query = ui::expression::lower_unicode(util::trim_white_space(search));
     if (!query.empty())
         std::erase_if(out, [&](const InviteCandidate& c) {

@@ -86,6 +86,11 @@ private:
     std::unordered_map<std::uint64_t, double> scores_;
 };
 
+// The invite list's ranking: a before b when its affinity score (−1 without
+// one) is greater in the IEEE 754 total order.
+bool affinity_before(const InviteCandidate& a, const InviteCandidate& b,
+                     const std::unordered_map<std::uint64_t, double>& scores);
+
 // The people to suggest for an invite into `channel`: one-to-one conversation
 // partners in the conversations' order, then friends by lower-cased display
 // name, without bots, system users, me and members of the channel's server;

@@ -12,6 +12,7 @@
 #include "ui/close_glyph.hpp"
 #include "ui/colors.hpp"
 #include "ui/host_frames.hpp"
+#include "ui/person.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::overlays {
@@ -69,6 +70,26 @@ std::string clock_text(double seconds) {
 
 }  // namespace
 
+namespace quest_video {
+
+std::string title_text(std::string_view title, bool plain) {
+    const std::string upper = ui::upper_cased(title);
+    return plain ? upper : i18n::tr_args("{title} QUEST", {{"title", upper}});
+}
+
+void title_bar(const QuestVideoState& state, const style::Theme& theme, float width, bool& close) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::label(title_text(state.title, !state.reporting), ui::family_font("bold", 13.0f), ui::Color32::from_rgb(0x94, 0x9C, 0xF7));
+    const float after = ImGui::GetCursorScreenPos().y;
+    // Right to left from the far end: the close button alone.
+    const float glyph_width = ui::quest_video::close_button_width();
+    ImGui::SetCursorScreenPos({at.x + width - glyph_width, at.y});
+    ui::quest_video::close_button(theme.interactive_normal, state.complete, close);
+    ImGui::SetCursorScreenPos({at.x, std::max(after, ImGui::GetCursorScreenPos().y)});
+}
+
+}  // namespace quest_video
+
 PlayerReport run_quest_player(const QuestVideoState& state, const QuestVideoSnapshot& snapshot, ImVec2 picture,
                               const style::Theme& theme) {
     PlayerReport report;
@@ -77,7 +98,7 @@ PlayerReport run_quest_player(const QuestVideoState& state, const QuestVideoSnap
         "quest_video", host.look,
         {.width = picture.x + 2 * host.padding.x, .padding = host.padding, .backdrop_alpha = ui::kQuestVideoBackdropAlpha,
          .height = std::nullopt}, [&] {
-            ui::label(state.title, ui::family_font("bold", 18.0f), theme.header_primary);
+            quest_video::title_bar(state, theme, picture.x, report.close);
             ImGui::Dummy({0, 8});
             const ImVec2 at = ImGui::GetCursorScreenPos();
             const ImVec2 end{at.x + picture.x, at.y + picture.y};
@@ -94,8 +115,6 @@ PlayerReport run_quest_player(const QuestVideoState& state, const QuestVideoSnap
             ImGui::SetCursorScreenPos({at.x, end.y + 10});
             ui::label(clock_text(snapshot.position) + " / " + clock_text(state.duration), ui::default_font(14.0f),
                           theme.text_muted);
-            ImGui::SameLine(std::max(0.0f, picture.x - 20.0f));  // the glyph button ends the row
-            ui::quest_video::close_button(theme.interactive_normal, state.complete, report.close);
         });
     if (modal.pressed_outside) report.close = true;
     return report;

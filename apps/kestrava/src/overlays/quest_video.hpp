@@ -75,6 +75,13 @@ backend::Command::Request progress_request(discord::model::Id quest, double watc
 // the screen's height, in the video's proportions.
 ImVec2 player_size(ImVec2 screen, std::uint32_t width, std::uint32_t height);
 
+namespace quest_video {
+// The player's title: the plain video's title in capitals, a quest's "{title} QUEST".
+std::string title_text(std::string_view title, bool plain);
+// The title in bold 13 lavender with the close button at the row's far end.
+void title_bar(const QuestVideoState& state, const style::Theme& theme, float width, bool& close);
+}  // namespace quest_video
+
 struct PlayerReport {
     bool close = false;
 };

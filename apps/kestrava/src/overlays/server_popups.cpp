@@ -1,15 +1,22 @@
 #include "overlays/server_popups.hpp"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+
+#include <fmt/format.h>
 #include <cmath>
 
 #include "i18n/i18n.hpp"
+#include "nav/hover_card_model.hpp"
+#include "profile_hosts/card_widgets.hpp"
 #include "nav/rail_model.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "ui/person.hpp"
 #include "ui/text.hpp"
 #include "ui/trait_chips.hpp"
@@ -23,6 +30,10 @@ constexpr float kBanner = 96.0f;
 constexpr float kIcon = 64.0f;
 constexpr float kInset = 16.0f;
 constexpr float kIconOverlap = 36.0f;  // of the icon over the banner
+
+std::string tag_badge_url(discord::model::Id guild, std::string_view hash) {
+    return ui::cdn_prefix() + "guild-tag-badges/" + guild.to_string() + "/" + std::string(hash) + ".png?size=32";
+}
 
 style::Colour banner_colour(const discord::model::GuildProfile& profile, const style::Theme& theme) {
     const auto rgb = profile.brand_color();
@@ -62,27 +73,10 @@ void profile_body(const discord::model::GuildProfile& profile, const GuildCardIn
     paint_icon(list, {top.x + kInset, top.y + kBanner - kIconOverlap}, profile, in.theme);
     ImGui::SetCursorScreenPos({top.x + kInset, top.y + kBanner + 36});
     ImGui::BeginGroup();
-    ImGui::PushTextWrapPos(top.x + kCardWidth - kInset);
-    ui::label(profile.name, ui::family_font("bold", 20.0f), in.theme.header_primary);
-    if (profile.tag && !profile.tag->empty())
-        ui::label(*profile.tag, ui::family_font("bold", 13.0f), in.theme.header_secondary);
-    if (!profile.description.empty()) {
-        ImGui::Dummy({0, 4});
-        ui::wrapped(profile.description, ui::default_font(14.0f), in.theme.text_normal);
-    }
-    ImGui::Dummy({0, 4});
-    ui::label(std::to_string(profile.online_count) + " " + std::string(i18n::tr("Online")) + "  ·  " +
-                  std::to_string(profile.member_count) + " " + std::string(i18n::tr("Members")),
-              ui::default_font(13.0f), in.theme.text_muted);
-    if (!profile.traits.empty()) {
-        ImGui::Dummy({0, 4});
-        ui::trait_chips(profile.traits, {.label = in.theme.text_normal, .outline = in.theme.border});
-    }
-    if (in.member) {
-        ImGui::Dummy({0, 8});
-        if (ui::button(in.palette, ui::ButtonKind::primary, i18n::tr("Go to Server")).clicked) out.open_server = true;
-    }
-    ImGui::PopTextWrapPos();
+    const ServerCardColours colours{.title = in.theme.header_primary,
+                                    .description = in.theme.text_normal,
+                                    .detail = in.theme.text_muted};
+    out.open_server = server_card_body(profile, colours, in.theme, in.member);
     ImGui::EndGroup();
     ImGui::Dummy({kCardWidth, kInset});
 }
@@ -119,6 +113,62 @@ void server_profile_card(const GuildCardInput& in, GuildCardReport& out) {
 }
 
 }  // namespace
+
+std::string established_text(discord::model::Id guild) {
+    static constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::chrono::sys_time<std::chrono::milliseconds> created{
+        std::chrono::milliseconds((guild.get() >> 22) + 1'420'070'400'000ULL)};
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(created)};
+    if (!day.ok()) return {};
+    const std::string date = fmt::format("{} {}", kMonths[static_cast<unsigned>(day.month()) - 1], static_cast<int>(day.year()));
+    return i18n::tr_args("Est. {date}", {{"date", date}});
+}
+
+bool server_card_body(const discord::model::GuildProfile& server, const ServerCardColours& colours,
+                      const style::Theme& theme, bool show_button) {
+    constexpr float kBodyWidth = 268;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 6});
+    const ui::NarrowedLayout narrowed(ImGui::GetCursorScreenPos().x + kBodyWidth);
+    // The title row: the name and the server tag chip.
+    ui::label(server.name, ui::default_font(16), colours.title);
+    if (server.tag && !server.tag->empty()) {
+        ImGui::SameLine(0, 6);
+        std::optional<std::string> badge;
+        if (server.badge_hash && !server.badge_hash->empty())
+            badge = tag_badge_url(server.id, *server.badge_hash);
+        profile_hosts::server_tag_chip(*server.tag, badge, ui::imgui(theme.border), theme);
+    }
+    // The counts row: a green dot and the online count, a muted dot and the member count.
+    const auto count_item = [&](ui::Color32 dot, std::string text) {
+        // The 8 × 8 cell centred on the text's line.
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float line = ui::measure(text, ui::default_font(13)).y;
+        ImGui::GetWindowDrawList()->AddCircleFilled({at.x + 4, at.y + line / 2}, 4, ui::imgui(dot), 12);
+        ImGui::Dummy({8, line});
+        ImGui::SameLine(0, 4);
+        ui::label(std::move(text), ui::default_font(13), colours.detail);
+    };
+    count_item(ui::Color32::from_rgb(35, 165, 89),
+               i18n::tr_args("{n} Online", {{"n", nav::grouped_count(server.online_count)}}));
+    ImGui::SameLine(0, 6);
+    count_item(colours.detail, i18n::tr_args("{n} Members", {{"n", nav::grouped_count(server.member_count)}}));
+    ui::label(established_text(server.id), ui::default_font(13), colours.detail);
+    if (!server.description.empty()) ui::wrapped(server.description, ui::default_font(14), colours.description);
+    if (!server.traits.empty()) ui::trait_chips(server.traits, {.label = theme.text_normal, .outline = theme.border});
+    bool go = false;
+    if (show_button) {
+        ImGui::Dummy({0, 4 - 6});
+        const ui::Response button = ui::allocate({kBodyWidth, 36}, ui::Sense::click);
+        ui::pointing_hand_on_hover(button);
+        ImGui::GetWindowDrawList()->AddRectFilled(button.min, button.max, ui::imgui(ui::Color32::from_rgb(0x24, 0x80, 0x46)), 8);
+        ui::paint_text(*ImGui::GetWindowDrawList(), button.center(), ui::Align2::center_center(),
+                       std::string(i18n::tr("Go to Server")), ui::family_font("bold", 14), ui::Color32::white());
+        go = button.clicked;
+    }
+    ImGui::PopStyleVar();
+    return go;
+}
 
 GuildCardReport server_profile_popup(const GuildProfilePopup& popup, const GuildCardInput& input) {
     GuildCardReport out;
@@ -168,7 +218,7 @@ std::optional<TagPromptView> tag_prompt_view(const discord::model::Guild& guild,
                        .icon_url = std::nullopt,
                        .adopted = false};
     if (const auto& badge = guild.profile->badge; badge && !badge->empty())
-        view.badge_url = ui::cdn_prefix() + "guild-tag-badges/" + guild.id.to_string() + "/" + *badge + ".png?size=32";
+        view.badge_url = tag_badge_url(guild.id, *badge);
     if (guild.icon && !guild.icon->empty()) view.icon_url = nav::guild_icon_url(guild.id, *guild.icon, 64);
     if (me) {
         const auto* shown = me->primary_guild ? &*me->primary_guild : me->clan ? &*me->clan : nullptr;

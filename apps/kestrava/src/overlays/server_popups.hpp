@@ -14,6 +14,7 @@
 #include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
 #include "style/theme.hpp"
+#include "ui/colors.hpp"
 #include "ui/palette.hpp"
 
 namespace kestrava::overlays {
@@ -42,6 +43,19 @@ struct GuildCardReport {
 // The card in a pop-up whose top-left corner is 8 points right of and 60
 // points above the anchor.
 GuildCardReport server_profile_popup(const GuildProfilePopup& popup, const GuildCardInput& input);
+
+// "Est. Mar 2021": the month (in English) and year of the server's creation, from its id, in UTC.
+std::string established_text(discord::model::Id guild);
+
+struct ServerCardColours {
+    ui::Color32 title;
+    ui::Color32 description;
+    ui::Color32 detail;  // the counts and the age
+};
+// The card's lower half, 268 wide: the name and tag, the counts, the age, the
+// description, the traits and, for a member, "Go to Server"; true when that was clicked.
+bool server_card_body(const discord::model::GuildProfile& server, const ServerCardColours& colours,
+                      const style::Theme& theme, bool show_button);
 
 // The banner's lower tint of its colour: each byte x becomes 0.65 x + 89.25.
 style::Colour banner_tint(style::Colour c);

@@ -9,7 +9,6 @@
 
 namespace kestrava::ui::soundboard {
 using expression::contains_lower;
-using expression::lower_ascii;
 
 float loudness(float sound_volume, float soundboard_volume, float output_volume) {
     return std::clamp(sound_volume, 0.0f, 1.0f) * (soundboard_volume / 100.0f) * (output_volume / 100.0f);
@@ -47,12 +46,14 @@ std::vector<std::pair<std::uint32_t, SoundboardSound>> frequently_used(
     return list;
 }
 
+bool server_before(const ServerSounds& a, const ServerSounds& b, std::optional<std::uint64_t> pinned) {
+    const bool a_pinned = pinned == a.id, b_pinned = pinned == b.id;
+    if (a_pinned != b_pinned) return a_pinned;
+    return expression::lower_unicode(a.name) < expression::lower_unicode(b.name);
+}
+
 void sort_server_sections(std::vector<ServerSounds>& servers, std::optional<std::uint64_t> call_server) {
-    std::ranges::stable_sort(servers, [&](const ServerSounds& a, const ServerSounds& b) {
-        const bool a_call = call_server == a.id, b_call = call_server == b.id;
-        if (a_call != b_call) return a_call;
-        return lower_ascii(a.name) < lower_ascii(b.name);
-    });
+    std::ranges::stable_sort(servers, [&](const ServerSounds& a, const ServerSounds& b) { return server_before(a, b, call_server); });
 }
 
 std::vector<const SoundboardSound*> filter_sounds(std::span<const SoundboardSound> sounds, std::string_view filter) {

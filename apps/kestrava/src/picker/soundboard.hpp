@@ -49,7 +49,10 @@ struct ServerSounds {
     std::string name;
     std::optional<std::string> icon_uri;
 };
-// The call's server first, the rest by lower-cased name.
+// The pinned server (the call's) first, the rest by their names lower-cased
+// by the Unicode rules, compared byte by byte (a prefix first).
+bool server_before(const ServerSounds& a, const ServerSounds& b, std::optional<std::uint64_t> pinned);
+// The servers stably in that order: equal names keep theirs.
 void sort_server_sections(std::vector<ServerSounds>& servers, std::optional<std::uint64_t> call_server);
 
 // The sounds of a section that pass the lower-case search filter, in order.

@@ -7,7 +7,6 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
-#include "discord/model/origins.hpp"
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
@@ -55,11 +54,7 @@ bool has_content(std::string_view text) { return !util::trim_white_space(text).e
 
 }  // namespace
 
-std::string web_host() {
-    std::string_view host = discord::model::origins::web;
-    if (const auto at = host.find("://"); at != std::string_view::npos) host.remove_prefix(at + 3);
-    return std::string(host);
-}
+std::string web_host() { return ui::settings::web_domain(); }
 
 AccountFields account_fields(const Host& host) {
     if (const Answer* me = host.result("us:me"); me && *me)

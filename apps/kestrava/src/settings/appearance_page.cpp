@@ -12,7 +12,6 @@
 
 #include <boost/json/value.hpp>
 
-#include "discord/model/origins.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "discord/settings_proto/wire.hpp"
 #include "i18n/i18n.hpp"
@@ -99,27 +98,7 @@ enum class Locked : std::uint8_t { web_only, not_yet, always_on };
 
 // A row the program can't change: a link to the web app, "Not in Kestrava yet" or "Always on".
 void locked_row(const style::Theme& theme, std::string_view title, std::string_view description, Locked mode) {
-    const float available = ImGui::GetContentRegionAvail().x;
-    const ImVec2 start = ImGui::GetCursorScreenPos();
-    ui::settings::described_row(theme, title, description, std::max(available - 200, 1.0f));
-    const float bottom = ImGui::GetItemRectMax().y;
-    const ui::FontId font = ui::default_font(14);
-    std::string text;
-    if (mode == Locked::web_only) text = std::string(i18n::tr("Change on")) + " " + web_host();
-    else text = std::string(mode == Locked::not_yet ? i18n::tr("Not in Kestrava yet") : i18n::tr("Always on"));
-    const ImVec2 size = ui::measure(text, font);
-    ImGui::SetCursorScreenPos({start.x + available - size.x, start.y + 2});
-    const ui::Response r = ui::allocate(size, mode == Locked::web_only ? ui::Sense::click : ui::Sense::hover);
-    if (r.visible)
-        ui::paint_text(*ImGui::GetWindowDrawList(), r.min, ui::Align2::left_top(), text, font,
-                       mode == Locked::web_only ? theme.text_link : theme.text_muted);
-    if (mode == Locked::web_only) {
-        ui::pointing_hand_on_hover(r);
-        if (r.hovered) ui::tooltip_text(i18n::tr("Opens Discord in your browser, where you can change this."));
-        if (r.clicked) ui::context().open_link(std::string(discord::model::origins::web) + "/channels/@me");
-    }
-    ImGui::SetCursorScreenPos({start.x, std::max(bottom, start.y + 24)});
-    ImGui::Dummy({1, 16});
+    ui::settings::service_only_row(theme, title, description, static_cast<std::uint8_t>(mode));
 }
 
 void note(const style::Theme& theme, std::string_view text) {

@@ -66,7 +66,7 @@ bool authorised_app_card(const style::Theme& theme, const AuthorisedApp& app, bo
     ImGui::SetCursorScreenPos({top.x + width - 16 - button_space + 12, top.y + 12});
     ImGui::PushID(app.token_id.c_str());
     const bool clicked = ui::settings::button(theme, pending ? i18n::marked("Click again to confirm") : i18n::marked("Deauthorise"),
-                                              ui::settings::SettingsButtonKind::danger_outline)
+                                              ui::settings::SettingsButtonKind::danger)
                              .clicked;
     ImGui::PopID();
     list.ChannelsSetCurrent(0);
@@ -104,10 +104,7 @@ void authorised_apps_section(Host& host, const style::Theme& theme) {
     std::optional<std::string> confirmed;
     for (const auto& app : apps) {
         const bool waiting = !pending.empty() && pending == app.token_id;
-        if (authorised_app_card(theme, app, waiting)) {
-            if (waiting) confirmed = app.token_id;
-            else pending = app.token_id;
-        }
+        if (authorised_app_card(theme, app, waiting)) deauthorise_click(pending, app.token_id, confirmed);
         apps_gap(8);
     }
     if (confirmed) {
@@ -125,6 +122,11 @@ void authorised_apps_section(Host& host, const style::Theme& theme) {
 }
 
 }  // namespace
+
+void deauthorise_click(std::string& pending, const std::string& id, std::optional<std::string>& confirmed) {
+    if (!pending.empty() && pending == id) confirmed = id;
+    else pending = id;
+}
 
 std::vector<AuthorisedApp> authorised_apps(const json::value& tokens) {
     std::vector<AuthorisedApp> out;

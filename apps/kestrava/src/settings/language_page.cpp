@@ -2,49 +2,21 @@
 
 #include <imgui/imgui.h>
 
-#include <array>
-
 #include "persistence/local_prefs.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
-#include "ui/dropdown.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
-#include "ui/theme_palette.hpp"
 
 namespace kestrava::settings {
-
-namespace {
-
-struct AccountLanguage {
-    std::string_view code;
-    std::string_view name;
-};
-
-constexpr std::array<AccountLanguage, 32> kLanguages{{
-    {"id", "Bahasa Indonesia"}, {"da", "Dansk"},         {"de", "Deutsch"},          {"en-GB", "English, UK"},
-    {"en-US", "English, USA"},  {"es-ES", "Español"},    {"es-419", "Español, LATAM"}, {"fr", "Français"},
-    {"hr", "Hrvatski"},         {"it", "Italiano"},      {"lt", "Lietuviškai"},      {"hu", "Magyar"},
-    {"nl", "Nederlands"},       {"no", "Norsk"},         {"pl", "Polski"},           {"pt-BR", "Português do Brasil"},
-    {"ro", "Română"},           {"fi", "Suomi"},         {"sv-SE", "Svenska"},       {"vi", "Tiếng Việt"},
-    {"tr", "Türkçe"},           {"cs", "Čeština"},       {"el", "Ελληνικά"},         {"bg", "български"},
-    {"ru", "Русский"},          {"uk", "Українська"},    {"hi", "हिन्दी"},             {"th", "ไทย"},
-    {"zh-CN", "中文"},          {"ja", "日本語"},         {"zh-TW", "繁體中文"},       {"ko", "한국어"},
-}};
-
-}  // namespace
 
 std::string account_locale(const Host& host) {
     const auto value = account_setting_value(host, "locale");
     return value && value->is_string() ? std::string(value->get_string()) : std::string("en-US");
 }
 
-std::string language_display(std::string_view code) {
-    for (const auto& language : kLanguages)
-        if (language.code == code) return std::string(language.name);
-    return std::string(code);
-}
+std::string language_display(std::string_view code) { return ui::settings::language_name(code); }
 
 void choose_language(Host& host, std::string_view code) {
     if (code == account_locale(host)) return;
@@ -65,15 +37,7 @@ void language_page(Host& host, const style::Theme& theme) {
     ImGui::Dummy({1, 12});
     if (account_settings_ready(host, theme)) {
         const std::string current = account_locale(host);
-        const ui::Palette palette = ui::ui_palette(theme);
-        ui::Dropdown settings = ui::Dropdown::make("settings_locale");
-        settings.text = language_display(current);
-        settings.max_height = 320;
-        std::optional<std::string_view> picked;
-        ui::dropdown(palette, settings, [&] {
-            for (const auto& language : kLanguages)
-                if (ui::option_row(palette, language.code == current, language.name).clicked) picked = language.code;
-        });
+        const auto picked = ui::settings::language_dropdown(theme, current);
         if (picked) choose_language(host, *picked);
     }
     ImGui::Dummy({1, 24});

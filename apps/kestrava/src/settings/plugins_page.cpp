@@ -41,7 +41,7 @@ std::string credits(const solvane::PluginInfo& info) {
 
 // One editor per schema entry, each followed by its description; what the
 // user produced this frame, if anything.
-std::optional<SettingValue> setting_editor(const style::Theme& theme, const ui::Palette& palette,
+std::optional<SettingValue> setting_editor(const style::Theme& theme, const ui::Palette& palette, std::size_t plugin,
                                            const solvane::settings::PluginSettings& settings,
                                            const solvane::settings::Setting& setting) {
     std::optional<SettingValue> produced;
@@ -71,21 +71,11 @@ std::optional<SettingValue> setting_editor(const style::Theme& theme, const ui::
                            produced = number;
                    },
                    [&](const solvane::settings::ChoiceSetting& kind) {
-                       const std::string current = settings.text(setting.key);
-                       std::vector<std::string> labels;
-                       std::optional<std::size_t> selected;
-                       for (const auto& option : kind.options) {
-                           if (option.value == current) selected = labels.size();
-                           labels.emplace_back(i18n::tr(option.label));
-                       }
-                       // A stored text no option has shows as it is until another is chosen.
-                       if (!selected) {
-                           selected = labels.size();
-                           labels.push_back(current);
-                       }
-                       const auto chosen = ui::settings::choice_row(theme, setting.key, label, "", labels, *selected);
-                       if (chosen.changed && chosen.index < kind.options.size())
-                           produced = std::string(kind.options[chosen.index].value);
+                       std::vector<ui::PluginChoiceOption> options;
+                       for (const auto& option : kind.options) options.emplace_back(option.value, i18n::tr(option.label));
+                       if (auto chosen = ui::plugin_select_setting(palette, plugin, setting.key, label, options,
+                                                                   settings.text(setting.key)))
+                           produced = std::move(*chosen);
                    },
                },
                setting.kind);
@@ -126,7 +116,7 @@ void plugins_page(Host& host, const style::Theme& theme) {
             if (open) {
                 ImGui::Indent(12);
                 for (const auto& setting : entry.settings.schema)
-                    if (auto value = setting_editor(theme, palette, entry.settings, setting))
+                    if (auto value = setting_editor(theme, palette, index, entry.settings, setting))
                         changes.push_back({index, std::string(setting.key), std::move(*value)});
                 ImGui::Unindent(12);
             }

@@ -15,6 +15,9 @@
 #include "settings/host.hpp"
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
+#include "ui/field_card.hpp"
+#include "ui/narrowed_layout.hpp"
+#include "ui/translate.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -30,6 +33,7 @@ using discord::model::Id;
 using ui::settings::SettingsButtonKind;
 
 constexpr std::uint32_t kAvatarSide = 512;
+constexpr float kProfileFormWidth = 380;
 constexpr std::uint64_t kAvatarBytes = 4'194'304;
 
 std::string first_with_content(std::initializer_list<const std::optional<std::string>*> candidates) {
@@ -38,45 +42,73 @@ std::string first_with_content(std::initializer_list<const std::optional<std::st
     return {};
 }
 
-void profile_field(const style::Theme& theme, std::string_view id, std::string_view caption, std::string& text,
-                   std::size_t limit, std::size_t rows, float width) {
-    ui::settings::field_label(theme, caption);
-    const float text_height = ui::measure("Ag", ui::default_font(16)).y;
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 max{min.x + width, min.y + text_height * static_cast<float>(rows) + 16};
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(ui::Color32{0, 0, 0, 31}), 8);
-    list.AddRect(min, max, ui::imgui(theme.border), 8, 0, 1);
-    ImGui::SetCursorScreenPos({min.x + 10, min.y + 8});
-    ui::TextEditOptions options;
-    options.multiline = rows > 1;
-    options.min_rows = rows;
-    options.width = width - 20;
-    options.char_limit = limit;
-    options.colors.text = theme.text_normal;
-    ui::text_edit(id, text, options);
-    ImGui::SetCursorScreenPos({min.x, max.y});
-    ImGui::Dummy({1, 16});
+void profile_caption(const style::Theme& theme, std::string_view key) {
+    ui::label(ui::tr(key), ui::default_font(12), theme.header_secondary);
 }
 
-void preview(const style::Theme& theme, const discord::model::User& me, const ProfileEdit& edit, float width) {
-    const ImVec2 min = ImGui::GetCursorScreenPos();
+void vertical_space(float height) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos({at.x, at.y + height});
+}
+
+ui::TextEditOptions profile_field_options(std::size_t limit, const style::Theme& theme) {
+    ui::TextEditOptions options;
+    options.char_limit = limit;
+    options.colors.text = theme.text_normal;
+    return options;
+}
+
+// The three fields, then the avatar row: 380 points wide.
+void profile_form(Host& host, const style::Theme& theme, ProfileEdit& edit) {
+    ImGui::BeginGroup();
+    ImGui::Dummy({kProfileFormWidth, 0});
+    {
+    ui::NarrowedLayout narrowed(ImGui::GetCursorScreenPos().x + kProfileFormWidth);
+    ui::labelled_field_card(theme, "profile_display_name", i18n::marked("Display Name"), edit.global_name, false,
+                            profile_field_options(kDisplayNameLimit, theme));
+    ui::labelled_field_card(theme, "profile_pronouns", i18n::marked("Pronouns"), edit.pronouns, false,
+                            profile_field_options(kPronounsLimit, theme));
+    ui::labelled_field_card(theme, "profile_bio", i18n::marked("About Me"), edit.bio, true,
+                            profile_field_options(kAboutMeLimit, theme));
+    profile_caption(theme, i18n::marked("Avatar"));
+    vertical_space(4);
+    if (ui::settings::button(theme, i18n::marked("Change Avatar"), SettingsButtonKind::primary).clicked) change_avatar(host);
+    }
+    ImGui::EndGroup();
+}
+
+// The user name and, when there are any, the pronouns after a dot.
+void profile_username_row(const style::Theme& theme, const std::string& username, std::string_view pronouns) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    const float name_height = ui::measure("Ag", ui::family_font("bold", 20)).y;
-    const auto bio = ui::layout(edit.bio, ui::default_font(14), theme.text_normal, width - 32);
-    const float height = 16 + 80 + 12 + name_height + 24 + ui::galley_size(*bio).y + 16;
-    list.AddRectFilled(min, {min.x + width, min.y + height}, ui::imgui(theme.bg_tertiary), 8);
-    ui::avatar(list, {min.x + 16, min.y + 16}, {min.x + 96, min.y + 96}, me.avatar_or_default(160), me.username);
-    float y = min.y + 16 + 80 + 12;
-    const std::string name = edit.global_name.empty() ? me.username : edit.global_name;
-    ui::paint_text(list, {min.x + 16, y}, ui::Align2::left_top(), name, ui::family_font("bold", 20), theme.header_primary);
-    y += name_height + 2;
-    ui::paint_text(list, {min.x + 16, y}, ui::Align2::left_top(),
-                   me.username + (edit.pronouns.empty() ? std::string() : " • " + edit.pronouns), ui::default_font(14),
-                   theme.text_muted);
-    y += 22;
-    ui::paint_galley(list, {min.x + 16, y}, bio);
-    ImGui::Dummy({width, height});
+    const ui::FontId font = ui::default_font(14);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 name = ui::measure(username, font);
+    ui::paint_text(list, at, ui::Align2::left_top(), username, font, theme.header_primary);
+    float x = at.x + name.x;
+    const std::string_view shown = shown_pronouns(pronouns);
+    if (!shown.empty()) {
+        const float middle = at.y + name.y / 2;
+        list.AddCircleFilled({x + 6 + 3, middle}, 2, ui::imgui(theme.text_normal), 12);
+        x += 6 + 6 + 6;
+        ui::paint_text(list, {x, at.y}, ui::Align2::left_top(), std::string(shown), font, theme.header_primary);
+        x += ui::measure(shown, font).x;
+    }
+    ImGui::Dummy({x - at.x, std::max(name.y, 18.0f)});
+}
+
+void profile_preview(const style::Theme& theme, const discord::model::User& me, const ProfileEdit& edit) {
+    ImGui::BeginGroup();
+    profile_caption(theme, i18n::marked("Preview"));
+    vertical_space(6);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const std::string& initial_from = me.global_name && !util::trim_white_space(*me.global_name).empty() ? *me.global_name
+                                                                                                        : me.username;
+    ui::avatar(*ImGui::GetWindowDrawList(), at, {at.x + 96, at.y + 96}, me.avatar_or_default(160), initial_from);
+    ImGui::Dummy({96, 96});
+    vertical_space(8);
+    ui::label(preview_name(edit.global_name, me.username), ui::family_font("bold", 20), theme.header_primary);
+    profile_username_row(theme, me.username, edit.pronouns);
+    ImGui::EndGroup();
 }
 
 // The unsaved-changes bar under the fields; Save sends what changed, Reset takes the saved texts back.
@@ -113,6 +145,12 @@ bool take_save_answers(Host& host) {
 }
 
 }  // namespace
+
+std::string preview_name(std::string_view typed, std::string_view username) {
+    return std::string(util::trim_white_space(typed).empty() ? username : typed);
+}
+
+std::string_view shown_pronouns(std::string_view pronouns) { return util::trim_white_space(pronouns); }
 
 ProfileEdit saved_profile(const discord::model::User& me, const discord::model::UserProfile* profile) {
     static const std::optional<std::string> kNone;
@@ -193,23 +231,11 @@ void profiles_page(Host& host, const style::Theme& theme) {
     const ProfileEdit saved = saved_profile(*me, profile);
     if (!state.profile_edit) state.profile_edit = saved;
     ProfileEdit& edit = *state.profile_edit;
-    const float width = ImGui::GetContentRegionAvail().x;
-    const float column = std::max((width - 24) * 0.5f, 120.0f);
-    const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
-    profile_field(theme, "profile_display_name", i18n::marked("DISPLAY NAME"), edit.global_name, 32, 1, column);
-    profile_field(theme, "profile_pronouns", i18n::marked("PRONOUNS"), edit.pronouns, 40, 1, column);
-    profile_field(theme, "profile_bio", i18n::marked("ABOUT ME"), edit.bio, 190, 4, column);
-    ui::settings::field_label(theme, i18n::marked("AVATAR"));
-    if (ui::settings::button(theme, i18n::marked("Change Avatar"), SettingsButtonKind::primary).clicked) change_avatar(host);
+    profile_form(host, theme, edit);
+    ImGui::SameLine(0, 24);
+    profile_preview(theme, *me, edit);
     ImGui::EndGroup();
-    const float fields_bottom = ImGui::GetItemRectMax().y;
-    ImGui::SetCursorScreenPos({top.x + column + 24, top.y});
-    ImGui::BeginGroup();
-    ui::settings::field_label(theme, i18n::marked("PREVIEW"));
-    preview(theme, *me, edit, column);
-    ImGui::EndGroup();
-    ImGui::SetCursorScreenPos({top.x, std::max(fields_bottom, ImGui::GetItemRectMax().y)});
     if (!(edit == saved)) unsaved_changes_host(host, theme, edit, saved);
     take_save_answers(host);
 }

@@ -3,7 +3,9 @@
 // preview and saved from the unsaved-changes bar; the avatar changed from an
 // image file.
 
+#include <cstddef>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,15 @@ namespace kestrava::settings {
 class Host;
 
 void profiles_page(Host& host, const style::Theme& theme);
+
+// What the profile fields take at most, in characters.
+inline constexpr std::size_t kDisplayNameLimit = 32, kPronounsLimit = 40, kAboutMeLimit = 190;
+
+// The previewed name: the display name as typed when it has a character other
+// than white space, else the user name.
+std::string preview_name(std::string_view typed, std::string_view username);
+// The pronouns the preview shows after its dot: trimmed of white space; empty shows no dot.
+std::string_view shown_pronouns(std::string_view pronouns);
 
 // The saved texts of the own user and own profile (none loaded: the user's alone).
 ProfileEdit saved_profile(const discord::model::User& me, const discord::model::UserProfile* profile);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "store/channel_flags.hpp"
+#include "store/channel_order.hpp"
 #include "store/store.hpp"
 
 namespace kestrava {
@@ -17,14 +18,10 @@ constexpr std::uint64_t kOptInGuildFlag = 0x4000;
 constexpr std::uint64_t kOptedInChannelFlag = 0x1000;
 constexpr Id kFavoritesGuild{1};
 
-bool channel_order(const Channel* a, const Channel* b) {
+// Text channels before voice channels, each in the channel order.
+bool sidebar_channel_order(const Channel* a, const Channel* b, const store::ChannelMap& channels) {
     if (is_voice(a->type) != is_voice(b->type)) return !is_voice(a->type);
-    if (a->position != b->position) return a->position < b->position;
-    return a->id < b->id;
-}
-
-bool category_order(const Channel* a, const Channel* b) {
-    return a->position != b->position ? a->position < b->position : a->id < b->id;
+    return store::channel_before(*a, *b, channels);
 }
 
 // Newest activity first: the last message id, or the channel's own id; the
@@ -98,10 +95,11 @@ std::vector<SidebarRow> Store::channel_tree(Id guild_id) const {
         else if (!channel->parent_id && channel_visible(*channel, base))
             top_level.push_back(channel);
     }
+    const auto channel_order = [this](const Channel* a, const Channel* b) { return sidebar_channel_order(a, b, channels); };
     std::stable_sort(top_level.begin(), top_level.end(), channel_order);
     for (const Channel* channel : top_level) add_channel_rows(channel);
 
-    std::stable_sort(categories.begin(), categories.end(), category_order);
+    store::sort_channels(categories, channels);
     for (const Channel* category : categories) {
         std::vector<const Channel*> children;
         for (const Channel* channel : listed) {

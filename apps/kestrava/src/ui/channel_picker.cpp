@@ -1,25 +1,15 @@
 #include "ui/channel_picker.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <imgui/imgui_internal.h>
 
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
+#include "ui/person.hpp"
 
 namespace kestrava::ui {
 
 namespace {
-
-std::string upper(std::string_view text) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    u.toUpper(icu::Locale::getRoot());
-    std::string out;
-    u.toUTF8String(out);
-    return out;
-}
 
 using ondrel::text::text_layout_types::TextFormat;
 
@@ -37,7 +27,7 @@ LayoutJob icon_text_job(const Palette& palette, const ChannelChoice& channel, bo
     }
     job.append(channel.name, gap, TextFormat::simple(default_font(14.0f), palette.text_normal));
     if (channel.category)
-        job.append(upper(*channel.category), 8.0f, TextFormat::simple(family_font("bold", 11.0f), palette.text_muted));
+        job.append(upper_cased(*channel.category), 8.0f, TextFormat::simple(family_font("bold", 11.0f), palette.text_muted));
     return job;
 }
 

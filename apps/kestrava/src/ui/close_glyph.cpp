@@ -15,11 +15,15 @@ namespace kestrava::ui {
 namespace {
 
 // A click area as large as the glyph plus the toolkit's frame padding.
-Response glyph_button_area(const char* id, float glyph_size) {
+ImVec2 glyph_button_size(float glyph_size) {
     const auto glyph = layout_one_row(std::string(kCloseGlyph), family_font("icons", glyph_size), Color32{}, 1e6f);
     const ImVec2 pad = ImGui::GetStyle().FramePadding;
     const ImVec2 text = galley_size(*glyph);
-    return allocate({text.x + 2 * pad.x, text.y + 2 * pad.y}, Sense::click_and_focus, ImGui::GetID(id));
+    return {text.x + 2 * pad.x, text.y + 2 * pad.y};
+}
+
+Response glyph_button_area(const char* id, float glyph_size) {
+    return allocate(glyph_button_size(glyph_size), Sense::click_and_focus, ImGui::GetID(id));
 }
 
 }  // namespace
@@ -41,6 +45,8 @@ namespace quest_video {
 std::string_view close_tooltip(bool goal_reached) {
     return goal_reached ? i18n::tr("Close") : i18n::tr("Close (progress so far is kept)");
 }
+
+float close_button_width() { return glyph_button_size(12).x; }
 
 void close_button(Color32 glyph, bool goal_reached, bool& close) {
     const Response r = glyph_button_area("quest_video_close", 12);

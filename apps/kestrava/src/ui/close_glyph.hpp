@@ -20,6 +20,8 @@ namespace quest_video {
 std::string_view close_tooltip(bool goal_reached);
 // A framed glyph button on a quiet fill; a click sets `close`, nothing clears it.
 void close_button(Color32 glyph, bool goal_reached, bool& close);
+// Its width, to end a row with it.
+float close_button_width();
 }  // namespace quest_video
 
 namespace app_directory {

@@ -45,6 +45,14 @@ std::string avatar_initial(std::string_view name) {
     return out;
 }
 
+std::string upper_cased(std::string_view text) {
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    u.toUpper(icu::Locale::getRoot());
+    std::string out;
+    u.toUTF8String(out);
+    return out;
+}
+
 namespace {
 
 // Turkish and Azerbaijani write I's lower case as ı.

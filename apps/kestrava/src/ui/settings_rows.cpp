@@ -6,6 +6,7 @@
 #include <date/tz.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -17,10 +18,18 @@
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 #include "ui/theme_palette.hpp"
+#include "ui/tooltip.hpp"
 #include "ui/translate.hpp"
+#include "discord/model/origins.hpp"
+#include "i18n/language_codes.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::ui::settings {
+
+Color32 dimmed_row_colour(Color32 colour) {
+    const auto half = [](std::uint8_t b) { return static_cast<std::uint8_t>(b * 0.5 + 0.5); };
+    return {half(colour.r), half(colour.g), half(colour.b), half(colour.a)};
+}
 
 namespace {
 
@@ -34,10 +43,7 @@ ImDrawList& rows_draw_list() { return *ImGui::GetWindowDrawList(); }
 
 void space(float height) { ImGui::Dummy({1, height}); }
 
-Color32 halved(Color32 c) {
-    const auto half = [](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * 0.5)); };
-    return {half(c.r), half(c.g), half(c.b), half(c.a)};
-}
+Color32 halved(Color32 c) { return dimmed_row_colour(c); }
 
 Color32 mix(Color32 a, Color32 b, float t) {
     const auto lerp = [t](std::uint8_t x, std::uint8_t y) {
@@ -220,19 +226,43 @@ std::optional<bool> row(const style::Theme& theme, std::string_view title, std::
     return std::nullopt;
 }
 
+float button_row_text_width(float available, float button_width) { return std::max(available - button_width - 16, 120.0f); }
+
+void button_row_text(const style::Theme& theme, std::string_view title, std::string_view description, float width) {
+    described_row(theme, title, description, width, false);
+}
+
 bool button_row(const style::Theme& theme, std::string_view title, std::string_view description,
                 std::string_view button_label, SettingsButtonKind kind) {
     const float available = ImGui::GetContentRegionAvail().x;
     const float width = button_width(button_label);
     const ImVec2 start = ImGui::GetCursorScreenPos();
-    described_row(theme, title, description, std::max(available - width - 16, 120.0f));
+    button_row_text(theme, title, description, button_row_text_width(available, width));
     const float bottom = ImGui::GetItemRectMax().y;
-    const float top = std::max(start.y, start.y + (bottom - start.y - 36) * 0.5f);
-    ImGui::SetCursorScreenPos({start.x + available - width, top});
+    const float top = std::round(std::max(start.y, start.y + (bottom - start.y - 36) * 0.5f));
+    ImGui::SetCursorScreenPos({std::round(start.x + available - width), top});
     const bool clicked = button(theme, button_label, kind).clicked;
     ImGui::SetCursorScreenPos({start.x, std::max(bottom, top + 36)});
     space(16);
     return clicked;
+}
+
+std::string choice_label(std::span<const std::string> choices, std::size_t index) {
+    return index < choices.size() ? tr(choices[index]) : std::string();
+}
+
+ChoiceResult choice_dropdown(const style::Theme& theme, std::string_view key, std::span<const std::string> choices,
+                             std::size_t selected) {
+    const Palette palette = ui_palette(theme);
+    Dropdown settings = Dropdown::make("settings_choice" + std::string(key));
+    settings.width = 196;
+    settings.text = choice_label(choices, selected);
+    ChoiceResult result{false, selected};
+    dropdown(palette, settings, [&] {
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            if (option_row(palette, i == selected, choices[i]).clicked && i != selected) result = {true, i};
+    });
+    return result;
 }
 
 ChoiceResult choice_row(const style::Theme& theme, std::string_view id, std::string_view title,
@@ -241,20 +271,96 @@ ChoiceResult choice_row(const style::Theme& theme, std::string_view id, std::str
     const ImVec2 start = ImGui::GetCursorScreenPos();
     described_row(theme, title, description, std::max(available - 236, 1.0f));
     const float bottom = ImGui::GetItemRectMax().y;
-    ImGui::SetCursorScreenPos({start.x + available - 200, start.y});
-    const Palette palette = ui_palette(theme);
-    Dropdown settings = Dropdown::make("settings_choice" + std::string(id));
-    settings.width = 200;
-    settings.height = 40;
-    settings.text = selected < choices.size() ? tr(choices[selected]) : std::string();
-    ChoiceResult result{false, selected};
-    dropdown(palette, settings, [&] {
-        for (std::size_t i = 0; i < choices.size(); ++i)
-            if (option_row(palette, i == selected, choices[i]).clicked && i != selected) result = {true, i};
-    });
+    ImGui::SetCursorScreenPos({start.x + available - 196, start.y});
+    const ChoiceResult result = choice_dropdown(theme, id, choices, selected);
     ImGui::SetCursorScreenPos({start.x, std::max(bottom, start.y + 40)});
     space(16);
     return result;
+}
+
+std::string web_domain() {
+    std::string_view host = discord::model::origins::web;
+    if (const auto at = host.find("://"); at != std::string_view::npos) host.remove_prefix(at + 3);
+    return std::string(host);
+}
+
+void service_only_state(const style::Theme& theme, std::uint8_t state) {
+    const FontId font = default_font(14);
+    const bool link = state == 0;
+    std::string text;
+    if (link) text = i18n::tr_args("Change on {host}", {{"host", web_domain()}});
+    else text = std::string(state == 1 ? i18n::tr("Not in Kestrava yet") : i18n::tr("Always on"));
+    const ImVec2 size = measure(text, font);
+    // Right to left: the state ends at the row's right edge.
+    ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x - size.x,
+                               ImGui::GetCursorScreenPos().y});
+    const Response r = allocate(size, link ? Sense::click : Sense::hover);
+    if (r.visible) paint_text(rows_draw_list(), r.min, Align2::left_top(), text, font, link ? theme.text_link : theme.text_muted);
+    if (!link) return;
+    pointing_hand_on_hover(r);
+    if (r.hovered) tooltip_text(i18n::tr("Opens Discord in your browser, where you can change this."));
+    if (r.clicked) context().open_link(std::string(discord::model::origins::web) + "/channels/@me");
+}
+
+void service_only_row(const style::Theme& theme, std::string_view title, std::string_view description,
+                      std::uint8_t state) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    described_row(theme, title, description, std::max(available - 170, 1.0f), true);
+    const float bottom = ImGui::GetItemRectMax().y;
+    ImGui::SetCursorScreenPos({start.x + available - 170, start.y + 2});
+    service_only_state(theme, state);
+    ImGui::SetCursorScreenPos({start.x, std::max(bottom, start.y + 24)});
+    space(16);
+}
+
+namespace {
+
+constexpr std::array<AccountLanguage, 32> kAccountLanguages{{
+    {"id", "Bahasa Indonesia"}, {"da", "Dansk"},         {"de", "Deutsch"},          {"en-GB", "English, UK"},
+    {"en-US", "English, USA"},  {"es-ES", "Español"},    {"es-419", "Español, LATAM"}, {"fr", "Français"},
+    {"hr", "Hrvatski"},         {"it", "Italiano"},      {"lt", "Lietuviškai"},      {"hu", "Magyar"},
+    {"nl", "Nederlands"},       {"no", "Norsk"},         {"pl", "Polski"},           {"pt-BR", "Português do Brasil"},
+    {"ro", "Română"},           {"fi", "Suomi"},         {"sv-SE", "Svenska"},       {"vi", "Tiếng Việt"},
+    {"tr", "Türkçe"},           {"cs", "Čeština"},       {"el", "Ελληνικά"},         {"bg", "български"},
+    {"ru", "Русский"},          {"uk", "Українська"},    {"hi", "हिन्दी"},             {"th", "ไทย"},
+    {"zh-CN", "中文"},          {"ja", "日本語"},         {"zh-TW", "繁體中文"},       {"ko", "한국어"},
+}};
+static_assert(kAccountLanguages.size() == i18n::kLanguageCodes.size());
+
+}  // namespace
+
+std::span<const AccountLanguage> account_languages() { return kAccountLanguages; }
+
+std::string language_name(std::string_view code) {
+    for (const auto& language : kAccountLanguages)
+        if (language.code == code) return std::string(language.name);
+    return std::string(code);
+}
+
+std::vector<bool> marked_languages(std::string_view current) {
+    std::vector<bool> marked;
+    for (const auto& language : kAccountLanguages) marked.push_back(language.code == current);
+    return marked;
+}
+
+std::optional<std::string_view> language_dropdown(const style::Theme& theme, std::string_view current) {
+    const Palette palette = ui_palette(theme);
+    Dropdown settings = Dropdown::make("settings_locale");
+    settings.text = language_name(current);
+    std::optional<std::string_view> picked;
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {12, 10});
+    const std::vector<bool> marked = marked_languages(current);
+    dropdown(palette, settings, [&] {
+        for (std::size_t i = 0; i < kAccountLanguages.size(); ++i) {
+            const auto& language = kAccountLanguages[i];
+            const auto name = LayoutJob::simple(std::string(language.name), default_font(16), palette.header_primary,
+                                                std::numeric_limits<float>::infinity());
+            if (option_row(palette, marked[i], name).clicked) picked = language.code;
+        }
+    });
+    ImGui::PopStyleVar();
+    return picked;
 }
 
 void loading_spinner(const style::Theme& theme, float size, bool with_text) {

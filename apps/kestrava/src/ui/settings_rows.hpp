@@ -50,6 +50,48 @@ void field_label(const style::Theme& theme, std::string_view text);
 void described_row(const style::Theme& theme, std::string_view title, std::string_view description, float width,
                    bool dimmed = false);
 
+struct ChoiceResult {
+    bool changed = false;
+    std::size_t index = 0;
+};
+
+// A dimmed row's colour: every byte of the premultiplied colour halved, the
+// half rounded up (255 gives 128).
+Color32 dimmed_row_colour(Color32 colour);
+
+// The text block of a button row: max(available − button width − 16, 120) wide.
+float button_row_text_width(float available, float button_width);
+void button_row_text(const style::Theme& theme, std::string_view title, std::string_view description, float width);
+
+// The label the closed choice drop-down shows: the option at `index`
+// translated, or nothing when the index is past the options.
+std::string choice_label(std::span<const std::string> choices, std::size_t index);
+// The choice row's drop-down, 196 wide, its identity "settings_choice" and the row's key.
+ChoiceResult choice_dropdown(const style::Theme& theme, std::string_view key, std::span<const std::string> choices,
+                             std::size_t selected);
+
+// The service's web domain ("discord.com").
+std::string web_domain();
+// A setting only the service's own clients change: 0 links to the service's
+// web page (through the link gate), 1 reads "Not in Kestrava yet", any other "Always on".
+void service_only_state(const style::Theme& theme, std::uint8_t state);
+// Its row: the title and description dimmed in (available − 170), the state on the right.
+void service_only_row(const style::Theme& theme, std::string_view title, std::string_view description,
+                      std::uint8_t state);
+
+// The account languages in the order the language list shows them.
+struct AccountLanguage {
+    std::string_view code;
+    std::string_view name;  // in its own language, never translated
+};
+std::span<const AccountLanguage> account_languages();
+// A language's shown name; the code itself when it is not one of them.
+std::string language_name(std::string_view code);
+// Which rows of the language list are marked for the current code: codes compare whole.
+std::vector<bool> marked_languages(std::string_view current);
+// The account language drop-down, as wide as the row; the picked code.
+std::optional<std::string_view> language_dropdown(const style::Theme& theme, std::string_view current);
+
 // The 40 × 24 switch; the response is marked changed when it flipped.
 Response toggle_switch(const style::Theme& theme, bool& value);
 // The label's medium 14 width + 32, at least 60.
@@ -66,10 +108,6 @@ Response button(const style::Theme& theme, const GalleyPtr& label, SettingsButto
 std::optional<bool> row(const style::Theme& theme, std::string_view title, std::string_view description, bool current);
 bool button_row(const style::Theme& theme, std::string_view title, std::string_view description,
                 std::string_view button_label, SettingsButtonKind kind);
-struct ChoiceResult {
-    bool changed = false;
-    std::size_t index = 0;
-};
 ChoiceResult choice_row(const style::Theme& theme, std::string_view id, std::string_view title,
                         std::string_view description, std::span<const std::string> choices, std::size_t selected);
 // `filled`: the user settings' row, 26 high without a description, a filled

@@ -399,7 +399,7 @@ TEST(SettingsWindow, APluginSwitchedOnIsSaved) {
 // the boolean false and saves it.
 TEST(SettingsWindow, APluginsSettingsAreEditedAndSaved) {
     constexpr int kEntryX = 40 + 13 + 110, kEntryY = 40 + 120 + 8 + 17 + 6 + 18;
-    constexpr int kSettingsX = 446, kSettingsY = 325, kLogEditsX = 442, kLogEditsY = 494;
+    constexpr int kSettingsX = 446, kSettingsY = 325, kLogEditsX = 442, kLogEditsY = 478;
     run_settings_scene({.picture = "kestrava-settings-plugin-settings",
                         .step = [](Window& window, App&, int frame) {
                             search_for(window, frame, "plugins");

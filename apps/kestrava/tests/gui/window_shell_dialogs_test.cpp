@@ -218,8 +218,8 @@ TEST(WindowShellDialogs, TheCloseGlyphsCloseTheAppDirectoryAndTheQuestVideo) {
             rect = window_test::area_rect("quest_video");
             video_shown = rect.has_value();
             if (!rect) return false;
-            // The glyph ends the row under the picture, 16 points in from the frame.
-            glyph = {static_cast<int>(rect->z) - 26, static_cast<int>(rect->w) - 25};
+            // The glyph ends the title row, 16 points in from the frame.
+            glyph = {static_cast<int>(rect->z) - 26, static_cast<int>(rect->y) + 26};
             SDL_WarpMouseInWindow(window.sdl(), glyph.x, glyph.y);
         }
         if (frame == 36) {

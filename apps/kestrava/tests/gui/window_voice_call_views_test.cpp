@@ -509,10 +509,21 @@ TEST(WindowCallViews, StreamVolumeReachesTheWatchedStreamsSound) {
 }
 
 
-TEST(WindowCallViews, TheStreamCardShowsWhatTheStreamerPlaysAndWatchStartsWatching) {
+// The card held open over the streamer (who plays a game), as the channel
+// list's row does, with one click on the preview or on the button; whether
+// watching began and the card stayed open. The card's rectangle.
+struct StreamCardClick {
+    bool already_watching;
+    bool on_preview;
+    bool starts_watching;
+    const char* picture;
+};
+
+std::optional<ImVec4> click_the_stream_card(const StreamCardClick& c) {
     std::optional<ImVec4> card;
-    bool watching = false;
-    window_test::run_in_channel("kestrava-stream-card", kGeneral, [&](Window& window, App& app, int frame) {
+    std::size_t streams_after = 0;
+    bool open_after = false;
+    window_test::run_in_channel(c.picture, kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) {
             window_test::open_channel(app, kDemoVoice);
             put_connected_call(app);
@@ -521,8 +532,10 @@ TEST(WindowCallViews, TheStreamCardShowsWhatTheStreamerPlaysAndWatchStartsWatchi
             game.name = "Crab Racer";
             game.timestamps.emplace().start = util::wall_clock::now_unix_ms() - 3'723'000;
             app.store().presences[Id(1001)].activities = {game};
+            if (c.already_watching)
+                app.call().hosts.watched_streams.push_back(
+                    {.streamer = 1001, .channel_id = kDemoVoice.get(), .requested_at = app.now()});
         }
-        // Held open as the channel list's row does while the pointer rests on the streamer.
         const kestrava::hosts::HoverRect row{90, 380, 300, 410};
         if (frame >= 2 && frame < 14) {
             window_test::nudge(200, 395);
@@ -532,16 +545,36 @@ TEST(WindowCallViews, TheStreamCardShowsWhatTheStreamerPlaysAndWatchStartsWatchi
         }
         if (frame == 12) {
             card = area_rect("##stream_card");
-            window_test::write_png(window, "kestrava-stream-card.png");
+            window_test::write_png(window, c.picture + std::string(".png"));
         }
-        if (frame == 13 && card) click_at(window, (card->x + card->z) / 2, card->w - 30);  // Watch Stream
-        if (frame == 16) watching = !app.call().hosts.watched_streams.empty();
-        return frame < 16;
+        if (frame == 13 && card)
+            click_at(window, (card->x + card->z) / 2, c.on_preview ? card->y + 12 + 26 + 72 : card->w - 30);
+        if (frame == 15) {
+            streams_after = app.call().hosts.watched_streams.size();
+            open_after = app.call().hosts.stream_hover.has_value();
+        }
+        return frame < 15;
     });
+    EXPECT_TRUE(card) << c.picture;
+    EXPECT_EQ(streams_after, c.starts_watching || c.already_watching ? 1u : 0u) << c.picture;
+    EXPECT_EQ(open_after, !c.starts_watching) << c.picture << ": a watch closes the card, else the pointer on it keeps it";
+    return card;
+}
+
+TEST(WindowCallViews, TheStreamCardShowsWhatTheStreamerPlaysAndWatchStartsWatching) {
+    const auto card = click_the_stream_card({false, false, true, "kestrava-stream-card"});
     ASSERT_TRUE(card) << "the card showed beside the row";
     EXPECT_NEAR(card->z - card->x, 280, 1);
     EXPECT_NEAR(card->x, 308, 1) << "8 points right of the row";
-    EXPECT_TRUE(watching) << "Watch Stream started watching in the connected call";
+}
+
+TEST(WindowCallViews, TheStreamPreviewActsAsTheButtonAndNeitherReactsWhileWatching) {
+    for (const StreamCardClick& c : {
+             StreamCardClick{false, true, true, "kestrava-stream-card-preview-click"},
+             StreamCardClick{true, true, false, "kestrava-stream-card-watching"},
+             StreamCardClick{true, false, false, "kestrava-stream-card-watching-button"},
+         })
+        click_the_stream_card(c);
 }
 
 // Windows of another program on the test's X display, each filled with one colour.

@@ -19,6 +19,47 @@ TEST(StreamKey, ServerChannelsNameTheServerPrivateCallsDoNot) {
     EXPECT_EQ(stream_key(false, 1, 2, 3), "call:2:3");
 }
 
+TEST(ShareStart, ReVizoTakesTheFirstListedSourceWithTheSelectedIdAndTheFramesChoices) {
+    using Listing = SharePicker::Listing;
+    const std::vector<StreamSource> twins{{"screen:0", "Left", false}, {"screen:0", "Right", false}, {"win:7", "Notes", true}};
+    struct Case {
+        const char* what;
+        Listing listing;
+        std::vector<StreamSource> sources;
+        std::optional<std::string> selected;
+        std::optional<std::string> started_name;
+    };
+    const Case cases[] = {
+        {"duplicate ids: the first", Listing::listed, twins, "screen:0", "Left"},
+        {"a window", Listing::listed, twins, "win:7", "Notes"},
+        {"nothing selected", Listing::listed, twins, std::nullopt, std::nullopt},
+        {"the selection left the list", Listing::listed, {twins[2]}, "screen:0", std::nullopt},
+        {"ids compare whole", Listing::listed, twins, "screen:", std::nullopt},
+        {"still listing", Listing::waiting, twins, "screen:0", std::nullopt},
+        {"listing failed", Listing::failed, twins, "screen:0", std::nullopt},
+    };
+    const ShareSettings settings{.resolution = 1440, .frame_rate = 60, .share_audio = true};
+    for (const Case& c : cases) {
+        SharePicker picker;
+        picker.listing = c.listing;
+        picker.sources = c.sources;
+        picker.selected = c.selected;
+        const auto request = kestrava::golive::start_request(picker, settings);
+        ASSERT_EQ(request.has_value(), c.started_name.has_value()) << c.what;
+        if (!request) continue;
+        EXPECT_EQ(request->source.name, *c.started_name) << c.what;
+        EXPECT_EQ(request->resolution, 1440u) << c.what;
+        EXPECT_EQ(request->frame_rate, 60u) << c.what;
+        EXPECT_TRUE(request->share_audio) << c.what;
+    }
+}
+
+TEST(ShareStart, TheOpeningPassesBackdropPressNeverClosesThePicker) {
+    EXPECT_FALSE(backdrop_press_closes(40, 40)) << "the click that opened it";
+    EXPECT_TRUE(backdrop_press_closes(41, 40)) << "one pass later";
+    EXPECT_TRUE(backdrop_press_closes(90, 40));
+}
+
 class FakeChannel final : public PickerChannel {
 public:
     explicit FakeChannel(std::deque<PickerMessage>& messages) : messages_(messages) {}

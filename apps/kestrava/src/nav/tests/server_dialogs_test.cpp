@@ -197,6 +197,18 @@ TEST_F(InviteCandidates, AffinitiesRankStablyAndSearchMatchesEitherName) {
     EXPECT_EQ(ids({}, "ali"), (std::vector<std::uint64_t>{6}));
 }
 
+TEST(InviteAffinities, ScoresCompareInTheTotalOrder) {
+    InviteCandidate a, b;
+    a.user.id = Id(1);
+    b.user.id = Id(2);
+    const std::unordered_map<std::uint64_t, double> signed_zeros{{1, 0.0}, {2, -0.0}};
+    EXPECT_TRUE(affinity_before(a, b, signed_zeros)) << "+0 above −0";
+    EXPECT_FALSE(affinity_before(b, a, signed_zeros));
+    const std::unordered_map<std::uint64_t, double> one{{2, -1.0}};
+    EXPECT_FALSE(affinity_before(a, b, one)) << "no score is −1: a tie keeps the order";
+    EXPECT_FALSE(affinity_before(b, a, one));
+}
+
 TEST(InviteAffinities, ReadsIdsAsNumbersOrDecimalTextAndSkipsTheRest) {
     const auto answer = boost::json::parse(R"({"user_affinities":[
         {"other_user_id":"+42","communication_probability":0.25},

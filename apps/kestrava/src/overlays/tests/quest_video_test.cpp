@@ -27,6 +27,12 @@ std::vector<double> reports(QuestVideoState& state, std::initializer_list<double
     return out;
 }
 
+TEST(QuestVideo, TheTitleIsCapitalisedAndAQuestsEndsInQuest) {
+    EXPECT_EQ(quest_video::title_text("two words", false), "TWO WORDS QUEST");
+    EXPECT_EQ(quest_video::title_text("two words", true), "TWO WORDS") << "the plain video";
+    EXPECT_EQ(quest_video::title_text("straße", true), "STRASSE") << "full Unicode case rules";
+}
+
 TEST(QuestVideo, WatchTimeIsReportedEveryFiveSecondsOfPositionAndOnceAtTheEnd) {
     auto state = video(60);
     EXPECT_EQ(reports(state, {0.5, 4.9, 5.0, 7.0, 9.99, 10.0, 14.0}), (std::vector<double>{5.0, 10.0}));

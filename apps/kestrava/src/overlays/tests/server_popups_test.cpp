@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "overlays/overlay_state.hpp"
+#include "nav/hover_card_model.hpp"
 #include "overlays/server_popups.hpp"
 #include "ui/image_url.hpp"
 
@@ -70,6 +71,16 @@ TEST(ServerProfilePopup, OnlyAMissingOrFailedProfileIsLoaded) {
     state.toggle_guild_profile(Id(5), {10, 10}, 7, commands);
     EXPECT_EQ(queue->drain().items.size(), 1u);
     EXPECT_FALSE(state.guild_profiles.contains(Id(5))) << "the error is removed while it loads again";
+}
+
+TEST(ServerCard, TheAgeLineComesFromTheIdInEnglishMonthsAndCountsAreGrouped) {
+    // 2021-03-15 12:00 UTC is 1615809600000 ms: (ms − 1420070400000) << 22.
+    const discord::model::Id march_2021((1'615'809'600'000ULL - 1'420'070'400'000ULL) << 22);
+    EXPECT_EQ(established_text(march_2021), "Est. Mar 2021");
+    EXPECT_EQ(established_text(discord::model::Id(0)), "Est. Jan 2015") << "the service's epoch";
+    EXPECT_EQ(nav::grouped_count(1234), "1,234");
+    EXPECT_EQ(nav::grouped_count(1234567), "1,234,567");
+    EXPECT_EQ(nav::grouped_count(999), "999");
 }
 
 TEST(ServerTagPrompt, OnlyAServerWithTagsAndATagTextIsOffered) {

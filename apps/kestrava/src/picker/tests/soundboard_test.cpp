@@ -64,6 +64,14 @@ TEST(SoundboardLists, FrequentlyUsedAtMostSixByCountThenName) {
     EXPECT_EQ(servers[1].name, "alp");
     EXPECT_EQ(servers[2].name, "Alpha");
 
+    std::vector<ServerSounds> unpinned{{1, "Alphabet", std::nullopt}, {2, "ALPHA", std::nullopt}, {3, "alpha", std::nullopt},
+                                       {4, "Éclair", std::nullopt},   {5, "éa", std::nullopt}};
+    sort_server_sections(unpinned, std::nullopt);
+    std::vector<std::uint64_t> order;
+    for (const auto& server : unpinned) order.push_back(server.id);
+    EXPECT_EQ(order, (std::vector<std::uint64_t>{2, 3, 1, 5, 4}))
+        << "a prefix first, ALPHA ties alpha, É lower-cased as é";
+
     const std::vector<SoundboardSound> section{sound(1, "Airhorn"), sound(2, "Cricket")};
     EXPECT_EQ(filter_sounds(section, "air").size(), 1u);
     EXPECT_EQ(filter_sounds(section, "").size(), 2u);

@@ -5,10 +5,50 @@
 #include <algorithm>
 #include <limits>
 
+#include "i18n/language_codes.hpp"
 #include "ui/settings_rows.hpp"
 
 namespace kestrava::ui::settings {
 namespace {
+
+TEST(SettingsRows, DimmedRowsHalveEveryByteRoundingUp) {
+    const Color32 c = dimmed_row_colour({255, 0, 1, 255});
+    EXPECT_EQ(c.r, 128);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(c.b, 1) << "the integer part of 0.5 + 0.5";
+    EXPECT_EQ(c.a, 128);
+}
+
+TEST(SettingsRows, AButtonRowKeepsAtLeast120ForItsText) {
+    EXPECT_FLOAT_EQ(button_row_text_width(600, 100), 484);
+    EXPECT_FLOAT_EQ(button_row_text_width(236, 100), 120) << "button + 136";
+    EXPECT_FLOAT_EQ(button_row_text_width(200, 100), 120) << "narrower still";
+}
+
+TEST(SettingsRows, AChoicePastTheOptionsShowsNothing) {
+    const std::vector<std::string> choices{"Small", "Large"};
+    EXPECT_EQ(choice_label(choices, 1), "Large");
+    EXPECT_EQ(choice_label(choices, 2), "");
+    EXPECT_EQ(choice_label({}, 0), "");
+}
+
+TEST(SettingsRows, TheLanguageListHoldsTheCatalogueLanguagesInItsOwnOrder) {
+    const auto languages = account_languages();
+    ASSERT_EQ(languages.size(), 32u);
+    EXPECT_EQ(languages.front().code, "id");
+    EXPECT_EQ(languages[3].code, "en-GB");
+    EXPECT_EQ(languages[4].code, "en-US");
+    EXPECT_EQ(languages.back().code, "ko");
+    for (const auto code : i18n::kLanguageCodes)
+        EXPECT_EQ(std::ranges::count(languages, code, &AccountLanguage::code), 1) << code;
+    const auto marked = marked_languages("en-US");
+    EXPECT_TRUE(marked[4]) << "en-US";
+    EXPECT_FALSE(marked[3]) << "en-GB";
+    EXPECT_EQ(std::ranges::count(marked, true), 1);
+    EXPECT_EQ(std::ranges::count(marked_languages("en"), true), 0) << "codes compare whole";
+    EXPECT_EQ(language_name("pt-BR"), "Português do Brasil");
+    EXPECT_EQ(language_name("en"), "en") << "codes compare whole";
+}
 
 TEST(SettingsRows, PercentSliderSnapsToOneHundredNearIt) {
     struct Case {

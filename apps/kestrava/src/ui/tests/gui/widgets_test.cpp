@@ -30,6 +30,14 @@ protected:
     std::vector<ImDrawVert> vertices_;
 };
 
+TEST(PluginChoice, TheButtonShowsTheMatchingLabelOrTheStoredValueItself) {
+    const std::vector<PluginChoiceOption> options{{"cozy", "Cozy"}, {"compact", "Compact"}};
+    EXPECT_EQ(plugin_choice_text(options, "compact"), "Compact");
+    EXPECT_EQ(plugin_choice_text(options, "roomy"), "roomy") << "no option matches: the raw value";
+    EXPECT_EQ(plugin_choice_text(options, "Cozy"), "Cozy") << "values compare exactly";
+    EXPECT_EQ(plugin_choice_text({}, ""), "");
+}
+
 TEST_F(Widgets, ButtonSizesAndFills) {
     Response empty, long_label, disabled;
     gui_.pointer({20, 20}, false);
