@@ -9,7 +9,7 @@
 
 #include "i18n/i18n.hpp"
 #include "nav/hover_card_model.hpp"
-#include "profile_hosts/card_widgets.hpp"
+#include "ui/server_tag_chip.hpp"
 #include "nav/rail_model.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "ui/buttons.hpp"
@@ -137,7 +137,7 @@ bool server_card_body(const discord::model::GuildProfile& server, const ServerCa
         std::optional<std::string> badge;
         if (server.badge_hash && !server.badge_hash->empty())
             badge = tag_badge_url(server.id, *server.badge_hash);
-        profile_hosts::server_tag_chip(*server.tag, badge, ui::imgui(theme.border), theme);
+        ui::server_tag_chip(*server.tag, badge, ui::imgui(theme.border), theme);
     }
     // The counts row: a green dot and the online count, a muted dot and the member count.
     const auto count_item = [&](ui::Color32 dot, std::string text) {

@@ -18,7 +18,6 @@ namespace {
 
 using Colour = style::Colour;
 
-constexpr Colour kWidgetQuietFill{19, 18, 17, 31};
 constexpr Colour kTileFill{32, 30, 29, 51};
 constexpr Colour kPlaceholderFill{25, 24, 23, 41};
 
@@ -57,30 +56,6 @@ ui::Response header_text(const style::Theme& theme, std::string_view text, float
     ui::paint_text(*ImGui::GetWindowDrawList(), {rect.min.x, rect.center().y}, ui::Align2::left_center(), shown, font,
                    theme.header_primary);
     return rect;
-}
-
-float server_tag_chip_width(std::string_view tag, bool badge) {
-    return 9 + (badge ? 16.0f : 0.0f) + ui::measure(tag, ui::default_font(12.0f)).x + 9;
-}
-
-bool server_tag_chip(std::string_view tag, const std::optional<std::string>& badge, ImU32 outline, const style::Theme& theme) {
-    const auto font = ui::default_font(12.0f);
-    const float badge_width = badge ? 16.0f : 0.0f;
-    const ui::Response chip =
-        ui::allocate({server_tag_chip_width(tag, badge.has_value()), 24}, ui::Sense::click, ImGui::GetID(fmt::format("profile_tag_chip:{}", tag).c_str()));
-    ui::pointing_hand_on_hover(chip);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 min{chip.min.x + 0.5f, chip.min.y + 0.5f}, max{chip.max.x - 0.5f, chip.max.y - 0.5f};
-    list.AddRectFilled(min, max, ui::imgui(kWidgetQuietFill), 8.0f);
-    list.AddRect(min, max, outline, 8.0f);
-    if (badge) {
-        const ImVec2 at{chip.min.x + 9, chip.center().y - 7};
-        const auto image = ui::load_image(*badge, {14, 14});
-        if (image.state == ui::ImageState::ready) ui::paint_texture(list, image, at, {at.x + 14, at.y + 14}, 0.0f);
-    }
-    ui::paint_text(list, {chip.min.x + 9 + badge_width, chip.center().y}, ui::Align2::left_center(), std::string(tag), font,
-                   theme.header_primary);
-    return chip.clicked;
 }
 
 bool note_icon(ImVec2 at, std::optional<std::string_view> note, std::uint64_t salt, const style::Theme& theme) {

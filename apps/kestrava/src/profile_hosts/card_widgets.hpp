@@ -21,11 +21,6 @@ namespace kestrava::profile_hosts {
 // cut with "…"; (text width + extra) × 24, no click sense.
 ui::Response header_text(const style::Theme& theme, std::string_view text, float extra);
 
-// The chip's width: 9, a 16-point badge when it has one, the tag at 12 points, 9.
-float server_tag_chip_width(std::string_view tag, bool badge);
-// The user's server tag as a chip; true when clicked.
-bool server_tag_chip(std::string_view tag, const std::optional<std::string>& badge, ImU32 outline, const style::Theme& theme);
-
 // The note icon in a 24 × 24 square at `at`: a plain sheet with a note, one
 // with a plus without; it shows the note (or the hint) while hovered. True when clicked.
 bool note_icon(ImVec2 at, std::optional<std::string_view> note, std::uint64_t salt, const style::Theme& theme);

@@ -35,6 +35,7 @@
 #include "emoji/lookups.hpp"
 #include "profiles/card_sections.hpp"
 #include "profile_hosts/card_widgets.hpp"
+#include "ui/server_tag_chip.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/tooltip.hpp"
@@ -682,9 +683,9 @@ void header_block(const PopoutInputs& in, float right, PopoutOutcome& out) {
     if (floating && (tag || !badges.empty() || listed || user.bot || user.system)) row.first = true;
     if (tag) {
         const ImU32 outline = ui::imgui(in.themed ? style::Colour{6, 6, 6, 10} : style::Colour{25, 24, 23, 41});
-        row.next(server_tag_chip_width(tag->first, tag->second.has_value()));
+        row.next(ui::server_tag_chip_width(tag->first, tag->second.has_value()));
         const ImVec2 corner = ImGui::GetCursorScreenPos();
-        if (server_tag_chip(tag->first, tag->second, outline, in.theme))
+        if (ui::server_tag_chip(tag->first, tag->second, outline, in.theme))
             if (const auto guild = user.server_tag_guild()) {
                 const ImVec2 mouse = ImGui::GetIO().MousePos;
                 out.open_server_profile = {*guild, ImGui::IsMousePosValid(&mouse) ? mouse : corner};
