@@ -215,7 +215,7 @@ DialogOutcome perk_dialog(const DialogInputs& in, std::string_view sku) {
                     labelled_button(list, t, {nmax.x + 8, rmin.y}, rmax, ImGui::GetID("boost_perk_configure"), 0,
                                     i18n::marked("Configure"), true)
                         .clicked)
-                    out.action = outcome::Configure{c->is_badge_pack ? std::string(sku::kServerTag) : perk.sku_id};
+                    out.action = outcome::Configure{configure_sku(perk)};
             }
         }
         // The preview of a chat line.

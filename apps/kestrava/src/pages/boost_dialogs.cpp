@@ -179,6 +179,10 @@ std::optional<PerkDialogContent> perk_dialog_content(const BoostPageModel& model
     return content;
 }
 
+std::string configure_sku(const Perk& perk) {
+    return is_badge_pack(perk.sku_id) ? std::string(sku::kServerTag) : perk.sku_id;
+}
+
 std::vector<Perk> dialog_packs(const BoostPageModel& model) {
     for (const CatalogueRow& row : model.rows)
         if (const auto* group = std::get_if<BadgePacks>(&row)) return clone_perks(group->packs);

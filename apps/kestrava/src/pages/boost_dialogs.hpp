@@ -143,6 +143,8 @@ struct PerkDialogContent {
 // None for a SKU the catalogue lacks (the dialog closes).
 std::optional<PerkDialogContent> perk_dialog_content(const BoostPageModel& model, const BoostGuildSummary& summary,
                                                      std::string_view sku);
+// What the perk dialog's Configure opens: the Server Tag for a badge pack.
+std::string configure_sku(const Perk& perk);
 // The first badge-pack row's packs.
 std::vector<Perk> dialog_packs(const BoostPageModel& model);
 

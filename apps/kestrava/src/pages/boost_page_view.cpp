@@ -266,6 +266,20 @@ void activity_list(const PageViewInputs& in, float L, std::vector<PageAction>& a
     }
 }
 
+}  // namespace
+
+void activity_area(const PageViewInputs& in, float width, float height, std::vector<PageAction>& actions) {
+    const float left = ImGui::GetCursorScreenPos().x;
+    ImGui::PushID(static_cast<int>(in.guild.get() & 0x7fffffff));
+    ui::ScrollAreaOptions options;
+    options.max_height = height;
+    options.width = width;
+    ui::scroll_area("gp_boost_activity", options, [&] { activity_list(in, left, actions); });
+    ImGui::PopID();
+}
+
+namespace {
+
 void overview(const PageViewInputs& in, const layout::Rect& r, std::vector<PageAction>& actions) {
     auto& list = painter();
     surface(list, in.theme, {r.x0, r.y0}, {r.x1, r.y1}, in.theme.bg_primary, 0, surface_level1(in.theme));
@@ -279,12 +293,7 @@ void overview(const PageViewInputs& in, const layout::Rect& r, std::vector<PageA
     const float top = y + 36;
     if (top >= r.y1) return;
     ImGui::SetCursorScreenPos({r.x0 + 1, top});
-    ImGui::PushID(static_cast<int>(in.guild.get() & 0x7fffffff));
-    ui::ScrollAreaOptions options;
-    options.max_height = r.y1 - top;
-    options.width = r.x1 - r.x0 - 1;
-    ui::scroll_area("gp_boost_activity", options, [&] { activity_list(in, r.x0 + 1, actions); });
-    ImGui::PopID();
+    activity_area(in, r.x1 - r.x0 - 1, r.y1 - top, actions);
 }
 
 void section_heading(const style::Theme& t, float left, float width, float inner, std::string_view title,

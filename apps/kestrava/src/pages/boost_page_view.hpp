@@ -76,6 +76,10 @@ struct PageViewInputs {
 // The three panels over `area`; the level row's offset is read and written back.
 void page_view(const PageViewInputs& in, const layout::Rect& area, float& levels_view, std::vector<PageAction>& actions);
 
+// The booster activity in a scroll area at the cursor, `width` × at most `height`;
+// only its visible rows are laid out.
+void activity_area(const PageViewInputs& in, float width, float height, std::vector<PageAction>& actions);
+
 // The level row's height: 304, or 312 with a scroll bar.
 float level_row_height(float content_width, std::size_t cards);
 // The perk grid's columns for a content width.

@@ -10,7 +10,10 @@
 
 #include "pages/boost_activity.hpp"
 #include "pages/boost_cards.hpp"
+#include "pages/boost_dialog_views.hpp"
 #include "pages/boost_dialogs.hpp"
+#include "pages/boost_page_view.hpp"
+#include "pages/boost_paint.hpp"
 #include "pages/boost_model.hpp"
 #include "store/store.hpp"
 
@@ -359,6 +362,53 @@ TEST(BoostDialogs, TextsAndOutcomes) {
     EXPECT_EQ(level.lines.size(), 7u);
     EXPECT_EQ(b::level_dialog_content(model, summary, 5).lines.size(), 7u);
     EXPECT_FALSE(b::perk_dialog_content(model, summary, "404"));
+}
+
+TEST(BoostDialogs, ButtonsAndConfigureTargets) {
+    b::BoostPageModel model = built_in_model();
+    const auto confirm = b::confirm_disable_dialog(model, b::sku::kServerTag, false);
+    // Cancel is button 0 (drawn leftmost: the row is laid out from the right in reverse order) and goes back to the perk.
+    const auto cancel = b::text_dialog_outcome(confirm, 0, false);
+    EXPECT_FALSE(cancel.close);
+    EXPECT_EQ(std::get<b::dialog::PerkDetails>(std::get<b::outcome::OpenDialog>(*cancel.action).dialog).sku, b::sku::kServerTag);
+    EXPECT_TRUE(std::holds_alternative<b::outcome::Disable>(*b::text_dialog_outcome(confirm, 1, false).action));
+    EXPECT_TRUE(b::text_dialog_outcome(confirm, 1, true).close);  // the backdrop wins
+    const auto enabled = b::perk_enabled_dialog(model, b::sku::kRoleStyles);
+    EXPECT_TRUE(b::text_dialog_outcome(enabled, 0, false).close);  // Close has no outcome
+    EXPECT_EQ(b::configure_sku(*b::find_perk(model, b::sku::kPetsPack)), b::sku::kServerTag);
+    EXPECT_EQ(b::configure_sku(*b::find_perk(model, b::sku::kRoleStyles)), b::sku::kRoleStyles);
+    EXPECT_EQ(b::level_emblem_svg(5), b::level_emblem_svg(2));
+    EXPECT_NE(b::level_emblem_svg(1), b::level_emblem_svg(2));
+    EXPECT_EQ(b::perk_dialog_size({1920, 1080}).x, 850.0f);
+    EXPECT_EQ(b::perk_dialog_size({400, 300}).y, 418.0f);
+}
+
+TEST(BoostPanels, LevelRowGridAndVisibleRows) {
+    EXPECT_EQ(b::level_row_height(1200, 3), 304.0f);
+    EXPECT_EQ(b::level_row_height(600, 3), 312.0f);  // the cards overflow: room for the scroll bar
+    EXPECT_EQ(b::perk_columns(800), 3u);
+    EXPECT_EQ(b::perk_columns(1152), 4u);
+    EXPECT_EQ(b::perk_columns(519), 1u);
+    const auto rows = b::visible_rows(100, 100 + 28 * 10 + 5, 100 + 28 * 20, 5000);
+    EXPECT_EQ(rows.first, 10u);
+    EXPECT_EQ(rows.end, 20u);
+    EXPECT_EQ(b::visible_rows(0, -50, 100, 2).end, 2u);
+}
+
+TEST(BoostPaint, IconsAndButtonLooks) {
+    EXPECT_FALSE(b::icon_svg("gems"));
+    EXPECT_FALSE(b::icon_svg(""));
+    const auto gem = b::icon_svg("gem");
+    ASSERT_TRUE(gem);
+    EXPECT_NE(gem->find(R"(viewBox="0 0 24 24")"), std::string::npos);
+    EXPECT_NE(b::icon_svg("check")->find(R"(fill-rule="evenodd" clip-rule="evenodd")"), std::string::npos);
+    // The primary button darkens to the accent's darker shade, never to blue.
+    EXPECT_EQ(b::button_look(0, true, false, true).fill, (b::Color32::from_rgb(169, 69, 25)));
+    EXPECT_EQ(b::button_look(0, true, true, false).fill, (b::Color32::from_rgb(0xC4, 0x51, 0x1F)));
+    EXPECT_EQ(b::card_outline(true, true), (b::Color32{88, 64, 18, 89}));
+    EXPECT_EQ(b::close_icon_size(30), 18.0f);
+    EXPECT_EQ(b::close_icon_size(20), 16.0f);
+    EXPECT_EQ(b::close_icon_size(60), 24.0f);
 }
 
 }  // namespace
