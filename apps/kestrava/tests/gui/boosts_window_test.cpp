@@ -16,6 +16,8 @@
 #include "app/app.hpp"
 #include "app/boost_page.hpp"
 #include "pages/boost_catalogue.hpp"
+#include "real_backend_window.hpp"
+#include "support/fake_service/boost_service.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -187,6 +189,63 @@ TEST(BoostsWindow, PerkChangesOneAtATimeAndStrayAnswersAreDropped) {
     EXPECT_TRUE(first) << "3 available pay for a perk of 3: the POST starts";
     EXPECT_TRUE(second_kept) << "a second change waits for the first";
     EXPECT_TRUE(dialog_closed);
+}
+
+// Against the fake service: 250 boosters the store has no member records of
+// are asked for over the gateway in requests of 100, 100 and 50, once; a
+// rebuilt page asks again for none; a perk the available Boosts pay for is
+// enabled with a POST.
+TEST(BoostsWindow, BoostersAreAskedForOnceAndAPerkIsEnabledAtTheService) {
+    window_test::RealBackendScene::World world{boost::json::parse(R"({
+      "v": 9, "session_id": "s1", "user": {"id": "4242", "username": "ana"}, "users": [], "merged_members": [[]],
+      "guilds": [{"id": "100", "name": "Home base", "owner_id": "4242", "roles": [], "members": [],
+                  "premium_tier": 2, "premium_subscription_count": 13,
+                  "features": ["GUILD_TAGS"], "boost_features": ["GUILD_TAGS"],
+                  "channels": [{"id": "200", "type": 0, "name": "general", "position": 0}]}]})"),
+                                               window_test::RealBackendScene::kGuild,
+                                               window_test::RealBackendScene::kGeneral};
+    window_test::RealBackendScene scene("kestrava-boosts-service", std::move(world));
+    test_support::FakeBoostServer boosts;
+    boosts.guild_id = "100";
+    for (std::uint64_t i = 0; i < 250; ++i)
+        boosts.subscriptions.push_back(boost::json::object{{"id", std::to_string((i + 1) << 23)},
+                                                           {"user_id", std::to_string(5000 + i)}, {"ended", false}});
+    boosts.listings = boost::json::parse(listings()).as_array();
+    test_support::serve_boosts(scene.http(), boosts);
+    const std::string enable_path = "/api/v9/guilds/100/skus/" + std::string(b::sku::kRoleStyles);
+    std::vector<std::size_t> first, after_rebuild;
+    int asked_at = 0, rebuilt_at = 0, enabled_at = 0;
+    bool perk_enabled_dialog = false;
+    scene.run([&](Window&, App& app, int frame) {
+        const auto connection = scene.gateway_connection();
+        if (frame == 1) {
+            app.request_guild_boost_data(Id(100), 1);
+            return true;
+        }
+        if (!asked_at) {
+            if (!connection || connection->member_request_sizes().size() < 3) return true;
+            first = connection->member_request_sizes();
+            asked_at = frame;
+            app.replace_result("gp:boost-unlocked:100", boost::json::array{});  // the model is built again
+            return true;
+        }
+        if (!rebuilt_at) {
+            if (frame < asked_at + 20) return true;
+            after_rebuild = connection->member_request_sizes();
+            rebuilt_at = frame;
+            kestrava::app::enable_perk(app, Id(100), b::sku::kRoleStyles);  // 13 − (7 + 3) = 3 pay for it
+            enabled_at = frame;
+            return true;
+        }
+        if (scene.requests_to("POST", enable_path).empty()) return true;
+        const auto& dialog = app.guild_pages().boosts.dialog;
+        perk_enabled_dialog = dialog && std::holds_alternative<b::dialog::PerkEnabled>(dialog->dialog);
+        return !perk_enabled_dialog && frame < enabled_at + 200;
+    });
+    EXPECT_EQ(first, (std::vector<std::size_t>{100, 100, 50}));
+    EXPECT_EQ(after_rebuild, first) << "no new member requests on a rebuild";
+    EXPECT_EQ(scene.requests_to("POST", enable_path).size(), 1u);
+    EXPECT_TRUE(perk_enabled_dialog) << "the service's answer opens the enabled dialog";
 }
 
 }  // namespace
