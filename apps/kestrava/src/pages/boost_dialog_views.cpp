@@ -56,7 +56,8 @@ void enable_button(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Id id, bool ena
     clicked = enabled && r.clicked;
 }
 
-DialogOutcome text_dialog(const style::Theme& t, const TextDialog& d) {
+// The short text dialogs: heading, paragraphs and a row of buttons.
+DialogOutcome boost_modal(const style::Theme& t, const TextDialog& d) {
     std::optional<std::size_t> chosen;
     bool close = false;
     const bool backdrop = ui::modal_dialog_frame(d.id, ui::modal_colours(t), 438, [&](float width) {
@@ -249,7 +250,7 @@ DialogOutcome perk_dialog(const DialogInputs& in, std::string_view sku) {
     return out;
 }
 
-DialogOutcome packs_dialog(const DialogInputs& in) {
+DialogOutcome badge_packs_dialog(const DialogInputs& in) {
     const style::Theme& t = in.theme;
     const std::vector<Perk> packs = dialog_packs(in.model);
     const std::size_t rows = std::max<std::size_t>((packs.size() + 1) / 2, 1);
@@ -330,16 +331,16 @@ DialogOutcome draw_boost_dialog(const BoostDialog& dialog, const DialogInputs& i
         util::Overloaded{
             [&](const dialog::LevelPerks& d) { return level_dialog(in, d.index); },
             [&](const dialog::PerkDetails& d) { return perk_dialog(in, d.sku); },
-            [&](const dialog::BadgePacks&) { return packs_dialog(in); },
+            [&](const dialog::BadgePacks&) { return badge_packs_dialog(in); },
             [&](const dialog::ConfirmDisable& d) {
-                return text_dialog(in.theme, confirm_disable_dialog(in.model, d.sku, in.toggle_pending));
+                return boost_modal(in.theme, confirm_disable_dialog(in.model, d.sku, in.toggle_pending));
             },
-            [&](const dialog::PerkEnabled& d) { return text_dialog(in.theme, perk_enabled_dialog(in.model, d.sku)); },
+            [&](const dialog::PerkEnabled& d) { return boost_modal(in.theme, perk_enabled_dialog(in.model, d.sku)); },
             [&](const dialog::NotEnoughBoosts& d) {
-                return text_dialog(in.theme, not_enough_dialog(in.model, in.summary, d.sku));
+                return boost_modal(in.theme, not_enough_dialog(in.model, in.summary, d.sku));
             },
             [&](const dialog::ApplyBoost&) {
-                return text_dialog(in.theme, apply_dialog(in.summary, in.slots, in.apply_in_flight));
+                return boost_modal(in.theme, apply_dialog(in.summary, in.slots, in.apply_in_flight));
             },
         },
         dialog);

@@ -497,6 +497,15 @@ void levels_page(const PageViewInputs& in, float& offset, std::vector<PageAction
     ImGui::PopStyleVar();
 }
 
+// The central panel: its surface and the levels page scrolling over it.
+void levels_panel(const PageViewInputs& in, const layout::Rect& centre, float& levels_view, std::vector<PageAction>& actions) {
+    surface(painter(), in.theme, {centre.x0, centre.y0}, {centre.x1, centre.y1}, in.theme.bg_primary, 0,
+            surface_level2(in.theme));
+    ImGui::PushID(static_cast<int>(in.guild.get() & 0x7fffffff));
+    ui::scroll_area("gp_boosts_scroll", {}, [&] { levels_page(in, levels_view, actions); });
+    ImGui::PopID();
+}
+
 }  // namespace
 
 float level_row_height(float content_width, std::size_t cards) {
@@ -521,13 +530,7 @@ void page_view(const PageViewInputs& in, const layout::Rect& area, float& levels
     const layout::Rect side = carver.right(kSideWidth);
     ui::panels::panel("gp_boosts_side", side, {}, [&] { overview(in, side, actions); });
     const layout::Rect centre = carver.rest();
-    ui::panels::panel("gp_boosts_centre", centre, {}, [&] {
-        surface(painter(), in.theme, {centre.x0, centre.y0}, {centre.x1, centre.y1}, in.theme.bg_primary, 0,
-                surface_level2(in.theme));
-        ImGui::PushID(static_cast<int>(in.guild.get() & 0x7fffffff));
-        ui::scroll_area("gp_boosts_scroll", {}, [&] { levels_page(in, levels_view, actions); });
-        ImGui::PopID();
-    });
+    ui::panels::panel("gp_boosts_centre", centre, {}, [&] { levels_panel(in, centre, levels_view, actions); });
 }
 
 }  // namespace kestrava::pages::boosts

@@ -149,7 +149,7 @@ TEST(BoostsWindow, TooFewBoostsAreExplainedAndNothingIsSent) {
 }
 
 TEST(BoostsWindow, PerkChangesOneAtATimeAndStrayAnswersAreDropped) {
-    bool first = false, second_kept = false, stray_dropped = false, dialog_closed = false, placed = false;
+    bool first = false, second_kept = false, stray_dropped = false, dialog_closed = false, placed = false, rebuilt = false;
     std::size_t toasts_after_stray = 99;
     int start = 0;
     window_test::run_in_channel("kestrava-boosts-requests", window_test::kGeneral, [&](Window&, App& app, int at) {
@@ -175,7 +175,12 @@ TEST(BoostsWindow, PerkChangesOneAtATimeAndStrayAnswersAreDropped) {
             second_kept = state.pending_toggle && state.pending_toggle->sku == b::sku::kRoleStyles;
             kestrava::app::open_boost_dialog(app, kBoostServer, b::dialog::LevelPerks{0});
             return true;
+        case 6:
+            // An answer replaced under the same key is read again.
+            app.replace_result("gp:boosts:10", boost::json::parse(R"([{"user_id": "1001"}])"));
+            return true;
         case 7:
+            rebuilt = state.model && state.model->activity.size() == 1;
             window_test::open_channel(app, Id(13));  // away from the page
             return true;
         default:
@@ -188,6 +193,7 @@ TEST(BoostsWindow, PerkChangesOneAtATimeAndStrayAnswersAreDropped) {
     EXPECT_EQ(toasts_after_stray, 0u);
     EXPECT_TRUE(first) << "3 available pay for a perk of 3: the POST starts";
     EXPECT_TRUE(second_kept) << "a second change waits for the first";
+    EXPECT_TRUE(rebuilt) << "the model follows the new answer";
     EXPECT_TRUE(dialog_closed);
 }
 
