@@ -362,6 +362,7 @@ void level_card(const PageViewInputs& in, const PerkCard& card, std::size_t j, I
     list.AddCircleFilled(e, 16, ui::imgui(Color32{32, 30, 29, 51}), 32);
     level_emblem(list, std::min<std::size_t>(j, 2), {e.x - 12, e.y - 12}, {e.x + 12, e.y + 12});
     const Color32 c = card.active ? t.text_normal : t.text_muted;
+    list.PushClipRect({x, y}, {x2 - 12, f.max.y}, true);  // long texts stop inside the card
     ui::paint_text(list, {x + 17, y + 81}, Align2::left_center(), tr_text(card.title), ui::family_font("bold", 16), c);
     for (int k = 0; k < 4; ++k) {
         const auto& line = kLevelLines[std::min<std::size_t>(j, 2)][k];
@@ -369,6 +370,7 @@ void level_card(const PageViewInputs& in, const PerkCard& card, std::size_t j, I
         ui::paint_text(list, {x + 43, y + 116 + 26.0f * k}, Align2::left_center(), tr_text(line.text), ui::default_font(14), c);
     }
     ui::paint_text(list, {x + 17, y + 220}, Align2::left_center(), std::string(i18n::tr("...and more!")), ui::default_font(14), c);
+    list.PopClipRect();
     std::optional<std::string> cost;
     if (!card.included) cost = cost_text(card.boost_price);
     const FooterButton button = footer_button(card.button);

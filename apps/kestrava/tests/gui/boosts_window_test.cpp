@@ -15,6 +15,7 @@
 
 #include "app/app.hpp"
 #include "app/boost_page.hpp"
+#include "i18n/i18n.hpp"
 #include "pages/boost_catalogue.hpp"
 #include "real_backend_window.hpp"
 #include "support/fake_service/boost_service.hpp"
@@ -114,6 +115,14 @@ void boost_scene(const std::string& picture, const std::function<void(App&)>& op
 TEST(BoostsWindow, PageAsAManagerAndAsAMember) {
     boost_scene("boosts-manager", [](App& app) { open_boost_page(app, 9, true); });
     boost_scene("boosts-member", [](App& app) { open_boost_page(app, 9, false); });
+}
+
+// In Portuguese, no English is left on the page (each case runs in a process of its own).
+TEST(BoostsWindow, PageInPortuguese) {
+    boost_scene("boosts-manager-pt-BR", [](App& app) {
+        kestrava::i18n::set_language("pt-BR");
+        open_boost_page(app, 9, true);
+    });
 }
 
 void dialog_scene(const std::string& picture, b::BoostDialog dialog) {
