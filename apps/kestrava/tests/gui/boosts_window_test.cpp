@@ -47,7 +47,7 @@ constexpr const char* kUnlocked = R"([
   {"sku_id": "1395150519886024775", "ends_at": "2026-12-25T00:00:00+00:00"}
 ])";
 
-std::string listing(std::string_view category, std::string_view sku, std::string_view title, int price,
+std::string boost_listing(std::string_view category, std::string_view sku, std::string_view title, int price,
                     std::string_view needs = {}) {
     std::string extra = needs.empty() ? "" : R"(, "dependent_sku_id": ")" + std::string(needs) + "\"";
     return R"({"summary": ")" + std::string(title) + R"(", "description": "", "powerup_metadata": {"category_type": ")" +
@@ -55,16 +55,16 @@ std::string listing(std::string_view category, std::string_view sku, std::string
            R"(", "powerup_metadata": {"boost_price": )" + std::to_string(price) + "}" + extra + "}}";
 }
 
-std::string listings() {
-    return "[" + listing("level", b::sku::kLevel1, "Level 1", 2) + "," +
-           listing("level", b::sku::kLevel2, "Level 2", 5, b::sku::kLevel1) + "," +
-           listing("level", b::sku::kLevel3, "Level 3", 7, b::sku::kLevel2) + "," +
-           listing("perk", b::sku::kServerTag, "Server Tag", 3) + "," +
-           listing("perk", b::sku::kRoleStyles, "Enhanced Role Styles", 3) + "," +
-           listing("perk", b::sku::kFlexPack, "Flex Badge Pack", 5, b::sku::kServerTag) + "," +
-           listing("perk", b::sku::kPetsPack, "Pets Badge Pack", 3, b::sku::kServerTag) + "," +
-           listing("perk", b::sku::kPlantPack, "Plant Badge Pack", 3, b::sku::kServerTag) + "," +
-           listing("perk", b::sku::kCrawliesPack, "Creepy Crawlies Badge Pack", 2, b::sku::kServerTag) + "]";
+std::string boost_listings() {
+    return "[" + boost_listing("level", b::sku::kLevel1, "Level 1", 2) + "," +
+           boost_listing("level", b::sku::kLevel2, "Level 2", 5, b::sku::kLevel1) + "," +
+           boost_listing("level", b::sku::kLevel3, "Level 3", 7, b::sku::kLevel2) + "," +
+           boost_listing("perk", b::sku::kServerTag, "Server Tag", 3) + "," +
+           boost_listing("perk", b::sku::kRoleStyles, "Enhanced Role Styles", 3) + "," +
+           boost_listing("perk", b::sku::kFlexPack, "Flex Badge Pack", 5, b::sku::kServerTag) + "," +
+           boost_listing("perk", b::sku::kPetsPack, "Pets Badge Pack", 3, b::sku::kServerTag) + "," +
+           boost_listing("perk", b::sku::kPlantPack, "Plant Badge Pack", 3, b::sku::kServerTag) + "," +
+           boost_listing("perk", b::sku::kCrawliesPack, "Creepy Crawlies Badge Pack", 2, b::sku::kServerTag) + "]";
 }
 
 // The sample server with `boosts` Boosts and its three answers in place.
@@ -90,7 +90,7 @@ bool answers_placed(App& app, bool& placed) {
     placed = true;
     app.replace_result("gp:boosts:10", boost::json::parse(kSubscriptions));
     app.replace_result("gp:boost-unlocked:10", boost::json::parse(kUnlocked));
-    app.replace_result("gp:boost-catalog:10", boost::json::parse(listings()));
+    app.replace_result("gp:boost-catalog:10", boost::json::parse(boost_listings()));
     return true;
 }
 
@@ -225,7 +225,7 @@ TEST(BoostsWindow, BoostersAreAskedForOnceAndAPerkIsEnabledAtTheService) {
     for (std::uint64_t i = 0; i < 250; ++i)
         boosts.subscriptions.push_back(boost::json::object{{"id", std::to_string((i + 1) << 23)},
                                                            {"user_id", std::to_string(5000 + i)}, {"ended", false}});
-    boosts.listings = boost::json::parse(listings()).as_array();
+    boosts.listings = boost::json::parse(boost_listings()).as_array();
     test_support::serve_boosts(scene.http(), boosts);
     const std::string enable_path = "/api/v9/guilds/100/skus/" + std::string(b::sku::kRoleStyles);
     std::vector<std::size_t> first, after_rebuild;
