@@ -97,15 +97,23 @@ TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot
     EXPECT_EQ(overrides, (std::vector<std::string>{"11", "10"}));
 }
 
-// Insights and boosts open windows that do not exist yet: the action must
-// neither send anything nor report a success.
+// Insights opens a window that does not exist yet: the action must neither
+// send anything nor report a success.
 TEST_F(NavigationMenuActions, ActionsWithoutTheirWindowsSendNothingAndClaimNothing) {
-    for (const auto& action : {nav::MenuAction::of(nav::MenuAction::open_insights),
-                              nav::MenuAction::of(nav::MenuAction::boosts)}) {
-        kestrava::app::run_guild_action(*app_, Id(5), action);
-        EXPECT_TRUE(sent().empty()) << static_cast<int>(action.tag);
-        EXPECT_TRUE(app_->toasts().empty()) << static_cast<int>(action.tag);
-    }
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::open_insights));
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(app_->toasts().empty());
+}
+
+// Boosts opens the server's boost page and asks for its three answers.
+TEST_F(NavigationMenuActions, BoostsOpensTheBoostPage) {
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::boosts));
+    const auto& page = app_->shell_layout().server_page;
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->guild, Id(5));
+    EXPECT_EQ(page->kind, 1);
+    for (const char* key : {"gp:boosts:5", "gp:boost-unlocked:5", "gp:boost-catalog:5"})
+        EXPECT_TRUE(app_->in_flight(key)) << key;
 }
 
 // The per-server profile editor opens with one's nickname there and asks for

@@ -42,6 +42,14 @@ std::uint64_t op_of(const boost::json::value& payload) {
     return op && op->is_number() ? op->to_number<std::uint64_t>() : ~std::uint64_t{0};
 }
 
+// The length of an op 8 payload's "d"."user_ids" (0 without one).
+std::size_t member_ids_in(const boost::json::value& payload) {
+    const auto* d = payload.as_object().if_contains("d");
+    const auto* ids = d && d->is_object() ? d->as_object().if_contains("user_ids") : nullptr;
+    if (!ids) return 0;
+    return ids->is_array() ? ids->as_array().size() : 1;  // a single id may stand alone
+}
+
 }  // namespace
 
 struct GatewayStep {
@@ -82,6 +90,7 @@ struct GatewayConnection::Shared : std::enable_shared_from_this<Shared> {
     std::deque<GatewayStep> steps;
     std::deque<boost::json::value> received;
     std::size_t heartbeats = 0;
+    std::vector<std::size_t> member_requests;  // user ids in each op 8
     bool ack_heartbeats = true;
     std::optional<GatewayClientClose> ended;
 
@@ -125,6 +134,7 @@ struct GatewayConnection::Shared : std::enable_shared_from_this<Shared> {
                     ++heartbeats;
                     ack = ack_heartbeats;
                 } else {
+                    if (op_of(payload) == 8) member_requests.push_back(member_ids_in(payload));
                     received.push_back(std::move(payload));
                 }
             }
@@ -288,6 +298,11 @@ std::size_t GatewayConnection::heartbeats_received() const {
 bool GatewayConnection::wait_heartbeats(std::size_t count, std::chrono::milliseconds bound) const {
     std::unique_lock lock(shared_->mutex);
     return shared_->changed.wait_for(lock, bound, [&] { return shared_->heartbeats >= count; });
+}
+
+std::vector<std::size_t> GatewayConnection::member_request_sizes() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->member_requests;
 }
 
 std::optional<boost::json::value> GatewayConnection::receive(std::chrono::milliseconds bound) {

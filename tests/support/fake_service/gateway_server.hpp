@@ -65,6 +65,8 @@ public:
     // Client to server: the next payload other than a heartbeat; none when
     // `bound` passed or the connection ended first.
     std::optional<boost::json::value> receive(std::chrono::milliseconds bound = 5s);
+    // The number of user ids in each Request Guild Members (op 8) received so far, taken or not.
+    std::vector<std::size_t> member_request_sizes() const;
     // Payloads other than heartbeats received so far and not yet taken.
     std::vector<boost::json::value> received() const;
     // Waits for the client's side to end; none when `bound` passed first.

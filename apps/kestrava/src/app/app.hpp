@@ -301,6 +301,8 @@ public:
         return requests_.take_prefixed(prefix);
     }
     bool in_flight(std::string_view key) const { return requests_.in_flight(key); }
+    // Which answer the key holds (RequestSlots::revision).
+    std::uint64_t result_revision(std::string_view key) const { return requests_.revision(key); }
     // Moves whenever a stored answer changes (see RequestSlots::changes).
     std::uint64_t results_changes() const { return requests_.changes(); }
     // Neither answered (an error included) nor in flight.

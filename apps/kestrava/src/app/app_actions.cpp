@@ -51,6 +51,8 @@ void App::request_guild_boost_data(Id guild, std::uint8_t kind) {
     };
     switch (kind) {
     case 1:
+        // A fresh page: no model, no dialog, no change waited for, the level row at its start.
+        guild_pages_.boosts = {};
         unless_stored("gp:boosts:" + id, "/guilds/" + id + "/premium/subscriptions?include_ended=true");
         unless_stored("gp:boost-unlocked:" + id, "/guilds/" + id + "/powerups?include_ends_at=true");
         request_once("gp:boost-catalog:" + id,

@@ -1,4 +1,5 @@
 #include "app/frame_steps.hpp"
+#include "app/boost_page.hpp"
 #include "app/spotify_steps.hpp"
 #include "media/media_copy.hpp"
 #include "app/store_pages.hpp"
@@ -112,7 +113,10 @@ void streams_and_settings_step(App& app, const FrameSteps& frame) {
     stream_views_step(app, frame);
 }
 
-void server_panels_step(App& app, const FrameSteps& frame) { server_dialogs_step(app, frame.view); }
+void server_panels_step(App& app, const FrameSteps& frame) {
+    server_dialogs_step(app, frame.view);
+    boost_dialog_step(app, frame);
+}
 // No badges page yet: the account menu offers no badges.
 void badges_step(App&, const FrameSteps&) {}
 void fullscreen_video_step(App& app, const FrameSteps& frame) {

@@ -707,9 +707,9 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         return;
     case nav::MenuAction::open_settings: open_server_settings(app, guild_id, action.page); return;
     case nav::MenuAction::edit_server_profile: open_server_profile_editor(app, guild_id); return;
+    case nav::MenuAction::boosts: app.request_guild_boost_data(guild_id, 1); return;
     case nav::MenuAction::open_insights:
-    case nav::MenuAction::boosts:
-        // Their windows and pages are not built yet: nothing opens and nothing is sent.
+        // Its window is not built yet: nothing opens and nothing is sent.
         log().info("server menu: no window for action {} yet", static_cast<int>(action.tag));
         return;
     case nav::MenuAction::report_raid:

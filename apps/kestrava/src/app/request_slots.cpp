@@ -27,7 +27,14 @@ void RequestSlots::apply(std::string key, RequestResult result) {
     ++changes_;
     if (const auto found = in_flight_.find(key); found != in_flight_.end()) in_flight_.erase(found);
     if (key.starts_with(kInteractionPrefix)) return;
+    revisions_.insert_or_assign(key, changes_);
     results_.insert_or_assign(std::move(key), std::move(result));
+}
+
+std::uint64_t RequestSlots::revision(std::string_view key) const {
+    if (!results_.contains(key)) return 0;
+    const auto found = revisions_.find(key);
+    return found == revisions_.end() ? 0 : found->second;
 }
 
 const RequestResult* RequestSlots::result(std::string_view key) const {
@@ -72,12 +79,14 @@ void RequestSlots::remove_item(std::string_view key, std::uint64_t id) {
     auto* list = found->second->if_array();
     if (!list) return;
     ++changes_;
+    revisions_.insert_or_assign(std::string(key), changes_);
     ui::json::remove_by_id(*list, id);
 }
 
 void RequestSlots::clear() {
     ++changes_;
     results_.clear();
+    revisions_.clear();
     in_flight_.clear();
 }
 

@@ -59,6 +59,9 @@ public:
 
     bool in_flight(std::string_view key) const { return in_flight_.contains(key); }
     const RequestResult* result(std::string_view key) const;
+    // Which stored answer the key holds: moves each time one is stored or
+    // changed under it; 0 without one.
+    std::uint64_t revision(std::string_view key) const;
     std::optional<RequestResult> take(std::string_view key);
     // Every stored answer whose key starts with `prefix`, taken out in key order.
     std::vector<std::pair<std::string, RequestResult>> take_prefixed(std::string_view prefix);
@@ -76,6 +79,7 @@ private:
     std::uint64_t changes_ = 0;
     std::unordered_map<std::string, RequestResult, KeyHash, std::equal_to<>> results_;
     std::unordered_set<std::string, KeyHash, std::equal_to<>> in_flight_;
+    std::unordered_map<std::string, std::uint64_t, KeyHash, std::equal_to<>> revisions_;
 };
 
 // Keys whose answers are never stored: component and command interactions.

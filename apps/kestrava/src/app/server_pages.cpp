@@ -1,12 +1,13 @@
 // A server's pages in the main area: the members page (its searches, the
 // answers taken in, the header band, the table, the timers and the actions),
-// the shop and the boosts page.
+// and the shop; the boosts page has its own host (app/boost_page.cpp).
 
 #include "app/server_pages.hpp"
 
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/boost_page.hpp"
 #include "app/profile_steps.hpp"
 #include "discord/model/origins.hpp"
 #include "discord/model/user_name.hpp"
@@ -138,25 +139,12 @@ void shop_page(App& app, const PanelFrame& frame, Id guild) {
     if (open) app.open_link(std::string(discord::model::origins::web) + "/channels/" + guild.to_string() + "/shop");
 }
 
-// The boosts page as far as it goes here: its header band over the page,
-// turning while its answers are on their way.
-void boosts_page(App& app, const PanelFrame& frame, Id guild) {
-    layout::PanelCarver carver(area_rect());
-    header_band(frame.theme, carver, "gp_boosts_header", i18n::marked("Server Boost"), std::nullopt, std::nullopt);
-    const std::string id = guild.to_string();
-    const bool waiting = app.in_flight("gp:boosts:" + id) || app.in_flight("gp:boost-unlocked:" + id);
-    panels::panel("gp_boosts_page", carver.rest(), {.fill = layout::panel_fill(frame.theme), .margins = {24, 24, 24, 0}},
-                  [&] {
-                      if (waiting) ui::settings::loading_spinner(frame.theme, 20, true);
-                  });
-}
-
 }  // namespace
 
 void server_page(App& app, const PanelFrame& frame, const ServerPage& page) {
     switch (page.kind) {
     case 0: members_page(app, frame, page.guild); return;
-    case 1: boosts_page(app, frame, page.guild); return;
+    case 1: boost_page(app, frame, page.guild); return;
     default: shop_page(app, frame, page.guild); return;
     }
 }

@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/boost_page.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "app/member_menu_step.hpp"
@@ -81,7 +82,10 @@ double settings_clock(const App& app) { return std::chrono::duration<double>(app
 
 }  // namespace
 
-void App::open_boost_page(Id guild) { request_guild_boost_data(guild, 1); }
+void App::open_boost_page(Id guild) {
+    request_guild_boost_data(guild, 1);
+    app::open_boost_dialog(*this, guild, pages::boosts::dialog::BadgePacks{});
+}
 
 namespace app {
 

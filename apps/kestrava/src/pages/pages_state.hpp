@@ -14,6 +14,7 @@
 #include "discord/model/id.hpp"
 #include "discord/model/message.hpp"
 #include "layout/panels.hpp"
+#include "pages/boost_page_state.hpp"
 #include "pages/members.hpp"
 #include "pages/search_entries.hpp"
 #include "pages/shop_listings.hpp"
@@ -74,6 +75,8 @@ struct GuildPagesState {
     // The open members page's record; none while no members page is open.
     std::optional<MembersPageState> members{};
     ShopListingsCache shop_listings{};
+    // The boost page's model, dialog and perk change in flight.
+    boosts::BoostPageState boosts{};
 
     // The message-select plugin as solvane.json has it; the selection itself
     // is the chat view's pick set.

@@ -9,6 +9,7 @@
 #include "discord/model/guild.hpp"
 #include "i18n/i18n.hpp"
 #include "text_render/text/fonts.hpp"
+#include "server_settings/boost_level_table.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/page_calls.hpp"
 #include "server_settings/rules.hpp"
@@ -416,6 +417,8 @@ void boost_perks_page(const PageView& view, ServerSettingsState& state) {
     space(8);
     if (has_feature(view.host.store(), guild->id, "VANITY_URL")) custom_invite_link(view, state);
     else unlock_with_boosting(view);
+    divider(view.theme);
+    boost_level_grid(view.theme);
 }
 
 }  // namespace kestrava::server_settings

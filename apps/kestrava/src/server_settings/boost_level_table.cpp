@@ -1,0 +1,59 @@
+#include "server_settings/boost_level_table.hpp"
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::server_settings {
+
+namespace {
+
+constexpr BoostLevelRow kRows[] = {
+    {i18n::marked("Emoji Slots"), {"100", "150", "250"}},
+    {i18n::marked("Sticker Slots"), {"15", "30", "60"}},
+    {i18n::marked("Soundboard Slots"), {"24", "36", "48"}},
+    {i18n::marked("Stream Quality"), {"720p & 60 fps", "1080p & 60 fps", "1080p & 60 fps"}},
+    {i18n::marked("Audio Quality"), {"128 kbps", "256 kbps", "384 kbps"}},
+    {i18n::marked("Upload Size Limit"), {"10 MB", "50 MB", "100 MB"}},
+    {i18n::marked("Video Stage Seats"), {"50", "150", "300"}},
+};
+
+struct LevelHead {
+    const char* title;
+    const char* boosts;
+};
+constexpr LevelHead kHeads[] = {{i18n::marked("Level 1"), i18n::marked("2 Boosts")},
+                                {i18n::marked("Level 2"), i18n::marked("7 Boosts")},
+                                {i18n::marked("Level 3"), i18n::marked("14 Boosts")}};
+
+}  // namespace
+
+std::span<const BoostLevelRow> boost_level_rows() { return kRows; }
+
+void boost_level_table(const style::Theme& theme, std::span<const BoostLevelRow> rows) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    for (const auto& head : kHeads) {
+        ImGui::TableNextColumn();
+        ui::label(std::string(i18n::tr_runtime(head.title)), ui::family_font("medium", 15), theme.header_primary);
+        ui::label(std::string(i18n::tr_runtime(head.boosts)), ui::default_font(12), theme.text_muted);
+    }
+    for (const auto& row : rows) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ui::label(std::string(i18n::tr_runtime(row.perk)), ui::default_font(15), theme.header_primary);
+        for (const auto value : row.values) {
+            ImGui::TableNextColumn();
+            ui::label(std::string(value), ui::default_font(14), theme.text_normal);  // the same in every language
+        }
+    }
+}
+
+void boost_level_grid(const style::Theme& theme) {
+    if (!ImGui::BeginTable("boost_level_table", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchSame)) return;
+    boost_level_table(theme, boost_level_rows());
+    ImGui::EndTable();
+}
+
+}  // namespace kestrava::server_settings
