@@ -249,14 +249,17 @@ TEST_F(BareApp, ReadyHandsTheAccountsLocaleToTheInterfaceAndTheRestClient) {
     };
     ready(R"({"id": "7", "username": "me"})");
     EXPECT_EQ(kestrava::i18n::current_language_code(), "pt-BR");
-    // Only the voice cues' downloads, and the presence refresh of a connected account.
+    // Only the voice cues' downloads, the presence refresh of a connected
+    // account and the user record for local programs.
     for (const auto& command : sent())
         EXPECT_TRUE(std::holds_alternative<Command::LoadSound>(command.value) ||
-                    std::holds_alternative<Command::SpotifyPresence>(command.value));
+                    std::holds_alternative<Command::SpotifyPresence>(command.value) ||
+                    std::holds_alternative<Command::SetRpcUser>(command.value));
 
     ready(R"({"id": "7", "username": "me", "locale": "de"})");
     EXPECT_EQ(kestrava::i18n::current_language_code(), "de");
-    const auto commands = sent();
+    auto commands = sent();
+    std::erase_if(commands, [](const Command& c) { return std::holds_alternative<Command::SetRpcUser>(c.value); });
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(std::get<Command::SetAccountLocale>(commands[0].value).locale, "de");
     kestrava::i18n::set_language(language_before);
@@ -292,12 +295,18 @@ TEST_F(BareApp, ReadyAsksForTheVoiceCuesOnceAndAFailedAttachmentDownloadIsAToast
     };
     ready();
     auto cues = sent();
-    std::erase_if(cues, [](const Command& c) { return std::holds_alternative<Command::SpotifyPresence>(c.value); });
+    const auto not_a_cue = [](const Command& c) {
+        return std::holds_alternative<Command::SpotifyPresence>(c.value) ||
+               std::holds_alternative<Command::SetRpcUser>(c.value);
+    };
+    std::erase_if(cues, not_a_cue);
     EXPECT_EQ(cues.size(), 15u);
     for (const auto& command : cues)
         EXPECT_TRUE(kestrava::audio::cue_for_url(std::get<Command::LoadSound>(command.value).url));
     ready();  // a reconnection: they are on their way already
-    EXPECT_TRUE(sent().empty());
+    auto again = sent();
+    std::erase_if(again, not_a_cue);
+    EXPECT_TRUE(again.empty());
 
     const std::string clip = "https://cdn.example/attachments/1/2/a.mp3";
     app_->toggle_audio_file(clip);

@@ -94,6 +94,7 @@ public:
                kestrava::login::SavedLogin saved = {}) {
         kestrava::backend::BackendOptions backend_options;
         backend_options.gateway = gateway_test::fast_options();
+        backend_options.rpc_directory = data_dir.string();
         auto ends = kestrava::backend::start(repaint_, backend_options);
         finished_ = ends.finished;
         kestrava::AppOptions options;

@@ -16,7 +16,6 @@ namespace {
 
 namespace backend = kestrava::backend;
 namespace nav = kestrava::nav;
-using backend::Command;
 using discord::model::ChannelType;
 using discord::model::Id;
 
@@ -89,7 +88,7 @@ TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot
     EXPECT_TRUE(app_->store().is_channel_muted(Id(10)));
     std::vector<std::string> overrides;
     for (const auto& command : sent())
-        if (const auto* save = std::get_if<Command::SaveGuildSetting>(&command.value))
+        if (const auto* save = std::get_if<backend::Command::SaveGuildSetting>(&command.value))
             for (const auto& [id, value] : save->settings.at("5").at("channel_overrides").as_object()) {
                 EXPECT_TRUE(value.at("mute").as_bool());
                 overrides.emplace_back(id);
@@ -121,7 +120,7 @@ TEST_F(NavigationMenuActions, BoostsOpensTheBoostPage) {
 TEST_F(NavigationMenuActions, ThePerServerProfileEditorOpensWithTheNicknameAndAsksOnce) {
     const auto profile_loads = [&] {
         int n = 0;
-        for (const auto& command : sent()) n += std::holds_alternative<Command::LoadUserProfile>(command.value);
+        for (const auto& command : sent()) n += std::holds_alternative<backend::Command::LoadUserProfile>(command.value);
         return n;
     };
     const Id me = app_->store().me->id;

@@ -32,6 +32,7 @@
 #include "app/shortcut_steps.hpp"
 #include "app/profile_steps.hpp"
 #include "app/registry_upkeep.hpp"
+#include "app/activity_publishing.hpp"
 #include "app/spotify_steps.hpp"
 #include "discord/http/server_base.hpp"
 #include "discord/settings_proto/frecency.hpp"
@@ -239,6 +240,7 @@ void App::connect(std::optional<Id> user_id, std::string token) {
     login_.notice.reset();
     login_.adding_account = false;
     signed_in_view_ = true;
+    integrations_.rich_presence.forget_sent();  // the new session's presence starts without them
     commands_.send({backend::Command::Connect{.user_id = user_id_, .token = token_, .session_id = backend_session_}});
 }
 
@@ -590,6 +592,7 @@ void App::run_upkeep(shell::Instant now, bool focused) {
     app::follow_registry_switch(*this);
     app::follow_listen_along(*this);
     app::spotify_presence_step(*this);
+    app::publish_activity(*this);
     app::spotify_player_step(*this, focused);
 }
 
@@ -767,6 +770,7 @@ void App::handle_backend_event(Event& event) {
                    },
                    [&](Event::SettingsLoaded& loaded) { take_settings(loaded); },
                    [&](Event::ReapplyStatus&) { reapply_status(); },
+                   [&](Event::RpcActivity& activity) { integrations_.rich_presence.apply(activity); },
                    [&](Event::VoiceStatus& status) {
                        if (status.status) call::on_voice_event(*this, status.attempt, *status.status);
                    },
@@ -923,6 +927,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            if (place_.channel && store_.messages.contains(*place_.channel))
                                app::ensure_history(*this, *place_.channel);
                            app::announce_after_ready(*this);
+                           app::send_rpc_user(*this);
                            call::on_ready(*this);
                            // A just-registered account without servers is offered to add one.
                            if (std::exchange(login_.form.registered, false) && store_.guilds.empty())

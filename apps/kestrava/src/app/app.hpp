@@ -35,6 +35,7 @@
 #include "hosts/call.hpp"
 #include "hosts/expressions.hpp"
 #include "hosts/conversation_dialogs.hpp"
+#include "integrations/integrations.hpp"
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
@@ -463,6 +464,8 @@ public:
     // The sidebar's Spotify player (its copy of the playback, devices,
     // playlists and poll times) and the presence refresh.
     spotify::Spotify& spotify() { return spotify_; }
+    // The machine's local programs and input: their Rich Presence activities.
+    integrations::Integrations& integrations() { return integrations_; }
     // The voice call itself: its state, the private calls, the follow-ups and the focus.
     call::VoiceCall& voice_call() { return voice_call_; }
     const call::VoiceCall& voice_call() const { return voice_call_; }
@@ -612,6 +615,7 @@ private:
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     hosts::Call call_;
     spotify::Spotify spotify_;
+    integrations::Integrations integrations_;
     server_settings::ServerSettingsState server_settings_;
     call::VoiceCall voice_call_;
     std::unique_ptr<call::Host> call_host_;

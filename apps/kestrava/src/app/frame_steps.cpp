@@ -1,5 +1,6 @@
 #include "app/frame_steps.hpp"
 #include "app/boost_page.hpp"
+#include "app/integrations_steps.hpp"
 #include "app/spotify_steps.hpp"
 #include "media/media_copy.hpp"
 #include "app/store_pages.hpp"
@@ -417,6 +418,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     group_dm_step(app, frame);
     bot_form_step(app, frame);
     threads_and_mentions_step(app, frame);
+    request_log_step(app, frame);
     context_menus_step(app, frame);
     dm_menu_step(app, frame);
     member_menu_step(app, frame);

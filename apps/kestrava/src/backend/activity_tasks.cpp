@@ -1,10 +1,13 @@
 #include "backend/activity_tasks.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
 #include "backend/json_access.hpp"
+#include "backend/rpc_protocol.hpp"
 #include "backend/task_frame.hpp"
 #include "util/log.hpp"
 
@@ -78,6 +81,53 @@ awaitable<void> learn_asset_names(const discord::http::Http& http, RpcActivityCa
     cache.assets[key] = std::move(names);
 }
 
+// A program's time in seconds (below 1e12) or milliseconds, as whole milliseconds.
+std::int64_t activity_time_ms(double value) {
+    if (std::isnan(value)) return 0;
+    if (value < 1e12) value *= 1000;
+    value = std::round(value);
+    if (value >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+    if (value <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+
+std::optional<json::object> activity_timestamps(const json::value* timestamps) {
+    json::object kept;
+    for (auto key : {"start", "end"})
+        if (const auto* value = member(timestamps, key); value && value->is_number())
+            kept[key] = activity_time_ms(value->to_number<double>());
+    return kept.empty() ? std::nullopt : std::optional(std::move(kept));
+}
+
+std::optional<json::object> activity_assets(const json::value* assets, const ImageLookup& lookup) {
+    const auto* object = assets ? assets->if_object() : nullptr;
+    if (!object) return std::nullopt;
+    json::object kept;
+    for (const auto& [key, value] : *object) {
+        if (!value.is_string()) continue;
+        const std::string_view text = value.get_string();
+        if (key == "large_text" || key == "small_text" || key == "large_url" || key == "small_url") {
+            kept[key] = value;
+        } else if ((key == "large_image" || key == "small_image") && !text.empty()) {
+            if (text.starts_with("mp:") || all_digits(text)) kept[key] = value;
+            else if (auto found = lookup.find(std::string(text)); found != lookup.end()) kept[key] = found->second;
+        }
+    }
+    return kept.empty() ? std::nullopt : std::optional(std::move(kept));
+}
+
+// The named string member of each object of `array`, at most `limit` of them.
+std::vector<std::string> collect_strings(const json::value* array, std::string_view key, std::size_t limit) {
+    std::vector<std::string> out;
+    const auto* elements = array ? array->if_array() : nullptr;
+    if (!elements) return out;
+    for (const auto& element : *elements) {
+        if (out.size() == limit) break;
+        if (auto text = text_member(&element, key)) out.push_back(std::move(*text));
+    }
+    return out;
+}
+
 ImageLookup lookup_for(RpcActivityCache& cache, Id id) {
     std::lock_guard lock(cache.mutex);
     ImageLookup lookup = cache.external;
@@ -87,6 +137,19 @@ ImageLookup lookup_for(RpcActivityCache& cache, Id id) {
 }
 
 }  // namespace
+
+namespace rpc {
+
+std::vector<std::string> collect_button_labels(const json::value* buttons) { return collect_strings(buttons, "label", 2); }
+std::vector<std::string> collect_button_urls(const json::value* buttons) { return collect_strings(buttons, "url", 2); }
+std::vector<std::string> collect_artist_ids(const json::value* artists) {
+    return collect_strings(artists, "id", std::numeric_limits<std::size_t>::max());
+}
+std::vector<std::string> collect_artist_names(const json::value* artists) {
+    return collect_strings(artists, "name", std::numeric_limits<std::size_t>::max());
+}
+
+}  // namespace rpc
 
 std::optional<Id> application_id_from(std::string_view text) {
     if (!all_digits(text)) return std::nullopt;
@@ -111,16 +174,20 @@ json::value presence_activity(const json::value& activity, Id application_id, co
     json::object converted;
     converted["application_id"] = application_id.to_string();
     converted["name"] = name;
-    converted["type"] = 0;
-    for (auto key : {"type", "details", "state", "party", "secrets", "instance", "details_url", "state_url",
-                     "status_display_type", "flags", "timestamps", "buttons"})
+    converted["type"] = rpc::mapped_activity_type(member(&activity, "type"));
+    for (auto key : {"details", "state", "party", "secrets", "instance", "details_url", "state_url",
+                     "status_display_type"})
         if (const auto* value = member(&activity, key); value && !value->is_null()) converted[key] = *value;
-    if (const auto* assets = member(&activity, "assets"); assets && assets->is_object()) {
-        json::object replaced = assets->get_object();
-        for (auto key : {"large_image", "small_image"})
-            if (auto image = text_member(assets, key))
-                if (auto found = lookup.find(*image); found != lookup.end()) replaced[key] = found->second;
-        converted["assets"] = std::move(replaced);
+    if (const auto* instance = member(&activity, "instance"); instance && instance->is_bool() && instance->get_bool())
+        converted["flags"] = 1;
+    if (auto timestamps = activity_timestamps(member(&activity, "timestamps"))) converted["timestamps"] = std::move(*timestamps);
+    if (auto assets = activity_assets(member(&activity, "assets"), lookup)) converted["assets"] = std::move(*assets);
+    const auto* buttons = member(&activity, "buttons");
+    auto labels = rpc::collect_button_labels(buttons);
+    auto urls = rpc::collect_button_urls(buttons);
+    if (!labels.empty() && labels.size() == urls.size()) {
+        converted["buttons"] = json::array(labels.begin(), labels.end());
+        converted["metadata"] = json::object{{"button_urls", json::array(urls.begin(), urls.end())}};
     }
     return converted;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/value.hpp>
@@ -31,6 +32,15 @@ struct RpcActivityCache {
     ImageLookup external;
     std::atomic<std::uint64_t> generation{0};
 };
+
+namespace rpc {
+// The first two button labels and urls, the artists' ids and names: the
+// string member of each object element, others skipped.
+std::vector<std::string> collect_button_labels(const boost::json::value* buttons);
+std::vector<std::string> collect_button_urls(const boost::json::value* buttons);
+std::vector<std::string> collect_artist_ids(const boost::json::value* artists);
+std::vector<std::string> collect_artist_names(const boost::json::value* artists);
+}  // namespace rpc
 
 // An application id a local program sent, taken only as a decimal snowflake.
 std::optional<Id> application_id_from(std::string_view text);

@@ -25,6 +25,7 @@
 #include "backend/presence_task.hpp"
 #include "backend/registry_tasks.hpp"
 #include "backend/request_tasks.hpp"
+#include "backend/rpc_server.hpp"
 #include "backend/search_tasks.hpp"
 #include "backend/send_queue.hpp"
 #include "backend/server_tasks.hpp"
@@ -69,6 +70,8 @@ public:
         spawn_task(executor_, send_queue_worker(send_queue_), "send queue");
         spawn_task(executor_, friend_worker(friend_queue_, random_unit), "friends");
         spawn_task(executor_, presence_task(presence_ticker_, presence_, activity_clock()), "presence");
+        if (options_.rpc_directory)
+            spawn_task(executor_, rpc::serve(sink_, rpc_user_, *options_.rpc_directory, rpc_stop_), "rich presence");
     }
 
     ~Loop() {
@@ -76,6 +79,7 @@ public:
         send_queue_->close();
         friend_queue_->close();
         presence_ticker_->stop();
+        rpc_stop_->emit(boost::asio::cancellation_type::terminal);
         if (gateway_) gateway_->close();
     }
 
@@ -266,6 +270,7 @@ private:
         http_.on_refused([sink = sink_] { sink.send({Event::LoginRefused{}}); });
         gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
         gateway_ = std::make_shared<GatewayQueue>();
+        presence_->reset();
         presence_->attach([queue = gateway_, connected = gateway_connected_](boost::json::value update) {
             if (connected->load()) queue->push({gw::Command::Send{std::move(update)}});
         });
@@ -303,6 +308,7 @@ private:
     std::shared_ptr<SpotifyPoll> spotify_poll_ = std::make_shared<SpotifyPoll>();
     std::shared_ptr<RpcActivityCache> rpc_cache_ = std::make_shared<RpcActivityCache>();
     std::shared_ptr<RpcUserRecord> rpc_user_;
+    std::shared_ptr<boost::asio::cancellation_signal> rpc_stop_ = std::make_shared<boost::asio::cancellation_signal>();
     std::shared_ptr<GatewayQueue> gateway_;
     std::shared_ptr<std::atomic<bool>> gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
     VoiceControl voice_{executor_};

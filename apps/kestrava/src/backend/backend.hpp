@@ -6,6 +6,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <boost/asio/awaitable.hpp>
 
@@ -20,6 +22,9 @@ struct BackendOptions {
     discord::gateway::SessionOptions gateway;
     // The record SetRpcUser replaces; the loop makes its own when none is given.
     std::shared_ptr<RpcUserRecord> rpc_user;
+    // Where the Rich Presence socket is made (the program gives the runtime
+    // folder, rpc::socket_directory); none: no socket.
+    std::optional<std::string> rpc_directory;
 };
 
 // The interface's ends of a started backend.

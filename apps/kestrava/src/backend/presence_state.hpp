@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json/value.hpp>
@@ -16,12 +17,35 @@
 
 namespace kestrava::backend {
 
+namespace presence {
+
+// Whether `a` goes before `b`: higher type rank (custom status, competing,
+// streaming, playing, then listening and watching), then rich before plain,
+// then the newer "created_at".
+bool pick_activity(const boost::json::value& a, const boost::json::value& b);
+// Details, images, party, secrets or a state to show; never a custom status.
+bool is_rich(const boost::json::value& activity);
+// (type 0 playing, the rest), each in its order.
+std::pair<std::vector<boost::json::value>, std::vector<boost::json::value>> split_playing(
+    std::vector<boost::json::value> activities);
+void extend_cloned(std::vector<boost::json::value>& list, const std::vector<boost::json::value>& more);
+// With two or more games only the best one stays and the list is sorted;
+// otherwise the list keeps its order.
+std::vector<boost::json::value> ordered_activities(std::vector<boost::json::value> activities);
+
+}  // namespace presence
+
 class PresenceState {
 public:
     using Sender = std::function<void(boost::json::value)>;
 
     // Where presence updates go from now on; none detaches.
     void attach(Sender sender);
+    // A new session: the status is unknown until its settings arrive, and
+    // the programs' activities until the interface publishes them again;
+    // idle, since, afk and the listening activity (the Spotify poll's own
+    // record of what it showed) are kept.
+    void reset();
     void set_status(std::string status);
     void set_spotify(std::optional<boost::json::value> activity);
     void set_games(std::vector<boost::json::value> activities);
@@ -71,6 +95,7 @@ private:
     bool idle_ = false;
     std::uint64_t since_ms_ = 0;
     bool afk_ = false;
+    bool status_known_ = true;
 };
 
 inline constexpr std::uint64_t kIdleAfterMs = 600'000;

@@ -3,6 +3,7 @@
 #include <boost/json/parse.hpp>
 #include <fmt/format.h>
 
+#include "backend/activity_tasks.hpp"
 #include "backend/json_access.hpp"
 #include "backend/task_frame.hpp"
 #include "discord/http/reqlog.hpp"
@@ -138,33 +139,31 @@ std::optional<json::value> spotify_activity(const json::value& playing, std::uin
     auto duration = unsigned_member(item, "duration_ms");
     if (!id || !name || !duration) return std::nullopt;
 
-    std::vector<std::string> artist_names;
-    json::array artist_ids;
-    if (const auto* artists = member(item, "artists"); artists && artists->is_array())
-        for (const auto& artist : artists->get_array()) {
-            if (auto artist_name = text_member(&artist, "name")) artist_names.push_back(*artist_name);
-            if (auto artist_id = text_member(&artist, "id")) artist_ids.push_back(json::value(*artist_id));
-        }
+    const auto artist_names = rpc::collect_artist_names(member(item, "artists"));
+    const auto ids = rpc::collect_artist_ids(member(item, "artists"));
+    json::array artist_ids(ids.begin(), ids.end());
     const auto* album = member(item, "album");
     json::object assets;
     if (const auto* images = member(album, "images"); images && images->is_array() && !images->get_array().empty())
         if (auto image = text_member(&images->get_array().front(), "url"))
-            assets["large_image"] = "spotify:" + image->substr(image->rfind('/') + 1);
+            if (auto file = image->substr(image->rfind('/') + 1); !file.empty()) assets["large_image"] = "spotify:" + file;
     if (auto album_name = text_member(album, "name")) assets["large_text"] = *album_name;
 
     const std::uint64_t progress = unsigned_member(&playing, "progress_ms").value_or(0);
     const std::uint64_t start = now_ms > progress ? now_ms - progress : 0;
     json::object metadata;
     const auto* context = member(&playing, "context");
-    metadata["context_uri"] = text_member(context, "uri") ? json::value(*text_member(context, "uri")) : json::value(nullptr);
-    metadata["album_id"] = text_member(album, "id") ? json::value(*text_member(album, "id")) : json::value(nullptr);
+    const auto* context_uri = member(context, "uri");
+    const auto* album_id = member(album, "id");
+    metadata["context_uri"] = context_uri ? *context_uri : json::value(nullptr);
+    metadata["album_id"] = album_id ? *album_id : json::value(nullptr);
     metadata["artist_ids"] = std::move(artist_ids);
 
     json::object activity;
     activity["type"] = 2;
     activity["name"] = "Spotify";
     activity["details"] = *name;
-    activity["state"] = fmt::format("{}", fmt::join(artist_names, "; "));
+    if (!artist_names.empty()) activity["state"] = fmt::format("{}", fmt::join(artist_names, "; "));
     activity["assets"] = std::move(assets);
     activity["timestamps"] = json::object{{"start", start}, {"end", start + *duration}};
     activity["party"] = json::object{{"id", fmt::format("spotify:{}", user_id)}};

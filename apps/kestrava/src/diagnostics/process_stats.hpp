@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrava::diagnostics {
 
@@ -34,6 +35,8 @@ struct ProcessSources {
 // only zeroes or defaults its own field. Lists the descriptors on every call:
 // ask on a timer, not every frame.
 std::optional<ProcessStats> process_stats(const ProcessSources& sources = {});
+// The processes this one started (the embedded browser's, say), by pid.
+std::vector<ProcessStats> child_process_stats(const std::filesystem::path& proc = "/proc");
 
 // Bytes in RAM now (VmRSS), from the status file alone: cheap enough for the
 // interface thread's timers, where the private figure's walk of every mapping

@@ -14,6 +14,7 @@
 #include <boost/json/value.hpp>
 
 #include "backend/command.hpp"
+#include "settings/process_viewer.hpp"
 #include "settings/voice_video.hpp"
 #include "ui/settings_rows.hpp"
 #include "util/queue.hpp"
@@ -126,6 +127,7 @@ struct SettingsWindow {
     // The Voice & Video page was shown since the camera test was last stopped.
     bool camera_test_owed = false;
     VoiceVideoState voice;
+    ProcessViewerState process_viewer;
 };
 
 }  // namespace kestrava::settings

@@ -25,7 +25,12 @@ struct VoiceVideoState {
     std::shared_ptr<voice::settings::ErrorSlot> mic_errors;
     float mic_meter_db = -100.0f;  // the meter's shown level; -100 is silence
     bool reset_armed = false;
+    bool capturing_key = false;  // the push-to-talk row waits for a key
 };
+
+// The key or mouse button (middle, back, forward) pressed this frame in the
+// push-to-talk numbering; 0 when none was.
+std::uint32_t pressed_push_to_talk_key();
 
 // The meter's next level: a higher reading at once, else down by at most
 // 40 dB a second (the frame counted at most 0.1 s), never below the reading.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <fmt/format.h>
 #include <string>
@@ -15,6 +16,7 @@
 #include "discord/settings_proto/user_settings.hpp"
 #include "hosts/camera_test.hpp"
 #include "i18n/i18n.hpp"
+#include "integrations/ptt_keys.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
 #include "settings/voice_video.hpp"
@@ -24,6 +26,7 @@
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/voice_menu_rows.hpp"
+#include "voice/audio/settings.hpp"
 
 namespace kestrava::settings {
 
@@ -34,6 +37,35 @@ using ui::settings::SettingsButtonKind;
 
 void muted_line(const style::Theme& theme, std::string text, float size = 13) {
     ui::wrapped(std::move(text), ui::default_font(size), theme.text_muted);
+}
+
+// The push-to-talk shortcut: its name, or a wait for the next key.
+void push_to_talk_key_row(Host& host, const style::Theme& theme) {
+    auto& prefs = host.voice_prefs();
+    auto& capturing = host.window().voice.capturing_key;
+    if (capturing)
+        if (const auto code = pressed_push_to_talk_key(); code != 0) {
+            prefs.ptt_key = code;
+            capturing = false;
+            host.save_voice_prefs();
+        }
+    std::string shown = capturing ? std::string(i18n::tr("Press a key…"))
+                        : prefs.ptt_key == 0 ? std::string(i18n::tr("No keybind set"))
+                                             : hotkey::key_name(prefs.ptt_key);
+    if (!capturing) std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (ui::settings::button_row(theme, i18n::tr("Shortcut"), shown,
+                                 capturing ? i18n::tr("Cancel") : i18n::tr("Edit Keybind"),
+                                 SettingsButtonKind::secondary))
+        capturing = !capturing;
+    if (prefs.ptt_key == 0) {
+        muted_line(theme, std::string(i18n::tr("Until a shortcut is set, Kestrava keeps sending while you speak.")), 14);
+        ImGui::Dummy({1, 12});
+    } else if (voice::settings::TRANSMIT_MODE.load() == 0) {
+        // No system-wide key source: the key would never be heard.
+        muted_line(theme, std::string(i18n::tr("Kestrava can't hear keys on this display, so it keeps sending while you "
+                                               "speak.")), 14);
+        ImGui::Dummy({1, 12});
+    }
 }
 
 void mic_test_block(Host& host, VoiceVideoState& state, const style::Theme& theme) {
@@ -133,11 +165,7 @@ void profile_block(Host& host, const style::Theme& theme) {
         prefs.push_to_talk = true;
         host.save_voice_prefs();
     }
-    if (ptt && prefs.ptt_key == 0) {
-        ImGui::Dummy({1, 8});
-        muted_line(theme, std::string(i18n::tr("Until a shortcut is set, Kestrava keeps sending while you speak.")), 14);
-        ImGui::Dummy({1, 12});
-    }
+    if (ptt) push_to_talk_key_row(host, theme);
 }
 
 // The picture fitted inside the rectangle, aspect kept, centred.
@@ -337,6 +365,16 @@ void reset_block(Host& host, VoiceVideoState& state, const style::Theme& theme) 
 }
 
 }  // namespace
+
+std::uint32_t pressed_push_to_talk_key() {
+    // ImGui's keys are the window's scancodes; its buttons 2 to 4 middle, back and forward.
+    for (int scancode = 0; scancode < IM_ARRAYSIZE(ImGui::GetIO().KeysDown); ++scancode)
+        if (ImGui::IsKeyPressed(scancode, false))
+            if (const auto code = hotkey::code_of_window_scancode(scancode); code != 0) return code;
+    for (int button = 2; button <= 4; ++button)
+        if (ImGui::IsMouseClicked(button)) return static_cast<std::uint32_t>(button + 2);  // middle 4, back 5, forward 6
+    return 0;
+}
 
 void voice_video_page(Host& host, const style::Theme& theme) {
     auto& state = host.window().voice;

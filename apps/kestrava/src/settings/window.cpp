@@ -16,6 +16,7 @@
 #include "settings/host.hpp"
 #include "settings/language_page.hpp"
 #include "settings/plugins_page.hpp"
+#include "settings/process_viewer.hpp"
 #include "store/store.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
@@ -384,6 +385,7 @@ void page_body(Host& host, UserSettingsPage page, const style::Theme& theme) {
         case UserSettingsPage::plugins: plugins_page(host, theme); return;
         case UserSettingsPage::appearance: appearance_page(host, theme); return;
         case UserSettingsPage::voice_video: voice_video_page(host, theme); return;
+        case UserSettingsPage::process_viewer: ui::process_viewer::page(host, theme); return;
         default: return;  // Zovar's body stays empty
     }
 }

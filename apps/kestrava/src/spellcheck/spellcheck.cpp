@@ -9,6 +9,7 @@
 
 #include <unicode/uchar.h>
 
+#include "i18n/i18n.hpp"
 #include "spellcheck/spelling_module.hpp"
 #include "util/file_io.hpp"
 #include "util/log.hpp"
@@ -25,62 +26,64 @@ spdlog::logger& log() {
 
 bool is_apostrophe(char32_t c) { return c == U'\'' || c == U'\u2019'; }
 
-// A piece that is a link or markup, not prose.
-bool skipped_piece(std::string_view piece) {
-    if (piece.find("://") != std::string_view::npos || piece.find("www.") != std::string_view::npos) return true;
-    const char first = piece.front();
-    return first == '@' || first == '#' || first == '<' || first == ':' || first == '/';
+// A token that is a link, markup or code-like, not prose.
+bool skipped_token(std::string_view token) {
+    if (token.find("://") != std::string_view::npos || token.starts_with("www.")) return true;
+    const char first = token.front();
+    if (first == '#' || first == '/' || first == '<' || first == '@') return true;
+    if (token.size() >= 3 && first == ':' && token.back() == ':') return true;  // an emoji shortcode
+    return std::any_of(token.begin(), token.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == '@' || c == '_'; });
 }
 
-// Words of one white-space free piece starting at byte `base`: runs of
-// letters; a run glued to digits ("mp3", "2nd") is left out.
-void piece_words(std::string_view piece, std::size_t base, std::vector<Range>& out) {
+bool is_letter(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return c >= 0xAA && u_isUAlphabetic(static_cast<UChar32>(c));
+}
+
+// Words of one token starting at byte `base`: runs of letters, an apostrophe
+// inside when a letter follows it; words of one character are left out.
+void token_words(std::string_view token, std::size_t base, std::vector<Range>& out) {
     constexpr std::size_t kNoWord = std::string_view::npos;
     std::size_t start = kNoWord;
     std::size_t end = 0;
-    bool digits = false;
+    std::size_t letters = 0;
     const auto flush = [&] {
-        if (start != kNoWord && !digits) out.push_back({base + start, base + end});
+        if (start != kNoWord && letters >= 2) out.push_back({base + start, base + end});
         start = kNoWord;
-        digits = false;
+        letters = 0;
     };
-    for (std::size_t at = 0; at < piece.size();) {
+    for (std::size_t at = 0; at < token.size();) {
         const std::size_t here = at;
-        const auto c = static_cast<UChar32>(util::utf8_next(piece, at));
-        if (u_isalpha(c) || u_isdigit(c)) {
+        const char32_t c = util::utf8_next(token, at);
+        if (is_letter(c)) {
             if (start == kNoWord) start = here;
-            digits = digits || u_isdigit(c);
+            ++letters;
             end = at;
-        } else if (!(start != kNoWord && is_apostrophe(static_cast<char32_t>(c)) && at < piece.size() &&
-                     u_isalpha(static_cast<UChar32>(util::utf8_decode(piece, at).code_point)))) {
+        } else if (!(start != kNoWord && is_apostrophe(c) && at < token.size() &&
+                     is_letter(util::utf8_decode(token, at).code_point))) {
             flush();
         }
     }
     flush();
 }
 
-std::string language_of_process() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = std::getenv(name); value && *value) {
-            std::string tag(value);
-            tag = tag.substr(0, tag.find_first_of(".@"));
-            if (tag != "C" && tag != "POSIX") return tag;
-        }
-    return "en_US";
-}
-
 }  // namespace
 
 std::vector<Range> word_ranges(std::string_view text) {
     std::vector<Range> out;
+    bool in_code = false;  // an odd number of backticks so far: inside inline code
     std::size_t at = 0;
     while (at < text.size()) {
         while (at < text.size() && util::is_white_space(util::utf8_decode(text, at).code_point)) util::utf8_next(text, at);
         const std::size_t start = at;
         while (at < text.size() && !util::is_white_space(util::utf8_decode(text, at).code_point)) util::utf8_next(text, at);
         if (at == start) break;
-        const std::string_view piece = text.substr(start, at - start);
-        if (!skipped_piece(piece)) piece_words(piece, start, out);
+        const std::string_view token = text.substr(start, at - start);
+        const auto ticks = std::count(token.begin(), token.end(), '`');
+        const bool code = ticks > 0 || in_code;
+        in_code = in_code != (ticks % 2 == 1);
+        if (!code && !skipped_token(token)) token_words(token, start, out);
     }
     return out;
 }
@@ -210,12 +213,20 @@ std::vector<Range> SpellChecker::misspelled_ranges(std::string_view text, std::o
                 jobs_.push_back({std::move(word), Task::check});
             }
         }
+        // Bounded caches: past the cap everything is asked again as it is seen.
+        if (known_.size() + queued_.size() > kMaxCachedWords) {
+            known_.clear();
+            queued_.clear();
+            suggestions_.clear();
+        }
     }
     wake_.notify_one();
     return out;
 }
 
 std::optional<std::vector<std::string>> SpellChecker::suggestions(std::string_view word) {
+    // Without a dictionary none will come: the menu says so instead of waiting.
+    if (!has_dictionary_) return std::vector<std::string>{};
     std::lock_guard lock(mutex_);
     const auto found = suggestions_.find(std::string(word));
     if (found == suggestions_.end()) return std::nullopt;
@@ -295,49 +306,59 @@ void set_answer_hook(std::function<void()> hook) {
 namespace {
 
 // Built on first use: the dictionary costs memory and time a start without
-// words to check does not need.
-std::atomic<bool> shared_built{false};
-std::mutex learned_file_mutex;
-std::optional<std::filesystem::path> pending_learned_file;
+// words to check does not need. Used from the interface thread.
+struct SharedChecker {
+    std::string language;
+    std::optional<std::filesystem::path> dictionary;
+    std::unique_ptr<SpellChecker> checker;
+    std::optional<std::filesystem::path> learned_file;
+};
+
+SharedChecker& held() {
+    static SharedChecker instance;
+    return instance;
+}
+
+std::string interface_language() {
+    const auto code = i18n::current_language_code();
+    return code ? std::string(*code) : std::string("en_US");
+}
 
 }  // namespace
 
 SpellChecker& shared() {
-    static SpellChecker checker([] {
+    auto& shared = held();
+    if (auto language = interface_language(); !shared.checker || language != shared.language) {
         const auto folders = system_dictionary_folders();
-        if (auto found = find_dictionary(language_of_process(), folders)) return found;
-        return find_dictionary("en_US", folders);
-    }());
-    static std::once_flag hooked;
-    std::call_once(hooked, [] {
-        checker.set_on_answer([] {
-            std::lock_guard lock(hook_mutex);
-            if (answer_hook) answer_hook();
-        });
-        std::lock_guard lock(learned_file_mutex);
-        if (pending_learned_file) checker.keep_learned_words(std::move(*pending_learned_file));
-        pending_learned_file.reset();
-        shared_built = true;
-    });
-    return checker;
+        auto found = find_dictionary(language, folders);
+        if (!found) found = find_dictionary("en_US", folders);
+        std::optional<std::filesystem::path> dic = found ? std::optional(found->dic) : std::nullopt;
+        shared.language = std::move(language);
+        if (!shared.checker || dic != shared.dictionary) {
+            shared.checker.reset();  // its thread ends before the next one starts
+            shared.checker = std::make_unique<SpellChecker>(std::move(found));
+            shared.dictionary = std::move(dic);
+            shared.checker->set_on_answer([] {
+                std::lock_guard lock(hook_mutex);
+                if (answer_hook) answer_hook();
+            });
+            if (shared.learned_file) shared.checker->keep_learned_words(*shared.learned_file);
+        }
+    }
+    return *shared.checker;
 }
 
 std::vector<Range> misspelled_ranges(std::string_view text, std::optional<std::size_t> skip) {
-    if (!shared_built && word_ranges(text).empty()) return {};
+    if (!held().checker && word_ranges(text).empty()) return {};
     return shared().misspelled_ranges(text, skip);
 }
 std::optional<std::vector<std::string>> suggestions(std::string_view word) { return shared().suggestions(word); }
 void request_suggestions(std::string_view word) { shared().request_suggestions(word); }
 void add_to_dictionary(std::string_view word) { shared().add_to_dictionary(word); }
 void keep_learned_words(std::filesystem::path file) {
-    {
-        std::lock_guard lock(learned_file_mutex);
-        if (!shared_built) {
-            pending_learned_file = std::move(file);
-            return;
-        }
-    }
-    shared().keep_learned_words(std::move(file));
+    auto& shared = held();
+    shared.learned_file = file;
+    if (shared.checker) shared.checker->keep_learned_words(std::move(file));
 }
 
 }  // namespace kestrava::spellcheck

@@ -32,7 +32,13 @@ struct Range {
 // The words of a text a checker looks at: runs of letters (with apostrophes
 // inside), leaving out whole white-space separated pieces that are links
 // ("://", "www.") or markup (mentions, channels, emoji codes).
+// Tokens are split at white space; a token holding a backtick or inside
+// inline code (after an odd number of backticks) is skipped whole, and so is
+// one with a digit, '@' or '_'; words of one character are left out.
 std::vector<Range> word_ranges(std::string_view text);
+
+// Past this many words the caches are emptied.
+inline constexpr std::size_t kMaxCachedWords = 20'000;
 
 // The .aff and .dic files of one dictionary.
 struct Dictionary {
@@ -56,7 +62,8 @@ public:
     // Ranges of the words known to be misspelled, the word holding byte
     // `skip` (the one being typed) left out; unknown words are queued.
     std::vector<Range> misspelled_ranges(std::string_view text, std::optional<std::size_t> skip = std::nullopt);
-    // The suggestions for a word in the checker's order; none until answered.
+    // The suggestions for a word in the checker's order; none until answered
+    // (an empty list without a dictionary).
     std::optional<std::vector<std::string>> suggestions(std::string_view word);
     void request_suggestions(std::string_view word);
     // The word counts as spelled right from now on (and in later runs when
@@ -97,8 +104,8 @@ private:
     void queue(Job job);
 };
 
-// The process's checker, with the dictionary of the language the process
-// runs in (LC_ALL, LC_MESSAGES, LANG), else American English.
+// The process's checker, with the dictionary of the interface language, else
+// American English; a change of language loads the other dictionary.
 SpellChecker& shared();
 // What the process's checker calls after each answer (the window draws again).
 void set_answer_hook(std::function<void()> hook);

@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include "app/app.hpp"
+#include "backend/backend.hpp"
+#include "backend/rpc_server.hpp"
 #include "demo/run.hpp"
 #include "demo/start.hpp"
 #include "diagnostics/memory_trim.hpp"
@@ -158,7 +160,9 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
         fixed_wall.emplace(timing.now);
         chatter_clock = demo::following_clock(timing.now);
     }
-    auto ends = started.demo ? demo::start(repaint, chatter_clock) : backend::start(repaint);
+    backend::BackendOptions backend_options;
+    backend_options.rpc_directory = backend::rpc::socket_directory();
+    auto ends = started.demo ? demo::start(repaint, chatter_clock) : backend::start(repaint, std::move(backend_options));
     const auto finished = ends.finished;
 
     AppOptions options;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -203,6 +204,23 @@ TEST(SettingsWindow, LanguageAndTimeFoundBySearch) {
                             const auto* settings = app.result("us:settings");
                             ASSERT_NE(settings, nullptr);
                             EXPECT_TRUE(*settings) << "the demo answers the account's settings";
+                        }});
+}
+
+// The process viewer: its figures of the program itself, sampled once a
+// second, a chart line once two samples exist, and the own process's row.
+TEST(SettingsWindow, TheProcessViewerShowsTheProgramItself) {
+    run_settings_scene({.picture = "kestrava-settings-process-viewer",
+                        .step = [](Window&, App& app, int frame) {
+                            if (frame == 1) app.settings_window().settings_page = UserSettingsPage::process_viewer;
+                        },
+                        .frames = 150,
+                        .check = [](App& app) {
+                            const auto& viewer = app.settings_window().process_viewer;
+                            ASSERT_FALSE(viewer.processes.empty());
+                            EXPECT_EQ(viewer.processes.front().pid, static_cast<std::uint32_t>(::getpid()));
+                            EXPECT_GE(viewer.memory_history.size(), 2u) << "sampled again a second later";
+                            EXPECT_GT(viewer.memory_history.back(), 0.0f);
                         }});
 }
 

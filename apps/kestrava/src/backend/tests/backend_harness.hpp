@@ -14,6 +14,7 @@
 #include "discord/gateway/tests/session_harness.hpp"
 #include "discord/http/server_base.hpp"
 #include "support/fake_service/gateway_server.hpp"
+#include "support/temp_dir.hpp"
 
 namespace backend_test {
 
@@ -59,6 +60,7 @@ public:
         backend::BackendOptions options;
         options.gateway = gateway_test::fast_options();
         options.rpc_user = std::move(rpc_user);
+        options.rpc_directory = rpc_folder.path().string();
         ends.emplace(backend::start(repaint, options));
     }
     ~BackendRun() { close(); }
@@ -123,6 +125,8 @@ public:
     test_support::FakeGateway gateway;
     test_support::HttpServer& http = gateway.http();
     std::shared_ptr<CountingRepaint> repaint = std::make_shared<CountingRepaint>();
+    // The Rich Presence socket's folder, kept until the backend has ended.
+    test_support::TempDir rpc_folder;
     std::optional<backend::BackendEnds> ends;
     std::vector<backend::TaggedEvent> seen;
     std::optional<boost::json::value> identify;

@@ -97,6 +97,18 @@ TEST(Registry, AFailedBatchOrAMissingAddressSendsNothing) {
     EXPECT_TRUE(run.run(registry::lookup_task(run.sink(), {1})).empty());
 }
 
+TEST(Registry, AnAnswerPast65536BytesIsRefusedEvenAsValidJson) {
+    for (const std::size_t size : {registry::kAnswerLimit, registry::kAnswerLimit + 1}) {
+        TaskRun run;
+        ScopedRegistry scoped(run.http.base_url());
+        std::string answer = R"({"users":{},"now":7})";
+        answer.resize(size, ' ');
+        run.http.on("POST", "/v1/lookup", [answer](const auto&) { return HttpReply::json(200, answer); });
+        const auto events = run.run(registry::lookup_task(run.sink(), {1}));
+        EXPECT_EQ(events.size(), size == registry::kAnswerLimit ? 1u : 0u) << size << " bytes";
+    }
+}
+
 TEST(Registry, AWithdrawRepeatsAfterGrowingPausesUntilItSucceeds) {
     TaskRun run;
     ScopedRegistry scoped(run.http.base_url());

@@ -30,6 +30,19 @@ TEST(Spelling, WordsOfAText) {
         {"hi @alise in #genral <:blob:12> :smiel:", {"hi", "in"}},
         {"mp3 2nd (quoted) end.", {"quoted", "end"}},
         {"tail' 'lead", {"tail", "lead"}},
+        {"rock'n'roll it’s 'quoted'", {"rock'n'roll", "it’s", "quoted"}},
+        // Inline code: a token with a backtick, and those between an odd number of them.
+        {"`wrapped` plain", {"plain"}},
+        {"`start inside end` after", {"after"}},
+        {"in `the middle of code here` out", {"in", "out"}},
+        {"`open ``twice`` still", {}},
+        // Shortcodes need three bytes and both colons; links need "://" or a leading "www.".
+        {":smile: :hello ::", {"hello"}},
+        {"awww.nice wwwhat www.site", {"awww", "nice", "wwwhat"}},
+        // A digit, '@' or '_' anywhere skips the token.
+        {"abc123 user_name mail@host fine", {"fine"}},
+        // One letter is too short; letters are alphabetic from U+00AA up.
+        {"a I naïve ªb", {"naïve", "ªb"}},
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(words(c.text), c.words) << c.text;
@@ -58,6 +71,38 @@ TEST(Spelling, MisspelledWordsArriveAfterTheCheckerAnswers) {
 
     checker.add_to_dictionary("Ths");
     EXPECT_EQ(checker.misspelled_ranges(text), (std::vector<Range>{{7, 14}}));
+}
+
+TEST(Spelling, PastTheCapTheCachesAreEmptiedAndAskedAgain) {
+    const auto dictionary = english();
+    ASSERT_TRUE(dictionary);
+    SpellChecker checker(dictionary);
+    checker.misspelled_ranges("Ths");
+    checker.request_suggestions("Ths");
+    ASSERT_TRUE(checker.wait_idle(10s));
+    ASSERT_EQ(checker.misspelled_ranges("Ths").size(), 1u);
+    ASSERT_TRUE(checker.suggestions("Ths"));
+    // Distinct words of letters only: "aaaa", "aaab", …
+    std::string many;
+    for (std::size_t n = 0; n < kMaxCachedWords; ++n) {
+        std::string word(4, 'a');
+        for (std::size_t i = 0, rest = n; i < 4; ++i, rest /= 26) word[3 - i] = static_cast<char>('a' + rest % 26);
+        many += word + ' ';
+    }
+    checker.misspelled_ranges(many);
+    EXPECT_TRUE(checker.misspelled_ranges("Ths").empty()) << "forgotten: asked again";
+    EXPECT_FALSE(checker.suggestions("Ths"));
+    ASSERT_TRUE(checker.wait_idle(30s));
+    EXPECT_EQ(checker.misspelled_ranges("Ths").size(), 1u);
+}
+
+TEST(Spelling, WithoutADictionaryNothingIsAskedAndNoSuggestionsCome) {
+    SpellChecker checker(std::nullopt);
+    EXPECT_TRUE(checker.misspelled_ranges("Ths is speling").empty());
+    checker.request_suggestions("speling");
+    const auto offered = checker.suggestions("speling");
+    ASSERT_TRUE(offered) << "the menu shows \"No suggestions\", not \"Checking…\"";
+    EXPECT_TRUE(offered->empty());
 }
 
 TEST(Spelling, LearnedWordsOutliveTheChecker) {
