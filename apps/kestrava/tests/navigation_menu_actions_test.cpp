@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/navigation_panels.hpp"
+#include "server_settings/pages.hpp"
+#include "server_settings/state.hpp"
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
 
@@ -97,15 +99,20 @@ TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot
     EXPECT_EQ(overrides, (std::vector<std::string>{"11", "10"}));
 }
 
-// Insights and boosts open windows that do not exist yet: the action must
-// neither send anything nor report a success.
+// The boost window does not exist yet: the action must neither send
+// anything nor report a success.
 TEST_F(NavigationMenuActions, ActionsWithoutTheirWindowsSendNothingAndClaimNothing) {
-    for (const auto& action : {nav::MenuAction::of(nav::MenuAction::open_insights),
-                              nav::MenuAction::of(nav::MenuAction::boosts)}) {
-        kestrava::app::run_guild_action(*app_, Id(5), action);
-        EXPECT_TRUE(sent().empty()) << static_cast<int>(action.tag);
-        EXPECT_TRUE(app_->toasts().empty()) << static_cast<int>(action.tag);
-    }
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::boosts));
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(app_->toasts().empty());
+}
+
+// Server Insights opens the server's settings on the Insights page.
+TEST_F(NavigationMenuActions, InsightsOpensTheSettingsOnTheInsightsPage) {
+    app_->store().guilds.at(Id(5)).features = std::vector<std::string>{"COMMUNITY"};
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::open_insights));
+    ASSERT_TRUE(app_->server_settings().open());
+    EXPECT_EQ(app_->server_settings().draft->page, kestrava::server_settings::kInsights);
 }
 
 // The per-server profile editor opens with one's nickname there and asks for

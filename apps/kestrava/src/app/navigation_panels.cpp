@@ -707,7 +707,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         return;
     case nav::MenuAction::open_settings: open_server_settings(app, guild_id, action.page); return;
     case nav::MenuAction::edit_server_profile: open_server_profile_editor(app, guild_id); return;
-    case nav::MenuAction::open_insights:
+    case nav::MenuAction::open_insights: open_server_settings(app, guild_id, "ANALYTICS"); return;
     case nav::MenuAction::boosts:
         // Their windows and pages are not built yet: nothing opens and nothing is sent.
         log().info("server menu: no window for action {} yet", static_cast<int>(action.tag));

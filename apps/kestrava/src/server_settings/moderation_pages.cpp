@@ -9,6 +9,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "connections/providers.hpp"
 #include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
 #include "i18n/dates.hpp"
@@ -357,6 +358,11 @@ std::vector<const json::value*> filter_bans(const json::array& bans, std::string
     return out;
 }
 
+std::string ban_count_text(std::size_t received) {
+    if (received >= kBansAskedFor) return connections::grouped_thousands(kBansAskedFor) + "+";
+    return connections::grouped_thousands(received);
+}
+
 namespace {
 
 bool unban_in_flight(const Draft& draft, Id user) {
@@ -407,9 +413,14 @@ void bans_page(const PageView& view) {
     static const json::array kNoBans;
     const json::array& bans = loaded->is_array() ? loaded->get_array() : kNoBans;
     const auto matches = filter_bans(bans, view.draft.ban_search);
-    ui::label(i18n::tr_args("BANS — {count}", {{"count", std::to_string(bans.size())}}), ui::family_font("bold", 12),
+    ui::label(i18n::tr_args("BANS — {count}", {{"count", ban_count_text(bans.size())}}), ui::family_font("bold", 12),
               view.theme.header_secondary);
     space(8);
+    if (bans.size() >= kBansAskedFor) {
+        section_note(view.theme, i18n::marked("Only the first 1,000 bans are listed, so this list may be cut short. "
+                                              "Search by user id to find a ban that isn't shown."));
+        space(8);
+    }
     if (bans.empty()) {
         ui::label(std::string(i18n::tr("No Bans")), ui::family_font("bold", 16), view.theme.header_primary);
         space(4);

@@ -57,6 +57,11 @@ void members_page(const PageView& view, MemberSearch& search, std::uint64_t fram
 // user's exact id, or a part of the lower-cased user name or global name.
 std::vector<const boost::json::value*> filter_bans(const boost::json::array& bans, std::string_view query);
 
+// The list asks for at most this many bans and has no paging.
+inline constexpr std::size_t kBansAskedFor = 1000;
+// The heading's count: "1,000+" once the most asked for came, as more may exist.
+std::string ban_count_text(std::size_t received);
+
 void bans_page(const PageView& view);
 
 }  // namespace kestrava::server_settings

@@ -22,7 +22,9 @@
 #include "server_settings/host.hpp"
 #include "server_settings/image_preview.hpp"
 #include "server_settings/moderation_pages.hpp"
+#include "server_settings/safety_sections.hpp"
 #include "server_settings/sticker_page.hpp"
+#include "server_settings/template_page.hpp"
 
 namespace kestrava::server_settings {
 
@@ -74,6 +76,10 @@ struct ServerSettingsState {
     std::map<std::uint64_t, AuditState> audit_states;
     // The Stickers page's calls, dialog and chosen file per server.
     std::map<std::uint64_t, StickerPageState> sticker_states;
+    // The Safety Setup page's two-factor refusal per server.
+    std::map<std::uint64_t, SafetyState> safety_states;
+    // The Server Template page's calls, form and confirmation per server.
+    std::map<std::uint64_t, TemplateState> template_states;
     // Set by the call the "Add Emoji" buttons queue; cleared by a pick or a close.
     EmojiPopupSlot emoji_popup = std::make_shared<std::optional<EmojiPopup>>();
     // Server changes queued while an earlier one was out, sent as one body

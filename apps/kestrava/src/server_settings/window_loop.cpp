@@ -384,6 +384,11 @@ void load_server_page(Host& host, Draft& draft) {
             return;
         case kInvites: once("ss:invites:", "/guilds/" + id + "/invites"); return;
         case kBans: once("ss:bans:", "/guilds/" + id + "/bans?limit=1000"); return;
+        case kIntegrations:
+            once("ss:webhooks:", "/guilds/" + id + "/webhooks");
+            once("ss:integrations:", "/guilds/" + id + "/integrations");
+            return;
+        case kCommunity: once("ss:guild:", "/guilds/" + id); return;
         default: return;
     }
 }
@@ -602,7 +607,8 @@ void open_server_settings(Host& host, ServerSettingsState& state, Id guild, Page
     if (first != kNoPage && std::ranges::find(visible, first) != visible.end()) page = first;
     const std::string id = guild.to_string();
     host.start_request("ss:guild:" + id, HttpMethod::get, "/guilds/" + id);
-    for (const std::string_view prefix : {"ss:profile:", "ss:roles:", "ss:role-counts:", "ss:emojis:", "ss:invites:", "ss:bans:"})
+    for (const std::string_view prefix : {"ss:profile:", "ss:roles:", "ss:role-counts:", "ss:emojis:", "ss:invites:", "ss:bans:",
+                                            "ss:webhooks:", "ss:integrations:"})
         if (!host.in_flight(std::string(prefix) + id)) host.take_result(std::string(prefix) + id);
     install(host, state, Draft(TargetKind::server, guild, page));
 }

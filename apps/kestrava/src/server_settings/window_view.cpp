@@ -9,13 +9,18 @@
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/audit_log_page.hpp"
+#include "server_settings/community_page.hpp"
 #include "server_settings/confirmations.hpp"
 #include "server_settings/dialogs.hpp"
 #include "server_settings/emoji_page.hpp"
 #include "server_settings/sticker_page.hpp"
+#include "server_settings/template_page.hpp"
+#include "server_settings/insights_page.hpp"
+#include "server_settings/integrations_page.hpp"
 #include "server_settings/list_pages.hpp"
 #include "server_settings/moderation_pages.hpp"
 #include "server_settings/rules.hpp"
+#include "server_settings/safety_page.hpp"
 #include "server_settings/save.hpp"
 #include "server_settings/unsaved_bar.hpp"
 #include "server_settings/window_loop.hpp"
@@ -183,6 +188,10 @@ void emoji_popup(Host& host, ServerSettingsState& state) {
     }
 }
 
+// Pages drawn wholly by their own modules.
+void integrations_page_block(const PageView& view) { integrations_page(view); }
+void community_page_block(const PageView& view) { community_page(view); }
+
 void page_body(const PageView& view, ServerSettingsState& state) {
     const Draft& draft = view.draft;
     if (draft.target_kind == TargetKind::channel) {
@@ -207,6 +216,13 @@ void page_body(const PageView& view, ServerSettingsState& state) {
             members_page(view, state.member_searches[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
             return;
         case kBans: bans_page(view); return;
+        case kSafety: safety_setup_page(view, state); return;
+        case kInsights: insights_page(view); return;
+        case kTemplate:
+            template_page(view, state.template_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
+        case kIntegrations: integrations_page_block(view); return;
+        case kCommunity: community_page_block(view); return;
         case kEmoji: emoji_page(view); return;
         case kStickers:
             stickers_page(view, state.sticker_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
