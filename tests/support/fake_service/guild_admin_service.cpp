@@ -71,6 +71,7 @@ void serve_guild_admin(HttpServer& http, const FakeAdminGuild& guild) {
     serve_if_set(http, base + "/templates", guild.templates);
     serve_if_set(http, base + "/webhooks", guild.webhooks);
     serve_if_set(http, base + "/integrations", guild.integrations);
+    serve_if_set(http, base + "/soundboard-sounds", guild.sounds);
     serve_if_set(http, base + "/roles", guild.roles);
     serve_if_set(http, base + "/roles/member-counts", guild.role_member_counts);
     serve_if_set(http, base + "/widget", guild.widget);

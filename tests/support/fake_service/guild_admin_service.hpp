@@ -7,7 +7,7 @@
 // /profile, POST /guilds/{id}/members-search ({"members", "total_result_count"},
 // whatever the query; while the index is not ready the documented 202 with
 // code 110000 and no members), /templates, /webhooks, /integrations,
-// /member-verification (a 404 "Unknown Guild Member Verification Form" when
+// /soundboard-sounds ({"items"}), /member-verification (a 404 "Unknown Guild Member Verification Form" when
 // the server has none), GET /guilds/{id}?with_counts=true (the guild with
 // its approximate counts), and GET /channels/{id} for each of its channels.
 // A route whose answer is not set is left unrouted (the fake's JSON 404); a
@@ -29,7 +29,7 @@ namespace test_support {
 struct FakeAdminGuild {
     boost::json::object guild;  // its "id" names the routes
     std::optional<boost::json::array> roles, invites, bans, emojis, stickers, templates, webhooks, integrations;
-    std::optional<boost::json::object> role_member_counts, widget, vanity, profile, members_search;
+    std::optional<boost::json::object> role_member_counts, widget, vanity, profile, members_search, sounds;
     // Added to the guild for ?with_counts=true ("approximate_member_count", …).
     std::optional<boost::json::object> counts;
     // The join form; none: the service's 404.

@@ -37,6 +37,8 @@ std::string moderation_text(const json::object& object, std::string_view key) {
     return member && member->is_string() ? std::string(member->get_string()) : std::string();
 }
 
+}  // namespace
+
 std::string shown_user_name(const User& user) {
     return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
 }
@@ -48,12 +50,11 @@ std::optional<User> read_user(const json::value* value) {
     return std::move(*read);
 }
 
-void person_avatar(ImDrawList& list, const User& user, ImVec2 centre) {
-    ui::avatar(list, {centre.x - 16, centre.y - 16}, {centre.x + 16, centre.y + 16}, user.avatar_or_default(64),
+void person_avatar(ImDrawList& list, const User& user, ImVec2 centre, float size) {
+    const float half = size / 2;
+    ui::avatar(list, {centre.x - half, centre.y - half}, {centre.x + half, centre.y + half}, user.avatar_or_default(64),
                shown_user_name(user));
 }
-
-}  // namespace
 
 // --- members ----------------------------------------------------------------
 

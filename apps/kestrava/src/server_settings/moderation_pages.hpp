@@ -11,10 +11,19 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
+#include <imgui/imgui.h>
 
+#include "discord/model/user.hpp"
 #include "server_settings/view_parts.hpp"
 
 namespace kestrava::server_settings {
+
+// A user's global name when set and not empty, else the user name.
+std::string shown_user_name(const discord::model::User& user);
+// A user object of an answer; none for anything else.
+std::optional<discord::model::User> read_user(const boost::json::value* value);
+// The user's round avatar `size` wide, centred at `centre`.
+void person_avatar(ImDrawList& list, const discord::model::User& user, ImVec2 centre, float size = 32);
 
 // The Members page's search, kept per server while the program runs.
 struct MemberSearch {

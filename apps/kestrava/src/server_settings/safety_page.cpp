@@ -49,7 +49,7 @@ bool server_has_feature(const json::value& server, std::string_view feature) {
 // A radio-style option: the ring, the title at 13 and the wrapped
 // description, dimmed while it cannot be chosen. The response's `hovered`
 // holds for a disabled row too (for its tooltip).
-ui::Response option_row(const style::Theme& theme, std::string_view title, std::string_view description, bool selected,
+ui::Response level_option_row(const style::Theme& theme, std::string_view title, std::string_view description, bool selected,
                         bool enabled) {
     const float width = ImGui::GetContentRegionAvail().x;
     const ui::GalleyPtr described =
@@ -85,7 +85,7 @@ void verification_rows(const PageView& view, const json::value& server, bool pen
     for (const auto& level : VERIFICATION_LEVELS) {
         ImGui::PushID(static_cast<int>(level.value));
         const bool enabled = verification_level_enabled(level.value, community, pending);
-        const ui::Response r = option_row(view.theme, level.title, level.description, current == level.value, enabled);
+        const ui::Response r = level_option_row(view.theme, level.title, level.description, current == level.value, enabled);
         ImGui::PopID();
         space(4);
         if (level.value == 0 && community) {

@@ -56,7 +56,7 @@ namespace {
 
 std::string templates_key(Id guild) { return "ss:templates:" + guild.to_string(); }
 
-std::string_view refusal_head(TemplateCall call) {
+std::string_view template_refusal(TemplateCall call) {
     switch (call) {
         case TemplateCall::generate: return i18n::marked("Couldn't generate the template");
         case TemplateCall::save: return i18n::marked("Couldn't save the template");
@@ -94,7 +94,7 @@ void template_call(const PageView& view, TemplateState& state, TemplateCall kind
         const auto segment = template_code_segment(form.code);
         if (!segment) {
             view.actions.push_back(act::Call{[kind](Host& host) {
-                host.push_toast(std::string(i18n::tr_runtime(refusal_head(kind))) + ": " +
+                host.push_toast(std::string(i18n::tr_runtime(template_refusal(kind))) + ": " +
                                     std::string(i18n::tr("The template's code isn't one Discord makes.")),
                                 true);
             }});
@@ -239,7 +239,7 @@ void delete_confirmation(const PageView& view, TemplateState& state) {
 
 void on_template_result(Host& host, Id guild, TemplateCall call, Answer answer) {
     if (!answer) {
-        host.push_toast(std::string(i18n::tr_runtime(refusal_head(call))) + ": " + answer.error().text, true);
+        host.push_toast(std::string(i18n::tr_runtime(template_refusal(call))) + ": " + answer.error().text, true);
         return;
     }
     const std::string key = templates_key(guild);

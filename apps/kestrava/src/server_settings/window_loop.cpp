@@ -322,6 +322,7 @@ void take_chosen_files(Host& host, ServerSettingsState& state) {
             case Purpose::banner: take_perk_image(host, *guild, "banner", choice.paths.front()); break;
             case Purpose::splash: take_perk_image(host, *guild, "splash", choice.paths.front()); break;
             case Purpose::sticker: take_sticker_file(host, state.sticker_states[guild->value], choice.paths.front()); break;
+            case Purpose::sound: take_sound_file(host, state.sound_states[guild->value], choice.paths.front()); break;
         }
     }
 }
@@ -763,6 +764,11 @@ void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action ac
                     ask_for_files(host, state, ChosenFiles::Purpose::sticker, *guild,
                                   {.title = i18n::marked("Upload Sticker"), .several = false, .filter = i18n::marked("Stickers"),
                                    .extensions = {"png", "apng", "gif"}});
+            } else if constexpr (std::is_same_v<T, act::PickSoundFile>) {
+                if (guild)
+                    ask_for_files(host, state, ChosenFiles::Purpose::sound, *guild,
+                                  {.title = i18n::marked("Upload Sound"), .several = false, .filter = i18n::marked("Sounds"),
+                                   .extensions = {"mp3", "ogg"}});
             } else if constexpr (std::is_same_v<T, act::AdoptServerTag>) {
                 if (!guild) return;
                 const Answer* profile = host.result(key_of("ss:profile:", *guild));

@@ -21,6 +21,7 @@
 #include "server_settings/moderation_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/safety_page.hpp"
+#include "server_settings/sound_page.hpp"
 #include "server_settings/save.hpp"
 #include "server_settings/unsaved_bar.hpp"
 #include "server_settings/window_loop.hpp"
@@ -217,6 +218,9 @@ void page_body(const PageView& view, ServerSettingsState& state) {
             return;
         case kBans: bans_page(view); return;
         case kSafety: safety_setup_page(view, state); return;
+        case kSoundboard:
+            soundboard_page(view, state.sound_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
         case kInsights: insights_page(view); return;
         case kTemplate:
             template_page(view, state.template_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));

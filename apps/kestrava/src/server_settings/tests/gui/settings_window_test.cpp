@@ -125,6 +125,15 @@ std::optional<json::value> service_answer(std::string_view key) {
                                         {"creator_id", "1000"}, {"created_at", "2026-10-01T09:00:00+00:00"},
                                         {"updated_at", "2026-12-03T09:00:00+00:00"}, {"source_guild_id", "10"},
                                         {"is_dirty", true}}};
+    // GET /guilds/{id}/soundboard-sounds: {"items": soundboard sound objects}.
+    if (key == "ss:sounds:10")
+        return json::value{{"items", json::array{
+            json::object{{"sound_id", "300"}, {"name", "crab clack"}, {"volume", 0.5}, {"emoji_id", "900"},
+                         {"emoji_name", nullptr}, {"guild_id", "10"}, {"available", true}, {"user", kestrava::demo::user(1000)}},
+            json::object{{"sound_id", "301"}, {"name", "foghorn"}, {"volume", 1.0}, {"emoji_id", nullptr},
+                         {"emoji_name", "📯"}, {"guild_id", "10"}, {"available", true}, {"user", kestrava::demo::user(1001)}},
+            json::object{{"sound_id", "302"}, {"name", "gull"}, {"emoji_id", nullptr}, {"emoji_name", nullptr},
+                         {"guild_id", "10"}, {"available", true}}}}};
     if (key == "ss:counts:10")
         return json::value{{"approximate_member_count", 1234567}, {"approximate_presence_count", 4321},
                            {"premium_subscription_count", 14}, {"premium_tier", 3}};
@@ -234,6 +243,7 @@ test_support::FakeAdminGuild sample_server_reads() {
             .vanity = object_of("ss:vanity:10"),
             .profile = object_of("ss:profile:10"),
             .members_search = object_of("ss:members:10"),
+            .sounds = object_of("ss:sounds:10"),
             .counts = object_of("ss:counts:10"),
             .member_verification = std::nullopt,
             .members_index_ready = true,
@@ -1095,6 +1105,11 @@ TEST(ServerSettingsWindow, Insights) {
                                counted = counted || request.target.find("with_counts=true") != std::string::npos;
                            EXPECT_TRUE(counted);
                        }});
+}
+
+// The sample server's sounds: their volumes, uploaders and related emoji.
+TEST(ServerSettingsWindow, Soundboard) {
+    run_service_scene({.picture = "kestrava-ss-soundboard", .open = [](App& app) { open_server(app, "SOUNDBOARD"); }});
 }
 
 // The sample server's template with its link, usage and unsynced changes.
