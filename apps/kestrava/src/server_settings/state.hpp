@@ -16,6 +16,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "server_settings/access_page.hpp"
 #include "server_settings/actions.hpp"
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/draft.hpp"
@@ -79,6 +80,8 @@ struct ServerSettingsState {
     std::map<std::uint64_t, StickerPageState> sticker_states;
     // The Safety Setup page's two-factor refusal per server.
     std::map<std::uint64_t, SafetyState> safety_states;
+    // The Access page's edit copy and its form body waiting on the features change, per server.
+    std::map<std::uint64_t, AccessState> access_states;
     // The Soundboard page's calls, dialog and chosen file per server.
     std::map<std::uint64_t, SoundPageState> sound_states;
     // The Server Template page's calls, form and confirmation per server.

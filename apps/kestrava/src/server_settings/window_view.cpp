@@ -8,6 +8,7 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/access_page.hpp"
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/community_page.hpp"
 #include "server_settings/confirmations.hpp"
@@ -218,6 +219,9 @@ void page_body(const PageView& view, ServerSettingsState& state) {
             return;
         case kBans: bans_page(view); return;
         case kSafety: safety_setup_page(view, state); return;
+        case kAccess:
+            access_page(view, state.access_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
         case kSoundboard:
             soundboard_page(view, state.sound_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
             return;
@@ -380,8 +384,15 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         ImGui::PopClipRect();
         ImGui::EndGroup();
         ImGui::PopItemWidth();
-        if (draft_changed(draft))
-            unsaved_bar(theme, draft, actions, unsaved_bar_rect(layout.content_x + 40, layout.content_width, screen.y), now);
+        const BarRect bar = unsaved_bar_rect(layout.content_x + 40, layout.content_width, screen.y);
+        if (draft_changed(draft) && draft.page == kAccess) {
+            // The Access page's form is its own: it takes the clicks in its next frame.
+            const auto clicks = unsaved_bar_plain(theme, draft.page_saving, bar, unsaved_bar_shake(now - draft.unsaved_warning_at));
+            draft.page_save_clicked = clicks.save;
+            draft.page_reset_clicked = clicks.reset;
+        } else if (draft_changed(draft)) {
+            unsaved_bar(theme, draft, actions, bar, now);
+        }
         // Close in the top right corner, as Escape does.
         ImGui::SetCursorScreenPos({screen.x - 96, 92});
         if (replayed_close_button(theme, palette)) actions.push_back(act::Close{});

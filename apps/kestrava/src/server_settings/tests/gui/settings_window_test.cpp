@@ -1107,6 +1107,46 @@ TEST(ServerSettingsWindow, Insights) {
                        }});
 }
 
+// A server without a join form (the service answers 404) shows the form
+// empty; adding a rule shows the page's own unsaved-changes bar, and leaving
+// the page is refused.
+TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
+    kestrava::server_settings::Page page = 0;
+    std::vector<std::string> rules;
+    run_service_scene({.picture = "kestrava-ss-access",
+                       .open = [](App& app) { open_server(app, "ACCESS"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           if (frame == 20) pointer = {600, 426};
+                           if (frame == 24) window_test::click_in_one_batch(600, 426);
+                           if (frame == 28) window_test::type_like_a_person("Be kind");
+                           if (frame == 36) pointer = {1050, 436};
+                           if (frame == 40) window_test::click_in_one_batch(1050, 436);
+                           if (frame == 44) pointer = {200, 137};
+                           if (frame == 48) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 52) {
+                               // The refused leave's shake moves the bar; the click waits until it has settled.
+                               app.server_settings().draft->unsaved_warning_at = -1e9;
+                               pointer = {1080, 752};
+                           }
+                           if (frame == 56) window_test::click_in_one_batch(1080, 752);  // Save Changes
+                           if (frame == 74) {
+                               page = app.server_settings().draft->page;
+                               rules = app.server_settings().access_states[kServer].edit.value_or(
+                                   kestrava::server_settings::AccessForm{}).rules;
+                           }
+                       },
+                       .frames = 75,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto saves = service.requests_to("PATCH", "/api/v9/guilds/10/member-verification");
+                           ASSERT_EQ(saves.size(), 1u);
+                           const auto body = json::parse(saves[0].body);
+                           EXPECT_EQ(body.at("form_fields").at(0).at("values"), json::parse(R"(["Be kind"])"));
+                       },
+                       .pictures_before = {50}});
+    EXPECT_EQ(rules, std::vector<std::string>{"Be kind"});
+    EXPECT_EQ(page, kestrava::server_settings::kAccess) << "leaving with an unsaved rule is refused";
+}
+
 // The sample server's sounds: their volumes, uploaders and related emoji.
 TEST(ServerSettingsWindow, Soundboard) {
     run_service_scene({.picture = "kestrava-ss-soundboard", .open = [](App& app) { open_server(app, "SOUNDBOARD"); }});
