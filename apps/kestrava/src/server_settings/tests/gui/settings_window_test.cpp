@@ -1147,6 +1147,16 @@ TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
     EXPECT_EQ(page, kestrava::server_settings::kAccess) << "leaving with an unsaved rule is refused";
 }
 
+// The sample server's webhook with its channel and its installed app.
+TEST(ServerSettingsWindow, Integrations) {
+    run_service_scene({.picture = "kestrava-ss-integrations", .open = [](App& app) { open_server(app, "INTEGRATIONS"); }});
+}
+
+// A server without community features is offered them.
+TEST(ServerSettingsWindow, CommunityNotEnabled) {
+    run_service_scene({.picture = "kestrava-ss-community", .open = [](App& app) { open_server(app, "COMMUNITY"); }});
+}
+
 // The sample server's sounds: their volumes, uploaders and related emoji.
 TEST(ServerSettingsWindow, Soundboard) {
     run_service_scene({.picture = "kestrava-ss-soundboard", .open = [](App& app) { open_server(app, "SOUNDBOARD"); }});
