@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/navigation_panels.hpp"
+#include "server_settings/pages.hpp"
+#include "server_settings/state.hpp"
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
 
@@ -96,14 +98,6 @@ TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot
     EXPECT_EQ(overrides, (std::vector<std::string>{"11", "10"}));
 }
 
-// Insights opens a window that does not exist yet: the action must neither
-// send anything nor report a success.
-TEST_F(NavigationMenuActions, ActionsWithoutTheirWindowsSendNothingAndClaimNothing) {
-    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::open_insights));
-    EXPECT_TRUE(sent().empty());
-    EXPECT_TRUE(app_->toasts().empty());
-}
-
 // Boosts opens the server's boost page and asks for its three answers.
 TEST_F(NavigationMenuActions, BoostsOpensTheBoostPage) {
     kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::boosts));
@@ -113,6 +107,14 @@ TEST_F(NavigationMenuActions, BoostsOpensTheBoostPage) {
     EXPECT_EQ(page->kind, 1);
     for (const char* key : {"gp:boosts:5", "gp:boost-unlocked:5", "gp:boost-catalog:5"})
         EXPECT_TRUE(app_->in_flight(key)) << key;
+}
+
+// Server Insights opens the server's settings on the Insights page.
+TEST_F(NavigationMenuActions, InsightsOpensTheSettingsOnTheInsightsPage) {
+    app_->store().guilds.at(Id(5)).features = std::vector<std::string>{"COMMUNITY"};
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::open_insights));
+    ASSERT_TRUE(app_->server_settings().open());
+    EXPECT_EQ(app_->server_settings().draft->page, kestrava::server_settings::kInsights);
 }
 
 // The per-server profile editor opens with one's nickname there and asks for

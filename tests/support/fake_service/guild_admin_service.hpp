@@ -5,10 +5,16 @@
 // /widget (widget settings), /vanity-url ({"code", "uses"}), /invites (invite
 // objects with metadata), /bans?limit= (ban objects), /emojis, /stickers and
 // /profile, POST /guilds/{id}/members-search ({"members", "total_result_count"},
-// whatever the query), and GET /channels/{id} for each of its channels. A route whose
-// answer is not set is left unrouted (the fake's JSON 404); a request
-// without a token is refused (401).
+// whatever the query; while the index is not ready the documented 202 with
+// code 110000 and no members), /templates, /webhooks, /integrations,
+// /soundboard-sounds ({"items"}), /member-verification (a 404 "Unknown Guild Member Verification Form" when
+// the server has none), GET /guilds/{id}?with_counts=true (the guild with
+// its approximate counts), and GET /channels/{id} for each of its channels.
+// A route whose answer is not set is left unrouted (the fake's JSON 404); a
+// request without a token is refused (401).
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -22,12 +28,20 @@ namespace test_support {
 
 struct FakeAdminGuild {
     boost::json::object guild;  // its "id" names the routes
-    std::optional<boost::json::array> roles, invites, bans, emojis, stickers;
-    std::optional<boost::json::object> role_member_counts, widget, vanity, profile, members_search;
+    std::optional<boost::json::array> roles, invites, bans, emojis, stickers, templates, webhooks, integrations;
+    std::optional<boost::json::object> role_member_counts, widget, vanity, profile, members_search, sounds;
+    // Added to the guild for ?with_counts=true ("approximate_member_count", …).
+    std::optional<boost::json::object> counts;
+    // The join form; none: the service's 404.
+    std::optional<boost::json::object> member_verification;
+    bool members_index_ready = true;
     std::vector<boost::json::object> channels;  // each with "id"
 };
 
 // Serves the server's reads from now on.
 void serve_guild_admin(HttpServer& http, const FakeAdminGuild& guild);
+
+// `count` ban objects of users numbered from `first_user` up.
+boost::json::array numbered_bans(std::size_t count, std::uint64_t first_user);
 
 }  // namespace test_support

@@ -708,10 +708,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
     case nav::MenuAction::open_settings: open_server_settings(app, guild_id, action.page); return;
     case nav::MenuAction::edit_server_profile: open_server_profile_editor(app, guild_id); return;
     case nav::MenuAction::boosts: app.request_guild_boost_data(guild_id, 1); return;
-    case nav::MenuAction::open_insights:
-        // Its window is not built yet: nothing opens and nothing is sent.
-        log().info("server menu: no window for action {} yet", static_cast<int>(action.tag));
-        return;
+    case nav::MenuAction::open_insights: open_server_settings(app, guild_id, "ANALYTICS"); return;
     case nav::MenuAction::report_raid:
         app.request_once(guild_record_key(guild_id), "/guilds/" + guild_id.to_string());
         open_dialog(app, nav::GuildDialog::Kind::raid_report, guild_id);

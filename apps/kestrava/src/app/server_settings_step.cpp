@@ -13,6 +13,8 @@
 #include "discord/model/guild.hpp"
 #include "hosts/expression_host_state.hpp"
 #include "login/gtk_file_sources.hpp"
+#include "media/media_upkeep.hpp"
+#include "picker/soundboard.hpp"
 #include "overlays/server_popups.hpp"
 #include "server_settings/window_loop.hpp"
 #include "server_settings/window_view.hpp"
@@ -55,6 +57,13 @@ public:
     }
     void open_member_menu(Id guild, const discord::model::User& user, float x, float y) override {
         app::open_member_menu(app_, guild, user, ImVec2(x, y));
+    }
+    void preview_soundboard_sound(Id sound, float volume) override { app::preview_soundboard_sound(app_, sound, volume); }
+    void play_sound_file(std::shared_ptr<const std::vector<std::uint8_t>> bytes, float volume) override {
+        if (!bytes) return;
+        const VoicePrefs& prefs = app_.voice_prefs();
+        app_.media().audio().play_soundboard(media::SharedBytes::adopt(std::string(bytes->begin(), bytes->end())),
+                                             ui::soundboard::loudness(volume, prefs.soundboard_volume, prefs.output_volume));
     }
     void search_members(Id guild, std::string query) override {
         app_.send(backend::Command{backend::Command::SearchGuildMembers{std::move(query), guild}});

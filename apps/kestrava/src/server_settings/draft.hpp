@@ -195,6 +195,9 @@ struct Draft {
     IconChange icon_change;
     double unsaved_warning_at = -std::numeric_limits<double>::infinity();
     bool close_requested = false;
+    // A page keeping its own form (Access): it has changes not saved, is
+    // saving them, and the window's bar was clicked (taken by its next frame).
+    bool page_unsaved = false, page_saving = false, page_save_clicked = false, page_reset_clicked = false;
     std::uint8_t role_editor_view = 0;
     Page page = kServerProfile;
 

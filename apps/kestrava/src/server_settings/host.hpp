@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,6 +92,11 @@ public:
     // One frame of the emoji pop-up offering the emoji of the channel's
     // server; `closed` is set on a click outside it or Escape.
     virtual std::optional<PickedEmoji> emoji_popup(discord::model::Id channel, EmojiPopupAsk& ask, bool& closed) = 0;
+    // Plays a soundboard sound for this user only, at `volume` (0..1) of the
+    // sound times the soundboard and output volumes.
+    virtual void preview_soundboard_sound(discord::model::Id sound, float volume) = 0;
+    // Plays a chosen sound file for this user only, the same way.
+    virtual void play_sound_file(std::shared_ptr<const std::vector<std::uint8_t>> bytes, float volume) = 0;
     // The server menus close and a text field gives up the keyboard.
     virtual void before_window_opens() = 0;
 };

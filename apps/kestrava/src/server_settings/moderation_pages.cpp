@@ -9,6 +9,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "connections/providers.hpp"
 #include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
 #include "i18n/dates.hpp"
@@ -36,6 +37,8 @@ std::string moderation_text(const json::object& object, std::string_view key) {
     return member && member->is_string() ? std::string(member->get_string()) : std::string();
 }
 
+}  // namespace
+
 std::string shown_user_name(const User& user) {
     return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
 }
@@ -47,12 +50,11 @@ std::optional<User> read_user(const json::value* value) {
     return std::move(*read);
 }
 
-void person_avatar(ImDrawList& list, const User& user, ImVec2 centre) {
-    ui::avatar(list, {centre.x - 16, centre.y - 16}, {centre.x + 16, centre.y + 16}, user.avatar_or_default(64),
+void person_avatar(ImDrawList& list, const User& user, ImVec2 centre, float size) {
+    const float half = size / 2;
+    ui::avatar(list, {centre.x - half, centre.y - half}, {centre.x + half, centre.y + half}, user.avatar_or_default(64),
                shown_user_name(user));
 }
-
-}  // namespace
 
 // --- members ----------------------------------------------------------------
 
@@ -357,6 +359,11 @@ std::vector<const json::value*> filter_bans(const json::array& bans, std::string
     return out;
 }
 
+std::string ban_count_text(std::size_t received) {
+    if (received >= kBansAskedFor) return connections::grouped_thousands(kBansAskedFor) + "+";
+    return connections::grouped_thousands(received);
+}
+
 namespace {
 
 bool unban_in_flight(const Draft& draft, Id user) {
@@ -407,9 +414,14 @@ void bans_page(const PageView& view) {
     static const json::array kNoBans;
     const json::array& bans = loaded->is_array() ? loaded->get_array() : kNoBans;
     const auto matches = filter_bans(bans, view.draft.ban_search);
-    ui::label(i18n::tr_args("BANS — {count}", {{"count", std::to_string(bans.size())}}), ui::family_font("bold", 12),
+    ui::label(i18n::tr_args("BANS — {count}", {{"count", ban_count_text(bans.size())}}), ui::family_font("bold", 12),
               view.theme.header_secondary);
     space(8);
+    if (bans.size() >= kBansAskedFor) {
+        section_note(view.theme, i18n::marked("Only the first 1,000 bans are listed, so this list may be cut short. "
+                                              "Search by user id to find a ban that isn't shown."));
+        space(8);
+    }
     if (bans.empty()) {
         ui::label(std::string(i18n::tr("No Bans")), ui::family_font("bold", 16), view.theme.header_primary);
         space(4);

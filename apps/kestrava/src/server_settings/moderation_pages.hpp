@@ -11,10 +11,19 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
+#include <imgui/imgui.h>
 
+#include "discord/model/user.hpp"
 #include "server_settings/view_parts.hpp"
 
 namespace kestrava::server_settings {
+
+// A user's global name when set and not empty, else the user name.
+std::string shown_user_name(const discord::model::User& user);
+// A user object of an answer; none for anything else.
+std::optional<discord::model::User> read_user(const boost::json::value* value);
+// The user's round avatar `size` wide, centred at `centre`.
+void person_avatar(ImDrawList& list, const discord::model::User& user, ImVec2 centre, float size = 32);
 
 // The Members page's search, kept per server while the program runs.
 struct MemberSearch {
@@ -56,6 +65,11 @@ void members_page(const PageView& view, MemberSearch& search, std::uint64_t fram
 // The bans under the trimmed, lower-cased query: all for an empty one; else the
 // user's exact id, or a part of the lower-cased user name or global name.
 std::vector<const boost::json::value*> filter_bans(const boost::json::array& bans, std::string_view query);
+
+// The list asks for at most this many bans and has no paging.
+inline constexpr std::size_t kBansAskedFor = 1000;
+// The heading's count: "1,000+" once the most asked for came, as more may exist.
+std::string ban_count_text(std::size_t received);
 
 void bans_page(const PageView& view);
 

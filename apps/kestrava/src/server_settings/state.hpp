@@ -16,20 +16,24 @@
 
 #include <boost/json/object.hpp>
 
+#include "server_settings/access_page.hpp"
 #include "server_settings/actions.hpp"
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/draft.hpp"
 #include "server_settings/host.hpp"
 #include "server_settings/image_preview.hpp"
 #include "server_settings/moderation_pages.hpp"
+#include "server_settings/safety_sections.hpp"
+#include "server_settings/sound_page.hpp"
 #include "server_settings/sticker_page.hpp"
+#include "server_settings/template_page.hpp"
 
 namespace kestrava::server_settings {
 
 // Files the chooser handed back on its own thread, taken by the next frame.
 class ChosenFiles {
 public:
-    enum class Purpose : std::uint8_t { server_icon, emoji, banner, splash, sticker };
+    enum class Purpose : std::uint8_t { server_icon, emoji, banner, splash, sticker, sound };
     struct Choice {
         Purpose purpose;
         Id target;  // the server the window was open for
@@ -74,6 +78,14 @@ struct ServerSettingsState {
     std::map<std::uint64_t, AuditState> audit_states;
     // The Stickers page's calls, dialog and chosen file per server.
     std::map<std::uint64_t, StickerPageState> sticker_states;
+    // The Safety Setup page's two-factor refusal per server.
+    std::map<std::uint64_t, SafetyState> safety_states;
+    // The Access page's edit copy and its form body waiting on the features change, per server.
+    std::map<std::uint64_t, AccessState> access_states;
+    // The Soundboard page's calls, dialog and chosen file per server.
+    std::map<std::uint64_t, SoundPageState> sound_states;
+    // The Server Template page's calls, form and confirmation per server.
+    std::map<std::uint64_t, TemplateState> template_states;
     // Set by the call the "Add Emoji" buttons queue; cleared by a pick or a close.
     EmojiPopupSlot emoji_popup = std::make_shared<std::optional<EmojiPopup>>();
     // Server changes queued while an earlier one was out, sent as one body

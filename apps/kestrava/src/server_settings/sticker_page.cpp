@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
@@ -14,6 +12,7 @@
 #include "picker/sticker_paint.hpp"
 #include "server_settings/dialogs.hpp"
 #include "server_settings/emoji_page.hpp"
+#include "server_settings/expression_parts.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/window_loop.hpp"
@@ -52,16 +51,9 @@ std::expected<std::string, std::string> sticker_media_type(std::span<const std::
 }
 
 std::expected<UploadFile, std::string> read_sticker_file(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kStickerFileLimit)
-        return std::unexpected(i18n::tr_args("That file is too big (the limit is {kb} KB).",
-                                             {{"kb", std::to_string(kStickerFileLimit / 1024)}}));
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in)
-        return std::unexpected(i18n::tr_args("Couldn't read the file: {e}",
-                                             {{"e", error ? error.message() : std::string("cannot open")}}));
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto read = read_upload_bytes(path, kStickerFileLimit);
+    if (!read) return std::unexpected(std::move(read.error()));
+    auto bytes = std::move(*read);
     auto type = sticker_media_type(*bytes);
     if (!type) return std::unexpected(std::string(i18n::tr_runtime(type.error())));
     std::string name = path.filename().string();
@@ -192,21 +184,10 @@ void sticker_card(const PageView& view, StickerPageState& state, const json::val
 }
 
 void sticker_fields(const PageView& view, StickerEdit& form, float width) {
-    const auto field = [&](std::string_view heading, std::string_view id, std::string& text, std::size_t limit,
-                           std::string_view hint) {
-        ui::label(std::string(i18n::tr_runtime(heading)), ui::family_font("bold", 12), view.theme.header_secondary);
-        space(6);
-        // A plain frame: the dialog's panel already splits the draw list, which a hover card would too.
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + width, at.y + 36}, ui::imgui(view.theme.bg_tertiary), 4);
-        ImGui::SetCursorScreenPos({at.x + 10, at.y + 8});
-        ui::text_edit(id, text, field_options(width - 20, limit, hint, 1, 15));
-        ImGui::SetCursorScreenPos({at.x, at.y + 36});
-        space(12);
-    };
-    field(i18n::marked("Sticker Name*"), "ss_sticker_name", form.name, 30, {});
-    field(i18n::marked("Related Emoji*"), "ss_sticker_tags", form.tags, 50, i18n::marked("An emoji, like 🔥 or :fire:"));
-    field(i18n::marked("Description"), "ss_sticker_description", form.description, 100, {});
+    dialog_field(view, i18n::marked("Sticker Name*"), "ss_sticker_name", form.name, 30, {}, width);
+    dialog_field(view, i18n::marked("Related Emoji*"), "ss_sticker_tags", form.tags, 50, i18n::marked("An emoji, like 🔥 or :fire:"),
+                 width);
+    dialog_field(view, i18n::marked("Description"), "ss_sticker_description", form.description, 100, {}, width);
 }
 
 // The dialogs' 160×160 picture box; its top-left corner.
@@ -298,12 +279,7 @@ void edit_dialog(const PageView& view, StickerPageState& state, StickerPageState
 
 void delete_dialog(const PageView& view, StickerPageState& state, const StickerPageState::DeleteDialog& dialog) {
     const Id guild = view.draft.target_id;
-    const auto answer = confirm_dialog(
-        view.theme, {.title = i18n::marked("Delete Sticker"), .confirm_label = i18n::marked("Delete"), .kind = ui::ButtonKind::danger},
-        [&](float) {
-            ui::wrapped(i18n::tr_args("Are you sure you want to delete {name}? This can't be undone.", {{"name", dialog.name}}),
-                        ui::default_font(15), view.theme.text_normal);
-        });
+    const auto answer = delete_expression_dialog(view, i18n::marked("Delete Sticker"), dialog.name);
     if (!answer) return;
     if (*answer) {
         const std::string path = "/guilds/" + guild.to_string() + "/stickers/" + dialog.id.to_string();
@@ -311,32 +287,6 @@ void delete_dialog(const PageView& view, StickerPageState& state, const StickerP
                   [path](Host& host, const std::string& key) { host.start_request(key, backend::HttpMethod::del, path); });
     }
     state.dialog = std::monostate{};
-}
-
-void level_perks(const PageView& view, int level) {
-    struct Perk {
-        int boosts, level, more;
-    };
-    static constexpr Perk kPerks[] = {{2, 1, 10}, {7, 2, 15}, {14, 3, 30}};
-    const float width = std::min(view.width, ui::available_width());
-    for (const auto& perk : kPerks) {
-        if (perk.level <= level) continue;
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        ui::allocate({width, 48}, ui::Sense::hover);
-        auto& list = *ImGui::GetWindowDrawList();
-        const float cy = at.y + 24;
-        ui::paint_text(list, {at.x, cy}, ui::Align2::left_center(),
-                       i18n::tr_args("Level {n}", {{"n", std::to_string(perk.level)}}), ui::family_font("bold", 15),
-                       view.theme.header_primary);
-        ui::paint_text(list, {at.x + 90, cy}, ui::Align2::left_center(),
-                       i18n::tr_args("{n} Boosts", {{"n", std::to_string(perk.boosts)}}), ui::default_font(14),
-                       view.theme.text_muted);
-        ui::paint_text(list, {at.x + width, cy}, ui::Align2::right_center(),
-                       i18n::tr_args("+{more} Sticker Slots ({total} total)",
-                                     {{"more", std::to_string(perk.more)}, {"total", std::to_string(sticker_slots(perk.level))}}),
-                       ui::default_font(14), view.theme.text_normal);
-        list.AddLine({at.x, at.y + 48}, {at.x + width, at.y + 48}, ui::imgui(view.theme.border), 1);
-    }
 }
 
 }  // namespace
@@ -401,18 +351,7 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
     if (const json::value* loaded = fresh_visit ? nullptr : loaded_or_status(view, key, path)) {
         static const json::array kNone;
         const json::array& stickers = loaded->is_array() ? loaded->get_array() : kNone;
-        const std::uint32_t free = stickers.size() >= slots ? 0 : slots - static_cast<std::uint32_t>(stickers.size());
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        const float width = std::min(view.width, ui::available_width());
-        ui::allocate({width, 24}, ui::Sense::hover);
-        auto& list = *ImGui::GetWindowDrawList();
-        ui::paint_text(list, {at.x, at.y + 12}, ui::Align2::left_center(),
-                       level == 0 ? std::string(i18n::tr("Free Slots")) : i18n::tr_args("Level {n}", {{"n", std::to_string(level)}}),
-                       ui::default_font(16), view.theme.header_primary);
-        ui::paint_text(list, {at.x + width, at.y + 12}, ui::Align2::right_center(),
-                       i18n::tr_args("{free} of {slots} slots available",
-                                     {{"free", std::to_string(free)}, {"slots", std::to_string(slots)}}),
-                       ui::default_font(14), view.theme.text_muted);
+        slot_header(view, level, stickers.size(), slots);
         space(12);
         const bool uploading = sticker_call_pending(state, Call::Kind::upload);
         const bool may_upload = (permissions & (kPermCreateExpressions | kPermManageExpressions)) && stickers.size() < slots;
@@ -433,7 +372,9 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
         }
     }
     space(24);
-    level_perks(view, level);
+    static constexpr LevelPerk kPerks[] = {{2, 1, 10}, {7, 2, 15}, {14, 3, 30}};
+    level_perks(view, level, kPerks, i18n::marked("+{more} Sticker Slots ({total} total)"),
+                [](int at) { return sticker_slots(at); });
     if (auto* upload = std::get_if<StickerPageState::UploadDialog>(&state.dialog)) upload_dialog(view, state, *upload);
     else if (auto* edit = std::get_if<StickerPageState::EditDialog>(&state.dialog)) edit_dialog(view, state, *edit);
     else if (auto* remove = std::get_if<StickerPageState::DeleteDialog>(&state.dialog)) delete_dialog(view, state, *remove);

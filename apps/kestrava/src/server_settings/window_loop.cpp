@@ -322,6 +322,7 @@ void take_chosen_files(Host& host, ServerSettingsState& state) {
             case Purpose::banner: take_perk_image(host, *guild, "banner", choice.paths.front()); break;
             case Purpose::splash: take_perk_image(host, *guild, "splash", choice.paths.front()); break;
             case Purpose::sticker: take_sticker_file(host, state.sticker_states[guild->value], choice.paths.front()); break;
+            case Purpose::sound: take_sound_file(host, state.sound_states[guild->value], choice.paths.front()); break;
         }
     }
 }
@@ -384,6 +385,11 @@ void load_server_page(Host& host, Draft& draft) {
             return;
         case kInvites: once("ss:invites:", "/guilds/" + id + "/invites"); return;
         case kBans: once("ss:bans:", "/guilds/" + id + "/bans?limit=1000"); return;
+        case kIntegrations:
+            once("ss:webhooks:", "/guilds/" + id + "/webhooks");
+            once("ss:integrations:", "/guilds/" + id + "/integrations");
+            return;
+        case kCommunity: once("ss:guild:", "/guilds/" + id); return;
         default: return;
     }
 }
@@ -602,7 +608,8 @@ void open_server_settings(Host& host, ServerSettingsState& state, Id guild, Page
     if (first != kNoPage && std::ranges::find(visible, first) != visible.end()) page = first;
     const std::string id = guild.to_string();
     host.start_request("ss:guild:" + id, HttpMethod::get, "/guilds/" + id);
-    for (const std::string_view prefix : {"ss:profile:", "ss:roles:", "ss:role-counts:", "ss:emojis:", "ss:invites:", "ss:bans:"})
+    for (const std::string_view prefix : {"ss:profile:", "ss:roles:", "ss:role-counts:", "ss:emojis:", "ss:invites:", "ss:bans:",
+                                            "ss:webhooks:", "ss:integrations:"})
         if (!host.in_flight(std::string(prefix) + id)) host.take_result(std::string(prefix) + id);
     install(host, state, Draft(TargetKind::server, guild, page));
 }
@@ -757,6 +764,11 @@ void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action ac
                     ask_for_files(host, state, ChosenFiles::Purpose::sticker, *guild,
                                   {.title = i18n::marked("Upload Sticker"), .several = false, .filter = i18n::marked("Stickers"),
                                    .extensions = {"png", "apng", "gif"}});
+            } else if constexpr (std::is_same_v<T, act::PickSoundFile>) {
+                if (guild)
+                    ask_for_files(host, state, ChosenFiles::Purpose::sound, *guild,
+                                  {.title = i18n::marked("Upload Sound"), .several = false, .filter = i18n::marked("Sounds"),
+                                   .extensions = {"mp3", "ogg"}});
             } else if constexpr (std::is_same_v<T, act::AdoptServerTag>) {
                 if (!guild) return;
                 const Answer* profile = host.result(key_of("ss:profile:", *guild));

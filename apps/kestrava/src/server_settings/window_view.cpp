@@ -8,14 +8,21 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/access_page.hpp"
 #include "server_settings/audit_log_page.hpp"
+#include "server_settings/community_page.hpp"
 #include "server_settings/confirmations.hpp"
 #include "server_settings/dialogs.hpp"
 #include "server_settings/emoji_page.hpp"
 #include "server_settings/sticker_page.hpp"
+#include "server_settings/template_page.hpp"
+#include "server_settings/insights_page.hpp"
+#include "server_settings/integrations_page.hpp"
 #include "server_settings/list_pages.hpp"
 #include "server_settings/moderation_pages.hpp"
 #include "server_settings/rules.hpp"
+#include "server_settings/safety_page.hpp"
+#include "server_settings/sound_page.hpp"
 #include "server_settings/save.hpp"
 #include "server_settings/unsaved_bar.hpp"
 #include "server_settings/window_loop.hpp"
@@ -183,6 +190,10 @@ void emoji_popup(Host& host, ServerSettingsState& state) {
     }
 }
 
+// Pages drawn wholly by their own modules.
+void integrations_page_block(const PageView& view) { integrations_page(view); }
+void community_page_block(const PageView& view) { community_page(view); }
+
 void page_body(const PageView& view, ServerSettingsState& state) {
     const Draft& draft = view.draft;
     if (draft.target_kind == TargetKind::channel) {
@@ -207,6 +218,19 @@ void page_body(const PageView& view, ServerSettingsState& state) {
             members_page(view, state.member_searches[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
             return;
         case kBans: bans_page(view); return;
+        case kSafety: safety_setup_page(view, state); return;
+        case kAccess:
+            access_page(view, state.access_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
+        case kSoundboard:
+            soundboard_page(view, state.sound_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
+        case kInsights: insights_page(view); return;
+        case kTemplate:
+            template_page(view, state.template_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
+        case kIntegrations: integrations_page_block(view); return;
+        case kCommunity: community_page_block(view); return;
         case kEmoji: emoji_page(view); return;
         case kStickers:
             stickers_page(view, state.sticker_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
@@ -360,8 +384,15 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         ImGui::PopClipRect();
         ImGui::EndGroup();
         ImGui::PopItemWidth();
-        if (draft_changed(draft))
-            unsaved_bar(theme, draft, actions, unsaved_bar_rect(layout.content_x + 40, layout.content_width, screen.y), now);
+        const BarRect bar = unsaved_bar_rect(layout.content_x + 40, layout.content_width, screen.y);
+        if (draft_changed(draft) && draft.page == kAccess) {
+            // The Access page's form is its own: it takes the clicks in its next frame.
+            const auto clicks = unsaved_bar_plain(theme, draft.page_saving, bar, unsaved_bar_shake(now - draft.unsaved_warning_at));
+            draft.page_save_clicked = clicks.save;
+            draft.page_reset_clicked = clicks.reset;
+        } else if (draft_changed(draft)) {
+            unsaved_bar(theme, draft, actions, bar, now);
+        }
         // Close in the top right corner, as Escape does.
         ImGui::SetCursorScreenPos({screen.x - 96, 92});
         if (replayed_close_button(theme, palette)) actions.push_back(act::Close{});

@@ -96,6 +96,12 @@ TEST(BanSearch, WhichBansMatch) {
     EXPECT_EQ(names("zed"), Names{});
 }
 
+TEST(BanSearch, TheHeadingCountsWhatCameAndSaysWhenTheListMayBeCut) {
+    EXPECT_EQ(ss::ban_count_text(0), "0");
+    EXPECT_EQ(ss::ban_count_text(999), "999");
+    EXPECT_EQ(ss::ban_count_text(1000), "1,000+") << "the most asked for: more may exist";
+}
+
 class Bans : public SettingsWindow {
 protected:
     void SetUp() override {

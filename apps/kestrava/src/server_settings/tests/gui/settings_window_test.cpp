@@ -57,6 +57,9 @@ std::optional<json::value> service_answer(std::string_view key) {
                            {"system_channel_id", "12"},
                            {"system_channel_flags", 4},
                            {"default_message_notifications", 1},
+                           {"verification_level", 1},
+                           {"mfa_level", 0},
+                           {"explicit_content_filter", 1},
                            {"premium_tier", 1},
                            {"premium_subscription_count", 3},
                            {"premium_progress_bar_enabled", true},
@@ -115,6 +118,31 @@ std::optional<json::value> service_answer(std::string_view key) {
     if (key == "ss:widget:10") return json::value{{"enabled", true}, {"channel_id", "12"}};
     if (key == "ss:roles:10") return json::value(kestrava::demo::roles(kServer));
     if (key == "ss:role-counts:10") return json::value{{"10", 0}, {"17", 1}, {"18", 1}, {"19", 1}, {"40", 1}};
+    // GET /guilds/{id}/templates: the template objects; GET /guilds/{id}?with_counts=true adds the counts.
+    if (key == "ss:templates:10")
+        return json::array{json::object{{"code", "hgM48av5Q69A"}, {"name", "Crab Harbor"},
+                                        {"description", "Channels and roles for a crab club."}, {"usage_count", 1},
+                                        {"creator_id", "1000"}, {"created_at", "2026-10-01T09:00:00+00:00"},
+                                        {"updated_at", "2026-12-03T09:00:00+00:00"}, {"source_guild_id", "10"},
+                                        {"is_dirty", true}}};
+    // GET /guilds/{id}/soundboard-sounds: {"items": soundboard sound objects}.
+    if (key == "ss:sounds:10")
+        return json::value{{"items", json::array{
+            json::object{{"sound_id", "300"}, {"name", "crab clack"}, {"volume", 0.5}, {"emoji_id", "900"},
+                         {"emoji_name", nullptr}, {"guild_id", "10"}, {"available", true}, {"user", kestrava::demo::user(1000)}},
+            json::object{{"sound_id", "301"}, {"name", "foghorn"}, {"volume", 1.0}, {"emoji_id", nullptr},
+                         {"emoji_name", "📯"}, {"guild_id", "10"}, {"available", true}, {"user", kestrava::demo::user(1001)}},
+            json::object{{"sound_id", "302"}, {"name", "gull"}, {"emoji_id", nullptr}, {"emoji_name", nullptr},
+                         {"guild_id", "10"}, {"available", true}}}}};
+    if (key == "ss:counts:10")
+        return json::value{{"approximate_member_count", 1234567}, {"approximate_presence_count", 4321},
+                           {"premium_subscription_count", 14}, {"premium_tier", 3}};
+    // GET /guilds/{id}/webhooks (webhook objects) and /integrations (integration objects).
+    if (key == "ss:webhooks:10")
+        return json::array{json::object{{"id", "700"}, {"type", 1}, {"guild_id", "10"}, {"channel_id", "12"},
+                                        {"name", "Tide Reports"}, {"avatar", nullptr}}};
+    if (key == "ss:integrations:10")
+        return json::array{json::object{{"id", "710"}, {"name", "Crab Bot"}, {"type", "discord"}, {"enabled", true}}};
     if (key == "ss:channel:12")
         return json::value{{"id", "12"}, {"type", 0}, {"guild_id", "10"}, {"name", "general"},
                            {"topic", "Say hello to the crabs."}, {"rate_limit_per_user", 10}, {"nsfw", false},
@@ -207,11 +235,18 @@ test_support::FakeAdminGuild sample_server_reads() {
             .bans = array_of("ss:bans:10"),
             .emojis = array_of("ss:emojis:10"),
             .stickers = array_of("ss:stickers:10"),
+            .templates = array_of("ss:templates:10"),
+            .webhooks = array_of("ss:webhooks:10"),
+            .integrations = array_of("ss:integrations:10"),
             .role_member_counts = object_of("ss:role-counts:10"),
             .widget = object_of("ss:widget:10"),
             .vanity = object_of("ss:vanity:10"),
             .profile = object_of("ss:profile:10"),
             .members_search = object_of("ss:members:10"),
+            .sounds = object_of("ss:sounds:10"),
+            .counts = object_of("ss:counts:10"),
+            .member_verification = std::nullopt,
+            .members_index_ready = true,
             .channels = {object_of("ss:channel:12")}};
 }
 
@@ -1037,6 +1072,99 @@ TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
                },
                .frames = 44});
     EXPECT_EQ(searched, "san") << "the trimmed text is looked up";
+}
+
+
+// The verification levels with the sample server's own selected; a click on
+// "High" sends the change to the service at once.
+TEST(ServerSettingsWindow, SafetySetup) {
+    run_service_scene({.picture = "kestrava-ss-safety",
+                       .open = [](App& app) { open_server(app, "MODERATION"); },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 20) pointer = {600, 462};
+                           if (frame == 24) window_test::click_in_one_batch(600, 462);
+                       },
+                       .frames = 40,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto patches = service.requests_to("PATCH", "/api/v9/guilds/10");
+                           ASSERT_EQ(patches.size(), 1u);
+                           EXPECT_EQ(json::parse(patches[0].body), json::parse(R"({"verification_level":3})"));
+                       }});
+}
+
+// The four counts of the sample server, asked for again on this visit.
+TEST(ServerSettingsWindow, Insights) {
+    run_service_scene({.picture = "kestrava-ss-insights",
+                       .open = [](App& app) {
+                           app.store().guilds.at(Id(kServer)).features = {"COMMUNITY"};
+                           open_server(app, "ANALYTICS");
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           bool counted = false;
+                           for (const auto& request : service.requests_to("GET", "/api/v9/guilds/10"))
+                               counted = counted || request.target.find("with_counts=true") != std::string::npos;
+                           EXPECT_TRUE(counted);
+                       }});
+}
+
+// A server without a join form (the service answers 404) shows the form
+// empty; adding a rule shows the page's own unsaved-changes bar, and leaving
+// the page is refused.
+TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
+    kestrava::server_settings::Page page = 0;
+    std::vector<std::string> rules;
+    run_service_scene({.picture = "kestrava-ss-access",
+                       .open = [](App& app) { open_server(app, "ACCESS"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           if (frame == 20) pointer = {600, 426};
+                           if (frame == 24) window_test::click_in_one_batch(600, 426);
+                           if (frame == 28) window_test::type_like_a_person("Be kind");
+                           if (frame == 36) pointer = {1050, 436};
+                           if (frame == 40) window_test::click_in_one_batch(1050, 436);
+                           if (frame == 44) pointer = {200, 137};
+                           if (frame == 48) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 52) {
+                               // The refused leave's shake moves the bar; the click waits until it has settled.
+                               app.server_settings().draft->unsaved_warning_at = -1e9;
+                               pointer = {1080, 752};
+                           }
+                           if (frame == 56) window_test::click_in_one_batch(1080, 752);  // Save Changes
+                           if (frame == 74) {
+                               page = app.server_settings().draft->page;
+                               rules = app.server_settings().access_states[kServer].edit.value_or(
+                                   kestrava::server_settings::AccessForm{}).rules;
+                           }
+                       },
+                       .frames = 75,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto saves = service.requests_to("PATCH", "/api/v9/guilds/10/member-verification");
+                           ASSERT_EQ(saves.size(), 1u);
+                           const auto body = json::parse(saves[0].body);
+                           EXPECT_EQ(body.at("form_fields").at(0).at("values"), json::parse(R"(["Be kind"])"));
+                       },
+                       .pictures_before = {50}});
+    EXPECT_EQ(rules, std::vector<std::string>{"Be kind"});
+    EXPECT_EQ(page, kestrava::server_settings::kAccess) << "leaving with an unsaved rule is refused";
+}
+
+// The sample server's webhook with its channel and its installed app.
+TEST(ServerSettingsWindow, Integrations) {
+    run_service_scene({.picture = "kestrava-ss-integrations", .open = [](App& app) { open_server(app, "INTEGRATIONS"); }});
+}
+
+// A server without community features is offered them.
+TEST(ServerSettingsWindow, CommunityNotEnabled) {
+    run_service_scene({.picture = "kestrava-ss-community", .open = [](App& app) { open_server(app, "COMMUNITY"); }});
+}
+
+// The sample server's sounds: their volumes, uploaders and related emoji.
+TEST(ServerSettingsWindow, Soundboard) {
+    run_service_scene({.picture = "kestrava-ss-soundboard", .open = [](App& app) { open_server(app, "SOUNDBOARD"); }});
+}
+
+// The sample server's template with its link, usage and unsynced changes.
+TEST(ServerSettingsWindow, Template) {
+    run_service_scene({.picture = "kestrava-ss-template", .open = [](App& app) { open_server(app, "GUILD_TEMPLATES"); }});
 }
 
 }  // namespace

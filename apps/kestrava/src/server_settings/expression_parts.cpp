@@ -1,0 +1,96 @@
+#include "server_settings/expression_parts.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "server_settings/dialogs.hpp"
+#include "ui/buttons.hpp"
+#include "ui/text_edit.hpp"
+#include "ui/colors.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::server_settings {
+
+void dialog_field(const PageView& view, std::string_view heading, std::string_view id, std::string& text, std::size_t limit,
+                  std::string_view hint, float width) {
+    ui::label(std::string(i18n::tr_runtime(heading)), ui::family_font("bold", 12), view.theme.header_secondary);
+    space(6);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + width, at.y + 36}, ui::imgui(view.theme.bg_tertiary), 4);
+    ImGui::SetCursorScreenPos({at.x + 10, at.y + 8});
+    ui::text_edit(id, text, field_options(width - 20, limit, hint, 1, 15));
+    ImGui::SetCursorScreenPos({at.x, at.y + 36});
+    space(12);
+}
+
+std::expected<std::shared_ptr<std::vector<std::uint8_t>>, std::string> read_upload_bytes(const std::filesystem::path& path,
+                                                                                         std::size_t limit) {
+    const auto too_big = [&] {
+        return std::unexpected(i18n::tr_args("That file is too big (the limit is {kb} KB).", {{"kb", std::to_string(limit / 1024)}}));
+    };
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > limit) return too_big();
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in)
+        return std::unexpected(i18n::tr_args("Couldn't read the file: {e}",
+                                             {{"e", error ? error.message() : std::string("cannot open")}}));
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bytes->size() > limit) return too_big();  // grew since its size was read
+    return bytes;
+}
+
+std::optional<bool> delete_expression_dialog(const PageView& view, std::string_view title, const std::string& name) {
+    return confirm_dialog(view.theme, {.title = title, .confirm_label = i18n::marked("Delete"), .kind = ui::ButtonKind::danger},
+                          [&](float) {
+                              ui::wrapped(i18n::tr_args("Are you sure you want to delete {name}? This can't be undone.",
+                                                        {{"name", name}}),
+                                          ui::default_font(15), view.theme.text_normal);
+                          });
+}
+
+void slot_header(const PageView& view, int level, std::size_t count, std::uint32_t slots) {
+    const std::uint32_t free = count >= slots ? 0 : slots - static_cast<std::uint32_t>(count);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = std::min(view.width, ui::available_width());
+    ui::allocate({width, 24}, ui::Sense::hover);
+    auto& list = *ImGui::GetWindowDrawList();
+    ui::paint_text(list, {at.x, at.y + 12}, ui::Align2::left_center(),
+                   level == 0 ? std::string(i18n::tr("Free Slots")) : i18n::tr_args("Level {n}", {{"n", std::to_string(level)}}),
+                   ui::default_font(16), view.theme.header_primary);
+    ui::paint_text(list, {at.x + width, at.y + 12}, ui::Align2::right_center(),
+                   i18n::tr_args("{free} of {slots} slots available",
+                                 {{"free", std::to_string(free)}, {"slots", std::to_string(slots)}}),
+                   ui::default_font(14), view.theme.text_muted);
+}
+
+void level_perks(const PageView& view, int level, std::span<const LevelPerk> perks, std::string_view slot_text,
+                 const std::function<std::uint32_t(int)>& slots_of) {
+    const float width = std::min(view.width, ui::available_width());
+    for (const auto& perk : perks) {
+        if (perk.level <= level) continue;
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ui::allocate({width, 48}, ui::Sense::hover);
+        auto& list = *ImGui::GetWindowDrawList();
+        const float cy = at.y + 24;
+        ui::paint_text(list, {at.x, cy}, ui::Align2::left_center(),
+                       i18n::tr_args("Level {n}", {{"n", std::to_string(perk.level)}}), ui::family_font("bold", 15),
+                       view.theme.header_primary);
+        ui::paint_text(list, {at.x + 90, cy}, ui::Align2::left_center(),
+                       i18n::tr_args("{n} Boosts", {{"n", std::to_string(perk.boosts)}}), ui::default_font(14),
+                       view.theme.text_muted);
+        ui::paint_text(list, {at.x + width, cy}, ui::Align2::right_center(),
+                       i18n::tr_args(slot_text, {{"more", std::to_string(perk.more)},
+                                                 {"total", std::to_string(slots_of(perk.level))}}),
+                       ui::default_font(14), view.theme.text_normal);
+        list.AddLine({at.x, at.y + 48}, {at.x + width, at.y + 48}, ui::imgui(view.theme.border), 1);
+    }
+}
+
+}  // namespace kestrava::server_settings

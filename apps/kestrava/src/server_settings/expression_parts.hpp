@@ -1,0 +1,46 @@
+#pragma once
+// What the Stickers and Soundboard pages share: the slot line above the
+// list and the rows of what the next boost levels add.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include <span>
+#include <string_view>
+
+#include "server_settings/view_parts.hpp"
+
+namespace kestrava::server_settings {
+
+// A dialog's labelled one-line field `width` wide in a plain frame (the
+// dialog's panel already splits the draw list, which a hover card would too).
+void dialog_field(const PageView& view, std::string_view heading, std::string_view id, std::string& text, std::size_t limit,
+                  std::string_view hint, float width);
+
+// The bytes of a chosen file of at most `limit` bytes; else the translated
+// refusal ("That file is too big …" before anything is read, or "Couldn't read the file: …").
+std::expected<std::shared_ptr<std::vector<std::uint8_t>>, std::string> read_upload_bytes(const std::filesystem::path& path,
+                                                                                         std::size_t limit);
+
+// "Are you sure you want to delete {name}? This can't be undone." with a
+// danger "Delete": true when confirmed, false when closed, none while open.
+std::optional<bool> delete_expression_dialog(const PageView& view, std::string_view title, const std::string& name);
+
+// "Free Slots" (level 0) or "Level {n}" at the left, "{free} of {slots} slots
+// available" at the right; free is 0 once the count reaches the slots.
+void slot_header(const PageView& view, int level, std::size_t count, std::uint32_t slots);
+
+struct LevelPerk {
+    int boosts, level, more;
+};
+// One row per perk above the current level: the level, its boosts, and the
+// translated `slot_text` ("+{more} … ({total} total)") with total = slots_of(level).
+void level_perks(const PageView& view, int level, std::span<const LevelPerk> perks, std::string_view slot_text,
+                 const std::function<std::uint32_t(int)>& slots_of);
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,124 @@
+#include "server_settings/safety_sections.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include <boost/json.hpp>
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "server_settings/json_fields.hpp"
+#include "server_settings/server_lists.hpp"
+#include "server_settings/window_loop.hpp"
+#include "ui/channel_picker.hpp"
+#include "ui/settings_rows.hpp"
+
+namespace kestrava::server_settings {
+
+namespace json = boost::json;
+
+std::string mfa_key(Id guild) { return "ss:mfa:" + guild.to_string(); }
+
+json::value mfa_body(bool required) { return json::object{{"level", required ? 1 : 0}}; }
+
+bool mfa_refusal_needs_two_factor(std::string_view error) {
+    std::string lower(error);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::ranges::any_of(std::initializer_list<std::string_view>{"two factor", "two-factor", "mfa", "60003"},
+                               [&](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
+namespace {
+
+// The level the service answered: {"level": n}, or the number itself.
+std::optional<std::int64_t> answered_level(const json::value& answer) {
+    if (answer.is_int64()) return answer.get_int64();
+    if (answer.is_uint64()) return static_cast<std::int64_t>(answer.get_uint64());
+    if (const auto* level = fields::find(answer, "level"); level && (level->is_int64() || level->is_uint64()))
+        return fields::get_i64(answer, "level");
+    return std::nullopt;
+}
+
+}  // namespace
+
+void on_mfa_result(Host& host, SafetyState& state, Id guild) {
+    auto taken = host.take_result(mfa_key(guild));
+    if (!taken) return;
+    if (!*taken) {
+        const std::string& error = taken->error().text;
+        if (mfa_refusal_needs_two_factor(error))
+            state.mfa_error = i18n::tr_args("Couldn't change the 2FA requirement: {e}", {{"e", error}});
+        else
+            host.push_toast(i18n::tr_args("Couldn't change the 2FA requirement: {e}", {{"e", error}}), true);
+        return;
+    }
+    state.mfa_error.reset();
+    const auto level = answered_level(**taken);
+    const std::string key = "ss:guild:" + guild.to_string();
+    const Answer* server = host.result(key);
+    if (!level || !server || !*server || !(*server)->is_object()) return;
+    json::value updated = **server;
+    updated.as_object()["mfa_level"] = *level;
+    host.replace_result(key, std::move(updated));
+}
+
+void mfa_section(const PageView& view, const json::value& server, bool may_change) {
+    const bool required = fields::get_i64(server, "mfa_level") == 1;
+    ImGui::BeginDisabled(!may_change);
+    const auto flipped = ui::settings::row(
+        view.theme, i18n::marked("Require 2FA for moderator actions"),
+        i18n::marked("Moderators must have two-factor authentication turned on to ban, kick, time out or delete "
+                     "messages. Only the server owner can change this."),
+        required);
+    ImGui::EndDisabled();
+    if (!flipped || !may_change) return;
+    const Id guild = view.draft.target_id;
+    view.actions.push_back(act::Call{[guild, on = *flipped](Host& host) {
+        host.start_request(mfa_key(guild), backend::HttpMethod::post, "/guilds/" + guild.to_string() + "/mfa", mfa_body(on));
+    }});
+}
+
+void sensitive_content_section(const PageView& view, const json::value& server, bool patch_pending) {
+    section_heading(view.theme, i18n::marked("Sensitive content filters"));
+    section_note(view.theme, i18n::marked("Choose whose images and videos are scanned for explicit content before they "
+                                          "are shown in this server."));
+    space(8);
+    struct Filter {
+        std::string_view title;
+        std::int64_t value;
+    };
+    static constexpr Filter kFilters[] = {{i18n::marked("Don't scan any media content."), 0},
+                                          {i18n::marked("Scan media content from members without a role."), 1},
+                                          {i18n::marked("Scan media content from all members."), 2}};
+    const std::int64_t current = fields::get_i64(server, "explicit_content_filter");
+    ImGui::BeginDisabled(patch_pending);
+    for (const auto& filter : kFilters) {
+        ImGui::PushID(static_cast<int>(filter.value));
+        const bool clicked = ui::settings::radio_row(view.theme, filter.title, "", current == filter.value,
+                                                     ui::settings::RadioLook::ring);
+        ImGui::PopID();
+        if (clicked && !patch_pending && current != filter.value)
+            queue_guild_patch(view.actions, view.draft.target_id, json::object{{"explicit_content_filter", filter.value}});
+    }
+    ImGui::EndDisabled();
+}
+
+void safety_alerts_section(const PageView& view, const json::value& server, bool patch_pending) {
+    section_heading(view.theme, i18n::marked("Safety notifications"));
+    section_note(view.theme, i18n::marked("Alerts about unusual activity, such as a sudden rush of joins or direct "
+                                          "messages, are posted in this channel."));
+    space(8);
+    const auto saved = fields::get_id(server, "safety_alerts_channel_id");
+    std::optional<std::uint64_t> current = saved ? std::optional(saved->value) : std::nullopt;
+    ImGui::BeginDisabled(patch_pending);
+    const bool changed = ui::dropdown_row(view.palette, "ss_safety_alerts_channel", current,
+                                          channel_choices(view.host.store(), view.draft.target_id, 0),
+                                          i18n::marked("No Safety Notifications"), false)
+                             .changed;
+    ImGui::EndDisabled();
+    if (!changed || patch_pending) return;
+    queue_guild_patch(view.actions, view.draft.target_id,
+                      json::object{{"safety_alerts_channel_id", current ? json::value(std::to_string(*current)) : json::value()}});
+}
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,189 @@
+// The Soundboard page: which files are taken, how long a sound may play,
+// the bodies sent for the four fields, and the calls' answers applied to
+// the list.
+
+#include "server_settings/tests/settings_fixture.hpp"
+
+#include <cstring>
+
+#include "server_settings/sound_page.hpp"
+
+namespace settings_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+// A mono 16-bit PCM WAV file of `ms` milliseconds of silence at 8 kHz.
+std::vector<std::uint8_t> wav_of(int ms) {
+    const std::uint32_t samples = 8 * static_cast<std::uint32_t>(ms), data = samples * 2;
+    std::string out = "RIFF";
+    const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    const auto u16 = [&](std::uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
+    u32(36 + data);
+    out += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+    out += "data";
+    u32(data);
+    out += std::string(data, '\0');
+    return bytes_of(out);
+}
+
+TEST(SoundFiles, TypeByFirstBytes) {
+    EXPECT_EQ(ss::sound_media_type(bytes_of("ID3\x04")), "audio/mpeg");
+    EXPECT_EQ(ss::sound_media_type(std::vector<std::uint8_t>{0xFF, 0xFB, 0x90}), "audio/mpeg") << "an MPEG frame start";
+    EXPECT_EQ(ss::sound_media_type(bytes_of("OggS\0")), "audio/ogg");
+    EXPECT_FALSE(ss::sound_media_type(std::vector<std::uint8_t>{0xFF, 0xD8}));
+    EXPECT_FALSE(ss::sound_media_type(bytes_of("RIFF")));
+    EXPECT_FALSE(ss::sound_media_type({}));
+}
+
+TEST(SoundFiles, SizeTypeAndLengthAreCheckedInThatOrder) {
+    int measured = 0;
+    std::chrono::milliseconds length = 5200ms;
+    const ss::MeasureSound measure = [&](const std::vector<std::uint8_t>&) -> std::expected<std::chrono::milliseconds, std::string> {
+        ++measured;
+        return length;
+    };
+    const auto ogg = write_file("Crab Clack.ogg", "OggS" + std::string(100, '\0'));
+    auto read = ss::read_sound_file(ogg, measure);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->media_type, "audio/ogg");
+    EXPECT_EQ(ss::sound_name_from_file(read->name), "Crab Clack");
+    length = 5300ms;
+    read = ss::read_sound_file(ogg, measure);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "Sounds can be up to 5.2 seconds long.");
+    EXPECT_EQ(measured, 2);
+    const auto big = write_file("big.mp3", "ID3" + std::string(524'289 - 3, '\0'));
+    read = ss::read_sound_file(big, measure);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "That file is too big (the limit is 512 KB).");
+    const auto wav = write_file("tone.wav", std::string(100, 'R'));
+    EXPECT_FALSE(ss::read_sound_file(wav, measure));
+    EXPECT_EQ(measured, 2) << "neither a big file nor one of another type is decoded";
+    EXPECT_EQ(ss::sound_name_from_file("a.mp3"), "") << "under two characters suggests nothing";
+    EXPECT_EQ(ss::sound_name_from_file(std::string(40, 'x') + ".ogg"), std::string(32, 'x'));
+}
+
+TEST(SoundFiles, TheDecoderMeasuresTheLength) {
+    const auto short_one = ss::decoded_length(wav_of(5200));
+    ASSERT_TRUE(short_one) << short_one.error();
+    EXPECT_NEAR(static_cast<double>(short_one->count()), 5200, 30);
+    const auto long_one = ss::decoded_length(wav_of(5300));
+    ASSERT_TRUE(long_one);
+    EXPECT_GT(*long_one, ss::kLongestSound);
+    EXPECT_FALSE(ss::decoded_length(bytes_of("OggS not really")));
+}
+
+std::vector<discord::model::GuildEmoji> server_emoji() {
+    discord::model::GuildEmoji crab;
+    crab.id = Id(900);
+    crab.name = "crab_wave";
+    return {crab};
+}
+
+ss::SoundEdit typed(std::string name, std::string emoji, float volume = 100) {
+    ss::SoundEdit form;
+    form.name = std::move(name);
+    form.emoji = std::move(emoji);
+    form.volume = volume;
+    return form;
+}
+
+TEST(SoundForm, BodiesCarryAllFourFields) {
+    const auto custom = server_emoji();
+    ss::SoundEdit form = typed(" Clack ", ":crab_wave:", 50);
+    EXPECT_EQ(boost::json::value(ss::sound_body(form, custom)),
+              boost::json::parse(R"({"name":"Clack","volume":0.5,"emoji_id":"900","emoji_name":null})"));
+    form.emoji = "🦀";
+    EXPECT_EQ(boost::json::value(ss::sound_body(form, custom)),
+              boost::json::parse(R"({"name":"Clack","volume":0.5,"emoji_id":null,"emoji_name":"🦀"})"));
+    form.emoji = ":fire:";
+    EXPECT_EQ(ss::sound_body(form, custom).at("emoji_name"), "🔥") << "a known shortcode";
+    form.emoji = "";
+    form.volume = 130;
+    EXPECT_EQ(boost::json::value(ss::sound_body(form, custom)),
+              boost::json::parse(R"({"name":"Clack","volume":1.0,"emoji_id":null,"emoji_name":null})"));
+    struct Case {
+        std::string name, emoji;
+        bool valid;
+    };
+    const Case cases[] = {{"C", "", false}, {"Cl", "", true}, {std::string(32, 'x'), "", true},
+                          {"Clack", "not an emoji", false}, {"Clack", ":crab_wave:", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ss::sound_form_valid(typed(c.name, c.emoji), custom), c.valid) << c.name << " " << c.emoji;
+    EXPECT_FALSE(ss::sound_form_valid(typed(std::string(33, 'x'), ""), custom));
+}
+
+TEST(SoundForm, ListedSoundsAsTheEditFormReadsThem) {
+    const auto custom = server_emoji();
+    // GET /guilds/{id}/soundboard-sounds: {"items": [soundboard sound objects]}.
+    const auto sound = boost::json::parse(R"({"sound_id":"300","name":"quack","volume":0.5,"emoji_id":"900",
+        "emoji_name":null,"guild_id":"10","available":true,"user":{"id":"1000","username":"me"}})");
+    auto form = ss::sound_edit_from_json(sound, custom);
+    EXPECT_EQ(form.emoji, ":crab_wave:");
+    EXPECT_EQ(form.volume, 50);
+    EXPECT_EQ(form.uploader, "me");
+    EXPECT_TRUE(ss::sound_edit_unchanged(form));
+    form.volume = 80;
+    EXPECT_FALSE(ss::sound_edit_unchanged(form)) << "moving only the volume is a change, sent with all four fields";
+    const auto unknown = boost::json::parse(R"({"sound_id":"301","name":"x","emoji_id":"999"})");
+    EXPECT_EQ(ss::sound_edit_from_json(unknown, custom).emoji, "") << "an emoji the server no longer has";
+    EXPECT_EQ(ss::volume_text(ss::sound_volume(sound)), "50%");
+    EXPECT_EQ(ss::volume_text(ss::sound_volume(unknown)), "100%") << "no volume plays at full";
+    EXPECT_EQ(ss::sound_volume(boost::json::parse(R"({"volume":1})")), 1.0) << "an integer is taken";
+    EXPECT_EQ(ss::sound_slots(0), 8u);
+    EXPECT_EQ(ss::sound_slots(3), 48u);
+}
+
+class SoundCalls : public SettingsWindow {
+protected:
+    void SetUp() override {
+        set_permissions(0x40000000);
+        kestrava::app::open_server_settings(*app, Id(kGuild));
+        app->replace_result("ss:sounds:10", boost::json::parse(R"({"items":[{"sound_id":"300","name":"quack"},
+                                                                             {"sound_id":"301","name":"honk"}]})"));
+        sent();
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (const auto& s : app->result("ss:sounds:10")->value().at("items").as_array())
+            out.emplace_back(s.at("name").as_string());
+        return out;
+    }
+    // Files one call as the page does and answers it.
+    void call(ss::SoundPageState::Call what, kestrava::app::RequestResult answer) {
+        auto& page = app->server_settings().sound_states[kGuild];
+        ss::Actions actions;
+        ss::page_call(page.pending, actions, what, [](ss::Host& host, const std::string& key) {
+            host.start_request(key, backend::HttpMethod::get, "/x");
+        });
+        for (auto& a : actions) act(std::move(a));
+        const auto requests = sent();
+        ASSERT_EQ(requests.size(), 1u);
+        this->answer(requests[0].key, std::move(answer));
+        auto host = kestrava::app::server_settings_host(*app);
+        ss::Actions done;
+        ss::collect_sound_calls(*host, Id(kGuild), page, done);
+        for (auto& a : done) act(std::move(a));
+    }
+};
+
+TEST_F(SoundCalls, AnswersChangeTheListAndRefusalsToast) {
+    using Kind = ss::SoundPageState::Call::Kind;
+    call({Kind::edit, Id(300)}, boost::json::parse(R"({"sound_id":"300","name":"QUACK"})"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"QUACK", "honk"}));
+    call({Kind::remove, Id(301)}, refusal("Missing Permissions", 403, 50013));
+    EXPECT_EQ(names(), (std::vector<std::string>{"QUACK", "honk"}));
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts()[0].text, "Couldn't delete the sound: Missing Permissions");
+    call({Kind::remove, Id(301)}, kestrava::app::RequestResult(boost::json::value(nullptr)));  // 204 No Content
+    EXPECT_EQ(names(), (std::vector<std::string>{"QUACK"}));
+    call({Kind::upload, Id(0)}, boost::json::parse(R"({"sound_id":"302","name":"clack"})"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"QUACK", "clack"}));
+}
+
+}  // namespace
+}  // namespace settings_test
