@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace kestrava::spotify;
-using discord::spotify::Command;
+using SpotifyCommand = discord::spotify::Command;
 using discord::spotify::Player;
 
 discord::spotify::Device device(std::string id, std::string type) {
@@ -84,17 +84,17 @@ TEST(SpotifyPolling, TheFirstRefreshAtOnceThenNoneWhileOneIsOutstandingAndNoneWh
 
 TEST(SpotifyCommands, ApplyAtOnceOnTheAdvancedCopyAndPutOffTheNextRefresh) {
     auto state = with_player(true, 10'000);
-    apply_locally(state, {Command{Command::Pause{}}}, t0 + 2500ms);
+    apply_locally(state, {SpotifyCommand{SpotifyCommand::Pause{}}}, t0 + 2500ms);
     EXPECT_FALSE(state.player->is_playing);
     EXPECT_EQ(state.player->progress_ms, 12'500u) << "frozen where it was";
     EXPECT_EQ(position_ms(state, t0 + 9s), 12'500u);
     EXPECT_EQ(state.requested_at, t0 + 2500ms);
     EXPECT_EQ(first_refresh(state, true), 2500ms + 10s) << "a full interval after the command";
 
-    apply_locally(state, {Command{Command::Seek{42'000}}}, t0 + 3s);
-    apply_locally(state, {Command{Command::Shuffle{true}}}, t0 + 3s);
-    apply_locally(state, {Command{Command::Volume{30}}}, t0 + 3s);
-    apply_locally(state, {Command{Command::Repeat{"track"}}}, t0 + 3s);
+    apply_locally(state, {SpotifyCommand{SpotifyCommand::Seek{42'000}}}, t0 + 3s);
+    apply_locally(state, {SpotifyCommand{SpotifyCommand::Shuffle{true}}}, t0 + 3s);
+    apply_locally(state, {SpotifyCommand{SpotifyCommand::Volume{30}}}, t0 + 3s);
+    apply_locally(state, {SpotifyCommand{SpotifyCommand::Repeat{"track"}}}, t0 + 3s);
     EXPECT_EQ(state.player->progress_ms, 42'000u);
     EXPECT_TRUE(state.player->shuffle);
     EXPECT_EQ(state.player->volume, 30);
