@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "util/utf8.hpp"
 
@@ -97,8 +98,63 @@ SvgBytes tint_svg(std::string_view key, std::string_view svg, std::uint32_t colo
     return with_root_colour(key, svg, "fill", colour);
 }
 
-SvgBytes with_current_colour(std::string_view key, std::string_view svg, std::uint32_t colour) {
-    return with_root_colour(key, svg, "color", colour);
+// Up to 64 characters of name are keyed without touching the heap.
+struct IconKey {
+    std::array<char, 71> inline_text{};
+    std::string long_text;
+    std::string_view text;
+
+    IconKey(std::string_view name, std::uint32_t rgb) {
+        constexpr std::string_view kDigits = "0123456789abcdef";
+        const auto write = [&](char* out) {
+            out = std::copy(name.begin(), name.end(), out);
+            *out++ = '-';
+            for (int shift = 20; shift >= 0; shift -= 4) *out++ = kDigits[(rgb >> shift) & 0xF];
+        };
+        const std::size_t size = name.size() + 7;
+        if (size <= inline_text.size()) {
+            write(inline_text.data());
+            text = {inline_text.data(), size};
+        } else {
+            long_text.resize(size);
+            write(long_text.data());
+            text = long_text;
+        }
+    }
+};
+
+struct SvgIconCache {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    struct Entry {
+        std::string uri;
+        SvgBytes bytes;
+    };
+    std::mutex mutex;
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries;
+};
+
+SvgIconCache& SVG_ICON_CACHE() {
+    static SvgIconCache cache;
+    return cache;
+}
+
+SvgIconSource svg_icon_source(std::string_view name, std::string_view svg, std::uint32_t rgb) {
+    rgb &= 0xFFFFFF;
+    const IconKey icon_key(name, rgb);
+    const std::string_view key = icon_key.text;
+    SvgIconCache& cache = SVG_ICON_CACHE();
+    const std::lock_guard lock(cache.mutex);
+    if (const auto hit = cache.entries.find(key); hit != cache.entries.end())
+        return {hit->second.uri, hit->second.bytes};
+    std::string text = util::utf8_lossy(std::string(svg), util::Utf8Replacement::per_subpart);
+    if (const auto at = text.find("<svg "); at != std::string::npos)
+        text.insert(at + 5, fmt::format("color=\"#{:06x}\" ", rgb));
+    const auto [entry, _] = cache.entries.emplace(
+        std::string(key), SvgIconCache::Entry{fmt::format("bytes://add-server-{}.svg", key), as_bytes(text)});
+    return {entry->second.uri, entry->second.bytes};
 }
 
 std::optional<TintedIcon> tinted_svg(std::string_view name, std::uint32_t imgui_colour) {
