@@ -20,7 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using kestrava::ui::icons::SvgBytes;
 
 constexpr std::string_view kSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 80 80"><path fill="currentColor" d="M0 0h80v80H0Z"/></svg>)";
@@ -33,9 +32,9 @@ double median(std::vector<double> values) {
 
 void BM_SvgIconWarm(benchmark::State& state) {
     benchmark::DoNotOptimize(kestrava::ui::icons::svg_icon_source("upload", kSvg, 0x4A4C52));
-    std::unordered_map<std::string, SvgBytes> plain;
-    plain.emplace("upload-4a4c52", std::make_shared<const std::vector<std::uint8_t>>(kSvg.begin(), kSvg.end()));
-    const std::string key = "upload-4a4c52";
+    std::unordered_map<std::string, std::vector<std::uint8_t>> plain;
+    plain.emplace("upload-4a4c52", std::vector<std::uint8_t>(kSvg.begin(), kSvg.end()));
+    std::string key = "upload-4a4c52";
     std::vector<double> icon_ns, lookup_ns;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -45,6 +44,7 @@ void BM_SvgIconWarm(benchmark::State& state) {
         }
         const auto t1 = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
+            benchmark::DoNotOptimize(key);  // looked up afresh each time, as the icon's key is
             auto found = plain.find(key);
             benchmark::DoNotOptimize(found);
         }

@@ -95,7 +95,7 @@ ImageResult svg_icon(std::string_view name, std::string_view svg, Color32 color,
     const std::uint32_t packed = imgui(color);
     const std::uint32_t rgb = ((packed & 0xFF) << 16) | (packed & 0xFF00) | ((packed >> 16) & 0xFF);
     const icons::SvgIconSource source = icons::svg_icon_source(name, svg, rgb);
-    return svg_image(source.uri, *source.bytes, size);
+    return svg_image(source.uri, source.bytes, size);
 }
 
 bool paint_tinted_icon(ImDrawList& list, std::string_view name, Color32 color, ImVec2 min, ImVec2 max) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,15 +19,16 @@ using SvgBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 SvgBytes tint_svg(std::string_view key, std::string_view svg, std::uint32_t colour);
 
 // A document recoloured for its `currentColor` paints, as the image loaders take
-// it: `uri` is "bytes://add-server-{name}-{rrggbb}.svg" and stays valid for the
-// run (entries are never removed); `bytes` is the one shared copy.
+// it: `uri` is "bytes://add-server-{name}-{rrggbb}.svg"; `bytes` is the one
+// cached copy. Both stay valid for the run: entries are never removed.
 struct SvgIconSource {
     std::string_view uri;
-    SvgBytes bytes;
+    std::span<const std::uint8_t> bytes;
 };
 // The document with `color="#rrggbb"` placed first on its root element (text
 // without "<svg " unchanged), built once per name and colour in SVG_ICON_CACHE;
-// `rgb` is 0xRRGGBB, anything above it ignored.
+// `rgb` is 0xRRGGBB, anything above it ignored. A thread asks the shared map
+// (under its mutex) only for keys it has not asked for before.
 SvgIconSource svg_icon_source(std::string_view name, std::string_view svg, std::uint32_t rgb);
 
 // The process-wide map from "{name}-{rrggbb}" to the recoloured document.

@@ -240,16 +240,17 @@ TEST(SvgIconCache, OneDocumentPerNameAndColourWithOurColourPlacedFirst) {
     const std::string_view svg = R"(<svg color="red" viewBox="0 0 2 2"><rect fill="currentColor"/></svg>)";
     const auto first = svg_icon_source("upload", svg, 0x4A4C52);
     EXPECT_EQ(first.uri, "bytes://add-server-upload-4a4c52.svg");
-    EXPECT_EQ(text_of(first.bytes), R"(<svg color="#4a4c52" color="red" viewBox="0 0 2 2"><rect fill="currentColor"/></svg>)");
+    const auto text = [](const SvgIconSource& source) { return std::string(source.bytes.begin(), source.bytes.end()); };
+    EXPECT_EQ(text(first), R"(<svg color="#4a4c52" color="red" viewBox="0 0 2 2"><rect fill="currentColor"/></svg>)");
     const auto again = svg_icon_source("upload", "<svg other/>", 0xFF4A4C52);
-    EXPECT_EQ(again.bytes.get(), first.bytes.get()) << "the alpha is no part of the key; one buffer";
+    EXPECT_EQ(again.bytes.data(), first.bytes.data()) << "the alpha is no part of the key; one buffer";
     EXPECT_EQ(again.uri.data(), first.uri.data());
     const auto other = svg_icon_source("upload", svg, 0x000001);
     EXPECT_EQ(other.uri, "bytes://add-server-upload-000001.svg");
-    EXPECT_NE(other.bytes.get(), first.bytes.get());
-    EXPECT_EQ(text_of(svg_icon_source("test-plain", "<path/> <svg", 0x123456).bytes), "<path/> <svg")
+    EXPECT_NE(other.bytes.data(), first.bytes.data());
+    EXPECT_EQ(text(svg_icon_source("test-plain", "<path/> <svg", 0x123456)), "<path/> <svg")
         << "no \"<svg \": unchanged";
-    EXPECT_EQ(text_of(svg_icon_source("test-twice", "<svg a/><svg b/>", 0xABCDEF).bytes),
+    EXPECT_EQ(text(svg_icon_source("test-twice", "<svg a/><svg b/>", 0xABCDEF)),
               R"(<svg color="#abcdef" a/><svg b/>)") << "only the first root";
 }
 
