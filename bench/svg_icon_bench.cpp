@@ -3,7 +3,9 @@
 //
 // Budget: the icon costs at most 2x the plain lookup (icon_to_lookup at most
 // 2.0; medians of the iterations, each timing a batch of both side by side so
-// that a busy machine slows both alike).
+// that a busy machine slows both alike). Both hold the same 64 keys, as a
+// running window's cache does (32 icons in two colours): a map of a few keys
+// would be searched without hashing and measure no lookup at all.
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +33,15 @@ double median(std::vector<double> values) {
 }
 
 void BM_SvgIconWarm(benchmark::State& state) {
-    benchmark::DoNotOptimize(kestrava::ui::icons::svg_icon_source("upload", kSvg, 0x4A4C52));
     std::unordered_map<std::string, std::vector<std::uint8_t>> plain;
-    plain.emplace("upload-4a4c52", std::vector<std::uint8_t>(kSvg.begin(), kSvg.end()));
+    for (int icon = 0; icon < 32; ++icon)
+        for (const std::uint32_t colour : {0x4A4C52u, 0xDBDEE1u}) {
+            const std::string name = icon == 0 ? "upload" : "icon" + std::to_string(icon);
+            const auto source = kestrava::ui::icons::svg_icon_source(name, kSvg, colour);
+            plain.emplace(std::string(source.uri.substr(19, source.uri.size() - 19 - 4)),
+                          std::vector<std::uint8_t>(source.bytes.begin(), source.bytes.end()));
+        }
+    if (!plain.contains("upload-4a4c52")) state.SkipWithError("the keys are not the icon's");
     std::string key = "upload-4a4c52";
     std::vector<double> icon_ns, lookup_ns;
     for (auto _ : state) {
