@@ -77,7 +77,7 @@ public:
 
     std::size_t run() {
         return kestrava::bench::imgui_frame(context_, imgui_, fonts_, "quests", [&] {
-            home::StorePageAction action;
+            home::StoreAction action;
             home::quests_tab({.theme = style::builtin_themes()[0], .state = state_, .has_zovar = true, .now = now_}, action);
         }).size();
     }

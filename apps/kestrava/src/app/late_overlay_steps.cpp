@@ -219,7 +219,8 @@ void app_directory_step(App& app, const FrameSteps& frame) {
     overlays::AppDirectoryState state = std::move(*slot);
     slot.reset();
     if (auto answer = app.take_result(overlays::kDirectoryAuthorizeKey)) {
-        const auto outcome = overlays::authorize_answer(*answer, state);
+        const auto outcome = overlays::authorize_answer(*answer, app.overlays().directory_authorization);
+        app.overlays().directory_authorization.reset();
         if (outcome.toast)
             app.push_toast(outcome.error ? *outcome.toast : std::string(i18n::tr("App added to the server.")),
                            outcome.error);
@@ -232,25 +233,27 @@ void app_directory_step(App& app, const FrameSteps& frame) {
     if (search.wait) app.request_frame_after(std::chrono::milliseconds(450));
     const bool escape = ui::escape_pressed();
     bool close = escape && !state.selected;
-    bool back = escape && state.selected;
-    const auto* found = app.result(overlays::kDirectorySearchKey);
-    const ui::Palette palette = ui::ui_palette(frame.theme);
+    const bool back = escape && state.selected;
     auto report = overlays::run_app_directory(
         state, {.theme = frame.theme,
-                .palette = palette,
                 .size = overlays::directory_size(ImGui::GetIO().DisplaySize),
-                .results = found && found->has_value() ? &found->value() : nullptr,
-                .error = found && !found->has_value() ? &found->error().text : nullptr,
-                .searching = app.in_flight(overlays::kDirectorySearchKey),
+                .collections = app.result(overlays::kDirectoryCollectionsKey),
+                .search = app.in_flight(overlays::kDirectorySearchKey) ? nullptr : app.result(overlays::kDirectorySearchKey),
+                .adding = app.in_flight(overlays::kDirectoryAuthorizeKey),
                 .now = now});
     close = close || report.close || report.pressed_outside;
-    if (back || report.back) state.selected.reset();
+    if (back || report.deselect) state.selected.reset();
     if (report.chosen) state.selected = std::move(report.chosen);
+    // The app's own pages are outside links: the guard checks them.
+    if (report.open_link) app.open_link(*report.open_link);
     if (report.add && state.selected && state.guild) {
         auto add = overlays::add_app(*state.selected, *state.guild);
-        // An app's own install page is an outside link: the guard checks it.
         if (add.open_url) app.open_link(*add.open_url);
-        if (add.request) app.send({std::move(*add.request)});
+        if (add.request) {
+            app.overlays().directory_authorization = overlays::PendingAuthorization{*state.selected, *state.guild};
+            auto& request = *add.request;
+            app.start_request(request.key, request.method, std::move(request.path), std::move(request.body));
+        }
     }
     if (!close) slot = std::move(state);
 }

@@ -9,6 +9,7 @@
 #include "app/app_log.hpp"
 #include "home/home_state.hpp"
 #include "home/store_pages.hpp"
+#include "home/store_tabs.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "layout/panels.hpp"
@@ -55,6 +56,34 @@ void watch_quest_video(App& app, std::uint64_t quest_id) {
     app.push_toast(std::string(i18n::tr(quest_video::kQuestPlaybackUnavailable)), false);
 }
 
+const discord::model::User& own_user(App& app) {
+    static const discord::model::User nobody;
+    const auto& me = app.store().me;
+    return me ? *me : nobody;
+}
+
+void zovar_body(App& app, const style::Theme& theme, home::StoreAction& action) {
+    ImGui::BeginChild("zovar_scroll", {0, 0}, false, ImGuiWindowFlags_NoBackground);
+    i18n::Clock clock = i18n::system_clock();
+    clock.now = std::chrono::floor<std::chrono::seconds>(app.store().clocks.utc());
+    home::zovar_page({.theme = theme, .user = own_user(app), .subscriptions = store_state(app).subscriptions, .clock = clock},
+                     action);
+    ImGui::EndChild();
+}
+
+// The shop's loading and failure belong here; the page draws a loaded shop.
+void shop_body(App& app, const style::Theme& theme, bool has_zovar, home::StoreAction& action) {
+    const auto& state = store_state(app);
+    if (home::store_loader(theme, state.shop, i18n::marked("the Shop"))) {
+        if (std::holds_alternative<home::Failed>(state.shop)) home::try_again_button(theme, home::kShopTab, action);
+        return;
+    }
+    ImGui::BeginChild("shop_scroll", {0, 0}, false, ImGuiWindowFlags_NoBackground);
+    home::shop_page({.theme = theme, .shop = *home::loaded(state.shop), .user = own_user(app), .has_zovar = has_zovar},
+                    action);
+    ImGui::EndChild();
+}
+
 }  // namespace
 
 void request_store_data(App& app, std::uint8_t tab) { send_requests(app, home::open_store_tab(store_state(app), tab)); }
@@ -94,7 +123,7 @@ void take_subscriptions_loaded(App& app, backend::Event::SubscriptionsLoaded& lo
     else state.subscriptions = home::Failed{loaded.result.error().text};
 }
 
-void apply_store_page_action(App& app, const home::StorePageAction& action) {
+void apply_store_page_action(App& app, const home::StoreAction& action) {
     namespace act = home::store_action;
     std::visit(util::Overloaded{
                    [](std::monostate) {},
@@ -119,7 +148,7 @@ void store_page(App& app, const PanelFrame& frame, std::uint8_t tab) {
     const auto& theme = frame.theme;
     const auto fill = std::optional(theme.bg_primary);  // the store pages ignore the theme's gradient
     const auto& state = store_state(app);
-    home::StorePageAction action;
+    home::StoreAction action;
     layout::PanelCarver carver(store_rect());
     static constexpr const char* kHeaderIds[] = {"zovar_header", "shop_header", "quests_header"};
     ui::panels::panel(kHeaderIds[tab], carver.top(kStoreHeaderHeight), {.fill = fill, .margins = {16, 16, 0, 0}, .separator_below = theme.border},
@@ -128,8 +157,8 @@ void store_page(App& app, const PanelFrame& frame, std::uint8_t tab) {
     const bool zovar = account_has_zovar(app);
     ui::panels::panel("store_body", carver.rest(), {.fill = fill, .margins = {margin, margin, 0, 0}}, [&] {
         switch (tab) {
-        case home::kZovarTab: home::zovar_tab(theme, state, action); break;
-        case home::kShopTab: home::shop_tab(theme, state, action); break;
+        case home::kZovarTab: zovar_body(app, theme, action); break;
+        case home::kShopTab: shop_body(app, theme, zovar, action); break;
         default: {
             const auto now = std::chrono::floor<std::chrono::seconds>(app.store().clocks.utc());
             const i18n::Clock clock = i18n::system_clock();

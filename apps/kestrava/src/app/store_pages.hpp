@@ -29,6 +29,6 @@ void take_shop_loaded(App& app, backend::Event::ShopLoaded& loaded);
 void take_subscriptions_loaded(App& app, backend::Event::SubscriptionsLoaded& loaded);
 
 void store_page(App& app, const PanelFrame& frame, std::uint8_t tab);
-void apply_store_page_action(App& app, const home::StorePageAction& action);
+void apply_store_page_action(App& app, const home::StoreAction& action);
 
 }  // namespace kestrava::app

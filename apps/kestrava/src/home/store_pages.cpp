@@ -25,7 +25,6 @@ using ui::Color32;
 
 constexpr float kCardHeight = 332;
 
-ImDrawList& painter() { return *ImGui::GetWindowDrawList(); }
 
 // The chip's body: the balance beside an Orb, ending at `right`.
 void orbs_balance_chip_body(const style::Theme& theme, std::uint64_t balance, float right, float cy) {
@@ -46,7 +45,7 @@ void orbs_balance_chip(const style::Theme& theme, std::optional<std::uint64_t> b
     if (balance) orbs_balance_chip_body(theme, *balance, right, cy);
 }
 
-void gift_zovar_button(const style::Theme& theme, float right, float cy, StorePageAction& action) {
+void gift_zovar_button(const style::Theme& theme, float right, float cy, StoreAction& action) {
     const std::string label(i18n::tr("Gift Zovar"));
     const float width = ui::measure(label, ui::family_font("bold", 14)).x + 24;
     if (sized_button("gift_zovar", {right - width, cy - 16}, {right, cy + 16}, label,
@@ -55,7 +54,7 @@ void gift_zovar_button(const style::Theme& theme, float right, float cy, StorePa
         action = store_action::OpenUrl{std::string(discord::model::origins::web) + "/zovar"};
 }
 
-void quest_tabs(const style::Theme& theme, std::uint8_t selected, StorePageAction& action, float top) {
+void quest_tabs(const style::Theme& theme, std::uint8_t selected, StoreAction& action, float top) {
     static constexpr const char* kTabs[] = {i18n::marked("All Quests"), i18n::marked("Claimed Quests")};
     ImGui::SameLine(0, 16);
     for (std::uint8_t value = 0; value < 2; ++value) {
@@ -102,7 +101,7 @@ void progress(const Quest& quest, const style::Theme& theme, float x0, float x1,
                    theme.header_primary);
 }
 
-std::optional<StorePageAction> main_button_action(const Quest& quest, ImVec2 min, ImVec2 max) {
+std::optional<StoreAction> main_button_action(const Quest& quest, ImVec2 min, ImVec2 max) {
     const std::string id = "quest_main" + quest.id.to_string();
     const ButtonLook accent{kAccentOrange, kAccentOrangeHover, kWhite};
     switch (main_button(quest)) {
@@ -131,7 +130,7 @@ std::optional<StorePageAction> main_button_action(const Quest& quest, ImVec2 min
     return std::nullopt;
 }
 
-void orbs_banner(StorePageAction& action) {
+void orbs_banner(StoreAction& action) {
     const float width = ui::available_width();
     const ui::Response r = ui::allocate({width, 190}, ui::Sense::hover);
     if (!r.visible) return;
@@ -155,47 +154,10 @@ void orbs_banner(StorePageAction& action) {
         action = store_action::OpenStoreTab{kShopTab};
 }
 
-// "Try again" under a failed load's notice, at the start of the tab's layout.
-void try_again_button(const style::Theme& theme, std::uint8_t tab, StorePageAction& action) {
-    const std::string id = "try_again" + std::to_string(tab);
-    const ui::Response retry = ui::allocate({120, 32}, ui::Sense::click, ImGui::GetID(id.data(), id.data() + id.size()));
-    ui::pointing_hand_on_hover(retry);
-    painter().AddRectFilled(retry.min, retry.max, ui::imgui(theme.bg_tertiary), 4);
-    ui::paint_text(painter(), retry.center(), ui::Align2::center_center(), std::string(i18n::tr("Try again")),
-                   ui::default_font(14), theme.header_primary);
-    if (retry.clicked) action = store_action::RetryStoreTab{tab};
-}
-
 void centred_label(const std::string& text, const ui::FontId& font, Color32 colour) {
     const float width = ui::measure(text, font).x;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (ui::available_width() - width) / 2));
     ui::label(text, font, colour);
-}
-
-// A shop category on a card: its name and summary, then its products.
-void shop_category_card(const style::Theme& theme, const discord::commerce::ShopCategory& category) {
-    const float width = ui::available_width();
-    const float text_width = width - 48;
-    const ui::GalleyPtr summary = ui::layout(category.summary, ui::default_font(14), theme.text_muted, text_width);
-    const float summary_height = category.summary.empty() ? 0 : ui::galley_size(*summary).y + 6;
-    const float height = 24 + 26 + summary_height + 22 * static_cast<float>(category.products.size()) + 20;
-    const ui::Response card = ui::allocate({width, height}, ui::Sense::hover);
-    ImGui::Dummy({1, 16});
-    if (!card.visible) return;
-    paint_gradient_card(painter(), card.min, card.max, theme.bg_secondary, theme.bg_tertiary);
-    float y = card.min.y + 24;
-    ui::paint_text(painter(), {card.min.x + 24, y}, ui::Align2::left_top(), category.name, ui::family_font("bold", 20),
-                   theme.header_primary);
-    y += 26;
-    if (!category.summary.empty()) {
-        ui::paint_galley(painter(), {card.min.x + 24, y}, summary);
-        y += summary_height;
-    }
-    for (const auto& product : category.products) {
-        ui::paint_text(painter(), {card.min.x + 24, y}, ui::Align2::left_top(), "• " + product.name, ui::default_font(14),
-                       theme.text_normal);
-        y += 22;
-    }
 }
 
 // The toolkit's spinner, centred in the column, painted only when in view.
@@ -210,6 +172,16 @@ void centred_store_spinner(const style::Theme& theme) {
 }
 
 }  // namespace
+
+void try_again_button(const style::Theme& theme, std::uint8_t tab, StoreAction& action) {
+    const std::string id = "try_again" + std::to_string(tab);
+    const ui::Response retry = ui::allocate({120, 32}, ui::Sense::click, ImGui::GetID(id.data(), id.data() + id.size()));
+    ui::pointing_hand_on_hover(retry);
+    painter().AddRectFilled(retry.min, retry.max, ui::imgui(theme.bg_tertiary), 4);
+    ui::paint_text(painter(), retry.center(), ui::Align2::center_center(), std::string(i18n::tr("Try again")),
+                   ui::default_font(14), theme.header_primary);
+    if (retry.clicked) action = store_action::RetryStoreTab{tab};
+}
 
 bool sized_button(const std::string& id, ImVec2 min, ImVec2 max, const std::string& label, const ButtonLook& look,
                   std::string_view hover_text) {
@@ -239,7 +211,7 @@ void paint_orb(float cx, float cy, float r) {
     }
 }
 
-void store_header_band(const style::Theme& theme, std::uint8_t tab, const StoreState& state, StorePageAction& action) {
+void store_header_band(const style::Theme& theme, std::uint8_t tab, const StoreState& state, StoreAction& action) {
     const float top = ImGui::GetWindowPos().y;
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - 16;
     const float cy = top + 24;
@@ -280,7 +252,7 @@ bool loading_notice_or_failure(const style::Theme& theme, const std::string* err
     return true;
 }
 
-std::optional<StorePageAction> quest_card(const QuestsInput& input, const Quest& quest, float w) {
+std::optional<StoreAction> quest_card(const QuestsInput& input, const Quest& quest, float w) {
     const ui::Response card = ui::allocate({w, kCardHeight}, ui::Sense::hover);
     if (!card.visible) return std::nullopt;
     const auto& theme = input.theme;
@@ -354,7 +326,7 @@ std::optional<StorePageAction> quest_card(const QuestsInput& input, const Quest&
     return std::nullopt;
 }
 
-void quests_tab(const QuestsInput& input, StorePageAction& action) {
+void quests_tab(const QuestsInput& input, StoreAction& action) {
     const auto& theme = input.theme;
     if (store_loader(theme, input.state.quests, i18n::marked("Quests"))) {
         if (std::holds_alternative<Failed>(input.state.quests)) try_again_button(theme, kQuestsTab, action);
@@ -393,31 +365,6 @@ void quests_tab(const QuestsInput& input, StorePageAction& action) {
         ImGui::Dummy({1, 16});
     }
     ImGui::PopStyleVar();
-    ImGui::EndChild();
-}
-
-void shop_tab(const style::Theme& theme, const StoreState& state, StorePageAction& action) {
-    if (store_loader(theme, state.shop, i18n::marked("the Shop"))) {
-        if (std::holds_alternative<Failed>(state.shop)) try_again_button(theme, kShopTab, action);
-        return;
-    }
-    ImGui::BeginChild("shop_scroll", {0, 0}, false, ImGuiWindowFlags_NoBackground);
-    ImGui::Dummy({1, 20});
-    for (const auto& category : loaded(state.shop)->categories) shop_category_card(theme, category);
-    ImGui::EndChild();
-}
-
-void zovar_tab(const style::Theme& theme, const StoreState& state, StorePageAction& action) {
-    ImGui::BeginChild("zovar_scroll", {0, 0}, false, ImGuiWindowFlags_NoBackground);
-    ImGui::Dummy({1, 80});
-    if (const auto* failed = std::get_if<Failed>(&state.subscriptions)) {
-        centred_label(i18n::tr_args("Couldn't load your subscription: {e}", {{"e", failed->error}}),
-                      ui::default_font(14), theme.text_muted);
-        ImGui::Dummy({1, 8});
-        try_again_button(theme, kZovarTab, action);
-    } else if (std::holds_alternative<Loading>(state.subscriptions)) {
-        centred_store_spinner(theme);
-    }
     ImGui::EndChild();
 }
 

@@ -2,7 +2,7 @@
 // The Zovar, Shop and Quests pages drawn: each tab's header band, the
 // loading and failure notice, the Quests page with its Orbs banner and quest
 // cards, and the Shop and Zovar bodies. Drawing changes nothing: a click
-// becomes the frame's one StorePageAction.
+// becomes the frame's one StoreAction.
 
 #include <chrono>
 #include <cstdint>
@@ -14,14 +14,16 @@
 #include "ui/colors.hpp"
 #include "home/store_state.hpp"
 
-struct ImDrawList;
-struct ImVec2;
+#include <imgui/imgui.h>
 
 namespace kestrava::style {
 struct Theme;
 }
 
 namespace kestrava::home {
+
+// The current window's painter, which the store pages draw with.
+inline ImDrawList& painter() { return *ImGui::GetWindowDrawList(); }
 
 struct ButtonLook {
     ui::Color32 fill, hover_fill, text;
@@ -39,7 +41,10 @@ void paint_gradient_card(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32 l
 void paint_orb(float cx, float cy, float radius);
 
 // The header band of a store tab (0 Zovar, 1 Shop, 2 Quests).
-void store_header_band(const style::Theme& theme, std::uint8_t tab, const StoreState& state, StorePageAction& action);
+void store_header_band(const style::Theme& theme, std::uint8_t tab, const StoreState& state, StoreAction& action);
+
+// "Try again" under a failed load's notice: it retries the tab.
+void try_again_button(const style::Theme& theme, std::uint8_t tab, StoreAction& action);
 
 // The loading or failed notice; false (nothing drawn) once loaded. `what` is an English key.
 bool loading_notice_or_failure(const style::Theme& theme, const std::string* error, std::string_view what);
@@ -57,14 +62,9 @@ struct QuestsInput {
     QuestClock now{};
     std::chrono::seconds utc_offset{0};
 };
-void quests_tab(const QuestsInput& input, StorePageAction& action);
+void quests_tab(const QuestsInput& input, StoreAction& action);
 
 // One card, exactly `width` × 332; cards out of view return before painting.
-std::optional<StorePageAction> quest_card(const QuestsInput& input, const Quest& quest, float width);
-
-void shop_tab(const style::Theme& theme, const StoreState& state, StorePageAction& action);
-// The Zovar body: the subscriptions' spinner while they load, or their
-// failure with "Try again".
-void zovar_tab(const style::Theme& theme, const StoreState& state, StorePageAction& action);
+std::optional<StoreAction> quest_card(const QuestsInput& input, const Quest& quest, float width);
 
 }  // namespace kestrava::home

@@ -56,7 +56,7 @@ struct WatchQuestVideo {
 };
 }  // namespace store_action
 
-using StorePageAction =
+using StoreAction =
     std::variant<std::monostate, store_action::OpenUrl, store_action::AcceptQuest, store_action::OpenStoreTab,
                  store_action::SelectQuestsTab, store_action::RetryStoreTab, store_action::WatchQuestVideo>;
 

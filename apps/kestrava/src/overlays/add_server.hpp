@@ -46,6 +46,7 @@ struct AddServerState {
     std::size_t template_index = 0;
     float extra_height = 0.0f;
     bool name_prefilled = false;
+    std::uint8_t shown_step = 255;  // the screen whose field last took the keyboard (255: none)
     bool busy = false;
     AddServerStep step = AddServerStep::start;
     std::shared_ptr<IconChoice> icon_choice;  // the open chooser's answer

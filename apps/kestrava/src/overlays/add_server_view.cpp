@@ -5,70 +5,175 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
+#include "overlays/add_server_icons.hpp"
 #include "overlays/dialog_frame.hpp"
-#include "ui/buttons.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/colors.hpp"
-#include "ui/cursor.hpp"
 #include "ui/image_codec.hpp"
+#include "ui/image_loader.hpp"
+#include "ui/modal.hpp"
 #include "ui/response.hpp"
-#include "ui/scroll_area.hpp"
+#include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::overlays {
 
 namespace {
 
+using ui::Color32;
+using Kind = AddServerAction::Kind;
+
 constexpr float kWidth = 444.0f;
-constexpr float kInner = kWidth - 32.0f;
-constexpr float kJoinFooter = 88.0f;
+// Button keys: widget identities, never shown.
+constexpr std::string_view kJoinKey = "join", kCreateKey = "create";
 
-void heading(std::string_view title, std::string_view subtitle, const style::Theme& theme) {
-    ImGui::PushTextWrapPos(ImGui::GetCursorScreenPos().x + kInner);
-    ui::label(std::string(title), ui::family_font("bold", 24.0f), theme.header_primary);
-    ImGui::Dummy({0, 6});
-    ui::wrapped(std::string(subtitle), ui::default_font(15.0f), theme.header_secondary);
-    ImGui::PopTextWrapPos();
-    ImGui::Dummy({0, 12});
+ImDrawList& list() { return *ImGui::GetWindowDrawList(); }
+
+ui::Id widget_id(const char* prefix, std::string_view key) {
+    return ImHashStr(key.data(), key.size(), ImGui::GetID(prefix));
 }
 
-// A full-width outlined row with a label; true when clicked.
-bool choice_row(std::string_view label, const style::Theme& theme) {
-    ImGui::PushID(label.data(), label.data() + label.size());
-    const ui::Response r = ui::allocate({ui::available_width(), 52.0f}, ui::Sense::click);
-    ImGui::PopID();
+// One of the dialog's own drawings at its address, `size` points large.
+void paint_icon(std::string_view key, ImVec2 min, ImVec2 size) {
+    const std::string_view svg = add_server_icon_svg(key);
+    const std::string uri = "bytes://add-server-" + std::string(key) + ".svg";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(svg.data());
+    ui::paint_texture(list(), ui::svg_image(uri, std::span(bytes, svg.size()), size), min, {min.x + size.x, min.y + size.y});
+}
+
+// Words laid out in lines no wider than `wrap`, each centred on `centre_x`; the height used.
+float centered_text(std::string_view text, const ui::FontId& font, Color32 colour, float centre_x, float top, float wrap) {
+    const float line_height = ui::measure("Ag", font).y;
+    float y = top;
+    const auto paint_line = [&](const std::string& line) {
+        ui::paint_text(list(), {centre_x, y + line_height / 2}, ui::Align2::center_center(), line, font, colour);
+        y += line_height;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        std::size_t at = start;
+        while (at < end) {
+            const std::size_t space = std::min(text.find(' ', at), end);
+            const std::string word(text.substr(at, space - at));
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && ui::measure(longer, font).x > wrap) {
+                paint_line(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = space + 1;
+        }
+        paint_line(line);
+        start = end + 1;
+    }
+    return y - top;
+}
+
+// The title and subtitle; how far they run past the step's nominal header height.
+float step_header(ImVec2 origin, const style::Theme& theme, std::string_view title, std::string_view subtitle,
+                  float subtitle_size, float wrap, float nominal) {
+    const float centre = origin.x + kWidth / 2;
+    const float title_height =
+        centered_text(title, ui::family_font("bold", 24), theme.header_primary, centre, origin.y + 25, wrap);
+    const float subtitle_height = centered_text(subtitle, ui::default_font(subtitle_size), theme.text_normal, centre,
+                                                origin.y + 25 + title_height + 8, wrap);
+    return std::max(0.0f, 25 + title_height + 8 + subtitle_height + 16 - nominal);
+}
+
+void field_label(const style::Theme& theme, std::string_view text, ImVec2 at) {
+    const ImVec4 box = ui::paint_text(list(), at, ui::Align2::left_top(), std::string(text), ui::family_font("medium", 16),
+                                      theme.header_secondary);
+    ui::paint_text(list(), {box.z + 4, at.y}, ui::Align2::left_top(), "*", ui::family_font("medium", 16), theme.danger);
+}
+
+void error_line(const AddServerState& state, const style::Theme& theme, ImVec2 at) {
+    if (state.error)
+        ui::paint_text(list(), at, ui::Align2::left_top(), std::string(i18n::tr_runtime(*state.error)), ui::default_font(14),
+                       theme.danger);
+}
+
+void close_glyph(ImVec2 origin, const style::Theme& theme, AddServerAction& action) {
+    const ImVec2 min{origin.x + kWidth - 32, origin.y}, max{origin.x + kWidth, origin.y + 32};
+    const ui::Response r = ui::interact(min, max, widget_id("add_server_btn", "close"), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 8.0f);
-    list.AddRect(r.min, r.max, ui::imgui(theme.border), 8.0f, 0, 1.0f);
-    ui::paint_text(list, {r.min.x + 16, r.center().y}, ui::Align2::left_center(), std::string(label),
-                   ui::family_font("bold", 16.0f), theme.header_primary);
-    ui::paint_text(list, {r.max.x - 16, r.center().y}, ui::Align2::center_center(), "\U000F101C",
-                   ui::family_font("icons", 16.0f), theme.interactive_normal);
-    ImGui::Dummy({0, 4});
-    return r.clicked;
+    ui::paint_text(list(), r.center(), ui::Align2::center_center(), "\uE711", ui::family_font("icons", 16),
+                   r.hovered ? theme.header_primary : theme.header_secondary);
+    if (r.clicked) action = {Kind::close, AddServerStep::start, 0};
 }
 
-void field(std::string_view id, std::string_view title, std::string& text, const style::Theme& theme) {
-    ui::label(std::string(title), ui::family_font("bold", 12.0f), theme.header_secondary);
-    ImGui::Dummy({0, 4});
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + kInner, at.y + 40}, ui::imgui(theme.input_bg), 6.0f);
-    ImGui::SetCursorScreenPos({at.x + 10, at.y + 10});
-    ui::TextEditOptions options;
-    options.width = kInner - 20;
-    options.font = ui::default_font(16.0f);
-    options.colors.text = theme.header_primary;
-    const auto edit = ui::text_edit(id, text, options);
-    if (ImGui::IsWindowAppearing()) ui::focus_text_edit(edit.response.id);
-    ImGui::SetCursorScreenPos({at.x, at.y + 48});
+// Step 1's "Not sure? You can skip this question for now." line; true when its link was clicked.
+bool skip_line(const style::Theme& theme, float centre_x, float top) {
+    const std::string runs[] = {std::string(i18n::tr("Not sure? You can ")), std::string(i18n::tr("skip this question")),
+                                std::string(i18n::tr(" for now."))};
+    const ui::FontId font = ui::default_font(14);
+    float widths[3];
+    for (int i = 0; i < 3; ++i) widths[i] = ui::measure(runs[i], font).x;
+    const float total = widths[0] + widths[1] + widths[2], height = ui::measure("Ag", font).y;
+    float x = centre_x - total / 2;
+    const ImVec2 link_min{x + widths[0], top}, link_max{x + widths[0] + widths[1], top + height};
+    const ui::Response r = ui::interact({x, top}, {x + total, top + height}, ImGui::GetID("add_server_skip"), ui::Sense::click);
+    const auto on_link = [&](ImVec2 p) { return p.x >= link_min.x && p.x < link_max.x; };
+    const bool over_link = r.hovered && on_link(ImGui::GetIO().MousePos);
+    if (over_link) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    for (int i = 0; i < 3; ++i) {
+        ui::paint_text(list(), {x, top}, ui::Align2::left_top(), runs[i], font, i == 1 ? theme.text_link : theme.text_normal);
+        x += widths[i];
+    }
+    if (over_link) list().AddLine({link_min.x, link_max.y}, link_max, ui::imgui(theme.text_link), 1);
+    // Where the press landed decides: the pointer may have moved on by the release.
+    return r.clicked && on_link(ImGui::GetIO().MouseClickedPos[ImGuiMouseButton_Left]);
 }
 
-// The round icon picker: the chosen icon, else a dashed ring asking for one; true when clicked.
-bool icon_picker(AddServerState& state, const style::Theme& theme) {
+void start_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height, AddServerAction& action) {
+    const float overflow =
+        step_header(origin, theme, i18n::tr("Create Your Server"),
+                    i18n::tr("Your server is where you and your friends hang out.\nMake yours and start talking."), 16, 410,
+                    128);
+    state.extra_height = overflow;
+    const float list_top = origin.y + 128 + overflow, list_bottom = origin.y + height - 105;
+    ImGui::SetCursorScreenPos({origin.x + 1, list_top});
+    ImGui::BeginChild("add_server_templates", {kWidth - 2, std::max(0.0f, list_bottom - list_top)}, false,
+                      ImGuiWindowFlags_NoBackground);
+    add_server::template_list(kWidth - 2, theme, action);
+    ImGui::EndChild();
+    const float centre = origin.x + kWidth / 2;
+    ui::paint_text(list(), {centre, list_bottom + 17}, ui::Align2{1, 0},
+                   std::string(i18n::tr("Have an invite already?")), ui::family_font("bold", 20), theme.header_primary);
+    const ImVec2 button_min{centre - 197, list_bottom + 49};
+    if (add_server::button(button_min, {button_min.x + 394, button_min.y + 40}, kJoinKey, i18n::tr("Join a Server"), false, true))
+        action = {Kind::go_to, AddServerStep::join, 0};
+}
+
+void intent_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height, AddServerAction& action) {
+    const float overflow = step_header(
+        origin, theme, i18n::tr("Tell Us More About Your Server"),
+        i18n::tr("In order to help you with your setup, is your new server for just a few friends or a larger community?"),
+        16, 410, 129);
+    state.extra_height = overflow;
+    const float top = origin.y + 129 + overflow;
+    const bool friends = add_server::choice(theme.header_primary, {origin.x + 17, top}, "intent-friends",
+                                            i18n::tr("For me and my friends"));
+    const bool club = add_server::choice(theme.header_primary, {origin.x + 17, top + 62}, "intent-club",
+                                         i18n::tr("For a club or community"));
+    const bool skip = skip_line(theme, origin.x + kWidth / 2, top + 62 + 54 + 20);
+    if (add_server::back_link(ui::family_font("medium", 14), theme.text_link, origin.x + 25, origin.y + height - 45 - 18))
+        action = {Kind::go_to, AddServerStep::start, 0};
+    if (friends || club || skip) action = {Kind::go_to, AddServerStep::customize, 0};
+}
+
+bool icon_spot(AddServerState& state, const style::Theme& theme, ImVec2 min) {
     constexpr float kSide = 80.0f;
     if (state.icon && state.icon_preview_uri != state.icon->uri && state.icon->bytes) {
         // GIF and WebP icons are sent as they are but not previewed here.
@@ -77,124 +182,214 @@ bool icon_picker(AddServerState& state, const style::Theme& theme) {
                                   decoded->width, decoded->height);
         state.icon_preview_uri = state.icon->uri;
     }
-    const float left = ImGui::GetCursorScreenPos().x + (kInner - kSide) / 2;
-    ImGui::SetCursorScreenPos({left, ImGui::GetCursorScreenPos().y});
-    const ui::Response r = ui::allocate({kSide, kSide}, ui::Sense::click);
+    const ImVec2 max{min.x + kSide, min.y + kSide};
+    const ui::Response r = ui::interact(min, max, widget_id("add_server_btn", "icon"), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 centre = r.center();
-    const bool shown = state.icon && state.icon_preview.texture && state.icon_preview_uri == state.icon->uri;
-    if (shown) {
-        list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(*state.icon_preview.texture), r.min, r.max, {0, 0},
-                             {1, 1}, IM_COL32_WHITE, kSide / 2);
+    if (state.icon && state.icon_preview.texture && state.icon_preview_uri == state.icon->uri) {
+        list().AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(*state.icon_preview.texture), min, max, {0, 0}, {1, 1},
+                               IM_COL32_WHITE, kSide / 2);
     } else {
-        const ImU32 ring = ui::imgui(r.hovered ? theme.header_primary : theme.interactive_normal);
-        constexpr int kDashes = 24;
-        for (int i = 0; i < kDashes; i += 1) {
-            const float a0 = 2.0f * IM_PI * i / kDashes, a1 = a0 + IM_PI / kDashes;
-            list.PathArcTo(centre, kSide / 2 - 1, a0, a1, 4);
-            list.PathStroke(ring, 0, 2.0f);
-        }
-        ui::paint_text(list, centre, ui::Align2::center_center(), std::string(i18n::tr("UPLOAD")),
-                       ui::family_font("bold", 11.0f), theme.interactive_normal);
+        const std::string_view svg = add_server_icon_svg("upload");
+        ui::paint_texture(list(), ui::svg_icon("upload", svg, theme.header_secondary, {kSide, kSide}), min, max);
+        ui::paint_text(list(), {min.x + kSide / 2, min.y + 44}, ui::Align2{1, 0},
+                       std::string(i18n::tr("Upload")), ui::family_font("bold", 12), theme.header_secondary);
     }
-    ImGui::Dummy({0, 8});
     return r.clicked;
 }
 
-void error_line(const AddServerState& state, const style::Theme& theme) {
-    if (state.error) ui::label(std::string(i18n::tr_runtime(*state.error)), ui::default_font(13.0f), theme.danger);
+void customize_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height,
+                    AddServerReport& report) {
+    AddServerAction& action = report.action;
+    const float overflow = step_header(
+        origin, theme, i18n::tr("Customize Your Server"),
+        i18n::tr("Give your new server a personality with a name and an icon. You can always change it later."), 16, 394,
+        133);
+    state.extra_height = overflow;
+    const float base = origin.y + overflow;
+    const bool icon_clicked = icon_spot(state, theme, {origin.x + (kWidth - 80) / 2, base + 133});
+    field_label(theme, i18n::tr("Server Name"), {origin.x + 25, base + 229});
+    const bool focus = state.shown_step != static_cast<std::uint8_t>(AddServerStep::customize);
+    state.shown_step = static_cast<std::uint8_t>(AddServerStep::customize);
+    const ImVec2 field{origin.x + 25, base + 257};
+    const bool entered = add_server::input({field.x, field.y}, {field.x + 394, field.y + 40}, "name", state.name, "", 100,
+                                           focus, theme.text_normal, theme.text_muted);
+    error_line(state, theme, {field.x, field.y + 48});
+    const float error_shift = state.error ? 24.0f : 0.0f;
+    const ImVec2 consent{field.x, field.y + 52 + error_shift};
+    const ImVec4 lead = ui::paint_text(list(), consent, ui::Align2::left_top(),
+                                       std::string(i18n::tr("By creating a server, you agree to Discord's ")),
+                                       ui::default_font(12), theme.text_muted);
+    const std::string guidelines(i18n::tr("Community Guidelines"));
+    const ImVec2 link_size = ui::measure(guidelines, ui::family_font("bold", 12));
+    const ui::Response link = ui::interact({lead.z, consent.y}, {lead.z + link_size.x, consent.y + link_size.y},
+                                           widget_id("add_server_text", "guidelines"), ui::Sense::click);
+    ui::pointing_hand_on_hover(link);
+    ui::paint_text(list(), {lead.z, consent.y}, ui::Align2::left_top(), guidelines, ui::family_font("bold", 12), theme.text_link);
+    list().AddLine({lead.z, consent.y + link_size.y}, {lead.z + link_size.x, consent.y + link_size.y}, ui::imgui(theme.text_link), 1);
+    ui::paint_text(list(), {lead.z + link_size.x, consent.y}, ui::Align2::left_top(), ".", ui::default_font(12), theme.text_muted);
+
+    const bool can_create = !util::trim_white_space(state.name).empty() && !state.busy;
+    const ImVec2 create_max{origin.x + kWidth - 25, origin.y + height - 17};
+    const bool create = add_server::button({create_max.x - 100, create_max.y - 40}, create_max, kCreateKey,
+                                           state.busy ? "…" : i18n::tr("Create"), true, can_create);
+    const bool back = add_server::back_link(ui::family_font("medium", 16), theme.text_link, origin.x + 25,
+                                            origin.y + height - 47 - 20);
+    if (create || (entered && can_create)) action = {Kind::create, state.step, 0};
+    else if (back && !state.busy) action = {Kind::go_to, AddServerStep::intent, 0};
+    else if (icon_clicked && !state.busy) action = {Kind::pick_icon, state.step, 0};
+    else if (link.clicked) {
+        action = {Kind::open_link, state.step, 0};
+        report.url = std::string(kCommunityGuidelines);
+    }
 }
 
-void screen(AddServerState& state, const style::Theme& theme, const ui::Palette& palette, AddServerReport& report) {
-    AddServerAction& action = report.action;
-    using Kind = AddServerAction::Kind;
+void example_chip(std::string_view text, ImVec2 at, const style::Theme& theme) {
+    const ImVec2 size = ui::measure(text, ui::default_font(14));
+    list().AddRectFilled({at.x, at.y}, {at.x + size.x + 16, at.y + size.y + 8}, ui::imgui(Color32{12, 12, 11, 40}), 6);
+    ui::paint_text(list(), {at.x + 8, at.y + 4}, ui::Align2::left_top(), std::string(text), ui::default_font(14),
+                   theme.text_normal);
+}
+
+void join_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height, AddServerAction& action) {
+    const float overflow = step_header(origin, theme, i18n::tr("Join a Server"),
+                                       i18n::tr("Enter an invite below to join an existing server"), 14, 394, 91);
+    state.extra_height = overflow;
+    const float top = origin.y + 91 + overflow;
+    field_label(theme, i18n::tr("Invite link"), {origin.x + 25, top});
+    const std::string example = discord::server::base() + "/invite/hTKzmak";
+    const bool focus = state.shown_step != static_cast<std::uint8_t>(AddServerStep::join);
+    state.shown_step = static_cast<std::uint8_t>(AddServerStep::join);
+    const ImVec2 field{origin.x + 25, top + 28};
+    const bool entered = add_server::input(field, {field.x + 394, field.y + 40}, "invite", state.invite, example, 200, focus,
+                                           theme.text_normal, theme.text_muted);
+    error_line(state, theme, {field.x, field.y + 48});
+    const float below = field.y + 40 + 16 + (state.error ? 24.0f : 0.0f);
+    ui::paint_text(list(), {field.x, below}, ui::Align2::left_top(), std::string(i18n::tr("Invites should look like")),
+                   ui::family_font("medium", 14), theme.text_muted);
+    example_chip("hTKzmak", {field.x, below + 30}, theme);
+    example_chip(example, {field.x, below + 66}, theme);
+
+    const bool can_join = !util::trim_white_space(state.invite).empty() && !state.busy;
+    const std::string label = state.busy ? "…" : std::string(i18n::tr("Join Server"));
+    const float width = std::max(110.0f, ui::measure(label, ui::family_font("medium", 16)).x + 32);
+    const ImVec2 join_max{origin.x + kWidth - 25, origin.y + height - 17};
+    const bool join = add_server::button({join_max.x - width, join_max.y - 40}, join_max, kJoinKey, label, true, can_join);
+    const bool back =
+        add_server::back_link(ui::family_font("medium", 14), theme.text_link, origin.x + 25, origin.y + height - 46 - 18);
+    if (join || (entered && can_join)) action = {Kind::join, state.step, 0};
+    else if (back && !state.busy) action = {Kind::go_to, AddServerStep::start, 0};
+}
+
+void screen(AddServerState& state, const style::Theme& theme, float height, AddServerReport& report) {
+    const ImVec2 origin = ImGui::GetWindowPos();
+    // The screens without a field count as shown too: coming back to a field gives it the keyboard again.
+    if (state.step == AddServerStep::start || state.step == AddServerStep::intent)
+        state.shown_step = static_cast<std::uint8_t>(state.step);
     switch (state.step) {
-        case AddServerStep::start:
-            heading(i18n::tr("Create Your Server"),
-                    i18n::tr("Your server is where you and your friends hang out. Make yours and start talking."), theme);
-        {
-            // The templates scroll; the way to joining stays in view below them.
-            ui::ScrollAreaOptions rows;
-            rows.max_height = std::max(104.0f, ImGui::GetContentRegionAvail().y - kJoinFooter);
-            ui::scroll_area("add_server_templates", rows, [&] {
-                for (std::size_t i = 0; i < kServerTemplates; ++i)
-                    if (choice_row(i18n::tr_runtime(server_template(i).label), theme))
-                        action = {Kind::choose_template, AddServerStep::start, i};
-            });
-        }
-            ImGui::Dummy({0, 8});
-            ui::label(std::string(i18n::tr("Have an invite already?")), ui::family_font("bold", 16.0f), theme.header_primary);
-            ImGui::Dummy({0, 4});
-            if (ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Join a Server")).clicked)
-                action = {Kind::go_to, AddServerStep::join, 0};
-            break;
-        case AddServerStep::intent:
-            heading(i18n::tr("Tell Us More About Your Server"),
-                    i18n::tr("In order to help you with your setup, is your new server for just a few friends or a larger community?"),
-                    theme);
-            if (choice_row(i18n::tr("For a club or community"), theme) || choice_row(i18n::tr("For me and my friends"), theme))
-                action = {Kind::go_to, AddServerStep::customize, 0};
-            if (ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Back")).clicked)
-                action = {Kind::go_to, AddServerStep::start, 0};
-            break;
-        case AddServerStep::customize:
-            heading(i18n::tr("Customize Your Server"),
-                    i18n::tr("Give your new server a personality with a name and an icon. You can always change it later."),
-                    theme);
-            if (icon_picker(state, theme)) action = {Kind::pick_icon, state.step, 0};
-            field("add_server_name", i18n::tr("Server Name"), state.name, theme);
-            error_line(state, theme);
-            ImGui::Dummy({0, 4});
-            ui::label(std::string(i18n::tr("By creating a server, you agree to the Community Guidelines.")),
-                      ui::default_font(12.0f), theme.text_muted);
-            if (const auto link = ui::label(std::string(i18n::tr("Community Guidelines")), ui::family_font("bold", 12.0f),
-                                            theme.text_link, ui::Sense::click);
-                link.clicked || link.hovered) {
-                ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-                if (link.clicked) {
-                    action = {Kind::open_link, state.step, 0};
-                    report.url = std::string(kCommunityGuidelines);
-                }
-            }
-            ImGui::Dummy({0, 12});
-            if (ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Back")).clicked)
-                action = {Kind::go_to, AddServerStep::intent, 0};
-            ImGui::SameLine(0, 8);
-            if (ui::button(palette, ui::ButtonKind::primary, i18n::tr("Create"), !state.busy).clicked && !state.busy)
-                action = {Kind::create, state.step, 0};
-            break;
-        case AddServerStep::join:
-            heading(i18n::tr("Join a Server"), i18n::tr("Enter an invite below to join an existing server."), theme);
-            field("add_server_invite", i18n::tr("Invite link"), state.invite, theme);
-            error_line(state, theme);
-            ImGui::Dummy({0, 12});
-            if (ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Back")).clicked)
-                action = {Kind::go_to, AddServerStep::start, 0};
-            ImGui::SameLine(0, 8);
-            if (ui::button(palette, ui::ButtonKind::primary, i18n::tr("Join Server"), !state.busy).clicked && !state.busy)
-                action = {Kind::join, state.step, 0};
-            break;
+        case AddServerStep::start: start_step(state, theme, origin, height, report.action); break;
+        case AddServerStep::intent: intent_step(state, theme, origin, height, report.action); break;
+        case AddServerStep::customize: customize_step(state, theme, origin, height, report); break;
+        case AddServerStep::join: join_step(state, theme, origin, height, report.action); break;
     }
+    close_glyph(origin, theme, report.action);
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy({kWidth, height});
 }
 
 }  // namespace
 
-AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme& theme, const ui::Palette& palette) {
+namespace add_server {
+
+bool choice(Color32 text, ImVec2 min, std::string_view key, std::string_view label) {
+    const ImVec2 max{min.x + 402, min.y + 54};
+    const ui::Response r = ui::interact(min, max, widget_id("add_server_choice", key), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    list().AddRectFilled(min, max, ui::imgui(r.hovered ? Color32{0x19, 0x18, 0x17, 0x29} : Color32{0x0C, 0x0C, 0x0B, 0x14}), 8);
+    list().AddRect(min, max, ui::imgui(Color32{0x20, 0x1E, 0x1D, 0x33}), 8, 0, 1);
+    paint_icon(key, {min.x + 17, min.y + 17}, {20, 20});
+    ui::paint_text(list(), {min.x + 53, r.center().y}, ui::Align2::left_center(), std::string(label), ui::default_font(16), text);
+    paint_icon("arrow", {max.x - 37, min.y + 17}, {20, 20});
+    return r.clicked;
+}
+
+bool button(ImVec2 min, ImVec2 max, std::string_view key, std::string_view label, bool primary, bool enabled) {
+    const ui::Response r = ui::interact(min, max, widget_id("add_server_btn", key), enabled ? ui::Sense::click : ui::Sense::hover);
+    if (enabled) ui::pointing_hand_on_hover(r);
+    Color32 fill, border, text;
+    if (primary) {
+        fill = !enabled ? Color32{0x62, 0x29, 0x10, 0x80}
+                        : (r.hovered ? Color32::from_rgb(0xA9, 0x45, 0x19) : Color32::from_rgb(0xC4, 0x51, 0x1F));
+        border = Color32{0x14, 0x14, 0x14, 0x14};
+        text = Color32::from_rgb(255, 255, 255);
+    } else {
+        fill = r.hovered ? Color32{0x20, 0x1E, 0x1D, 0x33} : Color32{0x13, 0x12, 0x11, 0x1F};
+        border = Color32{0x19, 0x18, 0x17, 0x29};
+        text = Color32::from_rgb(0xDC, 0xDC, 0xDF);
+    }
+    list().AddRectFilled(min, max, ui::imgui(fill), 8);
+    list().AddRect(min, max, ui::imgui(border), 8, 0, 1);
+    ui::paint_text(list(), r.center(), ui::Align2::center_center(), std::string(label), ui::family_font("medium", 16), text);
+    return enabled && r.clicked;
+}
+
+bool input(ImVec2 min, ImVec2 max, std::string_view key, std::string& text, std::string_view hint, std::size_t limit,
+           bool request_focus, Color32 text_colour, Color32 hint_colour) {
+    list().AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
+    list().AddRect(min, max, ui::imgui(Color32{0x26, 0x24, 0x22, 0x3D}), 8, 0, 1);
+    ImGui::SetCursorScreenPos({min.x + 12, min.y + 9});
+    ui::TextEditOptions options;
+    options.width = max.x - min.x - 24;
+    options.font = ui::default_font(16);
+    options.hint = std::string(hint);
+    options.char_limit = limit;
+    options.colors.text = text_colour;
+    options.colors.hint = hint_colour;
+    ImGui::PushID("add_server_input");
+    const auto edit = ui::text_edit(key, text, options);
+    ImGui::PopID();
+    if (request_focus) ui::focus_text_edit(edit.response.id);
+    return edit.submitted;
+}
+
+bool back_link(const ui::FontId& font, Color32 colour, float x, float y) {
+    const std::string word(i18n::tr("Back"));
+    const ImVec2 size = ui::measure(word, font);
+    const ui::Response r = ui::interact({x, y}, {x + size.x, y + size.y}, widget_id("add_server_text", "back"), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    ui::paint_text(list(), {x, y}, ui::Align2::left_top(), word, font, colour);
+    if (r.hovered) list().AddLine({x, y + size.y}, {x + size.x, y + size.y}, ui::imgui(colour), 1);
+    return r.clicked;
+}
+
+void template_list(float width, const style::Theme& theme, AddServerAction& action) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    float y = top.y + 8;
+    const auto row = [&](std::size_t index) {
+        const ServerTemplate shown = server_template(index);
+        ImGui::SetCursorScreenPos({top.x, y});
+        ImGui::Dummy({width, 62});
+        if (choice(theme.header_primary, {top.x + 24, y}, shown.key, i18n::tr_runtime(shown.label)))
+            action = {Kind::choose_template, AddServerStep::start, index};
+        y += 62;
+    };
+    row(0);
+    ui::paint_text(list(), {top.x + 24, y + 16}, ui::Align2::left_top(), std::string(i18n::tr("Start from a template")),
+                   ui::family_font("medium", 14), theme.text_normal);
+    ImGui::SetCursorScreenPos({top.x, y});
+    ImGui::Dummy({width, 42});
+    y += 42;
+    for (std::size_t i = 1; i < kServerTemplates; ++i) row(i);
+}
+
+}  // namespace add_server
+
+AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme& theme, const ui::Palette&) {
     AddServerReport report;
     const float height = dialog_height(state, ImGui::GetIO().DisplaySize.y);
-    const auto modal = modal_dialog("add_server", floating_look(theme),
-                                    {.width = kWidth, .padding = {16, 16}, .backdrop_alpha = 150, .height = height},
-                                    [&] {
-                                        const float top = ImGui::GetCursorScreenPos().y;
-                                        screen(state, theme, palette, report);
-                                        // What the screen needed beyond its base height (the start screen scrolls).
-                                        const float used = ImGui::GetCursorScreenPos().y - top + 2 * 16.0f;
-                                        const float base = height - state.extra_height;
-                                        state.extra_height = state.step == AddServerStep::start
-                                                                 ? 0.0f
-                                                                 : std::max(0.0f, std::ceil(used - base));
-                                    });
+    const ui::ModalColours colours = ui::modal_colours(theme);
+    const FrameLook look{.fill = colours.fill, .border = ui::modal_stroke(theme.light)};
+    const auto modal = modal_dialog("add_server", look, {.width = kWidth, .padding = {0, 0}, .backdrop_alpha = 150, .height = height},
+                                    [&] { screen(state, theme, height, report); });
     report.pressed_outside = modal.pressed_outside;
     return report;
 }
@@ -202,7 +397,6 @@ AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme&
 bool carry_out(AddServerState& state, const AddServerReport& report, bool escape,
                const std::function<void(backend::Command)>& send, std::optional<std::string> session_id,
                const IconChooser& choose_icon) {
-    using Kind = AddServerAction::Kind;
     if (escape) return false;
     if (report.pressed_outside && !state.busy) return false;
     switch (report.action.kind) {

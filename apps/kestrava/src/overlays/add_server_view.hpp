@@ -11,6 +11,8 @@
 #include "overlays/add_server.hpp"
 #include "style/theme.hpp"
 #include "ui/palette.hpp"
+#include "ui/text.hpp"
+#include <imgui/imgui.h>
 
 namespace kestrava::overlays {
 
@@ -27,6 +29,20 @@ struct AddServerReport {
     bool pressed_outside = false;
     std::string url;  // open_link: the guidelines page
 };
+
+// The dialog's pieces, placed by absolute position inside the dialog window.
+namespace add_server {
+// A 402 × 54 row with its icon and arrow; true when clicked.
+bool choice(ui::Color32 text, ImVec2 min, std::string_view key, std::string_view label);
+bool button(ImVec2 min, ImVec2 max, std::string_view key, std::string_view label, bool primary, bool enabled);
+// A framed one-line field; true when the edit ended with Enter.
+bool input(ImVec2 min, ImVec2 max, std::string_view key, std::string& text, std::string_view hint, std::size_t limit,
+           bool request_focus, ui::Color32 text_colour, ui::Color32 hint_colour);
+// "Back", underlined while hovered; true when clicked.
+bool back_link(const ui::FontId& font, ui::Color32 colour, float x, float y);
+// The start screen's rows: "Create My Own", then the six templates.
+void template_list(float width, const style::Theme& theme, AddServerAction& action);
+}  // namespace add_server
 
 AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme& theme, const ui::Palette& palette);
 

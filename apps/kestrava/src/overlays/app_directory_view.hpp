@@ -1,6 +1,7 @@
 #pragma once
-// The app directory window: the search field, the found apps as cards, and
-// one app in detail with its add button.
+// The app directory window: browsing its collections, searching, and one
+// app's page with its Add App button. It draws from the stored answers and
+// reports what the user asked for; the host acts after the frame.
 
 #include <optional>
 #include <string>
@@ -10,31 +11,35 @@
 
 #include "overlays/app_directory.hpp"
 #include "style/theme.hpp"
-#include "ui/palette.hpp"
 
 namespace kestrava::overlays {
 
 struct DirectoryWindowInput {
     const style::Theme& theme;
-    const ui::Palette& palette;
     ImVec2 size{0, 0};
-    const boost::json::value* results = nullptr;  // the search's answer
-    const std::string* error = nullptr;           // the search's failure
-    bool searching = false;
-    double now = 0;  // input time, seconds
+    const backend::Outcome<boost::json::value>* collections = nullptr;  // none: not answered yet
+    const backend::Outcome<boost::json::value>* search = nullptr;
+    bool adding = false;  // "ad:authorize" in flight
+    double now = 0;       // input time, seconds
 };
 
 struct DirectoryWindowReport {
-    bool back = false;
+    bool deselect = false;
     bool close = false;
     bool add = false;
     bool pressed_outside = false;
     std::optional<boost::json::value> chosen;
+    std::optional<std::string> open_link;  // a page of the app (terms, privacy policy)
 };
 
-// The apps of a search answer: its "results" (each app at "data" when
-// present), or the answer itself when it is a list.
-std::vector<const boost::json::value*> directory_apps(const boost::json::value& answer);
+namespace app_directory {
+// One app in a list, the full width × 64; true when clicked.
+bool app_tile(const style::Theme& theme, const boost::json::value& app);
+// The icon, name, verified mark and (with a server) the Add App button; true when it was clicked.
+bool details_header(const style::Theme& theme, const boost::json::value& app, bool server_set, bool adding);
+// The description and the links to the app's terms and privacy policy.
+void details_body(const style::Theme& theme, const boost::json::value& app, std::optional<std::string>& open_link);
+}  // namespace app_directory
 
 DirectoryWindowReport run_app_directory(AppDirectoryState& state, const DirectoryWindowInput& in);
 

@@ -48,6 +48,7 @@ struct OverlayState {
     // The own user's announcement; lookups wait until it started.
     RegistryAnnouncement announcement;
     std::optional<AppDirectoryState> app_directory;
+    std::optional<PendingAuthorization> directory_authorization;  // the app "ad:authorize" was sent for
     std::optional<QuestVideoState> quest_video;
     // Files dropped onto the window, and where the chat view takes them in.
     FileDrop file_drop;

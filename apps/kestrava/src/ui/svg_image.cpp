@@ -1,6 +1,5 @@
 #include "ui/svg_image.hpp"
 
-#include <fmt/format.h>
 #include <imgui/imgui_internal.h>
 
 #include <array>
@@ -95,9 +94,8 @@ ImageResult svg_image(std::string_view uri, std::span<const std::uint8_t> svg, I
 ImageResult svg_icon(std::string_view name, std::string_view svg, Color32 color, ImVec2 size) {
     const std::uint32_t packed = imgui(color);
     const std::uint32_t rgb = ((packed & 0xFF) << 16) | (packed & 0xFF00) | ((packed >> 16) & 0xFF);
-    const std::string key = fmt::format("icon-{}-{:06x}", name, rgb);
-    const auto bytes = icons::with_current_colour(key, svg, rgb);
-    return svg_image("bytes://" + key + ".svg", *bytes, size);
+    const icons::SvgIconSource source = icons::svg_icon_source(name, svg, rgb);
+    return svg_image(source.uri, source.bytes, size);
 }
 
 bool paint_tinted_icon(ImDrawList& list, std::string_view name, Color32 color, ImVec2 min, ImVec2 max) {

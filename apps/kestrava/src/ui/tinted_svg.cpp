@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "util/utf8.hpp"
 
@@ -97,8 +98,61 @@ SvgBytes tint_svg(std::string_view key, std::string_view svg, std::uint32_t colo
     return with_root_colour(key, svg, "fill", colour);
 }
 
-SvgBytes with_current_colour(std::string_view key, std::string_view svg, std::uint32_t colour) {
-    return with_root_colour(key, svg, "color", colour);
+// "{name}-{rrggbb}"; short names stay in the string's own buffer.
+std::string icon_key(std::string_view name, std::uint32_t rgb) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string key(name.size() + 7, '-');
+    char* out = std::copy(name.begin(), name.end(), key.data()) + 1;
+    for (int shift = 20; shift >= 0; shift -= 4) *out++ = kDigits[(rgb >> shift) & 0xF];
+    return key;
+}
+
+struct SvgIconCache {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    struct Entry {
+        std::string uri;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::mutex mutex;
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries;
+};
+
+SvgIconCache& SVG_ICON_CACHE() {
+    static SvgIconCache cache;
+    return cache;
+}
+
+namespace {
+
+const SvgIconCache::Entry& shared_entry(std::string_view key, std::string_view svg, std::uint32_t rgb) {
+    SvgIconCache& cache = SVG_ICON_CACHE();
+    const std::lock_guard lock(cache.mutex);
+    if (const auto hit = cache.entries.find(key); hit != cache.entries.end()) return hit->second;
+    std::string text = util::utf8_lossy(std::string(svg), util::Utf8Replacement::per_subpart);
+    if (const auto at = text.find("<svg "); at != std::string::npos)
+        text.insert(at + 5, fmt::format("color=\"#{:06x}\" ", rgb));
+    const auto [entry, _] = cache.entries.emplace(
+        std::string(key), SvgIconCache::Entry{fmt::format("bytes://add-server-{}.svg", key),
+                                              std::vector<std::uint8_t>(text.begin(), text.end())});
+    return entry->second;
+}
+
+}  // namespace
+
+SvgIconSource svg_icon_source(std::string_view name, std::string_view svg, std::uint32_t rgb) {
+    rgb &= 0xFFFFFF;
+    std::string key = icon_key(name, rgb);
+    // The entries this thread has seen, so that a warm call takes no lock.
+    thread_local std::unordered_map<std::string, const SvgIconCache::Entry*> seen;
+    auto known = seen.find(key);
+    if (known == seen.end()) {
+        const SvgIconCache::Entry& entry = shared_entry(key, svg, rgb);
+        known = seen.emplace(std::move(key), &entry).first;
+    }
+    return {known->second->uri, known->second->bytes};
 }
 
 std::optional<TintedIcon> tinted_svg(std::string_view name, std::uint32_t imgui_colour) {

@@ -1270,9 +1270,10 @@ TEST(FriendsWindow, ZovarTryAgainShowsTheSpinnerAndAsksAgain) {
                            if (clicked_at < 0) subscriptions = kestrava::home::Failed{"Service unavailable"};
                            const auto body = child_rect("zovar_scroll");
                            if (frame == 4 && body) {
-                               // Under 80 of space, the error line (about 18 high) and 8 more: the 120 × 32
-                               // button at the left, its middle 16 down.
-                               pointer = {static_cast<int>(body->x + 60), static_cast<int>(body->y + 80 + 4 + 18 + 4 + 8 + 4 + 16)};
+                               // The error line and its button take the plan card's place: under 28 of
+                               // space, the greeting (about 41 high), 10, the 48-high header, 24 and the
+                               // error line (about 25 high), the 32-high button at the left, its middle 16 down.
+                               pointer = {static_cast<int>(body->x + 60), static_cast<int>(body->y + 28 + 41 + 10 + 48 + 24 + 25 + 16)};
                            }
                            if (frame == 5) window_test::write_png(window, "kestrava-zovar-failed.png");
                            if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);

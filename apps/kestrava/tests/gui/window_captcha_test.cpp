@@ -34,7 +34,8 @@ std::optional<SDL_Point> primary_button(const Window& window, const ImVec4& area
     const auto image = window.read_pixels();
     int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
     for (int y = static_cast<int>(area.y); y < static_cast<int>(area.w) && y < static_cast<int>(image.height()); ++y)
-        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.z) && x < static_cast<int>(image.width()); ++x) {
+        // The right half: the "Back" link at the left is drawn in the same warm colour.
+        for (int x = static_cast<int>((area.x + area.z) / 2); x < static_cast<int>(area.z) && x < static_cast<int>(image.width()); ++x) {
             const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
             if (p[0] < 150 || p[1] > 110 || p[2] > 70) continue;
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);

@@ -31,6 +31,20 @@ TEST(AddServerDialog, CreateMyOwnSendsTheEmptyTemplateWithTheTrimmedNameAndNoIco
               R"({"channels":[],"system_channel_id":null,"guild_template_code":"2TffvPucqHkN","name":"","icon":null})");
 }
 
+TEST(AddServerDialog, GamingSendsItsChannelsWithTheTrimmedNameAndNoIcon) {
+    AddServerState state;
+    state.template_index = 1;
+    state.name = "  Ada's server \t";
+    const auto command = create_command(state);
+    EXPECT_EQ(json::serialize(created_body(command)),
+              R"({"channels":[{"id":"00","parent_id":null,"name":"Text Channels","type":4},)"
+              R"({"id":"01","parent_id":"00","name":"general","type":0},)"
+              R"({"id":"02","parent_id":"00","name":"clips-and-highlights","type":0},)"
+              R"({"id":"10","parent_id":null,"name":"Voice Channels","type":4},)"
+              R"({"id":"11","parent_id":"10","name":"Lobby","type":2},{"id":"12","parent_id":"10","name":"Gaming","type":2}],)"
+              R"("system_channel_id":"01","guild_template_code":"hvtBQMfw6uSJ","name":"Ada's server","icon":null})");
+}
+
 TEST(AddServerDialog, ATemplatesChannelsFollowTheirCategoryAndSchoolClubCarriesItsRoles) {
     AddServerState state;
     state.template_index = 4;

@@ -236,6 +236,24 @@ TEST(TintedSvg, BuiltInIconsByNameAndColour) {
     for (const char* name : all) EXPECT_TRUE(tinted_svg(name, 0)) << name;
 }
 
+TEST(SvgIconCache, OneDocumentPerNameAndColourWithOurColourPlacedFirst) {
+    const std::string_view svg = R"(<svg color="red" viewBox="0 0 2 2"><rect fill="currentColor"/></svg>)";
+    const auto first = svg_icon_source("upload", svg, 0x4A4C52);
+    EXPECT_EQ(first.uri, "bytes://add-server-upload-4a4c52.svg");
+    const auto text = [](const SvgIconSource& source) { return std::string(source.bytes.begin(), source.bytes.end()); };
+    EXPECT_EQ(text(first), R"(<svg color="#4a4c52" color="red" viewBox="0 0 2 2"><rect fill="currentColor"/></svg>)");
+    const auto again = svg_icon_source("upload", "<svg other/>", 0xFF4A4C52);
+    EXPECT_EQ(again.bytes.data(), first.bytes.data()) << "the alpha is no part of the key; one buffer";
+    EXPECT_EQ(again.uri.data(), first.uri.data());
+    const auto other = svg_icon_source("upload", svg, 0x000001);
+    EXPECT_EQ(other.uri, "bytes://add-server-upload-000001.svg");
+    EXPECT_NE(other.bytes.data(), first.bytes.data());
+    EXPECT_EQ(text(svg_icon_source("test-plain", "<path/> <svg", 0x123456)), "<path/> <svg")
+        << "no \"<svg \": unchanged";
+    EXPECT_EQ(text(svg_icon_source("test-twice", "<svg a/><svg b/>", 0xABCDEF)),
+              R"(<svg color="#abcdef" a/><svg b/>)") << "only the first root";
+}
+
 TEST(TintedSvg, TintInsertsTheFillAfterTheRootTag) {
     const auto out = tint_svg("logo-test-1", R"(<svg width="2" height="2"><rect/></svg>)", 0x12AB0F);
     EXPECT_EQ(text_of(out), R"(<svg fill="#12AB0F" width="2" height="2"><rect/></svg>)");

@@ -1,0 +1,213 @@
+// The add-server dialog, the App Directory and the store's Zovar and Shop tabs
+// as a person meets them over the demo world, with fixture answers where the
+// demo has none. The pictures land in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+#include <boost/json/parse.hpp>
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "app/store_pages.hpp"
+#include "home/home_state.hpp"
+#include "discord/model/commerce.hpp"
+#include "discord/model/user_name.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::window::Window;
+using window_test::kGeneral;
+
+SDL_Point at(const ImVec4& rect, float x, float y) {
+    return {static_cast<int>(rect.x + x), static_cast<int>(rect.y + y)};
+}
+
+void click(SDL_Point p) { window_test::click_in_one_batch(p.x, p.y); }
+
+// One key a frame: the window takes a key's press and release in a frame.
+void tap(SDL_Keycode code) {
+    window_test::key(code, true);
+    window_test::key(code, false);
+}
+
+void press_enter() {
+    window_test::key(SDLK_RETURN, true);
+    window_test::key(SDLK_RETURN, false);
+}
+
+// Template, skipped question, the name filled once; spaces create nothing; the
+// demo's refusal under the field; a malformed invite refused before sending.
+TEST(WindowStoreDirectory, AddServerScreens) {
+    std::string expected_name, prefilled, after_back;
+    bool spaces_sent = false, refused_shown = false, invite_refused = false, invite_sent = false;
+    SDL_Point target{0, 0};
+    // The pointer comes to a place at one frame and taps it two frames later.
+    const auto point = [&](Window& window, SDL_Point p) {
+        target = p;
+        SDL_WarpMouseInWindow(window.sdl(), p.x, p.y);
+    };
+    window_test::run_in_channel("kestrava-add-server", kGeneral, [&](Window& window, App& app, int frame) {
+        auto& flow = app.overlays().add_server;
+        const auto modal = [] { return window_test::area_rect("add_server").value_or(ImVec4{}); };
+        if (frame == 2) app.overlays().open_add_server();
+        if (frame == 14) {
+            window_test::write_png(window, "kestrava-add-server-start.png");
+            point(window, at(modal(), 124, 128 + 8 + 62 + 42 + 27));  // "Gaming"
+        }
+        if (frame == 20) {
+            if (!flow || flow->step != kestrava::overlays::AddServerStep::intent) return false;
+            window_test::write_png(window, "kestrava-add-server-intent.png");
+            point(window, at(modal(), 222, 129 + 62 + 54 + 20 + 8));  // "skip this question"
+        }
+        if (frame == 26) {
+            if (!flow) return false;
+            expected_name = discord::model::display_name(*app.store().me) + "'s server";
+            prefilled = flow->name;
+            window_test::write_png(window, "kestrava-add-server-customize.png");
+        }
+        if (frame == 27) flow->name.clear();  // as erased by hand
+        if (frame == 78) point(window, at(modal(), 40, modal().w - modal().y - 57));  // "Back"
+        if (frame == 84) point(window, at(modal(), 222, 129 + 62 + 54 + 20 + 8));
+        if (frame == 90) {
+            after_back = flow ? flow->name : "(closed)";
+            window_test::type_like_a_person("   ");
+        }
+        if (frame == 104) press_enter();
+        if (frame == 106) spaces_sent = !flow || flow->busy;
+        if (frame == 107) flow->name.clear();
+        if (frame == 108) window_test::type_like_a_person("Tea House");
+        if (frame == 140) press_enter();
+        if (frame == 150) {
+            refused_shown = flow && flow->error && !flow->busy;
+            window_test::write_png(window, "kestrava-add-server-customize-error.png");
+            tap(SDLK_ESCAPE);
+        }
+        if (frame == 152) app.overlays().open_add_server();
+        if (frame == 162) point(window, at(modal(), 222, modal().w - modal().y - 105 + 49 + 20));  // "Join a Server"
+        if (frame == 168) window_test::type_like_a_person("bad code!");
+        if (frame == 196) press_enter();  // once the typing has gone through
+        if (frame == 202) {
+            invite_refused = flow && flow->error == "The invite is invalid or has expired.";
+            invite_sent = flow && flow->busy;
+            window_test::write_png(window, "kestrava-add-server-join.png");
+            return false;
+        }
+        for (const int at_frame : {16, 22, 80, 86, 164})
+            if (frame == at_frame) click(target);
+        return true;
+    });
+    EXPECT_EQ(prefilled, expected_name);
+    EXPECT_EQ(after_back, "") << "an erased name is not filled again";
+    EXPECT_FALSE(spaces_sent) << "a name of spaces creates nothing";
+    EXPECT_TRUE(refused_shown) << "the demo's refusal shows under the field";
+    EXPECT_TRUE(invite_refused);
+    EXPECT_FALSE(invite_sent);
+}
+
+constexpr const char* kCollections = R"([
+  {"title":"Popular","position":2,"application_directory_collection_items":[
+    {"application":{"id":"300","name":"Chorus","description":"Music for your voice channels.\nSecond line"}}]},
+  {"title":"Featured","position":0,"application_directory_collection_items":[
+    {"application":{"id":"100","name":"Quill","description":"Polls, reminders and notes for busy servers.","is_verified":true,
+      "terms_of_service_url":"https://example.com/terms","privacy_policy_url":"https://example.com/privacy"}},
+    {"application":{"id":"200","name":"Lantern","description":"Moderation that keeps the lights on."}},
+    {"application":{"id":201,"name":"Skipped"}}]},
+  {"title":"Empty","application_directory_collection_items":[]}
+])";
+
+constexpr const char* kSearch = R"({"results":[
+  {"type":1,"data":{"id":"400","name":"Tempo","description":"A metronome for band practice."}},
+  {"type":2,"data":{"id":"401","name":"Not an app"}},
+  {"type":1,"data":{"id":"402","name":"Tempest","description":"Weather in your channels."}}]})";
+
+TEST(WindowStoreDirectory, AppDirectoryCollectionsSearchAndAppPage) {
+    bool collections_shown = false, searched = false, page_open = false;
+    std::optional<ImVec4> rect;
+    SDL_Point tile{0, 0};
+    window_test::run_in_channel("kestrava-app-directory", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            app.replace_result("ad:collections", boost::json::parse(kCollections));
+            app.overlays().open_app_directory(app.store().guild_ids.front());
+        }
+        if (frame == 14) {
+            collections_shown = window_test::area_rect("app_directory").has_value();
+            window_test::write_png(window, "kestrava-app-directory-collections.png");
+            window_test::type_like_a_person("tem");
+        }
+        // The search goes out 0.4 s after the last key; the fixture answers it.
+        if (frame > 16 && !searched && app.overlays().app_directory &&
+            app.overlays().app_directory->sent_query == "tem" && !app.in_flight("ad:search")) {
+            searched = true;
+            app.replace_result("ad:search", boost::json::parse(kSearch));
+        }
+        // The pointer comes to the first tile, then taps it.
+        if (frame == 68) {
+            rect = window_test::area_rect("app_directory");
+            if (!rect) return false;
+            tile = at(*rect, 100, 24 + 36 + 12 + 52 + 32);
+            SDL_WarpMouseInWindow(window.sdl(), tile.x, tile.y);
+        }
+        if (frame == 70) {
+            window_test::write_png(window, "kestrava-app-directory-search.png");
+            click(tile);
+        }
+        if (frame == 76) {
+            page_open = app.overlays().app_directory && app.overlays().app_directory->selected;
+            window_test::write_png(window, "kestrava-app-directory-page.png");
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(collections_shown);
+    EXPECT_TRUE(searched);
+    EXPECT_TRUE(page_open);
+}
+
+constexpr const char* kShop = R"({"categories":[{"sku_id":"900","name":"Koi Pond","summary":"  Calm waters for your profile. ",
+  "hero_banner_url":"https://tracker.example/banner.png","products":[
+    {"sku_id":"901","name":"Koi Decoration","summary":"A koi circling your avatar","type":0,"items":[{"type":0,"sku_id":"901"}],
+     "prices":{"0":{"country_prices":{"country_code":"US","prices":[{"amount":499,"currency":"usd","exponent":2}]}},
+               "4":{"country_prices":{"country_code":"US","prices":[{"amount":399,"currency":"usd","exponent":2}]}}}},
+    {"sku_id":"902","name":"Ripple Effect","summary":"","type":1,"items":[],
+     "prices":{"0":{"country_prices":{"country_code":"US","prices":[{"amount":299,"currency":"usd","exponent":2}]}}}},
+    {"sku_id":"903","name":"Pond Bundle","summary":"","type":1000,"items":[], "prices":{}}]}]})";
+
+TEST(WindowStoreDirectory, ZovarAndShopTabs) {
+    bool zovar = false, shop = false;
+    window_test::run_in_channel("kestrava-store-tabs", kGeneral, [&](Window& window, App& app, int frame) {
+        auto& store = app.home().store;
+        if (frame == 2) kestrava::app::open_store_page(app, 0);
+        if (frame == 10) {
+            discord::commerce::Subscription subscription;
+            subscription.type = 1;
+            subscription.status = 1;
+            subscription.current_period_end = "2027-02-03T10:00:00+00:00";
+            subscription.created_at = "2024-06-01T10:00:00+00:00";
+            subscription.items.push_back({discord::model::Id(511651880837840896ULL), 1});
+            store.subscriptions = std::vector{subscription};
+        }
+        if (frame == 20) {
+            zovar = kestrava::app::store_tab(app) == 0;
+            window_test::write_png(window, "kestrava-store-zovar.png");
+            kestrava::app::open_store_page(app, 1);
+        }
+        if (frame == 26) store.shop = discord::commerce::Shop::deserialize_json_str(kShop).value();
+        if (frame == 36) {
+            shop = kestrava::app::store_tab(app) == 1;
+            window_test::write_png(window, "kestrava-store-shop.png");
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(zovar);
+    EXPECT_TRUE(shop);
+}
+
+}  // namespace
