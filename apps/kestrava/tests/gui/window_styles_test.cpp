@@ -199,9 +199,11 @@ struct Edge {
 std::vector<Edge> chip_edges(const ondrel::image::ColorImage& image, ImVec4 r) {
     const auto at = [&](int x, int y) { return image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y)); };
     const auto fill = at(static_cast<int>(r.x) + 6, static_cast<int>(r.w) - 6);
+    // A chip's outline is a grey a little lighter than the card (not the green button below the chips).
     const auto lighter = [&](const auto& p) {
         const int d = (p[0] + p[1] + p[2]) - (fill[0] + fill[1] + fill[2]);
-        return d >= 12 && d <= 120;
+        const int spread = std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+        return d >= 12 && d <= 120 && spread <= 24;
     };
     std::vector<Edge> out;
     for (int y = static_cast<int>(r.w) - 2; y > static_cast<int>(r.y); --y) {
