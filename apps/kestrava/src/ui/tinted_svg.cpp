@@ -142,15 +142,45 @@ const SvgIconCache::Entry& shared_entry(std::string_view key, std::string_view s
 
 }  // namespace
 
+namespace {
+
+// A thread's own index of the entries it has seen, by (name, colour): a warm
+// call takes no lock and builds no key text.
+struct SeenKey {
+    std::string name;
+    std::uint32_t rgb = 0;
+};
+struct SeenProbe {
+    std::string_view name;
+    std::uint32_t rgb = 0;
+};
+struct SeenHash {
+    using is_transparent = void;
+    // FNV-1a over the name's few bytes, then the colour: icon names are short.
+    std::size_t operator()(const SeenProbe& key) const noexcept {
+        std::uint64_t hash = 0xCBF29CE484222325ull;
+        for (const char c : key.name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+        return static_cast<std::size_t>((hash ^ key.rgb) * 0x100000001B3ull);
+    }
+    std::size_t operator()(const SeenKey& key) const noexcept { return (*this)(SeenProbe{key.name, key.rgb}); }
+};
+struct SeenEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const noexcept {
+        return a.rgb == b.rgb && std::string_view(a.name) == std::string_view(b.name);
+    }
+};
+
+}  // namespace
+
 SvgIconSource svg_icon_source(std::string_view name, std::string_view svg, std::uint32_t rgb) {
     rgb &= 0xFFFFFF;
-    std::string key = icon_key(name, rgb);
-    // The entries this thread has seen, so that a warm call takes no lock.
-    thread_local std::unordered_map<std::string, const SvgIconCache::Entry*> seen;
-    auto known = seen.find(key);
+    thread_local std::unordered_map<SeenKey, const SvgIconCache::Entry*, SeenHash, SeenEqual> seen;
+    auto known = seen.find(SeenProbe{name, rgb});
     if (known == seen.end()) {
-        const SvgIconCache::Entry& entry = shared_entry(key, svg, rgb);
-        known = seen.emplace(std::move(key), &entry).first;
+        const SvgIconCache::Entry& entry = shared_entry(icon_key(name, rgb), svg, rgb);
+        known = seen.emplace(SeenKey{std::string(name), rgb}, &entry).first;
     }
     return {known->second->uri, known->second->bytes};
 }
