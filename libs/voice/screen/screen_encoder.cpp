@@ -65,7 +65,7 @@ std::expected<std::unique_ptr<SoftwareEncoder>, std::string> SoftwareEncoder::cr
     }
     int format = videoFormatI420;
     encoder->SetOption(ENCODER_OPTION_DATAFORMAT, &format);
-    return std::unique_ptr<SoftwareEncoder>(new SoftwareEncoder(encoder, settings, bit_rate));
+    return std::unique_ptr<SoftwareEncoder>(new SoftwareEncoder(encoder, settings));
 }
 
 SoftwareEncoder::~SoftwareEncoder() {

@@ -47,15 +47,12 @@ public:
     // Converts `picture` to the encoder's size and encodes it; empty data when
     // the encoder skipped the picture.
     std::expected<EncodedPicture, std::string> encode(const RawFrame& picture, bool force_keyframe);
-    uint32_t bit_rate() const { return bit_rate_; }
 
 private:
-    SoftwareEncoder(ISVCEncoder* encoder, const Settings& settings, uint32_t bit_rate)
-        : encoder_(encoder), settings_(settings), bit_rate_(bit_rate) {}
+    SoftwareEncoder(ISVCEncoder* encoder, const Settings& settings) : encoder_(encoder), settings_(settings) {}
 
     ISVCEncoder* encoder_;
     Settings settings_;
-    uint32_t bit_rate_;
     std::vector<uint8_t> yuv_;
     uint64_t pictures_ = 0;
 };
