@@ -6,6 +6,7 @@
 
 #include "app/css_theme.hpp"
 #include "app_harness.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "style/client_theme_presets.hpp"
 #include "style/fonts.hpp"
 #include "style/theme_font.hpp"
@@ -51,6 +52,20 @@ TEST(CssTheme, ABlankSheetGivesTheBaseThemeAndDropsTheTranslation) {
     kestrava::app::apply_css_theme(state, config, std::nullopt, nullptr);
     EXPECT_FALSE(state.translation);
     EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "an empty base name is dark";
+}
+
+TEST(CssTheme, TheSavedSaturationGreysTheInstalledTheme) {
+    kestrava::testing::HeadlessGui gui;
+    CssTheme state;
+    struct Restore {
+        ~Restore() { kestrava::prefs::COLOR_SATURATION.store(1.0f); }
+    } restore;
+    kestrava::prefs::COLOR_SATURATION.store(0.5f);
+    kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
+    EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{24, 23, 22, 255})) << "half saturation of #191715";
+    kestrava::prefs::COLOR_SATURATION.store(0.996f);
+    kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "nearly full keeps the theme exact";
 }
 
 TEST(CssTheme, AGradientPresetGoesOverTheTranslatedColours) {

@@ -56,6 +56,7 @@
 #include "shell/frame_pacing.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "store/dispatch.hpp"
 #include "style/fonts.hpp"
 #include "ui/animation_switches.hpp"
@@ -456,7 +457,10 @@ void App::keep_skin_tone() {
 
 void App::save_prefs() {
     LocalPrefs::save(options_.data_dir, prefs_);
+    const float saturation = prefs::COLOR_SATURATION.load();
     LocalPrefs::apply_globals(prefs_);
+    // The installed theme carries the saturation: a new one installs it again.
+    if (prefs::COLOR_SATURATION.load() != saturation) css_theme_.due = true;
     apply_interface_prefs(prefs_);
 }
 

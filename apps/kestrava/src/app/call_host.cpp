@@ -8,6 +8,7 @@
 
 #include "app/app.hpp"
 #include "app/call_hosts.hpp"
+#include "app/expression_host.hpp"
 #include "app/member_menu_step.hpp"
 #include "app/navigation_panels.hpp"
 #include "app/profile_steps.hpp"
@@ -169,6 +170,10 @@ void plug_call(App& app) {
         return call_ui::fullscreen_camera(sized);
     };
     interface.camera_preview = camera::preview_contents;
+    interface.invite_to_channel = [&app](std::uint64_t channel) { open_invite_dialog(app, Id{channel}); };
+    interface.open_soundboard = [&app](float left, float top, float right, float bottom) {
+        open_soundboard(app, left, top, right, bottom);
+    };
     interface.voice_menu = hosts::people_menu_body;
     interface.camera_test_preview = [&app] { return camera_test_preview(app); };
     interface.stop_camera_preview = [&app] { app.call().camera_test.stop(); };

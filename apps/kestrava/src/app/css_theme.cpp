@@ -1,11 +1,13 @@
 #include "app/css_theme.hpp"
 
+#include <atomic>
 #include <map>
 #include <memory>
 
 #include <imgui/imgui.h>
 
 #include "login/theme_palette.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "style/chosen_theme.hpp"
 #include "style/fonts.hpp"
 #include "style/theme.hpp"
@@ -39,8 +41,11 @@ void apply_css_theme(CssTheme& state, const solvane::ThemeConfig& config, const 
                       state.translation ? state.translation->code_fonts : std::vector<std::string>{});
 }
 
-void install_theme(const style::Theme& theme) {
+void install_theme(const style::Theme& chosen) {
     if (!ImGui::GetCurrentContext()) return;
+    // A saturation below full greys every colour out; nearly full keeps the theme exact.
+    const float saturation = prefs::COLOR_SATURATION.load(std::memory_order_relaxed);
+    const style::Theme theme = saturation < 0.995f ? chosen.with_saturation(saturation) : chosen;
     theme.apply_to_visuals(*ImGui::GetCurrentContext());
     // The shell's panels are edge-to-edge windows.
     ImGuiStyle& style = ImGui::GetStyle();

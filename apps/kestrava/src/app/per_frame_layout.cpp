@@ -259,6 +259,10 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
                 const auto& slot = right == layout::RightPanel::search_results ? slots.search_results
                                                                                : slots.new_thread;
                 run_slot(slot, app, frame_for(rects.right));
+                // The panel's separator line along its left edge.
+                const float x = rects.right.x0 + 0.5f;
+                ImGui::GetWindowDrawList()->AddLine({x, rects.right.y0}, {x, rects.right.y1}, ui::imgui(fills.lines),
+                                                    1.0f);
             });
     }
     {

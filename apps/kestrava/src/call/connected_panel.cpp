@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "call/host.hpp"
 #include "call/share_sources.hpp"
@@ -88,6 +89,11 @@ ui::Response square_button(const char* id, ImVec2 centre, std::string_view glyph
 // An icon glyph and its label centred as one group in the rectangle.
 void paint_button_content(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view icon, const std::string& label,
                           ui::Color32 colour) {
+    if (label.empty()) {
+        ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(icon),
+                       ui::family_font("icons", 16.0f), colour);
+        return;
+    }
     const auto label_font = ui::default_font(13.5f);
     const float group = ui::measure(label, label_font).x + 24.0f;
     const float left = (min.x + max.x - group) / 2;
@@ -251,6 +257,7 @@ struct PanelClicks {
     bool channel = false;
     bool camera = false;
     bool stream = false;
+    std::optional<ImVec4> soundboard;  // the button's rectangle when clicked
     bool isolation = false;
     bool disconnect = false;
     ui::Response state_hit{};
@@ -319,7 +326,9 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
     }
     y += 7;
     const bool ready = call.connected;
-    const float half = (width - 8) / 2;
+    // Camera and Stream share the row left of the square soundboard button.
+    const float sound_x0 = x1 - kButtonRow;
+    const float half = (sound_x0 - 8 - x0 - 8) / 2;
     const auto rest = ui::dimmed(theme.bg_tertiary, 0.6f);
     const bool camera_on = host.call().video.own_camera != nullptr;
     const bool pending = host.voice_call().camera_pending;
@@ -341,7 +350,14 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
                      .tooltip = std::string(i18n::tr(streaming ? i18n::marked("Stop Streaming")
                                                      : ready   ? i18n::marked("Share Your Screen")
                                                                : i18n::marked("Share Your Screen (once you're connected)")))};
-    clicks.stream = row_button("##call_stream", {x0 + half + 8, y}, {x1, y + kButtonRow}, stream, !streaming);
+    clicks.stream = row_button("##call_stream", {x0 + half + 8, y}, {sound_x0 - 8, y + kButtonRow}, stream, !streaming);
+    RowButton sound{.fill = rest,
+                    .content = content(false),
+                    .icon = "\uE8D6",
+                    .label = {},
+                    .tooltip = std::string(i18n::tr("Soundboard"))};
+    if (row_button("##call_soundboard", {sound_x0, y}, {x1, y + kButtonRow}, sound, true))
+        clicks.soundboard = ImVec4{sound_x0, y, x1, y + kButtonRow};
     return clicks;
 }
 
@@ -365,6 +381,9 @@ bool connected_panel(call::Host& host, const style::Theme& theme, const layout::
         else open_share_picker(host);
     }
     if (clicks.camera) toggle_camera(host);
+    if (clicks.soundboard)
+        if (const auto& open = host.call().interface.open_soundboard)
+            open(clicks.soundboard->x, clicks.soundboard->y, clicks.soundboard->z, clicks.soundboard->w);
     auto& call = *host.voice_call().current;
     if (clicks.channel) {
         host.select_guild(call.guild);

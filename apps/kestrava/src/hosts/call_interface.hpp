@@ -176,6 +176,8 @@ struct CallInterface {
     ListAudioDevices list_audio_devices;
     std::function<float()> input_level;     // the live input level, dB
     std::function<void(std::uint64_t channel)> invite_to_channel;
+    // Opens the soundboard pop-up above the button's rectangle.
+    std::function<void(float left, float top, float right, float bottom)> open_soundboard;
     std::function<void(std::uint8_t page)> open_settings_page;
     // The voice engine takes the preferences; saving applies them and writes voice.json.
     std::function<void(const VoicePrefs&)> apply_voice_prefs;

@@ -27,6 +27,8 @@
 #include "call/stream_viewer.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
+#include "hosts/expression_host_state.hpp"
+#include "nav/panels.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "util/wall_clock.hpp"
 #include "voice/health/stats.hpp"
@@ -621,6 +623,43 @@ private:
     xcb_connection_t* connection_;
     xcb_screen_t* screen_ = nullptr;
 };
+
+TEST(WindowCallViews, TheConnectedPanelsSoundboardButtonOpensThePopUpAndInviteToVoiceTheInviteDialog) {
+    std::optional<ImVec4> button;
+    std::optional<kestrava::ui::expression::Rect> anchor;
+    bool invite_opened = false;
+    window_test::run_in_channel("kestrava-call-soundboard", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+        }
+        if (frame == 8) {
+            const auto user = area_rect("##user_area");
+            if (!user) return false;
+            // The square right of Camera and Stream, below the 44-point header (and the timer line when shown).
+            const float top = user->y + 6 + 44 + (app.shell_layout().call_timer_plugin ? 16.0f : 0.0f) + 7;
+            button = ImVec4{user->z - 6 - 32, top, user->z - 6, top + 32};
+            click_at(window, (button->x + button->z) / 2, (button->y + button->w) / 2);
+        }
+        if (frame == 12) {
+            if (const auto& popup = app.expressions().pickers().soundboard) anchor = popup->button;
+            window_test::write_png(window, "kestrava-call-soundboard.png");
+            if (const auto& invite = app.call().interface.invite_to_channel) invite(kDemoVoice.get());
+        }
+        if (frame == 14) {
+            const auto& dialog = app.nav_panels().invite_dialog;
+            invite_opened = dialog && dialog->channel == kDemoVoice;
+            return false;
+        }
+        return frame < 100;
+    });
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(anchor) << "the click opened the soundboard";
+    EXPECT_FLOAT_EQ(anchor->left, button->x);
+    EXPECT_FLOAT_EQ(anchor->top, button->y);
+    EXPECT_FLOAT_EQ(anchor->right, button->z);
+    EXPECT_TRUE(invite_opened) << "Invite to Voice opens the channel's invite dialog";
+}
 
 TEST(WindowCallViews, TheShareButtonOpensThePickerWithThumbnailsOfTheDisplaysWindows) {
     OtherProgramWindows others;
