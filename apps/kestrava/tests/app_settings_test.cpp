@@ -825,3 +825,67 @@ TEST(AppearanceRules, ThePreviewTypesOneLetterEvery85MsThenRests) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::string_view kTwoSessions = R"({"user_sessions":[
+    {"id_hash":"aaa","approx_last_used_time":"2026-12-01T10:00:00+00:00",
+     "client_info":{"os":"Windows","platform":"Discord Client","location":"Lisbon, Portugal"}},
+    {"id_hash":"bbb","client_info":{"platform":"Firefox"}},
+    {"client_info":{"os":"Linux"}},
+    {"id_hash":"ccc"}]})";
+
+TEST(AccountDevices, SessionsReadTheirNamesAndALoggedOutOneIsRemoved) {
+    const auto sessions = settings::login_sessions(json::parse(kTwoSessions));
+    ASSERT_EQ(sessions.size(), 3u) << "an entry without an id hash is not a row";
+    EXPECT_EQ(sessions[0].name, "Windows · Discord Client");
+    EXPECT_EQ(sessions[0].location, "Lisbon, Portugal");
+    EXPECT_EQ(sessions[1].name, "Firefox");
+    EXPECT_EQ(sessions[2].name, "");
+    EXPECT_TRUE(settings::login_sessions(json::parse(R"({"user_sessions":7})")).empty());
+
+    json::value stored = json::parse(kTwoSessions);
+    settings::remove_logged_out_session(stored, "zzz");
+    EXPECT_EQ(stored, json::parse(kTwoSessions)) << "no matching hash leaves the list as it was";
+    settings::remove_logged_out_session(stored, "bbb");
+    const auto left = settings::login_sessions(stored);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].id_hash, "aaa");
+    EXPECT_EQ(left[1].id_hash, "ccc");
+
+    const auto request = settings::session_logout_request("aaa");
+    EXPECT_EQ(request.method, HttpMethod::post);
+    EXPECT_EQ(request.path, "/auth/sessions/logout");
+    EXPECT_EQ(*request.body, json::parse(R"({"session_id_hashes":["aaa"]})"));
+    EXPECT_EQ(request.kind, settings::AccountChangeKind::session_logout);
+}
+
+TEST_F(AccountChanges, LoggingOutADeviceRemovesItFromTheListAfterTheAnswer) {
+    app_->replace_result(std::string(settings::kSessionsKey), json::parse(kTwoSessions));
+    const auto sessions = settings::login_sessions(json::parse(kTwoSessions));
+    settings::toggle_session_dialog(edit(), sessions[0]);
+    EXPECT_EQ(edit().open, AccountDialog::session_logout);
+    EXPECT_EQ(edit().session_name, "Windows · Discord Client");
+    settings::toggle_session_dialog(edit(), sessions[1]);
+    EXPECT_EQ(edit().session_id_hash, "bbb") << "another row's Log Out moves the dialog";
+    settings::submit_change(*host(), edit(), settings::session_logout_request(edit().session_id_hash));
+    const auto sends = finishes();
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(sends[0].path, "/auth/sessions/logout");
+
+    deliver_answer(json::value(nullptr));
+    EXPECT_TRUE(toasted("That device was logged out."));
+    EXPECT_EQ(edit().open, AccountDialog::none);
+    const auto* stored = app_->result(settings::kSessionsKey);
+    ASSERT_TRUE(stored && stored->has_value());
+    const auto left = settings::login_sessions(**stored);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].id_hash, "aaa");
+    EXPECT_EQ(left[1].id_hash, "ccc");
+
+    settings::toggle_session_dialog(edit(), left[0]);
+    settings::toggle_session_dialog(edit(), left[0]);
+    EXPECT_EQ(edit().open, AccountDialog::none) << "the same row's Cancel closes it";
+}
+
+}  // namespace

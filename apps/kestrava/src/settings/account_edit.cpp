@@ -93,6 +93,7 @@ bool done_enabled(const AccountEdit& edit, AccountDialog dialog, bool in_flight)
         case AccountDialog::username: return has_content(edit.new_value);
         case AccountDialog::email: return edit.new_value.find('@') != std::string::npos;
         case AccountDialog::password: return edit.new_value == edit.confirm && edit.new_value.size() >= 8;
+        case AccountDialog::session_logout:
         case AccountDialog::none: return false;
     }
     return false;
@@ -120,6 +121,7 @@ std::optional<AccountRequest> change_request(const AccountEdit& edit, AccountDia
             body["new_password"] = edit.new_value;
             kind = AccountChangeKind::password;
             break;
+        case AccountDialog::session_logout: return session_logout_request(edit.session_id_hash);
         case AccountDialog::none: return std::nullopt;
     }
     return AccountRequest{.method = backend::HttpMethod::patch, .path = "/users/@me", .body = json::value(std::move(body)), .kind = kind};
@@ -152,6 +154,68 @@ std::string_view mfa_field_caption(std::string_view method) {
 }
 
 bool mfa_field_masked(std::string_view method) { return method != "totp" && method != "backup"; }
+
+namespace {
+
+const json::array* session_list(const json::value& answer) {
+    if (const json::array* list = answer.if_array()) return list;
+    const json::object* object = answer.if_object();
+    const json::value* sessions = object ? object->if_contains("user_sessions") : nullptr;
+    return sessions ? sessions->if_array() : nullptr;
+}
+
+json::array* session_list(json::value& answer) {
+    return const_cast<json::array*>(session_list(static_cast<const json::value&>(answer)));
+}
+
+}  // namespace
+
+std::vector<LoginSession> login_sessions(const json::value& answer) {
+    std::vector<LoginSession> out;
+    const json::array* list = session_list(answer);
+    if (!list) return out;
+    for (const auto& element : *list) {
+        LoginSession session{.id_hash = account_text(element, "id_hash"), .name = {}, .location = {}};
+        if (session.id_hash.empty()) continue;
+        const json::object* object = element.if_object();
+        const json::value* info = object->if_contains("client_info");
+        static const json::value none;
+        const json::value& client = info ? *info : none;
+        const std::string os = trimmed(account_text(client, "os"));
+        const std::string platform = trimmed(account_text(client, "platform"));
+        session.name = os.empty() ? platform : platform.empty() ? os : os + " · " + platform;
+        session.location = trimmed(account_text(client, "location"));
+        out.push_back(std::move(session));
+    }
+    return out;
+}
+
+void remove_logged_out_session(json::value& answer, std::string_view id_hash) {
+    json::array* list = session_list(answer);
+    if (!list) return;
+    const auto gone = std::remove_if(list->begin(), list->end(), [&](const json::value& session) {
+        return account_text(session, "id_hash") == id_hash;
+    });
+    list->erase(gone, list->end());
+}
+
+AccountRequest session_logout_request(std::string_view id_hash) {
+    json::object body;
+    body["session_id_hashes"] = json::array{json::string(id_hash)};
+    return {.method = backend::HttpMethod::post,
+            .path = "/auth/sessions/logout",
+            .body = json::value(std::move(body)),
+            .kind = AccountChangeKind::session_logout};
+}
+
+void toggle_session_dialog(AccountEdit& edit, const LoginSession& session) {
+    const bool same = edit.open == AccountDialog::session_logout && edit.session_id_hash == session.id_hash;
+    edit.reset();
+    if (same) return;
+    edit.open = AccountDialog::session_logout;
+    edit.session_id_hash = session.id_hash;
+    edit.session_name = session.name;
+}
 
 void toggle_dialog(AccountEdit& edit, AccountDialog dialog) {
     const AccountDialog next = edit.open == dialog ? AccountDialog::none : dialog;
@@ -249,7 +313,14 @@ void handle_account_answer(Host& host, AccountEdit& edit, Answer answer) {
             if (!token.empty()) host.save_login(token);
             break;
         }
-        case AccountChangeKind::session_logout: host.push_toast(std::string(i18n::tr("That device was logged out.")), false); break;
+        case AccountChangeKind::session_logout:
+            if (const Answer* sessions = host.result(kSessionsKey); sessions && sessions->has_value()) {
+                json::value kept = **sessions;
+                remove_logged_out_session(kept, edit.session_id_hash);
+                host.replace_result(std::string(kSessionsKey), std::move(kept));
+            }
+            host.push_toast(std::string(i18n::tr("That device was logged out.")), false);
+            break;
     }
     edit.reset();
 }

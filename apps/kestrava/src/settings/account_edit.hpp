@@ -50,6 +50,25 @@ std::string_view mfa_option_label(std::string_view method);
 std::string_view mfa_field_caption(std::string_view method);
 bool mfa_field_masked(std::string_view method);
 
+inline constexpr std::string_view kSessionsKey = "us:sessions";
+
+// One login session of the account, as the Devices rows show it.
+struct LoginSession {
+    std::string id_hash;
+    std::string name;      // "{os} · {platform}", either alone when the other is missing
+    std::string location;  // may be empty
+};
+// The sessions of a GET /auth/sessions answer ({"user_sessions": [...]}) that
+// carry an "id_hash", in the answer's order.
+std::vector<LoginSession> login_sessions(const boost::json::value& answer);
+// Every session whose "id_hash" is `id_hash` removed from the answer (its
+// "user_sessions", or the answer itself when it is the array); the rest keep their order.
+void remove_logged_out_session(boost::json::value& answer, std::string_view id_hash);
+// The log-out dialog's "Log Out": POST /auth/sessions/logout for the session.
+AccountRequest session_logout_request(std::string_view id_hash);
+// A session row's Log Out: its dialog opens, or closes when it was open for that session.
+void toggle_session_dialog(AccountEdit& edit, const LoginSession& session);
+
 // A row's Edit or Cancel: the dialog opens (or closes when it was open), the
 // rest of the edit is thrown away.
 void toggle_dialog(AccountEdit& edit, AccountDialog dialog);

@@ -102,7 +102,19 @@ bool primary_button(const style::Theme& theme, std::string_view label, bool enab
 struct BodyOutput {
     std::optional<AccountRequest> request;
     bool confirm = false;
+    bool cancel = false;
 };
+
+// "Log out {name}?", then the red Log Out and Cancel.
+void session_logout_step(const style::Theme& theme, AccountEdit& edit, bool in_flight, BodyOutput& out) {
+    ui::wrapped(i18n::tr_args("Log out {name}? Discord will ask you to verify it's you.", {{"name", edit.session_name}}),
+                ui::default_font(14), theme.text_normal);
+    gap(10);
+    if (ui::settings::button(theme, i18n::marked("Log Out"), SettingsButtonKind::danger, !in_flight).clicked)
+        out.request = session_logout_request(edit.session_id_hash);
+    ImGui::SameLine(0, 8);
+    out.cancel = ui::settings::button(theme, i18n::marked("Cancel"), SettingsButtonKind::secondary).clicked;
+}
 
 void verification_step(const style::Theme& theme, AccountEdit& edit, bool in_flight, BodyOutput& out) {
     ui::label(std::string(i18n::tr("Verify it's you")), ui::family_font("medium", 16), theme.header_primary);
@@ -143,6 +155,7 @@ void change_step(const style::Theme& theme, AccountEdit& edit, AccountDialog dia
                 gap(6);
             }
             break;
+        case AccountDialog::session_logout: session_logout_step(theme, edit, in_flight, out); return;
         case AccountDialog::none: return;
     }
     if (primary_button(theme, i18n::marked("Done"), done_enabled(edit, dialog, in_flight))) out.request = change_request(edit, dialog);
@@ -195,10 +208,38 @@ void account_dialog(Host& host, const style::Theme& theme, AccountDialog dialog)
     gap(12);
     if (out.request) submit_change(host, edit, std::move(*out.request));
     if (out.confirm) confirm_mfa(host, edit);
+    if (out.cancel) edit.reset();
 }
 
 std::string_view edit_label(const AccountEdit& edit, AccountDialog dialog) {
     return edit.open == dialog ? i18n::marked("Cancel") : i18n::marked("Edit");
+}
+
+std::vector<LoginSession> stored_sessions(const Host& host) {
+    const Answer* answer = host.result(kSessionsKey);
+    return answer && answer->has_value() ? login_sessions(**answer) : std::vector<LoginSession>{};
+}
+
+// The account's login sessions, each with its Log Out and, under the one
+// being logged out, the dialog; the session whose Log Out was clicked.
+std::optional<LoginSession> device_rows(Host& host, const style::Theme& theme, ui::TextMemo& texts) {
+    const std::vector<LoginSession> sessions = stored_sessions(host);
+    if (sessions.empty()) return std::nullopt;
+    const AccountEdit& edit = host.window().account;
+    ui::settings::heading(theme, i18n::marked("Devices"));
+    std::optional<LoginSession> clicked;
+    for (const auto& session : sessions) {
+        const bool open = edit.open == AccountDialog::session_logout && edit.session_id_hash == session.id_hash;
+        ImGui::PushID(session.id_hash.c_str());
+        const std::string name = session.name.empty() ? std::string(i18n::tr("Unknown device")) : session.name;
+        if (account_row(theme, texts, name, session.location, std::nullopt,
+                        open ? i18n::marked("Cancel") : i18n::marked("Log Out"))
+                .button)
+            clicked = session;
+        if (open) account_dialog(host, theme, AccountDialog::session_logout);
+        ImGui::PopID();
+    }
+    return clicked;
 }
 
 // The page's headings, rows and open dialog; a clicked row button gives its dialog.
@@ -231,7 +272,15 @@ std::optional<AccountDialog> account_rows(Host& host, const style::Theme& theme,
     if (account_row(theme, texts, i18n::marked("Password"), "", std::nullopt, edit_label(edit, AccountDialog::password)).button)
         toggled = AccountDialog::password;
     account_dialog(host, theme, AccountDialog::password);
+    if (const auto session = device_rows(host, theme, texts)) toggle_session_dialog(edit, *session);
     return toggled;
+}
+
+// What the Devices rows show, for the replay's inputs.
+std::string sessions_shown(const Host& host) {
+    std::string shown;
+    for (const auto& session : stored_sessions(host)) shown.append(session.id_hash).append(session.name).append(session.location).push_back('\n');
+    return shown;
 }
 
 // The rows' replay, and the section positions the rows recorded with it.
@@ -255,6 +304,7 @@ std::optional<AccountDialog> replayed_account_rows(Host& host, const style::Them
         .add(state.reveal_email)
         .add(streamer_private)
         .add(i18n::current_language())
+        .add(sessions_shown(host))
         .add(ui::context().fonts().atlas_epoch())
         .add_colours(theme);
     if (replay.part.replay()) {
@@ -273,7 +323,7 @@ std::optional<AccountDialog> replayed_account_rows(Host& host, const style::Them
 void account_page(Host& host, const style::Theme& theme) {
     AccountEdit& edit = host.window().account;
     const AccountFields account = account_fields(host);
-    if (!host.demo()) host.request_once("us:sessions", "/auth/sessions");
+    if (!host.demo()) host.request_once(kSessionsKey, "/auth/sessions");
     if (auto answer = host.take_result(kAccountKey)) handle_account_answer(host, edit, std::move(*answer));
     if (const auto toggled = replayed_account_rows(host, theme, account)) toggle_dialog(edit, *toggled);
 }

@@ -48,7 +48,7 @@ enum class UserSettingsPage : std::uint8_t {
 };
 inline constexpr std::uint8_t kLastPage = 22;
 
-enum class AccountDialog : std::uint8_t { none, username, email, password };
+enum class AccountDialog : std::uint8_t { none, username, email, password, session_logout };
 enum class AccountChangeKind : std::uint8_t { username = 1, password = 3, session_logout = 4, email = 12 };
 
 struct AccountRequest {

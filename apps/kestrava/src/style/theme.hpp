@@ -30,6 +30,9 @@ struct Gradient {
     float angle = 0.0f;  // degrees; 0 points up, clockwise as in CSS
     bool operator==(const Gradient&) const = default;
 
+    // The colours spread evenly from 0 to 1 (a single colour at both ends; none gives no stop).
+    static Gradient even(std::span<const Colour> colours, float angle);
+
     // The colour at `point` with the gradient laid over `rect` (CSS
     // linear-gradient geometry); opaque black without stops.
     Colour color_at(const ondrel::Rect& rect, ondrel::Pos2 point) const;

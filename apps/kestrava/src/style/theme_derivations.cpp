@@ -51,6 +51,18 @@ Theme Theme::apply_tint(Colour bg_tint, Colour text_tint, float bg_strength, flo
     return out;
 }
 
+Gradient Gradient::even(std::span<const Colour> colours, float angle) {
+    Gradient gradient{{}, angle};
+    const std::size_t n = colours.size();
+    if (n == 1) {
+        gradient.stops = {{colours[0], 0.0f}, {colours[0], 1.0f}};
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            gradient.stops.push_back({colours[i], static_cast<float>(i) / static_cast<float>(n - 1)});
+    }
+    return gradient;
+}
+
 Theme Theme::tinted(std::span<const Colour> colours, float angle, float intensity) const {
     if (colours.empty()) return *this;
     std::size_t darkest = 0, lightest = 0;
@@ -70,15 +82,7 @@ Theme Theme::tinted(std::span<const Colour> colours, float angle, float intensit
         const Colour bg = rgb_from_hsl({key.h, 1.0f, 0.9f});
         out = apply_tint(bg, text, 30.0f - 0.2f * intensity, 40.0f);
     }
-    Gradient gradient{{}, angle};
-    const std::size_t n = colours.size();
-    if (n == 1) {
-        gradient.stops = {{colours[0], 0.0f}, {colours[0], 1.0f}};
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            gradient.stops.push_back({colours[i], static_cast<float>(i) / static_cast<float>(n - 1)});
-    }
-    out.gradient = std::move(gradient);
+    out.gradient = Gradient::even(colours, angle);
     const float e = ((100.0f - intensity) * 0.7f + 30.0f) / 100.0f;
     if (!light)
         set_overlay(out, false, {0.28f * e + 0.42f, 0.32f * e + 0.48f, 0.26f * e + 0.39f});

@@ -45,6 +45,7 @@ using kestrava::window::Window;
 // The window on a 1280 × 800 screen starts at (40, 40).
 constexpr int kSearchX = 40 + 17 + 110, kSearchY = 40 + 12 + 56 + 8 + 20;
 constexpr int kCardX = 40 + 13 + 114, kCardY = 40 + 12 + 28;
+constexpr int kDevicesLogOutX = 1065, kSecondDeviceY = 663;
 
 struct SettingsScene {
     std::string picture;
@@ -118,6 +119,26 @@ TEST(SettingsWindow, AccountPageWithTheStoresUser) {
                             const auto account = kestrava::settings::account_fields(*kestrava::app::settings_host(app));
                             EXPECT_EQ(account.username, app.store().me->username);
                             EXPECT_EQ(kestrava::settings::displayed_email(account.email, false, false), "None");
+                        }});
+}
+
+// The account's login sessions under Password & Security; a row's Log Out opens its dialog there.
+TEST(SettingsWindow, ADevicesLogOutOpensItsDialogUnderTheRow) {
+    run_settings_scene({.picture = "kestrava-settings-devices",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1)
+                                app.replace_result("us:sessions", boost::json::parse(R"({"user_sessions":[
+                                    {"id_hash":"aaa","client_info":{"os":"Windows","platform":"Discord Client","location":"Lisbon, Portugal"}},
+                                    {"id_hash":"bbb","client_info":{"os":"Android","platform":"Discord Android"}}]})"));
+                            if (frame == 4) SDL_WarpMouseInWindow(window.sdl(), kDevicesLogOutX, kSecondDeviceY);
+                            if (frame == 6) window_test::click_in_one_batch(kDevicesLogOutX, kSecondDeviceY);
+                        },
+                        .frames = 14,
+                        .check = [](App& app) {
+                            const auto& edit = app.settings_window().account;
+                            EXPECT_EQ(edit.open, kestrava::settings::AccountDialog::session_logout);
+                            EXPECT_EQ(edit.session_id_hash, "bbb");
+                            EXPECT_EQ(edit.session_name, "Android · Discord Android");
                         }});
 }
 

@@ -82,6 +82,19 @@ TEST(ThemeDerivations, TintedDarkAndLight) {
     EXPECT_EQ(Theme::from_name("dark").tinted({}, 10, 50), Theme::from_name("dark"));
 }
 
+TEST(ThemeDerivations, EvenGradientStops) {
+    using kestrava::style::Gradient;
+    using kestrava::style::GradientStop;
+    const Colour three[]{rgb(1, 0, 0), rgb(0, 2, 0), rgb(0, 0, 3)};
+    EXPECT_EQ(Gradient::even(three, 30).stops,
+              (std::vector<GradientStop>{{three[0], 0.0f}, {three[1], 0.5f}, {three[2], 1.0f}}));
+    EXPECT_EQ(Gradient::even(std::span(three, 1), 0).stops,
+              (std::vector<GradientStop>{{three[0], 0.0f}, {three[0], 1.0f}}))
+        << "one colour at both ends";
+    EXPECT_TRUE(Gradient::even({}, 0).stops.empty());
+    EXPECT_EQ(Gradient::even(three, 30).angle, 30.0f);
+}
+
 TEST(ThemeDerivations, CustomColoursFromPresets) {
     const kestrava::style::PresetStop stops[]{{0xff0000, 0}, {0x0000ff, 100}};
     const kestrava::style::ClientThemePreset red_blue{"test", 99, 90, false, stops};
