@@ -274,6 +274,46 @@ TEST(WindowCallViews, AnIncomingCallShowsAnywhereUntilDeclinedOrItsConversationI
     EXPECT_TRUE(hidden_in_conversation) << "the open conversation shows the call itself";
 }
 
+// An outgoing call in a direct conversation: the partner's tile rings (its
+// ripple around a dimmed avatar) until they answer.
+TEST(WindowCallViews, ARungPartnersTileRipplesInTheDirectCallStrip) {
+    ImVec4 strip{};
+    std::size_t rung_red = 0, answered_red = 0;
+    window_test::run_in_channel("kestrava-dm-call-ringing", kGeneral, [&](Window& window, App& app, int frame) {
+        const auto partner = app.store().channels.at(kDemoDirect).recipients.front().id;
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoDirect);
+            auto call = kestrava::call::new_call(std::nullopt, kDemoDirect, app.now(), app.store().session_id);
+            call.connected = true;
+            call.first_connected_at = call.connected_at = app.now() - std::chrono::seconds(5);
+            app.voice_call().current = std::move(call);
+            kestrava::call::publish_call(app);
+            app.store().voice_channel_users[kDemoDirect] = {app.store().me->id};
+            app.voice_call().set_dm_call(kDemoDirect, {partner});
+        }
+        if (frame == 20) {
+            if (const auto main = area_rect("##main_area")) strip = *main;
+            window_test::write_png(window, "kestrava-dm-call-ringing.png");
+            rung_red = window_test::pixels_near(window.read_pixels(), static_cast<int>(strip.x), static_cast<int>(strip.z),
+                                                    static_cast<int>(strip.y) + 48, static_cast<int>(strip.y) + 260,
+                                                    {205, 65, 65}, 45);
+            app.voice_call().set_dm_call(kDemoDirect, {});
+            app.store().voice_channel_users[kDemoDirect] = {app.store().me->id, partner};
+        }
+        if (frame == 30) {
+            answered_red = window_test::pixels_near(window.read_pixels(), static_cast<int>(strip.x),
+                                                      static_cast<int>(strip.z), static_cast<int>(strip.y) + 48,
+                                                      static_cast<int>(strip.y) + 260, {205, 65, 65}, 45);
+            window_test::write_png(window, "kestrava-dm-call-answered.png");
+        }
+        return frame < 30;
+    });
+    EXPECT_GT(strip.z, strip.x) << "the main area was drawn";
+    // The partner's red avatar: dimmed under the ripple while rung, bright once in the call.
+    EXPECT_GT(answered_red, 500u);
+    EXPECT_LT(rung_red * 3, answered_red * 2);
+}
+
 // A watched stream whose session shows a 4:3 picture of colour bars; six viewers.
 void put_watched_stream(App& app, std::uint64_t streamer, std::uint32_t width, std::uint32_t height) {
     auto output = std::make_shared<voice::video_receive::Output>();
