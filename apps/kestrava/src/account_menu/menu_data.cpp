@@ -19,14 +19,5 @@ std::vector<accounts::Account> menu_accounts(const std::vector<accounts::Account
     return {accounts::Account{.id = me->id, .username = me->username, .global_name = me->global_name, .avatar = me->avatar}};
 }
 
-std::string grouped_digits(std::uint64_t n) {
-    const std::string digits = std::to_string(n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return out;
-}
 
 }  // namespace kestrava::account_menu

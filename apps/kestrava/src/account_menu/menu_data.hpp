@@ -23,7 +23,5 @@ std::optional<std::uint64_t> orbs_balance(const boost::json::value* answer);
 std::vector<accounts::Account> menu_accounts(const std::vector<accounts::Account>& saved,
                                              const std::optional<discord::model::User>& me);
 
-// Decimal digits with a comma between groups of three: 1234567 -> "1,234,567".
-std::string grouped_digits(std::uint64_t n);
 
 }  // namespace kestrava::account_menu

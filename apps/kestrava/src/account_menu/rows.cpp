@@ -6,6 +6,7 @@
 #include "i18n/i18n.hpp"
 #include "ui/avatar.hpp"
 #include "ui/text.hpp"
+#include "i18n/digit_groups.hpp"
 
 namespace kestrava::account_menu {
 
@@ -84,7 +85,7 @@ void upper_rows(const UpperInputs& in, MenuFlags& flags) {
     if (in.orbs) {
         separator(in.separator);
         const auto orbs = row({.icon = "\U000F101A", .status = {},
-                               .label = i18n::tr_args("{n} Orbs", {{"n", grouped_digits(*in.orbs)}}),
+                               .label = i18n::tr_args("{n} Orbs", {{"n", i18n::digit_groups(*in.orbs)}}),
                                .submenu = true, .colour = in.text});
         open_submenu(flags, &MenuFlags::orbs_open, orbs);
     } else if (in.orbs_loading) {
@@ -204,7 +205,7 @@ std::optional<std::uint8_t> orbs_popup(const style::Theme& theme, std::uint64_t 
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {12, 0});
     ImGui::Dummy({44, 1});
     ImGui::SameLine(0, 0);
-    const std::string figures = grouped_digits(balance);
+    const std::string figures = i18n::digit_groups(balance);
     const auto big = ui::family_font("strong", 32);
     const ui::Response row = ui::allocate({ui::measure(figures, big).x, 40}, ui::Sense::hover);
     ui::paint_text(painter(), {row.min.x, row.center().y}, ui::Align2::left_center(), figures, big, theme.header_primary);

@@ -12,6 +12,7 @@
 
 #include "connections/provider_art.hpp"
 #include "util/calendar_date.hpp"
+#include "i18n/digit_groups.hpp"
 
 namespace kestrava::connections {
 namespace {
@@ -107,17 +108,6 @@ std::string provider_name(std::string_view type) {
     return std::string(type);
 }
 
-std::string grouped_thousands(std::uint64_t n) {
-    const std::string digits = std::to_string(n);
-    std::string grouped;
-    grouped.reserve(digits.size() + digits.size() / 3);
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped;
-}
-
 std::vector<std::string> detail_lines(const boost::json::value* metadata) {
     std::vector<std::string> lines;
     if (!metadata || !metadata->is_object()) return lines;
@@ -133,7 +123,7 @@ std::vector<std::string> detail_lines(const boost::json::value* metadata) {
         const auto n = count_of(*value);
         if (!n) continue;
         if (!counts.empty()) counts += "   ";
-        counts += grouped_thousands(*n) + " " + std::string(*n == 1 ? key.one : key.many);
+        counts += i18n::digit_groups(*n) + " " + std::string(*n == 1 ? key.one : key.many);
     }
     if (!counts.empty()) lines.push_back(std::move(counts));
     return lines;

@@ -35,8 +35,6 @@ std::optional<PictureSource> provider_logo(std::string_view type);
 // ("12,345 Followers   0 Likes"); none for metadata that is not an object.
 std::vector<std::string> detail_lines(const boost::json::value* metadata);
 
-// 1234567 as "1,234,567".
-std::string grouped_thousands(std::uint64_t n);
 
 }  // namespace kestrava::connections
 

@@ -8,6 +8,7 @@
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
 #include "ui/layers.hpp"
+#include "i18n/digit_groups.hpp"
 
 namespace kestrava::nav {
 
@@ -29,8 +30,8 @@ void member_count_line(const style::Theme& theme, std::uint64_t online, std::uin
         const ImVec4 rect = ui::paint_text(list, {x, cy}, ui::Align2::left_center(), text, font, theme.text_muted);
         x = rect.z + 6;
     };
-    if (online != 0) item({76, 181, 155, 255}, grouped_count(online) + " Online");
-    item(theme.text_muted, grouped_count(members) + " Members");
+    if (online != 0) item({76, 181, 155, 255}, i18n::tr_args("{n} Online", {{"n", i18n::digit_groups(online)}}));
+    item(theme.text_muted, i18n::tr_args("{n} Members", {{"n", i18n::digit_groups(members)}}));
     ImGui::Dummy({x - start.x, 16});
 }
 

@@ -46,7 +46,5 @@ AvatarRowLayout avatar_row_layout(std::size_t count, std::size_t places);
 
 // (online, members) from the lazy member list, else the server record.
 std::optional<std::pair<std::uint64_t, std::uint64_t>> guild_member_counts(const Store& store, Id guild_id);
-// A count with a comma between groups of three digits: 12,345.
-std::string grouped_count(std::uint64_t n);
 
 }  // namespace kestrava::nav

@@ -25,6 +25,7 @@
 #include "ui/presence_line.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "i18n/digit_groups.hpp"
 
 namespace kestrava::pages {
 
@@ -91,12 +92,6 @@ float member_row_height(std::uint8_t density) {
     return density == 0 ? 38.0f : density == 1 ? 44.0f : 50.0f;
 }
 
-std::string grouped_count(std::uint32_t n) {
-    std::string digits = std::to_string(n);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
-}
-
 namespace {
 
 using discord::model::User;
@@ -128,8 +123,8 @@ void counts_line(const MemberListInput& input) {
         x = ui::paint_text(list, {x + 10, y}, ui::Align2::left_center(), text, font, input.theme.text_muted).z + 10;
     };
     // Written out as they stand: these two are not looked up in the catalogue.
-    if (input.list->online_count > 0) part(kOnlineDot, grouped_count(input.list->online_count) + i18n::verbatim(" Online"));
-    part(input.theme.text_muted, grouped_count(members) + i18n::verbatim(" Members"));
+    if (input.list->online_count > 0) part(kOnlineDot, i18n::tr_args("{n} Online", {{"n", i18n::digit_groups(input.list->online_count)}}));
+    part(input.theme.text_muted, i18n::tr_args("{n} Members", {{"n", i18n::digit_groups(members)}}));
 }
 
 std::string shown_name(const MemberListMember& member, const User& user) {

@@ -72,8 +72,6 @@ struct MemberListReport {
 // meeting the visible part are laid out; the others keep their place.
 MemberListReport member_list(const MemberListInput& input);
 
-// The counts line's "1,234": digits grouped by three with commas.
-std::string grouped_count(std::uint32_t n);
 // The height a group heading takes (its space above and below included).
 inline constexpr float kMemberGroupHeight = 42.0f;
 

@@ -12,6 +12,7 @@
 #include "connections/providers.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/digit_groups.hpp"
 
 namespace kestrava::ui::profile {
 
@@ -62,7 +63,7 @@ std::int64_t metadata_number(const boost::json::value* metadata, std::string_vie
 
 std::string count_text(std::int64_t n) {
     if (n >= 1'000'000) return fmt::format("{:.1f}M", static_cast<double>(n) / 1'000'000.0);
-    return connections::grouped_thousands(static_cast<std::uint64_t>(std::max<std::int64_t>(n, 0)));
+    return i18n::digit_groups(static_cast<std::uint64_t>(std::max<std::int64_t>(n, 0)));
 }
 
 std::vector<ConnectionStat> connection_stats(std::string_view type, const boost::json::value* metadata) {

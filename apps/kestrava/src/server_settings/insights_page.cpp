@@ -14,6 +14,7 @@
 #include "ui/member_row_text.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
+#include "i18n/digit_groups.hpp"
 
 namespace kestrava::server_settings {
 
@@ -22,7 +23,7 @@ namespace json = boost::json;
 namespace {
 
 std::string grouped_count(const json::value& counts, std::string_view key) {
-    return connections::grouped_thousands(static_cast<std::uint64_t>(std::max<std::int64_t>(fields::get_i64(counts, key), 0)));
+    return i18n::digit_groups(static_cast<std::uint64_t>(std::max<std::int64_t>(fields::get_i64(counts, key), 0)));
 }
 
 bool partnered(const json::value& counts) {

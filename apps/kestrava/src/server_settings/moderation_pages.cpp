@@ -24,6 +24,7 @@
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 #include "util/wall_clock.hpp"
+#include "i18n/digit_groups.hpp"
 
 namespace kestrava::server_settings {
 
@@ -360,8 +361,8 @@ std::vector<const json::value*> filter_bans(const json::array& bans, std::string
 }
 
 std::string ban_count_text(std::size_t received) {
-    if (received >= kBansAskedFor) return connections::grouped_thousands(kBansAskedFor) + "+";
-    return connections::grouped_thousands(received);
+    if (received >= kBansAskedFor) return i18n::digit_groups(kBansAskedFor) + "+";
+    return i18n::digit_groups(received);
 }
 
 namespace {

@@ -48,12 +48,6 @@ TEST(AccountMenuData, OrbsBalanceOnlyFromAWholeNonNegativeNumber) {
     EXPECT_EQ(orbs_balance(nullptr), std::nullopt);
 }
 
-TEST(AccountMenuData, DigitsAreGroupedByThree) {
-    const std::vector<std::pair<std::uint64_t, std::string>> cases = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {100000, "100,000"}};
-    for (const auto& [n, text] : cases) EXPECT_EQ(grouped_digits(n), text) << n;
-}
-
 TEST(AccountMenuData, WithoutSavedAccountsTheSignedInUserIsListed) {
     discord::model::User me;
     me.id = discord::model::Id(7);

@@ -131,9 +131,6 @@ TEST(RailHoverCard, AvatarRowsShowPlacesAndAChip) {
                           {6, 6, 6, ""},    {155, 6, 5, "+99"}, {0, 6, 0, ""}};
     for (const auto& c : cases)
         EXPECT_EQ(avatar_row_layout(c.count, c.places), (AvatarRowLayout{c.shown, c.chip})) << c.count;
-    EXPECT_EQ(grouped_count(12345), "12,345");
-    EXPECT_EQ(grouped_count(999), "999");
-    EXPECT_EQ(grouped_count(1000000), "1,000,000");
 }
 
 TEST(RailHoverCard, VoiceRowsByKindAndMemberCounts) {

@@ -78,9 +78,6 @@ TEST(ServerCard, TheAgeLineComesFromTheIdInEnglishMonthsAndCountsAreGrouped) {
     const discord::model::Id march_2021((1'615'809'600'000ULL - 1'420'070'400'000ULL) << 22);
     EXPECT_EQ(established_text(march_2021), "Est. Mar 2021");
     EXPECT_EQ(established_text(discord::model::Id(0)), "Est. Jan 2015") << "the service's epoch";
-    EXPECT_EQ(nav::grouped_count(1234), "1,234");
-    EXPECT_EQ(nav::grouped_count(1234567), "1,234,567");
-    EXPECT_EQ(nav::grouped_count(999), "999");
 }
 
 TEST(ServerTagPrompt, OnlyAServerWithTagsAndATagTextIsOffered) {

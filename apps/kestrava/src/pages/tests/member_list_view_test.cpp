@@ -119,11 +119,6 @@ protected:
     ImGuiContext* imgui_ = nullptr;
 };
 
-TEST(MemberListCounts, DigitsGroupedByThree) {
-    const std::pair<std::uint32_t, const char*> cases[] = {{0, "0"}, {999, "999"}, {1234, "1,234"}, {1234567, "1,234,567"}};
-    for (const auto& [n, text] : cases) EXPECT_EQ(grouped_count(n), text);
-}
-
 TEST_F(MemberListView, NoListYetReportsNothing) {
     const Drawn drawn = draw(nullptr);
     EXPECT_EQ(drawn.report.shown, 0u);
