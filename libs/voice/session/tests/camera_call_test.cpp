@@ -48,7 +48,8 @@ TEST(CameraSources, OfAVideoMessage) {
 
 TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
     constexpr int kWidth = 320, kHeight = 240, kFrames = 8;
-    const auto [units, reference] = voice::testing::camera_stream(kWidth, kHeight, kFrames);
+    // One group of pictures: a keyframe, then predicted frames, each sent once.
+    const auto [units, reference] = voice::testing::camera_stream(kWidth, kHeight, kFrames, kFrames);
     ASSERT_EQ(units.size(), size_t{kFrames});
     ASSERT_EQ(reference.size(), size_t{kFrames});
 
@@ -77,9 +78,11 @@ TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
     EXPECT_EQ(d.at("streams").at(0).at("rid"), "100");
     EXPECT_EQ(worker->target_bitrate.load(), settings.bit_rate());
 
-    // Each access unit is offered until the other engine publishes a picture, which must be that frame.
+    // The keyframe until the other engine shows it, then each predicted frame once, as the engine's encoder
+    // sends them: each must be shown as that frame.
     auto* feeds = bob.handle().shared()->camera_feeds.get();
-    const double lowest = voice::testing::frames_reach_feed(*worker, *feeds, 11, pictures, units, reference, kWidth, kHeight);
+    const double lowest = voice::testing::frames_reach_feed(*worker, *feeds, 11, pictures, units, reference, kWidth,
+                                                            kHeight, voice::testing::Offer::group_once);
     std::printf("camera through the relay: %d frames, lowest PSNR against ffmpeg %.1f dB\n", kFrames, lowest);
     EXPECT_GT(worker->counters.frames.load(), 0u);
     EXPECT_GT(worker->counters.bytes.load(), 0u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 
@@ -65,29 +66,47 @@ struct PictureWaiter {
 };
 
 struct CameraStream {
-    std::vector<std::vector<uint8_t>> units;      // every one a keyframe
+    std::vector<std::vector<uint8_t>> units;      // a keyframe every `gop` units
     std::vector<std::vector<uint8_t>> reference;  // RGBA
 };
 
-inline CameraStream camera_stream(int width, int height, int frames) {
-    const auto stream = voice::video_test::make_h264("baseline", width, height, frames, 1);
+inline CameraStream camera_stream(int width, int height, int frames, int gop = 1) {
+    const auto stream = voice::video_test::make_h264("baseline", width, height, frames, gop);
     return {voice::video_test::access_units(voice::video_test::read_all(stream)), rgba_frames(stream, width, height)};
 }
 
-// Offers each access unit to `worker` until `feeds` shows `user` a new
-// picture, which must be that frame (PSNR above 30 dB, closer to it than to
-// the next); the lowest PSNR.
+// How the access units are offered: every one until it is shown (each must
+// then be a keyframe), or as a camera's encoder sends one group of pictures:
+// the keyframe until it is shown, then each predicted frame once; a keyframe
+// the other side asks for starts the group again (at most five times).
+enum class Offer { each_until_shown, group_once };
+
+// Offers the access units to `worker`, waiting each time until `feeds` shows
+// `user` a new picture, which must be that frame (PSNR above 30 dB, closer to
+// it than to the next); the lowest PSNR.
 inline double frames_reach_feed(screen::Worker& worker, const CameraFeeds& feeds, uint64_t user, PictureWaiter& pictures,
                                 const std::vector<std::vector<uint8_t>>& units,
-                                const std::vector<std::vector<uint8_t>>& reference, uint32_t width, uint32_t height) {
+                                const std::vector<std::vector<uint8_t>>& reference, uint32_t width, uint32_t height,
+                                Offer offer = Offer::each_until_shown) {
     using namespace std::chrono_literals;
     double lowest = 99;
+    int restarts = 0;
     for (size_t i = 0; i < units.size(); ++i) {
+        const bool once = offer == Offer::group_once && i > 0;
+        // A keyframe answers every request made before it.
+        if (offer == Offer::group_once && i == 0) worker.keyframe_request = false;
         bool shown = false;
-        for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+        for (int attempt = 0; attempt < (once ? 1 : 20) && !shown; ++attempt) {
             const uint64_t seen = pictures.seen();
-            (void)worker.frames.try_send({units[i], static_cast<uint32_t>(i * 3000), true});
-            shown = pictures.wait_past(seen, 500ms);
+            const auto sent = worker.frames.try_send({units[i], static_cast<uint32_t>(i * 3000), !once});
+            if (once) EXPECT_EQ(sent, screen::Channel<screen::EncodedFrame>::Sent::queued) << "frame " << i;
+            shown = pictures.wait_past(seen, once ? 2s : 500ms);
+        }
+        if (once && !shown && worker.keyframe_request.exchange(false) && restarts < 5) {
+            ++restarts;
+            std::printf("frame %zu not shown and a keyframe asked for: the group starts again\n", i);
+            i = static_cast<size_t>(-1);  // the group again, from its keyframe
+            continue;
         }
         EXPECT_TRUE(shown) << "frame " << i;
         const auto latest = feeds.latest(user);

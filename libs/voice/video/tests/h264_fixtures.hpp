@@ -34,7 +34,7 @@ inline bool run_ffmpeg(const std::string& arguments) {
 inline std::filesystem::path make_h264(const std::string& profile, int width, int height, int frames, int gop = 10,
                                        const std::string& extra = "") {
     const auto path = fixture_dir() / (profile + "-" + std::to_string(width) + "x" + std::to_string(height) + "-" +
-                                       std::to_string(frames) + extra.substr(0, 0) + ".h264");
+                                       std::to_string(frames) + (gop == 10 ? "" : "-g" + std::to_string(gop)) + extra.substr(0, 0) + ".h264");
     const std::string arguments = "-f lavfi -i testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height) +
                                   ":rate=30 -frames:v " + std::to_string(frames) +
                                   " -c:v libx264 -preset veryfast -profile:v " + profile + " -bf 0 -g " +
