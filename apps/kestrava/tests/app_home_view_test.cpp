@@ -162,7 +162,7 @@ TEST_F(HomeView, AFailedReloadKeepsTheQuestsAndTryAgainShowsTheSpinner) {
 }
 
 // Watch Video accepts a quest not accepted yet (once), then says the video cannot play.
-TEST_F(HomeView, WatchVideoAcceptsTheQuestWhilePlaybackIsUnavailable) {
+TEST_F(HomeView, WatchVideoAcceptsTheQuestAndOpensItsVideo) {
     discord::commerce::Quest quest;
     quest.id = Id(9);
     discord::commerce::QuestTask task;
@@ -181,8 +181,11 @@ TEST_F(HomeView, WatchVideoAcceptsTheQuestWhilePlaybackIsUnavailable) {
     ASSERT_EQ(by_video.size(), 1u);
     EXPECT_EQ(by_video[0].quest_id, Id(9));
     EXPECT_EQ(by_video[0].traffic_metadata_sealed, "sealed-v");
-    EXPECT_FALSE(app_->overlays().quest_video);
-    EXPECT_EQ(toasts(), std::vector<std::string>{"This program can't play quest videos yet."});
+    ASSERT_TRUE(app_->overlays().quest_video);
+    EXPECT_EQ(app_->overlays().quest_video->quest_id, 9u);
+    EXPECT_EQ(app_->overlays().quest_video->needed, 30);
+    EXPECT_EQ(app_->overlays().quest_video->width, 1280) << "an asset without a size plays at 1280 × 720";
+    EXPECT_TRUE(toasts().empty()) << "the overlay tells, not a toast";
 
     quest.user_status = discord::commerce::QuestUserStatus{};
     quest.user_status->enrolled_at = "2026-12-01T10:00:00Z";

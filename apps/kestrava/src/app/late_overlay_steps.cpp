@@ -97,9 +97,9 @@ void set_server_tag(App& app, std::optional<Id> guild) {
 
 namespace {
 
-void report_watch_time(App& app, const overlays::QuestVideoState& video, double watched) {
-    app.send({overlays::progress_request(video.quest_id, watched)});
-    if (watched < video.duration) return;
+void report_watch_time(App& app, const quest_video::QuestVideo& video, double watched) {
+    app.send({overlays::progress_request(Id(video.quest_id), watched)});
+    if (watched < video.needed) return;
     app.push_toast(std::string(i18n::tr("Video quest complete! Claim the reward from Quests.")), false);
     app.send({backend::Command::LoadQuests{}});
 }
@@ -262,23 +262,19 @@ void quest_video_step(App& app, const FrameSteps& frame) {
     auto& slot = app.overlays().quest_video;
     if (!slot || !widgets_ready()) return;
     auto& video = *slot;
-    const auto snapshot = overlays::read_shared(*video.shared, [&](overlays::QuestVideoFrame picture) {
-        ui::texture_from_rgba(video.texture, "quest-video", picture.rgba.data(), picture.rgba.size(), picture.width,
-                              picture.height);
-    });
-    if (const auto watched = overlays::progress_due(video, snapshot.position)) report_watch_time(app, video, *watched);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const auto player = overlays::run_quest_player(video, snapshot, overlays::player_size(screen, video.width, video.height),
-                                                   frame.theme);
+    const ImVec2 picture = overlays::player_size(screen, static_cast<std::uint32_t>(std::max(video.width, 1)),
+                                                 static_cast<std::uint32_t>(std::max(video.height, 1)));
+    const auto panel = quest_video::panel_input(video, picture.x, picture.y, frame.theme.interactive_normal);
+    if (const auto watched = overlays::progress_due(video, panel.position)) report_watch_time(app, video, *watched);
+    const auto player = overlays::run_quest_player(panel, frame.theme);
     if (auto answer = app.take_result(overlays::kQuestProgressKey); answer && !answer->has_value())
         app.push_toast(i18n::tr_args("Discord didn't count that watch time: {e}", {{"e", answer->error().text}}), true);
-    if (snapshot.active && !video.complete && !video.quiet) app.request_frame_after(std::chrono::milliseconds(500));
     if (!player.close) return;
-    if (const auto watched = overlays::final_report(video, snapshot.position)) report_watch_time(app, video, *watched);
-    const bool quiet = video.quiet;
-    if (video.texture.texture) ui::context().textures().free(*video.texture.texture);
+    if (const auto watched = overlays::final_report(video, panel.position)) report_watch_time(app, video, *watched);
+    const bool quest = video.report_progress;
     slot.reset();
-    if (!quiet) app.send({backend::Command::LoadQuests{}});
+    if (quest) app.send({backend::Command::LoadQuests{}});
 }
 
 }  // namespace kestrava::app

@@ -41,8 +41,8 @@ bool account_has_zovar(App& app) {
     return home::has_zovar(me ? me->premium_type : std::nullopt, store_state(app).subscriptions);
 }
 
-// "Watch Video": the player cannot play here, so the quest is neither
-// accepted nor downloaded; the user is told instead.
+// "Watch Video": the quest is accepted first when it is not, and its video
+// opens in the overlay (replacing any other).
 void watch_quest_video(App& app, std::uint64_t quest_id) {
     const auto* quests = home::loaded(store_state(app).quests);
     if (!quests) return;
@@ -50,10 +50,20 @@ void watch_quest_video(App& app, std::uint64_t quest_id) {
     if (quest == quests->end()) return;
     const auto plan = home::watch_plan(*quest);
     if (!plan) return;
-    // Accepted first when it is not, as the button's tooltip says; the player has nothing to play yet.
     if (plan->accept_first)
         app.send({backend::Command::AcceptQuest{.quest_id = quest->id, .traffic_metadata_sealed = quest->traffic_metadata_sealed}});
-    app.push_toast(std::string(i18n::tr(quest_video::kQuestPlaybackUnavailable)), false);
+    app.overlays().quest_video = std::make_unique<quest_video::QuestVideo>(
+        quest_video::QuestVideoArgs{.quest_id = quest->id.get(),
+                                    .title = quest->config.messages.quest_name,
+                                    .url = plan->url,
+                                    .width = static_cast<std::int32_t>(plan->width),
+                                    .height = static_cast<std::int32_t>(plan->height),
+                                    .needed = plan->duration,
+                                    .start = plan->start},
+        // The worker asks for a frame from its own thread: through the loop's waker.
+        [wake = app.call().interface.wake] {
+            if (wake) wake();
+        });
 }
 
 const discord::model::User& own_user(App& app) {

@@ -8,7 +8,9 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "ui/close_glyph.hpp"
 #include "ui/context.hpp"
+#include "ui/person.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
@@ -18,7 +20,6 @@ namespace {
 constexpr ui::Color32 kBarTrack{32, 30, 29, 51};
 constexpr ui::Color32 kBarFill{196, 81, 31, 255};
 constexpr ui::Color32 kCompleted = ui::Color32::from_rgb(35, 165, 90);
-constexpr float kCloseSize = 24;
 
 std::uint64_t whole_seconds(double seconds) {
     if (!(seconds > 0)) return 0;
@@ -27,23 +28,16 @@ std::uint64_t whole_seconds(double seconds) {
     return static_cast<std::uint64_t>(seconds);
 }
 
-// The title and a close button at the right; true when it was clicked.
+// The title in bold 13 lavender and the close button at the row's far end; true when it was clicked.
 bool header(const PanelInput& input) {
-    // The row only takes space: the close button senses the pointer.
-    ImGui::Dummy({input.width, kCloseSize});
-    const ImVec2 row_min = ImGui::GetItemRectMin(), row_max = ImGui::GetItemRectMax();
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    ui::paint_text(list, {row_min.x, (row_min.y + row_max.y) * 0.5f}, {0, 1}, input.title, ui::family_font("bold", 16),
-                   input.text_color);
-    const ImVec2 close_min{row_max.x - kCloseSize, row_min.y};
-    const ImVec2 close_max{row_max.x, row_max.y};
-    const ui::Response close = ui::interact(close_min, close_max, ImGui::GetID("quest-video-close"), ui::Sense::click);
-    ui::pointing_hand_on_hover(close);
-    const ImVec2 c{(close_min.x + close_max.x) * 0.5f, (close_min.y + close_max.y) * 0.5f};
-    const ui::Color32 mark = close.hovered ? ui::Color32::white() : input.text_color;
-    list.AddLine({c.x - 5, c.y - 5}, {c.x + 5, c.y + 5}, ui::imgui(mark), 1.5f);
-    list.AddLine({c.x - 5, c.y + 5}, {c.x + 5, c.y - 5}, ui::imgui(mark), 1.5f);
-    return close.clicked;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::label(title_text(input.title, input.plain), ui::family_font("bold", 13), ui::Color32::from_rgb(0x94, 0x9C, 0xF7));
+    const float after = ImGui::GetCursorScreenPos().y;
+    bool close = false;
+    ImGui::SetCursorScreenPos({at.x + input.width - ui::quest_video::close_button_width(), at.y});
+    ui::quest_video::close_button(input.text_color, input.completed, close);
+    ImGui::SetCursorScreenPos({at.x, std::max(after, ImGui::GetCursorScreenPos().y)});
+    return close;
 }
 
 void spinner(ImDrawList& list, ImVec2 centre, ui::Color32 color) {
@@ -83,6 +77,11 @@ void progress_bar(const PanelInput& input, ImDrawList& list) {
 }
 
 }  // namespace
+
+std::string title_text(std::string_view title, bool plain) {
+    const std::string upper = ui::upper_cased(title);
+    return plain ? upper : i18n::tr_args("{title} QUEST", {{"title", upper}});
+}
 
 std::string watch_time(double seconds) {
     const std::uint64_t whole = whole_seconds(seconds);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "media/quest_video.hpp"
 #include "ui/colors.hpp"
@@ -12,6 +13,8 @@
 
 namespace kestrava::quest_video {
 
+// The header's title: the plain video's title in capitals, a quest's "{title} QUEST".
+std::string title_text(std::string_view title, bool plain);
 // Whole seconds as minutes and two-digit seconds ("1:30"); fractions dropped,
 // negative or not-a-number as 0, too large saturating.
 std::string watch_time(double seconds);

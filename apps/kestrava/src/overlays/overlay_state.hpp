@@ -6,6 +6,7 @@
 // dropped onto the window.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -49,7 +50,7 @@ struct OverlayState {
     RegistryAnnouncement announcement;
     std::optional<AppDirectoryState> app_directory;
     std::optional<PendingAuthorization> directory_authorization;  // the app "ad:authorize" was sent for
-    std::optional<QuestVideoState> quest_video;
+    std::unique_ptr<quest_video::QuestVideo> quest_video;  // the quest video overlay while open
     // Files dropped onto the window, and where the chat view takes them in.
     FileDrop file_drop;
     AttachFiles attach_files;

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <memory>
 #include <string>
 
 #include <SDL.h>
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "media/quest_video.hpp"
 #include "app/message_confirm.hpp"
 #include "style/theme.hpp"
 #include "ui/context.hpp"
@@ -209,10 +211,10 @@ TEST(WindowShellDialogs, TheCloseGlyphsCloseTheAppDirectoryAndTheQuestVideo) {
         if (frame == 20) directory_closed = !app.overlays().app_directory;
 
         if (frame == 22) {
-            auto& video = app.overlays().quest_video.emplace();
-            video.title = "Watch the trailer";
-            video.quiet = true;
-            video.reporting = false;
+            app.overlays().quest_video = std::make_unique<kestrava::quest_video::QuestVideo>(
+                kestrava::quest_video::QuestVideoArgs{.title = "Watch the trailer", .needed = 30}, [] {});
+            app.overlays().quest_video->plain = true;
+            app.overlays().quest_video->report_progress = false;
         }
         if (frame == 34) {
             rect = window_test::area_rect("quest_video");

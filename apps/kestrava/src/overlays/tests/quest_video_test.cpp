@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <boost/json/serialize.hpp>
@@ -11,19 +12,17 @@
 namespace kestrava::overlays {
 namespace {
 
-QuestVideoState video(double duration, double start = 0) {
-    QuestVideoState state;
-    state.quest_id = discord::model::Id(31);
-    state.duration = duration;
-    state.reported = start;
-    return state;
+std::unique_ptr<quest_video::QuestVideo> video(double duration, double start = 0) {
+    return std::make_unique<quest_video::QuestVideo>(
+        quest_video::QuestVideoArgs{.quest_id = 31, .title = "Quest", .url = {}, .needed = duration, .start = start},
+        [] {});
 }
 
 // The reports made while the position moves through `positions`.
-std::vector<double> reports(QuestVideoState& state, std::initializer_list<double> positions) {
+std::vector<double> reports(quest_video::QuestVideo& video, std::initializer_list<double> positions) {
     std::vector<double> out;
     for (const double p : positions)
-        if (const auto t = progress_due(state, p)) out.push_back(*t);
+        if (const auto t = progress_due(video, p)) out.push_back(*t);
     return out;
 }
 
@@ -35,26 +34,26 @@ TEST(QuestVideo, TheTitleIsCapitalisedAndAQuestsEndsInQuest) {
 
 TEST(QuestVideo, WatchTimeIsReportedEveryFiveSecondsOfPositionAndOnceAtTheEnd) {
     auto state = video(60);
-    EXPECT_EQ(reports(state, {0.5, 4.9, 5.0, 7.0, 9.99, 10.0, 14.0}), (std::vector<double>{5.0, 10.0}));
-    EXPECT_EQ(reports(state, {40.0, 42.0}), (std::vector<double>{40.0})) << "a seek reports once";
-    EXPECT_EQ(reports(state, {44.9, 60.5, 61.0, 70.0}), (std::vector<double>{60.0})) << "the end: the duration";
-    EXPECT_TRUE(state.complete);
+    EXPECT_EQ(reports(*state, {0.5, 4.9, 5.0, 7.0, 9.99, 10.0, 14.0}), (std::vector<double>{5.0, 10.0}));
+    EXPECT_EQ(reports(*state, {40.0, 42.0}), (std::vector<double>{40.0})) << "a seek reports once";
+    EXPECT_EQ(reports(*state, {44.9, 60.5, 61.0, 70.0}), (std::vector<double>{60.0})) << "the end: the duration";
+    EXPECT_TRUE(state->completed);
 
     auto boost_video = video(30);
-    boost_video.reporting = false;
-    EXPECT_TRUE(reports(boost_video, {10, 20, 31}).empty());
+    boost_video->report_progress = false;
+    EXPECT_TRUE(reports(*boost_video, {10, 20, 31}).empty());
 }
 
 TEST(QuestVideo, ClosingReportsWhatIsMoreThanASecondUnreported) {
     auto fresh = video(60);
-    EXPECT_EQ(final_report(fresh, 3.0), 3.0);
-    EXPECT_EQ(final_report(fresh, 1.0), std::nullopt);
+    EXPECT_EQ(final_report(*fresh, 3.0), 3.0);
+    EXPECT_EQ(final_report(*fresh, 1.0), std::nullopt);
     auto after = video(60);
-    ASSERT_EQ(progress_due(after, 5.0), 5.0);
-    EXPECT_EQ(final_report(after, 5.5), std::nullopt);
-    EXPECT_EQ(final_report(after, 80.0), 60.0);
-    after.complete = true;
-    EXPECT_EQ(final_report(after, 80.0), std::nullopt);
+    ASSERT_EQ(progress_due(*after, 5.0), 5.0);
+    EXPECT_EQ(final_report(*after, 5.5), std::nullopt);
+    EXPECT_EQ(final_report(*after, 80.0), 60.0);
+    after->completed = true;
+    EXPECT_EQ(final_report(*after, 80.0), std::nullopt);
 }
 
 TEST(QuestVideo, TheReportBodyCarriesTheTimestampOrNull) {
@@ -84,21 +83,6 @@ TEST(QuestVideo, PlayerSizeKeepsTheVideosProportions) {
         EXPECT_NEAR(size.x, c.size.x, 0.01) << c.w << "x" << c.h << " on " << c.screen.x << "x" << c.screen.y;
         EXPECT_NEAR(size.y, c.size.y, 0.01) << c.w << "x" << c.h << " on " << c.screen.x << "x" << c.screen.y;
     }
-}
-
-TEST(QuestVideo, AFrameTheWorkerPublishedIsTakenOnce) {
-    QuestVideoShared shared;
-    shared.frame = QuestVideoFrame{std::vector<std::uint8_t>(16, 255), 2, 2};
-    shared.position = 7.5;
-    shared.active = true;
-    shared.error = "Couldn't download the video: gone";
-    int taken = 0;
-    const auto first = read_shared(shared, [&](QuestVideoFrame frame) { taken += static_cast<int>(frame.width); });
-    read_shared(shared, [&](QuestVideoFrame) { ++taken; });
-    EXPECT_EQ(taken, 2);
-    EXPECT_EQ(first.position, 7.5);
-    EXPECT_TRUE(first.active);
-    EXPECT_EQ(first.error, "Couldn't download the video: gone");
 }
 
 }  // namespace
