@@ -9,16 +9,21 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/format_glyphs.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
+#include "server_settings/stepped_slider.hpp"
 #include "server_settings/window_view.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -55,15 +60,6 @@ int server_boost_level(const PageView& view, const discord::model::Channel& chan
     return static_cast<int>(fields::get_i64(**server, "premium_tier"));
 }
 
-// A slider over whole steps from `low` to `high`; true when the value moved.
-bool stepped_slider(std::string_view id, std::uint32_t& value, std::uint32_t low, std::uint32_t high, std::string_view format) {
-    int shown = static_cast<int>(std::clamp(value, low, high));
-    ImGui::SetNextItemWidth(ui::available_width());
-    const bool moved = ImGui::SliderInt(id.data(), &shown, static_cast<int>(low), static_cast<int>(high), format.data());
-    if (moved) value = static_cast<std::uint32_t>(shown);
-    return moved;
-}
-
 void voice_sections(const PageView& view, const discord::model::Channel& channel, ChannelForm& edit) {
     const bool stage = channel.type == ChannelType::guild_stage_voice;
     divider(view.theme);
@@ -73,7 +69,10 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
     } else {
         const std::uint32_t cap = bitrate_cap_kbps(server_boost_level(view, channel), stage);
         std::uint32_t kbps = bitrate_shown_kbps(*edit.bitrate, cap);
-        if (stepped_slider("##ss_bitrate", kbps, 8, cap, "%d kbps")) edit.bitrate = kbps * 1000;
+        const auto steps = whole_steps(8, cap);
+        ImGui::PushID("ss_bitrate");
+        if (bitrate_slider(view.theme, steps, kbps)) edit.bitrate = kbps * 1000;
+        ImGui::PopID();
         space(4);
         section_note(view.theme, i18n::marked("Higher bitrates sound better but use more bandwidth for everyone in the "
                                               "channel. Boosting the server raises the limit."));
@@ -84,7 +83,10 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
         if (!edit.user_limit) {
             ui::settings::loading_spinner(view.theme, 40, false);
         } else {
-            stepped_slider("##ss_user_limit", *edit.user_limit, 0, 99, "%d users");
+            static const auto limits = whole_steps(0, 99);
+            ImGui::PushID("ss_user_limit");
+            user_limit_slider(view.theme, limits, *edit.user_limit);
+            ImGui::PopID();
             space(4);
             section_note(view.theme, i18n::marked("Limits the number of users that can connect to this voice channel. "
                                                   "Users with the Move Members permission ignore this limit and can move "
@@ -179,6 +181,39 @@ void sync_card(const PageView& view, bool synced, const std::string& category, b
         [](ImDrawList& list, ImVec2 min, ImVec2 max) { list.AddRectFilled(min, max, ui::imgui(style::gray_alpha(0.06f)), 8); });
 }
 
+bool tag_has_emoji(const discord::model::ForumTag& tag) {
+    return tag.emoji_id || (tag.emoji_name && !tag.emoji_name->empty());
+}
+
+// A tag chip's width: its name, 12 each side, and 20 for an emoji.
+float forum_tag_chip_width(const discord::model::ForumTag& tag) {
+    return ui::measure(tag.name, ui::family_font("bold", 14)).x + 24 + (tag_has_emoji(tag) ? 20 : 0);
+}
+
+// One forum tag as a pill: its emoji (a custom one as a still image at size
+// 48), then its name; true when clicked.
+bool forum_tag_chip(const style::Theme& theme, const discord::model::ForumTag& tag) {
+    const ui::FontId font = ui::family_font("bold", 14);
+    const ui::Response r = ui::allocate({forum_tag_chip_width(tag), 32}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    if (!r.visible) return r.clicked;
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? ui::Color32{32, 30, 29, 51} : ui::Color32{19, 18, 17, 31}), 16);
+    list.AddRect(r.min, r.max, ui::imgui(theme.border), 16, 0, 1);
+    float x = r.min.x + 12;
+    const float middle = r.center().y;
+    if (tag.emoji_id) {
+        ui::paint_image_cover(list, {x, middle - 8}, {x + 16, middle + 8},
+                              ui::still_image_url(ui::emoji_url(tag.emoji_id->get(), false, 48)), 0);
+        x += 20;
+    } else if (tag_has_emoji(tag)) {
+        ui::paint_emoji(list, *tag.emoji_name, {x, middle - 8}, {x + 16, middle + 8}, 14, theme.header_primary);
+        x += 20;
+    }
+    ui::paint_text(list, {x, middle}, ui::Align2::left_center(), tag.name, font, theme.header_primary);
+    return r.clicked;
+}
+
 // The tag chips and, below 20 tags, the round create button; a click asks for
 // the tag editor, opened at the end of the page.
 void forum_tag_list(const PageView& view, const std::vector<discord::model::ForumTag>& tags, std::optional<SubEditor>& asked) {
@@ -197,9 +232,8 @@ void forum_tag_list(const PageView& view, const std::vector<discord::model::Foru
     };
     for (const auto& tag : tags) {
         ImGui::PushID(static_cast<int>(tag.id.get() ^ (tag.id.get() >> 32)));
-        const std::string label = tag.emoji_name && !tag.emoji_id ? *tag.emoji_name + " " + tag.name : tag.name;
-        place(ui::button_width(label));
-        if (ui::button(view.palette, ui::ButtonKind::secondary, label).clicked)
+        place(forum_tag_chip_width(tag));
+        if (forum_tag_chip(view.theme, tag))
             asked = ForumTagEditor{.tag_id = tag.id, .emoji_id = tag.emoji_id, .emoji_name = tag.emoji_name,
                                    .name = tag.name, .moderated = tag.moderated};
         ImGui::PopID();
@@ -221,15 +255,16 @@ void forum_tag_list(const PageView& view, const std::vector<discord::model::Foru
 }
 
 struct FormatButton {
-    std::string_view label, marker, glyph;
+    std::string_view label, marker;
+    FormatKind kind;
 };
-constexpr std::array<FormatButton, 7> kFormatButtons{{{i18n::marked("Bold"), "**", "B"},
-                                                      {i18n::marked("Italic"), "*", "I"},
-                                                      {i18n::marked("Underline"), "__", "U"},
-                                                      {i18n::marked("Strikethrough"), "~~", "S"},
-                                                      {i18n::marked("Quote"), "> ", "\u201C"},
-                                                      {i18n::marked("Code"), "`", "</>"},
-                                                      {i18n::marked("Spoiler"), "||", "||"}}};
+constexpr std::array<FormatButton, 7> kFormatButtons{{{i18n::marked("Bold"), "**", FormatKind::bold},
+                                                      {i18n::marked("Italic"), "*", FormatKind::italic},
+                                                      {i18n::marked("Underline"), "__", FormatKind::underline},
+                                                      {i18n::marked("Strikethrough"), "~~", FormatKind::strikethrough},
+                                                      {i18n::marked("Quote"), "> ", FormatKind::quote},
+                                                      {i18n::marked("Code"), "`", FormatKind::code},
+                                                      {i18n::marked("Spoiler"), "||", FormatKind::spoiler}}};
 
 // Opens the emoji pop-up for the post guidelines at (x, y) after the frame.
 act::Call open_guidelines_emoji_picker(EmojiPopupSlot slot, Id channel, float x, float y) {
@@ -247,15 +282,15 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(top, {top.x + width, top.y + 32}, ui::imgui(style::gray_alpha(0.2f)), 8);
     std::optional<std::string_view> clicked;
-    const auto button = [&](float x, std::string_view id, std::string_view glyph, std::string_view label, ui::FontId font) {
+    const auto button = [&](float x, std::string_view id, std::string_view label,
+                            const std::function<void(ImVec2 centre, ui::Color32 colour)>& glyph) {
         const ui::Response r = ui::interact({x, top.y}, {x + 32, top.y + 32}, ImGui::GetID(id.data(), id.data() + id.size()),
                                             ui::Sense::click);
         ui::pointing_hand_on_hover(r);
         if (r.hovered)
             list.AddRectFilled({r.min.x + 2, r.min.y + 2}, {r.max.x - 2, r.max.y - 2}, ui::imgui(style::gray_alpha(0.2f)), 4);
         if (!*slot) hover_text(r, label);  // not over the open pop-up
-        ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(glyph), font,
-                       r.hovered ? view.theme.header_primary : view.theme.interactive_normal);
+        glyph(r.center(), r.hovered ? view.theme.header_primary : view.theme.interactive_normal);
         return r.clicked;
     };
     for (std::size_t i = 0; i < kFormatButtons.size(); ++i) {
@@ -263,10 +298,14 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
         if (i == 4) list.AddLine({x, top.y + 8}, {x, top.y + 24}, ui::imgui(style::gray_alpha(0.4f)), 1);
         const auto& b = kFormatButtons[i];
         const std::string id = "ss_fmt" + std::to_string(i);
-        if (button(x, id, b.glyph, b.label, ui::family_font("bold", 14))) clicked = b.marker;
+        if (button(x, id, b.label, [&](ImVec2 centre, ui::Color32 colour) { paint_format_glyph(b.kind, list, colour, centre); }))
+            clicked = b.marker;
     }
     const float emoji_x = top.x + width - 32;
-    if (button(emoji_x, "ss_fmt_emoji", "\uE76E", i18n::marked("Add Emoji"), ui::family_font("icons", 16)))
+    const auto emoji_glyph = [&](ImVec2 centre, ui::Color32 colour) {
+        ui::paint_text(list, centre, ui::Align2::center_center(), "\uE76E", ui::family_font("icons", 20), colour);
+    };
+    if (button(emoji_x, "ss_fmt_emoji", i18n::marked("Add Emoji"), emoji_glyph))
         view.actions.push_back(open_guidelines_emoji_picker(slot, view.draft.target_id, emoji_x + 32 + 8, top.y + 32));
     ImGui::Dummy({width, 32});
     return clicked;
@@ -485,8 +524,12 @@ void add_menu(const PageView& view, std::string_view id, std::string_view englis
     // Members are found as their names are typed; the list keeps the names holding the text.
     std::vector<OverwriteEntry> candidates;
     const std::string wanted = picker ? lower_case(trimmed(picker->typed)) : std::string();
-    for (const auto& candidate : all)
+    // The member list shows the first 50 names that match.
+    const std::size_t limit = picker ? 50 : all.size();
+    for (const auto& candidate : all) {
+        if (candidates.size() == limit) break;
         if (wanted.empty() || lower_case(candidate.name).find(wanted) != std::string::npos) candidates.push_back(candidate);
+    }
     ui::Dropdown settings = ui::Dropdown::make(id);
     settings.text = std::string(i18n::tr_runtime(english));
     settings.width = 190;

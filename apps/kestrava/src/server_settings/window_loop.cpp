@@ -654,6 +654,7 @@ bool before_drawing(Host& host, ServerSettingsState& state, double) {
 
 void on_escape(Draft& draft, Actions& actions) {
     if (draft.dialog_slot) draft.dialog_slot.reset();
+    else if (draft.role_colour_pick) draft.role_colour_pick.reset();
     else if (draft.tag_page_flags[1]) draft.tag_page_flags[1] = 0;
     else if (draft.emoji_rename) draft.emoji_rename.reset();
     else actions.push_back(act::Close{});

@@ -30,6 +30,7 @@
 #include "demo/sample_users.hpp"
 #include "i18n/dates.hpp"
 #include "server_settings/pages.hpp"
+#include "server_settings/server_lists.hpp"
 #include "support/fake_service/guild_admin_service.hpp"
 #include "ui/image_codec.hpp"
 #include "window/run_window.hpp"
@@ -143,6 +144,14 @@ std::optional<json::value> service_answer(std::string_view key) {
                                         {"name", "Tide Reports"}, {"avatar", nullptr}}};
     if (key == "ss:integrations:10")
         return json::array{json::object{{"id", "710"}, {"name", "Crab Bot"}, {"type", "discord"}, {"enabled", true}}};
+    // GET /channels/{id} of the voice channel, and GET /voice/regions.
+    if (key == "ss:channel:16")
+        return json::value{{"id", "16"}, {"type", 2}, {"guild_id", "10"}, {"name", "Hangout"}, {"bitrate", 64000},
+                           {"user_limit", 5}, {"rtc_region", nullptr}, {"parent_id", "15"}, {"position", 0},
+                           {"permission_overwrites", json::array{}}};
+    if (key == "ss:voice-regions")
+        return json::array{json::object{{"id", "rotterdam"}, {"name", "Rotterdam"}, {"optimal", true}, {"deprecated", false}},
+                           json::object{{"id", "us-east"}, {"name", "US East"}, {"optimal", false}, {"deprecated", false}}};
     if (key == "ss:channel:12")
         return json::value{{"id", "12"}, {"type", 0}, {"guild_id", "10"}, {"name", "general"},
                            {"topic", "Say hello to the crabs."}, {"rate_limit_per_user", 10}, {"nsfw", false},
@@ -154,7 +163,8 @@ std::optional<json::value> service_answer(std::string_view key) {
 void stand_in_for_the_service(App& app) {
     for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12",
                                        "ss:profile:10", "ss:invites:10", "ss:members:10", "ss:bans:10",
-                                       "ss:emojis:10", "ss:stickers:10", "ss:vanity:10"}) {
+                                       "ss:emojis:10", "ss:stickers:10", "ss:vanity:10", "ss:channel:16",
+                                       "ss:voice-regions"}) {
         const auto* stored = app.result(key);
         if (!stored || *stored) continue;
         if (auto answer = service_answer(key)) app.replace_result(std::string(key), std::move(*answer));
@@ -1092,6 +1102,17 @@ TEST(ServerSettingsWindow, SafetySetup) {
                        }});
 }
 
+// The page's end: Activity Alerts stay off and greyed while no channel takes them.
+TEST(ServerSettingsWindow, SafetyAlerts) {
+    run_service_scene({.picture = "kestrava-ss-safety-alerts",
+                       .open = [](App& app) { open_server(app, "MODERATION"); },
+                       .step = scrolled_at({700, 500}, 10),
+                       .frames = 40,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_TRUE(service.requests_to("PATCH", "/api/v9/guilds/10").empty()) << "nothing changes";
+                       }});
+}
+
 // The four counts of the sample server, asked for again on this visit.
 TEST(ServerSettingsWindow, Insights) {
     run_service_scene({.picture = "kestrava-ss-insights",
@@ -1165,6 +1186,74 @@ TEST(ServerSettingsWindow, Soundboard) {
 // The sample server's template with its link, usage and unsynced changes.
 TEST(ServerSettingsWindow, Template) {
     run_service_scene({.picture = "kestrava-ss-template", .open = [](App& app) { open_server(app, "GUILD_TEMPLATES"); }});
+}
+
+// Where the role editor's own colour swatch, the middle of the picker's square
+// under it and the user limit's track (the channel scrolled down) lie.
+constexpr SDL_Point kCustomSwatch{701, 388}, kInTheSquare{770, 480}, kUserLimitTrack{752, 567};
+
+TEST(ServerSettingsWindow, RolesList) {
+    std::size_t shown = 0;
+    run_scene({.picture = "kestrava-ss-roles-list",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int, SDL_Point&) {
+                   if (const auto* roles = app.result("ss:roles:10"); roles && *roles)
+                       shown = kestrava::server_settings::roles_from_json(**roles).size();
+               },
+               .frames = 30});
+    EXPECT_GT(shown, 1u) << "the list holds the server's roles";
+}
+
+// A click on the role's own swatch opens the picker; a drag in its square
+// picks a colour, written into the hex field.
+TEST(ServerSettingsWindow, RoleColourPicker) {
+    bool opened = false;
+    std::uint32_t colour = 0;
+    std::string text;
+    run_scene({.picture = "kestrava-ss-role-colour-picker",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10) {
+                       draft.selected_role = Id(18);
+                       draft.role_editor_view = 0;
+                   }
+                   if (frame == 16) pointer = kCustomSwatch;
+                   if (frame == 20) window_test::click_in_one_batch(kCustomSwatch.x, kCustomSwatch.y);
+                   if (frame == 24) opened = draft.role_colour_pick.has_value();
+                   if (frame == 26) pointer = kInTheSquare;
+                   if (frame == 30) window_test::click_in_one_batch(kInTheSquare.x, kInTheSquare.y);
+                   if (frame == 34 && draft.role_form) {
+                       colour = draft.role_form->edit.color;
+                       text = draft.role_color_text;
+                   }
+               },
+               .frames = 40});
+    EXPECT_TRUE(opened) << "the swatch opens the picker";
+    EXPECT_NE(colour, 0u) << "the square picks a colour";
+    EXPECT_EQ(text, kestrava::server_settings::color_hex(colour)) << "shown in the hex field";
+}
+
+// A voice channel's bitrate and user limit sliders; a click on the user
+// limit's track moves it there.
+TEST(ServerSettingsWindow, VoiceChannelSliders) {
+    std::optional<std::uint32_t> before, after;
+    run_scene({.picture = "kestrava-ss-voice-sliders",
+               .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(16)); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 13) wheel_down(5);
+                   const auto* form = channel_edit(app);
+                   if (frame == 20 && form) before = form->user_limit;
+                   if (frame == 22) pointer = kUserLimitTrack;
+                   if (frame == 26) window_test::click_in_one_batch(kUserLimitTrack.x, kUserLimitTrack.y);
+                   if (frame == 28) pointer = {1270, 790};
+                   if (frame == 32 && form) after = form->user_limit;
+               },
+               .frames = 40});
+    EXPECT_EQ(before, std::optional<std::uint32_t>(5u)) << "the channel's limit is loaded";
+    ASSERT_TRUE(after.has_value());
+    EXPECT_NE(*after, 5u) << "the click moves the limit";
 }
 
 }  // namespace
