@@ -9,6 +9,7 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/dialog_controls.hpp"
 #include "server_settings/format_glyphs.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/permission_grid.hpp"
@@ -454,10 +455,8 @@ void forum_options(const PageView& view, ServerSettingsState& state, const disco
     space(20);
     const bool some_open = std::ranges::any_of(channel.available_tags, [](const auto& t) { return !t.moderated; });
     bool required = (edit.flags & 16) != 0;
-    ImGui::BeginDisabled(!some_open);
-    if (ui::setting_row(view.palette, i18n::marked("Require people to select tags when posting"), std::nullopt, required))
+    if (checkbox_row(view.theme, required, i18n::marked("Require people to select tags when posting"), some_open, 20))
         edit.flags ^= 16;
-    ImGui::EndDisabled();
     divider(view.theme);
     section_heading(view.theme, i18n::marked("DEFAULT REACTION"));
     section_note(view.theme, i18n::marked("Pick a default emoji that your members will use to react to a post from this channel."));

@@ -505,7 +505,15 @@ void upsert_result_item(Host& host, std::string_view key, const json::value& ite
 }
 
 void apply_picked_emoji(Draft& draft, const EmojiPopup& popup, const PickedEmoji& emoji) {
-    if (!draft.channel_form || draft.target_id != popup.channel) return;
+    if (draft.target_id != popup.channel) return;
+    if (popup.target == EmojiPopup::Target::tag) {
+        auto* editor = draft.dialog_slot ? std::get_if<ForumTagEditor>(&*draft.dialog_slot) : nullptr;
+        if (!editor) return;
+        editor->emoji_id = emoji.id;
+        editor->emoji_name = emoji.id ? std::nullopt : std::optional(emoji.name);
+        return;
+    }
+    if (!draft.channel_form) return;
     auto& edit = draft.channel_form->edit;
     if (popup.target == EmojiPopup::Target::default_reaction) {
         edit.default_reaction_emoji = ReactionEmoji{.id = emoji.id, .name = emoji.name};

@@ -242,6 +242,19 @@ TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReact
     const ss::EmojiPopup other{.target = ss::EmojiPopup::Target::default_reaction, .channel = Id(kText), .ask = {}};
     ss::apply_picked_emoji(draft(), other, {.id = std::nullopt, .name = "🐚", .animated = false});
     EXPECT_EQ(edit.default_reaction_emoji->name, std::optional<std::string>("crab_wave")) << "a pick for another channel is dropped";
+
+    const ss::EmojiPopup tag{.target = ss::EmojiPopup::Target::tag, .channel = Id(kForum), .ask = {}};
+    draft().dialog_slot = ss::ForumTagEditor{.tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting"};
+    ss::apply_picked_emoji(draft(), tag, {.id = Id(55), .name = "crab_wave", .animated = false});
+    const auto& editor = std::get<ss::ForumTagEditor>(*draft().dialog_slot);
+    EXPECT_EQ(editor.emoji_id, std::optional<Id>(Id(55)));
+    EXPECT_FALSE(editor.emoji_name) << "a custom emoji goes by its id alone";
+    ss::apply_picked_emoji(draft(), tag, {.id = std::nullopt, .name = "🐚", .animated = false});
+    EXPECT_FALSE(editor.emoji_id);
+    EXPECT_EQ(editor.emoji_name, std::optional<std::string>("🐚"));
+    draft().dialog_slot.reset();
+    ss::apply_picked_emoji(draft(), tag, {.id = std::nullopt, .name = "🦀", .animated = false});
+    EXPECT_FALSE(draft().dialog_slot) << "with the editor closed the pick goes nowhere";
 }
 
 TEST_F(PageCalls, OneFramesPatchesGoAsOneBodyAndALaterOneWaitsForTheAnswer) {

@@ -821,7 +821,7 @@ TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
                .open = open_forum_settings,
                .step = scrolled_at({700, 500}, 12),
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   for (const int y : {365, 517, 649}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
+                   for (const int y : {353, 505, 637}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
                }});
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
 }
@@ -1054,18 +1054,43 @@ TEST(ServerSettingsWindow, EscapeClosesThePagesDialogBeforeTheConfirmation) {
     EXPECT_TRUE(open) << "and not the window";
 }
 
+// A tag's name takes no 21st character, a secondary click on the emoji
+// button takes the emoji off, and Enter over a name of spaces saves nothing.
 TEST(ServerSettingsWindow, ForumTagEditor) {
-    bool editing = false;
+    std::string name;
+    bool emoji_after_secondary = true, saving_with_blank_name = false, editing = false;
     run_scene({.picture = "kestrava-ss-forum-tag-editor",
                .open = open_forum_settings,
-               .step = [&](App& app, int frame, SDL_Point&) {
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
                    auto& draft = *app.server_settings().draft;
                    if (frame == 10)
                        draft.dialog_slot = kestrava::server_settings::ForumTagEditor{
-                           .tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting", .moderated = false};
+                           .tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting and shells", .moderated = false};
+                   if (frame == 16) pointer = {700, 398};
+                   if (frame == 18) window_test::click_in_one_batch(700, 398);  // the name field
+                   if (frame == 22) window_test::type_like_a_person("xy");
+                   if (frame == 26) pointer = {464, 398};
+                   if (frame == 28) {
+                       window_test::button(true, 464, 398, SDL_BUTTON_RIGHT);  // the emoji button
+                       window_test::button(false, 464, 398, SDL_BUTTON_RIGHT);
+                   }
+                   auto* editor = draft.dialog_slot ? std::get_if<kestrava::server_settings::ForumTagEditor>(&*draft.dialog_slot)
+                                                    : nullptr;
+                   if (frame == 32 && editor) {
+                       name = editor->name;
+                       emoji_after_secondary = editor->emoji_name.has_value();
+                   }
+                   if (frame == 40) pointer = {1270, 790};
+                   if (frame == 50 && editor) editor->name = "   ";
+                   window_test::key_over_frames(frame, 52, SDLK_RETURN);
+                   if (frame > 52) saving_with_blank_name = saving_with_blank_name || draft.pending_of(kestrava::server_settings::PendingKind::ForumTagChange);
+                   if (frame == 58 && editor) editor->name = name;
                    editing = draft.dialog_slot.has_value();
                },
-               .frames = 30});
+               .frames = 64});
+    EXPECT_EQ(name, "Moulting and shellsx") << "the 20th character is taken, the 21st refused";
+    EXPECT_FALSE(emoji_after_secondary) << "a secondary click takes the emoji off";
+    EXPECT_FALSE(saving_with_blank_name) << "Enter saves no name of spaces";
     EXPECT_TRUE(editing);
 }
 
