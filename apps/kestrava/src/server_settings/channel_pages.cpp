@@ -12,6 +12,7 @@
 #include "server_settings/dialog_controls.hpp"
 #include "server_settings/format_glyphs.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/overwrite_picker.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
@@ -517,52 +518,6 @@ void select_overwrite(const PageView& view, Id target, Id selected) {
     view.draft.selected_overwrite = target;
 }
 
-// One add menu: a drop-down whose rows each queue an overwrite for that role or member.
-void add_menu(const PageView& view, std::string_view id, std::string_view english, std::uint8_t type,
-              const std::vector<OverwriteEntry>& all, bool busy, MemberPicker* picker = nullptr) {
-    // Members are found as their names are typed; the list keeps the names holding the text.
-    std::vector<OverwriteEntry> candidates;
-    const std::string wanted = picker ? lower_case(trimmed(picker->typed)) : std::string();
-    // The member list shows the first 50 names that match.
-    const std::size_t limit = picker ? 50 : all.size();
-    for (const auto& candidate : all) {
-        if (candidates.size() == limit) break;
-        if (wanted.empty() || lower_case(candidate.name).find(wanted) != std::string::npos) candidates.push_back(candidate);
-    }
-    ui::Dropdown settings = ui::Dropdown::make(id);
-    settings.text = std::string(i18n::tr_runtime(english));
-    settings.width = 190;
-    settings.height = 32;
-    settings.max_height = 260;
-    ImGui::BeginDisabled(busy || (candidates.empty() && !picker));
-    ui::dropdown(view.palette, settings, [&] {
-        if (picker) {
-            ui::text_edit("ss_member_picker_search", picker->typed,
-                          field_options(ui::available_width(), 100, i18n::marked("Role/Member")));
-            if (candidates.empty())
-                ui::wrapped(std::string(i18n::tr("No roles or members match. Members are looked up as you type.")),
-                            ui::default_font(13), view.theme.text_muted);
-        }
-        for (const auto& candidate : candidates) {
-            ImGui::PushID(static_cast<int>(candidate.target.get() & 0x7fffffff));
-            const auto label = ui::LayoutJob::simple(candidate.name, ui::default_font(16.0f), view.theme.header_primary,
-                                                     std::numeric_limits<float>::infinity());
-            if (ui::option_row(view.palette, false, label).clicked)
-                view.actions.push_back(act::AddOverwrite{.type = type, .target = candidate.target});
-            ImGui::PopID();
-        }
-    });
-    ImGui::EndDisabled();
-}
-
-void overwrite_add_menus(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker, Id guild) {
-    const bool busy = view.draft.pending_of(PendingKind::AddOverwrite);
-    add_menu(view, "ss_add_overwrite_role", i18n::marked("Add a role"), 0, candidates.roles, busy);
-    space(4);
-    add_menu(view, "ss_add_overwrite_member", i18n::marked("Add a member"), 1, candidates.members, busy, &picker);
-    look_up_members(view.actions, picker, guild);
-}
-
 }  // namespace
 
 void channel_overview_page(const PageView& view, ServerSettingsState& state) {
@@ -717,7 +672,7 @@ void channel_permissions_page(const PageView& view, ServerSettingsState& state) 
         draft.overwrite_form = FormPair<OverwriteForm>::of(form);
     }
     ImGui::BeginChild("##ss_overwrite_list", {190, 0}, false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize);
-    overwrite_add_menus(view, overwrite_candidates(store, guild, entries), state.member_pickers[guild.value], guild);
+    overwrite_picker(view, overwrite_candidates(store, guild, entries), state.member_pickers[guild.value], guild);
     space(8);
     for (const auto& entry : entries) {
         ImGui::PushID(static_cast<int>(entry.target.get()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -10,6 +11,7 @@
 #include "discord/model/guild.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/page_requests.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
 #include "store/store.hpp"
@@ -266,6 +268,27 @@ void apply_finished(Host& host, Draft& draft) {
 
 void drop_answers_of_dropped_calls(Host& host, ServerSettingsState& state) {
     std::erase_if(state.dropped_keys, [&](const std::string& key) { return host.take_result(key).has_value(); });
+}
+
+// A server no longer in the store (left, deleted, another session) loses its
+// pages' states; the answers of their calls still out are thrown away as they come.
+template <class PageState>
+void drop_states_of_gone_servers(const Store& store, std::map<std::uint64_t, PageState>& states,
+                                 std::vector<std::string>& dropped_keys) {
+    for (auto entry = states.begin(); entry != states.end();) {
+        if (store.guilds.contains(Id(entry->first))) {
+            ++entry;
+            continue;
+        }
+        drop_page_calls(entry->second.pending, dropped_keys);
+        entry = states.erase(entry);
+    }
+}
+
+void drop_page_states_of_gone_servers(const Store& store, ServerSettingsState& state) {
+    drop_states_of_gone_servers(store, state.sticker_states, state.dropped_keys);
+    drop_states_of_gone_servers(store, state.sound_states, state.dropped_keys);
+    drop_states_of_gone_servers(store, state.template_states, state.dropped_keys);
 }
 
 // --- chosen files ---------------------------------------------------------
@@ -638,6 +661,7 @@ void open_channel_settings(Host& host, ServerSettingsState& state, Id channel_id
 void close_window(ServerSettingsState& state) { drop_calls(state); }
 
 bool before_drawing(Host& host, ServerSettingsState& state, double) {
+    drop_page_states_of_gone_servers(host.store(), state);
     drop_answers_of_dropped_calls(host, state);
     send_waiting_patches(host, state);
     if (!state.draft) return false;

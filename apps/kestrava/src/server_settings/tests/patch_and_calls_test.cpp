@@ -6,6 +6,7 @@
 #include "discord/model/channel.hpp"
 #include "server_settings/page_calls.hpp"
 #include "server_settings/page_requests.hpp"
+#include "server_settings/sticker_page.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
 
@@ -331,6 +332,23 @@ TEST_F(PageCalls, PageCallsGetConsecutiveKeysAndAreCompletedOnce) {
     answer_json(first, "null");
     frame();
     EXPECT_FALSE(app->result(first));
+}
+
+TEST_F(PageCalls, AServerThatIsGoneLosesItsPageStatesAndTheirAnswers) {
+    auto& settings = app->server_settings();
+    ss::Actions filed;
+    ss::page_call(settings.sticker_states[kGuild].pending, filed, ss::StickerPageState::Call{},
+                  [](ss::Host& h, const std::string& key) { h.start_request(key, backend::HttpMethod::del, "/guilds/10/stickers/70"); });
+    run(std::move(filed));
+    const std::string key = settings.sticker_states[kGuild].pending.front().key;
+    frame();
+    EXPECT_TRUE(settings.sticker_states.contains(kGuild)) << "the server is still there";
+    app->store().guilds.erase(Id(kGuild));
+    frame();
+    EXPECT_FALSE(settings.sticker_states.contains(kGuild));
+    answer_json(key, "null");
+    frame();
+    EXPECT_FALSE(app->result(key)) << "the answer is thrown away, not kept for ever";
 }
 
 }  // namespace

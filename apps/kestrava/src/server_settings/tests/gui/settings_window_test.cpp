@@ -29,6 +29,7 @@
 #include "demo/sample_stickers.hpp"
 #include "demo/sample_users.hpp"
 #include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/server_lists.hpp"
 #include "support/fake_service/guild_admin_service.hpp"
@@ -680,7 +681,7 @@ void open_permissions_with_a_role(App& app) {
     app.server_settings().draft->page = kestrava::server_settings::kChannelPermissions;
 }
 
-// "Add a role" puts the picked role on the channel (PUT of an empty
+// A role picked in "Add a role or member" goes on the channel (PUT of an empty
 // overwrite), and "Remove" takes it off again (DELETE).
 TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
     std::optional<Id> selected_after_add, selected_after_remove;
@@ -689,8 +690,8 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
                        .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            click_at(frame, 10, {220, 162}, pointer);   // "Permissions" in the page list
-                           click_at(frame, 24, {484, 428}, pointer);   // "Add a role"
-                           click_at(frame, 32, {484, 473}, pointer);   // its first role
+                           click_at(frame, 24, {484, 428}, pointer);   // "Add a role or member"
+                           click_at(frame, 32, {445, 547}, pointer);   // its first role
                            const auto& draft = *app.server_settings().draft;
                            const auto overwrites = app.store().channels.at(Id(12)).permission_overwrites.size();
                            if (frame == 50) {
@@ -744,7 +745,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsKeepAnUnsavedEntryOpen) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    click_at(frame, 14, {1097, 546}, pointer);  // View Channel's ✓ for @everyone
                    if (frame == 18) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
-                   click_at(frame, 24, {440, 522}, pointer);   // the role's entry
+                   click_at(frame, 24, {440, 478}, pointer);   // the role's entry
                    if (frame == 26) flashed = app.server_settings().draft->unsaved_warning_at > 0;
                    selected = app.server_settings().draft->selected_overwrite;
                },
@@ -1099,8 +1100,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
     run_scene({.picture = "kestrava-ss-member-picker",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 20, {484, 474}, pointer);  // "Add a member"
-                   click_at(frame, 26, {440, 508}, pointer);  // its search
+                   click_at(frame, 20, {484, 430}, pointer);  // "Add a role or member": its search takes the keys
                    if (frame == 30) window_test::type_like_a_person("  san ");
                    if (frame == 36) pointer = {1270, 790};
                    searched = app.server_settings().member_pickers[kServer].searched;
@@ -1279,6 +1279,20 @@ TEST(ServerSettingsWindow, VoiceChannelSliders) {
     EXPECT_EQ(before, std::optional<std::uint32_t>(5u)) << "the channel's limit is loaded";
     ASSERT_TRUE(after.has_value());
     EXPECT_NE(*after, 5u) << "the click moves the limit";
+}
+
+// In Portuguese (each case runs in a process of its own): a new tag's editor
+// over the forum's options, with "Require tags" as a check box.
+TEST(ServerSettingsWindow, NewForumTagInPortuguese) {
+    run_scene({.picture = "kestrava-ss-forum-new-tag-pt-BR",
+               .open = [](App& app) {
+                   kestrava::i18n::set_language("pt-BR");
+                   open_forum_settings(app);
+               },
+               .step = [](App& app, int frame, SDL_Point&) {
+                   if (frame == 10) app.server_settings().draft->dialog_slot = kestrava::server_settings::ForumTagEditor{};
+               },
+               .frames = 30});
 }
 
 }  // namespace
