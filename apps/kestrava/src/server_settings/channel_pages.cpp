@@ -408,23 +408,57 @@ void content_visibility_section(const PageView& view, ChannelForm& edit) {
     }
 }
 
-// The chosen default reaction with "Change" (the emoji pop-up) and "Remove".
+// The preview of a post reacted to with the default reaction: placeholder
+// lines and pictures, then the reaction with its count (the add glyph without one).
+void reaction_preview(const style::Theme& theme, const std::optional<ReactionEmoji>& reaction, float width) {
+    const ui::Response r = ui::allocate({width, 133}, ui::Sense::hover);
+    if (!r.visible) return;
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(style::gray_alpha(0.04f)), 12);
+    list.AddRect(r.min, r.max, ui::imgui(ui::Color32{48, 45, 43, 77}), 12, 0, 1);
+    const ImU32 line = ui::imgui(style::gray_alpha(0.16f)), block = ui::imgui(style::gray_alpha(0.10f));
+    const float x = r.min.x + 12, y = r.min.y + 12;
+    list.AddRectFilled({x, y}, {x + std::min(257.0f, width - 24), y + 8}, line, 4);
+    list.AddRectFilled({x, y + 16}, {x + std::min(0.8f * width, 205.0f), y + 24}, line, 4);
+    list.AddRectFilled({x, y + 32}, {x + 128, y + 86}, block, 6);
+    if (x + 136 + 154 <= r.max.x - 12) list.AddRectFilled({x + 136, y + 32}, {x + 290, y + 102}, block, 6);
+    const ImVec2 pill_min{x, y + 92}, pill_max{x + 58, y + 116};
+    list.AddRectFilled(pill_min, pill_max, ui::imgui(ui::with_alpha(theme.accent, 41)), 8);
+    list.AddRect(pill_min, pill_max, ui::imgui(theme.accent), 8, 0, 1);
+    const ImVec2 emoji_min{pill_min.x + 8, pill_min.y + 4}, emoji_max{pill_min.x + 24, pill_min.y + 20};
+    if (reaction && reaction->id)
+        ui::paint_image_cover(list, emoji_min, emoji_max, ui::still_image_url(ui::emoji_url(reaction->id->get(), false, 48)), 0);
+    else if (reaction && reaction->name)
+        ui::paint_emoji(list, *reaction->name, emoji_min, emoji_max, 14, theme.header_primary);
+    else
+        ui::paint_text(list, {(emoji_min.x + emoji_max.x) / 2, (emoji_min.y + emoji_max.y) / 2}, ui::Align2::center_center(),
+                       "\uE76E", ui::family_font("icons", 16), theme.text_muted);
+    ui::paint_text(list, {emoji_max.x + 6, (pill_min.y + pill_max.y) / 2}, ui::Align2::left_center(), "17",
+                   ui::family_font("bold", 14), theme.header_primary);
+}
+
+// The chooser of the default reaction beside the preview of a post reacting with it.
 void default_reaction_row(const PageView& view, const EmojiPopupSlot& slot, ChannelForm& edit) {
-    const auto& reaction = edit.default_reaction_emoji;
-    std::string shown = std::string(i18n::tr("No default reaction"));
-    if (reaction && reaction->name) shown = reaction->id ? ":" + *reaction->name + ":" : *reaction->name;
-    ui::label(shown, ui::default_font(18), view.theme.text_normal);
-    ImGui::SameLine(0, 16);
+    auto& reaction = edit.default_reaction_emoji;
+    const float preview = std::min(0.55f * view.width, 364.0f);
+    const float left = std::max(ui::available_width() - preview - 16, 120.0f);
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(left);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    if (ui::button(view.palette, ui::ButtonKind::secondary, reaction ? i18n::marked("Change") : i18n::marked("Pick an Emoji")).clicked)
+    if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Select emoji")).clicked)
         view.actions.push_back(act::Call{[slot, channel = view.draft.target_id, at](Host& host) {
             *slot = EmojiPopup{.target = EmojiPopup::Target::default_reaction, .channel = channel,
                                .ask = {.x = at.x, .y = at.y + 44, .search = {}, .opened_pass = host.pass()}};
         }});
     if (reaction) {
-        ImGui::SameLine(0, 8);
-        if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Remove")).clicked) edit.default_reaction_emoji.reset();
+        space(8);
+        if (ui::bold_label(i18n::marked("Remove"), view.theme.danger).clicked) reaction.reset();
     }
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    ImGui::SameLine(0, 0);
+    ImGui::SetCursorScreenPos({at.x + left + 16, at.y});
+    reaction_preview(view.theme, reaction, preview);
 }
 
 void default_layout_row(const PageView& view, std::uint8_t& layout) {

@@ -822,7 +822,7 @@ TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
                .open = open_forum_settings,
                .step = scrolled_at({700, 500}, 12),
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   for (const int y : {353, 505, 637}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
+                   for (const int y : {446, 598, 728}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
                }});
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
 }
@@ -1291,6 +1291,21 @@ TEST(ServerSettingsWindow, NewForumTagInPortuguese) {
                },
                .step = [](App& app, int frame, SDL_Point&) {
                    if (frame == 10) app.server_settings().draft->dialog_slot = kestrava::server_settings::ForumTagEditor{};
+               },
+               .frames = 30});
+}
+
+// The default reaction's chooser beside the preview of a post reacting with it.
+TEST(ServerSettingsWindow, ForumDefaultReaction) {
+    run_scene({.picture = "kestrava-ss-forum-default-reaction",
+               .open = open_forum_settings,
+               .step = [](App& app, int frame, SDL_Point& pointer) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 8 && draft.channel_form)
+                       draft.channel_form->edit.default_reaction_emoji = kestrava::server_settings::ReactionEmoji{.id = std::nullopt, .name = "🦀"};
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 13) wheel_down(5);
+                   if (frame == 16) pointer = {1270, 790};
                },
                .frames = 30});
 }
