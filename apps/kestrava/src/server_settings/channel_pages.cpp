@@ -388,6 +388,36 @@ bool visibility_choice_row(const PageView& view, std::string_view title, std::st
     return r.clicked;
 }
 
+// The small picture beside the visibility choice: mock message cards, or for
+// an age-restricted channel two panels marked with the age glyph.
+void visibility_picture(const style::Theme& theme, ImVec2 at, bool age_restricted) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImU32 border = ui::imgui(ui::Color32{48, 45, 43, 77}), card = ui::imgui(style::gray_alpha(0.05f)),
+                line = ui::imgui(style::gray_alpha(0.16f)), block = ui::imgui(style::gray_alpha(0.10f));
+    const auto panel = [&](ImVec2 min, ImVec2 max) {
+        list.AddRectFilled(min, max, card, 12);
+        list.AddRect(min, max, border, 12, 0, 1);
+    };
+    if (age_restricted) {
+        for (const float x : {at.x, at.x + 142}) {
+            panel({x, at.y}, {x + 130, at.y + 143});
+            ui::paint_text(list, {x + 65, at.y + 56}, ui::Align2::center_center(), "\uE8A5", ui::family_font("icons", 32),
+                           theme.text_muted);
+            list.AddRectFilled({x + 20, at.y + 96}, {x + 110, at.y + 104}, line, 4);
+            list.AddRectFilled({x + 35, at.y + 112}, {x + 95, at.y + 120}, line, 4);
+        }
+        return;
+    }
+    panel(at, {at.x + 272, at.y + 143});
+    for (int row = 0; row < 2; ++row) {
+        const float y = at.y + 16 + 64.0f * static_cast<float>(row);
+        list.AddCircleFilled({at.x + 30, y + 12}, 12, block, 20);
+        list.AddRectFilled({at.x + 52, y + 2}, {at.x + 140, y + 10}, line, 4);
+        list.AddRectFilled({at.x + 52, y + 18}, {at.x + 252, y + 26}, line, 4);
+        list.AddRectFilled({at.x + 52, y + 34}, {at.x + 200, y + 42}, block, 4);
+    }
+}
+
 void content_visibility_section(const PageView& view, ChannelForm& edit) {
     section_heading(view.theme, i18n::marked("CONTENT VISIBILITY"));
     space(4);
@@ -400,12 +430,22 @@ void content_visibility_section(const PageView& view, ChannelForm& edit) {
          i18n::marked("Users will need to confirm they are of over the legal age to view in the content in this channel. "
                       "Age-restricted channels are exempt from the explicit content filter.")}}};
     const int current = content_visibility(edit);
-    for (int i = 0; i < 3; ++i) {
-        ImGui::PushID(i);
-        const auto& [title, note] = kChoices[static_cast<std::size_t>(i)];
-        if (visibility_choice_row(view, title, note, current == i) && current != i) set_content_visibility(edit, i);
-        ImGui::PopID();
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ui::available_width();
+    // The picture at the right where the column has room for it beside the choices.
+    const bool beside = width >= 272 + 16 + 280;
+    {
+        const ui::NarrowedLayout column(top.x + (beside ? width - 272 - 16 : width));
+        ImGui::BeginGroup();
+        for (int i = 0; i < 3; ++i) {
+            ImGui::PushID(i);
+            const auto& [title, note] = kChoices[static_cast<std::size_t>(i)];
+            if (visibility_choice_row(view, title, note, current == i) && current != i) set_content_visibility(edit, i);
+            ImGui::PopID();
+        }
+        ImGui::EndGroup();
     }
+    if (beside) visibility_picture(view.theme, {top.x + width - 272, top.y}, content_visibility(edit) == 2);
 }
 
 // The preview of a post reacted to with the default reaction: placeholder

@@ -941,8 +941,8 @@ TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
                    if (frame == 32) pointer = {1270, 790};
                },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   default_orange = window_test::pixels_near(image, 389, 409, 271, 291, kAccentOrange, 30);
-                   spoiler_orange = window_test::pixels_near(image, 389, 409, 337, 357, kAccentOrange, 30);
+                   default_orange = window_test::pixels_near(image, 389, 409, 237, 257, kAccentOrange, 30);
+                   spoiler_orange = window_test::pixels_near(image, 389, 409, 303, 323, kAccentOrange, 30);
                }});
     EXPECT_GT(spoiler_orange, 20u) << "Spoiler Channel is chosen";
     EXPECT_LT(default_orange, 20u) << "Default is not";
