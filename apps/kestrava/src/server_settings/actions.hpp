@@ -101,6 +101,7 @@ using Actions = std::vector<Action>;
 struct MemberPicker {
     std::string typed;
     std::string searched;
+    bool focus_search = false;  // the search box takes the keyboard when the panel opens
 };
 // Queues one member lookup for the trimmed typed text, unless it is empty or
 // the text looked up last.

@@ -9,16 +9,23 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/dialog_controls.hpp"
+#include "server_settings/format_glyphs.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/overwrite_picker.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
+#include "server_settings/stepped_slider.hpp"
 #include "server_settings/window_view.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -55,15 +62,6 @@ int server_boost_level(const PageView& view, const discord::model::Channel& chan
     return static_cast<int>(fields::get_i64(**server, "premium_tier"));
 }
 
-// A slider over whole steps from `low` to `high`; true when the value moved.
-bool stepped_slider(std::string_view id, std::uint32_t& value, std::uint32_t low, std::uint32_t high, std::string_view format) {
-    int shown = static_cast<int>(std::clamp(value, low, high));
-    ImGui::SetNextItemWidth(ui::available_width());
-    const bool moved = ImGui::SliderInt(id.data(), &shown, static_cast<int>(low), static_cast<int>(high), format.data());
-    if (moved) value = static_cast<std::uint32_t>(shown);
-    return moved;
-}
-
 void voice_sections(const PageView& view, const discord::model::Channel& channel, ChannelForm& edit) {
     const bool stage = channel.type == ChannelType::guild_stage_voice;
     divider(view.theme);
@@ -73,7 +71,10 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
     } else {
         const std::uint32_t cap = bitrate_cap_kbps(server_boost_level(view, channel), stage);
         std::uint32_t kbps = bitrate_shown_kbps(*edit.bitrate, cap);
-        if (stepped_slider("##ss_bitrate", kbps, 8, cap, "%d kbps")) edit.bitrate = kbps * 1000;
+        const auto steps = whole_steps(8, cap);
+        ImGui::PushID("ss_bitrate");
+        if (bitrate_slider(view.theme, steps, kbps)) edit.bitrate = kbps * 1000;
+        ImGui::PopID();
         space(4);
         section_note(view.theme, i18n::marked("Higher bitrates sound better but use more bandwidth for everyone in the "
                                               "channel. Boosting the server raises the limit."));
@@ -84,7 +85,10 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
         if (!edit.user_limit) {
             ui::settings::loading_spinner(view.theme, 40, false);
         } else {
-            stepped_slider("##ss_user_limit", *edit.user_limit, 0, 99, "%d users");
+            static const auto limits = whole_steps(0, 99);
+            ImGui::PushID("ss_user_limit");
+            user_limit_slider(view.theme, limits, *edit.user_limit);
+            ImGui::PopID();
             space(4);
             section_note(view.theme, i18n::marked("Limits the number of users that can connect to this voice channel. "
                                                   "Users with the Move Members permission ignore this limit and can move "
@@ -179,6 +183,39 @@ void sync_card(const PageView& view, bool synced, const std::string& category, b
         [](ImDrawList& list, ImVec2 min, ImVec2 max) { list.AddRectFilled(min, max, ui::imgui(style::gray_alpha(0.06f)), 8); });
 }
 
+bool tag_has_emoji(const discord::model::ForumTag& tag) {
+    return tag.emoji_id || (tag.emoji_name && !tag.emoji_name->empty());
+}
+
+// A tag chip's width: its name, 12 each side, and 20 for an emoji.
+float forum_tag_chip_width(const discord::model::ForumTag& tag) {
+    return ui::measure(tag.name, ui::family_font("bold", 14)).x + 24 + (tag_has_emoji(tag) ? 20 : 0);
+}
+
+// One forum tag as a pill: its emoji (a custom one as a still image at size
+// 48), then its name; true when clicked.
+bool forum_tag_chip(const style::Theme& theme, const discord::model::ForumTag& tag) {
+    const ui::FontId font = ui::family_font("bold", 14);
+    const ui::Response r = ui::allocate({forum_tag_chip_width(tag), 32}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    if (!r.visible) return r.clicked;
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? ui::Color32{32, 30, 29, 51} : ui::Color32{19, 18, 17, 31}), 16);
+    list.AddRect(r.min, r.max, ui::imgui(theme.border), 16, 0, 1);
+    float x = r.min.x + 12;
+    const float middle = r.center().y;
+    if (tag.emoji_id) {
+        ui::paint_image_cover(list, {x, middle - 8}, {x + 16, middle + 8},
+                              ui::still_image_url(ui::emoji_url(tag.emoji_id->get(), false, 48)), 0);
+        x += 20;
+    } else if (tag_has_emoji(tag)) {
+        ui::paint_emoji(list, *tag.emoji_name, {x, middle - 8}, {x + 16, middle + 8}, 14, theme.header_primary);
+        x += 20;
+    }
+    ui::paint_text(list, {x, middle}, ui::Align2::left_center(), tag.name, font, theme.header_primary);
+    return r.clicked;
+}
+
 // The tag chips and, below 20 tags, the round create button; a click asks for
 // the tag editor, opened at the end of the page.
 void forum_tag_list(const PageView& view, const std::vector<discord::model::ForumTag>& tags, std::optional<SubEditor>& asked) {
@@ -197,9 +234,8 @@ void forum_tag_list(const PageView& view, const std::vector<discord::model::Foru
     };
     for (const auto& tag : tags) {
         ImGui::PushID(static_cast<int>(tag.id.get() ^ (tag.id.get() >> 32)));
-        const std::string label = tag.emoji_name && !tag.emoji_id ? *tag.emoji_name + " " + tag.name : tag.name;
-        place(ui::button_width(label));
-        if (ui::button(view.palette, ui::ButtonKind::secondary, label).clicked)
+        place(forum_tag_chip_width(tag));
+        if (forum_tag_chip(view.theme, tag))
             asked = ForumTagEditor{.tag_id = tag.id, .emoji_id = tag.emoji_id, .emoji_name = tag.emoji_name,
                                    .name = tag.name, .moderated = tag.moderated};
         ImGui::PopID();
@@ -221,15 +257,16 @@ void forum_tag_list(const PageView& view, const std::vector<discord::model::Foru
 }
 
 struct FormatButton {
-    std::string_view label, marker, glyph;
+    std::string_view label, marker;
+    FormatKind kind;
 };
-constexpr std::array<FormatButton, 7> kFormatButtons{{{i18n::marked("Bold"), "**", "B"},
-                                                      {i18n::marked("Italic"), "*", "I"},
-                                                      {i18n::marked("Underline"), "__", "U"},
-                                                      {i18n::marked("Strikethrough"), "~~", "S"},
-                                                      {i18n::marked("Quote"), "> ", "\u201C"},
-                                                      {i18n::marked("Code"), "`", "</>"},
-                                                      {i18n::marked("Spoiler"), "||", "||"}}};
+constexpr std::array<FormatButton, 7> kFormatButtons{{{i18n::marked("Bold"), "**", FormatKind::bold},
+                                                      {i18n::marked("Italic"), "*", FormatKind::italic},
+                                                      {i18n::marked("Underline"), "__", FormatKind::underline},
+                                                      {i18n::marked("Strikethrough"), "~~", FormatKind::strikethrough},
+                                                      {i18n::marked("Quote"), "> ", FormatKind::quote},
+                                                      {i18n::marked("Code"), "`", FormatKind::code},
+                                                      {i18n::marked("Spoiler"), "||", FormatKind::spoiler}}};
 
 // Opens the emoji pop-up for the post guidelines at (x, y) after the frame.
 act::Call open_guidelines_emoji_picker(EmojiPopupSlot slot, Id channel, float x, float y) {
@@ -247,15 +284,15 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(top, {top.x + width, top.y + 32}, ui::imgui(style::gray_alpha(0.2f)), 8);
     std::optional<std::string_view> clicked;
-    const auto button = [&](float x, std::string_view id, std::string_view glyph, std::string_view label, ui::FontId font) {
+    const auto button = [&](float x, std::string_view id, std::string_view label,
+                            const std::function<void(ImVec2 centre, ui::Color32 colour)>& glyph) {
         const ui::Response r = ui::interact({x, top.y}, {x + 32, top.y + 32}, ImGui::GetID(id.data(), id.data() + id.size()),
                                             ui::Sense::click);
         ui::pointing_hand_on_hover(r);
         if (r.hovered)
             list.AddRectFilled({r.min.x + 2, r.min.y + 2}, {r.max.x - 2, r.max.y - 2}, ui::imgui(style::gray_alpha(0.2f)), 4);
         if (!*slot) hover_text(r, label);  // not over the open pop-up
-        ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(glyph), font,
-                       r.hovered ? view.theme.header_primary : view.theme.interactive_normal);
+        glyph(r.center(), r.hovered ? view.theme.header_primary : view.theme.interactive_normal);
         return r.clicked;
     };
     for (std::size_t i = 0; i < kFormatButtons.size(); ++i) {
@@ -263,10 +300,14 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
         if (i == 4) list.AddLine({x, top.y + 8}, {x, top.y + 24}, ui::imgui(style::gray_alpha(0.4f)), 1);
         const auto& b = kFormatButtons[i];
         const std::string id = "ss_fmt" + std::to_string(i);
-        if (button(x, id, b.glyph, b.label, ui::family_font("bold", 14))) clicked = b.marker;
+        if (button(x, id, b.label, [&](ImVec2 centre, ui::Color32 colour) { paint_format_glyph(b.kind, list, colour, centre); }))
+            clicked = b.marker;
     }
     const float emoji_x = top.x + width - 32;
-    if (button(emoji_x, "ss_fmt_emoji", "\uE76E", i18n::marked("Add Emoji"), ui::family_font("icons", 16)))
+    const auto emoji_glyph = [&](ImVec2 centre, ui::Color32 colour) {
+        ui::paint_text(list, centre, ui::Align2::center_center(), "\uE76E", ui::family_font("icons", 20), colour);
+    };
+    if (button(emoji_x, "ss_fmt_emoji", i18n::marked("Add Emoji"), emoji_glyph))
         view.actions.push_back(open_guidelines_emoji_picker(slot, view.draft.target_id, emoji_x + 32 + 8, top.y + 32));
     ImGui::Dummy({width, 32});
     return clicked;
@@ -347,6 +388,36 @@ bool visibility_choice_row(const PageView& view, std::string_view title, std::st
     return r.clicked;
 }
 
+// The small picture beside the visibility choice: mock message cards, or for
+// an age-restricted channel two panels marked with the age glyph.
+void visibility_picture(const style::Theme& theme, ImVec2 at, bool age_restricted) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImU32 border = ui::imgui(ui::Color32{48, 45, 43, 77}), card = ui::imgui(style::gray_alpha(0.05f)),
+                line = ui::imgui(style::gray_alpha(0.16f)), block = ui::imgui(style::gray_alpha(0.10f));
+    const auto panel = [&](ImVec2 min, ImVec2 max) {
+        list.AddRectFilled(min, max, card, 12);
+        list.AddRect(min, max, border, 12, 0, 1);
+    };
+    if (age_restricted) {
+        for (const float x : {at.x, at.x + 142}) {
+            panel({x, at.y}, {x + 130, at.y + 143});
+            ui::paint_text(list, {x + 65, at.y + 56}, ui::Align2::center_center(), "\uE8A5", ui::family_font("icons", 32),
+                           theme.text_muted);
+            list.AddRectFilled({x + 20, at.y + 96}, {x + 110, at.y + 104}, line, 4);
+            list.AddRectFilled({x + 35, at.y + 112}, {x + 95, at.y + 120}, line, 4);
+        }
+        return;
+    }
+    panel(at, {at.x + 272, at.y + 143});
+    for (int row = 0; row < 2; ++row) {
+        const float y = at.y + 16 + 64.0f * static_cast<float>(row);
+        list.AddCircleFilled({at.x + 30, y + 12}, 12, block, 20);
+        list.AddRectFilled({at.x + 52, y + 2}, {at.x + 140, y + 10}, line, 4);
+        list.AddRectFilled({at.x + 52, y + 18}, {at.x + 252, y + 26}, line, 4);
+        list.AddRectFilled({at.x + 52, y + 34}, {at.x + 200, y + 42}, block, 4);
+    }
+}
+
 void content_visibility_section(const PageView& view, ChannelForm& edit) {
     section_heading(view.theme, i18n::marked("CONTENT VISIBILITY"));
     space(4);
@@ -359,31 +430,75 @@ void content_visibility_section(const PageView& view, ChannelForm& edit) {
          i18n::marked("Users will need to confirm they are of over the legal age to view in the content in this channel. "
                       "Age-restricted channels are exempt from the explicit content filter.")}}};
     const int current = content_visibility(edit);
-    for (int i = 0; i < 3; ++i) {
-        ImGui::PushID(i);
-        const auto& [title, note] = kChoices[static_cast<std::size_t>(i)];
-        if (visibility_choice_row(view, title, note, current == i) && current != i) set_content_visibility(edit, i);
-        ImGui::PopID();
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ui::available_width();
+    // The picture at the right where the column has room for it beside the choices.
+    const bool beside = width >= 272 + 16 + 280;
+    {
+        const ui::NarrowedLayout column(top.x + (beside ? width - 272 - 16 : width));
+        ImGui::BeginGroup();
+        for (int i = 0; i < 3; ++i) {
+            ImGui::PushID(i);
+            const auto& [title, note] = kChoices[static_cast<std::size_t>(i)];
+            if (visibility_choice_row(view, title, note, current == i) && current != i) set_content_visibility(edit, i);
+            ImGui::PopID();
+        }
+        ImGui::EndGroup();
     }
+    if (beside) visibility_picture(view.theme, {top.x + width - 272, top.y}, content_visibility(edit) == 2);
 }
 
-// The chosen default reaction with "Change" (the emoji pop-up) and "Remove".
+// The preview of a post reacted to with the default reaction: placeholder
+// lines and pictures, then the reaction with its count (the add glyph without one).
+void reaction_preview(const style::Theme& theme, const std::optional<ReactionEmoji>& reaction, float width) {
+    const ui::Response r = ui::allocate({width, 133}, ui::Sense::hover);
+    if (!r.visible) return;
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(style::gray_alpha(0.04f)), 12);
+    list.AddRect(r.min, r.max, ui::imgui(ui::Color32{48, 45, 43, 77}), 12, 0, 1);
+    const ImU32 line = ui::imgui(style::gray_alpha(0.16f)), block = ui::imgui(style::gray_alpha(0.10f));
+    const float x = r.min.x + 12, y = r.min.y + 12;
+    list.AddRectFilled({x, y}, {x + std::min(257.0f, width - 24), y + 8}, line, 4);
+    list.AddRectFilled({x, y + 16}, {x + std::min(0.8f * width, 205.0f), y + 24}, line, 4);
+    list.AddRectFilled({x, y + 32}, {x + 128, y + 86}, block, 6);
+    if (x + 136 + 154 <= r.max.x - 12) list.AddRectFilled({x + 136, y + 32}, {x + 290, y + 102}, block, 6);
+    const ImVec2 pill_min{x, y + 92}, pill_max{x + 58, y + 116};
+    list.AddRectFilled(pill_min, pill_max, ui::imgui(ui::with_alpha(theme.accent, 41)), 8);
+    list.AddRect(pill_min, pill_max, ui::imgui(theme.accent), 8, 0, 1);
+    const ImVec2 emoji_min{pill_min.x + 8, pill_min.y + 4}, emoji_max{pill_min.x + 24, pill_min.y + 20};
+    if (reaction && reaction->id)
+        ui::paint_image_cover(list, emoji_min, emoji_max, ui::still_image_url(ui::emoji_url(reaction->id->get(), false, 48)), 0);
+    else if (reaction && reaction->name)
+        ui::paint_emoji(list, *reaction->name, emoji_min, emoji_max, 14, theme.header_primary);
+    else
+        ui::paint_text(list, {(emoji_min.x + emoji_max.x) / 2, (emoji_min.y + emoji_max.y) / 2}, ui::Align2::center_center(),
+                       "\uE76E", ui::family_font("icons", 16), theme.text_muted);
+    ui::paint_text(list, {emoji_max.x + 6, (pill_min.y + pill_max.y) / 2}, ui::Align2::left_center(), "17",
+                   ui::family_font("bold", 14), theme.header_primary);
+}
+
+// The chooser of the default reaction beside the preview of a post reacting with it.
 void default_reaction_row(const PageView& view, const EmojiPopupSlot& slot, ChannelForm& edit) {
-    const auto& reaction = edit.default_reaction_emoji;
-    std::string shown = std::string(i18n::tr("No default reaction"));
-    if (reaction && reaction->name) shown = reaction->id ? ":" + *reaction->name + ":" : *reaction->name;
-    ui::label(shown, ui::default_font(18), view.theme.text_normal);
-    ImGui::SameLine(0, 16);
+    auto& reaction = edit.default_reaction_emoji;
+    const float preview = std::min(0.55f * view.width, 364.0f);
+    const float left = std::max(ui::available_width() - preview - 16, 120.0f);
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(left);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    if (ui::button(view.palette, ui::ButtonKind::secondary, reaction ? i18n::marked("Change") : i18n::marked("Pick an Emoji")).clicked)
+    if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Select emoji")).clicked)
         view.actions.push_back(act::Call{[slot, channel = view.draft.target_id, at](Host& host) {
             *slot = EmojiPopup{.target = EmojiPopup::Target::default_reaction, .channel = channel,
                                .ask = {.x = at.x, .y = at.y + 44, .search = {}, .opened_pass = host.pass()}};
         }});
     if (reaction) {
-        ImGui::SameLine(0, 8);
-        if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Remove")).clicked) edit.default_reaction_emoji.reset();
+        space(8);
+        if (ui::bold_label(i18n::marked("Remove"), view.theme.danger).clicked) reaction.reset();
     }
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    ImGui::SameLine(0, 0);
+    ImGui::SetCursorScreenPos({at.x + left + 16, at.y});
+    reaction_preview(view.theme, reaction, preview);
 }
 
 void default_layout_row(const PageView& view, std::uint8_t& layout) {
@@ -415,10 +530,8 @@ void forum_options(const PageView& view, ServerSettingsState& state, const disco
     space(20);
     const bool some_open = std::ranges::any_of(channel.available_tags, [](const auto& t) { return !t.moderated; });
     bool required = (edit.flags & 16) != 0;
-    ImGui::BeginDisabled(!some_open);
-    if (ui::setting_row(view.palette, i18n::marked("Require people to select tags when posting"), std::nullopt, required))
+    if (checkbox_row(view.theme, required, i18n::marked("Require people to select tags when posting"), some_open, 20))
         edit.flags ^= 16;
-    ImGui::EndDisabled();
     divider(view.theme);
     section_heading(view.theme, i18n::marked("DEFAULT REACTION"));
     section_note(view.theme, i18n::marked("Pick a default emoji that your members will use to react to a post from this channel."));
@@ -477,48 +590,6 @@ void select_overwrite(const PageView& view, Id target, Id selected) {
         return;
     }
     view.draft.selected_overwrite = target;
-}
-
-// One add menu: a drop-down whose rows each queue an overwrite for that role or member.
-void add_menu(const PageView& view, std::string_view id, std::string_view english, std::uint8_t type,
-              const std::vector<OverwriteEntry>& all, bool busy, MemberPicker* picker = nullptr) {
-    // Members are found as their names are typed; the list keeps the names holding the text.
-    std::vector<OverwriteEntry> candidates;
-    const std::string wanted = picker ? lower_case(trimmed(picker->typed)) : std::string();
-    for (const auto& candidate : all)
-        if (wanted.empty() || lower_case(candidate.name).find(wanted) != std::string::npos) candidates.push_back(candidate);
-    ui::Dropdown settings = ui::Dropdown::make(id);
-    settings.text = std::string(i18n::tr_runtime(english));
-    settings.width = 190;
-    settings.height = 32;
-    settings.max_height = 260;
-    ImGui::BeginDisabled(busy || (candidates.empty() && !picker));
-    ui::dropdown(view.palette, settings, [&] {
-        if (picker) {
-            ui::text_edit("ss_member_picker_search", picker->typed,
-                          field_options(ui::available_width(), 100, i18n::marked("Role/Member")));
-            if (candidates.empty())
-                ui::wrapped(std::string(i18n::tr("No roles or members match. Members are looked up as you type.")),
-                            ui::default_font(13), view.theme.text_muted);
-        }
-        for (const auto& candidate : candidates) {
-            ImGui::PushID(static_cast<int>(candidate.target.get() & 0x7fffffff));
-            const auto label = ui::LayoutJob::simple(candidate.name, ui::default_font(16.0f), view.theme.header_primary,
-                                                     std::numeric_limits<float>::infinity());
-            if (ui::option_row(view.palette, false, label).clicked)
-                view.actions.push_back(act::AddOverwrite{.type = type, .target = candidate.target});
-            ImGui::PopID();
-        }
-    });
-    ImGui::EndDisabled();
-}
-
-void overwrite_add_menus(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker, Id guild) {
-    const bool busy = view.draft.pending_of(PendingKind::AddOverwrite);
-    add_menu(view, "ss_add_overwrite_role", i18n::marked("Add a role"), 0, candidates.roles, busy);
-    space(4);
-    add_menu(view, "ss_add_overwrite_member", i18n::marked("Add a member"), 1, candidates.members, busy, &picker);
-    look_up_members(view.actions, picker, guild);
 }
 
 }  // namespace
@@ -675,7 +746,7 @@ void channel_permissions_page(const PageView& view, ServerSettingsState& state) 
         draft.overwrite_form = FormPair<OverwriteForm>::of(form);
     }
     ImGui::BeginChild("##ss_overwrite_list", {190, 0}, false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize);
-    overwrite_add_menus(view, overwrite_candidates(store, guild, entries), state.member_pickers[guild.value], guild);
+    overwrite_picker(view, overwrite_candidates(store, guild, entries), state.member_pickers[guild.value], guild);
     space(8);
     for (const auto& entry : entries) {
         ImGui::PushID(static_cast<int>(entry.target.get()));

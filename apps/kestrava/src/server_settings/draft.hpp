@@ -16,6 +16,7 @@
 #include <boost/json/value.hpp>
 
 #include "discord/model/id.hpp"
+#include "server_settings/colour_picker.hpp"
 #include "server_settings/pages.hpp"
 
 namespace discord::model {
@@ -186,6 +187,8 @@ struct Draft {
     std::array<std::string, 2> tag_color_texts;
     std::array<std::uint8_t, 3> tag_page_flags{};
     std::string role_color_text;
+    // The role colour's picker while it is open.
+    std::optional<ColourPick> role_colour_pick;
     std::string role_search;
     std::string role_editor_search;
     std::string ban_search;

@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "server_settings/colour_picker.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
@@ -44,6 +45,7 @@ void select_role(const PageView& view, const RoleEntry& role, Id everyone) {
     }
     draft.selected_role = role.id;
     draft.role_form.reset();
+    draft.role_colour_pick.reset();
     if (role.id == everyone) draft.role_editor_view = 1;
 }
 
@@ -143,8 +145,27 @@ void swatch_check(const ui::Response& r, std::uint32_t colour) {
                    light > 160 ? ui::Color32::from_rgb(0, 0, 0) : ui::Color32::from_rgb(255, 255, 255));
 }
 
+// The 66 × 50 swatch of the role's colour: a click opens the picker under it
+// (closed again by a click elsewhere, a second click or Escape).
+void custom_color_button(const style::Theme& theme, std::uint32_t& colour, std::string& text,
+                         std::optional<ColourPick>& picking, bool custom) {
+    const ui::Response own = color_swatch(theme, colour, {66, 50}, custom);
+    ui::tooltip_text_on_hover(own, std::string(i18n::tr("Custom colour")));
+    if (custom) swatch_check(own, colour);
+    if (own.clicked) picking = picking ? std::nullopt : std::optional(pick_of(colour == 0 ? 0x99AAB5 : colour));
+    if (!picking) return;
+    follow_colour(*picking, colour == 0 ? 0x99AAB5 : colour);
+    const float opener[4] = {own.min.x, own.min.y, own.max.x, own.max.y};
+    const ColourPickerReport report = colour_picker_popout(theme, own.min.x, own.max.y + 8, opener, *picking);
+    if (report.picked) {
+        colour = *report.picked;
+        text = color_hex(colour);
+    }
+    if (report.close) picking.reset();
+}
+
 // Default, the role's own colour when it is no preset, then the 20 presets in two rows.
-void role_color_row(const style::Theme& theme, std::uint32_t& colour, std::string& text) {
+void role_color_row(const style::Theme& theme, std::uint32_t& colour, std::string& text, std::optional<ColourPick>& picking) {
     const auto choose = [&](std::uint32_t chosen) {
         colour = chosen;
         text = color_hex(chosen);
@@ -155,9 +176,7 @@ void role_color_row(const style::Theme& theme, std::uint32_t& colour, std::strin
     if (standard.clicked) choose(0);
     ImGui::SameLine(0, 10);
     const bool custom = colour != 0 && std::ranges::find(kPresetColours, colour) == kPresetColours.end();
-    const ui::Response own = color_swatch(theme, colour, {66, 50}, custom);
-    ui::tooltip_text_on_hover(own, std::string(i18n::tr("Custom colour")));
-    if (custom) swatch_check(own, colour);
+    custom_color_button(theme, colour, text, picking, custom);
     ImGui::SameLine(0, 16);
     ImGui::BeginGroup();
     for (std::size_t row = 0; row < 2; ++row) {
@@ -187,7 +206,7 @@ void role_display_tab(const PageView& view, RoleForm& edit, bool can_edit) {
     section_heading(view.theme, i18n::marked("ROLE COLOR"));
     section_note(view.theme, i18n::marked("Members use the colour of the highest role they have on the roles list."));
     space(12);
-    role_color_row(view.theme, edit.color, draft.role_color_text);
+    role_color_row(view.theme, edit.color, draft.role_color_text, draft.role_colour_pick);
     space(12);
     ui::label(std::string(i18n::tr("Hex")), ui::default_font(14), view.theme.text_muted);
     ui::hover_card(view.palette, [&] {

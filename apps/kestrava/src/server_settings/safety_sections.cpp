@@ -8,6 +8,7 @@
 
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/server_features.hpp"
 #include "server_settings/server_lists.hpp"
 #include "server_settings/window_loop.hpp"
 #include "ui/channel_picker.hpp"
@@ -110,6 +111,13 @@ void safety_alerts_section(const PageView& view, const json::value& server, bool
     space(8);
     const auto saved = fields::get_id(server, "safety_alerts_channel_id");
     std::optional<std::uint64_t> current = saved ? std::optional(saved->value) : std::nullopt;
+    const bool alerts = raid_alerts_enabled(server);
+    activity_alerts_row(view, !patch_pending && (alerts || saved), alerts, server);
+    if (!saved) {
+        ui::label(std::string(i18n::tr("Select a channel to turn on Activity Alerts.")), ui::default_font(14),
+                  view.theme.text_muted);
+        space(12);
+    }
     ImGui::BeginDisabled(patch_pending);
     const bool changed = ui::dropdown_row(view.palette, "ss_safety_alerts_channel", current,
                                           channel_choices(view.host.store(), view.draft.target_id, 0),
@@ -118,7 +126,8 @@ void safety_alerts_section(const PageView& view, const json::value& server, bool
     ImGui::EndDisabled();
     if (!changed || patch_pending) return;
     queue_guild_patch(view.actions, view.draft.target_id,
-                      json::object{{"safety_alerts_channel_id", current ? json::value(std::to_string(*current)) : json::value()}});
+                      json::object{{"safety_alerts_channel_id", current ? json::value(std::to_string(*current)) : json::value()},
+                                   {"features", raid_alert_toggle(server, current.has_value())}});
 }
 
 }  // namespace kestrava::server_settings

@@ -156,8 +156,14 @@ OverwriteCandidates overwrite_candidates(const Store& store, Id guild, const std
         return a.target.get() < b.target.get();
     });
     for (const auto& [key, member] : store.members)
-        if (key.guild_id == guild && !listed(key.user_id))
-            out.members.push_back({.name = overwrite_member_name(store, guild, key.user_id), .member = true, .target = key.user_id});
+        if (key.guild_id == guild && !listed(key.user_id)) {
+            OverwriteEntry entry{.name = overwrite_member_name(store, guild, key.user_id), .member = true, .target = key.user_id};
+            if (const auto user = store.users.find(key.user_id); user != store.users.end()) {
+                entry.username = user->second.username;
+                entry.avatar = user->second.avatar_or_default(64);
+            }
+            out.members.push_back(std::move(entry));
+        }
     std::ranges::sort(out.members, [](const OverwriteEntry& a, const OverwriteEntry& b) {
         if (a.name != b.name) return a.name < b.name;
         return a.target.get() < b.target.get();

@@ -50,6 +50,9 @@ struct OverwriteEntry {
     std::uint32_t color = 0;
     Id target;
     std::int64_t position = 0;
+    // A member's account name and avatar (empty and none for a role).
+    std::string username = {};
+    std::optional<std::string> avatar = std::nullopt;
 };
 // The channel's overwrites as the editor lists them, @everyone last of the roles.
 std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel);

@@ -53,9 +53,9 @@ private:
     std::vector<Choice> choices_;
 };
 
-// The emoji pop-up opened by the forum's Overview page, and what it fills.
+// The emoji pop-up opened by the forum's Overview page or its tag editor, and what it fills.
 struct EmojiPopup {
-    enum class Target : std::uint8_t { guidelines, default_reaction };
+    enum class Target : std::uint8_t { guidelines, default_reaction, tag };
     Target target = Target::guidelines;
     Id channel;
     EmojiPopupAsk ask;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -10,6 +11,7 @@
 #include "discord/model/guild.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/page_requests.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
 #include "store/store.hpp"
@@ -268,6 +270,27 @@ void drop_answers_of_dropped_calls(Host& host, ServerSettingsState& state) {
     std::erase_if(state.dropped_keys, [&](const std::string& key) { return host.take_result(key).has_value(); });
 }
 
+// A server no longer in the store (left, deleted, another session) loses its
+// pages' states; the answers of their calls still out are thrown away as they come.
+template <class PageState>
+void drop_states_of_gone_servers(const Store& store, std::map<std::uint64_t, PageState>& states,
+                                 std::vector<std::string>& dropped_keys) {
+    for (auto entry = states.begin(); entry != states.end();) {
+        if (store.guilds.contains(Id(entry->first))) {
+            ++entry;
+            continue;
+        }
+        drop_page_calls(entry->second.pending, dropped_keys);
+        entry = states.erase(entry);
+    }
+}
+
+void drop_page_states_of_gone_servers(const Store& store, ServerSettingsState& state) {
+    drop_states_of_gone_servers(store, state.sticker_states, state.dropped_keys);
+    drop_states_of_gone_servers(store, state.sound_states, state.dropped_keys);
+    drop_states_of_gone_servers(store, state.template_states, state.dropped_keys);
+}
+
 // --- chosen files ---------------------------------------------------------
 
 void take_icon(Host& host, Draft& draft, const std::filesystem::path& path) {
@@ -505,7 +528,15 @@ void upsert_result_item(Host& host, std::string_view key, const json::value& ite
 }
 
 void apply_picked_emoji(Draft& draft, const EmojiPopup& popup, const PickedEmoji& emoji) {
-    if (!draft.channel_form || draft.target_id != popup.channel) return;
+    if (draft.target_id != popup.channel) return;
+    if (popup.target == EmojiPopup::Target::tag) {
+        auto* editor = draft.dialog_slot ? std::get_if<ForumTagEditor>(&*draft.dialog_slot) : nullptr;
+        if (!editor) return;
+        editor->emoji_id = emoji.id;
+        editor->emoji_name = emoji.id ? std::nullopt : std::optional(emoji.name);
+        return;
+    }
+    if (!draft.channel_form) return;
     auto& edit = draft.channel_form->edit;
     if (popup.target == EmojiPopup::Target::default_reaction) {
         edit.default_reaction_emoji = ReactionEmoji{.id = emoji.id, .name = emoji.name};
@@ -630,6 +661,7 @@ void open_channel_settings(Host& host, ServerSettingsState& state, Id channel_id
 void close_window(ServerSettingsState& state) { drop_calls(state); }
 
 bool before_drawing(Host& host, ServerSettingsState& state, double) {
+    drop_page_states_of_gone_servers(host.store(), state);
     drop_answers_of_dropped_calls(host, state);
     send_waiting_patches(host, state);
     if (!state.draft) return false;
@@ -654,6 +686,7 @@ bool before_drawing(Host& host, ServerSettingsState& state, double) {
 
 void on_escape(Draft& draft, Actions& actions) {
     if (draft.dialog_slot) draft.dialog_slot.reset();
+    else if (draft.role_colour_pick) draft.role_colour_pick.reset();
     else if (draft.tag_page_flags[1]) draft.tag_page_flags[1] = 0;
     else if (draft.emoji_rename) draft.emoji_rename.reset();
     else actions.push_back(act::Close{});

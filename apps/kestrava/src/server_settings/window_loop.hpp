@@ -57,7 +57,8 @@ void apply_guild_patch(Host& host, Id guild);
 void store_guild_answer(Host& host, Id guild, boost::json::value answer);
 
 // An emoji picked in the pop-up goes where the pop-up was opened for: the
-// end of the post guidelines (within 4096 characters) or the forum's default reaction.
+// end of the post guidelines (within 4096 characters), the forum's default
+// reaction or the open tag editor's emoji (a custom one by its id alone).
 void apply_picked_emoji(Draft& draft, const EmojiPopup& popup, const PickedEmoji& emoji);
 
 // Replaces the element with the item's "id" in the key's stored list, or appends it.

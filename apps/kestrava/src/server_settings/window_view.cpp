@@ -23,6 +23,7 @@
 #include "server_settings/rules.hpp"
 #include "server_settings/safety_page.hpp"
 #include "server_settings/sound_page.hpp"
+#include "server_settings/tag_editor.hpp"
 #include "server_settings/save.hpp"
 #include "server_settings/unsaved_bar.hpp"
 #include "server_settings/window_loop.hpp"
@@ -263,44 +264,6 @@ void confirmation(Host& host, const style::Theme& theme, Draft& draft, Actions& 
     if (confirm_content(theme, *draft.dialog_slot, target, actions)) draft.dialog_slot.reset();
 }
 
-// The forum tag editor of the dialog slot: name, moderator-only switch, Save
-// (and Delete for an existing tag); closes on Cancel or a click outside.
-void forum_tag_editor(const style::Theme& theme, Draft& draft, Actions& actions) {
-    if (!draft.dialog_slot) return;
-    auto* editor = std::get_if<ForumTagEditor>(&*draft.dialog_slot);
-    if (!editor) return;
-    const ui::Palette palette = ui::ui_palette(theme);
-    const bool busy = draft.pending_of(PendingKind::ForumTagChange);
-    bool closed = false;
-    const bool backdrop = ui::modal_dialog_frame("ss_tag_editor", ui::modal_colours(theme), 440, [&](float width) {
-        dialog_content(
-            theme, width,
-            [&](float inner) {
-                dialog_title(theme, i18n::tr_runtime(editor->tag_id ? i18n::marked("Edit Tag") : i18n::marked("Create Tag")));
-                ui::label(std::string(i18n::tr("TAG NAME")), ui::family_font("bold", 12), theme.header_secondary);
-                space(6);
-                ui::text_edit("ss_tag_name", editor->name, field_options(inner, 20));
-                space(12);
-                ui::setting_row(palette, i18n::marked("Only allow moderators to apply this tag"), std::nullopt, editor->moderated,
-                                inner);
-            },
-            [&](float inner) {
-                const float left = ImGui::GetCursorPosX();
-                if (editor->tag_id) {
-                    if (ui::button(palette, ui::ButtonKind::danger, i18n::marked("Delete"), !busy).clicked)
-                        actions.push_back(act::DeleteForumTag{.tag = *editor->tag_id});
-                    ImGui::SameLine(0, 8);
-                }
-                const float used = ImGui::GetCursorPosX() - left;
-                const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), inner - used,
-                                                        !busy && trimmed_length(editor->name) > 0);
-                if (buttons.confirm) actions.push_back(act::SaveForumTag{});
-                closed = buttons.cancel;
-            });
-    });
-    if (closed || backdrop) draft.dialog_slot.reset();
-}
-
 }  // namespace
 
 FrameLayout frame_layout(float left, float right) {
@@ -402,7 +365,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
     confirmation(host, theme, draft, actions);
-    if (draft.target_kind == TargetKind::channel) forum_tag_editor(theme, draft, actions);
+    if (draft.target_kind == TargetKind::channel) forum_tag_editor(theme, draft, actions, state.emoji_popup);
     emoji_popup(host, state);
 }
 

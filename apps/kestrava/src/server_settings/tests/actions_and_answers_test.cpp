@@ -167,10 +167,14 @@ TEST_F(ServerActions, SelectPageAndCloseRespectUnsavedChanges) {
 TEST_F(ServerActions, EscapeClosesTheInnermostThingFirst) {
     ss::Actions actions;
     draft().dialog_slot = ss::DeleteServerConfirm{};
+    draft().role_colour_pick = ss::ColourPick{};
     draft().tag_page_flags[1] = 1;
     draft().emoji_rename = std::pair{Id(5), std::string("x")};
     ss::on_escape(draft(), actions);
     EXPECT_FALSE(draft().dialog_slot);
+    EXPECT_TRUE(draft().role_colour_pick) << "the dialog first";
+    ss::on_escape(draft(), actions);
+    EXPECT_FALSE(draft().role_colour_pick) << "then the colour picker";
     ss::on_escape(draft(), actions);
     EXPECT_EQ(draft().tag_page_flags[1], 0);
     ss::on_escape(draft(), actions);

@@ -6,6 +6,7 @@
 #include "discord/model/channel.hpp"
 #include "server_settings/page_calls.hpp"
 #include "server_settings/page_requests.hpp"
+#include "server_settings/sticker_page.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
 
@@ -242,6 +243,19 @@ TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReact
     const ss::EmojiPopup other{.target = ss::EmojiPopup::Target::default_reaction, .channel = Id(kText), .ask = {}};
     ss::apply_picked_emoji(draft(), other, {.id = std::nullopt, .name = "🐚", .animated = false});
     EXPECT_EQ(edit.default_reaction_emoji->name, std::optional<std::string>("crab_wave")) << "a pick for another channel is dropped";
+
+    const ss::EmojiPopup tag{.target = ss::EmojiPopup::Target::tag, .channel = Id(kForum), .ask = {}};
+    draft().dialog_slot = ss::ForumTagEditor{.tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting"};
+    ss::apply_picked_emoji(draft(), tag, {.id = Id(55), .name = "crab_wave", .animated = false});
+    const auto& editor = std::get<ss::ForumTagEditor>(*draft().dialog_slot);
+    EXPECT_EQ(editor.emoji_id, std::optional<Id>(Id(55)));
+    EXPECT_FALSE(editor.emoji_name) << "a custom emoji goes by its id alone";
+    ss::apply_picked_emoji(draft(), tag, {.id = std::nullopt, .name = "🐚", .animated = false});
+    EXPECT_FALSE(editor.emoji_id);
+    EXPECT_EQ(editor.emoji_name, std::optional<std::string>("🐚"));
+    draft().dialog_slot.reset();
+    ss::apply_picked_emoji(draft(), tag, {.id = std::nullopt, .name = "🦀", .animated = false});
+    EXPECT_FALSE(draft().dialog_slot) << "with the editor closed the pick goes nowhere";
 }
 
 TEST_F(PageCalls, OneFramesPatchesGoAsOneBodyAndALaterOneWaitsForTheAnswer) {
@@ -318,6 +332,23 @@ TEST_F(PageCalls, PageCallsGetConsecutiveKeysAndAreCompletedOnce) {
     answer_json(first, "null");
     frame();
     EXPECT_FALSE(app->result(first));
+}
+
+TEST_F(PageCalls, AServerThatIsGoneLosesItsPageStatesAndTheirAnswers) {
+    auto& settings = app->server_settings();
+    ss::Actions filed;
+    ss::page_call(settings.sticker_states[kGuild].pending, filed, ss::StickerPageState::Call{},
+                  [](ss::Host& h, const std::string& key) { h.start_request(key, backend::HttpMethod::del, "/guilds/10/stickers/70"); });
+    run(std::move(filed));
+    const std::string key = settings.sticker_states[kGuild].pending.front().key;
+    frame();
+    EXPECT_TRUE(settings.sticker_states.contains(kGuild)) << "the server is still there";
+    app->store().guilds.erase(Id(kGuild));
+    frame();
+    EXPECT_FALSE(settings.sticker_states.contains(kGuild));
+    answer_json(key, "null");
+    frame();
+    EXPECT_FALSE(app->result(key)) << "the answer is thrown away, not kept for ever";
 }
 
 }  // namespace

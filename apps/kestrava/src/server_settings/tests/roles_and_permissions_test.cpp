@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 
 #include "server_settings/confirmations.hpp"
+#include "server_settings/overwrite_picker.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
@@ -202,6 +203,34 @@ TEST(Confirmations, TextsOfEachDeletion) {
     EXPECT_FALSE(ban.cancel) << "the ban's details have Done alone";
     EXPECT_TRUE(role.cancel);
     EXPECT_EQ(ss::confirm_texts(ss::BanDetails{.shown_name = "t", .reason = "spam", .user_id = Id(5)}, channel).message, "spam");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OverwritePicker, RolesAndMembersMatchInAnyCase) {
+    const std::vector<ss::OverwriteEntry> roles{{.name = "Moderators"}, {.name = "MOD"}, {.name = "Admin"}};
+    const auto names = [](const std::vector<const ss::OverwriteEntry*>& found) {
+        std::vector<std::string> out;
+        for (const auto* entry : found) out.push_back(entry->name);
+        return out;
+    };
+    for (const char* query : {"mod", "Mod", "MOD"})
+        EXPECT_EQ(names(ss::roles_matching(roles, query)), (std::vector<std::string>{"Moderators", "MOD"}))
+            << query << ": the query is lower-cased as the names are";
+    EXPECT_EQ(ss::roles_matching(roles, "").size(), 3u);
+    EXPECT_TRUE(ss::roles_matching(roles, "crab").empty());
+
+    std::vector<ss::OverwriteEntry> members;
+    for (int n = 0; n < 120; ++n)
+        members.push_back({.name = "Crab " + std::to_string(n), .member = true, .target = Id(static_cast<std::uint64_t>(n + 1)),
+                           .username = "shell" + std::to_string(n)});
+    EXPECT_EQ(ss::members_matching(members, "crab", 50).size(), 50u) << "the first 50 of 120";
+    EXPECT_EQ(ss::members_matching(members, "crab", 50).front()->name, "Crab 0");
+    const auto by_account = ss::members_matching(members, "SHELL11", 50);
+    ASSERT_EQ(by_account.size(), 11u) << "shell11 and shell110 to shell119, by the account name";
+    EXPECT_EQ(by_account.front()->name, "Crab 11");
 }
 
 }  // namespace

@@ -29,7 +29,9 @@
 #include "demo/sample_stickers.hpp"
 #include "demo/sample_users.hpp"
 #include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
 #include "server_settings/pages.hpp"
+#include "server_settings/server_lists.hpp"
 #include "support/fake_service/guild_admin_service.hpp"
 #include "ui/image_codec.hpp"
 #include "window/run_window.hpp"
@@ -143,6 +145,14 @@ std::optional<json::value> service_answer(std::string_view key) {
                                         {"name", "Tide Reports"}, {"avatar", nullptr}}};
     if (key == "ss:integrations:10")
         return json::array{json::object{{"id", "710"}, {"name", "Crab Bot"}, {"type", "discord"}, {"enabled", true}}};
+    // GET /channels/{id} of the voice channel, and GET /voice/regions.
+    if (key == "ss:channel:16")
+        return json::value{{"id", "16"}, {"type", 2}, {"guild_id", "10"}, {"name", "Hangout"}, {"bitrate", 64000},
+                           {"user_limit", 5}, {"rtc_region", nullptr}, {"parent_id", "15"}, {"position", 0},
+                           {"permission_overwrites", json::array{}}};
+    if (key == "ss:voice-regions")
+        return json::array{json::object{{"id", "rotterdam"}, {"name", "Rotterdam"}, {"optimal", true}, {"deprecated", false}},
+                           json::object{{"id", "us-east"}, {"name", "US East"}, {"optimal", false}, {"deprecated", false}}};
     if (key == "ss:channel:12")
         return json::value{{"id", "12"}, {"type", 0}, {"guild_id", "10"}, {"name", "general"},
                            {"topic", "Say hello to the crabs."}, {"rate_limit_per_user", 10}, {"nsfw", false},
@@ -154,7 +164,8 @@ std::optional<json::value> service_answer(std::string_view key) {
 void stand_in_for_the_service(App& app) {
     for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12",
                                        "ss:profile:10", "ss:invites:10", "ss:members:10", "ss:bans:10",
-                                       "ss:emojis:10", "ss:stickers:10", "ss:vanity:10"}) {
+                                       "ss:emojis:10", "ss:stickers:10", "ss:vanity:10", "ss:channel:16",
+                                       "ss:voice-regions"}) {
         const auto* stored = app.result(key);
         if (!stored || *stored) continue;
         if (auto answer = service_answer(key)) app.replace_result(std::string(key), std::move(*answer));
@@ -670,7 +681,7 @@ void open_permissions_with_a_role(App& app) {
     app.server_settings().draft->page = kestrava::server_settings::kChannelPermissions;
 }
 
-// "Add a role" puts the picked role on the channel (PUT of an empty
+// A role picked in "Add a role or member" goes on the channel (PUT of an empty
 // overwrite), and "Remove" takes it off again (DELETE).
 TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
     std::optional<Id> selected_after_add, selected_after_remove;
@@ -679,8 +690,8 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
                        .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            click_at(frame, 10, {220, 162}, pointer);   // "Permissions" in the page list
-                           click_at(frame, 24, {484, 428}, pointer);   // "Add a role"
-                           click_at(frame, 32, {484, 473}, pointer);   // its first role
+                           click_at(frame, 24, {484, 428}, pointer);   // "Add a role or member"
+                           click_at(frame, 32, {445, 547}, pointer);   // its first role
                            const auto& draft = *app.server_settings().draft;
                            const auto overwrites = app.store().channels.at(Id(12)).permission_overwrites.size();
                            if (frame == 50) {
@@ -734,7 +745,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsKeepAnUnsavedEntryOpen) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    click_at(frame, 14, {1097, 546}, pointer);  // View Channel's ✓ for @everyone
                    if (frame == 18) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
-                   click_at(frame, 24, {440, 522}, pointer);   // the role's entry
+                   click_at(frame, 24, {440, 478}, pointer);   // the role's entry
                    if (frame == 26) flashed = app.server_settings().draft->unsaved_warning_at > 0;
                    selected = app.server_settings().draft->selected_overwrite;
                },
@@ -811,7 +822,7 @@ TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
                .open = open_forum_settings,
                .step = scrolled_at({700, 500}, 12),
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   for (const int y : {365, 517, 649}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
+                   for (const int y : {446, 598, 728}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
                }});
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
 }
@@ -930,8 +941,8 @@ TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
                    if (frame == 32) pointer = {1270, 790};
                },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   default_orange = window_test::pixels_near(image, 389, 409, 271, 291, kAccentOrange, 30);
-                   spoiler_orange = window_test::pixels_near(image, 389, 409, 337, 357, kAccentOrange, 30);
+                   default_orange = window_test::pixels_near(image, 389, 409, 237, 257, kAccentOrange, 30);
+                   spoiler_orange = window_test::pixels_near(image, 389, 409, 303, 323, kAccentOrange, 30);
                }});
     EXPECT_GT(spoiler_orange, 20u) << "Spoiler Channel is chosen";
     EXPECT_LT(default_orange, 20u) << "Default is not";
@@ -1044,18 +1055,43 @@ TEST(ServerSettingsWindow, EscapeClosesThePagesDialogBeforeTheConfirmation) {
     EXPECT_TRUE(open) << "and not the window";
 }
 
+// A tag's name takes no 21st character, a secondary click on the emoji
+// button takes the emoji off, and Enter over a name of spaces saves nothing.
 TEST(ServerSettingsWindow, ForumTagEditor) {
-    bool editing = false;
+    std::string name;
+    bool emoji_after_secondary = true, saving_with_blank_name = false, editing = false;
     run_scene({.picture = "kestrava-ss-forum-tag-editor",
                .open = open_forum_settings,
-               .step = [&](App& app, int frame, SDL_Point&) {
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
                    auto& draft = *app.server_settings().draft;
                    if (frame == 10)
                        draft.dialog_slot = kestrava::server_settings::ForumTagEditor{
-                           .tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting", .moderated = false};
+                           .tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting and shells", .moderated = false};
+                   if (frame == 16) pointer = {700, 398};
+                   if (frame == 18) window_test::click_in_one_batch(700, 398);  // the name field
+                   if (frame == 22) window_test::type_like_a_person("xy");
+                   if (frame == 26) pointer = {464, 398};
+                   if (frame == 28) {
+                       window_test::button(true, 464, 398, SDL_BUTTON_RIGHT);  // the emoji button
+                       window_test::button(false, 464, 398, SDL_BUTTON_RIGHT);
+                   }
+                   auto* editor = draft.dialog_slot ? std::get_if<kestrava::server_settings::ForumTagEditor>(&*draft.dialog_slot)
+                                                    : nullptr;
+                   if (frame == 32 && editor) {
+                       name = editor->name;
+                       emoji_after_secondary = editor->emoji_name.has_value();
+                   }
+                   if (frame == 40) pointer = {1270, 790};
+                   if (frame == 50 && editor) editor->name = "   ";
+                   window_test::key_over_frames(frame, 52, SDLK_RETURN);
+                   if (frame > 52) saving_with_blank_name = saving_with_blank_name || draft.pending_of(kestrava::server_settings::PendingKind::ForumTagChange);
+                   if (frame == 58 && editor) editor->name = name;
                    editing = draft.dialog_slot.has_value();
                },
-               .frames = 30});
+               .frames = 64});
+    EXPECT_EQ(name, "Moulting and shellsx") << "the 20th character is taken, the 21st refused";
+    EXPECT_FALSE(emoji_after_secondary) << "a secondary click takes the emoji off";
+    EXPECT_FALSE(saving_with_blank_name) << "Enter saves no name of spaces";
     EXPECT_TRUE(editing);
 }
 
@@ -1064,8 +1100,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
     run_scene({.picture = "kestrava-ss-member-picker",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 20, {484, 474}, pointer);  // "Add a member"
-                   click_at(frame, 26, {440, 508}, pointer);  // its search
+                   click_at(frame, 20, {484, 430}, pointer);  // "Add a role or member": its search takes the keys
                    if (frame == 30) window_test::type_like_a_person("  san ");
                    if (frame == 36) pointer = {1270, 790};
                    searched = app.server_settings().member_pickers[kServer].searched;
@@ -1089,6 +1124,17 @@ TEST(ServerSettingsWindow, SafetySetup) {
                            const auto patches = service.requests_to("PATCH", "/api/v9/guilds/10");
                            ASSERT_EQ(patches.size(), 1u);
                            EXPECT_EQ(json::parse(patches[0].body), json::parse(R"({"verification_level":3})"));
+                       }});
+}
+
+// The page's end: Activity Alerts stay off and greyed while no channel takes them.
+TEST(ServerSettingsWindow, SafetyAlerts) {
+    run_service_scene({.picture = "kestrava-ss-safety-alerts",
+                       .open = [](App& app) { open_server(app, "MODERATION"); },
+                       .step = scrolled_at({700, 500}, 10),
+                       .frames = 40,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_TRUE(service.requests_to("PATCH", "/api/v9/guilds/10").empty()) << "nothing changes";
                        }});
 }
 
@@ -1165,6 +1211,103 @@ TEST(ServerSettingsWindow, Soundboard) {
 // The sample server's template with its link, usage and unsynced changes.
 TEST(ServerSettingsWindow, Template) {
     run_service_scene({.picture = "kestrava-ss-template", .open = [](App& app) { open_server(app, "GUILD_TEMPLATES"); }});
+}
+
+// Where the role editor's own colour swatch, the middle of the picker's square
+// under it and the user limit's track (the channel scrolled down) lie.
+constexpr SDL_Point kCustomSwatch{701, 388}, kInTheSquare{770, 480}, kUserLimitTrack{752, 567};
+
+TEST(ServerSettingsWindow, RolesList) {
+    std::size_t shown = 0;
+    run_scene({.picture = "kestrava-ss-roles-list",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int, SDL_Point&) {
+                   if (const auto* roles = app.result("ss:roles:10"); roles && *roles)
+                       shown = kestrava::server_settings::roles_from_json(**roles).size();
+               },
+               .frames = 30});
+    EXPECT_GT(shown, 1u) << "the list holds the server's roles";
+}
+
+// A click on the role's own swatch opens the picker; a drag in its square
+// picks a colour, written into the hex field.
+TEST(ServerSettingsWindow, RoleColourPicker) {
+    bool opened = false;
+    std::uint32_t colour = 0;
+    std::string text;
+    run_scene({.picture = "kestrava-ss-role-colour-picker",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10) {
+                       draft.selected_role = Id(18);
+                       draft.role_editor_view = 0;
+                   }
+                   if (frame == 16) pointer = kCustomSwatch;
+                   if (frame == 20) window_test::click_in_one_batch(kCustomSwatch.x, kCustomSwatch.y);
+                   if (frame == 24) opened = draft.role_colour_pick.has_value();
+                   if (frame == 26) pointer = kInTheSquare;
+                   if (frame == 30) window_test::click_in_one_batch(kInTheSquare.x, kInTheSquare.y);
+                   if (frame == 34 && draft.role_form) {
+                       colour = draft.role_form->edit.color;
+                       text = draft.role_color_text;
+                   }
+               },
+               .frames = 40});
+    EXPECT_TRUE(opened) << "the swatch opens the picker";
+    EXPECT_NE(colour, 0u) << "the square picks a colour";
+    EXPECT_EQ(text, kestrava::server_settings::color_hex(colour)) << "shown in the hex field";
+}
+
+// A voice channel's bitrate and user limit sliders; a click on the user
+// limit's track moves it there.
+TEST(ServerSettingsWindow, VoiceChannelSliders) {
+    std::optional<std::uint32_t> before, after;
+    run_scene({.picture = "kestrava-ss-voice-sliders",
+               .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(16)); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 13) wheel_down(5);
+                   const auto* form = channel_edit(app);
+                   if (frame == 20 && form) before = form->user_limit;
+                   if (frame == 22) pointer = kUserLimitTrack;
+                   if (frame == 26) window_test::click_in_one_batch(kUserLimitTrack.x, kUserLimitTrack.y);
+                   if (frame == 28) pointer = {1270, 790};
+                   if (frame == 32 && form) after = form->user_limit;
+               },
+               .frames = 40});
+    EXPECT_EQ(before, std::optional<std::uint32_t>(5u)) << "the channel's limit is loaded";
+    ASSERT_TRUE(after.has_value());
+    EXPECT_NE(*after, 5u) << "the click moves the limit";
+}
+
+// In Portuguese (each case runs in a process of its own): a new tag's editor
+// over the forum's options, with "Require tags" as a check box.
+TEST(ServerSettingsWindow, NewForumTagInPortuguese) {
+    run_scene({.picture = "kestrava-ss-forum-new-tag-pt-BR",
+               .open = [](App& app) {
+                   kestrava::i18n::set_language("pt-BR");
+                   open_forum_settings(app);
+               },
+               .step = [](App& app, int frame, SDL_Point&) {
+                   if (frame == 10) app.server_settings().draft->dialog_slot = kestrava::server_settings::ForumTagEditor{};
+               },
+               .frames = 30});
+}
+
+// The default reaction's chooser beside the preview of a post reacting with it.
+TEST(ServerSettingsWindow, ForumDefaultReaction) {
+    run_scene({.picture = "kestrava-ss-forum-default-reaction",
+               .open = open_forum_settings,
+               .step = [](App& app, int frame, SDL_Point& pointer) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 8 && draft.channel_form)
+                       draft.channel_form->edit.default_reaction_emoji = kestrava::server_settings::ReactionEmoji{.id = std::nullopt, .name = "🦀"};
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 13) wheel_down(5);
+                   if (frame == 16) pointer = {1270, 790};
+               },
+               .frames = 30});
 }
 
 }  // namespace
