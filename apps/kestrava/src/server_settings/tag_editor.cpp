@@ -148,7 +148,8 @@ void forum_tag_editor(const style::Theme& theme, Draft& draft, Actions& actions,
     const bool busy = draft.pending_of(PendingKind::ForumTagChange);
     bool closed = false, submitted = false;
     FooterClicks clicks;
-    const ui::ModalLayout layout{.padding = {kMargin, kMargin}};
+    ui::ModalLayout layout;
+    layout.padding = {kMargin, kMargin};
     const bool backdrop = ui::modal_dialog_frame(kDialog, ui::modal_colours(theme), kWidth + 2 * kMargin, [&](float) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
         closed = title_row(theme, *editor);

@@ -211,8 +211,10 @@ TEST(WindowShellDialogs, TheCloseGlyphsCloseTheAppDirectoryAndTheQuestVideo) {
         if (frame == 20) directory_closed = !app.overlays().app_directory;
 
         if (frame == 22) {
-            app.overlays().quest_video = std::make_unique<kestrava::quest_video::QuestVideo>(
-                kestrava::quest_video::QuestVideoArgs{.title = "Watch the trailer", .needed = 30}, [] {});
+            kestrava::quest_video::QuestVideoArgs trailer;
+            trailer.title = "Watch the trailer";
+            trailer.needed = 30;
+            app.overlays().quest_video = std::make_unique<kestrava::quest_video::QuestVideo>(trailer, [] {});
             app.overlays().quest_video->plain = true;
             app.overlays().quest_video->report_progress = false;
         }

@@ -210,7 +210,12 @@ TEST(Confirmations, TextsOfEachDeletion) {
 namespace {
 
 TEST(OverwritePicker, RolesAndMembersMatchInAnyCase) {
-    const std::vector<ss::OverwriteEntry> roles{{.name = "Moderators"}, {.name = "MOD"}, {.name = "Admin"}};
+    const auto role = [](const char* name) {
+        ss::OverwriteEntry entry;
+        entry.name = name;
+        return entry;
+    };
+    const std::vector<ss::OverwriteEntry> roles{role("Moderators"), role("MOD"), role("Admin")};
     const auto names = [](const std::vector<const ss::OverwriteEntry*>& found) {
         std::vector<std::string> out;
         for (const auto* entry : found) out.push_back(entry->name);
