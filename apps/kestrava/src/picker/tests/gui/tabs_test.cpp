@@ -205,6 +205,12 @@ TEST(PickerTabs, StickerPopoutsOfAPackAndOfAServer) {
     input.info.preview = boost::json::object{{"name", "Pixel Club"}, {"approximate_presence_count", 0}};
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_discoverable.png");
+    const float with_card = bottom;
+    // Neither joined nor known from a public answer: the sentence alone, no server card.
+    input.info.preview.reset();
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_unknown_server.png");
+    EXPECT_LT(bottom, with_card - 40) << "no card of the server";
     input.info = {};
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_loading.png");
