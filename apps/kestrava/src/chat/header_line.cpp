@@ -181,8 +181,8 @@ ui::Response cozy_avatar(const AuthorContext& context, const Message& message, I
     return r;
 }
 
-void header_line(const AuthorContext& context, const Message& message) {
-    const float font_size = prefs::CHAT_FONT_SIZE.load();
+void header_line(const AuthorContext& context, const Message& message, std::optional<float> name_size) {
+    const float font_size = name_size.value_or(prefs::CHAT_FONT_SIZE.load());
     const float top = ImGui::GetCursorScreenPos().y;
     ImGui::BeginGroup();
     name_and_dot(context, message, font_size);
