@@ -130,7 +130,8 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     const float half = last ? last->SizeFull.y / 2 : 0.0f;
     const ui::PopupAnchor beside{{anchor->min.x, centre_y - half, anchor->max.x, centre_y + half}, ui::PopupSide::right, 8.0f};
     ImGui::SetNextWindowPos(ui::place_named_popup(kPopupName, beside), ImGuiCond_Always);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {16, 16});
+    // The body keeps its own margins: the server card reaches the edges.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
     ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(colors.border));

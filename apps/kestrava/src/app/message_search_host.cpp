@@ -263,7 +263,7 @@ void search_results_slot(App& app, const PanelFrame& frame) {
         {.theme = frame.theme,
          .search = *search,
          .channel_label = [&](Id channel) { return hit_channel_label(app.store(), channel); },
-         .message_body = [&](const discord::model::Message& message, float width) { cards.draw(message, width); }});
+         .message_body = [&](const discord::model::Message& message, float width) { cards.draw_search_hit(message, width); }});
     if (report.animating) app.request_frame_after(std::chrono::milliseconds(33));
     // A late answer to a closed search is dropped; a jump leaves the panel open.
     if (report.close) search.reset();

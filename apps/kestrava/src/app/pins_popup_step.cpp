@@ -48,7 +48,7 @@ bool pressed_outside(const ImVec4& rect) {
     return pressed && !(at.x >= rect.x && at.x <= rect.z && at.y >= rect.y && at.y <= rect.w);
 }
 
-void pins_popup_step(App& app, const FrameSteps&) {
+void pins_popup_step(App& app, const FrameSteps& frame) {
     auto& popup = app.conversation_dialogs().pins;
     if (!popup || !widgets_ready()) return;
     const Id channel = popup->channel;
@@ -56,7 +56,9 @@ void pins_popup_step(App& app, const FrameSteps&) {
     auto input = pins_input(app, *popup);
     input.suppress_hover = confirming;
     PopupMessages cards(app);
-    input.message_body = [&](const discord::model::Message& message, float width) { cards.draw(message, width); };
+    input.message_body = [&](const discord::model::Message& message, float) { cards.draw_pinned(message); };
+    input.card_fill = frame.theme.bg_surface;
+    input.card_outline = frame.theme.border;
     const auto out = hosts::show_pins_popup(ui::current_ui_palette(), {popup->x, popup->y}, input);
     if (out.jump) {
         popup.reset();

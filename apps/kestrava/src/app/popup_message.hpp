@@ -18,6 +18,10 @@ class PopupMessages {
 public:
     explicit PopupMessages(App& app);
     void draw(const discord::model::Message& message, float width);
+    // The pins pop-up's card body: avatar cell and a fixed-width column.
+    void draw_pinned(const discord::model::Message& message);
+    // A search hit: avatar, author line, text at 14 and the attachment count.
+    void draw_search_hit(const discord::model::Message& message, float width);
 
 private:
     App& app_;

@@ -8,6 +8,7 @@
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "solvane/src/plugins/ui_plugins.hpp"
+#include "store/message_author.hpp"
 #include "ui/avatar.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
@@ -38,12 +39,6 @@ content::Point pointer_or(ImVec2 fallback) {
 }
 
 // The avatar's initial: the member nick, the global name, else the user name.
-std::string fallback_name(const Message& message) {
-    if (message.member && message.member->nick && !message.member->nick->empty()) return *message.member->nick;
-    if (message.author.global_name && !message.author.global_name->empty()) return *message.author.global_name;
-    return message.author.username;
-}
-
 // The display-name style that applies: the message's member, the stored member, else the user's own.
 const discord::model::DisplayNameStyle* display_style(const Store& store, const Message& message) {
     if (message.member && message.member->display_name_styles) return &*message.member->display_name_styles;
@@ -175,7 +170,7 @@ ui::Response cozy_avatar(const AuthorContext& context, const Message& message, I
     const ui::Response r = ui::interact(min, max, ImGui::GetID(reinterpret_cast<const void*>(message.id.value)),
                                         ui::Sense::click);
     auto& draw = *ImGui::GetWindowDrawList();
-    ui::avatar(draw, min, max, ui::user_avatar_uri(message.author, 80, animate), fallback_name(message));
+    ui::avatar(draw, min, max, ui::user_avatar_uri(message.author, 80, animate), message_author_name(message));
     if (const auto decoration = ui::avatar_decoration_url(message.author, animate)) {
         const float grow = kAvatarSize * 0.1f;
         ui::paint_texture(draw, ui::load_image(*decoration, {kAvatarSize + 2 * grow, kAvatarSize + 2 * grow}),
@@ -186,8 +181,8 @@ ui::Response cozy_avatar(const AuthorContext& context, const Message& message, I
     return r;
 }
 
-void header_line(const AuthorContext& context, const Message& message) {
-    const float font_size = prefs::CHAT_FONT_SIZE.load();
+void header_line(const AuthorContext& context, const Message& message, std::optional<float> name_size) {
+    const float font_size = name_size.value_or(prefs::CHAT_FONT_SIZE.load());
     const float top = ImGui::GetCursorScreenPos().y;
     ImGui::BeginGroup();
     name_and_dot(context, message, font_size);
@@ -223,7 +218,7 @@ float compact_header(const AuthorContext& context, const Message& message, bool 
         const ImVec2 min{x, start.y + (h - 16) / 2};
         const ui::Response cell = ui::interact({x, start.y}, {x + 16, start.y + h},
                                                ImGui::GetID(reinterpret_cast<const void*>(message.id.value)), ui::Sense::click);
-        ui::avatar(draw, min, {min.x + 16, min.y + 16}, message.author.avatar_or_default(32), fallback_name(message));
+        ui::avatar(draw, min, {min.x + 16, min.y + 16}, message.author.avatar_or_default(32), message_author_name(message));
         if (message.type != kAutoModType) ui::pointing_hand_on_hover(cell);
         author_interactions(context.store, message, cell, context.actions);
         x += 16 + 6;

@@ -49,8 +49,10 @@ void author_context_menu(const discord::model::Message& message, std::optional<d
 // `animate`; senses the pointer.
 ui::Response cozy_avatar(const AuthorContext& context, const discord::model::Message& message, ImVec2 min, bool animate);
 
-// The cozy header line at the layout cursor, on one line.
-void header_line(const AuthorContext& context, const discord::model::Message& message);
+// The cozy header line at the layout cursor, on one line; the name at the
+// chat's font size unless `name_size` is given.
+void header_line(const AuthorContext& context, const discord::model::Message& message,
+                 std::optional<float> name_size = std::nullopt);
 
 // The compact row's start at the layout cursor: the time in its column, the
 // system icon or the optional small avatar, the name, its dot and app tag.

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "content/action_handler.hpp"
+#include "discord/model/user_name.hpp"
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/emoji_text.hpp"
@@ -82,8 +83,7 @@ ReactorsRequest window_reactors_request(Id channel_id, Id message_id, const Reac
 
 std::string reactor_display_name(const Store& store, std::optional<Id> guild, Id channel, const discord::model::User& user) {
     if (auto nickname = store.nickname(guild, channel, user.id)) return std::move(*nickname);
-    if (user.global_name && !user.global_name->empty()) return *user.global_name;
-    return user.username;
+    return discord::model::display_name(user);
 }
 
 std::vector<std::string> reactor_names(const boost::json::value& users, const Store& store, std::optional<Id> guild) {

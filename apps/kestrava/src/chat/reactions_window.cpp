@@ -6,6 +6,7 @@
 #include "chat/message_names.hpp"
 #include "chat/reaction_rules.hpp"
 #include "discord/model/user.hpp"
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
@@ -59,9 +60,8 @@ bool reactors_pane(const boost::json::array& users, const BodyContext& body, flo
         if (row.hovered) list.AddRectFilled({row.min.x + 8, row.min.y + 1}, {row.max.x - 8, row.max.y - 1},
                                             ui::imgui(Color32{12, 12, 11, 20}), 4);
         const float cy = row.center().y;
-        const std::string global = user->global_name.value_or("");
-        const std::string fallback = global.empty() ? user->username : global;
-        ui::avatar(list, {row.min.x + 18, cy - 12}, {row.min.x + 42, cy + 12}, user->avatar_or_default(64), fallback);
+        ui::avatar(list, {row.min.x + 18, cy - 12}, {row.min.x + 42, cy + 12}, user->avatar_or_default(64),
+                   discord::model::display_name(*user));
         const std::string name = reactor_display_name(body.store, guild, channel, *user);
         // Long names stop 12 inside the row's edges.
         list.PushClipRect({row.min.x + 12, row.min.y}, {row.max.x - 12, row.max.y}, true);

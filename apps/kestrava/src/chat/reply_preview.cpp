@@ -9,6 +9,7 @@
 #include "chat/message_names.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "store/message_author.hpp"
 #include "ui/avatar.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
@@ -30,12 +31,6 @@ ondrel::Color32 name_colour(const Store& store, const Message& target, const ui:
                                      : palette.header_primary;
     const auto part = [](std::uint8_t c) { return static_cast<std::uint8_t>(std::clamp(std::round(c * 0.64f), 0.0f, 255.0f)); };
     return ondrel::Color32{part(full.r), part(full.g), part(full.b), full.a};
-}
-
-std::string initials_name(const Message& message) {
-    if (message.member && message.member->nick && !message.member->nick->empty()) return *message.member->nick;
-    if (message.author.global_name && !message.author.global_name->empty()) return *message.author.global_name;
-    return message.author.username;
 }
 
 }  // namespace
@@ -61,7 +56,7 @@ std::pair<ImVec2, ImVec2> reply_preview(const Store& store, const Message& reply
     constexpr float kLine = 20.0f;
     auto& draw = *ImGui::GetWindowDrawList();
     const float middle = top.y + kLine / 2;
-    ui::avatar(draw, {left, middle - 8}, {left + 16, middle + 8}, target->author.avatar_or_default(32), initials_name(*target));
+    ui::avatar(draw, {left, middle - 8}, {left + 16, middle + 8}, target->author.avatar_or_default(32), message_author_name(*target));
     float x = left + 16 + 4;
 
     const std::string name = fmt::format("{}{}", reply_pings(reply, *target) ? "@" : "", author_name(store, *target));

@@ -27,6 +27,10 @@ void hit_header(const TextContext& context, const discord::model::Message& messa
 
 }  // namespace
 
+std::string attachment_count_text(std::size_t count) {
+    return i18n::tr_args("{n} attachment(s)", {{"n", count}});
+}
+
 float hit_text_emoji_size(float chat_font_size) {
     return chat_font_size > kHitTextSize ? 18.0f : std::round(1.375f * kHitTextSize);
 }
@@ -46,8 +50,7 @@ void search_hit_text(const TextContext& context, const discord::model::Message& 
         if (scaled) ImGui::PopStyleVar();
     }
     if (!message.attachments.empty())
-        ui::label(i18n::tr_args("{n} attachment(s)", {{"n", message.attachments.size()}}), ui::default_font(12),
-                  context.palette.text_muted);
+        ui::label(attachment_count_text(message.attachments.size()), ui::default_font(12), context.palette.text_muted);
     ImGui::EndGroup();
 }
 

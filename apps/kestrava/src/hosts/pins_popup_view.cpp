@@ -2,6 +2,7 @@
 
 #include "hosts/popup_card.hpp"
 #include "i18n/i18n.hpp"
+#include "store/message_author.hpp"
 #include "ui/card.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
@@ -20,13 +21,6 @@ constexpr float kCardInset = 8.0f;
 constexpr float kButtonHeight = 32.0f;
 const Color32 kButtonIdle = Color32{19, 18, 17, 31};
 const Color32 kButtonHover = Color32{38, 36, 34, 61};
-
-// The member's nickname, else the global name, else the user name.
-std::string author_name(const Message& message) {
-    if (message.member && message.member->nick) return *message.member->nick;
-    if (message.author.global_name) return *message.author.global_name;
-    return message.author.username;
-}
 
 bool hover_button(const ui::Palette& palette, ImVec2 min, ImVec2 max, const std::string& id, std::string_view label) {
     ImGui::SetCursorScreenPos(min);
@@ -47,7 +41,7 @@ void pin_card(const ui::Palette& palette, const Message& message, const PinsPopu
     const ImVec2 region_min = ImGui::GetCursorScreenPos();
     ImGui::Dummy({width, kCardInset});
     const ImVec4 card = ui::framed_card(
-        {.fill = palette.bg_hover, .outline = palette.border, .margin_x = kMargin, .margin_y = kMargin}, width,
+        {.fill = input.card_fill, .outline = input.card_outline, .margin_x = kMargin, .margin_y = kMargin}, width,
         [&](float inner) {
             if (input.message_body) return input.message_body(message, inner);
             message_card_text(message, {palette.header_primary, palette.text_normal, palette.text_muted},
@@ -99,7 +93,7 @@ void empty_state(const ui::Palette& palette, bool private_channel) {
 }  // namespace
 
 void message_card_text(const Message& message, const CardTextColours& colours, float wrap_right) {
-    ui::label(author_name(message), ui::family_font("bold", 15), colours.name);
+    ui::label(message_author_name(message), ui::family_font("bold", 15), colours.name);
     ImGui::PushTextWrapPos(wrap_right - ImGui::GetWindowPos().x);
     if (!message.content.empty()) ui::wrapped(message.content, ui::default_font(15), colours.text);
     else if (!message.attachments.empty())

@@ -16,7 +16,8 @@
 
 namespace kestrava::hosts {
 
-inline constexpr float kPinsPopupWidth = 420.0f;
+// Room for a 400-point card (a 368-point row in 16-point margins) on each side of 16.
+inline constexpr float kPinsPopupWidth = 432.0f;
 
 struct PinsPopupInput {
     enum class State { loading, failed, loaded };
@@ -27,6 +28,9 @@ struct PinsPopupInput {
     bool may_unpin = false;
     bool suppress_hover = false;  // a confirmation is open
     float max_height = 120.0f;
+    // The theme's opaque card fill and its outline.
+    ui::Color32 card_fill{38, 35, 31, 255};
+    ui::Color32 card_outline{19, 18, 17, 31};
     // Draws a pinned message inside its card, `width` wide, as the chat does;
     // none: the author and the text alone.
     std::function<void(const discord::model::Message&, float width)> message_body;

@@ -19,6 +19,8 @@ namespace kestrava::hosts {
 namespace {
 
 constexpr float kColumnGap = 12.0f;
+// Not the theme's accent: a theme that changes its accent keeps this.
+constexpr ui::Color32 kScheduleFieldOpen{196, 81, 31, 255};
 
 // "Date *": the field's name and the star of a required field.
 void field_label(const ui::Palette& palette, std::string_view name) {
@@ -30,19 +32,20 @@ void field_label(const ui::Palette& palette, std::string_view name) {
     ImGui::Dummy({0, 8});
 }
 
-void date_column(const ui::Palette& palette, date::year_month_day& day, float column) {
+void date_column(const ui::Palette& palette, const ui::FieldLook& look, date::year_month_day& day, float column) {
     field_label(palette, i18n::tr("Date"));
-    ui::date_picker(palette, "schedule_date", column, day, 40.0f, true);
+    ui::date_picker(palette, "schedule_date", column, day, 40.0f, true, look);
 }
 
 // The quarter hours of the day, on the clock the user prefers; a time off
 // the quarter hours shows as itself with no row chosen.
-void time_column(const ui::Palette& palette, int& minutes, float column) {
+void time_column(const ui::Palette& palette, const ui::FieldLook& look, int& minutes, float column) {
     field_label(palette, i18n::tr("Time"));
     const bool hour24 = prefs::HOUR24.load();
     ui::Dropdown settings = ui::Dropdown::make("schedule_time");
     settings.width = column - 24;
     settings.max_height = 260.0f;
+    settings.look = look;
     settings.text = schedule_time_text(minutes, hour24);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     ui::dropdown(palette, settings, [&] {
@@ -68,16 +71,24 @@ ScheduleSettled settle_schedule(const ScheduleDialog& working, bool still_open, 
     return settled;
 }
 
+ui::FieldLook schedule_field_look(const style::Theme& theme) {
+    return {.fill = theme.input_bg,
+            .idle = theme.border,
+            .hovered = theme.interactive_muted,
+            .open = kScheduleFieldOpen};
+}
+
 void schedule_picker_columns(const ui::Palette& palette, ScheduleDialog& dialog, float width) {
     const float column = (width - kColumnGap) / 2;
+    const ui::FieldLook look = schedule_field_look(style::current_theme());
     ImGui::BeginGroup();
     ImGui::PushItemWidth(column);
-    date_column(palette, dialog.day, column);
+    date_column(palette, look, dialog.day, column);
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     ImGui::SameLine(0, kColumnGap);
     ImGui::BeginGroup();
-    time_column(palette, dialog.minutes, column);
+    time_column(palette, look, dialog.minutes, column);
     ImGui::EndGroup();
 }
 

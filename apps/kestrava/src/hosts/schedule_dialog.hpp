@@ -7,6 +7,8 @@
 
 #include "discord/model/id.hpp"
 #include "hosts/schedule_time.hpp"
+#include "style/theme.hpp"
+#include "ui/dropdown.hpp"
 #include "ui/palette.hpp"
 
 namespace kestrava::hosts {
@@ -39,6 +41,10 @@ struct ScheduleSettled {
 // close it.
 ScheduleSettled settle_schedule(const ScheduleDialog& working, bool still_open, ScheduleClicks clicks,
                                 const date::time_zone& zone, std::chrono::system_clock::time_point now);
+
+// The fields' look: the theme's input fill, its outline at rest, the muted
+// interactive colour under the pointer and a fixed orange while open.
+ui::FieldLook schedule_field_look(const style::Theme& theme);
 
 // The date and time fields side by side, each (width - 12) / 2 wide: the
 // calendar field and the quarter-hour list.

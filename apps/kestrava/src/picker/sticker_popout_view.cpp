@@ -1,9 +1,14 @@
 #include "picker/sticker_popout_view.hpp"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
 #include "picker/sticker_paint.hpp"
+#include "ui/card.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/response.hpp"
@@ -13,16 +18,31 @@
 namespace kestrava::ui::expression {
 namespace {
 
-constexpr float kWidth = 256.0f;
+constexpr float kWidth = 256.0f;  // a section's content
+constexpr float kMargin = 16.0f;
+constexpr float kHeaderPicture = 48.0f;
+constexpr float kHeaderGap = 10.0f;
 
 void gap(float points) { ImGui::Dummy({kWidth, points}); }
 
-// Text wrapped at the pop-out's width.
-void text_line(std::string text, const FontId& font, Color32 colour) {
-    const GalleyPtr galley = layout(std::move(text), font, colour, kWidth);
+// Text wrapped at `width`.
+void text_line(std::string text, const FontId& font, Color32 colour, float width = kWidth) {
+    const GalleyPtr galley = layout(std::move(text), font, colour, width);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     paint_galley(*ImGui::GetWindowDrawList(), at, galley);
-    ImGui::Dummy({kWidth, galley_size(*galley).y});
+    ImGui::Dummy({width, galley_size(*galley).y});
+}
+
+// A section in margins of 16, the frame `kPopoutWidth` wide; a card's
+// fill has square top and round bottom corners.
+void framed_section(std::optional<Color32> fill, const std::function<void()>& draw) {
+    const CardStyle style{.fill = fill.value_or(Color32{0, 0, 0, 0}),
+                          .outline = Color32{0, 0, 0, 0},
+                          .margin_x = kMargin,
+                          .margin_y = kMargin,
+                          .rounding = 8,
+                          .corners = ImDrawFlags_RoundCornersBottom};
+    framed_card(style, kPopoutWidth, [&](float) { draw(); });
 }
 
 void sticker_picture(std::uint64_t id, std::uint8_t format, bool animate, ImVec2 min, float side, float ppp) {
@@ -76,34 +96,58 @@ void standard_body(const PickerColors& colors, const StickerPopoutInput& in, flo
     out.open_picker = popout_button(i18n::tr("View More Stickers"));
 }
 
-void server_body(const PickerColors& colors, const StickerPopoutInput& in, float ppp, StickerPopoutChoice& out) {
+// The sticker, 48 × 48, then its name on one line and `second` wrapped below.
+void sticker_header_row(const PickerColors& colors, const StickerPopoutInput& in, std::string second, float ppp) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    sticker_picture(in.sticker, in.format_type, in.animate, at, kHeaderPicture, ppp);
+    const float text_left = at.x + kHeaderPicture + kHeaderGap;
+    const float text_width = kWidth - kHeaderPicture - kHeaderGap;
+    ImGui::SetCursorScreenPos({text_left, at.y});
+    ImGui::BeginGroup();
+    const GalleyPtr name = layout_one_row(in.name, family_font("bold", 16.0f), colors.header_primary, text_width);
+    paint_galley(*ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), name);
+    ImGui::Dummy({text_width, galley_size(*name).y});
+    text_line(std::move(second), default_font(14.0f), colors.text_normal, text_width);
+    ImGui::EndGroup();
+    const float bottom = std::max(at.y + kHeaderPicture, ImGui::GetItemRectMax().y);
+    ImGui::SetCursorScreenPos(at);
+    ImGui::Dummy({kWidth, bottom - at.y});
+}
+
+// The header row with the availability sentence, then "Get Zovar" where it is offered.
+void server_section(const PickerColors& colors, const StickerPopoutInput& in, float ppp, StickerPopoutChoice& out) {
     const StickerAvailability availability{.zovar = in.zovar,
                                            .member = in.info.member,
                                            .this_server = in.channel_server == in.info.server,
                                            .server_info = in.info.preview.has_value()};
-    text_line(sticker_availability_text(availability), default_font(14.0f), colors.text_normal);
-    if (offers_subscription(availability)) {
-        gap(16);
-        out.get_zovar = popout_button(i18n::tr("Get Zovar"), std::pair{Color32{163, 91, 219, 255}, Color32{143, 74, 201, 255}});
-    }
-    gap(12);
-    text_line(std::string(in.info.member ? i18n::tr("This sticker is from") : i18n::tr("Get this sticker from")),
+    sticker_header_row(colors, in, sticker_availability_text(availability), ppp);
+    if (!offers_subscription(availability)) return;
+    gap(8);
+    out.get_zovar = popout_button(i18n::tr("Get Zovar"), std::pair{Color32{163, 91, 219, 255}, Color32{143, 74, 201, 255}});
+}
+
+// Where the sticker comes from: its server's icon, name and status; a click
+// anywhere on the row opens a server the account is in.
+void server_card(const PickerColors& colors, const StickerPopoutInput& in, float ppp, StickerPopoutChoice& out) {
+    const bool actionable = in.info.member;
+    text_line(std::string(actionable ? i18n::tr("This sticker is from") : i18n::tr("Get this sticker from")),
               default_font(14.0f), colors.text_muted);
     gap(8);
-    // The server row: icon and name; a click opens the server.
     const ImVec2 min = ImGui::GetCursorScreenPos();
     ImGui::Dummy({kWidth, 40});
     const Response r = interact(min, {min.x + kWidth, min.y + 40}, ImGui::GetID("sticker_server"), Sense::click);
-    pointing_hand_on_hover(r);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    if (r.hovered) list.AddRectFilled(min, {min.x + kWidth, min.y + 40}, imgui(colors.bg_hover), 6.0f);
+    if (actionable) {
+        pointing_hand_on_hover(r);
+        if (r.hovered) list.AddRectFilled(min, {min.x + kWidth, min.y + 40}, imgui(colors.bg_hover), 6.0f);
+        if (r.clicked) out.open_server = in.info.server;
+    }
     if (in.server_icon) paint_picker_image(list, *in.server_icon, {min.x + 4, min.y + 4}, {min.x + 36, min.y + 36}, 10.0f, colors.bg_hover);
     else list.AddRectFilled({min.x + 4, min.y + 4}, {min.x + 36, min.y + 36}, imgui(colors.bg_hover), 10.0f);
     const ImVec4 name_clip{min.x + 46, min.y, min.x + kWidth - 4, min.y + 40};
     paint_galley(list, {name_clip.x, min.y + 3},
                  layout_one_row(in.server_name, family_font("bold", 16.0f), colors.header_primary, name_clip.z - name_clip.x));
     server_status_row(list, {min.x + 46, min.y + 30}, preview_presence_count(in.info.preview), colors);
-    if (r.clicked && in.info.member) out.open_server = in.info.server;
     if (in.info.member || !in.info.preview) return;
     const auto others = other_stickers(boost::json::value(*in.info.preview), in.sticker, 13, 12);
     if (others.empty()) return;
@@ -142,25 +186,33 @@ bool popout_button(std::string_view label, std::optional<std::pair<Color32, Colo
 StickerPopoutChoice sticker_popout(const PickerColors& colors, const StickerPopoutInput& input, float pixels_per_point) {
     StickerPopoutChoice out;
     ImGui::PushID("sticker_popout");
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     using Kind = StickerPopupInfo::Kind;
     switch (input.info.kind) {
         case Kind::loading: {
             // Only the spinner, between two gaps of 34.
-            gap(34);
+            ImGui::Dummy({kPopoutWidth, 34});
             const float side = ImGui::GetFrameHeight();
             const ImVec2 at = ImGui::GetCursorScreenPos();
-            const ImVec2 spin{at.x + (kWidth - side) / 2, at.y};
+            const ImVec2 spin{at.x + (kPopoutWidth - side) / 2, at.y};
             paint_image_status(*ImGui::GetWindowDrawList(), spin, {spin.x + side, spin.y + side}, ImageState::pending);
-            gap(side);
-            gap(34);
+            ImGui::Dummy({kPopoutWidth, side + 34});
             break;
         }
         case Kind::failed:
-            text_line(std::string(i18n::tr("Couldn't load this sticker.")), default_font(14.0f), colors.text_muted);
+            framed_section(std::nullopt, [&] {
+                text_line(std::string(i18n::tr("Couldn't load this sticker.")), default_font(14.0f), colors.text_muted);
+            });
             break;
-        case Kind::pack: standard_body(colors, input, pixels_per_point, out); break;
-        case Kind::server: server_body(colors, input, pixels_per_point, out); break;
+        case Kind::pack: framed_section(std::nullopt, [&] { standard_body(colors, input, pixels_per_point, out); }); break;
+        case Kind::server:
+            framed_section(std::nullopt, [&] { server_section(colors, input, pixels_per_point, out); });
+            // A server known neither from the store nor from its public answer gets no card.
+            if (input.info.member || input.info.preview)
+                framed_section(panel_dark(colors.bg_panel), [&] { server_card(colors, input, pixels_per_point, out); });
+            break;
     }
+    ImGui::PopStyleVar();
     ImGui::PopID();
     return out;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The sticker pop-out's bodies, 256 points wide at the layout cursor: the
-// standard sticker's (name, pack sentence, other stickers, "View More
-// Stickers") and the server sticker's (availability sentence, "Get Zovar",
-// the server it comes from and its other stickers).
+// The sticker pop-out's body, 288 points wide at the layout cursor, its
+// sections in margins of 16: the standard sticker's (name, pack sentence,
+// other stickers, "View More Stickers") and the server sticker's (the sticker
+// with its availability sentence and "Get Zovar", then a card of the server
+// it comes from with its other stickers).
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "picker/sticker_popout.hpp"
 
 namespace kestrava::ui::expression {
+
+inline constexpr float kPopoutWidth = 288.0f;
 
 struct StickerPopoutInput {
     std::uint64_t sticker = 0;
@@ -34,7 +37,7 @@ struct StickerPopoutChoice {
     bool toggle_expanded = false;
 };
 
-// A 256 × 32 button; `fill` none: the neutral style. True when clicked.
+// A 256 × 32 button (a section's width); `fill` none: the neutral style. True when clicked.
 bool popout_button(std::string_view label, std::optional<std::pair<Color32, Color32>> fill = std::nullopt);
 
 StickerPopoutChoice sticker_popout(const PickerColors& colors, const StickerPopoutInput& input, float pixels_per_point);

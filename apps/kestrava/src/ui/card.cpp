@@ -26,8 +26,8 @@ ImVec4 framed_card(const CardStyle& style, float width, const std::function<void
                             .shadow_offset = style.shadow_offset,
                             .shadow_blur = style.shadow_blur,
                             .shadow_alpha = style.shadow_alpha});
-    list.AddRectFilled(top, max, imgui(style.fill), style.rounding);
-    list.AddRect(top, max, imgui(style.outline), style.rounding);
+    list.AddRectFilled(top, max, imgui(style.fill), style.rounding, style.corners);
+    list.AddRect(top, max, imgui(style.outline), style.rounding, style.corners);
     splitter.Merge(&list);
     ImGui::SetCursorScreenPos(top);
     allocate({width, max.y - top.y}, Sense::hover);

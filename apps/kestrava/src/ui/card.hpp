@@ -20,6 +20,7 @@ struct CardStyle {
     float margin_x = 16;  // left, and right unless margin_right is set
     float margin_y = 16;  // top, and bottom unless margin_bottom is set
     float rounding = 8;
+    ImDrawFlags corners = ImDrawFlags_RoundCornersAll;  // which corners `rounding` rounds
     std::optional<float> margin_right{};
     std::optional<float> margin_bottom{};
     // A soft shadow below the card: none while its alpha is 0.

@@ -49,6 +49,7 @@ void Context::release_modal_keyboard(Id dialog) {
 
 void Context::end_pass() {
     text_input_.clear();
+    page_downs_ = page_ups_ = 0;
     // A dialog its caller stopped drawing gives the keyboard back.
     if (modal_hold_ && !std::exchange(modal_hold_->drawn, false)) release_modal_keyboard(modal_hold_->dialog);
 }
@@ -71,6 +72,14 @@ bool feed_sdl_event(Context& context, const void* sdl_event) {
         const auto cursor = static_cast<std::size_t>(std::max(event.edit.start, 0));
         context.set_ime_composition({text, cursor});
         return true;
+    }
+    case SDL_KEYDOWN: {
+        // Seen here too, so that presses are counted; ImGui's state keeps one a key.
+        const SDL_Scancode key = event.key.keysym.scancode;
+        const bool plain = (event.key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_GUI)) == 0;
+        if (plain && event.key.repeat == 0 && (key == SDL_SCANCODE_PAGEDOWN || key == SDL_SCANCODE_PAGEUP))
+            context.note_page_press(key == SDL_SCANCODE_PAGEDOWN);
+        return false;
     }
     case SDL_TEXTINPUT:
         // Taken from SDL rather than ImGui's queue, which holds 16-bit characters only.

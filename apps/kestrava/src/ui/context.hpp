@@ -99,6 +99,11 @@ public:
     void add_text_input(std::string_view text) { text_input_.append(text); }
     std::string take_text_input() { return std::exchange(text_input_, {}); }
     bool has_text_input() const { return !text_input_.empty(); }
+    // Page Down and Page Up pressed without modifiers since the pass began,
+    // counted from the window's key events (several in one frame each count).
+    void note_page_press(bool down) { ++(down ? page_downs_ : page_ups_); }
+    // Page Down presses less Page Up presses; the counts start again.
+    int take_page_presses() { return std::exchange(page_downs_, 0) - std::exchange(page_ups_, 0); }
     // End of the frame's layout.
     void end_pass();
 
@@ -137,6 +142,7 @@ private:
     std::optional<ModalHold> modal_hold_;
     ImeComposition ime_;
     std::string text_input_;
+    int page_downs_ = 0, page_ups_ = 0;
     bool repaint_ = false;
     std::optional<std::chrono::milliseconds> repaint_after_;
     bool window_focused_ = true;

@@ -221,13 +221,14 @@ std::string date_text(date::year_month_day day) {
 }
 
 bool date_picker(const Palette& palette, std::string_view id, float width, date::year_month_day& day, float height,
-                 bool calendar_glyph) {
+                 bool calendar_glyph, const std::optional<FieldLook>& look) {
     Dropdown settings = Dropdown::make(std::string(id) + "_date");
     settings.text = date_text(day);
     settings.width = width;
     settings.height = height;
     settings.chevron = !calendar_glyph;
     settings.max_height = 320;
+    settings.look = look;
     const ImGuiID month_id = ImGui::GetID(id.data(), id.data() + id.size());
     bool chosen = false;
     const auto shown = dropdown(palette, settings, [&] {

@@ -12,6 +12,7 @@
 
 #include <imgui/imgui.h>
 
+#include "ui/dropdown.hpp"
 #include "ui/palette.hpp"
 
 namespace kestrava::ui {
@@ -29,7 +30,7 @@ std::string date_text(date::year_month_day day);
 // True when a day was chosen (written into `day`).
 // With `calendar_glyph` the button shows the calendar sign instead of the chevron.
 bool date_picker(const Palette& palette, std::string_view id, float width, date::year_month_day& day,
-                 float height = 38.0f, bool calendar_glyph = false);
+                 float height = 38.0f, bool calendar_glyph = false, const std::optional<FieldLook>& look = std::nullopt);
 // The picker's button as last drawn, (min, max) on screen.
 std::optional<ImVec4> date_picker_button(std::string_view id);
 

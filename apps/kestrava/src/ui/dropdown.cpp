@@ -45,6 +45,11 @@ Response dropdown_popup(std::string_view name, ImVec2 pos, const AreaOptions& op
     });
 }
 
+Color32 field_outline(const FieldLook& look, bool open, bool hovered) {
+    if (open) return look.open;
+    return hovered ? look.hovered : look.idle;
+}
+
 bool dropdown_just_opened() {
     const bool* flag = context().memory().get<bool>(kJustOpenedId);
     return flag && *flag;
@@ -68,11 +73,17 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
 
     ImDrawList& list = *ImGui::GetWindowDrawList();
     if (r.visible) {
-        list.AddRectFilled(r.min, r.max, imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(palette.light ? 10 : 31)}), 8.0f);
-        if (open)
-            list.AddRect({r.min.x + 1, r.min.y + 1}, {r.max.x - 1, r.max.y - 1}, imgui(palette.accent), 7.0f, 0, 2.0f);
-        else
-            list.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f}, imgui(warm_gray(51)), 8.0f, 0, 1.0f);
+        if (settings.look) {
+            list.AddRectFilled(r.min, r.max, imgui(settings.look->fill), 8.0f);
+            list.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f},
+                         imgui(field_outline(*settings.look, open, r.hovered)), 8.0f, 0, 1.0f);
+        } else {
+            list.AddRectFilled(r.min, r.max, imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(palette.light ? 10 : 31)}), 8.0f);
+            if (open)
+                list.AddRect({r.min.x + 1, r.min.y + 1}, {r.max.x - 1, r.max.y - 1}, imgui(palette.accent), 7.0f, 0, 2.0f);
+            else
+                list.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f}, imgui(warm_gray(51)), 8.0f, 0, 1.0f);
+        }
         GalleyPtr text;
         if (settings.job) {
             LayoutJob job = *settings.job;

@@ -18,6 +18,14 @@
 
 namespace kestrava::ui {
 
+// A field's own fill and 1-point outline by state, in place of the shared look.
+struct FieldLook {
+    Color32 fill;
+    Color32 idle, hovered, open;
+};
+// The outline a field in that state shows: open over hovered over idle.
+Color32 field_outline(const FieldLook& look, bool open, bool hovered);
+
 struct Dropdown {
     std::string text;                  // the current choice as shown
     std::optional<LayoutJob> job;      // a styled choice instead of `text`
@@ -26,6 +34,7 @@ struct Dropdown {
     float max_height = 200.0f;
     float height = 40.0f;
     bool chevron = true;  // off: the caller paints its own sign at the right
+    std::optional<FieldLook> look;
 
     static Dropdown make(std::string_view id_value);
     static Dropdown make(std::string_view id_value, std::uint64_t number);

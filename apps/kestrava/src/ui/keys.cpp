@@ -1,5 +1,7 @@
 #include "ui/keys.hpp"
 
+#include "ui/context.hpp"
+
 namespace kestrava::ui {
 
 bool consume_key(ImGuiKey key) {
@@ -13,11 +15,14 @@ bool consume_key(ImGuiKey key) {
 }
 
 float page_key_delta() {
+    const int presses = has_context() ? context().take_page_presses() : 0;
     const ImGuiIO& io = ImGui::GetIO();
     if (io.KeyCtrl || io.KeyShift || io.KeyAlt || io.KeySuper) return 0.0f;
     const bool down = consume_key(ImGuiKey_PageDown);
     const bool up = consume_key(ImGuiKey_PageUp);
-    return static_cast<float>(down) - static_cast<float>(up);
+    // Without key events (no widget context) the frame's key state tells one press a key.
+    if (!has_context()) return static_cast<float>(down) - static_cast<float>(up);
+    return static_cast<float>(presses);
 }
 
 }  // namespace kestrava::ui

@@ -16,7 +16,7 @@ inline bool escape_pressed() { return key_pressed(ImGuiKey_Escape); }
 bool consume_key(ImGuiKey key);
 
 // Page Down presses less Page Up presses without modifiers of this frame,
-// both taken from the input.
+// each press counted (two in one frame give 2), all taken from the input.
 float page_key_delta();
 
 }  // namespace kestrava::ui

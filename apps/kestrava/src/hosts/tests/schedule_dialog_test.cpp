@@ -60,3 +60,22 @@ TEST(ScheduleDialog, CustomOpensForTheChannelAtTheNextQuarterHourAndReplacesAnOp
 
 }  // namespace
 }  // namespace kestrava::hosts
+
+namespace kestrava::hosts {
+namespace {
+
+TEST(ScheduleDialog, TheFieldsOutlineStaysOrangeWhileOpenWhateverTheAccent) {
+    const style::Theme plain = style::Theme::from_name("dark");
+    const style::Theme recoloured = style::Theme::with_overrides("dark", {{"accent", ui::Color32{20, 200, 90, 255}}});
+    ASSERT_NE(plain.accent, recoloured.accent);
+    for (const style::Theme* theme : {&plain, &recoloured}) {
+        const ui::FieldLook look = schedule_field_look(*theme);
+        EXPECT_EQ(ui::field_outline(look, true, true), (ui::Color32{196, 81, 31, 255})) << "open wins over hovered";
+        EXPECT_EQ(ui::field_outline(look, false, true), theme->interactive_muted);
+        EXPECT_EQ(ui::field_outline(look, false, false), (ui::Color32{19, 18, 17, 31}));
+        EXPECT_EQ(look.fill, theme->input_bg);
+    }
+}
+
+}  // namespace
+}  // namespace kestrava::hosts

@@ -5,6 +5,7 @@
 
 #include <boost/json/parse.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "picker/gif_home.hpp"
@@ -12,6 +13,7 @@
 #include "picker/soundboard_view.hpp"
 #include "picker/sticker_popout_view.hpp"
 #include "picker/sticker_tab.hpp"
+#include "ui/text.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 #include "support/png_file.hpp"
 
@@ -164,19 +166,20 @@ TEST(PickerTabs, StickerPopoutsOfAPackAndOfAServer) {
         {"id": "749054660769218631", "name": "Wave"}, {"id": "749049128012742676", "name": "Hi"},
         {"id": "749052944682582036", "name": "Dance"}, {"id": "749053689419006003", "name": "Sleep"}]})").as_object();
     StickerPopoutChoice choice;
-    float bottom = 0;
+    float bottom = 0, frame_height = 0;
     const auto draw = [&] {
         ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, {300, 330}, IM_COL32(0x11, 0x12, 0x14, 255), 8.0f);
-        ImGui::SetCursorScreenPos({22, 16});
+        ImGui::SetCursorScreenPos({6, 0});
         ImGui::BeginGroup();
         choice = sticker_popout(PickerColors::from(Palette::dark()), input, 1.0f);
         ImGui::EndGroup();
         bottom = ImGui::GetItemRectMax().y;
+        frame_height = ImGui::GetFrameHeight();
     };
     ondrel::image::ColorImage image;
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_pack.png");
-    click(gui, {150, bottom - 16}, draw);  // the button ends the body
+    click(gui, {150, bottom - 16 - 16}, draw);  // the button ends the section, 16 above the body's end
     EXPECT_TRUE(choice.open_picker) << "View More Stickers";
 
     // A server the account is not in, known from its public answer: Get Zovar, then the server row.
@@ -185,17 +188,33 @@ TEST(PickerTabs, StickerPopoutsOfAPackAndOfAServer) {
     input.server_name = "Pixel Club";
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_server.png");
-    click(gui, {150, 16 + 2 * 19 + 16 + 16}, draw);
+    // The sticker and its texts, 8 points, then the button.
+    float text_height = 0;
+    const auto draw_measured = [&] {
+        draw();
+        text_height = ui::measure("Wave", ui::family_font("bold", 16.0f)).y +
+                      ui::galley_size(*ui::layout(std::string(sticker_availability_text({.server_info = true})),
+                                                  ui::default_font(14.0f), Color32::from_rgb(255, 255, 255), 256 - 48 - 10))
+                          .y;
+    };
+    gui.frame(draw_measured);
+    click(gui, {150, 16 + std::max(48.0f, text_height) + 8 + 16}, draw);
     EXPECT_TRUE(choice.get_zovar);
 
     // A server that tells its online count is discoverable; a sticker not yet answered shows only the spinner.
     input.info.preview = boost::json::object{{"name", "Pixel Club"}, {"approximate_presence_count", 0}};
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_discoverable.png");
+    const float with_card = bottom;
+    // Neither joined nor known from a public answer: the sentence alone, no server card.
+    input.info.preview.reset();
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_unknown_server.png");
+    EXPECT_LT(bottom, with_card - 40) << "no card of the server";
     input.info = {};
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_loading.png");
-    EXPECT_FLOAT_EQ(bottom - 16, 34 + 27 + 34) << "two gaps of 34 around the spinner, a frame high";
+    EXPECT_FLOAT_EQ(bottom, 34 + frame_height + 34) << "two gaps of 34 around the spinner, a frame high";
 }
 
 TEST(PickerTabs, SoundboardSendsUsableSoundsOnly) {

@@ -109,6 +109,12 @@ public:
         pending_keys_.push_back(key);
         io.KeyCtrl = ctrl;
         io.KeyShift = shift;
+        // The window hands the widgets its key events too.
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.scancode = key;
+        event.key.keysym.mod = static_cast<Uint16>((ctrl ? KMOD_LCTRL : 0) | (shift ? KMOD_LSHIFT : 0));
+        feed_sdl_event(context_, &event);
     }
     void pointer(ImVec2 pos, bool down) {
         ImGuiIO& io = ImGui::GetIO();

@@ -20,6 +20,8 @@ TEST(PageKeys, TheFramesPagePressesAreCountedAndTakenFromTheInput) {
         {{SDL_SCANCODE_PAGEDOWN}, false, 1.0f, false},
         {{SDL_SCANCODE_PAGEUP}, false, -1.0f, false},
         {{SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_PAGEUP}, false, 0.0f, false},
+        {{SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_PAGEUP}, false, 1.0f, false},  // each press counts
+        {{SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_PAGEDOWN}, false, 2.0f, false},
         {{}, false, 0.0f, false},
         {{SDL_SCANCODE_PAGEDOWN}, true, 0.0f, true},  // Ctrl+Page Down is another widget's
     };
