@@ -8,6 +8,7 @@
 
 #include <boost/json.hpp>
 
+#include "discord/http/calls.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
@@ -113,7 +114,7 @@ void authorised_apps_section(Host& host, const style::Theme& theme) {
             if (token_text(token.if_object(), "id") != *confirmed) kept.push_back(token);
         host.replace_result(std::string(kTokensKey), json::value(std::move(kept)));
         pending.clear();
-        host.start_request(kDeleteKey, backend::HttpMethod::del, "/oauth2/tokens/" + *confirmed);
+        host.start_request(kDeleteKey, backend::HttpMethod::del, "/oauth2/tokens/" + discord::http::percent_encode(*confirmed));
     }
     if (apps.empty()) {
         ui::label(std::string(i18n::tr("No apps are authorised.")), ui::default_font(14), theme.text_muted);
