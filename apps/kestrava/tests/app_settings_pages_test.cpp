@@ -13,6 +13,7 @@
 #include "app/settings_host.hpp"
 #include "app_harness.hpp"
 #include "discord/model/activity.hpp"
+#include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
 #include "settings/accessibility_page.hpp"
 #include "settings/billing_pages.hpp"
@@ -300,6 +301,50 @@ TEST(GiftCodes, TheCardOfACheckedCode) {
     EXPECT_EQ(named.code, "Xy12");
     EXPECT_EQ(settings::gift_card(json::parse("{}"), now).name, "A gift");
     EXPECT_EQ(settings::gift_card(json::parse("{}"), now).sender, std::nullopt);
+}
+
+TEST_F(SettingsPages, BoostSlotsByTheirServer) {
+    struct Case {
+        const char* slot;
+        std::optional<std::uint64_t> guild;
+    };
+    for (const auto& c : {Case{R"({"premium_guild_subscription": {"guild_id": "+123"}})", 123},
+                          Case{R"({"premium_guild_subscription": {"guild_id": "123"}})", 123},
+                          Case{R"({"premium_guild_subscription": {"guild_id": 77}})", 77},
+                          Case{R"({"premium_guild_subscription": {"guild_id": "12a"}})", std::nullopt},
+                          Case{R"({"premium_guild_subscription": {"guild_id": "-5"}})", std::nullopt},
+                          Case{R"({"premium_guild_subscription": {"guild_id": "+"}})", std::nullopt},
+                          Case{R"({"premium_guild_subscription": {"guild_id": "99999999999999999999"}})", std::nullopt},
+                          Case{R"({"premium_guild_subscription": {"guild_id": 1.5}})", std::nullopt},
+                          Case{R"({"premium_guild_subscription": null})", std::nullopt}, Case{"{}", std::nullopt}}) {
+        const auto guild = settings::boost_slot_guild(json::parse(c.slot));
+        EXPECT_EQ(guild ? std::optional(guild->value) : std::nullopt, c.guild) << c.slot;
+    }
+    discord::model::Guild home;
+    home.id = discord::model::Id(123);
+    home.name = "Home base";
+    app_->store().guilds[home.id] = home;
+    constexpr std::int64_t now = 1'800'000'000;
+    struct Card {
+        const char* slot;
+        const char* title;
+        const char* status;
+    };
+    for (const auto& c : {Card{R"({"premium_guild_subscription": {"guild_id": "+123"}})", "Home base",
+                               "Can be moved to another server"},
+                          Card{R"({"premium_guild_subscription": {"guild_id": "5"}})", "A server you're no longer in",
+                               "Can be moved to another server"},
+                          Card{R"({"premium_guild_subscription": {"guild_id": "12a"}, "canceled": true})", "Unused Boost",
+                               "Ready to use · Cancelled"},
+                          Card{R"({"cooldown_ends_at": "2020-01-01T00:00:00+00:00"})", "Unused Boost", "Ready to use"},
+                          Card{R"({"cooldown_ends_at": "soon"})", "Unused Boost", "Ready to use"}}) {
+        const auto card = settings::boost_slot_card(json::parse(c.slot), app_->store(), now);
+        EXPECT_EQ(card.title, c.title) << c.slot;
+        EXPECT_EQ(card.status, c.status) << c.slot;
+    }
+    const auto cooling = settings::boost_slot_card(json::parse(R"({"cooldown_ends_at": "2030-01-01T00:00:00+00:00"})"),
+                                                   app_->store(), now);
+    EXPECT_TRUE(cooling.status.starts_with("On cooldown until ")) << cooling.status;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <functional>
 
@@ -12,6 +13,8 @@
 
 #include "discord/http/calls.hpp"
 #include "home/shop_cards.hpp"
+#include "server_settings/boost_level_table.hpp"
+#include "store/store.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
@@ -391,6 +394,64 @@ void subscriptions_page(Host& host, const style::Theme& theme) {
         }
     unavailable_action(host, theme, marked("Changing or cancelling a plan happens on Discord."),
                        marked("Manage Subscriptions on"));
+}
+
+std::optional<discord::model::Id> boost_slot_guild(const json::value& slot) {
+    const json::value* subscription = member(slot, "premium_guild_subscription");
+    const json::value* guild = subscription ? member(*subscription, "guild_id") : nullptr;
+    if (!guild) return std::nullopt;
+    if (guild->is_uint64()) return discord::model::Id(guild->get_uint64());
+    if (guild->is_int64()) {
+        if (guild->get_int64() < 0) return std::nullopt;
+        return discord::model::Id(static_cast<std::uint64_t>(guild->get_int64()));
+    }
+    if (!guild->is_string()) return std::nullopt;
+    std::string_view digits = guild->get_string();
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t id = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return discord::model::Id(id);
+}
+
+BoostSlotCard boost_slot_card(const json::value& slot, const Store& store, std::int64_t now) {
+    BoostSlotCard card;
+    const auto guild = boost_slot_guild(slot);
+    if (!guild) card.title = std::string(i18n::tr("Unused Boost"));
+    else if (const auto found = store.guilds.find(*guild); found != store.guilds.end()) card.title = found->second.name;
+    else card.title = std::string(i18n::tr("A server you're no longer in"));
+    const std::string until = text_at(slot, "cooldown_ends_at");
+    const auto cooldown = i18n::parse_rfc3339(until);
+    if (cooldown && cooldown->time_since_epoch().count() > now)
+        card.status = i18n::tr_args("On cooldown until {date}", {{"date", ui::settings::format_date(until)}});
+    else
+        card.status = std::string(guild ? i18n::tr("Can be moved to another server") : i18n::tr("Ready to use"));
+    const json::value* cancelled = member(slot, "canceled");
+    if (cancelled && cancelled->is_bool() && cancelled->get_bool()) card.status += " · " + std::string(i18n::tr("Cancelled"));
+    return card;
+}
+
+void boosts_page(Host& host, const style::Theme& theme) {
+    ui::settings::section_heading(theme, 0, marked("Server Boosts"));
+    note(theme, marked("Boosting a server unlocks perks for everyone in that server."));
+    ImGui::Dummy({1, 4});
+    if (const auto slots = keyed_list(host, theme, "us:boost-slots", "/users/@me/guilds/premium/subscription-slots")) {
+        ui::settings::heading(theme, i18n::tr_args("Your Boosts — {n}", {{"n", slots->size()}}));
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(util::wall_clock::now().time_since_epoch());
+        for (const auto& slot : *slots) {
+            const BoostSlotCard shown = boost_slot_card(slot, host.store(), now.count());
+            card(theme, [&](float) {
+                ui::label(shown.title, ui::family_font("medium", 16), theme.header_primary);
+                ui::label(shown.status, ui::default_font(13), theme.text_muted);
+            });
+        }
+        if (slots->empty()) note(theme, marked("You have no Boosts."));
+    }
+    unavailable_action(host, theme, marked("Buying, moving and cancelling Boosts happens on Discord (mind the 7-day cooldown)."),
+                       marked("Manage Boosts on"));
+    ui::settings::heading(theme, marked("Perks"));
+    server_settings::boost_level_grid(theme);
 }
 
 void gift_inventory_page(Host& host, const style::Theme& theme) {

@@ -11,7 +11,12 @@
 
 #include <boost/json/value.hpp>
 
+#include "discord/model/id.hpp"
 #include "style/theme.hpp"
+
+namespace kestrava {
+struct Store;
+}
 
 namespace kestrava::settings {
 
@@ -53,7 +58,18 @@ struct GiftCard {
 // What the card of a checked code shows, at `now` (seconds since the epoch, UTC).
 GiftCard gift_card(const boost::json::value& answer, std::int64_t now);
 
+// The server a boost slot supports: its subscription's "guild_id" as decimal
+// digits (one leading "+" allowed) or a non-negative whole number; none for an unused slot.
+std::optional<discord::model::Id> boost_slot_guild(const boost::json::value& slot);
+struct BoostSlotCard {
+    std::string title;
+    std::string status;
+};
+// A slot's card at `now` (seconds since the epoch, UTC), guild names from the store.
+BoostSlotCard boost_slot_card(const boost::json::value& slot, const Store& store, std::int64_t now);
+
 void billing_page(Host& host, const style::Theme& theme);
+void boosts_page(Host& host, const style::Theme& theme);
 void subscriptions_page(Host& host, const style::Theme& theme);
 void gift_inventory_page(Host& host, const style::Theme& theme);
 

@@ -102,7 +102,8 @@ bool page_built(UserSettingsPage page) {
            page == P::connected_apps || page == P::plugins || page == P::appearance ||
            page == P::voice_video || page == P::process_viewer ||
            page == P::accessibility || page == P::notifications || page == P::privacy || page == P::messaging ||
-           page == P::billing || page == P::subscriptions || page == P::gift_inventory;
+           page == P::billing || page == P::subscriptions || page == P::gift_inventory ||
+           page == P::server_boost;
 }
 
 bool section_shown(const UserSettingsSection& section) {

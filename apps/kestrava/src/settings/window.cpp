@@ -396,6 +396,7 @@ void page_body(Host& host, UserSettingsPage page, const style::Theme& theme) {
         case UserSettingsPage::billing: billing_page(host, theme); return;
         case UserSettingsPage::subscriptions: subscriptions_page(host, theme); return;
         case UserSettingsPage::gift_inventory: gift_inventory_page(host, theme); return;
+        case UserSettingsPage::server_boost: boosts_page(host, theme); return;
         case UserSettingsPage::voice_video: voice_video_page(host, theme); return;
         case UserSettingsPage::process_viewer: ui::process_viewer::page(host, theme); return;
         default: return;  // Zovar's body stays empty

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <string>
 
 #include <boost/json/parse.hpp>
@@ -14,6 +15,7 @@
 #include "real_backend_window.hpp"
 #include "settings/host.hpp"
 #include "support/fake_service/billing_service.hpp"
+#include "support/fake_service/boost_service.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -65,6 +67,28 @@ TEST(SettingsBillingWindow, TransactionHistory) {
     billing_scene(UserSettingsPage::billing, "kestrava-settings-billing", "us:payments");
 }
 
+// The boost slots: one on the signed-in server, one unused and cancelled.
+TEST(SettingsBillingWindow, ServerBoost) {
+    window_test::RealBackendScene scene("kestrava-settings-boosts");
+    test_support::FakeBoostServer boosts{.guild_id = "100"};
+    boosts.slots = boost::json::parse(R"([
+      {"id": "1", "premium_guild_subscription": {"id": "11", "guild_id": "100"}, "canceled": false},
+      {"id": "2", "canceled": true}
+    ])").as_array();
+    test_support::serve_boosts(scene.http(), boosts);
+    int answered_at = 0;
+    scene.run([&](Window& window, App& app, int frame) {
+        if (frame == 1) kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::server_boost);
+        if (!answered_at && app.result("us:boost-slots")) answered_at = frame;
+        if (answered_at && frame >= answered_at + 6 && window_test::layers_still(window)) {
+            window_test::write_png(window, "kestrava-settings-boosts.png");
+            return false;
+        }
+        return frame < 600;
+    });
+    EXPECT_TRUE(answered_at);
+}
+
 TEST(SettingsBillingWindow, Subscriptions) {
     billing_scene(UserSettingsPage::subscriptions, "kestrava-settings-subscriptions", "us:subscriptions");
 }
@@ -92,6 +116,37 @@ TEST(SettingsBillingWindow, GiftInventoryChecksAPastedLink) {
     });
     EXPECT_TRUE(checked_at) << "Check Code asked the service";
     EXPECT_EQ(scene.requests_to("GET", "/api/v9/entitlements/gift-codes/Xy12-Ab34").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A code with characters a gift code can't have is refused before any request.
+TEST(SettingsBillingWindow, AGiftCodeWithOtherCharactersIsRefused) {
+    constexpr int kCheckX = 1050, kCheckY = 262;
+    window_test::RealBackendScene scene("kestrava-settings-gifts-refused");
+    test_support::serve_billing(scene.http(), billing());
+    bool refused = false;
+    scene.run([&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::gift_inventory);
+            app.settings_window().gift_code.text = "Xy12?redeem=1";
+        }
+        if (frame == 11) SDL_WarpMouseInWindow(window.sdl(), kCheckX, kCheckY);
+        if (frame == 13) window_test::click_in_one_batch(kCheckX, kCheckY);
+        refused = refused || app.settings_window().gift_code.refused;
+        if (refused && frame >= 20 && window_test::layers_still(window)) {
+            window_test::write_png(window, "kestrava-settings-gifts-refused.png");
+            return false;
+        }
+        return frame < 600;
+    });
+    EXPECT_TRUE(refused);
+    std::size_t code_requests = 0;
+    for (const char* path : {"/api/v9/entitlements/gift-codes/Xy12", "/api/v9/entitlements/gift-codes/Xy12%3Fredeem%3D1"})
+        code_requests += scene.requests_to("GET", path).size();
+    EXPECT_EQ(code_requests, 0u) << "nothing asked of the service";
 }
 
 }  // namespace

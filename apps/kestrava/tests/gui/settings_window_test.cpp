@@ -23,6 +23,8 @@
 #include "app/app.hpp"
 #include "app/settings_host.hpp"
 #include "i18n/i18n.hpp"
+#include "persistence/local_prefs.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "settings/host.hpp"
 #include "settings/account_edit.hpp"
@@ -722,4 +724,25 @@ TEST(SettingsWindow, NotificationsPageInPortuguese) {
                             EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::notifications);
                         }});
     EXPECT_EQ(watch.english(), "");
+}
+
+// Accessibility down to its Reduced Motion rows while they follow the
+// computer: a desktop that shares no animation switch is said to, and the
+// user's own Reduced Motion stays in force.
+TEST(SettingsWindow, AccessibilityFollowingTheComputerWithoutAPortal) {
+    run_settings_scene({.picture = "kestrava-settings-accessibility-end",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1) {
+                                app.prefs().reduced_motion = true;
+                                app.prefs().reduced_motion_sync = true;
+                                kestrava::LocalPrefs::apply_globals(app.prefs());
+                            }
+                            open_found(window, frame, "accessib");
+                            picture_down_the_page(window, frame, "kestrava-settings-accessibility", 6);
+                        },
+                        .frames = 110,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::accessibility);
+                            EXPECT_TRUE(kestrava::prefs::REDUCED_MOTION.load()) << "kept while the desktop's switch is unknown";
+                        }});
 }
