@@ -148,6 +148,12 @@ TEST_F(SettingsPages, ADataRequestIsShownMadeOnlyWithATextTime) {
     EXPECT_EQ(settings::data_request_time(*host()), "2026-03-05T10:00:00+00:00");
 }
 
+TEST(PrivacySwitches, DiscoverableContentIsOnOnlyWhenStoredAsZero) {
+    EXPECT_FALSE(settings::discoverable_shown(std::nullopt)) << "absent: off";
+    EXPECT_TRUE(settings::discoverable_shown(0u));
+    EXPECT_FALSE(settings::discoverable_shown(1u));
+}
+
 TEST_F(SettingsPages, ProfileVisibilityFromTheAccount) {
     EXPECT_EQ(settings::profile_visibility(*host()), 3u) << "not loaded";
     struct Case {

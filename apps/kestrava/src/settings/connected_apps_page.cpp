@@ -12,8 +12,8 @@
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
+#include "settings/settings_state.hpp"
 #include "ui/colors.hpp"
-#include "ui/context.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -33,12 +33,6 @@ std::string token_text(const json::object* object, std::string_view key) {
 }
 
 void apps_gap(float height) { ImGui::Dummy({1, height}); }
-
-// The token whose "Deauthorise" was clicked once, kept by the toolkit.
-std::string& pending_token() {
-    return ui::context().memory().get_or_insert_with<std::string>(
-        ImGui::GetID("authorised_app_pending"), ui::Memory::Lifetime::persistent, [] { return std::string(); });
-}
 
 // A framed card: name, description, the button, the permission count and one bullet per scope.
 bool authorised_app_card(const style::Theme& theme, const AuthorisedApp& app, bool pending) {
@@ -101,7 +95,7 @@ void authorised_apps_section(Host& host, const style::Theme& theme) {
         return;
     }
     const auto apps = authorised_apps(**tokens);
-    std::string& pending = pending_token();
+    std::string& pending = host.window().pending_deauthorise;
     std::optional<std::string> confirmed;
     for (const auto& app : apps) {
         const bool waiting = !pending.empty() && pending == app.token_id;

@@ -106,7 +106,7 @@ void discoverable_switch(Host& host, const style::Theme& theme) {
                "them, but won't show your username.");
     if (!synced_available(host)) return locked_row(theme, title, description, Locked::web_only);
     const auto stored = synced_uint(host, proto::SettingPath::no_discoverable_content);
-    if (const auto flipped = ui::settings::row(theme, title, description, stored && *stored == 0))
+    if (const auto flipped = ui::settings::row(theme, title, description, discoverable_shown(stored)))
         set_synced_setting(host, proto::SettingPath::no_discoverable_content, {proto::SettingValue::WrappedBool{!*flipped}});
 }
 
@@ -173,6 +173,8 @@ std::optional<std::string> data_request_time(Host& host) {
     if (!created || !created->is_string()) return std::nullopt;
     return std::string(created->get_string());
 }
+
+bool discoverable_shown(std::optional<std::uint64_t> stored) { return stored && *stored == 0; }
 
 std::uint64_t profile_visibility(Host& host) {
     const auto value = account_setting_value(host, "profile_visibility");

@@ -44,6 +44,9 @@ bool data_request_allowed(const std::array<bool, 7>& ticked, bool demo);
 // The time of the data request already made ("created_at" when a text).
 std::optional<std::string> data_request_time(Host& host);
 
+// The Discoverable switch is on only while its inverted field is stored as 0.
+bool discoverable_shown(std::optional<std::uint64_t> stored);
+
 // The profile visibility shown: "profile_visibility" when a non-negative whole number, else 3.
 std::uint64_t profile_visibility(Host& host);
 

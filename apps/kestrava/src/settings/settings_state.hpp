@@ -144,6 +144,8 @@ struct SettingsWindow {
     ProcessViewerState process_viewer;
     DataRequestPanel data_request;
     GiftCodeEntry gift_code;
+    // The authorised app whose "Deauthorise" was clicked once (empty: none).
+    std::string pending_deauthorise;
 };
 
 }  // namespace kestrava::settings
