@@ -128,9 +128,9 @@ TEST(SettingsSidebar, SearchShowsEntriesThroughTheirMatchingSubheadings) {
 
 // A page not built yet has no sections to lead to: its sub-headings are neither listed nor searched.
 TEST(SettingsSidebar, SubheadingsOnlyOfBuiltPages) {
-    EXPECT_EQ(sidebar_for("sound"), (std::vector<std::string>{"Voice & Video / Sounds #3 / Soundboard #4"}))
-        << "Voice & Video's Sounds and Soundboard, not Notifications' Sounds";
-    EXPECT_TRUE(sidebar_for("readability").empty()) << "not Accessibility through its Text Readability";
+    EXPECT_EQ(sidebar_for("sound"),
+              (std::vector<std::string>{"Notifications / Sounds #1", "Voice & Video / Sounds #3 / Soundboard #4"}));
+    EXPECT_EQ(sidebar_for("readability"), (std::vector<std::string>{"Accessibility / Text Readability #0"}));
     EXPECT_EQ(sidebar_for("theme"), (std::vector<std::string>{"Appearance / Theme #0", "Themes"}));
     for (const auto& section : settings::settings_sections())
         for (const auto& entry : section.entries) {
@@ -139,7 +139,8 @@ TEST(SettingsSidebar, SubheadingsOnlyOfBuiltPages) {
         }
     EXPECT_TRUE(settings::page_built(UserSettingsPage::connected_apps));
     EXPECT_TRUE(settings::page_built(UserSettingsPage::appearance));
-    EXPECT_FALSE(settings::page_built(UserSettingsPage::accessibility));
+    EXPECT_TRUE(settings::page_built(UserSettingsPage::accessibility));
+    EXPECT_FALSE(settings::page_built(UserSettingsPage::developer));
 }
 
 TEST_F(SettingsHost, OpeningLoadsEachKeyOnceAndTheSyncedSettingsOnEveryOpening) {

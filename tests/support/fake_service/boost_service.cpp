@@ -1,4 +1,5 @@
 #include "support/fake_service/boost_service.hpp"
+#include "support/fake_service/route_checks.hpp"
 
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
@@ -8,20 +9,12 @@ namespace test_support {
 
 namespace {
 
-HttpReply refused() { return HttpReply::json(401, R"({"message": "401: Unauthorized", "code": 0})"); }
-HttpReply bad_request() { return HttpReply::json(400, R"({"message": "Invalid Form Body", "code": 50035})"); }
-
-bool has_query(const HttpRequestSeen& request, const std::string& part) {
-    const auto at = request.target.find('?');
-    return at != std::string::npos && ("&" + request.target.substr(at + 1) + "&").find("&" + part + "&") != std::string::npos;
-}
-
 void serve_list(HttpServer& http, const std::string& path, const boost::json::array& answer,
                 std::vector<std::string> query) {
     http.on("GET", "/api/v9" + path, [body = boost::json::serialize(answer), query](const HttpRequestSeen& request) {
-        if (!request.header("Authorization")) return refused();
+        if (!request.header("Authorization")) return token_refused();
         for (const auto& part : query)
-            if (!has_query(request, part)) return bad_request();
+            if (!query_holds(request, part)) return form_refused();
         return HttpReply::json(200, body);
     });
 }
@@ -53,13 +46,13 @@ void serve_boosts(HttpServer& http, const FakeBoostServer& server) {
         if (!id || !id->is_string()) continue;
         for (const char* method : {"POST", "DELETE"})
             http.on(method, "/api/v9" + base + "/skus/" + std::string(id->as_string()), [](const HttpRequestSeen& request) {
-                return request.header("Authorization") ? HttpReply::empty(204) : refused();
+                return request.header("Authorization") ? HttpReply::empty(204) : token_refused();
             });
     }
     http.on("PUT", "/api/v9" + base + "/premium/subscriptions", [guild = server.guild_id](const HttpRequestSeen& request) {
-        if (!request.header("Authorization")) return refused();
+        if (!request.header("Authorization")) return token_refused();
         const auto slots = applied_slots(request.body);
-        if (!slots) return bad_request();
+        if (!slots) return form_refused();
         boost::json::array made;
         for (const auto& slot : *slots)
             made.push_back(boost::json::object{{"id", "9" + std::string(slot.as_string())}, {"guild_id", guild},

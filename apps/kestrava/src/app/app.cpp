@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 #include "app/app_log.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "settings/host.hpp"
 #include "settings/page_table.hpp"
 #include "app/connection_dispatches.hpp"
@@ -358,6 +359,7 @@ void App::update(FrameHost& host) {
     if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
     run_shell_actions(host);
     keep_skin_tone();
+    if (prefs::take_desktop_animations_change()) LocalPrefs::apply_globals(prefs_);
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();

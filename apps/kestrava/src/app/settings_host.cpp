@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "app/connections_section.hpp"
+#include "app/forward_and_friends.hpp"
 #include "app/frame_steps.hpp"
 #include "app/plugin_hooks.hpp"
 #include "app/request_forwarding.hpp"
@@ -57,6 +58,8 @@ public:
     const discord::settings_proto::UserSettings* user_settings() const override {
         return app_.user_settings() ? &*app_.user_settings() : nullptr;
     }
+
+    void unblock(discord::model::Id user) override { app::queue_friend_change(app_, user, false, "Friends"); }
 
     void connections_page(const style::Theme& theme) override { app::connections_section(app_, theme); }
     bool dialog_over_window() override { return app::connections_dialog_open(app_) || app_.shortcuts_open(); }

@@ -1,8 +1,6 @@
-#include <cstdlib>
-#include <filesystem>
-
 #include "login/credential_store.hpp"
 #include "login/secret_module.hpp"
+#include "shell/session_bus.hpp"
 #include "util/loadable_module.hpp"
 #include "util/utf8.hpp"
 
@@ -18,27 +16,18 @@ constinit const util::loadable_module::Seam<Api> seam{
 namespace accounts {
 namespace {
 
-// GLib would otherwise start a bus of its own (dbus-launch) where the session has none.
-bool session_bus_known() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address) return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code ignored;
-    return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored);
-}
-
 class SecretService final : public CredentialStore {
 public:
     std::expected<void, std::string> write(std::string_view entry, std::string_view token,
                                            std::string_view base) override {
-        if (!session_bus_known()) return std::unexpected(std::string("no D-Bus session bus"));
+        if (!shell::session_bus_known()) return std::unexpected(std::string("no D-Bus session bus"));
         const auto& store = secret_module::seam.module();
         if (!store) return std::unexpected(store.error());
         return (*store)->write(entry, token, base);
     }
 
     std::optional<StoredToken> read(std::string_view entry) override {
-        if (!session_bus_known()) return std::nullopt;
+        if (!shell::session_bus_known()) return std::nullopt;
         const auto& store = secret_module::seam.module();
         if (!store) return std::nullopt;
         auto stored = (*store)->read(entry);
@@ -47,7 +36,7 @@ public:
     }
 
     bool erase(std::string_view entry) override {
-        if (!session_bus_known()) return false;
+        if (!shell::session_bus_known()) return false;
         const auto& store = secret_module::seam.module();
         return store && (*store)->erase(entry);
     }

@@ -1,6 +1,7 @@
 #include "persistence/prefs_globals.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "persistence/app_dirs.hpp"
@@ -15,6 +16,7 @@ namespace {
 
 util::LockedValue<ExternalSwitches> connected;
 util::LockedValue<std::optional<bool>> desktop_animation_switch;
+std::atomic<bool> desktop_animation_changed{false};
 
 ExternalSwitches external_switches() { return connected.get(); }
 
@@ -24,7 +26,12 @@ void connect_external_switches(ExternalSwitches switches) {
     connected.set(switches);
 }
 
-void set_desktop_animations(std::optional<bool> enabled) { desktop_animation_switch.set(enabled); }
+void set_desktop_animations(std::optional<bool> enabled) {
+    desktop_animation_switch.set(enabled);
+    desktop_animation_changed.store(true);
+}
+
+bool take_desktop_animations_change() { return desktop_animation_changed.exchange(false); }
 
 std::optional<bool> desktop_animations() { return desktop_animation_switch.get(); }
 

@@ -36,6 +36,8 @@ inline std::atomic<uint8_t> ANIMATE_STICKERS{0};  // 0..2
 // not known (no portal answered). apply_globals reads it.
 void set_desktop_animations(std::optional<bool> enabled);
 std::optional<bool> desktop_animations();
+// True once after the desktop's switch was set (any thread), so the preferences are applied again.
+bool take_desktop_animations_change();
 
 // Switches of other subsystems that apply_globals drives: the request log's
 // on/off switch and clearing (REST client) and the logger's maximum level

@@ -112,6 +112,18 @@ bool account_settings_ready(Host& host, const style::Theme& theme) {
     return false;
 }
 
+std::optional<json::value> take_save_answer(Host& host, std::string_view key, std::string_view refetch_key,
+                                            std::string_view path) {
+    auto answer = host.take_result(key);
+    if (!answer) return std::nullopt;
+    if (!*answer) {
+        host.push_toast(i18n::tr_args("Couldn't save that setting: {e}", {{"e", answer->error().text}}), true);
+        host.start_request(refetch_key, backend::HttpMethod::get, std::string(path));
+        return std::nullopt;
+    }
+    return std::move(**answer);
+}
+
 void interaction_spinner(const style::Theme& theme) { ui::settings::loading_spinner(theme, ImGui::GetFrameHeight(), false); }
 
 std::optional<bool> consent_value(const Host& host, std::string_view name) {

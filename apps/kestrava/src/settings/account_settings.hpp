@@ -34,6 +34,12 @@ void set_synced_setting(Host& host, discord::settings_proto::Path path, const di
 // The emoji and sticker animation switches from the account's settings.
 void sync_animation_settings(Host& host);
 
+// The answer of a save under `key`: a failure toasts "Couldn't save that
+// setting" and reads `refetch_key` again from `path` (dropping the shown
+// change); a success is handed back.
+std::optional<boost::json::value> take_save_answer(Host& host, std::string_view key, std::string_view refetch_key,
+                                                   std::string_view path);
+
 // A spinner as large as the toolkit's interaction height, at the cursor.
 void interaction_spinner(const style::Theme& theme);
 

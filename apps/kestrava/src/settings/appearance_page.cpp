@@ -20,6 +20,7 @@
 #include "settings/account_edit.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
+#include "settings/page_rows.hpp"
 #include "settings/settings_state.hpp"
 #include "store/store.hpp"
 #include "style/client_theme_presets.hpp"
@@ -47,63 +48,6 @@ constexpr std::array<std::string_view, 4> kBaseLabels{marked("Light"), marked("A
 
 std::vector<std::string> option_labels(std::initializer_list<std::string_view> labels) {
     return {labels.begin(), labels.end()};
-}
-
-// The local preferences written and copied into the running program.
-void save_and_apply(Host& host) {
-    host.save_prefs();
-    LocalPrefs::apply_globals(host.prefs());
-}
-
-void local_switch(Host& host, std::string_view title, std::string_view description, bool& field, bool apply) {
-    const auto flipped = ui::settings::row(style::current_theme(), title, description, field);
-    if (!flipped) return;
-    field = *flipped;
-    if (apply) save_and_apply(host);
-    else host.save_prefs();
-}
-
-bool synced_available(Host& host) {
-    const auto* raw = host.raw_settings();
-    return host.demo() || (raw && !raw->empty());
-}
-
-bool synced_bool(Host& host, proto::Path path, bool fallback) {
-    const auto* raw = host.raw_settings();
-    const auto value = raw ? raw->uint(path) : std::nullopt;
-    return value ? *value != 0 : fallback;
-}
-
-void synced_switch(Host& host, const style::Theme& theme, std::string_view title, std::string_view description,
-                   proto::Path path, bool fallback) {
-    if (const auto flipped = ui::settings::row(theme, title, description, synced_bool(host, path, fallback)))
-        set_synced_setting(host, path, {proto::SettingValue::WrappedBool{*flipped}});
-}
-
-std::string synced_text(Host& host, proto::Path path) {
-    const auto* raw = host.raw_settings();
-    const auto* top = raw ? raw->payload(path.front()) : nullptr;
-    const auto field = top ? proto::field_at(*top, path.subspan(1)) : std::nullopt;
-    if (!field || field->wire_type != 2) return {};
-    return proto::string_value(field->value).value_or(std::string());
-}
-
-void account_switch(Host& host, const style::Theme& theme, std::string_view title, std::string_view description,
-                    std::string_view key) {
-    if (const auto flipped = ui::settings::row(theme, title, description, user_setting_bool(host, key, true)))
-        set_account_setting(host, key, boost::json::value(*flipped));
-}
-
-enum class Locked : std::uint8_t { web_only, not_yet, always_on };
-
-// A row the program can't change: a link to the web app, "Not in Kestrava yet" or "Always on".
-void locked_row(const style::Theme& theme, std::string_view title, std::string_view description, Locked mode) {
-    ui::settings::service_only_row(theme, title, description, static_cast<std::uint8_t>(mode));
-}
-
-void note(const style::Theme& theme, std::string_view text) {
-    ui::wrapped(std::string(i18n::tr_runtime(text)), ui::default_font(14), theme.text_muted);
-    ImGui::Dummy({1, 8});
 }
 
 // A square of the gradient (plain `base` without one), outlined by its state.

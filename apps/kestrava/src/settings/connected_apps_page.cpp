@@ -8,11 +8,12 @@
 
 #include <boost/json.hpp>
 
+#include "discord/http/calls.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
+#include "settings/settings_state.hpp"
 #include "ui/colors.hpp"
-#include "ui/context.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -32,12 +33,6 @@ std::string token_text(const json::object* object, std::string_view key) {
 }
 
 void apps_gap(float height) { ImGui::Dummy({1, height}); }
-
-// The token whose "Deauthorise" was clicked once, kept by the toolkit.
-std::string& pending_token() {
-    return ui::context().memory().get_or_insert_with<std::string>(
-        ImGui::GetID("authorised_app_pending"), ui::Memory::Lifetime::persistent, [] { return std::string(); });
-}
 
 // A framed card: name, description, the button, the permission count and one bullet per scope.
 bool authorised_app_card(const style::Theme& theme, const AuthorisedApp& app, bool pending) {
@@ -100,7 +95,7 @@ void authorised_apps_section(Host& host, const style::Theme& theme) {
         return;
     }
     const auto apps = authorised_apps(**tokens);
-    std::string& pending = pending_token();
+    std::string& pending = host.window().pending_deauthorise;
     std::optional<std::string> confirmed;
     for (const auto& app : apps) {
         const bool waiting = !pending.empty() && pending == app.token_id;
@@ -113,7 +108,7 @@ void authorised_apps_section(Host& host, const style::Theme& theme) {
             if (token_text(token.if_object(), "id") != *confirmed) kept.push_back(token);
         host.replace_result(std::string(kTokensKey), json::value(std::move(kept)));
         pending.clear();
-        host.start_request(kDeleteKey, backend::HttpMethod::del, "/oauth2/tokens/" + *confirmed);
+        host.start_request(kDeleteKey, backend::HttpMethod::del, "/oauth2/tokens/" + discord::http::percent_encode(*confirmed));
     }
     if (apps.empty()) {
         ui::label(std::string(i18n::tr("No apps are authorised.")), ui::default_font(14), theme.text_muted);

@@ -28,15 +28,9 @@ constexpr std::string_view kProtoGetKey = "us:proto-get";
 constexpr std::string_view kProtoPath = "/users/@me/settings-proto/1";
 
 void take_patch_answer(Host& host) {
-    auto answer = host.take_result("us:patch");
-    if (!answer) return;
-    if (!*answer) {
-        host.push_toast(i18n::tr_args("Couldn't save that setting: {e}", {{"e", answer->error().text}}), true);
-        host.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
-        return;
-    }
-    if (!(*answer)->is_object()) return;
-    host.replace_result(std::string(kSettingsKey), std::move(**answer));
+    auto saved = take_save_answer(host, "us:patch", kSettingsKey, "/users/@me/settings");
+    if (!saved || !saved->is_object()) return;
+    host.replace_result(std::string(kSettingsKey), std::move(*saved));
     sync_animation_settings(host);
 }
 

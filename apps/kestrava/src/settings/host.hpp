@@ -19,6 +19,7 @@
 
 #include "backend/command.hpp"
 #include "backend/event.hpp"
+#include "discord/model/id.hpp"
 #include "hosts/camera_test.hpp"
 #include "profiles/profile_map.hpp"
 #include "settings/settings_state.hpp"
@@ -96,6 +97,9 @@ public:
     virtual void apply_theme() = 0;
     // The synced settings as decoded; none before they load.
     virtual const discord::settings_proto::UserSettings* user_settings() const = 0;
+
+    // Removes the block through the friend-list queue (once while a change for the user is pending).
+    virtual void unblock(discord::model::Id user) = 0;
 
     // The Connected Apps page's Connections section, drawn into the current layout.
     virtual void connections_page(const style::Theme& theme) = 0;

@@ -3,6 +3,7 @@
 // on which page, the sidebar's search and the section in view, the pending
 // jump to a section, the account-change dialogs' edit and the profile edit.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +110,19 @@ struct AvatarChooser {
     int waiting = 0;
 };
 
+// The Data & Privacy page's request form, open under its row: the categories
+// ticked (all at first).
+struct DataRequestPanel {
+    bool open = false;
+    std::array<bool, 7> categories{true, true, true, true, true, true, true};
+};
+
+// The Gift Inventory page's code field, kept between visits.
+struct GiftCodeEntry {
+    std::string text;
+    bool refused = false;  // the last code checked holds characters a code can't have
+};
+
 struct SettingsWindow {
     bool settings_open = false;
     UserSettingsPage settings_page = UserSettingsPage::account;
@@ -128,6 +142,10 @@ struct SettingsWindow {
     bool camera_test_owed = false;
     VoiceVideoState voice;
     ProcessViewerState process_viewer;
+    DataRequestPanel data_request;
+    GiftCodeEntry gift_code;
+    // The authorised app whose "Deauthorise" was clicked once (empty: none).
+    std::string pending_deauthorise;
 };
 
 }  // namespace kestrava::settings

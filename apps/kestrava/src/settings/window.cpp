@@ -11,11 +11,16 @@
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
 #include "settings/account_page.hpp"
+#include "settings/accessibility_page.hpp"
 #include "settings/appearance_page.hpp"
+#include "settings/billing_pages.hpp"
 #include "settings/connected_apps_page.hpp"
 #include "settings/host.hpp"
 #include "settings/language_page.hpp"
+#include "settings/messaging_page.hpp"
+#include "settings/notifications_page.hpp"
 #include "settings/plugins_page.hpp"
+#include "settings/privacy_page.hpp"
 #include "settings/process_viewer.hpp"
 #include "store/store.hpp"
 #include "ui/narrowed_layout.hpp"
@@ -384,6 +389,14 @@ void page_body(Host& host, UserSettingsPage page, const style::Theme& theme) {
         case UserSettingsPage::connected_apps: connected_apps_page(host, theme); return;
         case UserSettingsPage::plugins: plugins_page(host, theme); return;
         case UserSettingsPage::appearance: appearance_page(host, theme); return;
+        case UserSettingsPage::accessibility: accessibility_page(host, theme); return;
+        case UserSettingsPage::notifications: notifications_page(host, theme); return;
+        case UserSettingsPage::privacy: privacy_page(host, theme); return;
+        case UserSettingsPage::messaging: messaging_page(host, theme); return;
+        case UserSettingsPage::billing: billing_page(host, theme); return;
+        case UserSettingsPage::subscriptions: subscriptions_page(host, theme); return;
+        case UserSettingsPage::gift_inventory: gift_inventory_page(host, theme); return;
+        case UserSettingsPage::server_boost: boosts_page(host, theme); return;
         case UserSettingsPage::voice_video: voice_video_page(host, theme); return;
         case UserSettingsPage::process_viewer: ui::process_viewer::page(host, theme); return;
         default: return;  // Zovar's body stays empty

@@ -30,6 +30,7 @@
 #include "persistence/app_dirs.hpp"
 #include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
+#include "shell/desktop_portal.hpp"
 #include "shell/restart.hpp"
 #include "spellcheck/spellcheck.hpp"
 #include "util/log.hpp"
@@ -194,6 +195,7 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     apply_theme(theme_from_prefs(app->prefs()));
     install_translations();
     wake_emoji_frames_through(repaint);
+    desktop_portal::read_desktop_animations([repaint] { repaint->request_repaint(std::chrono::milliseconds(0)); });
     auto fonts = (*window)->font_target([repaint] { repaint->request_repaint(std::chrono::milliseconds(0)); });
     style::antialiasing_from_env(fonts);
     ui::set_display_name_faces(style::display_name_font_ids());

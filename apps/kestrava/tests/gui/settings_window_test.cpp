@@ -23,6 +23,8 @@
 #include "app/app.hpp"
 #include "app/settings_host.hpp"
 #include "i18n/i18n.hpp"
+#include "persistence/local_prefs.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "settings/host.hpp"
 #include "settings/account_edit.hpp"
@@ -245,9 +247,9 @@ TEST(SettingsWindow, TheProcessViewerShowsTheProgramItself) {
                         }});
 }
 
-// The sidebar lists sub-entries only under a page that is built: Accessibility
-// has none, so the row below it is System.
-TEST(SettingsWindow, AnUnbuiltPageListsNoSubEntries) {
+// Under the page it opens, the sidebar lists Accessibility's sections: the row
+// below it is Text Readability, which keeps the page and takes its jump.
+TEST(SettingsWindow, AccessibilityListsItsSections) {
     // Accessibility opens with Account's sub-entries folded: it moves up to 434.
     constexpr int kAccessibilityX = 142, kAccessibilityY = 506, kBelowY = 470;
     run_settings_scene({.picture = "kestrava-settings-accessibility",
@@ -264,7 +266,8 @@ TEST(SettingsWindow, AnUnbuiltPageListsNoSubEntries) {
                         },
                         .frames = 20,
                         .check = [](App& app) {
-                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::system);
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::accessibility);
+                            EXPECT_EQ(app.settings_window().current_section, 0u);
                             EXPECT_FALSE(app.settings_window().tracking.pending_jump);
                         }});
 }
@@ -655,3 +658,112 @@ TEST(SettingsWindow, VoiceVideoResetTakesTwoClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kFirstEntryX = 40 + 13 + 110, kFirstEntryY = 40 + 120 + 8 + 17 + 6 + 18;
+
+// Types `search` into the sidebar's search box and clicks the first entry found.
+void open_found(Window& window, int frame, std::string_view search) {
+    search_for(window, frame, search);
+    if (frame == 28) SDL_WarpMouseInWindow(window.sdl(), kFirstEntryX, kFirstEntryY);
+    if (frame == 30) window_test::click_in_one_batch(kFirstEntryX, kFirstEntryY);
+    if (frame == 32) SDL_WarpMouseInWindow(window.sdl(), 1180, 500);
+}
+
+// Pictures down the page: one every ten frames from frame 40, a notch of the wheel between them.
+void picture_down_the_page(Window& window, int frame, const std::string& name, int pictures) {
+    if (frame < 40 || frame >= 40 + pictures * 10) return;
+    if (frame % 10 == 0) window_test::write_png(window, name + "-" + std::to_string((frame - 40) / 10 + 1) + ".png");
+    if (frame % 10 < 4) wheel_down(1);
+}
+
+}  // namespace
+
+// The Notifications page over the demo: its synced rows live, the e-mail rows linking to the web.
+TEST(SettingsWindow, NotificationsPage) {
+    run_settings_scene({.picture = "kestrava-settings-notifications-end",
+                        .step = [](Window& window, App&, int frame) {
+                            open_found(window, frame, "notifications");
+                            picture_down_the_page(window, frame, "kestrava-settings-notifications", 5);
+                        },
+                        .frames = 100,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::notifications);
+                        }});
+}
+
+// The Messaging Permissions page over the demo, down to its blocked accounts.
+TEST(SettingsWindow, MessagingPage) {
+    run_settings_scene({.picture = "kestrava-settings-messaging-end",
+                        .step = [](Window& window, App&, int frame) {
+                            open_found(window, frame, "messaging");
+                            picture_down_the_page(window, frame, "kestrava-settings-messaging", 5);
+                        },
+                        .frames = 100,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::messaging);
+                        }});
+}
+
+// Data & Privacy, reached through its opener: "Request Data" opens the form
+// under its row with every category ticked, and the demo keeps its button off.
+TEST(SettingsWindow, DataAndPrivacyPage) {
+    constexpr int kRequestX = 1045, kRequestY = 305;
+    run_settings_scene({.picture = "kestrava-settings-privacy-form-end",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1) kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::privacy);
+                            if (frame == 4) SDL_WarpMouseInWindow(window.sdl(), 1180, 500);
+                            if (frame == 10) window_test::write_png(window, "kestrava-settings-privacy-1.png");
+                            if ((frame >= 20 && frame < 24) || (frame >= 30 && frame < 34)) wheel_down(1);
+                            if (frame == 40) window_test::write_png(window, "kestrava-settings-privacy-2.png");
+                            if (frame == 42) SDL_WarpMouseInWindow(window.sdl(), kRequestX, kRequestY);
+                            if (frame == 44) window_test::click_in_one_batch(kRequestX, kRequestY);
+                            if (frame == 54) window_test::write_png(window, "kestrava-settings-privacy-form.png");
+                            if (frame >= 56 && frame < 60) wheel_down(1);
+                        },
+                        .frames = 70,
+                        .check = [](App& app) {
+                            const auto& panel = app.settings_window().data_request;
+                            EXPECT_TRUE(panel.open) << "the button opens the form";
+                            EXPECT_TRUE(std::ranges::all_of(panel.categories, [](bool on) { return on; }));
+                            EXPECT_EQ(app.result("us:harvest-post"), nullptr) << "the demo sends nothing";
+                        }});
+}
+
+// The Notifications page in Brazilian Portuguese: no English on it.
+TEST(SettingsWindow, NotificationsPageInPortuguese) {
+    window_test::PortugueseWatch watch;
+    run_settings_scene({.picture = "kestrava-settings-notifications-pt-br-end",
+                        .step = [](Window& window, App&, int frame) {
+                            if (frame == 1) kestrava::i18n::set_language("pt-BR");
+                            open_found(window, frame, "notifica");
+                            picture_down_the_page(window, frame, "kestrava-settings-notifications-pt-br", 5);
+                        },
+                        .frames = 100,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::notifications);
+                        }});
+    EXPECT_EQ(watch.english(), "");
+}
+
+// Accessibility down to its Reduced Motion rows while they follow the
+// computer: a desktop that shares no animation switch is said to, and the
+// user's own Reduced Motion stays in force.
+TEST(SettingsWindow, AccessibilityFollowingTheComputerWithoutAPortal) {
+    run_settings_scene({.picture = "kestrava-settings-accessibility-end",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1) {
+                                app.prefs().reduced_motion = true;
+                                app.prefs().reduced_motion_sync = true;
+                                kestrava::LocalPrefs::apply_globals(app.prefs());
+                            }
+                            open_found(window, frame, "accessib");
+                            picture_down_the_page(window, frame, "kestrava-settings-accessibility", 6);
+                        },
+                        .frames = 110,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::accessibility);
+                            EXPECT_TRUE(kestrava::prefs::REDUCED_MOTION.load()) << "kept while the desktop's switch is unknown";
+                        }});
+}
