@@ -161,6 +161,8 @@ float paint_key_caps(ImDrawList& list, const std::vector<ui::KeyPiece>& keys, Im
     return x;
 }
 
+float key_caps_width(const std::vector<ui::KeyPiece>& keys) { return combination_width(keys); }
+
 ShortcutGroupsLayout layout_shortcut_groups(float width) {
     const float inner = width - 48;
     const auto columns = static_cast<std::size_t>(shortcut_columns(inner));

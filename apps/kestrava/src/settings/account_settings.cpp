@@ -68,6 +68,29 @@ void set_account_setting(Host& host, std::string_view key, json::value value) {
     host.start_request("us:patch", backend::HttpMethod::patch, "/users/@me/settings", json::value(std::move(body)));
 }
 
+bool synced_available(Host& host) {
+    const auto* raw = host.raw_settings();
+    return host.demo() || (raw && !raw->empty());
+}
+
+bool synced_bool(Host& host, discord::settings_proto::Path path, bool fallback) {
+    const auto* raw = host.raw_settings();
+    const auto value = raw ? raw->uint(path) : std::nullopt;
+    return value ? *value != 0 : fallback;
+}
+
+void account_switch(Host& host, const style::Theme& theme, std::string_view title, std::string_view description,
+                    std::string_view key) {
+    if (const auto flipped = ui::settings::row(theme, title, description, user_setting_bool(host, key, true)))
+        set_account_setting(host, key, boost::json::value(*flipped));
+}
+
+void synced_switch(Host& host, const style::Theme& theme, std::string_view title, std::string_view description,
+                   discord::settings_proto::Path path, bool fallback) {
+    if (const auto flipped = ui::settings::row(theme, title, description, synced_bool(host, path, fallback)))
+        set_synced_setting(host, path, {discord::settings_proto::SettingValue::WrappedBool{*flipped}});
+}
+
 void set_synced_setting(Host& host, discord::settings_proto::Path path, const discord::settings_proto::SettingValue& value) {
     auto* raw = host.raw_settings();
     const std::optional<std::string> patch = raw ? raw->set(path, value) : std::nullopt;

@@ -29,6 +29,15 @@ std::optional<boost::json::value> account_setting_value(const Host& host, std::s
 bool user_setting_bool(const Host& host, std::string_view key, bool fallback);
 // "locale" with a text switches the interface language and the request locale first.
 void set_account_setting(Host& host, std::string_view key, boost::json::value value);
+// The synced settings can be read and changed: in demo mode, or once they hold a field.
+bool synced_available(Host& host);
+// The flag at `path` (a number or an unsigned wrapper, non-zero is on), else `fallback`.
+bool synced_bool(Host& host, discord::settings_proto::Path path, bool fallback);
+// Switch rows bound to an account setting (on when absent) and to a synced flag.
+void account_switch(Host& host, const style::Theme& theme, std::string_view title, std::string_view description,
+                    std::string_view key);
+void synced_switch(Host& host, const style::Theme& theme, std::string_view title, std::string_view description,
+                   discord::settings_proto::Path path, bool fallback);
 // Writes the synced settings and sends the patch; an encoding failure is toasted.
 void set_synced_setting(Host& host, discord::settings_proto::Path path, const discord::settings_proto::SettingValue& value);
 // The emoji and sticker animation switches from the account's settings.

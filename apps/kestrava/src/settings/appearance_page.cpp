@@ -63,22 +63,6 @@ void local_switch(Host& host, std::string_view title, std::string_view descripti
     else host.save_prefs();
 }
 
-bool synced_available(Host& host) {
-    const auto* raw = host.raw_settings();
-    return host.demo() || (raw && !raw->empty());
-}
-
-bool synced_bool(Host& host, proto::Path path, bool fallback) {
-    const auto* raw = host.raw_settings();
-    const auto value = raw ? raw->uint(path) : std::nullopt;
-    return value ? *value != 0 : fallback;
-}
-
-void synced_switch(Host& host, const style::Theme& theme, std::string_view title, std::string_view description,
-                   proto::Path path, bool fallback) {
-    if (const auto flipped = ui::settings::row(theme, title, description, synced_bool(host, path, fallback)))
-        set_synced_setting(host, path, {proto::SettingValue::WrappedBool{*flipped}});
-}
 
 std::string synced_text(Host& host, proto::Path path) {
     const auto* raw = host.raw_settings();
@@ -86,12 +70,6 @@ std::string synced_text(Host& host, proto::Path path) {
     const auto field = top ? proto::field_at(*top, path.subspan(1)) : std::nullopt;
     if (!field || field->wire_type != 2) return {};
     return proto::string_value(field->value).value_or(std::string());
-}
-
-void account_switch(Host& host, const style::Theme& theme, std::string_view title, std::string_view description,
-                    std::string_view key) {
-    if (const auto flipped = ui::settings::row(theme, title, description, user_setting_bool(host, key, true)))
-        set_account_setting(host, key, boost::json::value(*flipped));
 }
 
 enum class Locked : std::uint8_t { web_only, not_yet, always_on };

@@ -100,7 +100,9 @@ std::string page_title(UserSettingsPage page) {
 bool page_built(UserSettingsPage page) {
     return page == P::account || page == P::profiles || page == P::zovar || page == P::language ||
            page == P::connected_apps || page == P::plugins || page == P::appearance ||
-           page == P::voice_video || page == P::process_viewer;
+           page == P::voice_video || page == P::process_viewer || page == P::system ||
+           page == P::activity_privacy || page == P::developer || page == P::experimental || page == P::themes ||
+           page == P::about;
 }
 
 bool section_shown(const UserSettingsSection& section) {

@@ -15,6 +15,7 @@
 
 #include "backend/command.hpp"
 #include "settings/process_viewer.hpp"
+#include "settings/themes_page.hpp"
 #include "settings/voice_video.hpp"
 #include "ui/settings_rows.hpp"
 #include "util/queue.hpp"
@@ -128,6 +129,7 @@ struct SettingsWindow {
     bool camera_test_owed = false;
     VoiceVideoState voice;
     ProcessViewerState process_viewer;
+    ThemesPageState themes;
 };
 
 }  // namespace kestrava::settings
