@@ -29,14 +29,33 @@ using ui::settings::SettingsButtonKind;
 
 void small_line(std::string text, ui::Color32 colour) { ui::wrapped(std::move(text), ui::default_font(12), colour); }
 
+// A text edit on a field's box, as high as its lines (at least `rows`).
+ui::TextEditOutput boxed_edit(std::string_view id, std::string& text, const ui::TextEditOptions& options,
+                              const style::Theme& theme) {
+    constexpr float kPad = 10;
+    const std::size_t lines = static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1;
+    const std::size_t rows = options.multiline ? std::max(options.min_rows, lines) : 1;
+    const float height = static_cast<float>(rows) * ui::measure("Ag", options.font).y + 2 * kPad;
+    const ImVec2 min = ImGui::GetCursorScreenPos(), max{min.x + options.width + 2 * kPad, min.y + height};
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(ui::Color32{0, 0, 0, 31}), 8);
+    list.AddRect(min, max, ui::imgui(theme.border), 8, 0, 1);
+    ImGui::SetCursorScreenPos({min.x + kPad, min.y + kPad});
+    auto out = ui::text_edit(id, text, options);
+    ImGui::SetCursorScreenPos(min);
+    ImGui::Dummy({max.x - min.x, std::max(max.y, out.response.max.y + kPad) - min.y});
+    return out;
+}
+
 void source_row(Host& host, ThemesPageState& state, const style::Theme& theme) {
     ui::TextEditOptions options;
     options.hint = "https://…/theme.css   " + std::string(i18n::tr("or")) + "   /path/to/theme.css";
-    options.width = std::max(ImGui::GetContentRegionAvail().x - 140, 120.0f);
+    const float buttons = ui::settings::button_width(i18n::tr("Load")) + ui::settings::button_width(i18n::tr("Reset")) + 16;
+    options.width = std::max(ImGui::GetContentRegionAvail().x - buttons - 20, 120.0f);
     options.font = ui::default_font(15);
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
-    const auto field = ui::text_edit("theme_source", state.source, options);
+    const auto field = boxed_edit("theme_source", state.source, options, theme);
     ImGui::SameLine(0, 8);
     const bool load = ui::settings::button(theme, marked("Load"), SettingsButtonKind::primary).clicked || field.submitted;
     ImGui::SameLine(0, 8);
@@ -100,10 +119,11 @@ void quick_css_block(Host& host, ThemesPageState& state, const style::Theme& the
     ui::TextEditOptions options;
     options.multiline = true;
     options.min_rows = 8;
+    options.width = ImGui::GetContentRegionAvail().x - 20;
     options.font = ui::FontId{14, ui::FontFamily::monospace()};
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
-    ui::text_edit("quick_css", state.quick_css, options);
+    boxed_edit("quick_css", state.quick_css, options, theme);
     ImGui::Dummy({1, 8});
     if (ui::settings::button(theme, marked("Apply QuickCSS"), SettingsButtonKind::primary).clicked) {
         if (auto* plugins = host.plugins()) {

@@ -677,17 +677,40 @@ TEST(SettingsWindow, VoiceVideoTestsTheMicrophone) {
     EXPECT_TRUE(testing) << "a click starts the test";
 }
 
-// The title bar over the signed-in window: Back and Forward, dimmed with
-// nothing to go back or forward to, the title, Inbox and Help.
-TEST(SettingsWindow, TitleBarOverTheSignedInWindow) {
-    bool forward_empty = false;
+// The title bar over the signed-in window: Back and Forward (Forward dimmed
+// with nothing to go forward to), the title, Inbox and Help; a click on Back
+// goes back and gives Forward somewhere to go.
+TEST(SettingsWindow, TitleBarGoesBack) {
+    constexpr int kBackX = 76 + 14, kBackY = 16;
+    bool forward_empty_first = false, went_back = false, forward_after = false;
+    std::optional<kestrava::Id> guild;
     run_settings_scene({.picture = "kestrava-title-bar",
-                        .step = [&](Window&, App& app, int frame) {
+                        .step = [&](Window& window, App& app, int frame) {
                             if (frame == 1) kestrava::settings::close_settings(app.settings_window());
-                            if (frame == 20) forward_empty = app.upkeep().history().forward_stack().empty();
+                            if (frame == 2) {
+                                // The first server of the rail, by lowest id.
+                                for (const auto& [id, g] : app.store().guilds)
+                                    if (!guild || id < *guild) guild = id;
+                                if (guild) app.select_guild(guild);
+                            }
+                            if (frame == 10) {
+                                forward_empty_first = app.upkeep().history().forward_stack().empty();
+                                window_test::write_png(window, "kestrava-title-bar-after-a-move.png");
+                                SDL_WarpMouseInWindow(window.sdl(), kBackX, kBackY);
+                            }
+                            if (frame >= 10 && frame < 16) window_test::nudge(kBackX, kBackY);
+                            if (frame == 12) window_test::click_in_one_batch(kBackX, kBackY);
+                            if (frame == 18) {
+                                went_back = app.place().guild != guild;
+                                forward_after = !app.upkeep().history().forward_stack().empty();
+                                SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            }
                         },
-                        .frames = 20});
-    EXPECT_TRUE(forward_empty);
+                        .frames = 24});
+    ASSERT_TRUE(guild) << "the demo world has a server";
+    EXPECT_TRUE(forward_empty_first);
+    EXPECT_TRUE(went_back) << "Back left the server";
+    EXPECT_TRUE(forward_after) << "and Forward can return to it";
 }
 
 // Opened over stored values it cannot show, the Voice & Video page shows
