@@ -15,4 +15,10 @@ inline std::string lower_ascii(std::string_view text) {
     return out;
 }
 
+// Whether `text` begins with `prefix`, ASCII letters compared without case
+// (URL schemes, RFC 3986 section 3.1).
+inline bool ascii_starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && lower_ascii(text.substr(0, prefix.size())) == lower_ascii(prefix);
+}
+
 }  // namespace util

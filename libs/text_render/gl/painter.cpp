@@ -966,8 +966,21 @@ std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel
                 opaque_videos_[id] = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
             else opaque_videos_.erase(id);
         }
-        upload(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), color->bytes.data(), delta,
-               opaque_videos_.contains(id));
+        const bool video = opaque_videos_.contains(id);
+        const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
+        if (!delta.is_whole()) {
+            upload(w, h, color->bytes.data(), delta, video);
+            return {};
+        }
+        const Storage wanted{w, h, delta.options.bgra, video};
+        const auto kept = storage_.find(id);
+        if (kept != storage_.end() && kept->second == wanted) {
+            ondrel::image::ImageDelta in_place{ondrel::image::SharedColorImage{}, delta.options, std::array<std::size_t, 2>{0, 0}};
+            upload(w, h, color->bytes.data(), in_place, video);
+            return {};
+        }
+        storage_[id] = wanted;
+        upload(w, h, color->bytes.data(), delta, video);
         return {};
     }
     const auto& font = std::get<ondrel::image::FontImage>(delta.image);
@@ -983,6 +996,7 @@ std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel
         font_texture_size_ = {static_cast<std::uint32_t>(font.width()), static_cast<std::uint32_t>(font.height())};
     }
     opaque_videos_.erase(id);
+    if (delta.is_whole()) storage_.erase(id);
     upload(static_cast<std::uint32_t>(font.width()), static_cast<std::uint32_t>(font.height()), rgba.data(), delta);
     return {};
 }
@@ -1044,6 +1058,7 @@ void Painter::free_texture(TextureId id) {
     glDeleteTextures(1, &it->second);
     textures_.erase(it);
     opaque_videos_.erase(id);
+    storage_.erase(id);
 }
 
 ondrel::image::ColorImage Painter::read_screen_rgba(std::array<std::uint32_t, 2> screen) const {

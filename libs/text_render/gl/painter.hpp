@@ -300,6 +300,14 @@ private:
     std::uint32_t vbo_ = 0;
     std::uint32_t element_array_buffer_ = 0;
     std::unordered_map<ondrel::TextureId, std::uint32_t, ondrel::TextureIdHash> textures_;
+    // What a colour texture's storage was made for: a whole image of the same
+    // size and kind replaces its texels in place instead of remaking it.
+    struct Storage {
+        std::uint32_t width = 0, height = 0;
+        bool bgra = false, video = false;
+        bool operator==(const Storage&) const = default;
+    };
+    std::unordered_map<ondrel::TextureId, Storage, ondrel::TextureIdHash> storage_;
     std::size_t max_texture_side_ = 0;
     std::array<std::uint32_t, 2> font_texture_size_{1, 1};
     shader_version::ShaderVersion dialect_ = shader_version::ShaderVersion::Gl140;

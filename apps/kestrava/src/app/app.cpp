@@ -858,9 +858,12 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::ThemeLoaded& loaded) {
                        if (!loaded.result) {
                            log().warn("theme: couldn't load {}: {}", loaded.url, loaded.result.error().text);
+                           css_theme_.status = i18n::tr_args("Couldn't load {source}: {e}",
+                                                             {{"source", loaded.url}, {"e", loaded.result.error().text}});
                            return;
                        }
                        css_theme_.loaded_text = std::move(*loaded.result);
+                       css_theme_.status = i18n::tr_args("Loaded {source}", {{"source", loaded.url}});
                        apply_theme();
                    },
                    // The other events belong to panels and upkeep steps not built yet.

@@ -246,6 +246,9 @@ public:
     std::uint64_t backend_session() const { return backend_session_; }
     ConnectionState connection() const { return connection_; }
     bool signed_in_view() const { return signed_in_view_; }
+    // Back or forward through the navigation history, selecting the place as
+    // a click in the lists does.
+    void navigate_history(bool back);
     bool demo() const { return options_.demo; }
     const std::optional<std::string>& login_notice() const { return login_.notice; }
     // The saved accounts, the sign-in form and the login screen's state.
@@ -536,9 +539,6 @@ private:
     // Drops the per-login interface state: the shortcuts overlay, the quick
     // switcher and the open dialogs with their unsaved edits.
     void reset_ui_state();
-    // Back or forward through the navigation history, selecting the place as
-    // a click in the lists does.
-    void navigate_history(bool back);
     // The focus shortcut: the open channel's composer takes the keyboard.
     void focus_composer_by_shortcut();
     // A new instance of the program, then this window closes.

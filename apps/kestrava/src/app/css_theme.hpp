@@ -20,6 +20,7 @@ struct CssTheme {
     std::string loaded_text;  // the last theme read or downloaded; empty without one
     // The last translation, for the Themes page; none while no CSS applies.
     std::optional<solvane::theme::Translation> translation;
+    std::string status;  // the Themes page's line under its source field; empty shows nothing
     bool due = true;  // apply before the next layout; the first frame applies the saved settings
 };
 

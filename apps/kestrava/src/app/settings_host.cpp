@@ -2,6 +2,7 @@
 
 #include "app/settings_host.hpp"
 
+#include "app/activity_publishing.hpp"
 #include "app/app.hpp"
 #include "app/connections_section.hpp"
 #include "app/forward_and_friends.hpp"
@@ -9,8 +10,11 @@
 #include "app/plugin_hooks.hpp"
 #include "app/request_forwarding.hpp"
 #include "camera/system_cameras.hpp"
+#include "diagnostics/logging.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "media/media_upkeep.hpp"
+#include "shell/child_process.hpp"
+#include "util/file_io.hpp"
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
 
@@ -92,6 +96,46 @@ public:
         const auto texture = own && me ? own(me->id.value, true) : std::nullopt;
         if (!texture) return std::nullopt;
         return Picture{*texture, ui::context().textures().size(*texture)};
+    }
+    const std::optional<voice::settings::DeviceList>& audio_devices() override {
+        const auto& interface = app_.call().interface;
+        if (interface.list_audio_devices)
+            app_.call().devices.refresh_devices(app_.now(), interface.list_audio_devices, interface.wake);
+        return app_.call().devices.lists();
+    }
+    void open_log_folder() override {
+        const auto log = diagnostics::current_log_path();
+        if (!log) return;
+        // The file manager is not waited for, and a failure to start it is ignored.
+        (void)shell::start_detached({"xdg-open", log->parent_path().string()});
+    }
+
+    std::string& theme_status() override { return app_.css_theme().status; }
+    const solvane::theme::Translation* theme_translation() const override {
+        const auto& translation = app_.css_theme().translation;
+        return translation ? &*translation : nullptr;
+    }
+    void clear_loaded_theme() override { app_.css_theme().loaded_text.clear(); }
+    void load_css_theme(const std::string& path) override {
+        auto text = util::read_file(path);
+        if (!text) {
+            theme_status() = i18n::tr_args("Couldn't read {path}: {e}", {{"path", path}, {"e", text.error().message()}});
+        } else {
+            app_.css_theme().loaded_text = std::move(*text);
+            theme_status() = i18n::tr_args("Loaded {path}", {{"path", path}});
+        }
+        app_.apply_theme();
+    }
+    void open_link(const std::string& url) override { app_.open_link(url); }
+    std::vector<std::string> rich_presence_names() const override {
+        return app_.integrations().rich_presence.program_names();
+    }
+    void publish_activity() override { app::publish_activity(app_); }
+    bool& request_log_open() override { return app_.integrations().request_log.open; }
+    void reset_spotify_player() override { app_.spotify().player = {}; }
+    void reset_cameras() override {
+        stop_camera_preview();
+        app_.call().camera_test = camera::CameraTest{};
     }
 };
 

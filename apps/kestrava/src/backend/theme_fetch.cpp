@@ -6,6 +6,7 @@
 
 #include "discord/http/http.hpp"
 #include "solvane/src/theme/css_parse.hpp"
+#include "util/ascii.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::backend {
@@ -47,7 +48,9 @@ std::string normalize_theme_link(std::string_view link) {
 
 awaitable<Outcome<std::string>> fetch_theme_file(std::shared_ptr<const discord::http::ClientConfig> client,
                                                  std::string url) {
-    if (!url.starts_with("https://")) co_return std::unexpected(Error::local(std::string(kHttpsOnlyText)));
+    // Schemes compare without case (RFC 3986 section 3.1).
+    if (!util::ascii_starts_with_ignoring_case(url, "https://"))
+        co_return std::unexpected(Error::local(std::string(kHttpsOnlyText)));
     discord::http::Outgoing request;
     request.url = std::move(url);
     request.max_body_bytes = kThemeFileLimit;

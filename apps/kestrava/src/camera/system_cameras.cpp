@@ -42,8 +42,8 @@ public:
         const auto latest = ui::has_context() ? share_->preview()->latest() : std::nullopt;
         if (latest && latest->pixels && latest->sequence != sequence_) {
             sequence_ = latest->sequence;
-            ui::video_texture(ui::context().textures(), texture_, "camera-test",
-                              {.rgba = latest->pixels, .size = {latest->width, latest->height}});
+            ui::camera_texture(ui::context().textures(), texture_, "camera-test",
+                               {.rgba = latest->pixels, .size = {latest->width, latest->height}});
             size_ = {latest->width, latest->height};
         }
         if (!texture_.texture) return std::nullopt;

@@ -1,6 +1,9 @@
 #include "diagnostics/logging.hpp"
 
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
 
 #include <unistd.h>
 
@@ -41,7 +44,21 @@ bool use_colour(const std::optional<std::string>& style_variable) {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+namespace {
+std::mutex log_path_mutex;
+std::optional<std::filesystem::path> log_path;
+}  // namespace
+
+std::optional<std::filesystem::path> current_log_path() {
+    std::lock_guard lock(log_path_mutex);
+    return log_path;
+}
+
 void install_logger(std::optional<LogFile> file) {
+    {
+        std::lock_guard lock(log_path_mutex);
+        log_path = file ? std::optional(file->path()) : std::nullopt;
+    }
     util::log::configure({
         .filter = program_filter(environment(kFilterVariable)),
         .sinks = {std::make_shared<TeeWriter>(std::move(file))},

@@ -24,6 +24,8 @@ bool use_colour(const std::optional<std::string>& style_variable);
 // Installs the process-wide logger from the environment, writing every line
 // to standard error and to `file` when there is one.
 void install_logger(std::optional<LogFile> file = std::nullopt);
+// The log file the installed logger writes; none without one.
+std::optional<std::filesystem::path> current_log_path();
 
 // The folder a test instance names in its test-window line: the data
 // directory's last component, or "no folder".

@@ -59,6 +59,16 @@ std::optional<RichPresence::Clock::duration> RichPresence::wait_for_due(bool sho
     return kActivityInterval - (now - *sent_at_);
 }
 
+std::vector<std::string> RichPresence::program_names() const {
+    std::vector<std::string> names;
+    for (const auto& [connection, entry] : by_connection_) {
+        const auto* activity = entry.second.if_object();
+        const auto* name = activity ? activity->if_contains("name") : nullptr;
+        names.push_back(name && name->is_string() ? std::string(name->get_string()) : entry.first);
+    }
+    return names;
+}
+
 void RichPresence::forget_sent() {
     sent_.clear();
     sent_at_.reset();

@@ -87,6 +87,31 @@ std::string sheet_cap_label(const KeyPiece& key) {
     return key.text;
 }
 
+std::string combo_text(const std::vector<KeyPiece>& keys, bool glyphs) {
+    const auto name = [glyphs](const KeyPiece& key) -> std::string {
+        switch (key.part) {
+            case KeyPart::control: return glyphs ? "\u2318" : "Ctrl";
+            case KeyPart::option: return glyphs ? "\u2325" : "Alt";
+            case KeyPart::shift: return glyphs ? "\u21E7" : "Shift";
+            case KeyPart::enter: return glyphs ? "\u23CE" : "Enter";
+            case KeyPart::escape: return "Esc";
+            case KeyPart::tab: return "Tab";
+            case KeyPart::up: return glyphs ? "\u25B2" : "\u2191";
+            case KeyPart::down: return glyphs ? "\u25BC" : "\u2193";
+            case KeyPart::left: return glyphs ? "\u25C0" : "\u2190";
+            case KeyPart::right: return glyphs ? "\u25B6" : "\u2192";
+            case KeyPart::other: return key.text;
+        }
+        return key.text;
+    };
+    std::string text;
+    for (const KeyPiece& key : keys) {
+        if (!glyphs && !text.empty()) text += '+';
+        text += name(key);
+    }
+    return text;
+}
+
 int shortcut_columns(float inner_width) {
     return std::max(1, static_cast<int>((inner_width + kGap) / (kColumn + kGap)));
 }

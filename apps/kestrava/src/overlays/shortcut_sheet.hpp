@@ -40,6 +40,10 @@ std::vector<ShortcutGroup> shown_shortcut_groups();
 // capitals ("⏎", "ESC", "▲"), a plain key as itself.
 std::string sheet_cap_label(const ui::KeyPiece& key);
 
+// One combination as one text: with `glyphs` the keys' symbols run together
+// ("⌘⇧M"), else their names joined by "+" ("Ctrl+Shift+M").
+std::string combo_text(const std::vector<ui::KeyPiece>& keys, bool glyphs);
+
 // The sheet's columns: how many fit the inner width (180 wide, 24 apart,
 // at least one), and their widths once the spare width is shared among the
 // columns whose natural width asks for more than 180.

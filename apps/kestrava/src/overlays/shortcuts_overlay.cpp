@@ -72,7 +72,7 @@ float header(ShortcutsSheet& sheet, const style::Theme& theme, float width, doub
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float l = origin.x, t = origin.y;
     const auto subtitle = ui::layout(
-        std::string(i18n::tr("Master these to be the greatest Discord Discord Revolution player")), ui::default_font(16),
+        std::string(i18n::tr("Learn these and Kestrava keeps up with your fingers.")), ui::default_font(16),
         theme.text_normal, std::max(width - 80, 1.0f));
     const float height = ui::galley_size(*subtitle).y + 80;
     const ImVec4 title = ui::paint_text(list, {l + 40, t + 37}, ui::Align2::left_center(),
@@ -160,6 +160,8 @@ float paint_key_caps(ImDrawList& list, const std::vector<ui::KeyPiece>& keys, Im
     }
     return x;
 }
+
+float key_caps_width(const std::vector<ui::KeyPiece>& keys) { return combination_width(keys); }
 
 ShortcutGroupsLayout layout_shortcut_groups(float width) {
     const float inner = width - 48;

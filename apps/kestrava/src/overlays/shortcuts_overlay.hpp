@@ -73,6 +73,8 @@ ShortcutGroupsLayout layout_shortcut_groups(float width);
 // One combination as key caps with the top-left corner at `at`; the x at
 // which a following cap would start.
 float paint_key_caps(ImDrawList& list, const std::vector<ui::KeyPiece>& keys, ImVec2 at, const style::Theme& theme);
+// The width those caps take.
+float key_caps_width(const std::vector<ui::KeyPiece>& keys);
 
 struct ShortcutsOverlayFrame {
     bool close = false;                  // a click outside the sheet

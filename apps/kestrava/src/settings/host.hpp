@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/json/value.hpp>
 
@@ -25,6 +26,7 @@
 #include "settings/settings_state.hpp"
 #include "settings/voice_video.hpp"
 #include "text_render/paint/textures.hpp"
+#include "voice/audio/devices.hpp"
 #include "style/theme.hpp"
 
 namespace discord::model {
@@ -37,7 +39,10 @@ struct UserSettings;
 
 namespace solvane {
 class Solvane;
+namespace theme {
+struct Translation;
 }
+}  // namespace solvane
 
 namespace kestrava {
 struct LocalPrefs;
@@ -130,6 +135,29 @@ public:
     using Picture = camera::Picture;
     // The call's own camera while it is on, else the camera test's newest picture.
     virtual std::optional<Picture> camera_picture(camera::CameraTest& test, bool call_camera) = 0;
+    // The audio devices, listed again at most every 5 s while asked for; none before the first listing.
+    virtual const std::optional<voice::settings::DeviceList>& audio_devices() = 0;
+    // Opens the folder of this run's log file in the file manager.
+    virtual void open_log_folder() = 0;
+
+    // The Themes page: the line under the source field, the last translation,
+    // forgetting the loaded theme (Reset), and a theme read from a file.
+    virtual std::string& theme_status() = 0;
+    virtual const solvane::theme::Translation* theme_translation() const = 0;
+    virtual void clear_loaded_theme() = 0;
+    // Reads the file as the theme, sets the status line and applies it.
+    virtual void load_css_theme(const std::string& path) = 0;
+    // An outside address, through the link guard.
+    virtual void open_link(const std::string& url) = 0;
+    // Activity Privacy: the local programs reporting Rich Presence now, and
+    // the activity sent when it differs from the last one sent.
+    virtual std::vector<std::string> rich_presence_names() const = 0;
+    virtual void publish_activity() = 0;
+    // Experimental: the request log window's flag, and what starts afresh
+    // when the Spotify player's or the cameras' switch changes.
+    virtual bool& request_log_open() = 0;
+    virtual void reset_spotify_player() = 0;
+    virtual void reset_cameras() = 0;
 };
 
 // Opens the window on a page; a section index also scrolls to that section.

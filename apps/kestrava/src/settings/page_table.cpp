@@ -100,9 +100,10 @@ std::string page_title(UserSettingsPage page) {
 bool page_built(UserSettingsPage page) {
     return page == P::account || page == P::profiles || page == P::zovar || page == P::language ||
            page == P::connected_apps || page == P::plugins || page == P::appearance ||
-           page == P::voice_video || page == P::process_viewer ||
-           page == P::accessibility || page == P::notifications || page == P::privacy || page == P::messaging ||
-           page == P::billing || page == P::subscriptions || page == P::gift_inventory ||
+           page == P::voice_video || page == P::process_viewer || page == P::system ||
+           page == P::activity_privacy || page == P::developer || page == P::experimental || page == P::themes ||
+           page == P::about || page == P::accessibility || page == P::notifications || page == P::privacy ||
+           page == P::messaging || page == P::billing || page == P::subscriptions || page == P::gift_inventory ||
            page == P::server_boost;
 }
 

@@ -16,6 +16,7 @@
 
 #include "backend/command.hpp"
 #include "settings/process_viewer.hpp"
+#include "settings/themes_page.hpp"
 #include "settings/voice_video.hpp"
 #include "ui/settings_rows.hpp"
 #include "util/queue.hpp"
@@ -146,6 +147,7 @@ struct SettingsWindow {
     GiftCodeEntry gift_code;
     // The authorised app whose "Deauthorise" was clicked once (empty: none).
     std::string pending_deauthorise;
+    ThemesPageState themes;
 };
 
 }  // namespace kestrava::settings

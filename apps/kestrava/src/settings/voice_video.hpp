@@ -56,5 +56,7 @@ void set_cue_muted(LocalPrefs& prefs, std::string_view key, bool muted);
 void reset_voice_settings(VoicePrefs& voice, LocalPrefs& prefs);
 
 void voice_video_page(Host& host, const style::Theme& theme);
+// The push-to-talk shortcut row and its recording (Escape ends it); also on the System page.
+void push_to_talk_shortcut(Host& host, const style::Theme& theme);
 
 }  // namespace kestrava::settings

@@ -15,12 +15,15 @@
 #include "discord/settings_proto/raw_settings.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "hosts/camera_test.hpp"
+#include "hosts/device_choices.hpp"
 #include "i18n/i18n.hpp"
 #include "integrations/ptt_keys.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
 #include "settings/voice_video.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
+#include "ui/key_cap.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
@@ -39,33 +42,52 @@ void muted_line(const style::Theme& theme, std::string text, float size = 13) {
     ui::wrapped(std::move(text), ui::default_font(size), theme.text_muted);
 }
 
-// The push-to-talk shortcut: its name, or a wait for the next key.
-void push_to_talk_key_row(Host& host, const style::Theme& theme) {
+// One device column: the drop-down of the direction's devices and its volume.
+void device_column(Host& host, const std::optional<voice::settings::DeviceList>& lists, bool input, float width,
+                   const style::Theme& theme) {
     auto& prefs = host.voice_prefs();
-    auto& capturing = host.window().voice.capturing_key;
-    if (capturing)
-        if (const auto code = pressed_push_to_talk_key(); code != 0) {
-            prefs.ptt_key = code;
-            capturing = false;
+    ImGui::BeginGroup();
+    ImGui::PushID(input ? "input" : "output");
+    ui::settings::field_label(theme, input ? marked("Microphone") : marked("Speaker"));
+    const auto devices = hosts::device_choices(prefs, lists, input);
+    std::vector<std::string> labels;
+    std::size_t selected = 0;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        labels.push_back(devices[i].label);
+        if (devices[i].selected) selected = i;
+    }
+    const auto picked = ui::settings::choice_dropdown(theme, "voice_device", labels, selected);
+    if (picked.changed && picked.index < devices.size() && picked.index != selected) {
+        auto& id = input ? prefs.input_device : prefs.output_device;
+        auto& name = input ? prefs.input_name : prefs.output_name;
+        if (id != devices[picked.index].device_id) {
+            id = devices[picked.index].device_id;
+            name = devices[picked.index].device_name;
             host.save_voice_prefs();
         }
-    std::string shown = capturing ? std::string(i18n::tr("Press a key…"))
-                        : prefs.ptt_key == 0 ? std::string(i18n::tr("No keybind set"))
-                                             : hotkey::key_name(prefs.ptt_key);
-    if (!capturing) std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (ui::settings::button_row(theme, i18n::tr("Shortcut"), shown,
-                                 capturing ? i18n::tr("Cancel") : i18n::tr("Edit Keybind"),
-                                 SettingsButtonKind::secondary))
-        capturing = !capturing;
-    if (prefs.ptt_key == 0) {
-        muted_line(theme, std::string(i18n::tr("Until a shortcut is set, Kestrava keeps sending while you speak.")), 14);
-        ImGui::Dummy({1, 12});
-    } else if (voice::settings::TRANSMIT_MODE.load() == 0) {
-        // No system-wide key source: the key would never be heard.
-        muted_line(theme, std::string(i18n::tr("Kestrava can't hear keys on this display, so it keeps sending while you "
-                                               "speak.")), 14);
-        ImGui::Dummy({1, 12});
     }
+    ImGui::Dummy({width, 18});
+    float& volume = input ? prefs.input_volume : prefs.output_volume;
+    const auto change = ui::voice_menu::slider_row(theme, "volume", input ? i18n::tr("Microphone Volume")
+                                                                         : i18n::tr("Speaker Volume"),
+                                                   volume, input ? 100.0f : 200.0f);
+    if (change.changed) host.apply_voice_prefs();
+    if (change.released) host.save_voice_prefs();
+    ImGui::PopID();
+    ImGui::EndGroup();
+}
+
+void devices_block(Host& host, const style::Theme& theme) {
+    const auto& lists = host.audio_devices();
+    const float width = std::max((ImGui::GetContentRegionAvail().x - 24) / 2, 180.0f);
+    {
+        ui::NarrowedLayout column(ImGui::GetCursorScreenPos().x + width);
+        device_column(host, lists, true, width, theme);
+    }
+    ImGui::SameLine(0, 24);
+    const float left = ImGui::GetCursorScreenPos().x;
+    ui::NarrowedLayout column(left + width);
+    device_column(host, lists, false, width, theme);
 }
 
 void mic_test_block(Host& host, VoiceVideoState& state, const style::Theme& theme) {
@@ -165,7 +187,10 @@ void profile_block(Host& host, const style::Theme& theme) {
         prefs.push_to_talk = true;
         host.save_voice_prefs();
     }
-    if (ptt) push_to_talk_key_row(host, theme);
+    if (ptt) {
+        ImGui::Dummy({1, 8});
+        push_to_talk_shortcut(host, theme);
+    }
 }
 
 // The picture fitted inside the rectangle, aspect kept, centred.
@@ -282,6 +307,10 @@ void soundboard_block(Host& host, const style::Theme& theme) {
     if (change.released) host.save_voice_prefs();
     muted_line(theme, std::string(i18n::tr("Control how loud sounds are for you personally.")), 14);
     ImGui::Dummy({1, 12});
+    ui::settings::service_only_row(theme, marked("Entrance Sounds"),
+                                   marked("Choose a Soundboard sound to automatically play whenever you join a voice "
+                                          "channel."),
+                                   0);
 }
 
 // The cue rows' labels by cue kind.
@@ -336,6 +365,12 @@ void sounds_block(Host& host, const style::Theme& theme) {
     ImGui::Dummy({1, 8});
 }
 
+void notifications_link(Host& host, const style::Theme& theme) {
+    if (ui::settings::link_row(theme, "notifications", marked("Notifications"),
+                               marked("Enable/disable sounds for new messages and incoming calls.")))
+        open_settings(host.window(), UserSettingsPage::notifications, 1);
+}
+
 void reset_block(Host& host, VoiceVideoState& state, const style::Theme& theme) {
     ui::settings::section_heading(theme, 5, marked("Advanced"));
     muted_line(theme, std::string(i18n::tr("Voice and video calls are end-to-end encrypted (DAVE).")), 14);
@@ -349,6 +384,15 @@ void reset_block(Host& host, VoiceVideoState& state, const style::Theme& theme) 
         prefs.video_hardware_acceleration = *on;
         host.save_voice_prefs();
     }
+    if (const auto on = ui::settings::row(theme, marked("Debug logging"),
+                                          marked("Write more detail to Kestrava's log file, for tracking down a problem."),
+                                          host.prefs().debug_logging)) {
+        host.prefs().debug_logging = *on;
+        host.save_prefs();
+    }
+    if (ui::settings::button_row(theme, marked("Log files"), marked("This run's log, and the one before it."),
+                                 marked("Open Folder"), SettingsButtonKind::secondary))
+        host.open_log_folder();
     const auto& label = state.reset_armed ? marked("Click again to confirm") : marked("Reset Voice Settings");
     if (!ui::settings::button_row(theme, i18n::tr("Reset all Voice & Video settings"),
                                   i18n::tr("Return to the default set of Voice & Video settings: devices, volumes, input "
@@ -376,9 +420,64 @@ std::uint32_t pressed_push_to_talk_key() {
     return 0;
 }
 
+void push_to_talk_shortcut(Host& host, const style::Theme& theme) {
+    auto& prefs = host.voice_prefs();
+    auto& recording = host.window().voice.capturing_key;
+    if (recording) {
+        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+            recording = false;
+        } else if (const auto code = pressed_push_to_talk_key(); code != 0) {
+            prefs.ptt_key = code;
+            recording = false;
+            host.save_voice_prefs();
+        }
+    }
+    constexpr float kRowHeight = 40;
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ui::paint_text(*ImGui::GetWindowDrawList(), {top.x, top.y + kRowHeight / 2}, ui::Align2::left_center(),
+                   std::string(i18n::tr("Shortcut")), ui::family_font("medium", 16), theme.header_primary);
+    const char* label = recording ? marked("Press a key…") : prefs.ptt_key == 0 ? marked("Record Keybind")
+                                                                                 : marked("Edit Keybind");
+    std::string key = prefs.ptt_key == 0 ? std::string() : hotkey::key_name(prefs.ptt_key);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string unset(i18n::tr("No keybind set"));
+    const float shown_width =
+        prefs.ptt_key == 0 ? ui::measure(unset, ui::default_font(14)).x : ui::key_cap_size(key).x;
+    const float button_w = ui::settings::button_width(i18n::tr(label));
+    const float left = top.x + width - shown_width - 8 - button_w;
+    ImGui::SetCursorScreenPos({left, top.y + (kRowHeight - 36) / 2});
+    if (ui::settings::button(theme, i18n::tr(label), recording ? SettingsButtonKind::primary
+                                                               : SettingsButtonKind::secondary)
+            .clicked)
+        recording = !recording;
+    const float shown_left = left + button_w + 8;
+    if (prefs.ptt_key == 0) {
+        ui::paint_text(*ImGui::GetWindowDrawList(), {shown_left, top.y + kRowHeight / 2}, ui::Align2::left_center(),
+                       unset, ui::default_font(14), theme.text_muted);
+    } else {
+        ImGui::SetCursorScreenPos({shown_left, top.y + (kRowHeight - ui::key_cap_size(key).y) / 2});
+        ui::key_cap(key, theme);
+    }
+    ImGui::SetCursorScreenPos(top);
+    ImGui::Dummy({width, kRowHeight});
+    if (recording) host.request_frame_after(std::chrono::milliseconds(30));
+    if (prefs.ptt_key == 0 && prefs.push_to_talk) {
+        muted_line(theme, std::string(i18n::tr("Until a shortcut is set, Kestrava keeps sending while you speak.")), 14);
+        ImGui::Dummy({1, 12});
+    } else if (prefs.ptt_key != 0 && voice::settings::TRANSMIT_MODE.load() == 0) {
+        // No system-wide key source: the key would never be heard.
+        muted_line(theme, std::string(i18n::tr("Kestrava can't hear keys on this display, so it keeps sending while you "
+                                               "speak.")), 14);
+        ImGui::Dummy({1, 12});
+    }
+    ImGui::Dummy({1, 8});
+}
+
 void voice_video_page(Host& host, const style::Theme& theme) {
     auto& state = host.window().voice;
     ui::settings::section_heading(theme, 0, marked("Voice"));
+    devices_block(host, theme);
     ImGui::Dummy({1, 22});
     mic_test_block(host, state, theme);
     sensitivity_block(host, theme);
@@ -386,6 +485,7 @@ void voice_video_page(Host& host, const style::Theme& theme) {
     camera_block(host, theme);
     streaming_block(host, theme);
     sounds_block(host, theme);
+    notifications_link(host, theme);
     soundboard_block(host, theme);
     reset_block(host, state, theme);
 }

@@ -10,8 +10,11 @@
 
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
+#include "settings/about_page.hpp"
 #include "settings/account_page.hpp"
 #include "settings/accessibility_page.hpp"
+#include "settings/activity_privacy_page.hpp"
+#include "settings/developer_pages.hpp"
 #include "settings/appearance_page.hpp"
 #include "settings/billing_pages.hpp"
 #include "settings/connected_apps_page.hpp"
@@ -26,6 +29,8 @@
 #include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
 #include "settings/profiles_page.hpp"
+#include "settings/system_page.hpp"
+#include "settings/themes_page.hpp"
 #include "settings/voice_video.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/replayed_part.hpp"
@@ -399,6 +404,12 @@ void page_body(Host& host, UserSettingsPage page, const style::Theme& theme) {
         case UserSettingsPage::server_boost: boosts_page(host, theme); return;
         case UserSettingsPage::voice_video: voice_video_page(host, theme); return;
         case UserSettingsPage::process_viewer: ui::process_viewer::page(host, theme); return;
+        case UserSettingsPage::system: system_page(host, theme); return;
+        case UserSettingsPage::activity_privacy: activity_privacy_page(host, theme); return;
+        case UserSettingsPage::developer: developer_page(host, theme); return;
+        case UserSettingsPage::experimental: experimental_page(host, theme); return;
+        case UserSettingsPage::themes: themes_page(host, theme); return;
+        case UserSettingsPage::about: about_page(host, theme); return;
         default: return;  // Zovar's body stays empty
     }
 }

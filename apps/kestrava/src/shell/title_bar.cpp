@@ -52,4 +52,11 @@ TitleBarContent title_bar_content(const TitlePlace& place, const StoreView& stor
     return {page.title, true, glyph_key(page.glyph)};
 }
 
+TitleIconKind title_icon_kind(std::string_view key) {
+    if (key.starts_with("acronym:")) return TitleIconKind::acronym;
+    if (key == "logo:") return TitleIconKind::logo;
+    if (key.starts_with("glyph:")) return TitleIconKind::glyph;
+    return TitleIconKind::image;
+}
+
 }  // namespace kestrava::shell

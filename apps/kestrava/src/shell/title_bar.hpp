@@ -35,4 +35,9 @@ using AcronymFn = std::function<std::string(std::string_view name)>;
 
 TitleBarContent title_bar_content(const TitlePlace& place, const StoreView& store, const AcronymFn& acronym);
 
+// What an icon key names: initials ("acronym:…"), the product's mark (exactly
+// "logo:"), an icon-font glyph ("glyph:…"), else an image address.
+enum class TitleIconKind : uint8_t { acronym, logo, glyph, image };
+TitleIconKind title_icon_kind(std::string_view key);
+
 }  // namespace kestrava::shell

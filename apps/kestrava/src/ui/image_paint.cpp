@@ -123,6 +123,15 @@ void texture_from_rgba(ondrel::textures::TextureManager& textures, TextureSlot& 
     else slot.texture = textures.alloc(std::string(name), std::move(image), options);
 }
 
+void camera_texture(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
+                    ondrel::image::VideoPicture picture) {
+    if (!picture.whole() || picture.rgba->size() != picture.size[0] * picture.size[1] * 4) return;
+    ondrel::image::SharedColorImage image{picture.size, std::move(picture.rgba)};
+    constexpr ondrel::image::TextureOptions kOpaque{.opaque_video = true};
+    if (slot.texture) textures.set(*slot.texture, {std::move(image), kOpaque, std::nullopt});
+    else slot.texture = textures.alloc(std::string(name), std::move(image), kOpaque);
+}
+
 void video_texture(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
                    ondrel::image::VideoPicture picture) {
     if (!picture.whole()) return;

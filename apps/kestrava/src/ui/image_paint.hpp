@@ -62,5 +62,10 @@ void texture_from_rgba(ondrel::textures::TextureManager& textures, TextureSlot& 
 // (ondrel::textures::TextureManager::show_video).
 void video_texture(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
                    ondrel::image::VideoPicture picture);
+// Hands a camera picture to the slot's texture as it is, without copying or
+// scaling it: one upload of its pixels into the texture it already has.
+// Nothing for an empty picture or a buffer whose length is not its size.
+void camera_texture(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
+                    ondrel::image::VideoPicture picture);
 
 }  // namespace kestrava::ui

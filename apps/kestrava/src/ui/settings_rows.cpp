@@ -130,6 +130,13 @@ void field_label(const style::Theme& theme, std::string_view text) {
     space(6);
 }
 
+void page_separator(const style::Theme& theme, float gap) {
+    space(gap);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddLine(at, {at.x + ImGui::GetContentRegionAvail().x, at.y}, imgui(theme.border), 1);
+    space(gap);
+}
+
 void described_row(const style::Theme& theme, std::string_view title, std::string_view description, float width,
                    bool dimmed) {
     const Color32 title_colour = dimmed ? halved(theme.header_primary) : theme.header_primary;

@@ -45,6 +45,8 @@ void track_section(std::size_t index);
 void subheading(const style::Theme& theme, std::string_view text);
 void heading(const style::Theme& theme, std::string_view text);
 void field_label(const style::Theme& theme, std::string_view text);
+// A line 1 wide across the page in the border colour, `space` above and below it.
+void page_separator(const style::Theme& theme, float space);
 
 // The title (and, when not empty, the description) in a block `width` wide.
 void described_row(const style::Theme& theme, std::string_view title, std::string_view description, float width,

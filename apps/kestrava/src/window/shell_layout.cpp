@@ -3,9 +3,12 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <cmath>
+
 #include "app/frame_steps.hpp"
 #include "app/per_frame_layout.hpp"
 #include "app/store_pages.hpp"
+#include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 #include "shell/title_bar.hpp"
 #include "ui/context.hpp"
@@ -118,15 +121,16 @@ void title_icon(ImDrawList& list, const std::string& key, ImVec2 centre) {
     constexpr float half = 10;
     const ImVec2 min{centre.x - half, centre.y - half}, max{centre.x + half, centre.y + half};
     const ui::Palette& palette = ui::current_ui_palette();
-    if (key.starts_with("glyph:")) {
+    const shell::TitleIconKind kind = shell::title_icon_kind(key);
+    if (kind == shell::TitleIconKind::glyph) {
         ui::paint_icon_glyph(list, centre, std::string_view(key).substr(6), 20, palette.interactive_normal);
         return;
     }
-    if (key == "logo:") {
+    if (kind == shell::TitleIconKind::logo) {
         ui::paint_icon_glyph(list, centre, "\uE8BD", 20, palette.interactive_normal);
         return;
     }
-    if (!key.starts_with("acronym:") && ui::paint_rail_icon(list, min, max, key)) return;
+    if (kind == shell::TitleIconKind::image && ui::paint_rail_icon(list, min, max, key)) return;
     list.AddRectFilled(min, max, ui::imgui(palette.bg_selected_row), 6);
     const std::string initials = key.starts_with("acronym:") ? key.substr(8) : std::string();
     ui::paint_text(list, centre, ui::Align2::center_center(), initials, ui::family_font("medium", 9),
@@ -172,19 +176,34 @@ TitleBarAction title_bar(const TitleBarInput& input) {
 
 namespace {
 
-// One glyph button of the title bar, 28 points square; clicked this frame.
-ui::Response tool_button(const char* id, float right, std::string_view glyph, std::string_view tip, bool active) {
-    const ImVec2 min{right - 28, (kTitleBarHeight - 28) / 2};
-    const ui::Response r = ui::interact(min, {right, min.y + 28}, ImGui::GetID(id), ui::Sense::click);
-    const ui::Palette& palette = ui::current_ui_palette();
-    ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), r.center(), glyph, 20,
-                         r.hovered || active ? palette.interactive_hover : palette.interactive_normal);
-    ui::pointing_hand_on_hover(r);
+// One glyph button of the title bar, 28 × 24 centred at `centre_x`; the
+// hover fill behind it while hovered or `active`; clicked this frame. A
+// disabled one has no hover effects and its glyph dimmed.
+ui::Response tool_button(const char* id, float centre_x, std::string_view glyph, float glyph_size,
+                         std::string_view tip, bool active, bool enabled = true) {
+    const ImVec2 min{centre_x - 14, (kTitleBarHeight - 24) / 2};
+    ui::Response r = ui::interact(min, {min.x + 28, min.y + 24}, ImGui::GetID(id), enabled ? ui::Sense::click
+                                                                                          : ui::Sense::hover);
+    const style::Theme theme = style::current_theme();
+    auto& list = *ImGui::GetWindowDrawList();
+    const bool lit = enabled && (r.hovered || active);
+    if (lit) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 4);
+    const ui::Color32 colour = !enabled ? dimmed_title_glyph(theme.interactive_normal)
+                               : lit    ? theme.header_primary
+                                        : theme.interactive_normal;
+    ui::paint_icon_glyph(list, r.center(), glyph, glyph_size, colour);
+    if (enabled) ui::pointing_hand_on_hover(r);
     ui::tooltip_text_on_hover(r, std::string(tip));
+    if (!enabled) r.clicked = false;
     return r;
 }
 
 }  // namespace
+
+ui::Color32 dimmed_title_glyph(ui::Color32 colour) {
+    const auto scaled = [](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * 0.35)); };
+    return {scaled(colour.r), scaled(colour.g), scaled(colour.b), scaled(colour.a)};
+}
 
 float title_bar_tools(App& app) {
     if (!app.signed_in_view() || !ui::has_context()) return 0;
@@ -193,12 +212,35 @@ float title_bar_tools(App& app) {
     ImGui::SetNextWindowSize({kTitleToolsWidth, kTitleBarHeight});
     ImGui::Begin("##title_tools", nullptr, kPanelFlags | ImGuiWindowFlags_NoBackground);
     keep_still();
-    const float gap = 8;
-    const ui::Response inbox =
-        tool_button("##inbox", display.x - 12, "\uE715", i18n::tr("Inbox"), app.conversation_dialogs().mentions.has_value());
-    if (inbox.clicked) app.conversation_dialogs().toggle_mentions_inbox(inbox.max.x, inbox.max.y + gap, app.commands());
+    const float gap = 4;
+    const ui::Response help = tool_button("##help", display.x - 22, "\uE897", 15, i18n::tr("Help"), false);
+    if (help.clicked) app.open_link(std::string(discord::model::origins::support));
+    const ui::Response inbox = tool_button("##inbox", display.x - 22 - 32, "\uE715", 15, i18n::tr("Inbox"),
+                                           app.conversation_dialogs().mentions.has_value());
+    if (inbox.clicked)
+        app.conversation_dialogs().toggle_mentions_inbox(inbox.max.x, kTitleBarHeight + gap, app.commands());
     ImGui::End();
     return kTitleToolsWidth;
+}
+
+float title_bar_history(App& app) {
+    if (!app.signed_in_view() || !ui::has_context()) return 0;
+    constexpr float kWidth = 28 + 2 + 28;
+    ImGui::SetNextWindowPos({kWindowButtonsWidth, 0});
+    ImGui::SetNextWindowSize({kWidth, kTitleBarHeight});
+    ImGui::Begin("##title_history", nullptr, kPanelFlags | ImGuiWindowFlags_NoBackground);
+    keep_still();
+    const auto& history = app.upkeep().history();
+    ImGui::PushID("title_nav");
+    const ui::Response back = tool_button("0", kWindowButtonsWidth + 14, "\uE72B", 12, i18n::tr("Back"), false,
+                                          !history.back_stack().empty());
+    const ui::Response forward = tool_button("1", kWindowButtonsWidth + 30 + 14, "\uE72A", 12, i18n::tr("Forward"),
+                                             false, !history.forward_stack().empty());
+    ImGui::PopID();
+    ImGui::End();
+    if (back.clicked) app.navigate_history(true);
+    else if (forward.clicked) app.navigate_history(false);
+    return kWidth;
 }
 
 void main_area(App& app, const StoreView& view, const app::BackdropFill& backdrop) {

@@ -9,6 +9,7 @@
 #include "shell/title_bar.hpp"
 #include "shell/toasts.hpp"
 #include "shell/window_frame.hpp"
+#include "ui/colors.hpp"
 
 namespace kestrava::window {
 
@@ -27,6 +28,11 @@ TitleBarAction title_bar(const TitleBarInput& input);
 // channel's threads button beside it (signed in only); returns the width
 // they take at the right end (0 when none is drawn).
 float title_bar_tools(App& app);
+// Back and Forward right of the window buttons (signed in only), dimmed with
+// an empty stack; returns the width they take (0 when none is drawn).
+float title_bar_history(App& app);
+// A disabled title-bar glyph: each of the colour's four bytes × 0.35, rounded.
+ui::Color32 dimmed_title_glyph(ui::Color32 colour);
 
 // The main area below the title bar; `backdrop` clears the signed-in
 // regions' opaque backgrounds on the painter.

@@ -96,7 +96,8 @@ SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) 
     const float scale = window.pixels_per_point();
     const float x = static_cast<float>(point->x) / scale, y = static_cast<float>(point->y) / scale;
     const float tools_left = static_cast<float>(width) / scale - window.title_tools_width();
-    if (y < kTitleBarHeight && x >= kWindowButtonsWidth && x < tools_left) return SDL_HITTEST_DRAGGABLE;
+    const float drag_left = kWindowButtonsWidth + window.title_history_width();
+    if (y < kTitleBarHeight && x >= drag_left && x < tools_left) return SDL_HITTEST_DRAGGABLE;
     return SDL_HITTEST_NORMAL;
 }
 

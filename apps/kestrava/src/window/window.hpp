@@ -141,6 +141,9 @@ public:
     // no drag area there.
     void set_title_tools_width(float width) { title_tools_width_ = width; }
     float title_tools_width() const { return title_tools_width_; }
+    // The width the history buttons take right of the window buttons this frame: no drag area there.
+    void set_title_history_width(float width) { title_history_width_ = width; }
+    float title_history_width() const { return title_history_width_; }
     // What the window manager is told a press at (x, y) in pixels does: an
     // SDL_HitTestResult (normal, draggable or one of the resize edges).
     int hit_test_at(int x, int y) const;
@@ -167,6 +170,7 @@ private:
     std::optional<std::chrono::milliseconds> repaint_after_;
     float zoom_ = 1.0f;
     float title_tools_width_ = 0;
+    float title_history_width_ = 0;
     std::optional<bool> text_input_on_;
     std::optional<std::array<int, 4>> text_input_rect_;
     std::optional<float> frame_time_;

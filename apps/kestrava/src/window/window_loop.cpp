@@ -117,6 +117,7 @@ void WindowLoop::lay_out(App& app, const StoreView& view) {
                       .icon = title.icon,
                       .system_title_bar = window_.system_title_bar()}));
     window_.set_title_tools_width(title_bar_tools(app));
+    window_.set_title_history_width(title_bar_history(app));
     main_area(app, view, [this](const layout::Rect& rect, style::Colour colour) {
         window_.fill_backdrop({rect.x0, rect.y0, rect.x1, rect.y1}, colour);
         return true;

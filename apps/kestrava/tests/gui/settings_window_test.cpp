@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@
 #include "settings/host.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/page_table.hpp"
+#include "settings/themes_page.hpp"
 #include "solvane/src/config.hpp"
 #include "solvane/src/plugins/builtin.hpp"
 #include "util/file_io.hpp"
@@ -589,6 +591,150 @@ TEST(SettingsWindow, AppearancePage) {
                         .check = [](App& app) {
                             EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::appearance);
                         }});
+}
+
+// The pages of the window's last sections and Activity Privacy, each as
+// it opens, with what it draws checked to change nothing it shows.
+TEST(SettingsWindow, KestravaPagesAsTheyOpen) {
+    struct Page {
+        UserSettingsPage page;
+        const char* picture;
+    };
+    for (const auto& [page, picture] : {Page{UserSettingsPage::system, "kestrava-settings-system"},
+                                        Page{UserSettingsPage::experimental, "kestrava-settings-experimental"},
+                                        Page{UserSettingsPage::plugins, "kestrava-settings-plugins"},
+                                        Page{UserSettingsPage::about, "kestrava-settings-about"},
+                                        Page{UserSettingsPage::developer, "kestrava-settings-developer"},
+                                        Page{UserSettingsPage::activity_privacy, "kestrava-settings-activity-privacy"}}) {
+        std::optional<kestrava::LocalPrefs> before;
+        run_settings_scene({.picture = picture,
+                            .step = [&, page = page](Window&, App& app, int frame) {
+                                if (frame != 1) return;
+                                if (page == UserSettingsPage::experimental) app.prefs().experiments.request_log = true;
+                                before = app.prefs();
+                                kestrava::settings::open_settings(app.settings_window(), page);
+                            },
+                            .frames = 30,
+                            .check = [&, page = page](App& app) {
+                                EXPECT_EQ(app.settings_window().settings_page, page);
+                                ASSERT_TRUE(before);
+                                EXPECT_EQ(app.prefs(), *before) << "drawing changes no preference";
+                            }});
+    }
+}
+
+// The System page in Brazilian Portuguese: every text translated, the key
+// caps as they are.
+TEST(SettingsWindow, SystemPageInPortuguese) {
+    window_test::PortugueseWatch watch;
+    run_settings_scene({.picture = "kestrava-settings-system-pt-br",
+                        .step = [](Window&, App& app, int frame) {
+                            if (frame != 1) return;
+                            kestrava::i18n::set_language("pt-BR");
+                            app.voice_prefs().push_to_talk = true;
+                            kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::system);
+                        },
+                        .frames = 30});
+    EXPECT_EQ(watch.english(), "");
+}
+
+// A theme file loaded from the Themes page recolours the window, and the page
+// reports what it translated.
+TEST(SettingsWindow, ThemesPageLoadsAThemeFile) {
+    std::filesystem::path css;
+    run_settings_scene({.picture = "kestrava-settings-themes",
+                        .step = [&](Window&, App& app, int frame) {
+                            if (frame != 1) return;
+                            css = window_test::data_home() / "kestrava-theme-fixture.css";
+                            std::ofstream(css) << ":root {\n  --background-primary: #1b2838;\n  --text-normal: #c7d5e0;\n"
+                                                  "  --brand-experiment: #66c0f4;\n  --text-muted: 8px;\n}\n";
+                            kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::themes);
+                            kestrava::settings::load_theme_source(*kestrava::app::settings_host(app), css.string());
+                        },
+                        .frames = 30,
+                        .check = [&](App& app) {
+                            EXPECT_EQ(app.css_theme().status, "Loaded " + css.string());
+                            ASSERT_TRUE(app.css_theme().translation);
+                            EXPECT_EQ(app.css_theme().translation->mapped.size(), 3u);
+                            EXPECT_EQ(app.css_theme().translation->warnings.size(), 1u) << "8px is no colour";
+                        }});
+}
+
+// A point inside the first accent-filled button below `top`: 10 rows in a row
+// each holding at least 60 accent pixels (a slider's fill is a few rows high).
+std::optional<SDL_Point> accent_button_below(const ondrel::image::ColorImage& image, int x0, int x1, int top) {
+    int run = 0;
+    for (int y = std::max(top, 0); y < static_cast<int>(image.height()); ++y) {
+        int count = 0, first = -1;
+        for (int x = x0; x < x1; ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            if (p[0] < 180 || p[1] < 60 || p[1] > 100 || p[2] > 50) continue;
+            if (first < 0) first = x;
+            ++count;
+        }
+        run = count >= 60 ? run + 1 : 0;
+        if (run == 10) return SDL_Point{first + count / 2, y};
+    }
+    return std::nullopt;
+}
+
+// "Mic Test" starts the microphone test and turns into "Stop Testing".
+TEST(SettingsWindow, VoiceVideoTestsTheMicrophone) {
+    std::optional<SDL_Point> button;
+    bool testing = false;
+    run_settings_scene({.picture = "kestrava-settings-voice-mic-test",
+                        .step = [&](Window& window, App& app, int frame) {
+                            if (frame == 1)
+                                kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::voice_video);
+                            const auto& positions = app.settings_window().tracking.positions;
+                            if (frame == 20 && !positions.empty())
+                                button = accent_button_below(window.read_pixels(), 300, 1200, static_cast<int>(positions[0]));
+                            if (!button) return;
+                            if (frame == 21) SDL_WarpMouseInWindow(window.sdl(), button->x, button->y);
+                            if (frame >= 21 && frame < 30) window_test::nudge(button->x, button->y);
+                            if (frame == 23) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 30) testing = app.settings_window().voice.mic_test.has_value();
+                            if (frame > 30) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                        },
+                        .frames = 40});
+    ASSERT_TRUE(button) << "the Mic Test button";
+    EXPECT_TRUE(testing) << "a click starts the test";
+}
+
+// The title bar over the signed-in window: Back and Forward (Forward dimmed
+// with nothing to go forward to), the title, Inbox and Help; a click on Back
+// goes back and gives Forward somewhere to go.
+TEST(SettingsWindow, TitleBarGoesBack) {
+    constexpr int kBackX = 76 + 14, kBackY = 16;
+    bool forward_empty_first = false, went_back = false, forward_after = false;
+    std::optional<kestrava::Id> guild;
+    run_settings_scene({.picture = "kestrava-title-bar",
+                        .step = [&](Window& window, App& app, int frame) {
+                            if (frame == 1) kestrava::settings::close_settings(app.settings_window());
+                            if (frame == 2) {
+                                // The first server of the rail, by lowest id.
+                                for (const auto& [id, g] : app.store().guilds)
+                                    if (!guild || id < *guild) guild = id;
+                                if (guild) app.select_guild(guild);
+                            }
+                            if (frame == 10) {
+                                forward_empty_first = app.upkeep().history().forward_stack().empty();
+                                window_test::write_png(window, "kestrava-title-bar-after-a-move.png");
+                                SDL_WarpMouseInWindow(window.sdl(), kBackX, kBackY);
+                            }
+                            if (frame >= 10 && frame < 16) window_test::nudge(kBackX, kBackY);
+                            if (frame == 12) window_test::click_in_one_batch(kBackX, kBackY);
+                            if (frame == 18) {
+                                went_back = app.place().guild != guild;
+                                forward_after = !app.upkeep().history().forward_stack().empty();
+                                SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            }
+                        },
+                        .frames = 24});
+    ASSERT_TRUE(guild) << "the demo world has a server";
+    EXPECT_TRUE(forward_empty_first);
+    EXPECT_TRUE(went_back) << "Back left the server";
+    EXPECT_TRUE(forward_after) << "and Forward can return to it";
 }
 
 // Opened over stored values it cannot show, the Voice & Video page shows

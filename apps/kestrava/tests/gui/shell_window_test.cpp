@@ -66,7 +66,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboard
         const int width = static_cast<int>(ImGui::GetIO().DisplaySize.x);
         const float scale = window.pixels_per_point();
         if (frame == 3) {
-            inbox_x = width - 12 - 14;  // the inbox button's centre (28 points wide, 12 from the edge)
+            inbox_x = width - 22 - 32;  // the inbox button's centre, 32 left of Help's (22 from the edge)
             const auto at = [&](int x, int y) {
                 return window.hit_test_at(static_cast<int>(static_cast<float>(x) * scale),
                                           static_cast<int>(static_cast<float>(y) * scale));

@@ -519,6 +519,28 @@ TEST_F(PainterTest, TexturesFollowTheFrameDelta) {
     painter_.reset();
 }
 
+// A whole image of the size and kind a texture has replaces its texels in
+// place; another size makes the texture anew. Either way the new texels show.
+TEST_F(PainterTest, AWholeImageOfTheSameSizeReplacesTheTexels) {
+    const auto solid = [](std::size_t side, std::array<std::uint8_t, 4> rgba) {
+        ondrel::image::ColorImage image;
+        image.size = {side, side};
+        for (std::size_t i = 0; i < side * side; ++i) image.rgba.insert(image.rgba.end(), rgba.begin(), rgba.end());
+        return ImageDelta{image, ondrel::image::TextureOptions{.opaque_video = true}, std::nullopt};
+    };
+    ondrel::mesh::Mesh mesh;
+    mesh.texture_id = kPicture;
+    mesh.add_rect_with_uv({{0, 0}, {32, 32}}, {{0, 0}, {1, 1}}, Color32::white());
+    const std::vector<ondrel::ClippedPrimitive> primitives{{{{0, 0}, {64, 64}}, mesh}};
+    for (const auto& [side, colour] : std::vector<std::pair<std::size_t, std::array<std::uint8_t, 4>>>{
+             {4, {255, 0, 0, 255}}, {4, {0, 255, 0, 255}}, {8, {0, 0, 255, 255}}, {8, {255, 255, 0, 255}}}) {
+        ASSERT_TRUE(painter_->set_texture(kPicture, solid(side, colour)));
+        painter_->clear(gl_.size(), {0, 0, 0, 1});
+        ASSERT_TRUE(painter_->paint_primitives(gl_.size(), 1.0f, primitives));
+        EXPECT_EQ(painter_->read_screen_rgba(gl_.size()).pixel(16, 16), colour) << side;
+    }
+}
+
 // An 8 × 8 opaque picture of grey columns, 0 and 200 in turn.
 ImageDelta grey_columns(bool opaque_video) {
     ondrel::image::ColorImage image;

@@ -1,0 +1,21 @@
+#pragma once
+// The Activity Privacy page: what activity the account shares, where, and
+// who may join the user's game.
+
+#include <cstdint>
+#include <optional>
+
+#include "style/theme.hpp"
+
+namespace kestrava::settings {
+
+class Host;
+
+// Where activity is shared when joining a server (1 all, 2 servers of 200
+// members or fewer, 3 none): the current setting when set and not 0, else
+// the older setting plus one, else 2.
+std::uint64_t activity_sharing_choice(std::optional<std::uint64_t> current, std::optional<std::uint64_t> legacy);
+
+void activity_privacy_page(Host& host, const style::Theme& theme);
+
+}  // namespace kestrava::settings

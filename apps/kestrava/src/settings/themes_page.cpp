@@ -1,0 +1,202 @@
+#include "settings/themes_page.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "backend/command.hpp"
+#include "i18n/i18n.hpp"
+#include "settings/host.hpp"
+#include "solvane/src/host.hpp"
+#include "solvane/src/theme/theme_translate.hpp"
+#include "style/theme_font.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+#include "util/ascii.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::settings {
+
+namespace {
+
+using i18n::marked;
+using ui::settings::SettingsButtonKind;
+
+void small_line(std::string text, ui::Color32 colour) { ui::wrapped(std::move(text), ui::default_font(12), colour); }
+
+// A text edit on a field's box, as high as its lines (at least `rows`).
+ui::TextEditOutput boxed_edit(std::string_view id, std::string& text, const ui::TextEditOptions& options,
+                              const style::Theme& theme) {
+    constexpr float kPad = 10;
+    const std::size_t lines = static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1;
+    const std::size_t rows = options.multiline ? std::max(options.min_rows, lines) : 1;
+    const float height = static_cast<float>(rows) * ui::measure("Ag", options.font).y + 2 * kPad;
+    const ImVec2 min = ImGui::GetCursorScreenPos(), max{min.x + options.width + 2 * kPad, min.y + height};
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(ui::Color32{0, 0, 0, 31}), 8);
+    list.AddRect(min, max, ui::imgui(theme.border), 8, 0, 1);
+    ImGui::SetCursorScreenPos({min.x + kPad, min.y + kPad});
+    auto out = ui::text_edit(id, text, options);
+    ImGui::SetCursorScreenPos(min);
+    ImGui::Dummy({max.x - min.x, std::max(max.y, out.response.max.y + kPad) - min.y});
+    return out;
+}
+
+void source_row(Host& host, ThemesPageState& state, const style::Theme& theme) {
+    ui::TextEditOptions options;
+    options.hint = "https://…/theme.css   " + std::string(i18n::tr("or")) + "   /path/to/theme.css";
+    const float buttons = ui::settings::button_width(i18n::tr("Load")) + ui::settings::button_width(i18n::tr("Reset")) + 16;
+    options.width = std::max(ImGui::GetContentRegionAvail().x - buttons - 20, 120.0f);
+    options.font = ui::default_font(15);
+    options.colors.text = theme.text_normal;
+    options.colors.hint = theme.text_muted;
+    const auto field = boxed_edit("theme_source", state.source, options, theme);
+    ImGui::SameLine(0, 8);
+    const bool load = ui::settings::button(theme, marked("Load"), SettingsButtonKind::primary).clicked || field.submitted;
+    ImGui::SameLine(0, 8);
+    const bool reset = ui::settings::button(theme, marked("Reset"), SettingsButtonKind::secondary).clicked;
+    if (load) load_theme_source(host, state.source);
+    if (reset) {
+        reset_theme(host);
+        state.source.clear();
+    }
+}
+
+// The translated slots two to a line: the colour, the variable that gave it and its value.
+void mapping_grid(const solvane::theme::Translation& report, const style::Theme& theme) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float cell = (width - 12) / 2;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    for (std::size_t i = 0; i < report.mapped.size(); ++i) {
+        const auto& slot = report.mapped[i];
+        if (i % 2 == 1) ImGui::SameLine(0, 12);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const ui::Color32 colour{slot.color.r, slot.color.g, slot.color.b, slot.color.a};
+        list.AddRectFilled({at.x, at.y + 2}, {at.x + 14, at.y + 16}, ui::imgui(colour), 3);
+        list.AddRect({at.x, at.y + 2}, {at.x + 14, at.y + 16}, ui::imgui(theme.border), 3);
+        ui::paint_text(list, {at.x + 20, at.y + 9}, ui::Align2::left_center(),
+                       fmt::format(i18n::verbatim("{}  #{:02x}{:02x}{:02x}"), slot.variable, slot.color.r, slot.color.g, slot.color.b),
+                       ui::default_font(12), theme.text_normal);
+        ImGui::Dummy({cell, 18});
+        if (i % 2 == 1 || i + 1 == report.mapped.size()) ImGui::Dummy({1, 4});
+    }
+}
+
+void report_block(Host& host, const style::Theme& theme) {
+    const solvane::theme::Translation* report = host.theme_translation();
+    if (!report) return;
+    ImGui::Dummy({1, 8});
+    ui::wrapped(i18n::tr_args("Translated {mapped} of {total} color slots ({found} CSS variables found).",
+                              {{"mapped", std::to_string(report->mapped.size())},
+                               {"total", std::to_string(solvane::theme::slots().size())},
+                               {"found", std::to_string(report->found)}}),
+                ui::default_font(14), theme.text_normal);
+    ImGui::Dummy({1, 6});
+    mapping_grid(*report, theme);
+    if (const auto fonts = style::theme_font_status()) small_line(*fonts, theme.text_muted);
+    if (report->warnings.empty()) return;
+    bool& open = *ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("theme_warnings"), false);
+    const std::string heading =
+        std::string(open ? "\u25BE " : "\u25B8 ") +
+        i18n::tr_args("{n} variables couldn't be translated", {{"n", std::to_string(report->warnings.size())}});
+    if (ui::label(heading, ui::default_font(14), theme.text_link, ui::Sense::click).clicked) open = !open;
+    if (open)
+        for (const auto& variable : report->warnings) small_line(variable, theme.text_muted);
+}
+
+void quick_css_block(Host& host, ThemesPageState& state, const style::Theme& theme) {
+    ui::settings::page_separator(theme, 16);
+    ui::settings::heading(theme, marked("QuickCSS"));
+    ui::wrapped(std::string(i18n::tr("Variables and fonts set here override the theme, e.g.  :root { "
+                                     "--brand-experiment: #e8590c; --font-primary: Arial; }")),
+                ui::default_font(14), theme.text_muted);
+    ImGui::Dummy({1, 8});
+    ui::TextEditOptions options;
+    options.multiline = true;
+    options.min_rows = 8;
+    options.width = ImGui::GetContentRegionAvail().x - 20;
+    options.font = ui::FontId{14, ui::FontFamily::monospace()};
+    options.colors.text = theme.text_normal;
+    options.colors.hint = theme.text_muted;
+    boxed_edit("quick_css", state.quick_css, options, theme);
+    ImGui::Dummy({1, 8});
+    if (ui::settings::button(theme, marked("Apply QuickCSS"), SettingsButtonKind::primary).clicked) {
+        if (auto* plugins = host.plugins()) {
+            plugins->theme.quick_css = state.quick_css;
+            plugins->save();
+        }
+        host.apply_theme();
+    }
+}
+
+}  // namespace
+
+ThemeSourceKind theme_source_kind(std::string_view text) {
+    if (text.empty()) return ThemeSourceKind::empty;
+    if (util::ascii_starts_with_ignoring_case(text, "http://")) return ThemeSourceKind::plain_http;
+    if (util::ascii_starts_with_ignoring_case(text, "https://")) return ThemeSourceKind::https;
+    return ThemeSourceKind::file;
+}
+
+void load_theme_source(Host& host, std::string_view typed) {
+    const std::string text(util::trim_white_space(typed));
+    const ThemeSourceKind kind = theme_source_kind(text);
+    if (kind == ThemeSourceKind::empty) return;
+    if (kind == ThemeSourceKind::plain_http) {
+        host.theme_status() =
+            i18n::tr("Themes load over https:// only (a plain http:// link could be changed on its way to you).");
+        return;
+    }
+    if (auto* plugins = host.plugins()) {
+        plugins->theme.source = text;
+        plugins->save();
+    }
+    if (kind == ThemeSourceKind::https) {
+        host.theme_status() = i18n::tr_args("Loading {src}…", {{"src", text}});
+        host.send({backend::Command::FetchTheme{text}});
+        return;
+    }
+    host.load_css_theme(text);
+}
+
+void reset_theme(Host& host) {
+    if (auto* plugins = host.plugins()) {
+        plugins->theme.source.reset();
+        plugins->save();
+    }
+    host.clear_loaded_theme();
+    host.theme_status() = i18n::tr("Using the default theme.");
+    host.apply_theme();
+}
+
+void themes_page(Host& host, const style::Theme& theme) {
+    auto& state = host.window().themes;
+    if (!state.filled) {
+        if (const auto* plugins = host.plugins()) {
+            state.source = plugins->theme.source.value_or("");
+            state.quick_css = plugins->theme.quick_css;
+        }
+        state.filled = true;
+    }
+    ui::settings::subheading(theme, marked("Themes"));
+    ui::wrapped(std::string(i18n::tr("Load a client-mod theme from a URL or a local .css file. Kestrava applies the "
+                                     "theme's colour variables (--background-primary, --text-normal, "
+                                     "--brand-experiment, …) and the font it names, if that font is installed on "
+                                     "this computer.")),
+                ui::default_font(14), theme.text_muted);
+    ImGui::Dummy({1, 12});
+    source_row(host, state, theme);
+    if (!host.theme_status().empty()) {
+        ImGui::Dummy({1, 4});
+        small_line(host.theme_status(), theme.text_muted);
+    }
+    report_block(host, theme);
+    quick_css_block(host, state, theme);
+}
+
+}  // namespace kestrava::settings
