@@ -136,8 +136,26 @@ void date_cell(ImDrawList& list, ImVec2 at, float width, std::int64_t seconds, c
     two_line_cell(list, at, width, i18n::markup_timestamp(seconds, 'D'), i18n::markup_timestamp(seconds, 't'), theme);
 }
 
+// Pruning removes members, so it needs both the right to kick and to manage the server.
+bool can_prune(const Store& store, Id guild) {
+    constexpr std::uint64_t kKickMembers = 1ull << 1, kManageGuild = 1ull << 5;
+    const std::uint64_t bits = store.guild_permissions(guild);
+    return (bits & kKickMembers) != 0 && (bits & kManageGuild) != 0;
+}
+
 void members_header(const PageView& view) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
     ui::label(std::string(i18n::tr("Recent Members")), ui::family_font("bold", 16), view.theme.header_primary);
+    const Id guild = view.draft.target_id;
+    if (can_prune(view.host.store(), guild)) {
+        const ImVec2 after = ImGui::GetCursorScreenPos();
+        const std::string label(i18n::tr("Prune"));
+        const float width = std::min(view.width, ui::available_width());
+        ImGui::SetCursorScreenPos({at.x + width - ui::settings::button_width(label), at.y - 6});
+        if (ui::settings::button(view.theme, label, ui::settings::SettingsButtonKind::secondary).clicked)
+            view.actions.push_back(act::Call{.run = [guild](Host& host) { host.open_prune_dialog(guild); }});
+        ImGui::SetCursorScreenPos({after.x, std::max(after.y, ImGui::GetCursorScreenPos().y)});
+    }
     space(8);
 }
 
