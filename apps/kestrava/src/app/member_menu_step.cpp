@@ -120,7 +120,7 @@ void answered(App& app, const mm::ModAction& what, const json::value& answer) {
                 const json::value* pruned = object ? object->if_contains("pruned") : nullptr;
                 if (pruned && (pruned->is_uint64() || (pruned->is_int64() && pruned->get_int64() >= 0))) {
                     const auto count = pruned->to_number<std::uint64_t>();
-                    app.push_toast(i18n::tr_args(count == 1 ? "Pruned {count} member" : "Pruned {count} members",
+                    app.push_toast(i18n::tr_args(count == 1 ? i18n::marked("Pruned {count} member") : i18n::marked("Pruned {count} members"),
                                                  {{"count", count}}),
                                    false);
                 } else {
