@@ -199,8 +199,8 @@ ui::Color32 audit_stripe_colour(AuditStripe stripe, const style::Theme& theme) {
 void refetch_audit_log(const PageView& view, Id guild, AuditState& state) {
     state.loading_more = false;
     std::string path = audit_log_path(guild, state);
-    view.actions.push_back(act::Call{.run = [guild, path = std::move(path)](Host& host) {
-        host.start_request(audit_key("ss:audit-page:", guild), backend::HttpMethod::get, path);
+    view.actions.push_back(act::Call{.run = [guild, &state, path = std::move(path)](Host& host) mutable {
+        fetch_audit_log(host, guild, state, std::move(path));
     }});
 }
 
@@ -323,9 +323,27 @@ std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> 
     return path;
 }
 
+void fetch_audit_log(Host& host, Id guild, AuditState& state, std::string path) {
+    state.loading_more = false;
+    const std::string key = audit_key("ss:audit-page:", guild);
+    if (host.in_flight(key)) state.next_fetch = std::move(path);
+    else host.start_request(key, backend::HttpMethod::get, std::move(path));
+}
+
+bool audit_offers_more(const AuditState& state, const json::array& entries) {
+    // Without the last entry's id a next page would be the first one again.
+    return state.has_more && !entries.empty() && fields::get_id(entries.back(), "id").has_value();
+}
+
 void apply_audit_page(Host& host, Id guild, AuditState& state) {
     auto answer = host.take_result(audit_key("ss:audit-page:", guild));
     if (!answer) return;
+    if (state.next_fetch) {
+        // The answer of a fetch the filters have since replaced.
+        std::string path = *std::exchange(state.next_fetch, std::nullopt);
+        fetch_audit_log(host, guild, state, std::move(path));
+        return;
+    }
     const bool later = std::exchange(state.loading_more, false);
     if (!*answer) {
         if (later)
@@ -517,7 +535,7 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
     const i18n::Clock clock = i18n::system_clock();
     for (const auto& entry : entries)
         if (const json::object* object = entry.if_object()) audit_row(view, guild, *object, users, state, clock);
-    if (!state.has_more) return;
+    if (!audit_offers_more(state, entries)) return;
     space(8);
     if (state.loading_more) {
         ui::settings::loading_spinner(view.theme, 24, false);

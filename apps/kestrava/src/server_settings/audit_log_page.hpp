@@ -30,6 +30,9 @@ struct AuditState {
     std::set<std::uint64_t> expanded;
     bool loading_more = false;
     bool has_more = false;
+    // A fetch asked for while another was in flight: the answer in flight is
+    // dropped when it comes and this path is fetched in its place.
+    std::optional<std::string> next_fetch;
     // A refused first page, shown with "Try Again" in place of the list.
     std::optional<std::string> load_error;
     std::uint64_t drawn_in_frame = 0;
@@ -39,6 +42,12 @@ inline constexpr std::size_t kAuditPageSize = 50;
 
 // "/guilds/{id}/audit-logs?limit=50", with "&before=", "&user_id=" and "&action_type=" as set.
 std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> before = std::nullopt);
+
+// Starts the first page's fetch (the filters' path), or queues it behind one in flight.
+void fetch_audit_log(Host& host, Id guild, AuditState& state, std::string path);
+
+// Whether Load More is offered after `entries`: a full page ending in an entry with an id.
+bool audit_offers_more(const AuditState& state, const boost::json::array& entries);
 
 // Takes the answer under "ss:audit-page:{id}": a first page replaces the list
 // under "ss:audit:{id}", a later one extends it; its users join

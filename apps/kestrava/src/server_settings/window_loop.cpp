@@ -10,6 +10,7 @@
 #include "discord/model/guild.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/list_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
 #include "store/store.hpp"
@@ -707,6 +708,7 @@ void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action ac
                     start_action(host, draft, PendingKind(PendingKind::DeleteEmoji, a.emoji), HttpMethod::del,
                                  guild_path + "/emojis/" + a.emoji.to_string());
             } else if constexpr (std::is_same_v<T, act::RevokeInvite>) {
+                if (revoke_in_flight(draft, a.code)) return;  // a second click before the first answer
                 if (!invite_code_usable(a.code)) {
                     host.push_toast(std::string(i18n::tr("Couldn't revoke the invite: its code isn't valid.")), true);
                     return;

@@ -115,6 +115,38 @@ TEST_F(AuditLog, PagesReplaceThenExtendTheListAndUsersJoinOnce) {
     EXPECT_EQ(shown(), 2u) << "a first page (new filters) replaces the list";
 }
 
+TEST_F(AuditLog, AFetchReplacedByNewFiltersDropsItsAnswer) {
+    ss::AuditState state;
+    auto host = kestrava::app::server_settings_host(*app);
+    ss::fetch_audit_log(*host, Id(kGuild), state, "/guilds/10/audit-logs?limit=50");
+    state.action_filter = 22;
+    ss::fetch_audit_log(*host, Id(kGuild), state, ss::audit_log_path(Id(kGuild), state));
+    EXPECT_EQ(sent().size(), 1u) << "the second waits for the first to answer";
+
+    answer_json("ss:audit-page:10", page(50, 5000, "[]"));
+    apply(state);
+    EXPECT_FALSE(app->result("ss:audit:10")) << "the unfiltered page is not shown";
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/guilds/10/audit-logs?limit=50&action_type=22");
+
+    answer_json("ss:audit-page:10", page(2, 9000, "[]"));
+    apply(state);
+    EXPECT_EQ(shown(), 2u);
+}
+
+TEST(AuditLogPaging, LoadMoreOnlyAfterAFullPageEndingInAnId) {
+    ss::AuditState state;
+    state.has_more = true;
+    const auto with_ids = json::parse(R"([{"id":"2"},{"id":"1"}])").as_array();
+    const auto last_without = json::parse(R"([{"id":"2"},{"action_type":22}])").as_array();
+    EXPECT_TRUE(ss::audit_offers_more(state, with_ids));
+    EXPECT_FALSE(ss::audit_offers_more(state, last_without)) << "its next page would be the first again";
+    EXPECT_FALSE(ss::audit_offers_more(state, json::array{}));
+    state.has_more = false;
+    EXPECT_FALSE(ss::audit_offers_more(state, with_ids));
+}
+
 TEST_F(AuditLog, RefusalsOfTheFirstAndOfALaterPage) {
     ss::AuditState state;
     answer("ss:audit-page:10", refusal("Missing Permissions", 403, 50013));
