@@ -118,7 +118,8 @@ void safety_alerts_section(const PageView& view, const json::value& server, bool
                                           i18n::marked("No Safety Notifications"), false)
                              .changed;
     ImGui::EndDisabled();
-    if (!changed || patch_pending) return;
+    // Picking the channel already set changes nothing on the service.
+    if (!changed || patch_pending || current == (saved ? std::optional(saved->value) : std::nullopt)) return;
     queue_guild_patch(view.actions, view.draft.target_id,
                       json::object{{"safety_alerts_channel_id", current ? json::value(std::to_string(*current)) : json::value()}});
 }

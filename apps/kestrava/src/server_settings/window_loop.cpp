@@ -386,6 +386,7 @@ void load_server_page(Host& host, Draft& draft) {
             return;
         case kInvites: once("ss:invites:", "/guilds/" + id + "/invites"); return;
         case kBans: once("ss:bans:", "/guilds/" + id + "/bans?limit=1000"); return;
+        case kAutoMod: once("ss:automod:", "/guilds/" + id + "/auto-moderation/rules"); return;
         case kIntegrations:
             once("ss:webhooks:", "/guilds/" + id + "/webhooks");
             once("ss:integrations:", "/guilds/" + id + "/integrations");
@@ -610,7 +611,7 @@ void open_server_settings(Host& host, ServerSettingsState& state, Id guild, Page
     const std::string id = guild.to_string();
     host.start_request("ss:guild:" + id, HttpMethod::get, "/guilds/" + id);
     for (const std::string_view prefix : {"ss:profile:", "ss:roles:", "ss:role-counts:", "ss:emojis:", "ss:invites:", "ss:bans:",
-                                            "ss:webhooks:", "ss:integrations:"})
+                                            "ss:webhooks:", "ss:integrations:", "ss:automod:"})
         if (!host.in_flight(std::string(prefix) + id)) host.take_result(std::string(prefix) + id);
     install(host, state, Draft(TargetKind::server, guild, page));
 }
