@@ -272,11 +272,10 @@ void card(const PageView& view, const Card& c, const json::array& rules, AutoMod
     const float width = std::min(view.width, ui::available_width());
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
-    ImGui::PushTextWrapPos(top.x + std::max(width - 110, 120.0f));
     ui::label(std::string(i18n::tr_runtime(c.title)), ui::family_font("bold", 16), view.theme.header_primary);
     space(4);
-    ui::wrapped(std::string(i18n::tr_runtime(c.description)), ui::default_font(14), view.theme.text_muted);
-    ImGui::PopTextWrapPos();
+    ui::galley_widget(ui::layout(std::string(i18n::tr_runtime(c.description)), ui::default_font(14), view.theme.text_muted,
+                                 std::max(width - 110, 120.0f)));
     ImGui::EndGroup();
     const float bottom = ImGui::GetCursorScreenPos().y;
     const CardButton button = card_button(c.trigger_type, mine.size(), editor.draft.has_value());

@@ -585,6 +585,27 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     EXPECT_TRUE(opened) << "a click opens the entry's detail box";
 }
 
+TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
+    bool editing = false;
+    run_scene({.picture = "kestrava-ss-automod",
+               .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   // The service's list stands in for whatever the demo answers.
+                   if (frame == 2)
+                       app.replace_result("ss:automod:10", json::parse(R"([
+                           {"id":"501","name":"Block Mention Spam","trigger_type":5,"enabled":true,
+                            "trigger_metadata":{"mention_total_limit":8,"mention_raid_protection_enabled":true},
+                            "actions":[{"type":1,"metadata":{}},{"type":3,"metadata":{"duration_seconds":600}}]},
+                           {"id":"502","name":"No invites","trigger_type":1,"enabled":false,
+                            "trigger_metadata":{"keyword_filter":["discord.gg"]},"actions":[{"type":1,"metadata":{}}]}])"));
+                   if (frame == 10) pointer = {1085, 170};
+                   if (frame == 14) window_test::click_in_one_batch(1085, 170);  // the mention spam card's Edit
+                   const auto& editor = app.server_settings().automod_editors[kServer];
+                   editing = editor.draft && editor.draft->id == Id(501);
+               }});
+    EXPECT_TRUE(editing) << "Edit opens the card's rule in the form";
+}
+
 TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
     std::optional<std::string> typed;
     run_scene({.picture = "kestrava-ss-emoji",
