@@ -230,7 +230,9 @@ struct ChosenMember {
     ImVec2 at;
 };
 
-void member_row(const PageView& view, const json::object& member, float width, std::optional<ChosenMember>& chosen) {
+// One entry of the member search: {"member": {...}, "join_source_type": n, "source_invite_code": text}.
+void member_row(const PageView& view, const json::object& entry, const json::object& member, float width,
+                std::optional<ChosenMember>& chosen) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ui::Response r = ui::allocate({width, 60}, ui::Sense::click);
     if (!ImGui::IsRectVisible(r.min, r.max)) return;
@@ -268,9 +270,9 @@ void member_row(const PageView& view, const json::object& member, float width, s
         date_cell(list, {column(kJoinedDiscordColumn), cy}, width, account_created_seconds(user->id), view.theme);
     });
     within_column(list, column(kJoinMethodColumn), column(kRolesColumn), at.y, [&](float width) {
-        const json::value* source = member.if_contains("join_source_type");
+        const json::value* source = entry.if_contains("join_source_type");
         const auto [method, detail] = join_method(source && source->is_int64() ? source->get_int64() : 0,
-                                                  moderation_text(member, "source_invite_code"));
+                                                  moderation_text(entry, "source_invite_code"));
         two_line_cell(list, {column(kJoinMethodColumn), cy}, width, method, detail, view.theme);
     });
     role_chips(view, list, {at.x + kRolesColumn * width, cy}, at.x + width - 44,
@@ -299,7 +301,9 @@ void member_table(const PageView& view, const json::array& members) {
     column_titles(view, width);
     std::optional<ChosenMember> chosen;
     for (const auto& member : members)
-        if (const json::object* object = member.if_object()) member_row(view, *object, width, chosen);
+        if (const json::object* entry = member.if_object())
+            if (const json::value* found = entry->if_contains("member"); found && found->is_object())
+                member_row(view, *entry, found->get_object(), width, chosen);
     if (!chosen) return;
     const Id guild = view.draft.target_id;
     view.actions.push_back(act::Call{.run = [guild, user = std::move(chosen->user), at = chosen->at](Host& host) {

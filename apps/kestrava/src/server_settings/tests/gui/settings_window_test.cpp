@@ -85,11 +85,14 @@ std::optional<json::value> service_answer(std::string_view key) {
     if (key == "ss:members:10") {
         const auto member = [](std::uint64_t user, const char* nick, const char* joined, int source, const char* code,
                                json::array roles, const char* timeout) {
-            return json::object{{"user", kestrava::demo::user(user)}, {"nick", nick ? json::value(nick) : json::value(nullptr)},
-                                {"joined_at", joined}, {"join_source_type", source},
-                                {"source_invite_code", code ? json::value(code) : json::value(nullptr)},
-                                {"roles", std::move(roles)},
-                                {"communication_disabled_until", timeout ? json::value(timeout) : json::value(nullptr)}};
+            return json::object{
+                {"member", json::object{{"user", kestrava::demo::user(user)},
+                                        {"nick", nick ? json::value(nick) : json::value(nullptr)},
+                                        {"joined_at", joined},
+                                        {"roles", std::move(roles)},
+                                        {"communication_disabled_until", timeout ? json::value(timeout) : json::value(nullptr)}}},
+                {"join_source_type", source},
+                {"source_invite_code", code ? json::value(code) : json::value(nullptr)}};
         };
         return json::value{{"members", json::array{member(1000, nullptr, "2025-03-04T10:00:00+00:00", 6, nullptr,
                                                           json::array{"17", "18", "19"}, nullptr),
