@@ -412,9 +412,14 @@ std::string audit_user_name(const Store& store, const json::array& users, Id use
 }
 
 std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::object& entry, const json::array& users) {
-    const AuditAction* action = find_audit_action(fields::get_i64(json::value(entry), "action_type"));
-    const std::string sentence(i18n::tr_runtime(action ? action->sentence : i18n::marked("made a change")));
+    const std::int64_t type = fields::get_i64(json::value(entry), "action_type");
+    const AuditAction* action = find_audit_action(type);
     std::vector<AuditSegment> out;
+    if (!action) {
+        out.push_back({" " + i18n::tr_args("made a change (action {kind})", {{"kind", type}}), false});
+        return out;
+    }
+    const std::string sentence(i18n::tr_runtime(action->sentence));
     const std::size_t at = sentence.find("{target}");
     if (at == std::string::npos) {
         out.push_back({" " + sentence, false});
@@ -428,6 +433,16 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
     out.push_back({" " + sentence.substr(0, at), false});
     out.push_back({std::move(target), true});
     if (at + 8 < sentence.size()) out.push_back({sentence.substr(at + 8), false});
+    // An AutoMod action names the rule that acted, when the entry does.
+    if (type >= 143 && type <= 145) {
+        const json::value* options = entry.if_contains("options");
+        std::string rule = options ? fields::get_text(*options, "auto_moderation_rule_name") : std::string();
+        if (!rule.empty()) {
+            out.push_back({" (", false});
+            out.push_back({std::move(rule), true});
+            out.push_back({")", false});
+        }
+    }
     return out;
 }
 

@@ -195,7 +195,13 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     EXPECT_EQ(sentence(R"({"action_type":40,"changes":[{"key":"code","new_value":"crabs"}]})"),
               " created the invite [crabs]");
     EXPECT_EQ(sentence(R"({"action_type":1})"), " updated the server");
-    EXPECT_EQ(sentence(R"({"action_type":999})"), " made a change");
+    EXPECT_EQ(sentence(R"({"action_type":999})"), " made a change (action 999)");
+    EXPECT_EQ(sentence(R"({})"), " made a change (action 0)");
+    EXPECT_EQ(sentence(R"({"action_type":143,"target_id":"1003","options":{"auto_moderation_rule_name":"No invites"}})"),
+              " blocked a message by [Spam Bot] ([No invites])");
+    EXPECT_EQ(sentence(R"({"action_type":145,"target_id":"1003","options":{"auto_moderation_rule_name":""}})"),
+              " timed out [Spam Bot]")
+        << "without a rule name nothing follows the member";
 }
 
 TEST(AuditLogTime, DaysBackFromNow) {
