@@ -24,6 +24,7 @@
 #include "../../../../tests/gui/real_backend_window.hpp"
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
+#include "member_menu/member_menu.hpp"
 #include "app/server_settings_host.hpp"
 #include "demo/sample_ready.hpp"
 #include "demo/sample_stickers.hpp"
@@ -607,6 +608,19 @@ TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
                    editing = editor.draft && editor.draft->id == Id(501);
                }});
     EXPECT_TRUE(editing) << "Edit opens the card's rule in the form";
+}
+
+TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
+    bool opened = false;
+    run_scene({.picture = "kestrava-ss-members-prune",
+               .open = [](App& app) { open_server(app, "MEMBERS"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 10) pointer = {1095, 148};
+                   if (frame == 14) window_test::click_in_one_batch(1095, 148);  // the header's Prune
+                   const auto& dialog = app.member_menu().dialog;
+                   opened = opened || (dialog && std::holds_alternative<kestrava::member_menu::dialog::Prune>(*dialog));
+               }});
+    EXPECT_TRUE(opened) << "Prune opens the prune dialog over the window";
 }
 
 TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
