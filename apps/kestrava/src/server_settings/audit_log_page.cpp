@@ -1,11 +1,13 @@
 #include "server_settings/audit_log_page.hpp"
 
 #include <date/tz.h>
+#include <fmt/format.h>
 
 #include <imgui/imgui.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <limits>
 
@@ -20,6 +22,7 @@
 #include "ui/dropdown.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::server_settings {
 
@@ -167,25 +170,44 @@ std::string audit_target_text(const Store& store, Id guild, const json::object& 
     return {};
 }
 
-// A change's value as the detail box shows it.
-std::string audit_value_text(const json::value& value) {
+constexpr std::size_t kAuditValueLimit = 160;
+
+std::string untrimmed_value_text(const json::value& value) {
+    if (value.is_null()) return std::string(i18n::tr("none"));
     if (value.is_string()) return std::string(value.get_string());
     if (value.is_bool()) return std::string(i18n::tr_runtime(value.get_bool() ? i18n::marked("on") : i18n::marked("off")));
-    if (value.is_int64()) return std::to_string(value.get_int64());
-    if (value.is_uint64()) return std::to_string(value.get_uint64());
-    if (value.is_double()) return json::serialize(value);
-    if (value.is_array()) {
+    // The shortest text that reads back as the number ("1.5", not the writer's "1.5E0").
+    if (value.is_double()) return fmt::format("{}", value.get_double());
+    if (const json::array* list = value.if_array();
+        list && std::ranges::all_of(*list, [](const json::value& e) { return e.is_object() && e.get_object().contains("name"); })) {
         std::string out;
-        for (const auto& element : value.get_array()) {
-            std::string part = element.is_object() ? fields::get_text(element, "name") : audit_value_text(element);
-            if (part.empty()) continue;
+        for (const auto& element : *list) {
             if (!out.empty()) out += ", ";
-            out += part;
+            out += fields::get_text(element, "name");
         }
         return out;
     }
-    return {};
+    return json::serialize(value);
 }
+
+}  // namespace
+
+std::string audit_value_text(const json::value& value) {
+    std::string text = untrimmed_value_text(value);
+    const std::string_view kept = util::utf8_prefix(text, kAuditValueLimit);
+    if (kept.size() < text.size()) text = std::string(kept) + "\u2026";
+    return text;
+}
+
+std::string humanize_key(std::string_view key) {
+    std::string out(key);
+    std::ranges::replace(out, '_', ' ');
+    if (!out.empty() && static_cast<unsigned char>(out[0]) < 0x80)
+        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+namespace {
 
 ui::Color32 audit_stripe_colour(AuditStripe stripe, const style::Theme& theme) {
     switch (stripe) {
@@ -453,15 +475,22 @@ std::vector<std::string> audit_change_lines(const json::object& entry) {
         if (key.empty()) continue;
         const json::value* before = fields::find(change, "old_value");
         const json::value* after = fields::find(change, "new_value");
-        const std::string old_text = before ? audit_value_text(*before) : std::string();
-        const std::string new_text = after ? audit_value_text(*after) : std::string();
-        if (key == "$add") out.push_back(i18n::tr_args("Added {values}", {{"values", new_text}}));
-        else if (key == "$remove") out.push_back(i18n::tr_args("Removed {values}", {{"values", new_text}}));
-        else if (!old_text.empty() && !new_text.empty())
-            out.push_back(i18n::tr_args("Changed {key} from {old} to {new}", {{"key", key}, {"old", old_text}, {"new", new_text}}));
-        else if (!new_text.empty()) out.push_back(i18n::tr_args("Set {key} to {new}", {{"key", key}, {"new", new_text}}));
-        else if (!old_text.empty()) out.push_back(i18n::tr_args("Cleared {key} (was {old})", {{"key", key}, {"old", old_text}}));
-        else out.push_back(i18n::tr_args("Changed {key}", {{"key", key}}));
+        if (key == "$add" || key == "$remove") {
+            const std::string roles = audit_value_text(after ? *after : json::value(nullptr));
+            out.push_back(i18n::tr_args(key == "$add" ? i18n::marked("Added roles: {roles}") : i18n::marked("Removed roles: {roles}"),
+                                        {{"roles", roles}}));
+            continue;
+        }
+        const std::string shown = humanize_key(key);
+        if (before && after)
+            out.push_back(i18n::tr_args("{key}: {old} \u2192 {new}",
+                                        {{"key", shown}, {"old", audit_value_text(*before)}, {"new", audit_value_text(*after)}}));
+        else if (before)
+            out.push_back(i18n::tr_args("{key}: {old} \u2192 none", {{"key", shown}, {"old", audit_value_text(*before)}}));
+        else if (after)
+            out.push_back(i18n::tr_args("{key}: {new}", {{"key", shown}, {"new", audit_value_text(*after)}}));
+        else
+            out.push_back(shown);
     }
     if (auto reason = fields::get_text(json::value(entry), "reason"); !reason.empty())
         out.push_back(i18n::tr_args("Reason: {reason}", {{"reason", reason}}));

@@ -54,6 +54,12 @@ bool audit_offers_more(const AuditState& state, const boost::json::array& entrie
 // "ss:audit-users:{id}" once each. A refused later page is a toast.
 void apply_audit_page(Host& host, Id guild, AuditState& state);
 
+// A changed value as its line shows it: "on", "off", "none", the names of
+// named objects, else the value's JSON text; cut at 160 characters with "…".
+std::string audit_value_text(const boost::json::value& value);
+// A change key for reading: "_" as spaces, an ASCII first letter upper-cased.
+std::string humanize_key(std::string_view key);
+
 enum class AuditStripe : std::uint8_t { green, danger, amber };
 AuditStripe audit_stripe(std::int64_t action_type);
 

@@ -49,17 +49,36 @@ TEST(AuditLogEntries, WhichOpenAndWhatTheirBoxSays) {
             {"key":"topic","new_value":"hello"},{"key":"nsfw","old_value":true,"new_value":false},
             {"key":"rate_limit_per_user","old_value":10}]})",
          true,
-         {"Changed name from general to lobby", "Set topic to hello", "Changed nsfw from on to off",
-          "Cleared rate_limit_per_user (was 10)"}},
+         {"Name: general \u2192 lobby", "Topic: hello", "Nsfw: on \u2192 off", "Rate limit per user: 10 \u2192 none"}},
+        {R"({"id":"1","action_type":11,"changes":[{"key":"nsfw","old_value":false,"new_value":true},
+            {"key":"topic","old_value":null,"new_value":"hi"},{"key":"$remove","new_value":[{"id":"17","name":"Crew"}]}]})",
+         true,
+         {"Nsfw: off \u2192 on", "Topic: none \u2192 hi", "Removed roles: Crew"}},
         {R"({"id":"1","action_type":25,"changes":[{"key":"$add","new_value":[{"id":"17","name":"Crew"},{"id":"18","name":"Divers"}]}]})",
          true,
-         {"Added Crew, Divers"}},
+         {"Added roles: Crew, Divers"}},
     };
     for (const auto& c : cases) {
         const auto entry = json::parse(c.entry).as_object();
         EXPECT_EQ(ss::audit_expandable(entry), c.expandable) << c.entry;
         EXPECT_EQ(ss::audit_change_lines(entry), c.lines) << c.entry;
     }
+}
+
+TEST(AuditLogEntries, ValueTextsAndKeys) {
+    const std::string long_topic(200, 'x');
+    const std::string cut = ss::audit_value_text(json::value(long_topic));
+    EXPECT_EQ(cut, std::string(160, 'x') + "\u2026");
+    EXPECT_EQ(ss::audit_value_text(json::value(std::string(160, 'y'))), std::string(160, 'y')) << "160 is not cut";
+    std::string accents;
+    for (int i = 0; i < 161; ++i) accents += "\u00e9";
+    EXPECT_EQ(ss::audit_value_text(json::value(accents)), accents.substr(0, 320) + "\u2026") << "characters, not bytes";
+    EXPECT_EQ(ss::audit_value_text(json::parse(R"([{"name":"a"},{"name":"b"}])")), "a, b");
+    EXPECT_EQ(ss::audit_value_text(json::parse("[1,2]")), "[1,2]");
+    EXPECT_EQ(ss::audit_value_text(json::parse(R"({"a":1})")), R"({"a":1})");
+    EXPECT_EQ(ss::audit_value_text(json::parse("1.5")), "1.5");
+    EXPECT_EQ(ss::humanize_key("rate_limit_per_user"), "Rate limit per user");
+    EXPECT_EQ(ss::humanize_key("$add"), "$add");
 }
 
 class AuditLog : public SettingsWindow {
