@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <limits>
 
@@ -199,6 +200,26 @@ std::string audit_value_text(const json::value& value) {
     return text;
 }
 
+std::string duration_text(std::int64_t seconds) {
+    const double s = static_cast<double>(std::max<std::int64_t>(seconds, 0));
+    double count = s;
+    const char* one = i18n::marked("1 second");
+    const char* many = i18n::marked("{n} seconds");
+    if (s >= 90 && s < 3570) {
+        count = s / 60, one = i18n::marked("1 minute"), many = i18n::marked("{n} minutes");
+    } else if (s >= 3570 && s <= 84599) {
+        count = s / 3600, one = i18n::marked("1 hour"), many = i18n::marked("{n} hours");
+    } else if (s > 84599) {
+        const double days = s / 86400;
+        if (days >= 7 && std::abs(days - 7 * std::round(days / 7)) <= 0.1)
+            count = days / 7, one = i18n::marked("1 week"), many = i18n::marked("{n} weeks");
+        else
+            count = days, one = i18n::marked("1 day"), many = i18n::marked("{n} days");
+    }
+    const auto n = static_cast<std::int64_t>(std::round(count));
+    return n == 1 ? std::string(i18n::tr_runtime(one)) : i18n::tr_args(many, {{"n", n}});
+}
+
 std::string humanize_key(std::string_view key) {
     std::string out(key);
     std::ranges::replace(out, '_', ' ');
@@ -335,6 +356,23 @@ void audit_row(const PageView& view, Id guild, const json::object& entry, const 
     space(8);
 }
 
+// A member update that timed the member out or ended the time-out, with {target} left in.
+std::optional<std::string> member_update_sentence(const json::object& entry) {
+    for (const auto& change : audit_changes(entry)) {
+        if (fields::get_text(change, "key") != "communication_disabled_until") continue;
+        const json::value* until = fields::find(change, "new_value");
+        const auto end = until && until->is_string() ? i18n::parse_rfc3339(until->get_string()) : std::nullopt;
+        if (!end) return std::string(i18n::tr("removed the time out from {target}"));
+        const auto id = fields::get_id(json::value(entry), "id");
+        const std::int64_t created = id ? static_cast<std::int64_t>(((id->get() >> 22) + 1420070400000ull) / 1000) : 0;
+        std::string sentence(i18n::tr("timed out {target} for {span}"));
+        if (const auto at = sentence.find("{span}"); at != std::string::npos)
+            sentence.replace(at, 6, duration_text(end->time_since_epoch().count() - created));
+        return sentence;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> before) {
@@ -441,7 +479,8 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
         out.push_back({" " + i18n::tr_args("made a change (action {kind})", {{"kind", type}}), false});
         return out;
     }
-    const std::string sentence(i18n::tr_runtime(action->sentence));
+    std::string sentence(i18n::tr_runtime(action->sentence));
+    if (type == 24) sentence = member_update_sentence(entry).value_or(std::move(sentence));
     const std::size_t at = sentence.find("{target}");
     if (at == std::string::npos) {
         out.push_back({" " + sentence, false});

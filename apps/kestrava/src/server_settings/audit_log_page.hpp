@@ -57,6 +57,9 @@ void apply_audit_page(Host& host, Id guild, AuditState& state);
 // A changed value as its line shows it: "on", "off", "none", the names of
 // named objects, else the value's JSON text; cut at 160 characters with "…".
 std::string audit_value_text(const boost::json::value& value);
+// A span of seconds in words: seconds below 90, minutes below 3570, hours to
+// a day, then days, or weeks when the days lie within 0.1 of whole weeks.
+std::string duration_text(std::int64_t seconds);
 // A change key for reading: "_" as spaces, an ASCII first letter upper-cased.
 std::string humanize_key(std::string_view key);
 

@@ -8,6 +8,7 @@
 #include "discord/model/guild.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/actions.hpp"
+#include "server_settings/audit_log_page.hpp"
 #include "server_settings/host.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/server_lists.hpp"
@@ -108,7 +109,7 @@ void trigger_settings(const PageView& view, AutoModDraft& d) {
 std::string timeout_label(std::uint32_t seconds) {
     for (const auto& choice : kAutoModTimeouts)
         if (choice.value == seconds) return std::string(i18n::tr_runtime(choice.label));
-    return i18n::tr_args("{n} seconds", {{"n", seconds}});
+    return duration_text(seconds);
 }
 
 void responses(const PageView& view, AutoModDraft& d) {

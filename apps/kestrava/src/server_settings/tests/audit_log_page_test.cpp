@@ -81,6 +81,14 @@ TEST(AuditLogEntries, ValueTextsAndKeys) {
     EXPECT_EQ(ss::humanize_key("$add"), "$add");
 }
 
+TEST(AuditLogEntries, DurationsInWords) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {-5, "0 seconds"},    {1, "1 second"},    {89, "89 seconds"}, {90, "2 minutes"},   {3569, "59 minutes"},
+        {3570, "1 hour"},     {84599, "23 hours"}, {84600, "1 day"},   {604800, "1 week"}, {691200, "8 days"},
+        {1209600, "2 weeks"}, {2592000, "30 days"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(ss::duration_text(seconds), text) << seconds;
+}
+
 class AuditLog : public SettingsWindow {
 protected:
     void SetUp() override {
@@ -214,6 +222,13 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     EXPECT_EQ(sentence(R"({"action_type":40,"changes":[{"key":"code","new_value":"crabs"}]})"),
               " created the invite [crabs]");
     EXPECT_EQ(sentence(R"({"action_type":1})"), " updated the server");
+    // Entry id 4194304000 was made 1000 ms after the service's epoch: 1420070401 s.
+    EXPECT_EQ(sentence(R"({"action_type":24,"id":"4194304000","target_id":"1003","changes":[
+                  {"key":"communication_disabled_until","new_value":"2015-01-08T00:00:01+00:00"}]})"),
+              " timed out [Spam Bot] for 1 week");
+    EXPECT_EQ(sentence(R"({"action_type":24,"target_id":"1003","changes":[
+                  {"key":"communication_disabled_until","old_value":"2015-01-08T00:00:01+00:00","new_value":null}]})"),
+              " removed the time out from [Spam Bot]");
     EXPECT_EQ(sentence(R"({"action_type":999})"), " made a change (action 999)");
     EXPECT_EQ(sentence(R"({})"), " made a change (action 0)");
     EXPECT_EQ(sentence(R"({"action_type":143,"target_id":"1003","options":{"auto_moderation_rule_name":"No invites"}})"),
