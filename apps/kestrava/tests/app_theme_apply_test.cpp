@@ -22,7 +22,8 @@ constexpr std::string_view kSheet = ":root { --background-primary: #102030; --te
 
 TEST(CssTheme, TheSheetAndQuickCssColourTheSavedBaseTheme) {
     kestrava::testing::HeadlessGui gui;
-    CssTheme state{.loaded_text = std::string(kSheet), .translation = std::nullopt};
+    CssTheme state;
+    state.loaded_text = std::string(kSheet);
     solvane::ThemeConfig config;
     config.quick_css = ".theme-dark { --background-primary: #405060; --brand-experiment: rgb(1 2 3) }";
     config.base = "light";
@@ -41,7 +42,8 @@ TEST(CssTheme, TheSheetAndQuickCssColourTheSavedBaseTheme) {
 
 TEST(CssTheme, ABlankSheetGivesTheBaseThemeAndDropsTheTranslation) {
     kestrava::testing::HeadlessGui gui;
-    CssTheme state{.loaded_text = std::string(kSheet), .translation = std::nullopt};
+    CssTheme state;
+    state.loaded_text = std::string(kSheet);
     kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
     ASSERT_TRUE(state.translation);
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0x10, 0x20, 0x30, 255}));
@@ -70,7 +72,8 @@ TEST(CssTheme, TheSavedSaturationGreysTheInstalledTheme) {
 
 TEST(CssTheme, AGradientPresetGoesOverTheTranslatedColours) {
     kestrava::testing::HeadlessGui gui;
-    CssTheme state{.loaded_text = std::string(kSheet), .translation = std::nullopt};
+    CssTheme state;
+    state.loaded_text = std::string(kSheet);
     const auto preset = kestrava::style::client_theme_preset(0);
     ASSERT_TRUE(preset);
     kestrava::app::apply_css_theme(state, {}, std::string("preset:0"), nullptr);
@@ -83,7 +86,8 @@ TEST(CssTheme, AGradientPresetGoesOverTheTranslatedColours) {
 TEST(CssTheme, TheSheetsFontsAreLookedForAndNoSheetAsksForNone) {
     kestrava::testing::HeadlessGui gui;
     kestrava::style::FontTarget fonts{.set_fonts = [](kestrava::style::FontDefinitions) {}, .request_repaint = [] {}};
-    CssTheme state{.loaded_text = ":root { --font-primary: 'No Such Face Anywhere', serif }", .translation = std::nullopt};
+    CssTheme state;
+    state.loaded_text = ":root { --font-primary: 'No Such Face Anywhere', serif }";
     kestrava::app::apply_css_theme(state, {}, std::nullopt, &fonts);
     EXPECT_TRUE(kestrava::style::theme_font_status()) << "a lookup started for the theme's fonts";
     state.loaded_text.clear();

@@ -58,6 +58,7 @@ public:
     void open_member_menu(Id guild, const discord::model::User& user, float x, float y) override {
         app::open_member_menu(app_, guild, user, ImVec2(x, y));
     }
+    void open_prune_dialog(Id guild) override { app::open_prune_dialog(app_, guild); }
     void preview_soundboard_sound(Id sound, float volume) override { app::preview_soundboard_sound(app_, sound, volume); }
     void play_sound_file(std::shared_ptr<const std::vector<std::uint8_t>> bytes, float volume) override {
         if (!bytes) return;

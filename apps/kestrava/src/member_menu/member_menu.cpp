@@ -1,86 +1,178 @@
 #include "member_menu/member_menu.hpp"
 
+#include <algorithm>
+
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "profile_hosts/state.hpp"
-#include "store/store.hpp"
-#include "ui/buttons.hpp"
+#include "style/theme.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
+#include "ui/voice_menu_rows.hpp"
 
 namespace kestrava::member_menu {
 namespace {
 
-constexpr float kMemberMenuWidth = 188.0f;
+constexpr float kMemberMenuWidth = 204.0f;
+constexpr float kRolesWidth = 184.0f;
+constexpr float kRolesMaxHeight = 360.0f;
 constexpr const char* kMemberMenuName = "##member_menu";
+constexpr const char* kRolesMenuName = "##member_roles_menu";
+constexpr std::string_view kCopyGlyph = "\uE8EC";
 
 const char* entry_label(Entry entry) {
     switch (entry) {
         case Entry::profile: return i18n::marked("Profile");
         case Entry::mention: return i18n::marked("Mention");
         case Entry::message: return i18n::marked("Message");
+        case Entry::add_note: return i18n::marked("Add Note");
+        case Entry::friend_nickname: return "";
+        case Entry::user_volume: return i18n::marked("User Volume");
+        case Entry::local_mute: return i18n::marked("Mute");
+        case Entry::deafen: return i18n::marked("Deafen");
+        case Entry::change_nickname: return i18n::marked("Change Nickname");
         case Entry::block: return i18n::marked("Block");
         case Entry::unblock: return i18n::marked("Unblock");
+        case Entry::roles: return i18n::marked("Roles");
+        case Entry::server_mute: return i18n::marked("Server Mute");
+        case Entry::server_deafen: return i18n::marked("Server Deafen");
+        case Entry::disconnect: return i18n::marked("Disconnect");
+        case Entry::timeout: return i18n::marked("Timeout {name}");
+        case Entry::remove_timeout: return i18n::marked("Remove timeout from {name}");
+        case Entry::kick: return i18n::marked("Kick {name}");
+        case Entry::ban: return i18n::marked("Ban {name}");
         case Entry::copy_id: return i18n::marked("Copy User ID");
     }
     return "";
 }
 
-bool is_blocked(const Store& store, Id user) {
-    const auto relation = store.relationships.find(user);
-    return relation != store.relationships.end() &&
-           relation->second.type == discord::model::RelationshipType::blocked;
+std::string row_label(const EntryRow& row, const MenuView& view) {
+    if (row.entry == Entry::friend_nickname) return std::string(i18n::tr_runtime(view.facts.friend_label.value_or("")));
+    switch (row.entry) {
+        case Entry::timeout:
+        case Entry::remove_timeout:
+        case Entry::kick:
+        case Entry::ban: return i18n::tr_args(entry_label(row.entry), {{"name", view.name}});
+        default: return std::string(i18n::tr_runtime(entry_label(row.entry)));
+    }
+}
+
+overlays::FrameLook menu_look(const style::Theme& theme) {
+    return {.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border), .rounding = 8.0f,
+            .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61};
+}
+
+// Opened near an edge, a menu grows back into the screen (by last frame's size).
+ImVec2 pivot_for(std::string_view id, ImVec2 at, float width) {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const auto last = ui::previous_area_rect(id);
+    const float height = last ? last->w - last->y : 0.0f;
+    return {at.x + width > screen.x ? 1.0f : 0.0f, at.y + height > screen.y ? 1.0f : 0.0f};
+}
+
+struct RowsDrawn {
+    bool roles_hovered = false;
+    bool other_hovered = false;
+    float roles_top = 0.0f;
+};
+
+RowsDrawn draw_rows(MemberMenu& menu, const MenuView& view, const style::Theme& theme, Outcome& outcome) {
+    RowsDrawn drawn;
+    for (const EntryRow& row : view.rows) {
+        if (row.separator_before) ui::voice_menu::separator(theme);
+        ImGui::PushID(static_cast<int>(row.entry));
+        const std::string label = row_label(row, view);
+        ui::Response response;
+        if (row.kind == RowKind::slider) {
+            float value = view.facts.user_volume;
+            const auto change = ui::voice_menu::slider_row(theme, "member_menu_volume_" + menu.user.id.to_string(),
+                                                           label, value, 200.0f);
+            if (change.changed || change.released) {
+                outcome.picked = row.entry;
+                outcome.volume = std::clamp(value, 0.0f, 200.0f);
+                outcome.volume_released = change.released;
+            }
+            drawn.other_hovered = drawn.other_hovered || ImGui::IsItemHovered();
+            ImGui::PopID();
+            continue;
+        }
+        if (row.kind == RowKind::check) response = ui::voice_menu::toggle_row(theme, label, row.checked);
+        else if (row.kind == RowKind::submenu) {
+            drawn.roles_top = ImGui::GetCursorScreenPos().y;
+            response = ui::voice_menu::submenu_row(theme, label, "", menu.roles_open);
+        } else
+            response = ui::voice_menu::item_row(theme, row.entry == Entry::copy_id ? std::optional(kCopyGlyph) : std::nullopt,
+                                                label, row.kind == RowKind::danger);
+        if (row.kind == RowKind::submenu) drawn.roles_hovered = response.hovered;
+        else drawn.other_hovered = drawn.other_hovered || response.hovered;
+        if (response.clicked) {
+            if (row.kind == RowKind::submenu) drawn.roles_hovered = true;
+            else outcome.picked = row.entry;
+        }
+        ImGui::PopID();
+    }
+    return drawn;
+}
+
+overlays::WindowRect draw_roles(const MemberMenu& menu, const overlays::WindowRect& beside, const MenuView& view,
+                                const style::Theme& theme, Outcome& outcome) {
+    const float screen = ImGui::GetIO().DisplaySize.x;
+    const bool right = beside.max.x + kRolesWidth + 4 <= screen;
+    const ImVec2 at{right ? beside.max.x + 4 : beside.min.x - 4, menu.roles_anchor - 8};
+    return overlays::framed_window(
+        kRolesMenuName, {.pos = at, .pivot = {right ? 0.0f : 1.0f, 0.0f}, .width = kRolesWidth, .height = std::nullopt, .padding = {8, 8}},
+        menu_look(theme), [&] {
+            const float height = std::min(kRolesMaxHeight, static_cast<float>(view.roles.size()) * 32.0f);
+            ImGui::BeginChild("##member_roles_list", {0, height}, false, ImGuiWindowFlags_NoBackground);
+            for (const RoleRow& role : view.roles) {
+                ImGui::PushID(role.id.to_string().c_str());
+                ImGui::BeginDisabled(!role.editable);
+                const ImVec2 swatch = ImGui::GetCursorScreenPos();
+                const ui::Response r = ui::voice_menu::toggle_row(theme, "      " + role.name, role.has);
+                const ui::Color32 colour = role.color == 0 ? theme.interactive_normal
+                                                           : ui::Color32::from_rgb((role.color >> 16) & 0xFF,
+                                                                                   (role.color >> 8) & 0xFF, role.color & 0xFF);
+                ImGui::GetWindowDrawList()->AddCircleFilled({swatch.x + 14, (swatch.y + r.max.y) / 2}, 5,
+                                                            ui::imgui(colour), 12);
+                if (r.clicked && role.editable) outcome.role = std::pair{role.id, !role.has};
+                ImGui::EndDisabled();
+                ImGui::PopID();
+            }
+            ImGui::EndChild();
+        });
 }
 
 }  // namespace
 
-std::vector<EntryRow> entries(const Store& store, const MemberMenu& menu) {
-    const bool self = store.me && store.me->id == menu.user.id;
-    std::vector<EntryRow> rows{{Entry::profile}, {Entry::mention}};
-    if (!self) {
-        rows.push_back({Entry::message});
-        rows.push_back({is_blocked(store, menu.user.id) ? Entry::unblock : Entry::block, true});
-    }
-    rows.push_back({Entry::copy_id, true});
-    return rows;
-}
-
-std::string with_mention(std::string text, Id user) {
-    if (!text.empty() && text.back() != ' ') text += ' ';
-    return text + "<@" + user.to_string() + "> ";
-}
-
-Outcome run(const MemberMenu& menu, const std::vector<EntryRow>& rows, const ui::Palette& palette,
-            std::uint64_t frame, bool escape) {
+Outcome run(MemberMenu& menu, const MenuView& view, const style::Theme& theme, std::uint64_t frame, bool escape) {
     Outcome outcome;
-    // Opened near an edge, it grows back into the screen (by last frame's size).
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const auto last = ui::previous_area_rect(kMemberMenuName);
-    const float height = last ? last->w - last->y : 0.0f;
-    const ImVec2 pivot{menu.at.x + kMemberMenuWidth > screen.x ? 1.0f : 0.0f, menu.at.y + height > screen.y ? 1.0f : 0.0f};
+    RowsDrawn drawn;
     const overlays::WindowRect rect = overlays::framed_window(
-        kMemberMenuName, {.pos = menu.at, .pivot = pivot, .width = kMemberMenuWidth, .height = std::nullopt, .padding = {8, 8}},
-        {.fill = ui::imgui(palette.bg_floating), .border = ui::imgui(palette.border), .rounding = 8.0f, .shadow_offset = 4.0f,
-         .shadow_blur = 12.0f, .shadow_alpha = 100},
-        [&] {
-            for (const EntryRow& row : rows) {
-                if (row.separator_before) {
-                    const ImVec2 at = ImGui::GetCursorScreenPos();
-                    ImGui::GetWindowDrawList()->AddLine({at.x + 4, at.y + 4}, {at.x + ui::available_width() - 4, at.y + 4},
-                                                        ui::imgui(palette.border));
-                    ImGui::Dummy({0, 9});
-                }
-                ImGui::PushID(static_cast<int>(row.entry));
-                if (ui::menu_item(palette, std::nullopt, entry_label(row.entry), std::nullopt, false, true).clicked)
-                    outcome.picked = row.entry;
-                ImGui::PopID();
-            }
+        kMemberMenuName,
+        {.pos = menu.at, .pivot = pivot_for(kMemberMenuName, menu.at, kMemberMenuWidth), .width = kMemberMenuWidth,
+         .height = std::nullopt, .padding = {8, 8}},
+        menu_look(theme), [&] {
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            drawn = draw_rows(menu, view, theme, outcome);
+            ImGui::PopStyleVar();
         });
+    std::optional<overlays::WindowRect> roles;
+    if (menu.roles_open && !view.roles.empty()) roles = draw_roles(menu, rect, view, theme, outcome);
+    // The submenu stays while the pointer is in it or on the Roles row; another row closes it.
+    if (drawn.roles_hovered && !menu.roles_open) {
+        menu.roles_open = true;
+        menu.roles_anchor = drawn.roles_top;
+        outcome.redraw = true;
+    } else if (drawn.other_hovered) {
+        menu.roles_open = false;
+    }
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-    const bool outside = pressed && !rect.contains(ImGui::GetIO().MousePos) &&
+    const bool outside = pressed && !rect.contains(pointer) && !(roles && roles->contains(pointer)) &&
                          profile_hosts::outside_press_counts(frame, menu.opened_frame);
-    outcome.close = outcome.picked || escape || outside;
+    const bool closing_pick = outcome.picked && !keeps_menu_open(*outcome.picked);
+    outcome.close = closing_pick || escape || outside;
     return outcome;
 }
 

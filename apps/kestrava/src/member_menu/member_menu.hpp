@@ -1,12 +1,11 @@
 #pragma once
-// The member menu: a secondary click on a server member (a message's author)
-// opens it at the pointer with what a person may do with that member here:
-// their profile, a mention in the open conversation, a direct message,
-// blocking and copying their id. The moderation entries (nickname, roles,
-// voice, timeout, kick, ban) come with the moderation tools.
+// The member menu: a secondary click on a server member opens it at the
+// pointer with what a person may do with that member here (moderation.hpp
+// decides which rows), and the moderation dialogs and requests it leads to.
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,48 +13,51 @@
 
 #include "discord/model/id.hpp"
 #include "discord/model/user.hpp"
-#include "ui/palette.hpp"
+#include "member_menu/moderation.hpp"
 
-namespace kestrava {
-struct Store;
+namespace kestrava::style {
+struct Theme;
 }
 
 namespace kestrava::member_menu {
-
-using Id = discord::model::Id;
 
 struct MemberMenu {
     discord::model::User user;
     Id guild;
     ImVec2 at{0, 0};
     std::uint64_t opened_frame = 0;  // presses outside count from two frames later
+    bool roles_open = false;
+    float roles_anchor = 0.0f;  // the Roles row's top, where the submenu opens
 };
 
 struct MemberMenuState {
     std::optional<MemberMenu> open;
+    std::optional<Dialog> dialog;
+    // The moderation requests in flight, keyed "mod:{n}" in the order sent.
+    std::uint64_t counter = 0;
+    std::vector<PendingAction> pending;
+    TimeoutEnds timeouts;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> looked_up;
 };
-
-enum class Entry : unsigned char { profile, mention, message, block, unblock, copy_id };
-
-struct EntryRow {
-    Entry entry;
-    bool separator_before = false;
-};
-
-// The entries the menu offers for its member, in their order.
-std::vector<EntryRow> entries(const Store& store, const MemberMenu& menu);
-
-// The composer text with a mention of `user` after it ("<@id> "), one space
-// before it when the text is neither empty nor ends in one.
-std::string with_mention(std::string text, Id user);
 
 struct Outcome {
     std::optional<Entry> picked;
+    // A role of the Roles submenu: its id and whether it is being given.
+    std::optional<std::pair<Id, bool>> role;
+    float volume = 100.0f;
+    bool volume_released = false;
     bool close = false;
+    bool redraw = false;  // the submenu opened: draw once more
 };
 
-// Draws the open menu; a pick, Escape or a press outside closes it.
-Outcome run(const MemberMenu& menu, const std::vector<EntryRow>& rows, const ui::Palette& palette,
-            std::uint64_t frame, bool escape);
+struct MenuView {
+    const std::vector<EntryRow>& rows;
+    const std::vector<RoleRow>& roles;  // filled while the submenu is open
+    const MenuFacts& facts;
+    std::string name;  // the member's username for the {name} rows
+};
+
+// Draws the open menu (and its Roles submenu); a pick, Escape or a press outside closes it.
+Outcome run(MemberMenu& menu, const MenuView& view, const style::Theme& theme, std::uint64_t frame, bool escape);
 
 }  // namespace kestrava::member_menu

@@ -1,11 +1,14 @@
 #include "server_settings/audit_log_page.hpp"
 
 #include <date/tz.h>
+#include <fmt/format.h>
 
 #include <imgui/imgui.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <chrono>
 #include <limits>
 
@@ -20,6 +23,7 @@
 #include "ui/dropdown.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::server_settings {
 
@@ -167,25 +171,64 @@ std::string audit_target_text(const Store& store, Id guild, const json::object& 
     return {};
 }
 
-// A change's value as the detail box shows it.
-std::string audit_value_text(const json::value& value) {
+constexpr std::size_t kAuditValueLimit = 160;
+
+std::string untrimmed_value_text(const json::value& value) {
+    if (value.is_null()) return std::string(i18n::tr("none"));
     if (value.is_string()) return std::string(value.get_string());
     if (value.is_bool()) return std::string(i18n::tr_runtime(value.get_bool() ? i18n::marked("on") : i18n::marked("off")));
-    if (value.is_int64()) return std::to_string(value.get_int64());
-    if (value.is_uint64()) return std::to_string(value.get_uint64());
-    if (value.is_double()) return json::serialize(value);
-    if (value.is_array()) {
+    // The shortest text that reads back as the number ("1.5", not the writer's "1.5E0").
+    if (value.is_double()) return fmt::format("{}", value.get_double());
+    if (const json::array* list = value.if_array();
+        list && std::ranges::all_of(*list, [](const json::value& e) { return e.is_object() && e.get_object().contains("name"); })) {
         std::string out;
-        for (const auto& element : value.get_array()) {
-            std::string part = element.is_object() ? fields::get_text(element, "name") : audit_value_text(element);
-            if (part.empty()) continue;
+        for (const auto& element : *list) {
             if (!out.empty()) out += ", ";
-            out += part;
+            out += fields::get_text(element, "name");
         }
         return out;
     }
-    return {};
+    return json::serialize(value);
 }
+
+}  // namespace
+
+std::string audit_value_text(const json::value& value) {
+    std::string text = untrimmed_value_text(value);
+    const std::string_view kept = util::utf8_prefix(text, kAuditValueLimit);
+    if (kept.size() < text.size()) text = std::string(kept) + "\u2026";
+    return text;
+}
+
+std::string duration_text(std::int64_t seconds) {
+    const double s = static_cast<double>(std::max<std::int64_t>(seconds, 0));
+    double count = s;
+    const char* one = i18n::marked("1 second");
+    const char* many = i18n::marked("{n} seconds");
+    if (s >= 90 && s < 3570) {
+        count = s / 60, one = i18n::marked("1 minute"), many = i18n::marked("{n} minutes");
+    } else if (s >= 3570 && s <= 84599) {
+        count = s / 3600, one = i18n::marked("1 hour"), many = i18n::marked("{n} hours");
+    } else if (s > 84599) {
+        const double days = s / 86400;
+        if (days >= 7 && std::abs(days - 7 * std::round(days / 7)) <= 0.1)
+            count = days / 7, one = i18n::marked("1 week"), many = i18n::marked("{n} weeks");
+        else
+            count = days, one = i18n::marked("1 day"), many = i18n::marked("{n} days");
+    }
+    const auto n = static_cast<std::int64_t>(std::round(count));
+    return n == 1 ? std::string(i18n::tr_runtime(one)) : i18n::tr_args(many, {{"n", n}});
+}
+
+std::string humanize_key(std::string_view key) {
+    std::string out(key);
+    std::ranges::replace(out, '_', ' ');
+    if (!out.empty() && static_cast<unsigned char>(out[0]) < 0x80)
+        out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+namespace {
 
 ui::Color32 audit_stripe_colour(AuditStripe stripe, const style::Theme& theme) {
     switch (stripe) {
@@ -199,8 +242,8 @@ ui::Color32 audit_stripe_colour(AuditStripe stripe, const style::Theme& theme) {
 void refetch_audit_log(const PageView& view, Id guild, AuditState& state) {
     state.loading_more = false;
     std::string path = audit_log_path(guild, state);
-    view.actions.push_back(act::Call{.run = [guild, path = std::move(path)](Host& host) {
-        host.start_request(audit_key("ss:audit-page:", guild), backend::HttpMethod::get, path);
+    view.actions.push_back(act::Call{.run = [guild, &state, path = std::move(path)](Host& host) mutable {
+        fetch_audit_log(host, guild, state, std::move(path));
     }});
 }
 
@@ -313,6 +356,23 @@ void audit_row(const PageView& view, Id guild, const json::object& entry, const 
     space(8);
 }
 
+// A member update that timed the member out or ended the time-out, with {target} left in.
+std::optional<std::string> member_update_sentence(const json::object& entry) {
+    for (const auto& change : audit_changes(entry)) {
+        if (fields::get_text(change, "key") != "communication_disabled_until") continue;
+        const json::value* until = fields::find(change, "new_value");
+        const auto end = until && until->is_string() ? i18n::parse_rfc3339(until->get_string()) : std::nullopt;
+        if (!end) return std::string(i18n::tr("removed the time out from {target}"));
+        const auto id = fields::get_id(json::value(entry), "id");
+        const std::int64_t created = id ? static_cast<std::int64_t>(((id->get() >> 22) + 1420070400000ull) / 1000) : 0;
+        std::string sentence(i18n::tr("timed out {target} for {span}"));
+        if (const auto at = sentence.find("{span}"); at != std::string::npos)
+            sentence.replace(at, 6, duration_text(end->time_since_epoch().count() - created));
+        return sentence;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> before) {
@@ -323,9 +383,27 @@ std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> 
     return path;
 }
 
+void fetch_audit_log(Host& host, Id guild, AuditState& state, std::string path) {
+    state.loading_more = false;
+    const std::string key = audit_key("ss:audit-page:", guild);
+    if (host.in_flight(key)) state.next_fetch = std::move(path);
+    else host.start_request(key, backend::HttpMethod::get, std::move(path));
+}
+
+bool audit_offers_more(const AuditState& state, const json::array& entries) {
+    // Without the last entry's id a next page would be the first one again.
+    return state.has_more && !entries.empty() && fields::get_id(entries.back(), "id").has_value();
+}
+
 void apply_audit_page(Host& host, Id guild, AuditState& state) {
     auto answer = host.take_result(audit_key("ss:audit-page:", guild));
     if (!answer) return;
+    if (state.next_fetch) {
+        // The answer of a fetch the filters have since replaced.
+        std::string path = *std::exchange(state.next_fetch, std::nullopt);
+        fetch_audit_log(host, guild, state, std::move(path));
+        return;
+    }
     const bool later = std::exchange(state.loading_more, false);
     if (!*answer) {
         if (later)
@@ -394,9 +472,15 @@ std::string audit_user_name(const Store& store, const json::array& users, Id use
 }
 
 std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::object& entry, const json::array& users) {
-    const AuditAction* action = find_audit_action(fields::get_i64(json::value(entry), "action_type"));
-    const std::string sentence(i18n::tr_runtime(action ? action->sentence : i18n::marked("made a change")));
+    const std::int64_t type = fields::get_i64(json::value(entry), "action_type");
+    const AuditAction* action = find_audit_action(type);
     std::vector<AuditSegment> out;
+    if (!action) {
+        out.push_back({" " + i18n::tr_args("made a change (action {kind})", {{"kind", type}}), false});
+        return out;
+    }
+    std::string sentence(i18n::tr_runtime(action->sentence));
+    if (type == 24) sentence = member_update_sentence(entry).value_or(std::move(sentence));
     const std::size_t at = sentence.find("{target}");
     if (at == std::string::npos) {
         out.push_back({" " + sentence, false});
@@ -410,6 +494,16 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
     out.push_back({" " + sentence.substr(0, at), false});
     out.push_back({std::move(target), true});
     if (at + 8 < sentence.size()) out.push_back({sentence.substr(at + 8), false});
+    // An AutoMod action names the rule that acted, when the entry does.
+    if (type >= 143 && type <= 145) {
+        const json::value* options = entry.if_contains("options");
+        std::string rule = options ? fields::get_text(*options, "auto_moderation_rule_name") : std::string();
+        if (!rule.empty()) {
+            out.push_back({" (", false});
+            out.push_back({std::move(rule), true});
+            out.push_back({")", false});
+        }
+    }
     return out;
 }
 
@@ -420,15 +514,22 @@ std::vector<std::string> audit_change_lines(const json::object& entry) {
         if (key.empty()) continue;
         const json::value* before = fields::find(change, "old_value");
         const json::value* after = fields::find(change, "new_value");
-        const std::string old_text = before ? audit_value_text(*before) : std::string();
-        const std::string new_text = after ? audit_value_text(*after) : std::string();
-        if (key == "$add") out.push_back(i18n::tr_args("Added {values}", {{"values", new_text}}));
-        else if (key == "$remove") out.push_back(i18n::tr_args("Removed {values}", {{"values", new_text}}));
-        else if (!old_text.empty() && !new_text.empty())
-            out.push_back(i18n::tr_args("Changed {key} from {old} to {new}", {{"key", key}, {"old", old_text}, {"new", new_text}}));
-        else if (!new_text.empty()) out.push_back(i18n::tr_args("Set {key} to {new}", {{"key", key}, {"new", new_text}}));
-        else if (!old_text.empty()) out.push_back(i18n::tr_args("Cleared {key} (was {old})", {{"key", key}, {"old", old_text}}));
-        else out.push_back(i18n::tr_args("Changed {key}", {{"key", key}}));
+        if (key == "$add" || key == "$remove") {
+            const std::string roles = audit_value_text(after ? *after : json::value(nullptr));
+            out.push_back(i18n::tr_args(key == "$add" ? i18n::marked("Added roles: {roles}") : i18n::marked("Removed roles: {roles}"),
+                                        {{"roles", roles}}));
+            continue;
+        }
+        const std::string shown = humanize_key(key);
+        if (before && after)
+            out.push_back(i18n::tr_args("{key}: {old} \u2192 {new}",
+                                        {{"key", shown}, {"old", audit_value_text(*before)}, {"new", audit_value_text(*after)}}));
+        else if (before)
+            out.push_back(i18n::tr_args("{key}: {old} \u2192 none", {{"key", shown}, {"old", audit_value_text(*before)}}));
+        else if (after)
+            out.push_back(i18n::tr_args("{key}: {new}", {{"key", shown}, {"new", audit_value_text(*after)}}));
+        else
+            out.push_back(shown);
     }
     if (auto reason = fields::get_text(json::value(entry), "reason"); !reason.empty())
         out.push_back(i18n::tr_args("Reason: {reason}", {{"reason", reason}}));
@@ -517,7 +618,7 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
     const i18n::Clock clock = i18n::system_clock();
     for (const auto& entry : entries)
         if (const json::object* object = entry.if_object()) audit_row(view, guild, *object, users, state, clock);
-    if (!state.has_more) return;
+    if (!audit_offers_more(state, entries)) return;
     space(8);
     if (state.loading_more) {
         ui::settings::loading_spinner(view.theme, 24, false);

@@ -30,6 +30,9 @@ struct AuditState {
     std::set<std::uint64_t> expanded;
     bool loading_more = false;
     bool has_more = false;
+    // A fetch asked for while another was in flight: the answer in flight is
+    // dropped when it comes and this path is fetched in its place.
+    std::optional<std::string> next_fetch;
     // A refused first page, shown with "Try Again" in place of the list.
     std::optional<std::string> load_error;
     std::uint64_t drawn_in_frame = 0;
@@ -40,10 +43,25 @@ inline constexpr std::size_t kAuditPageSize = 50;
 // "/guilds/{id}/audit-logs?limit=50", with "&before=", "&user_id=" and "&action_type=" as set.
 std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> before = std::nullopt);
 
+// Starts the first page's fetch (the filters' path), or queues it behind one in flight.
+void fetch_audit_log(Host& host, Id guild, AuditState& state, std::string path);
+
+// Whether Load More is offered after `entries`: a full page ending in an entry with an id.
+bool audit_offers_more(const AuditState& state, const boost::json::array& entries);
+
 // Takes the answer under "ss:audit-page:{id}": a first page replaces the list
 // under "ss:audit:{id}", a later one extends it; its users join
 // "ss:audit-users:{id}" once each. A refused later page is a toast.
 void apply_audit_page(Host& host, Id guild, AuditState& state);
+
+// A changed value as its line shows it: "on", "off", "none", the names of
+// named objects, else the value's JSON text; cut at 160 characters with "…".
+std::string audit_value_text(const boost::json::value& value);
+// A span of seconds in words: seconds below 90, minutes below 3570, hours to
+// a day, then days, or weeks when the days lie within 0.1 of whole weeks.
+std::string duration_text(std::int64_t seconds);
+// A change key for reading: "_" as spaces, an ASCII first letter upper-cased.
+std::string humanize_key(std::string_view key);
 
 enum class AuditStripe : std::uint8_t { green, danger, amber };
 AuditStripe audit_stripe(std::int64_t action_type);

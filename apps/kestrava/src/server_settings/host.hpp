@@ -84,6 +84,8 @@ public:
     virtual void adopt_server_tag(discord::model::Id guild, const boost::json::value& profile) = 0;
     // The member menu of a server's member opens at the screen point.
     virtual void open_member_menu(discord::model::Id guild, const discord::model::User& user, float x, float y) = 0;
+    // The Prune Members dialog of the server, counting its estimate.
+    virtual void open_prune_dialog(discord::model::Id guild) = 0;
     // Asks the gateway for the server's members whose names start with `query`;
     // they arrive in the store.
     virtual void search_members(discord::model::Id guild, std::string query) = 0;

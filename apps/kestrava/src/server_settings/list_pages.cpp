@@ -65,13 +65,13 @@ std::optional<InviteRow> invite_row(const json::value& invite) {
     return row;
 }
 
-namespace {
-
 bool revoke_in_flight(const Draft& draft, std::string_view code) {
     return std::ranges::any_of(draft.pending, [&](const PendingCall& call) {
         return call.kind.tag == PendingKind::RevokeInvite && call.kind.code == code;
     });
 }
+
+namespace {
 
 constexpr float kInviterColumn = 0.0f, kCodeColumn = 0.3f, kUsesColumn = 0.58f, kExpiresColumn = 0.72f;
 

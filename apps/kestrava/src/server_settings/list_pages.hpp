@@ -23,6 +23,9 @@ struct InviteRow {
 // None without a text "code".
 std::optional<InviteRow> invite_row(const boost::json::value& invite);
 
+// Whether a revoke of the invite `code` waits for its answer.
+bool revoke_in_flight(const Draft& draft, std::string_view code);
+
 // The invites under `key` with a revoke button each; `show_channel` adds each
 // invite's channel under its code.
 void invites_page(const PageView& view, std::string_view key, std::string_view path, bool show_channel);

@@ -137,8 +137,26 @@ void date_cell(ImDrawList& list, ImVec2 at, float width, std::int64_t seconds, c
     two_line_cell(list, at, width, i18n::markup_timestamp(seconds, 'D'), i18n::markup_timestamp(seconds, 't'), theme);
 }
 
+// Pruning removes members, so it needs both the right to kick and to manage the server.
+bool can_prune(const Store& store, Id guild) {
+    constexpr std::uint64_t kKickMembers = 1ull << 1, kManageGuild = 1ull << 5;
+    const std::uint64_t bits = store.guild_permissions(guild);
+    return (bits & kKickMembers) != 0 && (bits & kManageGuild) != 0;
+}
+
 void members_header(const PageView& view) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
     ui::label(std::string(i18n::tr("Recent Members")), ui::family_font("bold", 16), view.theme.header_primary);
+    const Id guild = view.draft.target_id;
+    if (can_prune(view.host.store(), guild)) {
+        const ImVec2 after = ImGui::GetCursorScreenPos();
+        const std::string label(i18n::tr("Prune"));
+        const float width = std::min(view.width, ui::available_width());
+        ImGui::SetCursorScreenPos({at.x + width - ui::settings::button_width(label), at.y - 6});
+        if (ui::settings::button(view.theme, label, ui::settings::SettingsButtonKind::secondary).clicked)
+            view.actions.push_back(act::Call{.run = [guild](Host& host) { host.open_prune_dialog(guild); }});
+        ImGui::SetCursorScreenPos({after.x, std::max(after.y, ImGui::GetCursorScreenPos().y)});
+    }
     space(8);
 }
 
@@ -213,7 +231,9 @@ struct ChosenMember {
     ImVec2 at;
 };
 
-void member_row(const PageView& view, const json::object& member, float width, std::optional<ChosenMember>& chosen) {
+// One entry of the member search: {"member": {...}, "join_source_type": n, "source_invite_code": text}.
+void member_row(const PageView& view, const json::object& entry, const json::object& member, float width,
+                std::optional<ChosenMember>& chosen) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ui::Response r = ui::allocate({width, 60}, ui::Sense::click);
     if (!ImGui::IsRectVisible(r.min, r.max)) return;
@@ -251,9 +271,9 @@ void member_row(const PageView& view, const json::object& member, float width, s
         date_cell(list, {column(kJoinedDiscordColumn), cy}, width, account_created_seconds(user->id), view.theme);
     });
     within_column(list, column(kJoinMethodColumn), column(kRolesColumn), at.y, [&](float width) {
-        const json::value* source = member.if_contains("join_source_type");
+        const json::value* source = entry.if_contains("join_source_type");
         const auto [method, detail] = join_method(source && source->is_int64() ? source->get_int64() : 0,
-                                                  moderation_text(member, "source_invite_code"));
+                                                  moderation_text(entry, "source_invite_code"));
         two_line_cell(list, {column(kJoinMethodColumn), cy}, width, method, detail, view.theme);
     });
     role_chips(view, list, {at.x + kRolesColumn * width, cy}, at.x + width - 44,
@@ -282,7 +302,9 @@ void member_table(const PageView& view, const json::array& members) {
     column_titles(view, width);
     std::optional<ChosenMember> chosen;
     for (const auto& member : members)
-        if (const json::object* object = member.if_object()) member_row(view, *object, width, chosen);
+        if (const json::object* entry = member.if_object())
+            if (const json::value* found = entry->if_contains("member"); found && found->is_object())
+                member_row(view, *entry, found->get_object(), width, chosen);
     if (!chosen) return;
     const Id guild = view.draft.target_id;
     view.actions.push_back(act::Call{.run = [guild, user = std::move(chosen->user), at = chosen->at](Host& host) {

@@ -47,10 +47,12 @@ void on_mfa_result(Host& host, SafetyState& state, Id guild) {
     if (!taken) return;
     if (!*taken) {
         const std::string& error = taken->error().text;
-        if (mfa_refusal_needs_two_factor(error))
-            state.mfa_error = i18n::tr_args("Couldn't change the 2FA requirement: {e}", {{"e", error}});
-        else
-            host.push_toast(i18n::tr_args("Couldn't change the 2FA requirement: {e}", {{"e", error}}), true);
+        const bool wants_code = taken->error().code == 60003u || mfa_refusal_needs_two_factor(error);
+        state.mfa_error = wants_code ? i18n::tr_args("Discord wants your two-factor code to change this, which Kestrava "
+                                                     "can't ask for yet. Change it on {host}. ({e})",
+                                                     {{"host", ui::settings::web_domain()}, {"e", error}})
+                                     : i18n::tr_args("Couldn't change the 2FA requirement: {e}", {{"e", error}});
+        host.push_toast(*state.mfa_error, true);
         return;
     }
     state.mfa_error.reset();
@@ -124,7 +126,8 @@ void safety_alerts_section(const PageView& view, const json::value& server, bool
                                           i18n::marked("No Safety Notifications"), false)
                              .changed;
     ImGui::EndDisabled();
-    if (!changed || patch_pending) return;
+    // Picking the channel already set changes nothing on the service.
+    if (!changed || patch_pending || current == (saved ? std::optional(saved->value) : std::nullopt)) return;
     queue_guild_patch(view.actions, view.draft.target_id,
                       json::object{{"safety_alerts_channel_id", current ? json::value(std::to_string(*current)) : json::value()},
                                    {"features", raid_alert_toggle(server, current.has_value())}});

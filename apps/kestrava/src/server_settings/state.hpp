@@ -19,6 +19,7 @@
 #include "server_settings/access_page.hpp"
 #include "server_settings/actions.hpp"
 #include "server_settings/audit_log_page.hpp"
+#include "server_settings/automod_page.hpp"
 #include "server_settings/draft.hpp"
 #include "server_settings/host.hpp"
 #include "server_settings/image_preview.hpp"
@@ -76,6 +77,8 @@ struct ServerSettingsState {
     std::map<std::uint64_t, MemberPicker> member_pickers;
     // The Audit Log page's filters and paging per server.
     std::map<std::uint64_t, AuditState> audit_states;
+    // The AutoMod page's rule editor per server.
+    std::map<std::uint64_t, AutoModEditor> automod_editors;
     // The Stickers page's calls, dialog and chosen file per server.
     std::map<std::uint64_t, StickerPageState> sticker_states;
     // The Safety Setup page's two-factor refusal per server.

@@ -12,6 +12,7 @@
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/page_requests.hpp"
+#include "server_settings/list_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
 #include "store/store.hpp"
@@ -408,6 +409,7 @@ void load_server_page(Host& host, Draft& draft) {
             return;
         case kInvites: once("ss:invites:", "/guilds/" + id + "/invites"); return;
         case kBans: once("ss:bans:", "/guilds/" + id + "/bans?limit=1000"); return;
+        case kAutoMod: once("ss:automod:", "/guilds/" + id + "/auto-moderation/rules"); return;
         case kIntegrations:
             once("ss:webhooks:", "/guilds/" + id + "/webhooks");
             once("ss:integrations:", "/guilds/" + id + "/integrations");
@@ -640,7 +642,7 @@ void open_server_settings(Host& host, ServerSettingsState& state, Id guild, Page
     const std::string id = guild.to_string();
     host.start_request("ss:guild:" + id, HttpMethod::get, "/guilds/" + id);
     for (const std::string_view prefix : {"ss:profile:", "ss:roles:", "ss:role-counts:", "ss:emojis:", "ss:invites:", "ss:bans:",
-                                            "ss:webhooks:", "ss:integrations:"})
+                                            "ss:webhooks:", "ss:integrations:", "ss:automod:"})
         if (!host.in_flight(std::string(prefix) + id)) host.take_result(std::string(prefix) + id);
     install(host, state, Draft(TargetKind::server, guild, page));
 }
@@ -740,6 +742,7 @@ void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action ac
                     start_action(host, draft, PendingKind(PendingKind::DeleteEmoji, a.emoji), HttpMethod::del,
                                  guild_path + "/emojis/" + a.emoji.to_string());
             } else if constexpr (std::is_same_v<T, act::RevokeInvite>) {
+                if (revoke_in_flight(draft, a.code)) return;  // a second click before the first answer
                 if (!invite_code_usable(a.code)) {
                     host.push_toast(std::string(i18n::tr("Couldn't revoke the invite: its code isn't valid.")), true);
                     return;

@@ -10,6 +10,7 @@
 #include "i18n/i18n.hpp"
 #include "server_settings/access_page.hpp"
 #include "server_settings/audit_log_page.hpp"
+#include "server_settings/automod_page.hpp"
 #include "server_settings/community_page.hpp"
 #include "server_settings/confirmations.hpp"
 #include "server_settings/dialogs.hpp"
@@ -244,6 +245,7 @@ void page_body(const PageView& view, ServerSettingsState& state) {
             invites_page(view, "ss:invites:" + id, "/guilds/" + id + "/invites", true);
             return;
         }
+        case kAutoMod: automod_page(view, state.automod_editors[draft.target_id.value]); return;
         default:
             if (draft.page < kChannelOverview) page_not_built(view, page_label(draft.page, false));
             return;

@@ -49,17 +49,44 @@ TEST(AuditLogEntries, WhichOpenAndWhatTheirBoxSays) {
             {"key":"topic","new_value":"hello"},{"key":"nsfw","old_value":true,"new_value":false},
             {"key":"rate_limit_per_user","old_value":10}]})",
          true,
-         {"Changed name from general to lobby", "Set topic to hello", "Changed nsfw from on to off",
-          "Cleared rate_limit_per_user (was 10)"}},
+         {"Name: general \u2192 lobby", "Topic: hello", "Nsfw: on \u2192 off", "Rate limit per user: 10 \u2192 none"}},
+        {R"({"id":"1","action_type":11,"changes":[{"key":"nsfw","old_value":false,"new_value":true},
+            {"key":"topic","old_value":null,"new_value":"hi"},{"key":"$remove","new_value":[{"id":"17","name":"Crew"}]}]})",
+         true,
+         {"Nsfw: off \u2192 on", "Topic: none \u2192 hi", "Removed roles: Crew"}},
         {R"({"id":"1","action_type":25,"changes":[{"key":"$add","new_value":[{"id":"17","name":"Crew"},{"id":"18","name":"Divers"}]}]})",
          true,
-         {"Added Crew, Divers"}},
+         {"Added roles: Crew, Divers"}},
     };
     for (const auto& c : cases) {
         const auto entry = json::parse(c.entry).as_object();
         EXPECT_EQ(ss::audit_expandable(entry), c.expandable) << c.entry;
         EXPECT_EQ(ss::audit_change_lines(entry), c.lines) << c.entry;
     }
+}
+
+TEST(AuditLogEntries, ValueTextsAndKeys) {
+    const std::string long_topic(200, 'x');
+    const std::string cut = ss::audit_value_text(json::value(long_topic));
+    EXPECT_EQ(cut, std::string(160, 'x') + "\u2026");
+    EXPECT_EQ(ss::audit_value_text(json::value(std::string(160, 'y'))), std::string(160, 'y')) << "160 is not cut";
+    std::string accents;
+    for (int i = 0; i < 161; ++i) accents += "\u00e9";
+    EXPECT_EQ(ss::audit_value_text(json::value(accents)), accents.substr(0, 320) + "\u2026") << "characters, not bytes";
+    EXPECT_EQ(ss::audit_value_text(json::parse(R"([{"name":"a"},{"name":"b"}])")), "a, b");
+    EXPECT_EQ(ss::audit_value_text(json::parse("[1,2]")), "[1,2]");
+    EXPECT_EQ(ss::audit_value_text(json::parse(R"({"a":1})")), R"({"a":1})");
+    EXPECT_EQ(ss::audit_value_text(json::parse("1.5")), "1.5");
+    EXPECT_EQ(ss::humanize_key("rate_limit_per_user"), "Rate limit per user");
+    EXPECT_EQ(ss::humanize_key("$add"), "$add");
+}
+
+TEST(AuditLogEntries, DurationsInWords) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {-5, "0 seconds"},    {1, "1 second"},    {89, "89 seconds"}, {90, "2 minutes"},   {3569, "59 minutes"},
+        {3570, "1 hour"},     {84599, "23 hours"}, {84600, "1 day"},   {604800, "1 week"}, {691200, "8 days"},
+        {1209600, "2 weeks"}, {2592000, "30 days"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(ss::duration_text(seconds), text) << seconds;
 }
 
 class AuditLog : public SettingsWindow {
@@ -115,6 +142,38 @@ TEST_F(AuditLog, PagesReplaceThenExtendTheListAndUsersJoinOnce) {
     EXPECT_EQ(shown(), 2u) << "a first page (new filters) replaces the list";
 }
 
+TEST_F(AuditLog, AFetchReplacedByNewFiltersDropsItsAnswer) {
+    ss::AuditState state;
+    auto host = kestrava::app::server_settings_host(*app);
+    ss::fetch_audit_log(*host, Id(kGuild), state, "/guilds/10/audit-logs?limit=50");
+    state.action_filter = 22;
+    ss::fetch_audit_log(*host, Id(kGuild), state, ss::audit_log_path(Id(kGuild), state));
+    EXPECT_EQ(sent().size(), 1u) << "the second waits for the first to answer";
+
+    answer_json("ss:audit-page:10", page(50, 5000, "[]"));
+    apply(state);
+    EXPECT_FALSE(app->result("ss:audit:10")) << "the unfiltered page is not shown";
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/guilds/10/audit-logs?limit=50&action_type=22");
+
+    answer_json("ss:audit-page:10", page(2, 9000, "[]"));
+    apply(state);
+    EXPECT_EQ(shown(), 2u);
+}
+
+TEST(AuditLogPaging, LoadMoreOnlyAfterAFullPageEndingInAnId) {
+    ss::AuditState state;
+    state.has_more = true;
+    const auto with_ids = json::parse(R"([{"id":"2"},{"id":"1"}])").as_array();
+    const auto last_without = json::parse(R"([{"id":"2"},{"action_type":22}])").as_array();
+    EXPECT_TRUE(ss::audit_offers_more(state, with_ids));
+    EXPECT_FALSE(ss::audit_offers_more(state, last_without)) << "its next page would be the first again";
+    EXPECT_FALSE(ss::audit_offers_more(state, json::array{}));
+    state.has_more = false;
+    EXPECT_FALSE(ss::audit_offers_more(state, with_ids));
+}
+
 TEST_F(AuditLog, RefusalsOfTheFirstAndOfALaterPage) {
     ss::AuditState state;
     answer("ss:audit-page:10", refusal("Missing Permissions", 403, 50013));
@@ -163,7 +222,20 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     EXPECT_EQ(sentence(R"({"action_type":40,"changes":[{"key":"code","new_value":"crabs"}]})"),
               " created the invite [crabs]");
     EXPECT_EQ(sentence(R"({"action_type":1})"), " updated the server");
-    EXPECT_EQ(sentence(R"({"action_type":999})"), " made a change");
+    // Entry id 4194304000 was made 1000 ms after the service's epoch: 1420070401 s.
+    EXPECT_EQ(sentence(R"({"action_type":24,"id":"4194304000","target_id":"1003","changes":[
+                  {"key":"communication_disabled_until","new_value":"2015-01-08T00:00:01+00:00"}]})"),
+              " timed out [Spam Bot] for 1 week");
+    EXPECT_EQ(sentence(R"({"action_type":24,"target_id":"1003","changes":[
+                  {"key":"communication_disabled_until","old_value":"2015-01-08T00:00:01+00:00","new_value":null}]})"),
+              " removed the time out from [Spam Bot]");
+    EXPECT_EQ(sentence(R"({"action_type":999})"), " made a change (action 999)");
+    EXPECT_EQ(sentence(R"({})"), " made a change (action 0)");
+    EXPECT_EQ(sentence(R"({"action_type":143,"target_id":"1003","options":{"auto_moderation_rule_name":"No invites"}})"),
+              " blocked a message by [Spam Bot] ([No invites])");
+    EXPECT_EQ(sentence(R"({"action_type":145,"target_id":"1003","options":{"auto_moderation_rule_name":""}})"),
+              " timed out [Spam Bot]")
+        << "without a rule name nothing follows the member";
 }
 
 TEST(AuditLogTime, DaysBackFromNow) {

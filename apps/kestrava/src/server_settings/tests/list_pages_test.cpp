@@ -102,8 +102,9 @@ TEST_F(TagAndInvites, ARevokedInviteLeavesTheListOnlyWhenTheServiceConfirms) {
     EXPECT_FALSE(toasts().empty());
 
     act(ss::act::RevokeInvite{.code = "gone", .list_key = "ss:invites:10"});
+    act(ss::act::RevokeInvite{.code = "gone", .list_key = "ss:invites:10"});
     requests = sent();
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests.size(), 1u) << "revoking again before the answer files no second action";
     answer(requests[0].key, boost::json::parse(R"({"code":"gone"})"));
     frame();
     EXPECT_EQ(codes(), (std::vector<std::string>{"keep"}));

@@ -5,6 +5,7 @@
 
 #include "server_settings/safety_page.hpp"
 #include "server_settings/safety_sections.hpp"
+#include "ui/settings_rows.hpp"
 
 namespace settings_test {
 namespace {
@@ -71,16 +72,32 @@ TEST_F(SafetySetup, TheTwoFactorAnswerGoesIntoTheServer) {
     EXPECT_EQ(app->result("ss:mfa:10"), nullptr) << "taken once";
 }
 
-TEST_F(SafetySetup, AMissingSecondFactorIsShownUnderTheSwitchOtherRefusalsAsToasts) {
-    change_mfa(refusal("Two factor is required for this operation", 403, 60003));
-    ASSERT_TRUE(mfa_error());
-    EXPECT_NE(mfa_error()->find("Two factor"), std::string::npos);
-    EXPECT_TRUE(toasts().empty());
-    EXPECT_EQ(app->result("ss:guild:10")->value().at("mfa_level"), 0);
-
-    change_mfa(refusal("Missing Permissions", 403, 50013));
-    EXPECT_EQ(toasts().size(), 1u);
-    EXPECT_EQ(app->result("ss:guild:10")->value().at("mfa_level"), 0);
+TEST_F(SafetySetup, ARefusedChangeIsANoticeUnderTheSwitchAndAToast) {
+    struct Case {
+        const char* error;
+        std::optional<std::uint64_t> code;
+        bool web_notice;
+    };
+    const Case cases[] = {
+        {"Two factor is required for this operation", 60003, true},
+        {"TWO-FACTOR needed", std::nullopt, true},
+        {"Refused (60003)", std::nullopt, true},
+        {"Refused", 60003, true},
+        {"Missing Permissions", 50013, false},
+    };
+    for (const Case& c : cases) {
+        const std::size_t toasts_before = toasts().size();
+        change_mfa(refusal(c.error, 403, c.code));
+        ASSERT_TRUE(mfa_error()) << c.error;
+        const std::string expected =
+            c.web_notice ? "Discord wants your two-factor code to change this, which Kestrava can't ask for yet. Change it "
+                           "on " + kestrava::ui::settings::web_domain() + ". (" + c.error + ")"
+                         : "Couldn't change the 2FA requirement: " + std::string(c.error);
+        EXPECT_EQ(*mfa_error(), expected);
+        ASSERT_EQ(toasts().size(), toasts_before + 1) << c.error;
+        EXPECT_EQ(toasts().back().text, expected);
+        EXPECT_EQ(app->result("ss:guild:10")->value().at("mfa_level"), 0) << "the switch keeps the server's value";
+    }
 }
 
 }  // namespace

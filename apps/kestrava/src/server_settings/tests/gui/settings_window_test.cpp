@@ -24,6 +24,7 @@
 #include "../../../../tests/gui/real_backend_window.hpp"
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
+#include "member_menu/member_menu.hpp"
 #include "app/server_settings_host.hpp"
 #include "demo/sample_ready.hpp"
 #include "demo/sample_stickers.hpp"
@@ -87,11 +88,14 @@ std::optional<json::value> service_answer(std::string_view key) {
     if (key == "ss:members:10") {
         const auto member = [](std::uint64_t user, const char* nick, const char* joined, int source, const char* code,
                                json::array roles, const char* timeout) {
-            return json::object{{"user", kestrava::demo::user(user)}, {"nick", nick ? json::value(nick) : json::value(nullptr)},
-                                {"joined_at", joined}, {"join_source_type", source},
-                                {"source_invite_code", code ? json::value(code) : json::value(nullptr)},
-                                {"roles", std::move(roles)},
-                                {"communication_disabled_until", timeout ? json::value(timeout) : json::value(nullptr)}};
+            return json::object{
+                {"member", json::object{{"user", kestrava::demo::user(user)},
+                                        {"nick", nick ? json::value(nick) : json::value(nullptr)},
+                                        {"joined_at", joined},
+                                        {"roles", std::move(roles)},
+                                        {"communication_disabled_until", timeout ? json::value(timeout) : json::value(nullptr)}}},
+                {"join_source_type", source},
+                {"source_invite_code", code ? json::value(code) : json::value(nullptr)}};
         };
         return json::value{{"members", json::array{member(1000, nullptr, "2025-03-04T10:00:00+00:00", 6, nullptr,
                                                           json::array{"17", "18", "19"}, nullptr),
@@ -594,6 +598,40 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
                }});
     EXPECT_EQ(shown, 6u);
     EXPECT_TRUE(opened) << "a click opens the entry's detail box";
+}
+
+TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
+    bool editing = false;
+    run_scene({.picture = "kestrava-ss-automod",
+               .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   // The service's list stands in for whatever the demo answers.
+                   if (frame == 2)
+                       app.replace_result("ss:automod:10", json::parse(R"([
+                           {"id":"501","name":"Block Mention Spam","trigger_type":5,"enabled":true,
+                            "trigger_metadata":{"mention_total_limit":8,"mention_raid_protection_enabled":true},
+                            "actions":[{"type":1,"metadata":{}},{"type":3,"metadata":{"duration_seconds":600}}]},
+                           {"id":"502","name":"No invites","trigger_type":1,"enabled":false,
+                            "trigger_metadata":{"keyword_filter":["discord.gg"]},"actions":[{"type":1,"metadata":{}}]}])"));
+                   if (frame == 10) pointer = {1085, 170};
+                   if (frame == 14) window_test::click_in_one_batch(1085, 170);  // the mention spam card's Edit
+                   const auto& editor = app.server_settings().automod_editors[kServer];
+                   editing = editor.draft && editor.draft->id == Id(501);
+               }});
+    EXPECT_TRUE(editing) << "Edit opens the card's rule in the form";
+}
+
+TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
+    bool opened = false;
+    run_scene({.picture = "kestrava-ss-members-prune",
+               .open = [](App& app) { open_server(app, "MEMBERS"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 10) pointer = {1095, 148};
+                   if (frame == 14) window_test::click_in_one_batch(1095, 148);  // the header's Prune
+                   const auto& dialog = app.member_menu().dialog;
+                   opened = opened || (dialog && std::holds_alternative<kestrava::member_menu::dialog::Prune>(*dialog));
+               }});
+    EXPECT_TRUE(opened) << "Prune opens the prune dialog over the window";
 }
 
 TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {

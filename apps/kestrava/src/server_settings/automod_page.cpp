@@ -1,0 +1,366 @@
+#include "server_settings/automod_page.hpp"
+
+#include <algorithm>
+
+#include <boost/json.hpp>
+#include <imgui/imgui.h>
+
+#include "discord/model/guild.hpp"
+#include "i18n/i18n.hpp"
+#include "server_settings/actions.hpp"
+#include "server_settings/audit_log_page.hpp"
+#include "server_settings/host.hpp"
+#include "server_settings/json_fields.hpp"
+#include "server_settings/server_lists.hpp"
+#include "server_settings/window_loop.hpp"
+#include "store/store.hpp"
+#include "ui/channel_picker.hpp"
+#include "ui/dropdown.hpp"
+#include "ui/response.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::server_settings {
+namespace json = boost::json;
+namespace {
+
+using ui::settings::SettingsButtonKind;
+
+std::string save_key(Id guild) { return "ss:automod-save:" + guild.to_string(); }
+std::string delete_key(Id guild) { return "ss:automod-delete:" + guild.to_string(); }
+std::string rules_path(Id guild) { return "/guilds/" + guild.to_string() + "/auto-moderation/rules"; }
+
+struct Card {
+    std::uint8_t trigger_type;
+    const char* title;
+    const char* description;
+};
+constexpr Card kCards[] = {
+    {kMentionSpam, i18n::marked("Block Mention Spam"),
+     i18n::marked("Block messages with an excessive # of role and user mentions")},
+    {kSuspectedSpam, i18n::marked("Block Suspected Spam Content"),
+     i18n::marked("Monitor messages, Forum posts and threads for potentially spammy content or activity. (Support for "
+                  "English only)")},
+    {kFlaggedWords, i18n::marked("Block Commonly Flagged Words"),
+     i18n::marked("Flag messages that contain profanity and more. (Support for English only)")},
+    {kCustomWords, i18n::marked("Block Custom Words"),
+     i18n::marked("Create your own filter to block specific language from your server.")},
+};
+
+void heading(const PageView& view, std::string_view key) {
+    ui::label(std::string(i18n::tr_runtime(key)), ui::family_font("bold", 12), view.theme.header_secondary);
+    space(8);
+}
+
+void note(const PageView& view, std::string_view key) {
+    ui::wrapped(std::string(i18n::tr_runtime(key)), ui::default_font(14), view.theme.text_muted);
+    space(4);
+}
+
+void toggle(const PageView& view, std::string_view title, std::string_view description, bool& value) {
+    if (const auto flipped = ui::settings::row(view.theme, title, description, value)) value = *flipped;
+}
+
+std::string field_id(std::string_view name, const AutoModDraft& draft) {
+    return std::string(name) + "_" + (draft.id ? draft.id->to_string() : std::string("0"));
+}
+
+void field(const PageView& view, std::string_view name, const AutoModDraft& draft, std::string& text,
+           std::string_view hint, std::size_t rows, std::size_t limit) {
+    framed_edit(view, field_id(name, draft), text, hint, rows, limit, 15, std::min(view.width, ui::available_width()));
+    space(12);
+}
+
+void trigger_settings(const PageView& view, AutoModDraft& d) {
+    switch (d.trigger_type) {
+        case kCustomWords:
+            heading(view, i18n::marked("RULE NAME"));
+            field(view, "ss_rule_name", d, d.name, {}, 1, 100);
+            heading(view, i18n::marked("BLOCK WORDS"));
+            note(view, i18n::marked("Separate words with commas. Use * at the start or end of a word to match parts of words."));
+            field(view, "ss_rule_words", d, d.keyword_text, i18n::marked("e.g. spoiler, *bad*"), 3, 60000);
+            heading(view, i18n::marked("REGEX PATTERNS"));
+            note(view, i18n::marked("One pattern per line (up to 10)."));
+            field(view, "ss_rule_regex", d, d.regex_text, {}, 3, 2700);
+            break;
+        case kFlaggedWords:
+            heading(view, i18n::marked("WORD LISTS"));
+            toggle(view, kAutoModPresets[0].label, {}, d.preset_profanity);
+            toggle(view, kAutoModPresets[1].label, {}, d.preset_sexual_content);
+            toggle(view, kAutoModPresets[2].label, {}, d.preset_slurs);
+            break;
+        case kMentionSpam:
+            heading(view, i18n::marked("MENTION LIMIT"));
+            note(view, i18n::marked("The number of unique role and user mentions allowed in a message (up to 50)."));
+            field(view, "ss_rule_mentions", d, d.mention_limit_text, i18n::verbatim("20"), 1, 2);
+            std::erase_if(d.mention_limit_text, [](char c) { return c < '0' || c > '9'; });
+            toggle(view, i18n::marked("Mention raid protection"),
+                   i18n::marked("Restrict members who send unusually many mentions across messages."), d.raid_protection);
+            break;
+        default: note(view, i18n::marked("Discord detects the spam: there's nothing to set up.")); break;
+    }
+    if (d.trigger_type == kCustomWords || d.trigger_type == kFlaggedWords) {
+        heading(view, i18n::marked("ALLOW WORDS OR PHRASES"));
+        note(view, i18n::marked("Separate with commas. These never trigger the rule."));
+        field(view, "ss_rule_allow", d, d.allow_text, {}, 2, 60000);
+    }
+}
+
+std::string timeout_label(std::uint32_t seconds) {
+    for (const auto& choice : kAutoModTimeouts)
+        if (choice.value == seconds) return std::string(i18n::tr_runtime(choice.label));
+    return duration_text(seconds);
+}
+
+void responses(const PageView& view, AutoModDraft& d) {
+    divider(view.theme);
+    heading(view, i18n::marked("RESPONSES"));
+    toggle(view, i18n::marked("Block message"),
+           i18n::marked("Stops the message from being sent. Members see a notice in the channel."), d.block_message);
+    if (d.block_message) field(view, "ss_rule_message", d, d.custom_message, i18n::marked("Custom message (optional)"), 1, 150);
+    toggle(view, i18n::marked("Send alert"), i18n::marked("Sends an alert with the flagged message to a channel."),
+           d.send_alert);
+    if (d.send_alert) {
+        std::optional<std::uint64_t> channel = d.alert_channel ? std::optional(d.alert_channel->get()) : std::nullopt;
+        if (ui::dropdown_row(view.palette, field_id("ss_rule_alert_channel", d), channel,
+                             channel_choices(view.host.store(), view.draft.target_id, 0), i18n::marked("Select a channel"),
+                             false)
+                .changed)
+            d.alert_channel = channel ? std::optional(Id(*channel)) : std::nullopt;
+        space(12);
+    }
+    if (d.trigger_type != kCustomWords && d.trigger_type != kMentionSpam) return;
+    toggle(view, i18n::marked("Time out member"), i18n::marked("Keeps the member from chatting or joining voice for a while."),
+           d.timeout);
+    if (!d.timeout) return;
+    std::vector<std::pair<std::uint32_t, std::string>> options;
+    for (const auto& choice : kAutoModTimeouts) options.emplace_back(choice.value, choice.label);
+    ui::select_dropdown(view.palette, field_id("ss_rule_timeout", d), d.timeout_seconds, options,
+                        timeout_label(d.timeout_seconds), 200.0f);
+    space(12);
+}
+
+struct Option {
+    Id id;
+    std::string name;
+};
+
+std::vector<Option> exemptable_roles(const Store& store, Id guild) {
+    std::vector<Option> out;
+    const auto found = store.guilds.find(guild);
+    if (found == store.guilds.end()) return out;
+    std::vector<const discord::model::Role*> roles;
+    for (const auto& role : found->second.roles)
+        if (role.id != guild && !role.managed) roles.push_back(&role);
+    std::ranges::stable_sort(roles, [](const auto* a, const auto* b) { return a->position > b->position; });
+    for (const auto* role : roles) out.push_back({role->id, role->name});
+    return out;
+}
+
+std::vector<Option> exemptable_channels(const Store& store, Id guild) {
+    std::vector<Option> out;
+    for (const std::uint8_t type : {0, 2, 4, 5, 13, 15})
+        for (auto& choice : channel_choices(store, guild, type)) out.push_back({Id(choice.id), std::move(choice.name)});
+    return out;
+}
+
+// Chips of the exempt ids, each with a remove control; then the list of the rest to add from.
+void exempt_list(const PageView& view, std::string_view id, std::vector<Id>& ids, const std::vector<Option>& options,
+                 const char* missing, const char* add, std::size_t limit) {
+    std::optional<Id> removed;
+    for (const Id exempt : ids) {
+        const auto found = std::ranges::find(options, exempt, &Option::id);
+        const std::string name = found != options.end() ? found->name : std::string(i18n::tr_runtime(missing));
+        ImGui::PushID(exempt.to_string().c_str());
+        if (ui::settings::button(view.theme, name + "  \u00D7", SettingsButtonKind::secondary).clicked) removed = exempt;
+        ImGui::PopID();
+        ImGui::SameLine(0, 6);
+    }
+    if (!ids.empty()) ImGui::NewLine();
+    if (removed) std::erase(ids, *removed);
+    std::vector<std::pair<std::uint64_t, std::string>> rest;
+    for (const auto& option : options)
+        if (std::ranges::find(ids, option.id) == ids.end()) rest.emplace_back(option.id.get(), option.name);
+    std::uint64_t picked = 0;
+    ui::select_dropdown(view.palette, id, picked, rest, i18n::tr_runtime(add), 220.0f);
+    if (picked != 0) add_exempt(ids, Id(picked), limit);
+    space(12);
+}
+
+void form_buttons(const PageView& view, AutoModEditor& editor, bool busy) {
+    AutoModDraft& d = *editor.draft;
+    const Id guild = view.draft.target_id;
+    if (d.id) {
+        if (!editor.confirm_delete) {
+            if (ui::settings::button(view.theme, i18n::tr("Delete Rule"), SettingsButtonKind::danger, !busy).clicked)
+                editor.confirm_delete = true;
+        } else {
+            ui::label(std::string(i18n::tr("Delete this rule?")), ui::default_font(14), view.theme.text_normal);
+            if (ui::settings::button(view.theme, i18n::tr("Delete"), SettingsButtonKind::danger, !busy).clicked)
+                view.actions.push_back(act::Call{.run = [guild, rule = *d.id](Host& host) {
+                    host.start_request(delete_key(guild), backend::HttpMethod::del,
+                                       rules_path(guild) + "/" + rule.to_string());
+                }});
+            if (ui::label(std::string(i18n::tr("Keep")), ui::default_font(14), view.theme.text_link, ui::Sense::click).clicked)
+                editor.confirm_delete = false;
+        }
+        space(8);
+    }
+    const bool save = ui::settings::button(view.theme, busy ? i18n::tr("Saving…") : i18n::tr("Save"),
+                                           SettingsButtonKind::primary, !busy)
+                          .clicked;
+    ImGui::SameLine(0, 8);
+    const bool cancel =
+        ui::label(std::string(i18n::tr("Cancel")), ui::default_font(14), view.theme.text_link, ui::Sense::click).clicked;
+    if (save) {
+        auto body = d.to_rule();
+        if (auto* error = std::get_if<std::string>(&body)) {
+            view.actions.push_back(act::Call{.run = [text = std::string(i18n::tr_runtime(*error))](Host& host) {
+                host.push_toast(text, false);
+            }});
+        } else {
+            const auto method = d.id ? backend::HttpMethod::patch : backend::HttpMethod::post;
+            std::string path = rules_path(guild) + (d.id ? "/" + d.id->to_string() : std::string());
+            view.actions.push_back(act::Call{.run = [guild, method, path = std::move(path),
+                                                     body = json::value(std::move(std::get<json::object>(body)))](Host& host) {
+                host.start_request(save_key(guild), method, path, body);
+            }});
+        }
+    }
+    if (cancel && !busy) {
+        editor.draft.reset();
+        editor.confirm_delete = false;
+    }
+}
+
+void rule_form(const PageView& view, AutoModEditor& editor) {
+    AutoModDraft& d = *editor.draft;
+    const Id guild = view.draft.target_id;
+    const bool busy = view.host.in_flight(save_key(guild)) || view.host.in_flight(delete_key(guild));
+    ImGui::PushID("ss_automod_form");
+    divider(view.theme);
+    toggle(view, i18n::marked("Enabled"), {}, d.enabled);
+    trigger_settings(view, d);
+    responses(view, d);
+    divider(view.theme);
+    heading(view, i18n::marked("EXEMPT ROLES"));
+    exempt_list(view, field_id("ss_rule_add_role", d), d.exempt_roles, exemptable_roles(view.host.store(), guild),
+                i18n::marked("deleted role"), i18n::marked("Add a role"), kMaxExemptRoles);
+    heading(view, i18n::marked("EXEMPT CHANNELS"));
+    exempt_list(view, field_id("ss_rule_add_channel", d), d.exempt_channels, exemptable_channels(view.host.store(), guild),
+                i18n::marked("deleted channel"), i18n::marked("Add a channel"), kMaxExemptChannels);
+    divider(view.theme);
+    form_buttons(view, editor, busy);
+    ImGui::PopID();
+}
+
+std::string rule_summary(const json::value& rule) {
+    std::string out;
+    if (fields::find(rule, "enabled") && !fields::get_bool(rule, "enabled")) out = std::string(i18n::tr("Disabled"));
+    for (const auto label : action_labels(rule)) {
+        if (!out.empty()) out += " · ";
+        out += i18n::tr_runtime(label);
+    }
+    return out;
+}
+
+bool editing(const AutoModEditor& editor, const json::value& rule) {
+    return editor.draft && editor.draft->id && fields::get_id(rule, "id") == *editor.draft->id;
+}
+
+void card(const PageView& view, const Card& c, const json::array& rules, AutoModEditor& editor) {
+    const auto mine = rules_of_trigger(rules, c.trigger_type);
+    const float width = std::min(view.width, ui::available_width());
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
+    ui::label(std::string(i18n::tr_runtime(c.title)), ui::family_font("bold", 16), view.theme.header_primary);
+    space(4);
+    ui::galley_widget(ui::layout(std::string(i18n::tr_runtime(c.description)), ui::default_font(14), view.theme.text_muted,
+                                 std::max(width - 110, 120.0f)));
+    ImGui::EndGroup();
+    const float bottom = ImGui::GetCursorScreenPos().y;
+    const CardButton button = card_button(c.trigger_type, mine.size(), editor.draft.has_value());
+    const std::string label(i18n::tr_runtime(button.label));
+    ImGui::SetCursorScreenPos({top.x + width - ui::settings::button_width(label), top.y});
+    ImGui::PushID(c.trigger_type);
+    if (ui::settings::button(view.theme, label, button.primary ? SettingsButtonKind::primary : SettingsButtonKind::secondary,
+                             button.enabled)
+            .clicked) {
+        editor.confirm_delete = false;
+        if (c.trigger_type != kCustomWords && !mine.empty())
+            editor.draft = AutoModDraft::from_rule(*mine.front());
+        else
+            editor.draft = AutoModDraft::new_rule(c.trigger_type, new_rule_name(c.title, c.trigger_type, mine.size()));
+    }
+    ImGui::SetCursorScreenPos({top.x, std::max(bottom, top.y + 36) + 12});
+    for (const json::value* rule : mine) {
+        ImGui::PushID(fields::get_text(*rule, "id").c_str());
+        ui::label(fields::get_text(*rule, "name"), ui::family_font("bold", 14), view.theme.header_primary);
+        ui::label(rule_summary(*rule), ui::default_font(13), view.theme.text_muted);
+        if (editing(editor, *rule)) {
+            rule_form(view, editor);
+        } else if (ui::label(std::string(i18n::tr("Edit")), ui::default_font(14), view.theme.text_link, ui::Sense::click)
+                       .clicked &&
+                   !editor.draft) {
+            editor.confirm_delete = false;
+            editor.draft = AutoModDraft::from_rule(*rule);
+        }
+        space(8);
+        ImGui::PopID();
+    }
+    if (editor.draft && !editor.draft->id && editor.draft->trigger_type == c.trigger_type) rule_form(view, editor);
+    ImGui::PopID();
+    divider(view.theme);
+}
+
+}  // namespace
+
+std::string automod_key(Id guild) { return "ss:automod:" + guild.to_string(); }
+
+void on_rule_saved(Host& host, Id guild, AutoModEditor& editor) {
+    auto answer = host.take_result(save_key(guild));
+    if (!answer) return;
+    if (!*answer) {
+        host.push_toast(i18n::tr_args("Couldn't save the rule: {e}", {{"e", answer->error().text}}), true);
+        return;
+    }
+    upsert_result_item(host, automod_key(guild), **answer);
+    editor.draft.reset();
+    editor.confirm_delete = false;
+}
+
+void on_rule_deleted(Host& host, Id guild, AutoModEditor& editor) {
+    auto answer = host.take_result(delete_key(guild));
+    if (!answer) return;
+    if (!*answer) {
+        host.push_toast(i18n::tr_args("Couldn't delete the rule: {e}", {{"e", answer->error().text}}), true);
+        return;
+    }
+    const std::optional<Id> rule = editor.draft ? editor.draft->id : std::nullopt;
+    const Answer* stored = host.result(automod_key(guild));
+    if (rule && stored && *stored && (*stored)->is_array()) {
+        json::array kept;
+        for (const auto& element : (*stored)->get_array())
+            if (fields::get_id(element, "id") != *rule) kept.push_back(element);
+        host.replace_result(automod_key(guild), std::move(kept));
+    }
+    editor.draft.reset();
+    editor.confirm_delete = false;
+}
+
+void automod_page(const PageView& view, AutoModEditor& editor) {
+    const Id guild = view.draft.target_id;
+    page_title(view.theme, i18n::marked("AutoMod"));
+    space(8);
+    if (view.host.result(save_key(guild)))
+        view.actions.push_back(act::Call{.run = [guild, &editor](Host& host) { on_rule_saved(host, guild, editor); }});
+    if (view.host.result(delete_key(guild)))
+        view.actions.push_back(act::Call{.run = [guild, &editor](Host& host) { on_rule_deleted(host, guild, editor); }});
+    const json::value* loaded = loaded_or_status(view, automod_key(guild), rules_path(guild));
+    if (!loaded) return;
+    static const json::array kNone;
+    const json::array& rules = loaded->is_array() ? loaded->get_array() : kNone;
+    for (const Card& c : kCards) card(view, c, rules, editor);
+}
+
+}  // namespace kestrava::server_settings
