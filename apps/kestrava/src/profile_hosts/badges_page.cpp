@@ -407,6 +407,8 @@ void badge_customise_grid(const BadgeCustomiserInputs& in, profiles::CustomiseRe
         const std::uint32_t id = tile.badge->badge_id;
         const ImVec2 min = badge_slot(grid.min, i), max{min.x + kBadgeTile, min.y + kBadgeTile};
         const ui::Response r = ui::interact(min, max, ImGui::GetID(fmt::format("badge_ctile{}", id).c_str()), ui::Sense::click);
+        // Its more button lies over it.
+        ui::allow_overlap(r);
         if (drag && drag->id == id) {
             list.AddRect(min, max, ui::imgui(kBadgeEmptySlot), 8.0f);
             if (!pointer_known) continue;
@@ -418,11 +420,14 @@ void badge_customise_grid(const BadgeCustomiserInputs& in, profiles::CustomiseRe
             continue;
         }
         if (tile.draggable && r.hovered && !drag) ui::set_cursor(ui::CursorIcon::grab);
-        if (tile.draggable && !drag && r.held && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 3.0f)) {
-            const ImVec2 press = ImGui::GetIO().MouseClickedPos[ImGuiMouseButton_Left];
+        // A press on the tile that moved on while held starts a drag.
+        const ImVec2 press = ImGui::GetIO().MouseClickedPos[ImGuiMouseButton_Left];
+        if (tile.draggable && !drag && ImGui::IsMouseDragging(ImGuiMouseButton_Left, 3.0f) && press.x >= min.x && press.x < max.x &&
+            press.y >= min.y && press.y < max.y && (r.held || ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)))
             report.drag_started = profiles::BadgeDrag{.id = id, .grab_x = press.x - min.x, .grab_y = press.y - min.y};
-        }
-        const bool active = r.hovered || (in.state.menu && in.state.menu->id == id);
+        // The pointer over the tile keeps it active while its own more button holds the press.
+        const bool pointer_over = ImGui::IsMouseHoveringRect(min, max) && ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+        const bool active = r.hovered || pointer_over || (in.state.menu && in.state.menu->id == id);
         const float grow = active ? 2.0f : 0.0f;
         list.AddRectFilled({min.x - grow, min.y - grow}, {max.x + grow, max.y + grow}, ui::imgui(kBadgeTileFill), 8.0f);
         list.AddRect({min.x - grow, min.y - grow}, {max.x + grow, max.y + grow}, ui::imgui(kBadgeTileOutline), 8.0f);
@@ -511,7 +516,7 @@ void badge_tile_menu(const BadgeCustomiserInputs& in, const profiles::BadgeMenu&
 void badges_unsaved_bar(const style::Theme& theme, float width, bool busy, profiles::CustomiseReport& report) {
     auto& list = badge_list();
     const ImVec2 min = ImGui::GetCursorScreenPos(), max{min.x + width, min.y + 54};
-    ui::allocate({width, 54}, ui::Sense::click);
+    ui::allocate({width, 54}, ui::Sense::hover);
     list.AddRectFilled({min.x, min.y + 2}, {max.x, max.y + 2}, IM_COL32(0, 0, 0, 51), 8.0f);
     list.AddRectFilled(min, max, ui::imgui(theme.bg_secondary), 8.0f);
     list.AddRect(min, max, ui::imgui(theme.border), 8.0f);
@@ -545,9 +550,14 @@ void badges_unsaved_bar(const style::Theme& theme, float width, bool busy, profi
 profiles::CustomiseReport badge_customiser(const BadgeCustomiserInputs& in) {
     profiles::CustomiseReport report;
     std::optional<CustomiseTile> ghost;
+    ui::LayerId panel_layer;
     ui::ModalColours colours{.fill = ui::imgui(in.theme.bg_floating), .border = ui::imgui(in.theme.border)};
     const bool backdrop = ui::modal_dialog_frame("##badges_customise", colours, 328 + 32,
-                                                 [&](float) { badge_customise_grid(in, report, ghost); }, badges_layout(std::nullopt, {16, 16}));
+                                                 [&](float) {
+                                                     panel_layer = ui::current_layer();
+                                                     badge_customise_grid(in, report, ghost);
+                                                 },
+                                                 badges_layout(std::nullopt, {16, 16}));
     if (ghost && in.state.drag) {
         const ImVec2 pointer = ImGui::GetIO().MousePos;
         badge_drag_ghost(*ghost, {pointer.x - in.state.drag->grab_x, pointer.y - in.state.drag->grab_y}, in.theme);
@@ -556,8 +566,10 @@ profiles::CustomiseReport badge_customiser(const BadgeCustomiserInputs& in) {
     if (in.state.dirty) {
         const ImVec2 screen = ImGui::GetIO().DisplaySize;
         const auto bar = profiles::unsaved_bar_rect(screen.x, screen.y);
-        ui::area("##badges_unsaved", {bar.x, bar.y}, ui::AreaOptions{},
-                 [&] { badges_unsaved_bar(in.theme, bar.width, in.state.saving, report); });
+        // Above the panel's layer, and so above its backdrop.
+        ui::AreaOptions above;
+        above.sublayer_of = panel_layer;
+        ui::area("##badges_unsaved", {bar.x, bar.y}, above, [&] { badges_unsaved_bar(in.theme, bar.width, in.state.saving, report); });
     }
     // An open menu takes Escape and the outside click first.
     if (in.state.menu) return report;

@@ -102,9 +102,9 @@ Colour secondary_text(const style::Theme& theme) {
     return Colour::from_rgb(181, 186, 193);
 }
 
-std::optional<std::string> badge_row(const BadgeRowInputs& in) {
+BadgeRowClick badge_row(const BadgeRowInputs& in) {
     const bool listed = in.registry != profiles::RegistryStatus::not_listed;
-    if (in.badges.empty() && !listed) return std::nullopt;
+    if (in.badges.empty() && !listed) return {};
     const float width = card::badge_row_width(in.badges.size(), listed, in.bot);
     const ui::Response frame = reserve({width, 24});
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -114,7 +114,7 @@ std::optional<std::string> badge_row(const BadgeRowInputs& in) {
                            ui::imgui(kSectionQuietFill), 8.0f);
         list.AddRect({frame.min.x + 0.5f, frame.min.y + 0.5f}, {frame.max.x - 0.5f, frame.max.y - 0.5f}, outline, 8.0f);
     }
-    std::optional<std::string> link;
+    BadgeRowClick click;
     float x = frame.min.x + (in.bot ? 0.0f : 5.0f);
     const float y = frame.min.y + 2;
     const std::size_t shown = std::min(in.badges.size(), card::kBadgesShown);
@@ -126,8 +126,9 @@ std::optional<std::string> badge_row(const BadgeRowInputs& in) {
             ui::pointing_hand_on_hover(icon);
             badge_tooltip(badge, in.theme);
         }
-        // Another user's badge opens its link; one's own badge page is not here.
-        if (icon.clicked && !in.own && badge.link && !badge.link->empty()) link = *badge.link;
+        // Another user's badge opens its link; one's own opens the badges page.
+        if (icon.clicked && in.own) click.own_badges = true;
+        else if (icon.clicked && badge.link && !badge.link->empty()) click.link = *badge.link;
         x += 22;
     }
     if (listed) {
@@ -147,7 +148,7 @@ std::optional<std::string> badge_row(const BadgeRowInputs& in) {
             ImGui::EndTooltip();
         }
     }
-    return link;
+    return click;
 }
 
 namespace {
