@@ -19,6 +19,7 @@
 #include "ui/image_loader.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/settings_rows.hpp"
@@ -481,6 +482,8 @@ void badge_tile_menu(const BadgeCustomiserInputs& in, const profiles::BadgeMenu&
         ImGui::SetCursorScreenPos({min.x + 8, min.y + 8});
         ImGui::BeginGroup();
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+        // The rows are as wide as the menu, not as the area grown to hold them.
+        const ui::NarrowedLayout rows_width(min.x + 8 + 161);
         const ui::Response head = ui::allocate({161, 36}, ui::Sense::hover);
         ui::paint_text(list, {head.min.x + 8, head.center().y}, ui::Align2::left_center(), found->name, ui::family_font("medium", 14.0f),
                        in.theme.text_muted);
@@ -506,6 +509,9 @@ void badge_tile_menu(const BadgeCustomiserInputs& in, const profiles::BadgeMenu&
         list.AddRectFilled(min, max, ui::imgui(in.theme.bg_floating), 8.0f);
         list.AddRect(min, max, in.theme.light ? IM_COL32(0, 0, 0, 40) : ui::imgui(Colour{63, 63, 67, 112}), 8.0f);
         list.ChannelsMerge();
+        // The area takes the frame's margins too.
+        ImGui::SetCursorScreenPos(min);
+        ImGui::Dummy({max.x - min.x, max.y - min.y});
     });
     const bool counts = in.pass >= menu.opened_pass + 2;
     if (in.escape || (counts && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !area.contains(ImGui::GetIO().MousePos)))
