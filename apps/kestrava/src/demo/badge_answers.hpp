@@ -7,6 +7,7 @@
 #include <boost/json/value.hpp>
 
 #include "backend/command.hpp"
+#include "backend/event.hpp"
 #include "demo/state.hpp"
 
 namespace kestrava::demo {
