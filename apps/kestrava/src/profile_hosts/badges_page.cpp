@@ -3,7 +3,6 @@
 #include <imgui/imgui.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/narrowed_layout.hpp"
+#include "ui/person.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/settings_rows.hpp"
@@ -51,11 +51,6 @@ Colour badge_colour(std::uint32_t rgba) {
 }
 
 ImDrawList& badge_list() { return *ImGui::GetWindowDrawList(); }
-
-std::string upper_case(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // A rounded button with a centred label; the response of its rectangle.
 ui::Response badge_panel_button(ImVec2 min, ImVec2 max, std::string_view id, std::string_view label) {
@@ -235,7 +230,7 @@ void badge_detail_view(const EarnableBadge& badge, const style::Theme& theme, fl
         const ImVec2 c = hero.center();
         paint_badge_image(list, *url, {c.x - 90, c.y - 75}, {c.x + 90, c.y + 75});
     }
-    const auto title = ui::layout(upper_case(badge.display_name()), ui::family_font("strong-italic", 24.0f), Colour::white(), content);
+    const auto title = ui::layout(ui::upper_cased(badge.display_name()), ui::family_font("strong-italic", 24.0f), Colour::white(), content);
     const float title_h = std::max(26.0f, ui::galley_size(*title).y);
     const ui::Response title_row = ui::allocate({column_width, title_h}, ui::Sense::hover);
     ui::paint_galley_at(list, {title_row.center().x, title_row.min.y}, {1, 0}, title);

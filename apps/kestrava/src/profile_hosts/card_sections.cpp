@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "i18n/i18n.hpp"
+#include "profiles/badge_facts.hpp"
 #include "profiles/card_sections.hpp"
 #include "profiles/card_texts.hpp"
 #include "ui/avatar.hpp"
@@ -13,9 +14,11 @@
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
+#include "ui/person.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -85,6 +88,9 @@ void badge_tooltip(const discord::model::ProfileBadge& badge, const style::Theme
 void program_tooltip(profiles::RegistryStatus status, std::uint64_t since, const style::Theme& theme) {
     ImGui::BeginTooltip();
     ui::label(i18n::verbatim("Kestrava"), ui::family_font("medium", 14.0f), theme.text_muted);
+    const auto now = static_cast<std::int64_t>(util::wall_clock::now_unix_ms() / 1000);
+    ui::label(ui::upper_cased(i18n::tr(profiles::seniority_label(static_cast<std::int64_t>(since), now))),
+              ui::family_font("bold", 16.0f), theme.header_primary);
     ui::label(i18n::tr_args("User since {since}", {{"since", local_day(since)}}), ui::default_font(13.5f), theme.header_primary);
     if (status == profiles::RegistryStatus::online) {
         ImGui::Dummy({0, 4});
