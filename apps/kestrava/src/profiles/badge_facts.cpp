@@ -113,10 +113,6 @@ BarRect unsaved_bar_rect(float screen_width, float screen_height) {
     return {(screen_width - width) / 2.0f, screen_height - 20.0f - 54.0f, width, 54.0f};
 }
 
-float arrow_tip_x(float badge_centre_x, float tooltip_left, float tooltip_right) {
-    return std::clamp(badge_centre_x, tooltip_left + 14.0f, std::max(tooltip_left + 14.0f, tooltip_right - 14.0f));
-}
-
 std::string_view seniority_label(std::int64_t since, std::int64_t now) {
     if (since <= 1796169599) return i18n::marked("Pioneer");
     if (since <= 1796774399) return i18n::marked("True Supporter");

@@ -2,8 +2,8 @@
 // What the badge page's views show of one earnable badge, without drawing:
 // its rarity and the pill's colours, the unlock date, the call to action
 // and where it leads, the progress bar's fill, the tile's icon and "new"
-// dot, the tile menu's rows; and the page's geometry that depends on the
-// screen (the unsaved-changes bar, a tooltip's arrow).
+// dot, the tile menu's rows; the unsaved-changes bar's place on the
+// screen; the client's own badge's seniority.
 
 #include <cstdint>
 #include <optional>
@@ -68,9 +68,6 @@ struct BarRect {
     float x, y, width, height;
 };
 BarRect unsaved_bar_rect(float screen_width, float screen_height);
-
-// A tooltip arrow's tip: the badge's centre held 14 inside the tooltip's edges.
-float arrow_tip_x(float badge_centre_x, float tooltip_left, float tooltip_right);
 
 // The client's own badge: its seniority by the time the user has used it.
 std::string_view seniority_label(std::int64_t since, std::int64_t now);

@@ -130,14 +130,11 @@ TEST(BadgeFacts, TheMenuKeepsThePinnedAndTheProductBadgeVisible) {
     EXPECT_TRUE(hidden.hide);
 }
 
-TEST(BadgeFacts, TheBarAndTheArrowStayInside) {
+TEST(BadgeFacts, TheUnsavedBarIsCentredAndAtMost700Wide) {
     EXPECT_FLOAT_EQ(profiles::unsaved_bar_rect(500, 800).width, 460);
     EXPECT_FLOAT_EQ(profiles::unsaved_bar_rect(1200, 800).width, 700);
     EXPECT_FLOAT_EQ(profiles::unsaved_bar_rect(1200, 800).x, 250);
     EXPECT_FLOAT_EQ(profiles::unsaved_bar_rect(1200, 800).y, 800 - 20 - 54);
-    EXPECT_FLOAT_EQ(profiles::arrow_tip_x(2, 0, 200), 14) << "a badge at the left edge";
-    EXPECT_FLOAT_EQ(profiles::arrow_tip_x(199, 0, 200), 186);
-    EXPECT_FLOAT_EQ(profiles::arrow_tip_x(90, 0, 200), 90);
 }
 
 TEST(BadgeFacts, SeniorityByTheFixedDatesThenByAge) {
