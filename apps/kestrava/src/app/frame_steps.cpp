@@ -118,8 +118,6 @@ void server_panels_step(App& app, const FrameSteps& frame) {
     server_dialogs_step(app, frame.view);
     boost_dialog_step(app, frame);
 }
-// No badges page yet: the account menu offers no badges.
-void badges_step(App&, const FrameSteps&) {}
 void fullscreen_video_step(App& app, const FrameSteps& frame) {
     auto& video = app.chat().inline_video;
     if (!video.full_window()) return;
@@ -206,8 +204,10 @@ void account_menu_step(App& app, const FrameSteps& frame) {
             state->flags.edit_custom_status = false;
             app.account_menus().begin_custom_status_edit(app.store().custom_status);
             return;
-        case Kind::close:
-        case Kind::badges: break;  // the badges page comes with its own panel
+        case Kind::close: break;
+        case Kind::badges:
+            if (!app.profiles().badges_page) app.profiles().badges_page.emplace();
+            break;
         case Kind::edit_profile: settings::open_settings(app.settings_window(), settings::UserSettingsPage::profiles); break;
         case Kind::store_page: open_store_page(app, choice.store_tab); break;
     }

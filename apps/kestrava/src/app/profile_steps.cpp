@@ -478,6 +478,13 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
     // Links from the service go through the link guard.
     if (outcome.open_link) app.open_link(*outcome.open_link);
     if (outcome.edit_note) app.profiles().note_focus_asked = true;
+    if (outcome.open_badges_page) {
+        // The page takes the place of the card that led to it.
+        app.profiles().popout.reset();
+        app.profile_data().full_profile.reset();
+        if (!app.profiles().badges_page) app.profiles().badges_page.emplace();
+        return true;
+    }
     if (outcome.open_server_profile) {
         const auto& [guild, at] = *outcome.open_server_profile;
         app.overlays().toggle_guild_profile(guild, at, app.frames(), app.commands());

@@ -5,6 +5,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "demo/badge_answers.hpp"
 #include "demo/forum_answers.hpp"
 #include "demo/guild_page_answers.hpp"
 #include "demo/message_filters.hpp"
@@ -149,6 +150,7 @@ void answer_keyed_request(backend::Command::Request request, const backend::Even
         return send_done(sink, std::move(request.key), outbox_answer(path));
     if (path == kClanPath && request.method == backend::HttpMethod::put && request.body)
         return send_done(sink, std::move(request.key), json::value(json::object{}));
+    if (auto badges = badge_answer(request, state)) return send_done(sink, std::move(request.key), std::move(*badges));
     if (path == kConnectionsPath) return send_done(sink, std::move(request.key), json::value(sample_connections()));
     if (auto answer = guild_page_answer(request)) return send_done(sink, std::move(request.key), std::move(*answer));
     if (path.starts_with("/stickers/") || path == "/sticker-packs") {

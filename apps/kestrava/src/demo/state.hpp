@@ -74,6 +74,7 @@ public:
     LockedMap<PinStore> pins;          // by channel id, most recently pinned first
     LockedMap<boost::json::object> account_settings;  // the account's settings object; empty until first asked for
     LockedMap<boost::json::object> notes;             // private notes by the user id's text
+    LockedMap<boost::json::object> badge_settings;    // the badges' arrangement last saved; empty until then
 };
 
 // The id of a JSON message: its "id" as a non-negative JSON integer, or as a

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "i18n/i18n.hpp"
+#include "profiles/badge_facts.hpp"
 #include "profiles/card_sections.hpp"
 #include "profiles/card_texts.hpp"
 #include "ui/avatar.hpp"
@@ -13,9 +14,11 @@
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
+#include "ui/person.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -85,6 +88,9 @@ void badge_tooltip(const discord::model::ProfileBadge& badge, const style::Theme
 void program_tooltip(profiles::RegistryStatus status, std::uint64_t since, const style::Theme& theme) {
     ImGui::BeginTooltip();
     ui::label(i18n::verbatim("Kestrava"), ui::family_font("medium", 14.0f), theme.text_muted);
+    const auto now = static_cast<std::int64_t>(util::wall_clock::now_unix_ms() / 1000);
+    ui::label(ui::upper_cased(i18n::tr(profiles::seniority_label(static_cast<std::int64_t>(since), now))),
+              ui::family_font("bold", 16.0f), theme.header_primary);
     ui::label(i18n::tr_args("User since {since}", {{"since", local_day(since)}}), ui::default_font(13.5f), theme.header_primary);
     if (status == profiles::RegistryStatus::online) {
         ImGui::Dummy({0, 4});
@@ -102,9 +108,9 @@ Colour secondary_text(const style::Theme& theme) {
     return Colour::from_rgb(181, 186, 193);
 }
 
-std::optional<std::string> badge_row(const BadgeRowInputs& in) {
+BadgeRowClick badge_row(const BadgeRowInputs& in) {
     const bool listed = in.registry != profiles::RegistryStatus::not_listed;
-    if (in.badges.empty() && !listed) return std::nullopt;
+    if (in.badges.empty() && !listed) return {};
     const float width = card::badge_row_width(in.badges.size(), listed, in.bot);
     const ui::Response frame = reserve({width, 24});
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -114,7 +120,7 @@ std::optional<std::string> badge_row(const BadgeRowInputs& in) {
                            ui::imgui(kSectionQuietFill), 8.0f);
         list.AddRect({frame.min.x + 0.5f, frame.min.y + 0.5f}, {frame.max.x - 0.5f, frame.max.y - 0.5f}, outline, 8.0f);
     }
-    std::optional<std::string> link;
+    BadgeRowClick click;
     float x = frame.min.x + (in.bot ? 0.0f : 5.0f);
     const float y = frame.min.y + 2;
     const std::size_t shown = std::min(in.badges.size(), card::kBadgesShown);
@@ -126,8 +132,9 @@ std::optional<std::string> badge_row(const BadgeRowInputs& in) {
             ui::pointing_hand_on_hover(icon);
             badge_tooltip(badge, in.theme);
         }
-        // Another user's badge opens its link; one's own badge page is not here.
-        if (icon.clicked && !in.own && badge.link && !badge.link->empty()) link = *badge.link;
+        // Another user's badge opens its link; one's own opens the badges page.
+        if (icon.clicked && in.own) click.own_badges = true;
+        else if (icon.clicked && badge.link && !badge.link->empty()) click.link = *badge.link;
         x += 22;
     }
     if (listed) {
@@ -147,7 +154,7 @@ std::optional<std::string> badge_row(const BadgeRowInputs& in) {
             ImGui::EndTooltip();
         }
     }
-    return link;
+    return click;
 }
 
 namespace {

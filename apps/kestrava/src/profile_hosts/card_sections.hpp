@@ -28,8 +28,13 @@ struct BadgeRowInputs {
     bool themed = false;
     const style::Theme& theme;
 };
-// The row; a click on another user's badge answers its link.
-std::optional<std::string> badge_row(const BadgeRowInputs& in);
+// What a click on the row asked for: another user's badge its link; one's
+// own badge the badges page.
+struct BadgeRowClick {
+    std::optional<std::string> link;
+    bool own_badges = false;
+};
+BadgeRowClick badge_row(const BadgeRowInputs& in);
 
 // A mutual server's face: its icon, else its acronym.
 struct ServerFace {

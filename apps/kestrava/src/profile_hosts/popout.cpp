@@ -693,14 +693,15 @@ void header_block(const PopoutInputs& in, float right, PopoutOutcome& out) {
     }
     if (!badges.empty() || listed) {
         row.next(ui::profile::badge_row_width(badges.size(), listed, user.bot));
-        if (auto link = badge_row({.badges = badges,
-                                   .registry = in.extras.registry,
-                                   .user_since = in.extras.user_since,
-                                   .bot = user.bot,
-                                   .own = in.own,
-                                   .themed = in.themed.has_value(),
-                                   .theme = in.theme}))
-            out.open_link = std::move(*link);
+        auto click = badge_row({.badges = badges,
+                                .registry = in.extras.registry,
+                                .user_since = in.extras.user_since,
+                                .bot = user.bot,
+                                .own = in.own,
+                                .themed = in.themed.has_value(),
+                                .theme = in.theme});
+        if (click.link) out.open_link = std::move(*click.link);
+        if (click.own_badges) out.open_badges_page = true;
     }
     ImGui::PopStyleVar();
 }

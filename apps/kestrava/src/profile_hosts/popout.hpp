@@ -128,6 +128,7 @@ struct PopoutOutcome {
     std::optional<std::string> note_draft;    // the changed note while the field is still being edited
     bool note_focus_taken = false;            // the note field took the keyboard as asked
     std::optional<std::string> open_link;     // a badge's or "Add App"'s link, through the link guard
+    bool open_badges_page = false;            // one of one's own badges was clicked
     std::optional<std::pair<discord::model::Id, ImVec2>> open_server_profile;  // the tag chip's server, at the click
     bool edit_note = false;                   // the note icon: the note field takes the keyboard
     std::optional<std::uint8_t> open_mutuals;  // 1: mutual friends, 2: mutual servers

@@ -13,6 +13,7 @@
 #include <imgui/imgui.h>
 
 #include "discord/model/user.hpp"
+#include "profiles/badge_page.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -85,6 +86,8 @@ struct Profiles {
     std::optional<FriendNickDialog> friend_nickname;
     // Invites made from a profile's menu and Listen Along, followed in later frames.
     ProfileFollowUps follow_ups;
+    // The own badges page while it is open.
+    std::optional<profiles::BadgesPageState> badges_page;
     // Friend-list changes queued with the backend and not finished yet.
     std::unordered_set<discord::model::Id> pending_friend_changes;
     // The pop-out for a user at `at`, replacing the one open (also for the

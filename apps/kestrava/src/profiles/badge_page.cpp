@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "profiles/badge_facts.hpp"
+
 #include <boost/json/array.hpp>
 
 namespace kestrava::profiles {
@@ -105,6 +107,75 @@ boost::json::object save_body(const BadgesPageState& state, std::span<const Earn
     for (const auto* badge : arranged.visible) shown.push_back(badge->badge_id);
     for (const auto* badge : arranged.hidden) hidden.push_back(badge->badge_id);
     return {{"display_order", std::move(shown)}, {"hidden_badges", std::move(hidden)}};
+}
+
+const EarnableBadge* select_default(BadgesPageState& state, std::span<const EarnableBadge> badges) {
+    if (!state.selected) {
+        if (const auto owned = owned_badges(badges); !owned.empty()) state.selected = owned.front()->badge_id;
+        else if (const auto available = available_badges(badges); !available.empty())
+            state.selected = available.front()->badge_id;
+    }
+    return state.selected ? find_badge(badges, *state.selected) : nullptr;
+}
+
+void open_editor(BadgesPageState& state) {
+    reset_arrangement(state);
+    state.editing = true;
+    state.drag.reset();
+    state.menu.reset();
+}
+
+PageOutcome apply_browse(BadgesPageState& state, const BrowseReport& report) {
+    if (report.clicked) state.selected = *report.clicked;
+    if (report.customise) open_editor(state);
+    if (report.action) return {.leave = true, .go_to = *report.action, .save_body = std::nullopt};
+    return {.leave = report.close, .go_to = std::nullopt, .save_body = std::nullopt};
+}
+
+PageOutcome apply_customise(BadgesPageState& state, std::span<const EarnableBadge> badges, const CustomiseReport& report) {
+    PageOutcome out;
+    if (report.drag_started && report.drag_started->id != kPinnedBadge) state.drag = *report.drag_started;
+    if (report.dropped) {
+        drag_finished(state, badges, report.dropped->second, report.dropped->first);
+        state.drag.reset();
+    }
+    if (report.open_menu) state.menu = *report.open_menu;
+    if (report.menu_action) {
+        state.menu.reset();
+        const auto [id, action] = *report.menu_action;
+        const bool hidden = state.hidden.contains(id);
+        const auto rows = tile_menu_rows(id, hidden);
+        switch (action) {
+            case TileAction::view:
+                state.editing = false;
+                state.selected = id;
+                break;
+            case TileAction::front:
+                if (rows.move) move_to_front(state, id);
+                break;
+            case TileAction::back:
+                if (rows.move) move_to_back(state, id);
+                break;
+            case TileAction::toggle_hidden:
+                if (rows.hide) toggle_hidden(state, id);
+                break;
+        }
+    }
+    if (report.menu_dismissed) state.menu.reset();
+    if (report.view_badges) {
+        state.editing = false;
+        state.menu.reset();
+        state.drag.reset();
+    }
+    if (report.reset && !state.saving) reset_arrangement(state);
+    if (report.save && !state.saving && state.dirty) {
+        // The arrangement stays as it is until the service accepts it.
+        out.save_body = save_body(state, badges);
+        state.saving = true;
+    }
+    // With unsaved changes neither the backdrop nor Escape leaves.
+    if (!state.dirty && (report.backdrop_clicked || report.escape)) out.leave = true;
+    return out;
 }
 
 void save_answered(BadgesPageState& state, bool accepted) {

@@ -22,6 +22,7 @@
 
 #include "app/app.hpp"
 #include "app/profile_steps.hpp"
+#include "i18n/i18n.hpp"
 #include "media/animation_player.hpp"
 #include "style/palette.hpp"
 #include "style/theme.hpp"
@@ -52,6 +53,8 @@ using window_test::quit;
 // frame in `still` until no layer moves in it (its picture shows them settled).
 using Step = std::function<void(Window&, App&)>;
 using Wait = std::function<bool(const App&)>;
+// Where the pointer rests between a run's frames (each frame moves it there).
+SDL_Point demo_pointer{900, 300};
 void run_demo(const std::string& name, const std::map<int, Step>& steps, const std::map<int, Wait>& waits = {},
               const std::set<int>& still = {}) {
     const auto bound = window_test::run_deadline();
@@ -59,8 +62,9 @@ void run_demo(const std::string& name, const std::map<int, Step>& steps, const s
     bool finished = false;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
+    demo_pointer = {900, 300};
     hooks.after_frame = [&](Window& window, App& app) {
-        nudge();
+        nudge(demo_pointer.x, demo_pointer.y);
         if (frame < 0 && !(app.store().me && app.connection() == kestrava::ConnectionState::connected &&
                            !app.store().guild_ids.empty()))
             return std::chrono::steady_clock::now() < bound;
@@ -1028,4 +1032,199 @@ TEST(ProfileHostsWindow, TheOwnFullProfileAsksForNoNote) {
          }},
         {30, [](Window& window, App&) { window_test::write_png(window, "kestrava-full-profile-bot-servers.png"); }},
     });
+}
+
+namespace {
+
+// The signed-in user's profile with one profile badge, so that the account menu offers Badges.
+void own_profile_with_a_badge(App& app) {
+    discord::model::UserProfile profile;
+    profile.user = *app.store().me;
+    profile.badges.push_back({.id = "staff", .description = "Staff", .icon = "staff", .link = std::nullopt});
+    app.profile_data().map.store({app.store().me->id, std::nullopt}, std::move(profile));
+}
+
+// The page as the waits read it (the family has no reader for a const App).
+const std::optional<kestrava::profiles::BadgesPageState>& badges_page_of(const App& app) {
+    return const_cast<App&>(app).profiles().badges_page;
+}
+
+// A click where the pointer then rests.
+void click_at(Window& window, int x, int y) {
+    demo_pointer = {x, y};
+    SDL_WarpMouseInWindow(window.sdl(), x, y);
+    nudge(x, y);
+    window_test::click_in_one_batch(x, y);
+}
+
+bool account_menu_open(const App& app) { return const_cast<App&>(app).account_menus().menu.has_value(); }
+
+bool own_badges_listed(const App& app) {
+    return badges_page_of(app) && app.result("badges:" + app.store().me->id.to_string());
+}
+
+std::vector<std::uint32_t> badge_order(const App& app) {
+    return badges_page_of(app) ? badges_page_of(app)->display_order : std::vector<std::uint32_t>{};
+}
+
+// The centre of tile `i` of the customise grid, one row above "View Badges".
+SDL_Point customise_tile(const ImVec4& panel, int i) {
+    const float grid_top = panel.w - 16 - 32 - 16 - 48;
+    return {static_cast<int>(panel.x + 16 + static_cast<float>(i) * 56 + 24), static_cast<int>(grid_top + 24)};
+}
+
+}  // namespace
+
+// The account menu's Badges row opens the page on the first owned badge;
+// "Customise Your Badges" shows the owned ones; the tile menu's "Move to
+// Front" on 19 moves it after the pinned one and shows the unsaved bar; Save sends the arrangement,
+// and the page takes it back from the service's list; Escape then closes.
+TEST(ProfileHostsWindow, TheBadgesPageBrowsesCustomisesAndSaves) {
+    std::optional<ImVec4> page, panel;
+    SDL_Point from{};
+    run_demo("badges-page", {
+        {1, [&](Window& window, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             own_profile_with_a_badge(app);
+             const auto user_area = window_test::area_rect("##user_area");
+             ASSERT_TRUE(user_area);
+             click_at(window, static_cast<int>(user_area->x + 40), static_cast<int>(user_area->w - 29));
+         }},
+        {2, [&](Window&, App& app) {
+             ASSERT_TRUE(app.account_menus().menu) << "the click opened the account menu";
+             // The Badges row, as its click leaves it.
+             app.account_menus().menu->flags.badges = true;
+         }},
+        {3, [&](Window&, App& app) {
+             EXPECT_FALSE(app.account_menus().menu) << "the menu closes behind the page";
+             ASSERT_TRUE(app.profiles().badges_page);
+         }},
+        {30, [&](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-badges-browse.png");
+             ASSERT_TRUE(app.profiles().badges_page);
+             EXPECT_EQ(app.profiles().badges_page->selected, std::optional<std::uint32_t>(22)) << "the first owned badge";
+             page = window_test::area_rect("##badges_page");
+             ASSERT_TRUE(page);
+             EXPECT_FLOAT_EQ(page->z - page->x, 680);
+             EXPECT_FLOAT_EQ(page->w - page->y, 560);
+             click_at(window, static_cast<int>(page->x + 16 + 116), static_cast<int>(page->w - 65 + 17 + 16));
+         }},
+        {50, [&](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().badges_page && app.profiles().badges_page->editing) << "customising";
+             EXPECT_EQ(badge_order(app), (std::vector<std::uint32_t>{22, 1, 14, 19, 5}));
+             window_test::write_png(window, "kestrava-badges-customise.png");
+             panel = window_test::area_rect("##badges_customise");
+             ASSERT_TRUE(panel);
+             from = customise_tile(*panel, 3);
+             demo_pointer = from;
+             SDL_WarpMouseInWindow(window.sdl(), from.x, from.y);
+             nudge(from.x, from.y);
+         }},
+        {52, [&](Window& window, App& app) {
+             EXPECT_FALSE(app.profiles().badges_page->menu);
+             // The hovered tile's more button, 6 in from its top-right corner.
+             click_at(window, from.x + 24 - 6, from.y - 24 + 6);
+         }},
+        {60, [&](Window& window, App& app) {
+             const auto& menu = app.profiles().badges_page->menu;
+             ASSERT_TRUE(menu) << "the more button opened the tile menu";
+             EXPECT_EQ(menu->id, 19u);
+             const auto rows = window_test::area_rect("##badge_tile_menu");
+             ASSERT_TRUE(rows);
+             window_test::write_png(window, "kestrava-badges-tile-menu.png");
+             // Under the 36-point header, the second of four rows: Move to Front.
+             const float row = (rows->w - rows->y - 16 - 36) / 4;
+             click_at(window, static_cast<int>(rows->x + 60), static_cast<int>(rows->y + 8 + 36 + row * 1.5f));
+         }},
+        {70, [&](Window& window, App& app) {
+             const auto& state = *app.profiles().badges_page;
+             EXPECT_FALSE(state.menu) << "the menu closes behind its row";
+             EXPECT_EQ(state.display_order, (std::vector<std::uint32_t>{22, 19, 1, 14, 5}));
+             EXPECT_TRUE(state.dirty);
+             window_test::write_png(window, "kestrava-badges-unsaved.png");
+             const auto bar = window_test::area_rect("##badges_unsaved");
+             ASSERT_TRUE(bar);
+             EXPECT_FLOAT_EQ(bar->z - bar->x, std::min(ImGui::GetIO().DisplaySize.x - 40, 700.0f));
+             click_at(window, static_cast<int>(bar->z - 10 - 20), static_cast<int>((bar->y + bar->w) / 2));
+         }},
+        {90, [&](Window& window, App& app) {
+             const auto& state = *app.profiles().badges_page;
+             EXPECT_FALSE(state.dirty);
+             EXPECT_FALSE(state.saving);
+             EXPECT_EQ(state.display_order, (std::vector<std::uint32_t>{22, 19, 1, 14, 5})) << "as the service lists them now";
+             window_test::write_png(window, "kestrava-badges-saved.png");
+             window_test::key(SDLK_ESCAPE, true);
+         }},
+        {91, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
+        {94, [](Window&, App& app) { EXPECT_FALSE(app.profiles().badges_page) << "Escape leaves a saved page"; }},
+    }, {
+        {2, account_menu_open},
+        {30, own_badges_listed},
+    }, {30, 50, 70, 90});
+}
+
+// In Portuguese, a badge with tiers and progress in detail.
+TEST(ProfileHostsWindow, TheBadgesPageInPortuguese) {
+    run_demo("badges-page-pt-BR", {
+        {1, [](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             kestrava::i18n::set_language("pt-BR");
+             app.profiles().badges_page.emplace().selected = 1;
+         }},
+        {30, [](Window& window, App&) {
+             window_test::write_png(window, "kestrava-badges-detail-pt-BR.png");
+             kestrava::i18n::set_language("");
+         }},
+    }, {{30, own_badges_listed}}, {30});
+}
+
+// The status list beside the account menu while I am invisible: the check
+// mark on Invisible, whose dot is the offline one.
+TEST(ProfileHostsWindow, TheStatusPickerChecksInvisible) {
+    run_demo("status-picker", {
+        {1, [](Window& window, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.store().status = "invisible";
+             const auto user_area = window_test::area_rect("##user_area");
+             ASSERT_TRUE(user_area);
+             click_at(window, static_cast<int>(user_area->x + 40), static_cast<int>(user_area->w - 29));
+         }},
+        {2, [](Window&, App& app) {
+             ASSERT_TRUE(app.account_menus().menu);
+             // As hovering the status row leaves it.
+             app.account_menus().menu->flags.status_open = true;
+         }},
+        {30, [](Window& window, App& app) {
+             ASSERT_TRUE(app.account_menus().menu);
+             window_test::write_png(window, "kestrava-status-picker.png");
+         }},
+    }, {{2, account_menu_open}}, {30});
+}
+
+// The custom status field refuses a 129th character, and Enter saves.
+TEST(ProfileHostsWindow, TheCustomStatusKeeps128CharactersAndEnterSaves) {
+    const std::string typed(130, 'a');
+    run_demo("custom-status", {
+        {1, [](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.account_menus().begin_custom_status_edit(std::nullopt);
+         }},
+        {10, [&](Window&, App&) { window_test::type_like_a_person(typed); }},
+        {30, [](Window& window, App&) { window_test::write_png(window, "kestrava-custom-status-editor.png"); }},
+        // The last two keys come a frame or two after the 128th.
+        {40, [](Window&, App& app) {
+             ASSERT_TRUE(app.account_menus().status_editor);
+             EXPECT_EQ(app.account_menus().status_editor->size(), 128u) << "the 129th and 130th were refused";
+             window_test::key(SDLK_RETURN, true);
+         }},
+        {41, [](Window&, App&) { window_test::key(SDLK_RETURN, false); }},
+        {50, [](Window&, App& app) {
+             EXPECT_FALSE(app.account_menus().status_editor) << "Enter submitted";
+             ASSERT_TRUE(app.store().custom_status);
+             EXPECT_EQ(app.store().custom_status->text, std::string(128, 'a'));
+         }},
+    }, {{30, [](const App& app) {
+            const auto& editor = const_cast<App&>(app).account_menus().status_editor;
+            return editor && editor->size() >= 128;
+        }}}, {30});
 }

@@ -131,3 +131,88 @@ TEST_F(SeenBadgesFile, MalformedFilesReadEmptyAndAFirstCallWithoutADirectoryCach
 }
 
 }  // namespace
+
+namespace {
+
+using kestrava::profiles::CustomiseReport;
+using kestrava::profiles::TileAction;
+
+TEST(BadgePageFlow, BrowsingSelectsTheFirstOwnedThenTheFirstAvailable) {
+    auto badges = owned({5, 9});
+    profiles::BadgesPageState state;
+    EXPECT_EQ(profiles::select_default(state, badges)->badge_id, 5u);
+    std::vector<EarnableBadge> none_owned(2);
+    none_owned[0].badge_id = 3;
+    none_owned[1].badge_id = 4;
+    none_owned[1].is_earnable = true;
+    profiles::BadgesPageState fresh;
+    EXPECT_EQ(profiles::select_default(fresh, none_owned)->badge_id, 4u) << "3 is neither owned nor earnable";
+    auto out = profiles::apply_browse(state, {.clicked = 9, .customise = false, .action = std::nullopt, .close = false});
+    EXPECT_EQ(state.selected, 9u);
+    EXPECT_FALSE(out.leave);
+    out = profiles::apply_browse(state, {.clicked = std::nullopt, .customise = false, .action = 14, .close = false});
+    EXPECT_TRUE(out.leave);
+    EXPECT_EQ(out.go_to, 14u);
+}
+
+TEST(BadgePageFlow, MenuActionsAndDropsChangeTheArrangement) {
+    const auto badges = owned({22, 5, 9, 7}, {7});
+    profiles::BadgesPageState state;
+    profiles::open_editor(state);
+    profiles::take_arrangement(state, badges);
+    CustomiseReport back;
+    back.menu_action = {{5, TileAction::back}};
+    profiles::apply_customise(state, badges, back);
+    EXPECT_EQ(state.display_order, (Ids{22, 9, 7, 5}));
+    EXPECT_TRUE(state.dirty);
+
+    profiles::BadgesPageState dragging;
+    profiles::take_arrangement(dragging, badges);
+    CustomiseReport drop;
+    drop.dropped = {{9, 0}};
+    profiles::apply_customise(dragging, badges, drop);
+    EXPECT_EQ(dragging.display_order, (Ids{22, 9, 5, 7}));
+    EXPECT_TRUE(dragging.dirty);
+
+    CustomiseReport pinned;
+    pinned.menu_action = {{22, TileAction::toggle_hidden}};
+    profiles::BadgesPageState kept;
+    profiles::take_arrangement(kept, badges);
+    profiles::apply_customise(kept, badges, pinned);
+    EXPECT_FALSE(kept.hidden.contains(22)) << "the pinned badge is never hidden";
+    EXPECT_FALSE(kept.dirty);
+}
+
+TEST(BadgePageFlow, UnsavedChangesHoldThePageAndASaveKeepsThemUntilAccepted) {
+    const auto badges = owned({22, 5, 7, 9}, {7});
+    profiles::BadgesPageState state;
+    profiles::open_editor(state);
+    profiles::take_arrangement(state, badges);
+    CustomiseReport hide;
+    hide.menu_action = {{5, TileAction::toggle_hidden}};
+    profiles::apply_customise(state, badges, hide);
+    CustomiseReport leave;
+    leave.backdrop_clicked = true;
+    leave.escape = true;
+    EXPECT_FALSE(profiles::apply_customise(state, badges, leave).leave) << "dirty: neither backdrop nor Escape leaves";
+
+    CustomiseReport save;
+    save.save = true;
+    const auto out = profiles::apply_customise(state, badges, save);
+    ASSERT_TRUE(out.save_body);
+    EXPECT_EQ(*out.save_body, boost::json::parse(R"({"display_order": [9], "hidden_badges": [5, 7]})").as_object());
+    EXPECT_TRUE(state.saving);
+    EXPECT_EQ(state.display_order, (Ids{22, 5, 7, 9})) << "kept while the save is on its way";
+    EXPECT_FALSE(profiles::apply_customise(state, badges, save).save_body) << "one save at a time";
+    profiles::save_answered(state, false);
+    EXPECT_TRUE(state.dirty);
+    EXPECT_EQ(state.hidden, (std::set<std::uint32_t>{5, 7}));
+
+    CustomiseReport reset;
+    reset.reset = true;
+    profiles::apply_customise(state, badges, reset);
+    EXPECT_FALSE(state.dirty);
+    EXPECT_TRUE(profiles::apply_customise(state, badges, leave).leave);
+}
+
+}  // namespace
