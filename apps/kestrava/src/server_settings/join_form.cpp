@@ -22,16 +22,8 @@ namespace {
 
 constexpr std::string_view kManualApproval = "MEMBER_VERIFICATION_MANUAL_APPROVAL", kDiscoverable = "DISCOVERABLE";
 
-std::vector<std::string> texts_of(const json::value& field, std::string_view key) {
-    std::vector<std::string> out;
-    if (const json::value* list = fields::find(field, key); list && list->is_array())
-        for (const auto& item : list->get_array())
-            if (item.is_string()) out.emplace_back(item.get_string());
-    return out;
-}
-
 bool has(const json::value& server, std::string_view feature) {
-    const auto features = texts_of(server, "features");
+    const auto features = fields::get_texts(server, "features");
     return std::ranges::find(features, feature) != features.end();
 }
 
@@ -83,12 +75,12 @@ AccessForm access_form_from_json(const json::value& server, const json::value& v
         for (const auto& field : list->get_array()) {
             const std::string type = fields::get_text(field, "field_type");
             if (type == "TERMS") {
-                for (auto& rule : texts_of(field, "values")) form.rules.push_back(std::move(rule));
+                for (auto& rule : fields::get_texts(field, "values")) form.rules.push_back(std::move(rule));
                 continue;
             }
             const json::value* required = fields::find(field, "required");
             form.questions.push_back({.field_type = type, .label = fields::get_text(field, "label"),
-                                      .choices = texts_of(field, "choices"),
+                                      .choices = fields::get_texts(field, "choices"),
                                       .required = !required || !required->is_bool() || required->get_bool()});
         }
     return form;
@@ -109,7 +101,7 @@ AccessSavePlan access_save_plan(const json::value& server, const AccessForm& sav
         return AccessFormOnly{std::move(*body)};
     }
     json::array features;
-    for (const auto& feature : texts_of(server, "features"))
+    for (const auto& feature : fields::get_texts(server, "features"))
         if (feature != kDiscoverable && feature != kManualApproval) features.emplace_back(feature);
     if (edit.mode == JoinMode::discoverable) features.emplace_back(kDiscoverable);
     if (applying) features.emplace_back(kManualApproval);

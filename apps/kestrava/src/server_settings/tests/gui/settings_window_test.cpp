@@ -29,7 +29,9 @@
 #include "demo/sample_stickers.hpp"
 #include "demo/sample_users.hpp"
 #include "i18n/dates.hpp"
+#include "server_settings/community_setup.hpp"
 #include "server_settings/pages.hpp"
+#include "server_settings/state.hpp"
 #include "support/fake_service/guild_admin_service.hpp"
 #include "ui/image_codec.hpp"
 #include "window/run_window.hpp"
@@ -1155,6 +1157,74 @@ TEST(ServerSettingsWindow, Integrations) {
 // A server without community features is offered them.
 TEST(ServerSettingsWindow, CommunityNotEnabled) {
     run_service_scene({.picture = "kestrava-ss-community", .open = [](App& app) { open_server(app, "COMMUNITY"); }});
+}
+
+// The wizard opens from the server's settings (its email check ticked and
+// locked: the server asks for one), goes through its three steps and sends
+// Community on; the answer turns the page to its community face.
+TEST(ServerSettingsWindow, CommunityWizard) {
+    std::optional<kestrava::server_settings::CommunitySetup> setup;
+    bool still_open = true;
+    run_service_scene({.picture = "kestrava-ss-community-wizard",
+                       .open = [](App& app) { open_server(app, "COMMUNITY"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           if (frame == 16) pointer = {752, 283};
+                           if (frame == 20) window_test::click_in_one_batch(752, 283);  // Enable Community
+                           if (frame == 24) pointer = {600, 445};
+                           if (frame == 26) window_test::click_in_one_batch(600, 445);  // the media scan
+                           if (frame == 30) pointer = {832, 550};
+                           if (frame == 32) window_test::click_in_one_batch(832, 550);  // Next
+                           if (frame == 36) pointer = {640, 370};
+                           if (frame == 38) window_test::click_in_one_batch(640, 370);  // the rules channel
+                           if (frame == 42) pointer = {500, 419};
+                           if (frame == 44) window_test::click_in_one_batch(500, 419);  // Create one for me
+                           if (frame == 48) pointer = {640, 474};
+                           if (frame == 50) window_test::click_in_one_batch(640, 474);  // the updates channel
+                           if (frame == 52) pointer = {474, 564};
+                           if (frame == 54) window_test::click_in_one_batch(474, 564);  // general
+                           if (frame == 56) pointer = {832, 546};
+                           if (frame == 58) window_test::click_in_one_batch(832, 546);  // Next
+                           if (frame == 60) pointer = {600, 445};
+                           if (frame == 62) window_test::click_in_one_batch(600, 445);  // I agree
+                           if (frame == 64) pointer = {805, 565};
+                           if (frame == 66) window_test::click_in_one_batch(805, 565);  // Finish Setup
+                           const auto& now = app.server_settings().community_states[kServer].setup;
+                           if (now) setup = now;
+                           still_open = now.has_value();
+                       },
+                       .frames = 90,
+                       .serve = [](test_support::HttpServer& http) {
+                           http.on("PATCH", "/api/v9/guilds/10", [](const auto& request) {
+                               auto guild = service_answer("ss:guild:10")->as_object();
+                               const auto change = json::parse(request.body);
+                               for (const auto& [key, value] : change.as_object()) guild[key] = value;
+                               return test_support::HttpReply::json(200, json::serialize(guild));
+                           });
+                           http.on("PATCH", "/api/v9/guilds/10/roles/10", [](const auto& request) {
+                               auto role = json::parse(request.body).as_object();
+                               role["id"] = "10";
+                               role["name"] = "@everyone";
+                               return test_support::HttpReply::json(200, json::serialize(role));
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           for (const auto& change : service.requests_to("PATCH", "/api/v9/guilds/10/roles/10")) {
+                               const auto bits = std::stoull(json::parse(change.body).at("permissions").as_string().c_str());
+                               EXPECT_EQ(bits & kestrava::server_settings::kModerationPermissions, 0u);
+                           }
+                           const auto patches = service.requests_to("PATCH", "/api/v9/guilds/10");
+                           ASSERT_EQ(patches.size(), 1u);
+                           const auto body = json::parse(patches[0].body);
+                           EXPECT_EQ(body.at("features"), json::parse(R"(["INVITE_SPLASH","COMMUNITY"])"));
+                           EXPECT_EQ(body.at("rules_channel_id"), "1") << "created by the service";
+                           EXPECT_EQ(body.at("public_updates_channel_id"), "12") << "#general";
+                           EXPECT_EQ(body.at("explicit_content_filter"), 2);
+                           EXPECT_EQ(body.at("verification_level"), 1);
+                       },
+                       .pictures_before = {30, 40, 52, 60}});
+    ASSERT_TRUE(setup) << "the button opens the wizard";
+    EXPECT_TRUE(setup->verified_email && setup->scan_media && setup->agreed);
+    EXPECT_FALSE(still_open) << "the answer shows Community: the wizard closes";
 }
 
 // The sample server's sounds: their volumes, uploaders and related emoji.
