@@ -21,13 +21,6 @@ namespace json = boost::json;
 
 namespace {
 
-void community_break(const style::Theme& theme) {
-    space(28);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(theme.border), 1);
-    space(28);
-}
-
 void community_heading(const style::Theme& theme, std::string_view english) {
     ui::label(std::string(i18n::tr_runtime(english)), ui::family_font("bold", 16), theme.header_primary);
 }
@@ -94,17 +87,17 @@ void community_face(const PageView& view, CommunityState& state, const json::val
                          i18n::marked("Discord sends updates for moderators of Community servers here."),
                          "ss_community_updates", "public_updates_channel_id"},
                   server, options, pending);
-    community_break(view.theme);
+    section_break(view.theme);
     safety_alerts_section(view, server, pending);
-    community_break(view.theme);
+    section_break(view.theme);
     community_heading(view.theme, i18n::marked("Primary Language"));
     space(6);
     community_text(view.theme, i18n::marked("Server Discovery and Discord's messages to this server use this language."));
     space(8);
     language_dropdown(view, fields::get_text(server, "preferred_locale"), !pending);
-    community_break(view.theme);
+    section_break(view.theme);
     description_section(view, state, server, pending);
-    community_break(view.theme);
+    section_break(view.theme);
     community_heading(view.theme, i18n::marked("Disable Community"));
     space(6);
     community_text(view.theme, i18n::marked("Turns off Community features like Server Insights and Server Discovery. Your "
@@ -153,7 +146,7 @@ void other_face(const PageView& view, CommunityState& state, const json::value& 
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (width - ui::button_width(enable)) / 2));
     if (ui::button(view.palette, ui::ButtonKind::primary, enable, !state.setup).clicked && !state.setup)
         state.setup = setup_from_server(server);
-    community_break(view.theme);
+    section_break(view.theme);
     community_text(view.theme, i18n::marked("Community Servers are larger spaces where people with shared interests can "
                                          "come together."));
     space(16);

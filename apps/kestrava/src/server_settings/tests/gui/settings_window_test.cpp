@@ -292,6 +292,16 @@ void run_service_scene(const Scene& scene) {
     EXPECT_FALSE(service.requests_to("GET", "/api/v9/guilds/10").empty()) << "the window loads the server from the service";
 }
 
+// PATCH /guilds/10 answers the sample server with the change applied.
+void serve_guild_patch(test_support::HttpServer& http) {
+    http.on("PATCH", "/api/v9/guilds/10", [](const auto& request) {
+        auto guild = service_answer("ss:guild:10")->as_object();
+        const auto change = json::parse(request.body);
+        for (const auto& [key, value] : change.as_object()) guild[key] = value;
+        return test_support::HttpReply::json(200, json::serialize(guild));
+    });
+}
+
 void open_server(App& app, std::string_view page = {}) { kestrava::app::open_server_settings(app, Id(kServer), page); }
 
 // A turn of the mouse wheel over the pointer: `lines` down.
@@ -1118,11 +1128,11 @@ TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
     run_service_scene({.picture = "kestrava-ss-access",
                        .open = [](App& app) { open_server(app, "ACCESS"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
-                           if (frame == 20) pointer = {600, 426};
-                           if (frame == 24) window_test::click_in_one_batch(600, 426);
+                           if (frame == 20) pointer = {600, 507};
+                           if (frame == 24) window_test::click_in_one_batch(600, 507);
                            if (frame == 28) window_test::type_like_a_person("Be kind");
-                           if (frame == 36) pointer = {1050, 436};
-                           if (frame == 40) window_test::click_in_one_batch(1050, 436);
+                           if (frame == 36) pointer = {1048, 509};
+                           if (frame == 40) window_test::click_in_one_batch(1048, 509);
                            if (frame == 44) pointer = {200, 137};
                            if (frame == 48) window_test::click_in_one_batch(200, 137);  // Server Profile
                            if (frame == 52) {
@@ -1147,6 +1157,43 @@ TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
                        .pictures_before = {50}});
     EXPECT_EQ(rules, std::vector<std::string>{"Be kind"});
     EXPECT_EQ(page, kestrava::server_settings::kAccess) << "leaving with an unsaved rule is refused";
+}
+
+// Apply to Join starts the application with its first question; a second
+// one is added, and saving sends the approval feature, then the form.
+TEST(ServerSettingsWindow, AccessApplyToJoin) {
+    std::size_t questions = 0, added = 0;
+    run_service_scene({.picture = "kestrava-ss-access-apply",
+                       .open = [](App& app) { open_server(app, "ACCESS"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           if (frame == 16) pointer = {475, 281};
+                           if (frame == 20) window_test::click_in_one_batch(475, 281);  // Apply to Join
+                           if (frame == 26 || frame == 34) {
+                               const auto& edit = app.server_settings().access_states[kServer].edit;
+                               (frame == 26 ? questions : added) = edit ? edit->questions.size() : 0;
+                           }
+                           if (frame == 28) pointer = {455, 700};
+                           if (frame == 30) window_test::click_in_one_batch(455, 700);  // Add a question
+                           if (frame == 34) pointer = {1063, 754};
+                           if (frame == 36) window_test::click_in_one_batch(1063, 754);  // Save Changes
+                       },
+                       .frames = 70,
+                       .serve = serve_guild_patch,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto features = service.requests_to("PATCH", "/api/v9/guilds/10");
+                           ASSERT_EQ(features.size(), 1u);
+                           EXPECT_EQ(json::parse(features[0].body),
+                                     json::parse(R"({"features":["INVITE_SPLASH","MEMBER_VERIFICATION_MANUAL_APPROVAL"]})"));
+                           const auto forms = service.requests_to("PATCH", "/api/v9/guilds/10/member-verification");
+                           ASSERT_EQ(forms.size(), 1u) << "the form follows the features' answer";
+                           EXPECT_EQ(json::parse(forms[0].body),
+                                     json::parse(R"({"form_fields":[{"field_type":"TEXT_INPUT","label":"Why do you want to join our server?",)"
+                                                 R"("required":true}],"enabled":true})"))
+                               << "the blank second question is not sent";
+                       },
+                       .pictures_before = {34}});
+    EXPECT_EQ(questions, 1u) << "the first question comes with the mode";
+    EXPECT_EQ(added, 2u);
 }
 
 // The sample server's webhook with its channel and its installed app.
@@ -1194,12 +1241,7 @@ TEST(ServerSettingsWindow, CommunityWizard) {
                        },
                        .frames = 90,
                        .serve = [](test_support::HttpServer& http) {
-                           http.on("PATCH", "/api/v9/guilds/10", [](const auto& request) {
-                               auto guild = service_answer("ss:guild:10")->as_object();
-                               const auto change = json::parse(request.body);
-                               for (const auto& [key, value] : change.as_object()) guild[key] = value;
-                               return test_support::HttpReply::json(200, json::serialize(guild));
-                           });
+                           serve_guild_patch(http);
                            http.on("PATCH", "/api/v9/guilds/10/roles/10", [](const auto& request) {
                                auto role = json::parse(request.body).as_object();
                                role["id"] = "10";
