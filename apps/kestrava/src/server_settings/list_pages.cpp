@@ -162,7 +162,7 @@ void colour_field(const PageView& view, std::string_view id, std::string& typed,
     framed_edit(view, id, typed, "#5865F2", 1, 7, 15, 160);
     if (typed == before) return;
     if (typed.empty()) colour.reset();
-    else if (const auto parsed = parse_hex_color(typed)) colour = parsed;
+    else if (const auto parsed = parse_hex_color6(typed)) colour = parsed;
 }
 
 void tag_preview(const PageView& view, const TagForm& form) {
