@@ -18,12 +18,12 @@ TEST(BadgeCache, AWarmBadgeIsNotMadeAgain) {
     const auto first = tags::badge_texture(cache, textures, key);
     ASSERT_TRUE(first);
     const auto again = tags::badge_texture(cache, textures, key);
-    EXPECT_EQ(**first, **again);
+    EXPECT_EQ(*first, *again);
     EXPECT_EQ(textures.num_allocated(), before + 1);
-    EXPECT_EQ(textures.size(**first), (std::array<std::size_t, 2>{24, 24}));
+    EXPECT_EQ(textures.size(*first), (std::array<std::size_t, 2>{24, 24}));
     auto other = key;
     other.secondary = 0xFF0000;  // a one-colour design is still kept under the colour it was given
-    EXPECT_NE(**tags::badge_texture(cache, textures, other), **first);
+    EXPECT_NE(*tags::badge_texture(cache, textures, other), *first);
     other.badge = 41;
     EXPECT_FALSE(tags::badge_texture(cache, textures, other)) << "no such badge";
     EXPECT_EQ(cache.size(), 2u);
