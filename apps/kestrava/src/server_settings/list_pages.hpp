@@ -1,6 +1,6 @@
 #pragma once
 // The pages that list what the service keeps for a server or channel and
-// change it at once: the invite links, and the Server Tag page's adoption.
+// change it at once: the invite links.
 
 #include <optional>
 #include <string>
@@ -27,6 +27,5 @@ std::optional<InviteRow> invite_row(const boost::json::value& invite);
 // invite's channel under its code.
 void invites_page(const PageView& view, std::string_view key, std::string_view path, bool show_channel);
 
-void server_tag_page(const PageView& view);
 
 }  // namespace kestrava::server_settings

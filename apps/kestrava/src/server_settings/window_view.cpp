@@ -11,6 +11,7 @@
 #include "server_settings/access_page.hpp"
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/community_page.hpp"
+#include "server_settings/server_tag_page.hpp"
 #include "server_settings/confirmations.hpp"
 #include "server_settings/dialogs.hpp"
 #include "server_settings/emoji_page.hpp"

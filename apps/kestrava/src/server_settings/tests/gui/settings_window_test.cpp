@@ -29,6 +29,7 @@
 #include "demo/sample_stickers.hpp"
 #include "demo/sample_users.hpp"
 #include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
 #include "server_settings/community_setup.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/state.hpp"
@@ -439,6 +440,20 @@ TEST(ServerSettingsWindow, ServerTag) {
     ASSERT_TRUE(form) << "the tag form is built from the loaded profile";
     EXPECT_EQ(form->tag, "CRAB");
     EXPECT_EQ(form->badge_color_primary, std::optional<std::uint32_t>(0xE8743B));
+}
+
+// A server with tags and one badge pack: the tag with its painted badge, the
+// badges (the other packs' dimmed) and the colour pairs.
+TEST(ServerSettingsWindow, ServerTagEditor) {
+    run_scene({.picture = "kestrava-ss-server-tag-editor",
+               .open = [](App& app) {
+                   app.store().guilds.at(Id(kServer)).features =
+                       std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
+                   open_server(app, "TAG");
+               },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 10) pointer = {1000, 700};
+               }});
 }
 
 TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
@@ -1204,6 +1219,20 @@ TEST(ServerSettingsWindow, Integrations) {
 // A server without community features is offered them.
 TEST(ServerSettingsWindow, CommunityNotEnabled) {
     run_service_scene({.picture = "kestrava-ss-community", .open = [](App& app) { open_server(app, "COMMUNITY"); }});
+}
+
+// The same in Brazilian Portuguese, with the wizard open.
+TEST(ServerSettingsWindow, CommunityWizardInPortuguese) {
+    run_service_scene({.picture = "kestrava-ss-community-pt-br",
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pt-BR");
+                           open_server(app, "COMMUNITY");
+                       },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 16) pointer = {752, 283};
+                           if (frame == 20) window_test::click_in_one_batch(752, 283);
+                       },
+                       .pictures_before = {14}});
 }
 
 // The wizard opens from the server's settings (its email check ticked and
