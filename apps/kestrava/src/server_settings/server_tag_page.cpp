@@ -9,12 +9,15 @@
 #include "server_settings/json_fields.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/rules.hpp"
+#include "server_settings/tag_colour_popup.hpp"
 #include "server_settings/tag_data.hpp"
 #include "server_tags/badge_art.hpp"
 #include "server_tags/badge_paint.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/layers.hpp"
+#include "ui/tile_popup.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -161,11 +164,34 @@ void badge_chooser(const PageView& view, TagForm& edit, float width, float opaci
     if (in_row != 0) ImGui::NewLine();
 }
 
+bool takes_two_colours(const TagForm& edit) {
+    const std::uint8_t badge = edit.badge.value_or(kDefaultBadge);
+    return badge <= server_tags::kLastBadge && server_tags::kTagBadges[badge].colours >= 2;
+}
+
+// Above the custom tile while open; a press outside it and the tile closes it.
+void colour_popup(const PageView& view, TagForm& edit, const ui::Response& tile) {
+    const bool two = takes_two_colours(edit);
+    ui::AreaOptions options;
+    options.sublayer_of = ui::current_layer();
+    options.pivot = {0.5f, 1.0f};
+    const ui::TilePopupLook look{.width = two ? 350.0f : 184.0f, .max_height = 400, .fill = view.theme.bg_floating,
+                                 .stroke = ui::Color32{63, 63, 67, 112}};
+    const ui::Response area = ui::tile_popup("ss_tag_colours", {tile.center().x, tile.min.y - 8}, options, look, [&] {
+        custom_colours(view.theme, {.tag = edit, .hex_text = view.draft.tag_color_texts, .hsv = view.draft.tag_hsv,
+                                    .two_colours = two});
+    });
+    const ImVec2 p = ImGui::GetIO().MousePos;
+    const auto inside = [&p](ImVec2 a, ImVec2 b) { return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y; };
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !inside(area.min, area.max) && !inside(tile.min, tile.max))
+        view.draft.tag_page_flags[1] = 0;
+}
+
 void colour_presets(const PageView& view, TagForm& edit, float opacity) {
     section_heading(view.theme, i18n::marked("Choose Colour"));
     space(6);
-    const bool two = edit.badge.value_or(kDefaultBadge) <= server_tags::kLastBadge &&
-                     server_tags::kTagBadges[edit.badge.value_or(kDefaultBadge)].colours >= 2;
+    const bool two = takes_two_colours(edit);
+    const auto chosen_index = chosen_preset(edit, two);
     for (std::size_t i = 0; i < kTagColourPresets.size(); ++i) {
         const auto& preset = kTagColourPresets[i];
         ImGui::PushID(static_cast<int>(i));
@@ -175,26 +201,28 @@ void colour_presets(const PageView& view, TagForm& edit, float opacity) {
         list.AddRectFilled(r.min, r.max, ui::imgui(scale_colour(opaque(preset.primary), opacity)), 6);
         if (two) list.AddRectFilled({r.center().x, r.min.y}, r.max, ui::imgui(scale_colour(opaque(preset.secondary), opacity)), 6,
                                     ImDrawFlags_RoundCornersRight);
-        const bool chosen = edit.badge_color_primary == preset.primary &&
-                            (!two || edit.badge_color_secondary == preset.secondary);
-        if (chosen) list.AddRect({r.min.x - 3, r.min.y - 3}, {r.max.x + 3, r.max.y + 3}, ui::imgui(view.theme.header_primary), 8, 0, 2);
+        if (chosen_index == i) list.AddRect({r.min.x - 3, r.min.y - 3}, {r.max.x + 3, r.max.y + 3}, ui::imgui(view.theme.header_primary), 8, 0, 2);
         ui::pointing_hand_on_hover(r);
         if (r.clicked) {
             edit.badge_color_primary = preset.primary;
             edit.badge_color_secondary = preset.secondary;
         }
-        if (i + 1 < kTagColourPresets.size()) ImGui::SameLine(0, 8);
+        ImGui::SameLine(0, 8);
     }
-}
-
-// A colour field bound to its typed text: six digits set it, an empty text clears it.
-void colour_field(const PageView& view, std::string_view id, std::string& typed, std::optional<std::uint32_t>& colour) {
-    if (typed.empty() && colour) typed = color_hex(*colour);
-    const std::string before = typed;
-    framed_edit(view, id, typed, "#5865F2", 1, 7, 15, 160);
-    if (typed == before) return;
-    if (typed.empty()) colour.reset();
-    else if (const auto parsed = parse_hex_color6(typed)) colour = parsed;
+    // The custom tile: the pop-up's colours.
+    const ui::Response custom = ui::allocate({32, 32}, edit.enabled ? ui::Sense::click : ui::Sense::hover, ImGui::GetID("custom"));
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(custom.min, custom.max, ui::imgui(scale_colour(view.theme.bg_tertiary, opacity)), 6);
+    ui::paint_text(list, custom.center(), ui::Align2::center_center(), "\uE790", ui::family_font("icons", 16),
+                   scale_colour(view.theme.text_normal, opacity));
+    if (!chosen_index && (edit.badge_color_primary || edit.badge_color_secondary))
+        list.AddRect({custom.min.x - 3, custom.min.y - 3}, {custom.max.x + 3, custom.max.y + 3}, ui::imgui(view.theme.header_primary), 8, 0, 2);
+    ui::pointing_hand_on_hover(custom);
+    if (custom.clicked) {
+        view.draft.tag_page_flags[1] = !view.draft.tag_page_flags[1];
+        if (view.draft.tag_page_flags[1]) view.draft.tag_color_texts = {};
+    }
+    if (view.draft.tag_page_flags[1] && edit.enabled) colour_popup(view, edit, custom);
 }
 
 }  // namespace
@@ -270,16 +298,6 @@ void server_tag_page(const PageView& view) {
     badge_chooser(view, edit, width + 288, opacity);
     space(20);
     colour_presets(view, edit, opacity);
-    space(12);
-    section_note(view.theme, i18n::marked("Type a colour such as #5865F2; leave a field empty for the default."));
-    space(8);
-    ImGui::BeginGroup();
-    colour_field(view, "ss_tag_primary", view.draft.tag_color_texts[0], edit.badge_color_primary);
-    ImGui::EndGroup();
-    ImGui::SameLine(0, 16);
-    ImGui::BeginGroup();
-    colour_field(view, "ss_tag_secondary", view.draft.tag_color_texts[1], edit.badge_color_secondary);
-    ImGui::EndGroup();
     divider(view.theme);
     section_heading(view.theme, i18n::marked("Preview"));
     space(6);

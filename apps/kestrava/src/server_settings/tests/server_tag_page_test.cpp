@@ -48,3 +48,39 @@ TEST(ServerTagPage, TheSwitchAndThePreview) {
 }
 
 }  // namespace
+
+#include "server_settings/tag_colour_popup.hpp"
+#include "server_settings/tag_data.hpp"
+
+namespace {
+
+TEST(TagColours, HsvAndTheHueBar) {
+    EXPECT_FLOAT_EQ(ss::hue_at(250, 100, 150), 0.999f) << "the right end is not red again";
+    EXPECT_FLOAT_EQ(ss::hue_at(40, 100, 150), 0.0f);
+    EXPECT_EQ(ss::hsv_to_rgb({0, 1, 1}), (ss::Rgb{255, 0, 0}));
+    EXPECT_EQ(ss::hsv_to_rgb({1.0f / 3, 1, 1}), (ss::Rgb{0, 255, 0}));
+    for (const ss::Rgb colour : {ss::Rgb{0xFF, 0x1C, 0x90}, ss::Rgb{0x32, 0xA0, 0x70}, ss::Rgb{0x12, 0x34, 0x56}}) {
+        ss::TagHsv hsv;
+        ss::sync_hsv(hsv, colour);
+        const auto back = ss::hsv_to_rgb(hsv);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(back[c], colour[c], 1) << int(colour[0]);
+    }
+    ss::TagHsv hsv{0.6f, 0.5f, 0.5f};
+    ss::sync_hsv(hsv, {0, 0, 0});
+    EXPECT_FLOAT_EQ(hsv.h, 0.6f) << "black keeps the hue";
+    EXPECT_FLOAT_EQ(hsv.v, 0.0f);
+    EXPECT_EQ(ss::linear_to_srgb(2.0f), 255);
+    EXPECT_EQ(ss::linear_to_srgb(-1.0f), 0);
+}
+
+TEST(TagColours, ACustomPairEqualToAPresetSelectsIt) {
+    ss::TagForm tag;
+    tag.badge_color_primary = 0x32A070;
+    tag.badge_color_secondary = 0x57B59E;
+    EXPECT_EQ(ss::chosen_preset(tag, true), 3u);
+    tag.badge_color_secondary = 0x000001;
+    EXPECT_FALSE(ss::chosen_preset(tag, true));
+    EXPECT_EQ(ss::chosen_preset(tag, false), 3u) << "a one-colour badge looks at the primary alone";
+}
+
+}  // namespace

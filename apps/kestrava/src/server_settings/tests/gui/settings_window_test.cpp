@@ -443,17 +443,28 @@ TEST(ServerSettingsWindow, ServerTag) {
 }
 
 // A server with tags and one badge pack: the tag with its painted badge, the
-// badges (the other packs' dimmed) and the colour pairs.
+// badges (the other packs' dimmed) and the colour pairs; the custom tile opens
+// the colour pop-up without changing a colour.
 TEST(ServerSettingsWindow, ServerTagEditor) {
+    bool popup_open = false;
+    std::optional<std::uint32_t> primary;
     run_scene({.picture = "kestrava-ss-server-tag-editor",
                .open = [](App& app) {
                    app.store().guilds.at(Id(kServer)).features =
                        std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
                    open_server(app, "TAG");
                },
-               .step = [](App&, int frame, SDL_Point& pointer) {
-                   if (frame == 10) pointer = {1000, 700};
-               }});
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   scrolled_at({750, 500}, 3)(app, frame, pointer);
+                   if (frame == 20) pointer = {924, 526};
+                   if (frame == 24) window_test::click_in_one_batch(924, 526);  // the custom colour tile
+                   const auto& draft = *app.server_settings().draft;
+                   popup_open = draft.tag_page_flags[1] != 0;
+                   if (draft.tag_form) primary = draft.tag_form->edit.badge_color_primary;
+               },
+               .frames = 44});
+    EXPECT_TRUE(popup_open);
+    EXPECT_EQ(primary, std::optional<std::uint32_t>(0xE8743B)) << "opening sets no colour";
 }
 
 TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
