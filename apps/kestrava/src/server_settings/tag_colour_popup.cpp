@@ -50,7 +50,7 @@ bool hsv_picker(TagHsv& hsv, Rgb& colour, int column) {
     for (int l = 0; l <= 12; ++l)
         for (int i = 0; i <= 12; ++i)
             list.PrimWriteVtx({square.min.x + i / 12.0f * kSquareWidth, square.min.y + l / 12.0f * kSquareHeight},
-                              list._Data->TexUvWhitePixel, opaque_colour(hsv_to_rgb({hsv.h, i / 12.0f, 1 - l / 12.0f})));
+                              ImGui::GetFontTexUvWhitePixel(), opaque_colour(hsv_to_rgb({hsv.h, i / 12.0f, 1 - l / 12.0f})));
     for (int l = 0; l < 12; ++l)
         for (int i = 0; i < 12; ++i) {
             const auto k = static_cast<ImDrawIdx>(first + l * 13 + i);
@@ -69,8 +69,8 @@ bool hsv_picker(TagHsv& hsv, Rgb& colour, int column) {
     for (int j = 0; j <= 24; ++j) {
         const float x = bar.min.x + j / 24.0f * kSquareWidth;
         const ImU32 c = opaque_colour(hsv_to_rgb({std::min(j / 24.0f, 0.999f), 1, 1}));
-        list.PrimWriteVtx({x, bar.min.y + 2}, list._Data->TexUvWhitePixel, c);
-        list.PrimWriteVtx({x, bar.max.y - 2}, list._Data->TexUvWhitePixel, c);
+        list.PrimWriteVtx({x, bar.min.y + 2}, ImGui::GetFontTexUvWhitePixel(), c);
+        list.PrimWriteVtx({x, bar.max.y - 2}, ImGui::GetFontTexUvWhitePixel(), c);
     }
     for (int j = 0; j < 24; ++j) {
         const auto k = static_cast<ImDrawIdx>(bar_first + j * 2);
