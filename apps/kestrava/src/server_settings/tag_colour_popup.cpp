@@ -92,27 +92,28 @@ void colour_column(const style::Theme& theme, TagColourInputs& inputs, int index
               theme.text_normal);
     const bool picked = hsv_picker(inputs.hsv[index], colour, index);
     std::string& text = inputs.hex_text[index];
-    const std::string id = "ss_tag_hex" + std::to_string(index);
-    const bool focused = ImGui::GetActiveID() == ImGui::GetID(id.c_str());
-    if (!focused) {
-        char shown[8];
-        std::snprintf(shown, sizeof shown, "#%02x%02x%02x", colour[0], colour[1], colour[2]);
-        text = shown;
-    }
+    const auto shown = [](const Rgb& rgb) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+        return std::string(hex);
+    };
+    if (text.empty()) text = shown(colour);
     ui::TextEditOptions options;
     options.width = 128;
     options.char_limit = 7;
     options.font = ui::default_font(14);
     const std::string before = text;
-    ui::text_edit(id, text, options);
+    const auto field = ui::text_edit("ss_tag_hex" + std::to_string(index), text, options);
     ImGui::EndGroup();
-    if (text != before) {
-        if (const auto typed = parse_hex_color6(text)) {
-            slot = *typed;
-            return;
-        }
+    const auto typed = text != before ? parse_hex_color6(text) : std::nullopt;
+    if (typed) {
+        slot = *typed;
+        colour = rgb_of(*typed);
+    } else if (picked) {
+        slot = value_of(colour);
     }
-    if (picked) slot = value_of(colour);
+    // Away from the keyboard the field shows the colour as it now is.
+    if (!field.response.has_focus) text = shown(colour);
 }
 
 }  // namespace

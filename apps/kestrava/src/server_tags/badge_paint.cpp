@@ -8,6 +8,7 @@
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
+#include "ui/memory.hpp"
 #include "ui/texture_batches.hpp"
 
 namespace kestrava::server_tags {
@@ -31,7 +32,7 @@ std::optional<ondrel::TextureId> TagBadgeCache::find(const TagBadgeKey& key) con
 
 std::optional<ondrel::TextureId> TagBadgeCache::find_warm(const TagBadgeKey& key) const {
     struct Memo {
-        const TagBadgeCache* cache = nullptr;
+        std::uint64_t cache = 0;
         std::uint64_t dropped = 0;
         TagBadgeKey key;
         ondrel::TextureId id;
@@ -39,9 +40,9 @@ std::optional<ondrel::TextureId> TagBadgeCache::find_warm(const TagBadgeKey& key
     constinit thread_local std::array<Memo, 256> memos{};
     Memo& memo = memos[TagBadgeKeyHash{}(key) & 255u];
     const std::uint64_t dropped = dropped_.load(std::memory_order_acquire);
-    if (memo.cache == this && memo.dropped == dropped && memo.key == key) return memo.id;
+    if (memo.cache == serial_ && memo.dropped == dropped && memo.key == key) return memo.id;
     const auto found = find(key);
-    if (found) memo = {this, dropped, key, *found};
+    if (found) memo = {serial_, dropped, key, *found};
     return found;
 }
 
@@ -60,8 +61,9 @@ std::size_t TagBadgeCache::size() const {
 }
 
 TagBadgeCache& badge_cache() {
-    static TagBadgeCache cache;
-    return cache;
+    static constexpr ui::Id kCacheId = 0x7A6B'4E11;
+    return *ui::context().memory().get_or_insert_with<std::shared_ptr<TagBadgeCache>>(
+        kCacheId, ui::Memory::Lifetime::persistent, [] { return std::make_shared<TagBadgeCache>(); });
 }
 
 std::optional<ondrel::TextureId> badge_texture(TagBadgeCache& cache, ondrel::textures::TextureManager& textures,

@@ -47,12 +47,17 @@ public:
     std::size_t size() const;
 
 private:
+    static inline std::atomic<std::uint64_t> caches_made_{0};
+    // Tells this cache from one made later at the same address.
+    const std::uint64_t serial_ = ++caches_made_;
     mutable std::mutex mutex_;
     // One more each time a texture leaves the cache.
     std::atomic<std::uint64_t> dropped_{0};
     std::unordered_map<TagBadgeKey, BadgeTexture, TagBadgeKeyHash> textures_;
 };
 
+// The interface context's cache, made on first use and gone with the context
+// (before the texture manager its textures belong to).
 TagBadgeCache& badge_cache();
 
 // The texture of the badge at `pixels`, made and kept on a miss; none above badge 40.
