@@ -649,6 +649,21 @@ TEST(ServerSettingsWindow, Stickers) {
     EXPECT_EQ(names, (std::vector<bool>{true, true, false, true}));
 }
 
+// "Upload Sticker" opens the upload dialog with its file, name and emoji fields.
+TEST(ServerSettingsWindow, StickersUploadDialog) {
+    bool uploading = false;
+    run_scene({.picture = "kestrava-ss-sticker-upload",
+               .open = [](App& app) { open_server(app, "STICKERS"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {454, 268};
+                   if (frame == 24) window_test::click_in_one_batch(454, 268);  // Upload Sticker
+                   const auto& state = app.server_settings().sticker_states[kServer];
+                   uploading = std::holds_alternative<kestrava::server_settings::StickerPageState::UploadDialog>(state.dialog);
+               },
+               .frames = 40});
+    EXPECT_TRUE(uploading);
+}
+
 TEST(ServerSettingsWindow, StickersEditDialog) {
     std::string editing;
     run_scene({.picture = "kestrava-ss-sticker-edit",
