@@ -103,7 +103,7 @@ TEST(BadgeImage, SizesNamesAndRange) {
     EXPECT_EQ(plain->rgba, tags::badge_image(6, 0x00FF00, 0xFF0000, 16)->rgba) << "a one-colour design ignores the second";
 }
 
-// All 41 badges at 48 pixels in a row of 8, on a grey ground.
+// All 41 badges at 48 pixels (written to the build folder for a person to look at) in a row of 8, on a grey ground.
 kestrava::ui::image_codec::RgbaImage badge_sheet(std::optional<std::uint32_t> primary, std::optional<std::uint32_t> secondary) {
     constexpr std::uint32_t kSide = 48, kGap = 6, kColumns = 8, kRows = 6;
     kestrava::ui::image_codec::RgbaImage sheet{.width = kColumns * (kSide + kGap) + kGap, .height = kRows * (kSide + kGap) + kGap, .rgba = {}};
@@ -131,7 +131,7 @@ TEST(BadgeImage, TheDesignsMatchTheCheckedSheets) {
     for (const auto& sheet : sheets) {
         const auto drawn = badge_sheet(sheet.primary, sheet.secondary);
         const std::string file = std::string(sheet.name) + ".png";
-        test_support::write_png(file, int(drawn.width), int(drawn.height), drawn.rgba.data(), int(drawn.width * 4));
+        test_support::write_png(std::filesystem::path(KESTRAVA_BADGE_SHEETS) / file, int(drawn.width), int(drawn.height), drawn.rgba.data(), int(drawn.width * 4));
         std::ifstream in(std::filesystem::path(KESTRAVA_BADGE_REFERENCES) / file, std::ios::binary);
         ASSERT_TRUE(in) << "no reference " << file;
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
