@@ -23,10 +23,8 @@ std::optional<std::uint32_t> optional_u32(const boost::json::value& value, std::
 
 std::optional<std::uint32_t> colour_text(const boost::json::value& value, std::string_view key) {
     const auto* field = find(value, key);
-    if (!field) return std::nullopt;
-    if (field->is_int64() || field->is_uint64()) return static_cast<std::uint32_t>(get_i64(value, key) & 0xFFFFFF);
-    if (!field->is_string()) return std::nullopt;
-    return parse_hex_color(field->get_string());
+    if (!field || !field->is_string()) return std::nullopt;
+    return parse_hex_color6(field->get_string());
 }
 
 // "match_all", else (missing or unknown) "match_some".

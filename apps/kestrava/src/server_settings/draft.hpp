@@ -100,6 +100,12 @@ struct TagForm {
     friend bool operator==(const TagForm&, const TagForm&) = default;
 };
 
+// The custom colour pop-up's hue (below 1), saturation and value of one colour, in linear light.
+struct TagHsv {
+    float h = 0, s = 0, v = 0;
+    bool operator==(const TagHsv&) const = default;
+};
+
 struct OverwriteForm {
     Id id;
     std::uint64_t allow = 0;
@@ -185,7 +191,8 @@ struct Draft {
     std::optional<SubEditor> dialog_slot;
     std::vector<PendingCall> pending;
     std::array<std::string, 2> tag_color_texts;
-    std::array<std::uint8_t, 3> tag_page_flags{};
+    std::array<std::uint8_t, 3> tag_page_flags{};  // locked badges shown, colour pop-up open, tag field focused once
+    std::array<TagHsv, 2> tag_hsv{};
     std::string role_color_text;
     // The role colour's picker while it is open.
     std::optional<ColourPick> role_colour_pick;

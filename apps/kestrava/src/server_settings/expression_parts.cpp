@@ -9,11 +9,13 @@
 
 #include "i18n/i18n.hpp"
 #include "server_settings/dialogs.hpp"
+#include "server_settings/rules.hpp"
 #include "ui/buttons.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/colors.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::server_settings {
 
@@ -27,6 +29,12 @@ void dialog_field(const PageView& view, std::string_view heading, std::string_vi
     ui::text_edit(id, text, field_options(width - 20, limit, hint, 1, 15));
     ImGui::SetCursorScreenPos({at.x, at.y + 36});
     space(12);
+}
+
+std::string name_from_file(std::string_view file_name, std::size_t most) {
+    const std::string stem = std::filesystem::path(std::string(file_name)).stem().string();
+    const std::string name(util::utf8_prefix(trimmed(stem), most));
+    return trimmed_length(name) < 2 ? std::string() : trimmed(name);
 }
 
 std::expected<std::shared_ptr<std::vector<std::uint8_t>>, std::string> read_upload_bytes(const std::filesystem::path& path,

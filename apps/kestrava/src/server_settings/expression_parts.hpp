@@ -24,6 +24,8 @@ void dialog_field(const PageView& view, std::string_view heading, std::string_vi
 
 // The bytes of a chosen file of at most `limit` bytes; else the translated
 // refusal ("That file is too big …" before anything is read, or "Couldn't read the file: …").
+// The name a chosen file suggests: its stem trimmed, at most `most` characters; empty under 2.
+std::string name_from_file(std::string_view file_name, std::size_t most);
 std::expected<std::shared_ptr<std::vector<std::uint8_t>>, std::string> read_upload_bytes(const std::filesystem::path& path,
                                                                                          std::size_t limit);
 

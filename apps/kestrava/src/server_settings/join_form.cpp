@@ -10,6 +10,13 @@
 #include "server_settings/rules.hpp"
 #include "server_settings/view_parts.hpp"
 #include "ui/buttons.hpp"
+#include "ui/chips.hpp"
+#include "ui/colors.hpp"
+#include "ui/dropdown.hpp"
+#include "ui/palette.hpp"
+#include "ui/theme_palette.hpp"
+#include "ui/response.hpp"
+#include "ui/tooltip.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -20,152 +27,328 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr std::string_view kManualApproval = "MEMBER_VERIFICATION_MANUAL_APPROVAL", kDiscoverable = "DISCOVERABLE";
-
-std::vector<std::string> texts_of(const json::value& field, std::string_view key) {
-    std::vector<std::string> out;
-    if (const json::value* list = fields::find(field, key); list && list->is_array())
-        for (const auto& item : list->get_array())
-            if (item.is_string()) out.emplace_back(item.get_string());
-    return out;
-}
+constexpr std::string_view kManualApproval = "MEMBER_VERIFICATION_MANUAL_APPROVAL", kDiscoverable = "DISCOVERABLE",
+                           kRulesGate = "MEMBER_VERIFICATION_GATE_ENABLED";
 
 bool has(const json::value& server, std::string_view feature) {
-    const auto features = texts_of(server, "features");
+    const auto features = fields::get_texts(server, "features");
     return std::ranges::find(features, feature) != features.end();
 }
 
-json::array form_fields(const AccessForm& form) {
-    json::array out;
-    if (!form.rules.empty()) {
-        json::array values;
-        for (const auto& rule : form.rules) values.emplace_back(rule);
-        out.push_back(json::object{{"field_type", "TERMS"}, {"label", "Read and agree to the server rules"},
-                                   {"values", std::move(values)}, {"required", true}});
-    }
-    for (const auto& question : form.questions) {
-        json::object field{{"field_type", question.field_type}, {"label", question.label}, {"required", question.required}};
-        if (question.field_type == "MULTIPLE_CHOICE") {
-            json::array choices;
-            for (const auto& choice : question.choices) choices.emplace_back(choice);
-            field["choices"] = std::move(choices);
-        }
-        out.push_back(std::move(field));
-    }
-    return out;
+bool is_multiple_choice(const JoinQuestion& question) { return question.field_type == "MULTIPLE_CHOICE"; }
+
+std::vector<const JoinQuestion*> kept_questions(const std::vector<JoinQuestion>& questions) {
+    std::vector<const JoinQuestion*> kept;
+    for (const auto& question : questions)
+        if (trimmed_length(question.label) > 0) kept.push_back(&question);
+    return kept;
 }
 
-// One line per item with a "Remove" link; a click drops that item.
-template <class Item, class Text>
-void removable_rows(const style::Theme& theme, std::vector<Item>& items, int id_base, Text&& text_of) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        ImGui::PushID(id_base + static_cast<int>(i));
-        ui::label(text_of(i, items[i]), ui::default_font(15), theme.text_normal);
-        ImGui::SameLine(0, 12);
-        const bool remove = ui::bold_label(i18n::tr("Remove"), theme.danger).clicked;
-        ImGui::PopID();
-        if (remove) {
-            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-    }
+// The server's features with Discoverable and the approval set for the mode; none when they already are.
+std::optional<json::array> features_for(const json::value& server, JoinMode mode) {
+    const bool discoverable = mode == JoinMode::discoverable, applying = mode == JoinMode::apply;
+    if (has(server, kDiscoverable) == discoverable && has(server, kManualApproval) == applying) return std::nullopt;
+    json::array features;
+    for (const auto& feature : fields::get_texts(server, "features"))
+        if (feature != kDiscoverable && feature != kManualApproval) features.emplace_back(feature);
+    if (discoverable) features.emplace_back(kDiscoverable);
+    if (applying) features.emplace_back(kManualApproval);
+    return features;
 }
 
 }  // namespace
 
+json::object terms_field(const std::vector<std::string>& rules) {
+    json::array values;
+    for (const auto& rule : rules) values.emplace_back(rule);
+    return {{"field_type", "TERMS"}, {"label", "Read and agree to the server rules"}, {"values", std::move(values)},
+            {"required", true}};
+}
+
+json::object question_field(const JoinQuestion& question) {
+    json::object field = question.source.is_object() ? question.source.get_object() : json::object{};
+    field["field_type"] = question.field_type;
+    field["label"] = trimmed(question.label);
+    field["required"] = question.required;
+    if (is_multiple_choice(question)) {
+        json::array choices;
+        for (auto& choice : trimmed_nonempty(question.choices)) choices.emplace_back(choice);
+        field["choices"] = std::move(choices);
+    } else {
+        field.erase("choices");
+    }
+    return field;
+}
+
+std::vector<std::string> trimmed_nonempty(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    for (const auto& text : texts)
+        if (auto kept = trimmed(text); !kept.empty()) out.push_back(std::move(kept));
+    return out;
+}
+
+void choose_apply_to_join(AccessForm& form) {
+    form.mode = JoinMode::apply;
+    if (form.questions.empty())
+        form.questions.push_back({.field_type = "TEXT_INPUT", .label = std::string(kFirstQuestion), .choices = {},
+                                  .source = nullptr, .required = true});
+}
+
 AccessForm access_form_from_json(const json::value& server, const json::value& verification) {
     AccessForm form;
-    form.mode = has(server, kDiscoverable) ? JoinMode::discoverable
-                : has(server, kManualApproval) ? JoinMode::apply
-                                               : JoinMode::invite_only;
-    form.manual_approval = has(server, kManualApproval);
+    form.mode = has(server, kManualApproval) ? JoinMode::apply
+                : has(server, kDiscoverable) ? JoinMode::discoverable
+                                             : JoinMode::invite_only;
+    form.rules_enabled = has(server, kRulesGate);
+    bool terms_read = false;
     if (const json::value* list = fields::find(verification, "form_fields"); list && list->is_array())
         for (const auto& field : list->get_array()) {
             const std::string type = fields::get_text(field, "field_type");
             if (type == "TERMS") {
-                for (auto& rule : texts_of(field, "values")) form.rules.push_back(std::move(rule));
+                if (!std::exchange(terms_read, true)) form.rules = fields::get_texts(field, "values");
                 continue;
             }
             const json::value* required = fields::find(field, "required");
             form.questions.push_back({.field_type = type, .label = fields::get_text(field, "label"),
-                                      .choices = texts_of(field, "choices"),
+                                      .choices = fields::get_texts(field, "choices"), .source = field,
                                       .required = !required || !required->is_bool() || required->get_bool()});
         }
     return form;
 }
 
 AccessSavePlan access_save_plan(const json::value& server, const AccessForm& saved, const AccessForm& edit) {
-    if (edit == saved) return AccessUnchanged{};
-    const bool applying = edit.mode == JoinMode::apply;
-    if (applying && edit.rules.empty()) return AccessRefused{i18n::marked("You need to add one or more rules.")};
-    if (std::ranges::any_of(edit.questions, [](const JoinQuestion& q) { return q.field_type == "MULTIPLE_CHOICE" && q.choices.empty(); }))
-        return AccessRefused{i18n::marked("Give each multiple choice question at least one choice.")};
-    if (applying && edit.questions.empty()) return AccessRefused{i18n::marked("Add a non-server rules question to enable Apply to Join.")};
+    const auto rules = trimmed_nonempty(edit.rules);
     std::optional<json::object> body;
-    if (edit.rules != saved.rules || edit.questions != saved.questions)
-        body = json::object{{"form_fields", form_fields(edit)}, {"enabled", !edit.rules.empty() || !edit.questions.empty()}};
-    if (edit.mode == saved.mode) {
-        if (!body) return AccessUnchanged{};
-        return AccessFormOnly{std::move(*body)};
+    if (edit.mode == JoinMode::apply) {
+        const auto kept = kept_questions(edit.questions);
+        if (kept.empty()) return AccessRefused{i18n::marked("Add a non-server rules question to enable Apply to Join.")};
+        if (std::ranges::any_of(kept, [](const JoinQuestion* q) { return is_multiple_choice(*q) && trimmed_nonempty(q->choices).empty(); }))
+            return AccessRefused{i18n::marked("Give each multiple choice question at least one choice.")};
+        json::array fields;
+        if (!rules.empty()) fields.push_back(terms_field(rules));
+        for (const JoinQuestion* question : kept) fields.push_back(question_field(*question));
+        body = json::object{{"form_fields", std::move(fields)}, {"enabled", true}};
+    } else {
+        if (edit.rules_enabled && rules.empty()) return AccessRefused{i18n::marked("You need to add one or more rules.")};
+        if (rules != trimmed_nonempty(saved.rules) || edit.rules_enabled != saved.rules_enabled || saved.mode == JoinMode::apply) {
+            json::array fields;
+            if (!rules.empty()) fields.push_back(terms_field(rules));
+            body = json::object{{"form_fields", std::move(fields)}, {"enabled", edit.rules_enabled}};
+        }
     }
-    json::array features;
-    for (const auto& feature : texts_of(server, "features"))
-        if (feature != kDiscoverable && feature != kManualApproval) features.emplace_back(feature);
-    if (edit.mode == JoinMode::discoverable) features.emplace_back(kDiscoverable);
-    if (applying) features.emplace_back(kManualApproval);
-    return AccessFeaturesFirst{std::move(features), std::move(body)};
+    auto features = features_for(server, edit.mode);
+    if (features) return AccessFeaturesFirst{std::move(*features), std::move(body)};
+    if (body) return AccessFormOnly{std::move(*body)};
+    return AccessUnchanged{};
 }
 
-void join_form(const style::Theme& theme, AccessForm& edit, JoinFormTexts& texts, bool enabled, bool community, float width) {
-    ImGui::BeginDisabled(!enabled);
-    section_heading(theme, i18n::marked("How can people join your server?"));
-    space(4);
+namespace {
+
+constexpr std::string_view kRemoveGlyph = "\uE711";
+
+void form_heading(const style::Theme& theme, std::string_view english, std::string_view explained, float after) {
+    ui::label(std::string(i18n::tr_runtime(english)), ui::family_font("bold", 16), theme.header_primary);
+    space(6);
+    ui::wrapped(std::string(i18n::tr_runtime(explained)), ui::default_font(14), theme.text_muted);
+    space(after);
+}
+
+// A single-line text field in a hover card `width` wide in all.
+ui::TextEditOutput framed_field(const style::Theme& theme, std::string_view id, std::string& text, std::string_view hint,
+                                float width, std::size_t limit) {
+    ui::TextEditOutput out;
+    ui::hover_card(ui::ui_palette(theme), [&] { out = ui::text_edit(id, text, field_options(width - 20, limit, hint, 1, 15)); });
+    return out;
+}
+
+// A small remove button with its hover text; true when clicked.
+bool remove_button(const style::Theme& theme, std::string_view english_tip) {
+    const ui::Response r = ui::icon_button_small(ui::ui_palette(theme), kRemoveGlyph, false);
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(english_tip)));
+    return r.clicked;
+}
+
+void join_modes(const style::Theme& theme, AccessForm& edit, bool community) {
     struct Mode {
         JoinMode mode;
         std::string_view label, description;
     };
     static constexpr Mode kModes[] = {
-        {JoinMode::invite_only, i18n::marked("Invite Only"), i18n::marked("People can join with an invite.")},
-        {JoinMode::apply, i18n::marked("Apply to Join"), i18n::marked("People answer your questions and wait for approval.")},
-        {JoinMode::discoverable, i18n::marked("Discoverable"), i18n::marked("Anyone can find and join the server in Server Discovery.")}};
+        {JoinMode::invite_only, i18n::marked("Invite Only"), i18n::marked("People can join your server directly with an invite")},
+        {JoinMode::apply, i18n::marked("Apply to Join"), i18n::marked("People must submit an application and be approved to join")},
+        {JoinMode::discoverable, i18n::marked("Discoverable"),
+         i18n::marked("Anyone can join your server directly through Server Discovery")}};
     for (const auto& mode : kModes) {
         const bool allowed = mode.mode != JoinMode::discoverable || community;
         ImGui::BeginDisabled(!allowed);
         ImGui::PushID(static_cast<int>(mode.mode));
-        if (ui::settings::radio_row(theme, mode.label, mode.description, edit.mode == mode.mode, ui::settings::RadioLook::ring) &&
-            allowed)
-            edit.mode = mode.mode;
+        const bool clicked = ui::settings::radio_row(theme, mode.label, mode.description, edit.mode == mode.mode,
+                                                     ui::settings::RadioLook::ring);
         ImGui::PopID();
         ImGui::EndDisabled();
+        if (!allowed && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ui::tooltip_text(i18n::tr("Only Community servers can be discoverable. Enable Community first."));
+        if (!clicked || !allowed) continue;
+        if (mode.mode == JoinMode::apply) choose_apply_to_join(edit);
+        else edit.mode = mode.mode;
     }
-    if (!community) section_note(theme, i18n::marked("Only Community servers can be discoverable. Enable Community first."));
-    divider(theme);
-    section_heading(theme, i18n::marked("Server Rules"));
-    removable_rows(theme, edit.rules, 0, [](std::size_t i, const std::string& rule) { return std::to_string(i + 1) + ". " + rule; });
-    ui::text_edit("ss_access_rule", texts.rule, field_options(width - 120, 300, i18n::tr("Add a rule"), 1, 15));
-    ImGui::SameLine(0, 12);
-    if (ui::settings::button(theme, i18n::marked("Add"), ui::settings::SettingsButtonKind::secondary,
-                             trimmed_length(texts.rule) > 0)
-            .clicked) {
-        edit.rules.push_back(trimmed(texts.rule));
-        texts.rule.clear();
+}
+
+std::string_view question_type_name(std::string_view type) {
+    if (type == "PARAGRAPH") return i18n::marked("Paragraph");
+    if (type == "MULTIPLE_CHOICE") return i18n::marked("Multiple Choice");
+    return i18n::marked("Short Answer");
+}
+
+void question_type_dropdown(const style::Theme& theme, JoinQuestion& question, std::size_t position) {
+    static constexpr std::string_view kTypes[] = {"TEXT_INPUT", "PARAGRAPH", "MULTIPLE_CHOICE"};
+    const ui::Palette palette = ui::ui_palette(theme);
+    ui::Dropdown settings = ui::Dropdown::make("ss_question_kind_" + std::to_string(position));
+    settings.width = 180;
+    settings.max_height = 320;
+    settings.text = i18n::tr_runtime(question_type_name(question.field_type));
+    ui::dropdown(palette, settings, [&] {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+        for (const auto type : kTypes)
+            if (ui::option_row(palette, question.field_type == type, question_type_name(type)).clicked)
+                question.field_type = std::string(type);
+        ImGui::PopStyleVar();
+    });
+}
+
+// One question's card; true when its removal was asked for.
+bool question_card(const style::Theme& theme, JoinQuestion& question, std::size_t position, float width) {
+    bool remove = false;
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    // A splitter of its own: the fields inside split the list's channels too.
+    ImDrawListSplitter layers;
+    layers.Split(&list, 2);
+    layers.SetCurrentChannel(&list, 1);
+    ImGui::PushID(static_cast<int>(position));
+    ImGui::BeginGroup();
+    space(12);
+    ImGui::Indent(12);
+    const float inner = width - 24;
+    question_type_dropdown(theme, question, position);
+    ImGui::SameLine(0, 8);
+    ui::check_toggle(question.required, ui::ui_palette(theme));
+    ImGui::SameLine(0, 6);
+    ui::label(std::string(i18n::tr("Required")), ui::default_font(14), theme.text_normal);
+    ImGui::SameLine(ImGui::GetCursorPosX() + inner - 40);
+    remove = remove_button(theme, i18n::marked("Remove question"));
+    space(8);
+    framed_field(theme, "ss_question", question.label, i18n::tr("Enter a question"), inner, 300);
+    if (question.field_type == "MULTIPLE_CHOICE") {
+        space(8);
+        std::optional<std::size_t> dropped;
+        for (std::size_t i = 0; i < question.choices.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            framed_field(theme, "ss_choice", question.choices[i], i18n::tr("Enter a choice"), inner - 40, 100);
+            ImGui::SameLine(0, 8);
+            if (remove_button(theme, i18n::marked("Remove choice"))) dropped = i;
+            ImGui::PopID();
+            space(6);
+        }
+        if (dropped) question.choices.erase(question.choices.begin() + static_cast<std::ptrdiff_t>(*dropped));
+        if (question.choices.size() < kMostChoices && ui::bold_label(i18n::marked("Add a choice"), theme.text_link).clicked)
+            question.choices.emplace_back();
     }
-    divider(theme);
+    space(12);
+    ImGui::Unindent(12);
+    ImGui::EndGroup();
+    ImGui::PopID();
+    layers.SetCurrentChannel(&list, 0);
+    list.AddRectFilled(top, {top.x + width, ImGui::GetItemRectMax().y}, ui::imgui(theme.bg_secondary), 8);
+    layers.Merge(&list);
+    space(8);
+    return remove;
+}
+
+void join_application(const style::Theme& theme, AccessForm& edit, float width) {
+    section_break(theme);
+    form_heading(theme, i18n::marked("Join Application"),
+                 i18n::marked("Add questions to your application. People don't join your server until you approve their "
+                              "application. You'll have the option to DM applicants before approving or denying them."),
+                 16);
     ui::label(i18n::tr_args("QUESTIONS ({n}/{max})", {{"n", std::to_string(edit.questions.size())},
                                                       {"max", std::to_string(kMostQuestions)}}),
               ui::family_font("bold", 12), theme.header_secondary);
-    space(4);
-    removable_rows(theme, edit.questions, 100, [](std::size_t, const JoinQuestion& question) { return question.label; });
-    if (edit.questions.size() < kMostQuestions) {
-        ui::text_edit("ss_access_question", texts.question, field_options(width - 120, 300, i18n::tr("Ask a question"), 1, 15));
-        ImGui::SameLine(0, 12);
-        if (ui::settings::button(theme, i18n::marked("Add"), ui::settings::SettingsButtonKind::secondary,
-                                 trimmed_length(texts.question) > 0)
-                .clicked) {
-            edit.questions.push_back({.field_type = "PARAGRAPH", .label = trimmed(texts.question), .choices = {}, .required = true});
-            texts.question.clear();
+    space(8);
+    std::optional<std::size_t> dropped;
+    for (std::size_t i = 0; i < edit.questions.size(); ++i)
+        if (question_card(theme, edit.questions[i], i, width)) dropped = i;
+    if (dropped) edit.questions.erase(edit.questions.begin() + static_cast<std::ptrdiff_t>(*dropped));
+    if (edit.questions.size() < kMostQuestions &&
+        ui::settings::button(theme, i18n::marked("Add a question"), ui::settings::SettingsButtonKind::secondary).clicked)
+        edit.questions.push_back({.field_type = "TEXT_INPUT", .label = {}, .choices = {}, .source = nullptr, .required = true});
+}
+
+void example_rules(const style::Theme& theme, AccessForm& edit) {
+    static constexpr std::string_view kExamples[] = {
+        i18n::marked("Be civil and respectful"), i18n::marked("No spam or self-promotion"),
+        i18n::marked("No age-restricted or obscene content"), i18n::marked("Help keep things safe")};
+    space(16);
+    ui::label(std::string(i18n::tr("EXAMPLE RULES")), ui::family_font("bold", 12), theme.header_secondary);
+    space(8);
+    const float right = ImGui::GetCursorPosX() + ui::available_width();
+    for (std::size_t i = 0; i < std::size(kExamples); ++i) {
+        if (i > 0) {
+            ImGui::SameLine(0, 8);
+            if (ImGui::GetCursorPosX() + ui::settings::button_width(kExamples[i]) > right) ImGui::NewLine();
         }
+        const ui::Response r = ui::settings::button(theme, kExamples[i], ui::settings::SettingsButtonKind::secondary);
+        ui::tooltip_text_on_hover(r, std::string(i18n::tr("Add this rule")));
+        if (r.clicked) edit.rules.emplace_back(i18n::tr_runtime(kExamples[i]));
     }
+}
+
+void server_rules(const style::Theme& theme, AccessForm& edit, JoinFormTexts& texts, float width) {
+    section_break(theme);
+    const std::string_view explained = i18n::marked("Members must agree to rules before they can chat or interact in the server.");
+    if (edit.mode == JoinMode::apply) {
+        form_heading(theme, i18n::marked("Server Rules"), explained, 12);
+    } else {
+        ui::setting_row(ui::ui_palette(theme), i18n::marked("Server Rules"), explained, edit.rules_enabled);
+        space(12);
+    }
+    std::optional<std::size_t> dropped;
+    for (std::size_t i = 0; i < edit.rules.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const ui::Response number = ui::allocate({24, 36}, ui::Sense::hover);
+        ui::paint_text(*ImGui::GetWindowDrawList(), number.center(), ui::Align2::center_center(), std::to_string(i + 1),
+                       ui::family_font("bold", 15), theme.header_primary);
+        ImGui::SameLine();
+        framed_field(theme, "ss_rule", edit.rules[i], i18n::tr("Enter a rule"), width - 70, 300);
+        ImGui::SameLine(0, 8);
+        if (remove_button(theme, i18n::marked("Remove"))) dropped = i;
+        ImGui::PopID();
+        space(6);
+    }
+    if (dropped) edit.rules.erase(edit.rules.begin() + static_cast<std::ptrdiff_t>(*dropped));
+    if (edit.rules.size() > kRulesStillAddable) return;
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 24 + ImGui::GetStyle().ItemSpacing.x);
+    const auto typed = framed_field(theme, "ss_new_rule", texts.rule, i18n::tr("Enter a rule"), width - 160, 300);
+    ImGui::SameLine(0, 12);
+    const bool add = ui::settings::button(theme, i18n::marked("Add a rule"), ui::settings::SettingsButtonKind::secondary,
+                                          trimmed_length(texts.rule) > 0)
+                         .clicked;
+    if ((add || (typed.submitted && typed.response.lost_focus)) && trimmed_length(texts.rule) > 0) {
+        edit.rules.push_back(trimmed(texts.rule));
+        texts.rule.clear();
+    }
+    if (edit.rules.empty()) example_rules(theme, edit);
+}
+
+}  // namespace
+
+void join_form(const style::Theme& theme, AccessForm& edit, JoinFormTexts& texts, bool enabled, bool community, float width) {
+    ImGui::BeginDisabled(!enabled);
+    form_heading(theme, i18n::marked("How can people join your server?"),
+                 i18n::marked("Keep your server private or open it up for more people to join."), 12);
+    join_modes(theme, edit, community);
+    if (edit.mode == JoinMode::apply) join_application(theme, edit, width);
+    server_rules(theme, edit, texts, width);
     ImGui::EndDisabled();
 }
 

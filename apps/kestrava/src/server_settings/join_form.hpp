@@ -1,8 +1,8 @@
 #pragma once
-// The Access page's form in its least form: how people join (Invite Only,
-// Apply to Join, Discoverable), the server rules, and the application's
-// questions (text questions can be added; the service's other questions are
-// kept and listed), read from the server and its member-verification form.
+// The Access page's form: how people join (Invite Only, Apply to Join,
+// Discoverable), the server rules and their switch, and the application's
+// questions with their types and choices, read from the server and its
+// member-verification form; what saving it sends.
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +24,9 @@ enum class JoinMode : std::uint8_t { invite_only = 0, apply = 1, discoverable = 
 struct JoinQuestion {
     std::string field_type;  // "TEXT_INPUT", "PARAGRAPH", "MULTIPLE_CHOICE" …
     std::string label;
-    std::vector<std::string> choices;
+    std::vector<std::string> choices;  // kept for any type, sent for multiple choice only
+    // The field as the service sent it (null for a new one): keys the page does not know go back with it.
+    boost::json::value source;
     bool required = true;
     bool operator==(const JoinQuestion&) const = default;
 };
@@ -32,12 +34,22 @@ struct JoinQuestion {
 struct AccessForm {
     std::vector<std::string> rules;
     std::vector<JoinQuestion> questions;
-    bool manual_approval = false;
+    bool rules_enabled = false;  // members must agree to the rules
     JoinMode mode = JoinMode::invite_only;
     bool operator==(const AccessForm&) const = default;
 };
 
-inline constexpr std::size_t kMostQuestions = 5;
+inline constexpr std::size_t kMostQuestions = 5, kMostChoices = 8, kRulesStillAddable = 15;
+// The question Apply to Join starts with when there is none.
+inline constexpr std::string_view kFirstQuestion = "Why do you want to join our server?";
+
+// The written rules field, and a question's field over what the service sent.
+boost::json::object terms_field(const std::vector<std::string>& rules);
+boost::json::object question_field(const JoinQuestion& question);
+// The texts trimmed, empty ones dropped, in order.
+std::vector<std::string> trimmed_nonempty(const std::vector<std::string>& texts);
+// Choosing Apply to Join: the mode, and the first question when there is none.
+void choose_apply_to_join(AccessForm& form);
 
 // The form of the server JSON and its member-verification JSON (null: none).
 AccessForm access_form_from_json(const boost::json::value& server, const boost::json::value& verification);
@@ -58,9 +70,9 @@ struct AccessFeaturesFirst {
 using AccessSavePlan = std::variant<AccessRefused, AccessUnchanged, AccessFormOnly, AccessFeaturesFirst>;
 AccessSavePlan access_save_plan(const boost::json::value& server, const AccessForm& saved, const AccessForm& edit);
 
-// The text being typed in the form's two add fields.
+// The rule being typed in the new-rule field.
 struct JoinFormTexts {
-    std::string rule, question;
+    std::string rule;
 };
 void join_form(const style::Theme& theme, AccessForm& edit, JoinFormTexts& texts, bool enabled, bool community, float width);
 

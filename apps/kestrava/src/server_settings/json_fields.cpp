@@ -42,4 +42,12 @@ std::optional<discord::model::Id> get_id(const boost::json::value& value, std::s
     return id ? std::optional<discord::model::Id>(discord::model::Id(*id)) : std::nullopt;
 }
 
+std::vector<std::string> get_texts(const boost::json::value& value, std::string_view key) {
+    std::vector<std::string> out;
+    if (const boost::json::value* list = find(value, key); list && list->is_array())
+        for (const auto& item : list->get_array())
+            if (item.is_string()) out.emplace_back(item.get_string());
+    return out;
+}
+
 }  // namespace kestrava::server_settings::fields

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/json/value.hpp>
 
@@ -22,5 +23,7 @@ std::string get_text(const boost::json::value& value, std::string_view key);
 std::optional<discord::model::Id> get_id(const boost::json::value& value, std::string_view key);
 // The same, of the value itself.
 std::optional<std::uint64_t> id_of(const boost::json::value& value);
+// The text elements of an array field, in order; other elements are skipped.
+std::vector<std::string> get_texts(const boost::json::value& value, std::string_view key);
 
 }  // namespace kestrava::server_settings::fields

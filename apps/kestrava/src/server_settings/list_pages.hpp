@@ -1,6 +1,6 @@
 #pragma once
 // The pages that list what the service keeps for a server or channel and
-// change it at once: the invite links, and the Server Tag page's adoption.
+// change it at once: the invite links.
 
 #include <optional>
 #include <string>
@@ -30,6 +30,5 @@ bool revoke_in_flight(const Draft& draft, std::string_view code);
 // invite's channel under its code.
 void invites_page(const PageView& view, std::string_view key, std::string_view path, bool show_channel);
 
-void server_tag_page(const PageView& view);
 
 }  // namespace kestrava::server_settings

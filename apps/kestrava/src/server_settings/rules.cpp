@@ -51,6 +51,13 @@ std::string full_case(std::string_view text, bool upper) {
 std::string lower_case(std::string_view text) { return full_case(text, false); }
 std::string upper_case(std::string_view text) { return full_case(text, true); }
 
+std::optional<std::uint32_t> parse_hex_color6(std::string_view text) {
+    text = util::trim_white_space(text);
+    while (text.starts_with('#')) text.remove_prefix(1);
+    if (text.size() != 6) return std::nullopt;
+    return parse_hex_color(text);
+}
+
 std::optional<std::uint32_t> parse_hex_color(std::string_view text) {
     text = util::trim_white_space(text);
     while (text.starts_with('#')) text.remove_prefix(1);

@@ -35,6 +35,8 @@ std::string upper_case(std::string_view text);
 // A typed colour: white space trimmed, every leading "#" dropped, then 6
 // hexadecimal digits or 3 (each doubled: "abc" is 0xAABBCC); none otherwise.
 std::optional<std::uint32_t> parse_hex_color(std::string_view text);
+// The same with exactly 6 digits (a server tag's badge colours).
+std::optional<std::uint32_t> parse_hex_color6(std::string_view text);
 
 // 0..3: the premium tier (above 3 counts as 3), else from the boost count.
 int guild_boost_level(const discord::model::Guild& guild);

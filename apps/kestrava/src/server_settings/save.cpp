@@ -7,6 +7,7 @@
 
 #include "i18n/i18n.hpp"
 #include "server_settings/rules.hpp"
+#include "server_settings/tag_data.hpp"
 
 namespace kestrava::server_settings {
 
@@ -16,16 +17,6 @@ namespace json = boost::json;
 
 json::value id_or_null(const std::optional<Id>& id) {
     return id ? json::value(id->to_string()) : json::value(nullptr);
-}
-
-std::string lower_hex(std::uint32_t colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06x", colour & 0xFFFFFF);
-    return text;
-}
-
-json::value colour_or_null(const std::optional<std::uint32_t>& colour) {
-    return colour ? json::value(lower_hex(*colour)) : json::value(nullptr);
 }
 
 SavePlan finish(json::object body, PendingKind::Tag kind, std::string path) {
@@ -61,14 +52,9 @@ SavePlan server_save(const Draft& draft) {
 
 SavePlan tag_save(const Draft& draft) {
     if (!draft.tag_form) return SaveNothing{};
-    const auto& edit = draft.tag_form->edit;
-    json::object body;
-    body["tag"] = edit.enabled ? json::value(edit.tag) : json::value(nullptr);
-    body["badge"] = edit.badge ? json::value(*edit.badge) : json::value(nullptr);
-    body["badge_color_primary"] = colour_or_null(edit.badge_color_primary);
-    body["badge_color_secondary"] = colour_or_null(edit.badge_color_secondary);
     return SaveRequest{.kind = PendingKind(PendingKind::TagSave), .method = backend::HttpMethod::patch,
-                       .path = "/guilds/" + draft.target_id.to_string() + "/profile", .body = std::move(body)};
+                       .path = "/guilds/" + draft.target_id.to_string() + "/profile",
+                       .body = profile_patch_body(draft.tag_form->edit)};
 }
 
 SavePlan role_save(const Draft& draft) {

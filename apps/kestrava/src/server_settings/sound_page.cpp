@@ -73,19 +73,15 @@ std::expected<UploadFile, std::string> read_sound_file(const std::filesystem::pa
     auto bytes = std::move(*read);
     auto type = sound_media_type(*bytes);
     if (!type) return std::unexpected(std::string(i18n::tr_runtime(type.error())));
+    // A clip the decoder cannot measure goes unchecked; the service judges it.
     const auto length = measure(*bytes);
-    if (!length) return std::unexpected(i18n::tr_args("Couldn't read the file: {e}", {{"e", length.error()}}));
-    if (*length > kLongestSound) return std::unexpected(std::string(i18n::tr("Sounds can be up to 5.2 seconds long.")));
+    if (length && *length > kLongestSound) return std::unexpected(std::string(i18n::tr("Sounds can be up to 5.2 seconds long.")));
     std::string name = path.filename().string();
     if (name.empty()) name = "upload." + std::string(*type == "audio/ogg" ? "ogg" : "mp3");
     return UploadFile{.name = std::move(name), .bytes = std::move(bytes), .media_type = std::move(*type), .preview_key = {}};
 }
 
-std::string sound_name_from_file(std::string_view file_name) {
-    const std::string stem = std::filesystem::path(std::string(file_name)).stem().string();
-    const std::string name(util::utf8_prefix(trimmed(stem), 32));
-    return trimmed_length(name) < 2 ? std::string() : trimmed(name);
-}
+std::string sound_name_from_file(std::string_view file_name) { return name_from_file(file_name, 32); }
 
 std::optional<RelatedEmoji> parse_sound_emoji(std::string_view typed, std::span<const GuildEmoji> custom) {
     std::string text = trimmed(typed);

@@ -68,7 +68,8 @@ std::expected<std::string, std::string> sound_media_type(std::span<const std::ui
 using MeasureSound = std::function<std::expected<std::chrono::milliseconds, std::string>(const std::vector<std::uint8_t>&)>;
 std::expected<std::chrono::milliseconds, std::string> decoded_length(const std::vector<std::uint8_t>& bytes);
 // Reads a chosen sound: refused (translated) when it cannot be read, is over
-// 512 KB, is neither MP3 nor OGG by its first bytes, or plays longer than 5.2 s.
+// 512 KB, is neither MP3 nor OGG by its first bytes, or plays longer than 5.2 s
+// (a length the decoder cannot tell passes).
 // Size and type are checked before anything is decoded.
 std::expected<UploadFile, std::string> read_sound_file(const std::filesystem::path& path,
                                                        const MeasureSound& measure = decoded_length);

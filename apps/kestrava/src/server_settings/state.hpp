@@ -20,6 +20,7 @@
 #include "server_settings/actions.hpp"
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/automod_page.hpp"
+#include "server_settings/community_page.hpp"
 #include "server_settings/draft.hpp"
 #include "server_settings/host.hpp"
 #include "server_settings/image_preview.hpp"
@@ -85,6 +86,8 @@ struct ServerSettingsState {
     std::map<std::uint64_t, SafetyState> safety_states;
     // The Access page's edit copy and its form body waiting on the features change, per server.
     std::map<std::uint64_t, AccessState> access_states;
+    // The Community page's wizard, disable dialog and description edit per server.
+    std::map<std::uint64_t, CommunityState> community_states;
     // The Soundboard page's calls, dialog and chosen file per server.
     std::map<std::uint64_t, SoundPageState> sound_states;
     // The Server Template page's calls, form and confirmation per server.

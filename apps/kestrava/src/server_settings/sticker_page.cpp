@@ -62,11 +62,7 @@ std::expected<UploadFile, std::string> read_sticker_file(const std::filesystem::
                       .preview_key = "bytes://ss-sticker-" + std::to_string(next_request_number())};
 }
 
-std::string sticker_name_from_file(std::string_view file_name) {
-    const std::string stem = std::filesystem::path(std::string(file_name)).stem().string();
-    const std::string name(util::utf8_prefix(trimmed(stem), 30));
-    return trimmed_length(name) < 2 ? std::string() : trimmed(name);
-}
+std::string sticker_name_from_file(std::string_view file_name) { return name_from_file(file_name, 30); }
 
 std::optional<std::string> parse_related_emoji(std::string_view typed) {
     std::string text = trimmed(typed);

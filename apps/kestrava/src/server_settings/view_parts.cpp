@@ -107,6 +107,13 @@ void section_note(const style::Theme& theme, std::string_view english) {
                                                            theme.text_muted, ui::available_width()));
 }
 
+void section_break(const style::Theme& theme) {
+    space(28);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(theme.border), 1);
+    space(28);
+}
+
 void divider(const style::Theme& theme) {
     space(20);
     const ImVec2 at = ImGui::GetCursorScreenPos();

@@ -58,6 +58,8 @@ void page_title(const style::Theme& theme, std::string_view english);
 void section_heading(const style::Theme& theme, std::string_view english);
 void section_note(const style::Theme& theme, std::string_view english);
 void divider(const style::Theme& theme);
+// 28 points, a 1-point line across the column, 28 points.
+void section_break(const style::Theme& theme);
 void space(float height);
 
 // The stored answer under the key; a spinner while there is none, or the

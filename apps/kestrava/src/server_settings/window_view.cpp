@@ -12,6 +12,7 @@
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/automod_page.hpp"
 #include "server_settings/community_page.hpp"
+#include "server_settings/server_tag_page.hpp"
 #include "server_settings/confirmations.hpp"
 #include "server_settings/dialogs.hpp"
 #include "server_settings/emoji_page.hpp"
@@ -194,7 +195,6 @@ void emoji_popup(Host& host, ServerSettingsState& state) {
 
 // Pages drawn wholly by their own modules.
 void integrations_page_block(const PageView& view) { integrations_page(view); }
-void community_page_block(const PageView& view) { community_page(view); }
 
 void page_body(const PageView& view, ServerSettingsState& state) {
     const Draft& draft = view.draft;
@@ -232,7 +232,10 @@ void page_body(const PageView& view, ServerSettingsState& state) {
             template_page(view, state.template_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
             return;
         case kIntegrations: integrations_page_block(view); return;
-        case kCommunity: community_page_block(view); return;
+        case kCommunity:
+            community_page(view, state.community_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()),
+                           guild_patch_pending(view.host, state, draft.target_id));
+            return;
         case kEmoji: emoji_page(view); return;
         case kStickers:
             stickers_page(view, state.sticker_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));

@@ -3,6 +3,8 @@
 
 #include "server_settings/tests/settings_fixture.hpp"
 
+#include <functional>
+
 #include "server_settings/access_page.hpp"
 
 namespace settings_test {
@@ -19,57 +21,126 @@ boost::json::value server_with(std::string_view features) {
 }
 
 TEST(AccessForm, ReadFromTheServerAndItsForm) {
-    const auto form = ss::access_form_from_json(server_with(R"(["COMMUNITY","MEMBER_VERIFICATION_MANUAL_APPROVAL"])"),
-                                                boost::json::parse(kForm));
-    EXPECT_EQ(form.mode, ss::JoinMode::apply);
+    const auto form = ss::access_form_from_json(
+        server_with(R"(["COMMUNITY","DISCOVERABLE","MEMBER_VERIFICATION_MANUAL_APPROVAL","MEMBER_VERIFICATION_GATE_ENABLED"])"),
+        boost::json::parse(kForm));
+    EXPECT_EQ(form.mode, ss::JoinMode::apply) << "the approval wins over Discoverable";
+    EXPECT_TRUE(form.rules_enabled);
     EXPECT_EQ(form.rules, (std::vector<std::string>{"Be kind", "No spam"}));
     ASSERT_EQ(form.questions.size(), 2u);
     EXPECT_EQ(form.questions[1].choices, (std::vector<std::string>{"Hermit", "King"}));
     EXPECT_FALSE(form.questions[1].required);
     const auto none = ss::access_form_from_json(server_with(R"(["DISCOVERABLE"])"), boost::json::value(nullptr));
     EXPECT_EQ(none.mode, ss::JoinMode::discoverable);
+    EXPECT_FALSE(none.rules_enabled);
     EXPECT_TRUE(none.rules.empty() && none.questions.empty()) << "a server without a join form starts empty";
+}
+
+TEST(AccessForm, ApplyToJoinStartsWithOneQuestion) {
+    ss::AccessForm form;
+    ss::choose_apply_to_join(form);
+    ASSERT_EQ(form.questions.size(), 1u);
+    EXPECT_EQ(form.questions[0].label, "Why do you want to join our server?");
+    EXPECT_EQ(form.questions[0].field_type, "TEXT_INPUT");
+    EXPECT_TRUE(form.questions[0].required);
+    ss::choose_apply_to_join(form);
+    EXPECT_EQ(form.questions.size(), 1u) << "chosen again: nothing added";
+}
+
+TEST(AccessForm, SaveRefusals) {
+    const auto server = server_with(R"(["COMMUNITY"])");
+    const auto saved = ss::access_form_from_json(server, boost::json::value(nullptr));
+    struct Case {
+        std::string_view what;
+        std::function<void(ss::AccessForm&)> edit;
+        std::string_view refusal;
+    };
+    const Case cases[] = {
+        {"apply with blank questions only",
+         [](ss::AccessForm& f) {
+             f.mode = ss::JoinMode::apply;
+             f.questions = {{.field_type = "TEXT_INPUT", .label = "  ", .choices = {}, .source = nullptr, .required = true}};
+         },
+         "Add a non-server rules question to enable Apply to Join."},
+        {"a multiple choice question with blank choices",
+         [](ss::AccessForm& f) {
+             f.mode = ss::JoinMode::apply;
+             f.questions = {{.field_type = "MULTIPLE_CHOICE", .label = "Crab?", .choices = {" ", ""}, .source = nullptr, .required = true}};
+         },
+         "Give each multiple choice question at least one choice."},
+        {"rules switched on without a rule",
+         [](ss::AccessForm& f) {
+             f.rules_enabled = true;
+             f.rules = {"   "};
+         },
+         "You need to add one or more rules."},
+    };
+    for (const auto& c : cases) {
+        auto edit = saved;
+        c.edit(edit);
+        const auto plan = ss::access_save_plan(server, saved, edit);
+        ASSERT_TRUE(std::holds_alternative<ss::AccessRefused>(plan)) << c.what;
+        EXPECT_EQ(std::get<ss::AccessRefused>(plan).message, c.refusal) << c.what;
+    }
 }
 
 TEST(AccessForm, WhatSaveSends) {
     const auto server = server_with(R"(["COMMUNITY","DISCOVERABLE"])");
     const auto saved = ss::access_form_from_json(server, boost::json::parse(kForm));
+    EXPECT_EQ(saved.mode, ss::JoinMode::discoverable);
+
     auto edit = saved;
-    EXPECT_TRUE(std::holds_alternative<ss::AccessUnchanged>(ss::access_save_plan(server, saved, edit)));
-
-    edit.mode = ss::JoinMode::apply;
-    edit.questions.clear();
+    edit.rules.push_back("  Pinch gently ");
+    edit.rules.push_back(" ");
     auto plan = ss::access_save_plan(server, saved, edit);
-    ASSERT_TRUE(std::holds_alternative<ss::AccessRefused>(plan));
-    EXPECT_EQ(std::get<ss::AccessRefused>(plan).message, "Add a non-server rules question to enable Apply to Join.");
-    edit.rules.clear();
-    EXPECT_EQ(std::get<ss::AccessRefused>(ss::access_save_plan(server, saved, edit)).message, "You need to add one or more rules.");
+    ASSERT_TRUE(std::holds_alternative<ss::AccessFormOnly>(plan)) << "only the rules changed: one request";
+    EXPECT_EQ(boost::json::serialize(std::get<ss::AccessFormOnly>(plan).body),
+              R"({"form_fields":[{"field_type":"TERMS","label":"Read and agree to the server rules",)"
+              R"("values":["Be kind","No spam","Pinch gently"],"required":true}],"enabled":false})")
+        << "trimmed, blank rules dropped; the questions are not Discoverable's";
 
     edit = saved;
-    edit.questions[1].choices.clear();
-    EXPECT_EQ(std::get<ss::AccessRefused>(ss::access_save_plan(server, saved, edit)).message,
-              "Give each multiple choice question at least one choice.");
-
-    edit = saved;
-    edit.rules.push_back("Pinch gently");
+    edit.mode = ss::JoinMode::invite_only;
     plan = ss::access_save_plan(server, saved, edit);
-    ASSERT_TRUE(std::holds_alternative<ss::AccessFormOnly>(plan)) << "only the form changed: one request";
-    const auto& fields = std::get<ss::AccessFormOnly>(plan).body.at("form_fields").as_array();
-    EXPECT_EQ(fields[0].at("values").as_array().size(), 3u);
-    EXPECT_EQ(fields.size(), 3u);
+    ASSERT_TRUE(std::holds_alternative<ss::AccessFeaturesFirst>(plan));
+    EXPECT_EQ(boost::json::value(std::get<ss::AccessFeaturesFirst>(plan).features), boost::json::parse(R"(["COMMUNITY"])"));
+    EXPECT_FALSE(std::get<ss::AccessFeaturesFirst>(plan).body) << "the mode alone, rules unchanged";
 
+    edit = saved;
     edit.mode = ss::JoinMode::apply;
+    edit.questions.push_back({.field_type = "TEXT_INPUT", .label = "", .choices = {}, .source = nullptr, .required = true});
+    edit.questions[0].field_type = "TEXT_INPUT";  // a paragraph becomes a short answer
     plan = ss::access_save_plan(server, saved, edit);
     ASSERT_TRUE(std::holds_alternative<ss::AccessFeaturesFirst>(plan));
     const auto& first = std::get<ss::AccessFeaturesFirst>(plan);
     EXPECT_EQ(boost::json::value(first.features), boost::json::parse(R"(["COMMUNITY","MEMBER_VERIFICATION_MANUAL_APPROVAL"])"))
         << "Discoverable goes and the approval comes, so the saved mode reads back as Apply to Join";
-    EXPECT_TRUE(first.body) << "the changed rules follow once the features are taken";
+    ASSERT_TRUE(first.body) << "the application follows once the features are taken";
+    const auto& fields = first.body->at("form_fields").as_array();
+    ASSERT_EQ(fields.size(), 3u) << "the rules and the two questions with labels; the blank one is not sent";
+    EXPECT_EQ(first.body->at("enabled"), true);
+    EXPECT_FALSE(fields[1].as_object().contains("choices"));
+    EXPECT_EQ(fields[2].at("choices"), boost::json::parse(R"(["Hermit","King"])"));
+}
 
-    edit = saved;
+TEST(AccessForm, LeavingApplyToJoinSendsTheFormAgain) {
+    const auto server = server_with(R"(["MEMBER_VERIFICATION_MANUAL_APPROVAL"])");
+    const auto saved = ss::access_form_from_json(server, boost::json::parse(kForm));
+    auto edit = saved;
     edit.mode = ss::JoinMode::invite_only;
-    plan = ss::access_save_plan(server, saved, edit);
-    EXPECT_FALSE(std::get<ss::AccessFeaturesFirst>(plan).body) << "the mode alone";
+    const auto plan = ss::access_save_plan(server, saved, edit);
+    ASSERT_TRUE(std::holds_alternative<ss::AccessFeaturesFirst>(plan));
+    const auto& body = std::get<ss::AccessFeaturesFirst>(plan).body;
+    ASSERT_TRUE(body) << "sent even though the rules did not change";
+    EXPECT_EQ(body->at("form_fields").as_array().size(), 1u) << "the rules alone";
+}
+
+TEST(AccessForm, UnknownQuestionKeysSurvive) {
+    const auto verification = boost::json::parse(
+        R"({"form_fields":[{"field_type":"PARAGRAPH","label":" Why crabs? ","required":true,"placeholder":"Tell us","automations":[1],"choices":["x"]}]})");
+    const auto question = ss::access_form_from_json(server_with("[]"), verification).questions.at(0);
+    EXPECT_EQ(boost::json::serialize(ss::question_field(question)),
+              R"({"field_type":"PARAGRAPH","label":"Why crabs?","required":true,"placeholder":"Tell us","automations":[1]})");
 }
 
 class AccessSave : public SettingsWindow {

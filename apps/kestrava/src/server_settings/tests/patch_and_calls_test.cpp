@@ -13,21 +13,7 @@
 namespace settings_test {
 namespace {
 
-class PageCalls : public SettingsWindow {
-protected:
-    void SetUp() override {
-        set_permissions(kManageGuild);
-        kestrava::app::open_server_settings(*app, Id(kGuild));
-        frame();
-        sent();
-        host = kestrava::app::server_settings_host(*app);
-    }
-    // Runs the actions a page queued, as the window does after the frame.
-    void run(ss::Actions actions) {
-        for (auto& action : actions) act(std::move(action));
-    }
-    std::unique_ptr<ss::Host> host;
-};
+using PageCalls = OpenServerWindow;
 
 TEST_F(PageCalls, AGuildPatchAnswerIsTakenOnceIntoTheStoreAndTheServerRecord) {
     ss::Actions actions;

@@ -137,6 +137,23 @@ private:
     kestrava::login::testing::RecordingHost frame_host_;
 };
 
+// The window open on the server for a manager of it, nothing sent yet.
+class OpenServerWindow : public SettingsWindow {
+protected:
+    void SetUp() override {
+        set_permissions(kManageGuild);
+        kestrava::app::open_server_settings(*app, Id(kGuild));
+        frame();
+        sent();
+        host = kestrava::app::server_settings_host(*app);
+    }
+    // Runs the actions a page queued, as the window does after the frame.
+    void run(ss::Actions actions) {
+        for (auto& action : actions) act(std::move(action));
+    }
+    std::unique_ptr<ss::Host> host;
+};
+
 // Writes a file under the test's temporary folder.
 inline std::filesystem::path write_file(const std::string& name, const std::string& bytes) {
     const auto path = std::filesystem::path(::testing::TempDir()) / name;

@@ -60,9 +60,20 @@ TEST(SoundFiles, SizeTypeAndLengthAreCheckedInThatOrder) {
     read = ss::read_sound_file(big, measure);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), "That file is too big (the limit is 512 KB).");
+    length = 5200ms;
+    const auto largest = write_file("largest.mp3", "ID3" + std::string(524'288 - 3, '\0'));
+    EXPECT_TRUE(ss::read_sound_file(largest, measure)) << "512 KB exactly pass";
+    const auto text = write_file("x.mp3", "just words, not a sound");
+    read = ss::read_sound_file(text, measure);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "Sounds must be MP3 or OGG files.") << "typed by content, not by name";
     const auto wav = write_file("tone.wav", std::string(100, 'R'));
     EXPECT_FALSE(ss::read_sound_file(wav, measure));
-    EXPECT_EQ(measured, 2) << "neither a big file nor one of another type is decoded";
+    EXPECT_EQ(measured, 3) << "neither a big file nor one of another type is decoded";
+    const ss::MeasureSound cannot_tell = [](const std::vector<std::uint8_t>&) -> std::expected<std::chrono::milliseconds, std::string> {
+        return std::unexpected(std::string("no duration"));
+    };
+    EXPECT_TRUE(ss::read_sound_file(ogg, cannot_tell)) << "a length the decoder cannot tell passes";
     EXPECT_EQ(ss::sound_name_from_file("a.mp3"), "") << "under two characters suggests nothing";
     EXPECT_EQ(ss::sound_name_from_file(std::string(40, 'x') + ".ogg"), std::string(32, 'x'));
 }

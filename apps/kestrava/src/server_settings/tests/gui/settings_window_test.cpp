@@ -33,6 +33,8 @@
 #include "i18n/i18n.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/server_lists.hpp"
+#include "server_settings/community_setup.hpp"
+#include "server_settings/state.hpp"
 #include "support/fake_service/guild_admin_service.hpp"
 #include "ui/image_codec.hpp"
 #include "window/run_window.hpp"
@@ -305,6 +307,16 @@ void run_service_scene(const Scene& scene) {
     EXPECT_FALSE(service.requests_to("GET", "/api/v9/guilds/10").empty()) << "the window loads the server from the service";
 }
 
+// PATCH /guilds/10 answers the sample server with the change applied.
+void serve_guild_patch(test_support::HttpServer& http) {
+    http.on("PATCH", "/api/v9/guilds/10", [](const auto& request) {
+        auto guild = service_answer("ss:guild:10")->as_object();
+        const auto change = json::parse(request.body);
+        for (const auto& [key, value] : change.as_object()) guild[key] = value;
+        return test_support::HttpReply::json(200, json::serialize(guild));
+    });
+}
+
 void open_server(App& app, std::string_view page = {}) { kestrava::app::open_server_settings(app, Id(kServer), page); }
 
 // A turn of the mouse wheel over the pointer: `lines` down.
@@ -442,6 +454,31 @@ TEST(ServerSettingsWindow, ServerTag) {
     ASSERT_TRUE(form) << "the tag form is built from the loaded profile";
     EXPECT_EQ(form->tag, "CRAB");
     EXPECT_EQ(form->badge_color_primary, std::optional<std::uint32_t>(0xE8743B));
+}
+
+// A server with tags and one badge pack: the tag with its painted badge, the
+// badges (the other packs' dimmed) and the colour pairs; the custom tile opens
+// the colour pop-up without changing a colour.
+TEST(ServerSettingsWindow, ServerTagEditor) {
+    bool popup_open = false;
+    std::optional<std::uint32_t> primary;
+    run_scene({.picture = "kestrava-ss-server-tag-editor",
+               .open = [](App& app) {
+                   app.store().guilds.at(Id(kServer)).features =
+                       std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
+                   open_server(app, "TAG");
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   scrolled_at({750, 500}, 3)(app, frame, pointer);
+                   if (frame == 20) pointer = {924, 526};
+                   if (frame == 24) window_test::click_in_one_batch(924, 526);  // the custom colour tile
+                   const auto& draft = *app.server_settings().draft;
+                   popup_open = draft.tag_page_flags[1] != 0;
+                   if (draft.tag_form) primary = draft.tag_form->edit.badge_color_primary;
+               },
+               .frames = 44});
+    EXPECT_TRUE(popup_open);
+    EXPECT_EQ(primary, std::optional<std::uint32_t>(0xE8743B)) << "opening sets no colour";
 }
 
 TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
@@ -658,6 +695,21 @@ TEST(ServerSettingsWindow, Stickers) {
                    names.push_back(letters_in(image, 975, 1115, 210, 227));
                }});
     EXPECT_EQ(names, (std::vector<bool>{true, true, false, true}));
+}
+
+// "Upload Sticker" opens the upload dialog with its file, name and emoji fields.
+TEST(ServerSettingsWindow, StickersUploadDialog) {
+    bool uploading = false;
+    run_scene({.picture = "kestrava-ss-sticker-upload",
+               .open = [](App& app) { open_server(app, "STICKERS"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {454, 268};
+                   if (frame == 24) window_test::click_in_one_batch(454, 268);  // Upload Sticker
+                   const auto& state = app.server_settings().sticker_states[kServer];
+                   uploading = std::holds_alternative<kestrava::server_settings::StickerPageState::UploadDialog>(state.dialog);
+               },
+               .frames = 40});
+    EXPECT_TRUE(uploading);
 }
 
 TEST(ServerSettingsWindow, StickersEditDialog) {
@@ -1200,11 +1252,11 @@ TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
     run_service_scene({.picture = "kestrava-ss-access",
                        .open = [](App& app) { open_server(app, "ACCESS"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
-                           if (frame == 20) pointer = {600, 426};
-                           if (frame == 24) window_test::click_in_one_batch(600, 426);
+                           if (frame == 20) pointer = {600, 507};
+                           if (frame == 24) window_test::click_in_one_batch(600, 507);
                            if (frame == 28) window_test::type_like_a_person("Be kind");
-                           if (frame == 36) pointer = {1050, 436};
-                           if (frame == 40) window_test::click_in_one_batch(1050, 436);
+                           if (frame == 36) pointer = {1048, 509};
+                           if (frame == 40) window_test::click_in_one_batch(1048, 509);
                            if (frame == 44) pointer = {200, 137};
                            if (frame == 48) window_test::click_in_one_batch(200, 137);  // Server Profile
                            if (frame == 52) {
@@ -1231,6 +1283,43 @@ TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
     EXPECT_EQ(page, kestrava::server_settings::kAccess) << "leaving with an unsaved rule is refused";
 }
 
+// Apply to Join starts the application with its first question; a second
+// one is added, and saving sends the approval feature, then the form.
+TEST(ServerSettingsWindow, AccessApplyToJoin) {
+    std::size_t questions = 0, added = 0;
+    run_service_scene({.picture = "kestrava-ss-access-apply",
+                       .open = [](App& app) { open_server(app, "ACCESS"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           if (frame == 16) pointer = {475, 281};
+                           if (frame == 20) window_test::click_in_one_batch(475, 281);  // Apply to Join
+                           if (frame == 26 || frame == 34) {
+                               const auto& edit = app.server_settings().access_states[kServer].edit;
+                               (frame == 26 ? questions : added) = edit ? edit->questions.size() : 0;
+                           }
+                           if (frame == 28) pointer = {455, 700};
+                           if (frame == 30) window_test::click_in_one_batch(455, 700);  // Add a question
+                           if (frame == 34) pointer = {1063, 754};
+                           if (frame == 36) window_test::click_in_one_batch(1063, 754);  // Save Changes
+                       },
+                       .frames = 70,
+                       .serve = serve_guild_patch,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto features = service.requests_to("PATCH", "/api/v9/guilds/10");
+                           ASSERT_EQ(features.size(), 1u);
+                           EXPECT_EQ(json::parse(features[0].body),
+                                     json::parse(R"({"features":["INVITE_SPLASH","MEMBER_VERIFICATION_MANUAL_APPROVAL"]})"));
+                           const auto forms = service.requests_to("PATCH", "/api/v9/guilds/10/member-verification");
+                           ASSERT_EQ(forms.size(), 1u) << "the form follows the features' answer";
+                           EXPECT_EQ(json::parse(forms[0].body),
+                                     json::parse(R"({"form_fields":[{"field_type":"TEXT_INPUT","label":"Why do you want to join our server?",)"
+                                                 R"("required":true}],"enabled":true})"))
+                               << "the blank second question is not sent";
+                       },
+                       .pictures_before = {34}});
+    EXPECT_EQ(questions, 1u) << "the first question comes with the mode";
+    EXPECT_EQ(added, 2u);
+}
+
 // The sample server's webhook with its channel and its installed app.
 TEST(ServerSettingsWindow, Integrations) {
     run_service_scene({.picture = "kestrava-ss-integrations", .open = [](App& app) { open_server(app, "INTEGRATIONS"); }});
@@ -1239,6 +1328,83 @@ TEST(ServerSettingsWindow, Integrations) {
 // A server without community features is offered them.
 TEST(ServerSettingsWindow, CommunityNotEnabled) {
     run_service_scene({.picture = "kestrava-ss-community", .open = [](App& app) { open_server(app, "COMMUNITY"); }});
+}
+
+// The same in Brazilian Portuguese, with the wizard open.
+TEST(ServerSettingsWindow, CommunityWizardInPortuguese) {
+    run_service_scene({.picture = "kestrava-ss-community-pt-br",
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pt-BR");
+                           open_server(app, "COMMUNITY");
+                       },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 16) pointer = {752, 283};
+                           if (frame == 20) window_test::click_in_one_batch(752, 283);
+                       },
+                       .pictures_before = {14}});
+}
+
+// The wizard opens from the server's settings (its email check ticked and
+// locked: the server asks for one), goes through its three steps and sends
+// Community on; the answer turns the page to its community face.
+TEST(ServerSettingsWindow, CommunityWizard) {
+    std::optional<kestrava::server_settings::CommunitySetup> setup;
+    bool still_open = true;
+    run_service_scene({.picture = "kestrava-ss-community-wizard",
+                       .open = [](App& app) { open_server(app, "COMMUNITY"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           if (frame == 16) pointer = {752, 283};
+                           if (frame == 20) window_test::click_in_one_batch(752, 283);  // Enable Community
+                           if (frame == 24) pointer = {600, 445};
+                           if (frame == 26) window_test::click_in_one_batch(600, 445);  // the media scan
+                           if (frame == 30) pointer = {832, 550};
+                           if (frame == 32) window_test::click_in_one_batch(832, 550);  // Next
+                           if (frame == 36) pointer = {640, 370};
+                           if (frame == 38) window_test::click_in_one_batch(640, 370);  // the rules channel
+                           if (frame == 42) pointer = {500, 419};
+                           if (frame == 44) window_test::click_in_one_batch(500, 419);  // Create one for me
+                           if (frame == 48) pointer = {640, 474};
+                           if (frame == 50) window_test::click_in_one_batch(640, 474);  // the updates channel
+                           if (frame == 52) pointer = {474, 564};
+                           if (frame == 54) window_test::click_in_one_batch(474, 564);  // general
+                           if (frame == 56) pointer = {832, 546};
+                           if (frame == 58) window_test::click_in_one_batch(832, 546);  // Next
+                           if (frame == 60) pointer = {600, 445};
+                           if (frame == 62) window_test::click_in_one_batch(600, 445);  // I agree
+                           if (frame == 64) pointer = {805, 565};
+                           if (frame == 66) window_test::click_in_one_batch(805, 565);  // Finish Setup
+                           const auto& now = app.server_settings().community_states[kServer].setup;
+                           if (now) setup = now;
+                           still_open = now.has_value();
+                       },
+                       .frames = 90,
+                       .serve = [](test_support::HttpServer& http) {
+                           serve_guild_patch(http);
+                           http.on("PATCH", "/api/v9/guilds/10/roles/10", [](const auto& request) {
+                               auto role = json::parse(request.body).as_object();
+                               role["id"] = "10";
+                               role["name"] = "@everyone";
+                               return test_support::HttpReply::json(200, json::serialize(role));
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           for (const auto& change : service.requests_to("PATCH", "/api/v9/guilds/10/roles/10")) {
+                               const auto bits = std::stoull(json::parse(change.body).at("permissions").as_string().c_str());
+                               EXPECT_EQ(bits & kestrava::server_settings::kModerationPermissions, 0u);
+                           }
+                           const auto patches = service.requests_to("PATCH", "/api/v9/guilds/10");
+                           ASSERT_EQ(patches.size(), 1u);
+                           const auto body = json::parse(patches[0].body);
+                           EXPECT_EQ(body.at("features"), json::parse(R"(["INVITE_SPLASH","COMMUNITY"])"));
+                           EXPECT_EQ(body.at("rules_channel_id"), "1") << "created by the service";
+                           EXPECT_EQ(body.at("public_updates_channel_id"), "12") << "#general";
+                           EXPECT_EQ(body.at("explicit_content_filter"), 2);
+                           EXPECT_EQ(body.at("verification_level"), 1);
+                       },
+                       .pictures_before = {30, 40, 52, 60}});
+    ASSERT_TRUE(setup) << "the button opens the wizard";
+    EXPECT_TRUE(setup->verified_email && setup->scan_media && setup->agreed);
+    EXPECT_FALSE(still_open) << "the answer shows Community: the wizard closes";
 }
 
 // The sample server's sounds: their volumes, uploaders and related emoji.
