@@ -103,7 +103,9 @@ TEST(CommunityPage, TheDescriptionsSave) {
     for (const auto& c : cases) {
         const auto change = ss::description_change(std::string(c.typed), server(c.stored));
         ASSERT_EQ(change.has_value(), c.sent.has_value()) << c.typed;
-        if (change) EXPECT_EQ(boost::json::serialize(*change), *c.sent);
+        if (change) {
+            EXPECT_EQ(boost::json::serialize(*change), *c.sent);
+        }
     }
 }
 
