@@ -140,7 +140,6 @@ TEST(SettingsSidebar, SubheadingsOnlyOfBuiltPages) {
     EXPECT_TRUE(settings::page_built(UserSettingsPage::connected_apps));
     EXPECT_TRUE(settings::page_built(UserSettingsPage::appearance));
     EXPECT_TRUE(settings::page_built(UserSettingsPage::accessibility));
-    EXPECT_FALSE(settings::page_built(UserSettingsPage::developer));
 }
 
 TEST_F(SettingsHost, OpeningLoadsEachKeyOnceAndTheSyncedSettingsOnEveryOpening) {

@@ -89,10 +89,9 @@ TEST(TitleBarIcons, ADisabledGlyphKeepsAThirdOfEachByte) {
     EXPECT_EQ(dim.a, 89);
 }
 
-TEST(SettingsPages, TheKestravaPagesAreBuilt) {
-    using P = settings::UserSettingsPage;
-    for (const P page : {P::system, P::activity_privacy, P::developer, P::experimental, P::themes, P::about})
-        EXPECT_TRUE(settings::page_built(page)) << static_cast<int>(page);
+TEST(SettingsPageTable, EveryPageIsBuilt) {
+    for (std::uint8_t page = 0; page <= settings::kLastPage; ++page)
+        EXPECT_TRUE(settings::page_built(static_cast<settings::UserSettingsPage>(page))) << int(page);
 }
 
 class KestravaPages : public kestrava::testing::AppHarness {
