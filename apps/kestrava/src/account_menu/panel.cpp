@@ -22,6 +22,7 @@ constexpr std::string_view kMicGlyph = "\uE720";
 constexpr std::string_view kMicOffGlyph = "\uF781";
 constexpr std::string_view kHeadsetGlyph = "\uE7F6";
 constexpr std::string_view kSettingsGlyph = "\uE713";
+constexpr std::string_view kActivityGlyph = "\uE7FC";
 
 ImDrawList& panel_list() { return *ImGui::GetWindowDrawList(); }
 
@@ -67,7 +68,8 @@ PanelClicks account_panel(const PanelView& view, ImVec2 min, ImVec2 max) {
     ImDrawList& list = panel_list();
     const float middle = (min.y + max.y) / 2;
 
-    const float buttons_left = max.x - kInset - 3 * kButton - 2 * kArrow;
+    const float toggle_width = view.sharing_activity ? kButton : 0.0f;
+    const float buttons_left = max.x - kInset - 3 * kButton - 2 * kArrow - toggle_width;
     const ImVec2 person_min{min.x + kInset, min.y + kInset}, person_max{buttons_left - 4, max.y - kInset};
     const ui::Response person = ui::interact(person_min, person_max, ImGui::GetID("##account_person"), ui::Sense::click);
     if (view.me)
@@ -106,6 +108,14 @@ PanelClicks account_panel(const PanelView& view, ImVec2 min, ImVec2 max) {
 
     const float button_top = middle - kButton / 2;
     float x = buttons_left;
+    if (view.sharing_activity) {
+        const bool sharing = *view.sharing_activity;
+        clicks.activity = icon_button("##account_activity", {x, button_top}, kActivityGlyph, !sharing, view.theme,
+                                      std::string(sharing ? i18n::tr("Sharing your activity (click to stop)")
+                                                          : i18n::tr("Not sharing your activity (click to share)")))
+                              .clicked;
+        x += kButton;
+    }
     clicks.mute = icon_button("##account_mute", {x, button_top}, view.muted ? kMicOffGlyph : kMicGlyph, view.muted,
                               view.theme, std::string(view.muted ? i18n::tr("Unmute") : i18n::tr("Mute")))
                       .clicked;

@@ -28,6 +28,9 @@ struct PanelView {
     std::optional<std::string> status_line;   // the custom status, or the connection while not connected
     bool muted = false;
     bool deafened = false;
+    // Whether the game activity is shared, while the activity toggle's plugin
+    // is on (none: no such button).
+    std::optional<bool> sharing_activity;
 };
 
 struct PanelClicks {
@@ -36,6 +39,7 @@ struct PanelClicks {
     bool mute = false;
     bool deafen = false;
     bool settings = false;
+    bool activity = false;  // the activity toggle
     // The arrows beside mute and deafen, with the rectangle of the one pressed
     // (min x, min y, max x, max y): the options menu opens above it.
     bool input_options = false;

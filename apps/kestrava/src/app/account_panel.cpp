@@ -3,7 +3,9 @@
 #include "account_menu/panel.hpp"
 #include "app/panel_slots.hpp"
 #include "app/ui_sound.hpp"
+#include "settings/account_settings.hpp"
 #include "settings/host.hpp"
+#include "app/settings_host.hpp"
 #include "hosts/voice_menu_host.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
@@ -49,6 +51,17 @@ void set_self_voice(App& app, account_menu::SelfVoice voice, account_menu::Voice
         app.send({backend::Command::SetSelfMuteDeaf{.self_mute = voice.mute, .self_deaf = voice.deaf}});
 }
 
+// The activity toggle's plugin is on: the panel offers its button, which
+// reads the account's settings (asked for once).
+bool activity_toggle_shown(App& app) {
+    if (app.plugins().enabled_entry("GameActivityToggle") == nullptr) return false;
+    app.request_once(settings::kSettingsKey, "/users/@me/settings");
+    return true;
+}
+
+// The account setting the toggle flips (shared when absent).
+bool sharing_activity(App& app) { return settings::user_setting_bool(*settings_host(app), "show_current_game", true); }
+
 // The microphone's or the speaker's options menu, above its arrow; a second click closes it.
 void toggle_options_menu(App& app, hosts::VoiceMenuKind kind, ImVec4 anchor) {
     hosts::toggle_voice_menu(app.call().hosts.voice_menu,
@@ -92,7 +105,8 @@ void plug_account_panel(App& app) {
             .status = store.status.empty() ? std::string_view("online") : std::string_view(store.status),
             .status_line = std::move(line),
             .muted = app.prefs().self_mute,
-            .deafened = app.prefs().self_deaf};
+            .deafened = app.prefs().self_deaf,
+            .sharing_activity = activity_toggle_shown(app) ? std::optional(sharing_activity(app)) : std::nullopt};
         const auto clicks = account_menu::account_panel(view, {frame.rect.x0, frame.rect.y1 - kPanelHeight},
                                                         {frame.rect.x1, frame.rect.y1});
         const account_menu::SelfVoice voice{.mute = app.prefs().self_mute, .deaf = app.prefs().self_deaf};
@@ -104,6 +118,8 @@ void plug_account_panel(App& app) {
             toggle_options_menu(app, clicks.input_options ? hosts::VoiceMenuKind::account_microphone
                                                           : hosts::VoiceMenuKind::account_output,
                                 clicks.options_anchor);
+        if (clicks.activity)
+            settings::set_account_setting(*settings_host(app), "show_current_game", boost::json::value(!sharing_activity(app)));
         if (clicks.settings) settings::open_settings(app.settings_window(), app.settings_window().settings_page);
     };
 }

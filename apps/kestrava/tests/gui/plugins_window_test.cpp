@@ -15,7 +15,9 @@
 
 #include "app/app.hpp"
 #include "app/plugin_hooks.hpp"
+#include "app/settings_host.hpp"
 #include "content/message_actions.hpp"
+#include "settings/account_settings.hpp"
 #include "chat/message_names.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -115,6 +117,51 @@ TEST(PluginsWindow, MessageHeadersShowTheAuthorsDevices) {
             app.store().presences.insert_or_assign(presence->first, presence->second);
             app.store().note_change(kestrava::Domains::all());
         }));
+}
+
+// GameActivityToggle's button left of the microphone in the account panel:
+// a click stops sharing the game activity (the account's setting), a second
+// shares it again; the tooltip says which.
+TEST(PluginsWindow, TheActivityToggleFlipsTheAccountsGameSharing) {
+    const auto data_dir = window_test::data_home() / "kestrava-plugins-activity-toggle";
+    std::filesystem::create_directories(data_dir);
+    std::ofstream(data_dir / "solvane.json") << R"({"plugins": {"GameActivityToggle": {"enabled": true}}})";
+    const auto sharing = [](App& app) {
+        return kestrava::settings::user_setting_bool(*kestrava::app::settings_host(app), "show_current_game", true);
+    };
+    std::optional<bool> before, after_one, after_two;
+    int x = 0, y = 0, at = 0;
+    window_test::run_in_channel("kestrava-plugins-activity-toggle", window_test::kGeneral, [&](Window& window, App& app,
+                                                                                              int frame) {
+        if (frame == 3) {
+            const auto user = window_test::area_rect("##user_area");
+            if (!user) return false;
+            // Right to left: inset 6, settings, arrow 14, deafen, arrow 14, mute, then the toggle.
+            x = static_cast<int>(user->z - 6 - 3 * 32 - 2 * 14 - 16);
+            y = static_cast<int>(user->w - 29);
+            SDL_WarpMouseInWindow(window.sdl(), x, y);
+        }
+        // The button asks for the account's settings; the clicks wait for them.
+        if (frame >= 8 && !at && app.result("us:settings")) {
+            at = frame;
+            before = sharing(app);
+            window_test::click_in_one_batch(x, y);
+        }
+        if (at && frame == at + 4) {
+            after_one = sharing(app);
+            window_test::write_png(window, "kestrava-plugins-activity-toggle.png");
+            window_test::click_in_one_batch(x, y);
+        }
+        if (at && frame == at + 8) {
+            after_two = sharing(app);
+            return false;
+        }
+        return frame < 200;
+    });
+    ASSERT_TRUE(before && after_one && after_two);
+    EXPECT_TRUE(*before) << "the demo account shares its game";
+    EXPECT_FALSE(*after_one);
+    EXPECT_TRUE(*after_two);
 }
 
 }  // namespace
