@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/spotify_steps.hpp"
 #include "app/profile_steps.hpp"
 #include "app/request_slots.hpp"
 #include "discord/http/http.hpp"
@@ -229,6 +230,7 @@ void carry_out(App& app, const profiles::FullProfileState& state, const profile_
     if (out.repaint_after)
         app.request_frame_after(std::chrono::milliseconds(static_cast<long>(std::ceil(*out.repaint_after * 1000))));
     if (out.open_link) app.open_link(*out.open_link);
+    if (out.track_menu) open_play_on_spotify(app, out.track_menu->link, out.track_menu->x, out.track_menu->y);
     // The card's own requests (note, friend, menu, avatar, roles, status).
     const bool card_acted = card.open_avatar || card.role_change || card.edit_custom_status || card.edit_profile ||
                             card.open_server_profile || card.open_menu || card.command;
@@ -285,6 +287,9 @@ void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileS
                 const profile_hosts::TabData data{.tabs = tabs,
                                                   .activities = activities,
                                                   .recent = recent,
+                                                  .track_menu_link = app.spotify().link_menu
+                                                                         ? std::optional(app.spotify().link_menu->link)
+                                                                         : std::nullopt,
                                                   .friends = friends,
                                                   .servers = servers,
                                                   .games = games,

@@ -9,10 +9,12 @@
 #include "app/frame_steps.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "spotify/panel.hpp"
+#include "ui/layers.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/host_frames.hpp"
 #include "ui/keys.hpp"
+#include "ui/modal.hpp"
 #include "settings/account_settings.hpp"
 #include "app/settings_host.hpp"
 #include "util/log.hpp"
@@ -91,10 +93,24 @@ void play_on_spotify_step(App& app, const FrameSteps& frame) {
     auto& menu = app.spotify().link_menu;
     if (!menu || !ImGui::GetCurrentContext()) return;
     bool chosen = false;
-    overlays::framed_window("##play-on-spotify",
-                            {.pos = {menu->x, menu->y}, .pivot = {0, 0}, .width = 152 + 16, .height = std::nullopt, .padding = {8, 8}},
-                            ui::channel_menu_frame(frame.theme).look,
-                            [&] { chosen = spotify::play_on_spotify_menu(frame.theme); });
+    // Over every window: it may open from the full profile, a modal drawn later in the frame.
+    ui::AreaOptions options;
+    options.order = ui::Order::tooltip;
+    ui::area("##play-on-spotify", {menu->x, menu->y}, options, [&] {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const ImVec2 min = ImGui::GetCursorScreenPos();
+        list.ChannelsSplit(2);
+        list.ChannelsSetCurrent(1);
+        ImGui::SetCursorScreenPos({min.x + 8, min.y + 8});
+        ImGui::BeginGroup();
+        chosen = spotify::play_on_spotify_menu(frame.theme);
+        ImGui::EndGroup();
+        const ImVec2 max{ImGui::GetItemRectMax().x + 8, ImGui::GetItemRectMax().y + 8};
+        ImGui::Dummy({0, 8});
+        list.ChannelsSetCurrent(0);
+        ui::paint_panel(list, min, max, ui::channel_menu_frame(frame.theme).look);
+        list.ChannelsMerge();
+    });
     if (chosen && spotify::opens_in_spotify(menu->link)) app.open_link(menu->link);
     if (chosen || ui::escape_pressed()) menu.reset();
 }

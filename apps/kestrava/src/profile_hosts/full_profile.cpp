@@ -184,7 +184,9 @@ void activity(const TabData& in, const style::Theme& theme, float width, float h
         ++shown;
     }
     if (!in.recent.empty()) {
-        if (auto link = recent_activity(in.recent, theme, width)) out.open_link = std::move(*link);
+        auto report = recent_activity(in.recent, theme, width, in.track_menu_link);
+        if (report.open_link) out.open_link = std::move(report.open_link);
+        if (report.track_menu) out.track_menu = std::move(report.track_menu);
         return;
     }
     if (shown == 0) no_activity(in, theme, width, height, out);

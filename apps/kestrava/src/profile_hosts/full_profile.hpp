@@ -15,7 +15,9 @@
 #include "discord/model/connected_account.hpp"
 #include "discord/model/profile.hpp"
 #include "profile_hosts/popout.hpp"
+#include "profile_hosts/recent_activity.hpp"
 #include "profiles/full_profile.hpp"
+#include "profile_hosts/recent_activity.hpp"
 #include "profiles/recent_entries.hpp"
 
 namespace kestrava::profile_hosts {
@@ -49,6 +51,7 @@ struct TabData {
     std::span<const ui::profile::TabEntry> tabs;
     std::span<const ActivityView> activities;
     std::span<const ui::profile::RecentEntry> recent;
+    std::optional<std::string> track_menu_link = std::nullopt;  // the track whose "Play on Spotify" menu is open
     std::span<const FriendRow> friends;
     std::span<const ServerRow> servers;
     std::span<const GameView> games;
@@ -66,6 +69,7 @@ struct FullProfileOutcome {
     std::optional<discord::model::User> open_profile;
     std::optional<std::string> open_image;  // the avatar, large
     std::optional<std::string> open_link;   // through the link guard
+    std::optional<TrackMenuAsk> track_menu = std::nullopt;  // a track's "More": the "Play on Spotify" menu
     bool add_connection = false;
     bool listen_along = false;
     std::optional<double> repaint_after;

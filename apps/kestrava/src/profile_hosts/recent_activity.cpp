@@ -57,7 +57,25 @@ float line_item(ImDrawList& list, const ui::profile::EntryMark& mark, float x, f
     return x + 16 + width + 8;
 }
 
-void entry_card(const RecentEntry& entry, const style::Theme& theme, float width, std::optional<std::string>& clicked) {
+// The 16-point "More" button of a track's card, at the card's right, level with the picture.
+void more_button(const RecentEntry& entry, ImVec2 card_max, float top, const style::Theme& theme,
+                 const std::optional<std::string>& menu_link, RecentActivityReport& report) {
+    const ImVec2 min{card_max.x - 32, top}, max{min.x + 16, min.y + 16};
+    const ui::Response r = ui::interact(min, max, ImGui::GetID("recent_more"), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    const bool lit = r.hovered || (menu_link && entry.track_link == *menu_link);
+    ui::paint_text(*ImGui::GetWindowDrawList(), r.center(), ui::Align2::center_center(), "\uE712",
+                   ui::family_font("icons", 16), lit ? theme.interactive_hover : theme.interactive_normal);
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr("More")));
+    if (r.clicked) {
+        const ImVec2 at = ImGui::GetIO().MousePos;
+        report.track_menu = TrackMenuAsk{*entry.track_link, at.x, at.y};
+    }
+}
+
+void entry_card(const RecentEntry& entry, const style::Theme& theme, float width,
+                const std::optional<std::string>& menu_link, RecentActivityReport& report) {
+    std::optional<std::string>& clicked = report.open_link;
     const style::Colour muted = secondary_text(theme);
     ImGui::PushID(entry.id.c_str());
     const ui::Response card = ui::allocate({width, 84}, ui::Sense::hover);
@@ -92,23 +110,25 @@ void entry_card(const RecentEntry& entry, const style::Theme& theme, float width
     }
     float line = x;
     for (const auto& mark : entry.marks) line = line_item(list, mark, line, y1 + 12, muted);
+    if (entry.track_link) more_button(entry, card.max, box.y, theme, menu_link, report);
     ImGui::PopID();
     ImGui::Dummy({0, 8});
 }
 
 }  // namespace
 
-std::optional<std::string> recent_activity(std::span<const RecentEntry> entries, const style::Theme& theme, float width) {
-    std::optional<std::string> clicked;
-    if (entries.empty()) return clicked;
+RecentActivityReport recent_activity(std::span<const RecentEntry> entries, const style::Theme& theme, float width,
+                                     const std::optional<std::string>& menu_link) {
+    RecentActivityReport report;
+    if (entries.empty()) return report;
     const auto heading = ui::family_font("medium", 12);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ui::paint_text(*ImGui::GetWindowDrawList(), at, ui::Align2::left_top(), std::string(i18n::tr("Recent activity")), heading,
                    secondary_text(theme));
     ImGui::Dummy({width, ui::measure("Ag", heading).y});
     ImGui::Dummy({0, 8});
-    for (const auto& entry : entries) entry_card(entry, theme, width, clicked);
-    return clicked;
+    for (const auto& entry : entries) entry_card(entry, theme, width, menu_link, report);
+    return report;
 }
 
 }  // namespace kestrava::profile_hosts

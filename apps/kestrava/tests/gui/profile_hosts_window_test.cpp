@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "spotify/player.hpp"
 #include "app/profile_steps.hpp"
 #include "i18n/i18n.hpp"
 #include "media/animation_player.hpp"
@@ -971,8 +972,19 @@ TEST(ProfileHostsWindow, FullProfileOfAPersonAndOfABot) {
              EXPECT_EQ(app.profile_data().full_profile->section, 3) << "Board, as the profile has a game";
              app.profile_data().full_profile->section = 0;
          }},
-        {40, [=](Window& window, App& app) {
+        {40, [=](Window& window, App&) {
              window_test::write_png(window, "kestrava-full-profile-activity.png");
+             // The track card's "More", 32 points in from the card's right, level with its picture.
+             SDL_WarpMouseInWindow(window.sdl(), 1064, 187);
+         }},
+        {42, [](Window&, App&) { window_test::click_in_one_batch(1064, 187); }},
+        {46, [=](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-full-profile-track-menu.png");
+             const auto& menu = app.spotify().link_menu;
+             ASSERT_TRUE(menu) << "More opens the Play on Spotify menu";
+             EXPECT_TRUE(menu->link.starts_with("https://open.spotify.com/track/")) << menu->link;
+             EXPECT_EQ(window_test::front_window_at({1090, 200}), "##play-on-spotify") << "over the full profile";
+             app.spotify().link_menu.reset();
              app.profile_data().full_profile->section = 1;
          }},
         {50, [=](Window& window, App& app) {
