@@ -17,7 +17,8 @@ using kestrava::App;
 using kestrava::window::Window;
 
 TEST(WindowLanguages, TheWindowRedrawsInEachLanguageAtOnce) {
-    const std::vector<std::string> languages{"de", "fr", "es-ES", "it", "pl", "ru", "ja", "zh-CN"};
+    const std::vector<std::string> languages{"de", "fr",    "es-ES", "es-419", "it", "nl", "sv-SE", "pl", "cs",
+                                             "tr", "ru",    "uk",    "ja",     "ko", "zh-CN", "zh-TW"};
     std::vector<std::string> english_friends;
     std::size_t index = 0;
     int since = 0;
