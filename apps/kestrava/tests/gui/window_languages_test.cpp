@@ -17,8 +17,9 @@ using kestrava::App;
 using kestrava::window::Window;
 
 TEST(WindowLanguages, TheWindowRedrawsInEachLanguageAtOnce) {
-    const std::vector<std::string> languages{"de", "fr",    "es-ES", "es-419", "it", "nl", "sv-SE", "pl", "cs",
-                                             "tr", "ru",    "uk",    "ja",     "ko", "zh-CN", "zh-TW"};
+    const std::vector<std::string> languages{"da", "de", "el",    "es-ES", "es-419", "fi", "fr", "hu", "id",
+                                             "it", "nl", "no",    "pl",    "cs",     "ro", "sv-SE", "tr", "ru",
+                                             "uk", "vi", "ja",    "ko",    "zh-CN",  "zh-TW"};
     std::vector<std::string> english_friends;
     std::size_t index = 0;
     int since = 0;
