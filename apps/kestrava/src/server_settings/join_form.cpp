@@ -1,4 +1,5 @@
 #include "server_settings/join_form.hpp"
+#include "server_settings/server_features.hpp"
 
 #include <algorithm>
 
@@ -30,11 +31,6 @@ namespace {
 constexpr std::string_view kManualApproval = "MEMBER_VERIFICATION_MANUAL_APPROVAL", kDiscoverable = "DISCOVERABLE",
                            kRulesGate = "MEMBER_VERIFICATION_GATE_ENABLED";
 
-bool has(const json::value& server, std::string_view feature) {
-    const auto features = fields::get_texts(server, "features");
-    return std::ranges::find(features, feature) != features.end();
-}
-
 bool is_multiple_choice(const JoinQuestion& question) { return question.field_type == "MULTIPLE_CHOICE"; }
 
 std::vector<const JoinQuestion*> kept_questions(const std::vector<JoinQuestion>& questions) {
@@ -47,13 +43,10 @@ std::vector<const JoinQuestion*> kept_questions(const std::vector<JoinQuestion>&
 // The server's features with Discoverable and the approval set for the mode; none when they already are.
 std::optional<json::array> features_for(const json::value& server, JoinMode mode) {
     const bool discoverable = mode == JoinMode::discoverable, applying = mode == JoinMode::apply;
-    if (has(server, kDiscoverable) == discoverable && has(server, kManualApproval) == applying) return std::nullopt;
-    json::array features;
-    for (const auto& feature : fields::get_texts(server, "features"))
-        if (feature != kDiscoverable && feature != kManualApproval) features.emplace_back(feature);
-    if (discoverable) features.emplace_back(kDiscoverable);
-    if (applying) features.emplace_back(kManualApproval);
-    return features;
+    if (has_feature(server, kDiscoverable) == discoverable && has_feature(server, kManualApproval) == applying) return std::nullopt;
+    if (discoverable) return edit_features(server, {kDiscoverable}, {kManualApproval});
+    if (applying) return edit_features(server, {kManualApproval}, {kDiscoverable});
+    return edit_features(server, {}, {kDiscoverable, kManualApproval});
 }
 
 }  // namespace
@@ -96,10 +89,10 @@ void choose_apply_to_join(AccessForm& form) {
 
 AccessForm access_form_from_json(const json::value& server, const json::value& verification) {
     AccessForm form;
-    form.mode = has(server, kManualApproval) ? JoinMode::apply
-                : has(server, kDiscoverable) ? JoinMode::discoverable
+    form.mode = has_feature(server, kManualApproval) ? JoinMode::apply
+                : has_feature(server, kDiscoverable) ? JoinMode::discoverable
                                              : JoinMode::invite_only;
-    form.rules_enabled = has(server, kRulesGate);
+    form.rules_enabled = has_feature(server, kRulesGate);
     bool terms_read = false;
     if (const json::value* list = fields::find(verification, "form_fields"); list && list->is_array())
         for (const auto& field : list->get_array()) {

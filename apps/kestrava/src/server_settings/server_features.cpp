@@ -19,14 +19,12 @@ namespace {
 constexpr std::string_view kCommunityFeature = "COMMUNITY", kRaidAlertsOff = "RAID_ALERTS_DISABLED",
                            kRaidAlertsOn = "NON_COMMUNITY_RAID_ALERTS";
 
-bool feature_listed(const json::value& server, std::string_view name) {
-    const json::value* features = fields::find(server, "features");
-    if (!features || !features->is_array()) return false;
-    return std::ranges::any_of(features->get_array(),
-                               [&](const json::value& f) { return f.is_string() && f.get_string() == name; });
-}
-
 }  // namespace
+
+bool has_feature(const json::value& server, std::string_view name) {
+    const auto features = fields::get_texts(server, "features");
+    return std::ranges::find(features, name) != features.end();
+}
 
 json::array edit_features(const json::value& server, std::initializer_list<std::string_view> add,
                           std::initializer_list<std::string_view> remove) {
@@ -45,11 +43,11 @@ json::array edit_features(const json::value& server, std::initializer_list<std::
 }
 
 bool raid_alerts_enabled(const json::value& server) {
-    return feature_listed(server, kCommunityFeature) ? !feature_listed(server, kRaidAlertsOff) : feature_listed(server, kRaidAlertsOn);
+    return has_feature(server, kCommunityFeature) ? !has_feature(server, kRaidAlertsOff) : has_feature(server, kRaidAlertsOn);
 }
 
 json::array raid_alert_toggle(const json::value& server, bool enabled) {
-    if (feature_listed(server, kCommunityFeature))
+    if (has_feature(server, kCommunityFeature))
         return enabled ? edit_features(server, {}, {kRaidAlertsOff}) : edit_features(server, {kRaidAlertsOff}, {});
     return enabled ? edit_features(server, {kRaidAlertsOn}, {}) : edit_features(server, {}, {kRaidAlertsOn});
 }

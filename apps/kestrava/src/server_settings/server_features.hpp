@@ -17,6 +17,8 @@ namespace kestrava::server_settings {
 // `remove`, then the names of `add`; a missing or mistyped array counts as empty.
 boost::json::array edit_features(const boost::json::value& server, std::initializer_list<std::string_view> add,
                                  std::initializer_list<std::string_view> remove);
+// Whether the server's "features" lists `name`.
+bool has_feature(const boost::json::value& server, std::string_view name);
 // Community servers have alerts unless "RAID_ALERTS_DISABLED"; others only with
 // "NON_COMMUNITY_RAID_ALERTS".
 bool raid_alerts_enabled(const boost::json::value& server);
