@@ -27,7 +27,9 @@ constexpr float kListIndent = 16;
 
 float width_of(std::string_view text, const ui::FontId& font) { return ui::measure(text, font).x; }
 
-ui::FontId emphasis_font(bool bold, bool italic, float size) {
+// `title` is the embed-title flag: bold that is not italic takes the "bold" family.
+ui::FontId emphasis_font(bool bold, bool italic, float size, bool title = false) {
+    if (title && bold && !italic) return ui::family_font("bold", size);
     if (auto family = style::emphasis_family(bold, italic)) return ui::family_font(*family, size);
     return ui::default_font(size);
 }
@@ -98,10 +100,10 @@ float rich_text_width(const Store& store, const MentionContext& context, std::st
                         if (t.style.code) {
                             return width_of(t.text, {std::round(m.size * 0.85f), ui::FontFamily::monospace()}) + 6;
                         }
-                        return width_of(t.text, emphasis_font(t.style.bold || plain_bold, t.style.italic, m.size));
+                        return width_of(t.text, emphasis_font(t.style.bold || plain_bold, t.style.italic, m.size, bold));
                     },
                     [&](const markdown::Inline::Link& l) {
-                        return width_of(l.text, emphasis_font(l.style.bold, l.style.italic, m.size));
+                        return width_of(l.text, emphasis_font(l.style.bold || plain_bold, l.style.italic, m.size, bold));
                     },
                     [&](const markdown::Inline::User& u) { return mention("@" + user_name(store, context, u.id)); },
                     [&](const markdown::Inline::Channel& c) {

@@ -22,7 +22,8 @@ struct MentionContext {
 };
 
 // 0 for empty text; infinite when it holds a code block (which takes the
-// full width). `bold` makes all plain text bold (field names).
+// full width). `bold` makes all plain text bold in the "bold" family, as
+// field names are drawn.
 float rich_text_width(const Store& store, const MentionContext& context, std::string_view text, bool bold);
 
 // The name a mention shows after its "@" or "#" ('u' user: "unknown-user"

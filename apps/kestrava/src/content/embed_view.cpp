@@ -312,6 +312,24 @@ std::string without_bold_markers(std::string text) {
     return text;
 }
 
+struct BoldLook {
+    float size;
+    Color32 color;
+    bool keep_color = false;
+};
+
+// A title or a field name: the whole text bold through the message text
+// painter, its bold in the "bold" family rather than the emphasis one.
+void bold_text(MessageView& view, const discord::model::Message& message, std::string_view text, const BoldLook& look,
+               float width) {
+    InlineContext spans = view_inline_context(view, message, look.size);
+    spans.force_bold_text = true;
+    MarkupStyle style = view_text_style(view, message, look.size);
+    style.color = look.color;
+    style.keep_color = look.keep_color;
+    markup_text("**" + without_bold_markers(std::string(text)) + "**", view.palette, style, width, &spans);
+}
+
 void text_column(MessageView& view, const discord::model::Message& message, const Embed& embed,
                  const EmbedLayout& layout, float width) {
     const ui::Palette& p = view.palette;
@@ -329,9 +347,13 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
     if (embed.title && !embed.title->empty()) {
         space(kLineGap);
         const Color32 color = embed.url ? p.text_link : p.header_primary;
-        const auto galley = ui::layout(without_bold_markers(*embed.title), ui::family_font("bold", 16), color, width);
-        const ui::Response r = ui::galley_widget(galley, embed.url ? ui::Sense::click : ui::Sense::hover);
+        ImGui::BeginGroup();
+        bold_text(view, message, *embed.title, {.size = 16, .color = color, .keep_color = embed.url.has_value()}, width);
+        ImGui::EndGroup();
         if (embed.url) {
+            const std::string id = "embed_title" + message.id.to_string() + std::to_string(embed.title->size());
+            const ui::Response r = ui::interact(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), ImGui::GetID(id.c_str()),
+                                                ui::Sense::click);
             ui::pointing_hand_on_hover(r);
             if (r.hovered) ImGui::GetWindowDrawList()->AddLine({r.min.x, r.max.y - 1}, {r.max.x, r.max.y - 1}, ui::imgui(color));
             if (r.clicked) view.actions.push_back({ChatAction::OpenUrl{*embed.url}});
@@ -360,8 +382,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
             ImGui::SetCursorScreenPos({start.x + static_cast<float>(k) * (cell + kFieldGap), start.y});
             ImGui::BeginGroup();
             if (!util::trim_white_space(field.name).empty()) {
-                ui::galley_widget(ui::layout(without_bold_markers(std::string(util::trim_white_space(field.name))),
-                                             ui::family_font("bold", 14), p.header_primary, cell));
+                bold_text(view, message, util::trim_white_space(field.name), {.size = 14, .color = p.header_primary}, cell);
                 space(2);
             }
             if (!util::trim_white_space(field.value).empty()) {

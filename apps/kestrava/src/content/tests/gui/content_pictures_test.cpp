@@ -626,5 +626,36 @@ TEST(ContentPictures, StreamerModeCoversInviteCodes) {
     LocalPrefs::apply_globals(LocalPrefs{});
 }
 
+// An embed's title is bold text of the message painter: its own "**" pairs
+// leave no asterisks, and the whole title opens the link.
+TEST(ContentPictures, AnEmbedTitleIsOneBoldLinkWithoutStrayAsterisks) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7100", "channel_id": "10",
+      "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "embeds": [{"type": "rich", "title": "Notes **for** all", "url": "https://example.org/notes",
+                  "fields": [{"name": "Plain **name**", "value": "v", "inline": false}]}]})")
+                                             .as_object());
+    Scene scene;
+    const auto draw = scene.drawing([&](MessageView& view) {
+        ImGui::PushItemWidth(600);
+        show_embeds(view, message);
+        ImGui::PopItemWidth();
+    });
+    const auto image = picture(draw, "content_embed_title.png", 640, 160);
+    const auto link = scene.palette.text_link;
+    const Found title = find_colour(image, {link.r, link.g, link.b}, 640, 160);
+    ASSERT_GT(title.count, 20u);
+    float bold = 0, starred = 0;
+    test::shared_gui().frame([&] {
+        bold = ui::measure("Notes for all", ui::family_font("bold", 16)).x;
+        starred = ui::measure("Notes **for** all", ui::family_font("bold", 16)).x;
+    });
+    const float drawn = static_cast<float>(title.right - title.left + 1);
+    EXPECT_NEAR(drawn, bold, 3.0f) << "with asterisks it would be " << starred;
+    test::click(test::shared_gui(),
+                {static_cast<float>(title.left + title.right) / 2, static_cast<float>(title.top + title.bottom) / 2}, draw);
+    ASSERT_EQ(scene.actions.size(), 1u);
+    EXPECT_EQ(std::get<ChatAction::OpenUrl>(scene.actions[0].value).url, "https://example.org/notes");
+}
+
 }  // namespace
 }  // namespace kestrava::content

@@ -39,7 +39,8 @@ TEST(EmbedMeasure, RichTextWidths) {
             {"short\nmuch longer line", ui::measure("much longer line", ui::default_font(14)).x},
         };
         for (const auto& c : cases) EXPECT_FLOAT_EQ(width(c.text), c.expected) << c.text;
-        EXPECT_FLOAT_EQ(width("item", true), ui::measure("item", ui::family_font("strong", 14)).x);
+        EXPECT_FLOAT_EQ(width("item", true), ui::measure("item", ui::family_font("bold", 14)).x) << "a field name";
+        EXPECT_FLOAT_EQ(width("*item*", true), ui::measure("item", ui::family_font("strong-italic", 14)).x);
     });
 }
 
