@@ -462,6 +462,80 @@ TEST(WindowCallViews, StreamInfoShowsTheSessionsStatistics) {
     EXPECT_EQ(measured->decoder, "OpenH264");
 }
 
+// Pure white, which only the viewer's texts are: the colour bars stop at 235.
+int white_pixels(const ondrel::image::ColorImage& image, ImVec4 box, float scale) {
+    int white = 0;
+    for (int y = static_cast<int>(box.y * scale); y < static_cast<int>(box.w * scale); ++y)
+        for (int x = static_cast<int>(box.x * scale); x < static_cast<int>(box.z * scale); ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            white += p[0] >= 250 && p[1] >= 250 && p[2] >= 250;
+        }
+    return white;
+}
+
+// With two streams watched the shown one carries its streamer's name at its
+// bottom-left, with one it does not; Stream Info shows while the pointer is
+// over a viewer at least 320 points wide, not over a narrower one (the
+// smallest window zoomed to 150 %).
+TEST(WindowCallViews, TwoStreamsNameTheShownOneAndANarrowViewerHasNoInfo) {
+    std::optional<kestrava::call_ui::GridResult> grid;
+    kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
+    struct Look {
+        int info = -1, pill = -1;
+        float viewer_width = 0;
+        bool hovered = false;
+    };
+    Look two, one, narrow;
+    window_test::run_in_channel("kestrava-call-stream-pill", kGeneral, [&](Window& window, App& app, int frame) {
+        const auto page = window_test::area_rect("##main_area");
+        // Over the video's left half, below the call's header (the pointer moves in pixels).
+        if (page) {
+            const float scale = window.pixels_per_point();
+            window_test::nudge(static_cast<int>((page->x + 120) * scale), static_cast<int>((page->y + 160) * scale));
+        }
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1002), Id(1001), app.store().me->id, Id(1003)});
+            app.store().voice_states[{kDemoVoice, Id(1003)}].self_stream = true;
+            put_watched_stream(app, 1001, 1280, 720);
+            put_watched_stream(app, 1003, 1280, 720);
+        }
+        const auto look = [&](Look& into, const char* picture) {
+            if (!page || !grid || grid->shown.empty()) return;
+            const float scale = window.pixels_per_point();
+            const float strip_top = grid->shown.front().second.y0;
+            const float half = (page->x + page->z) / 2;
+            const auto image = window.read_pixels();
+            into.info = white_pixels(image, {page->x, page->y + 56, half, page->y + 56 + 120}, scale);
+            into.pill = white_pixels(image, {page->x, strip_top - 70, half, strip_top - 4}, scale);
+            into.viewer_width = page->z - page->x;
+            const ImVec2 pointer = ImGui::GetIO().MousePos;
+            into.hovered = pointer.x > page->x && pointer.x < page->z && pointer.y > page->y + 56 && pointer.y < strip_top;
+            window_test::write_png(window, picture);
+        };
+        if (frame == 16) look(two, "kestrava-call-two-streams.png");
+        if (frame == 17) app.call().hosts.watched_streams.pop_back();
+        if (frame == 26) look(one, "kestrava-call-one-stream.png");
+        if (frame == 27) {  // the smallest window at 150 %: about 630 points wide
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            SDL_SetWindowSize(window.sdl(), 940, height);
+            app.prefs().zoom = 1.5f;
+        }
+        if (frame == 40) look(narrow, "kestrava-call-narrow-stream.png");
+        return frame < 40;
+    });
+    kestrava::call_ui::set_grid_hook({});
+    EXPECT_GT(two.pill, 20) << "the shown stream's name on its pill";
+    EXPECT_GT(two.info, 20) << "Stream Info over a wide viewer";
+    EXPECT_EQ(one.pill, 0) << "one stream, no name";
+    EXPECT_GT(one.info, 20);
+    EXPECT_LT(narrow.viewer_width, kestrava::call_ui::kViewerWideWidth) << "the scene needs a narrow viewer";
+    EXPECT_EQ(narrow.info, 0) << "no Stream Info under 320 points";
+    EXPECT_TRUE(narrow.hovered) << "the pointer was over the narrow viewer";
+}
+
 // A stream watched in a group call shows in the conversation's call strip:
 // the stream's header line, a separator, the viewer with its picture, and the
 // call's tiles in the strip below it.
