@@ -625,6 +625,13 @@ std::vector<uint8_t> loss_report(uint32_t sender_ssrc, uint32_t media_ssrc, uint
     return out;
 }
 
+std::vector<uint8_t> pli_packet(uint32_t sender_ssrc, uint32_t media_ssrc) {
+    std::vector<uint8_t> out{0x81, 206, 0, 2};  // V=2, FMT=1; PT=206 (PSFB); length 2 words after the first
+    put32(out, sender_ssrc);
+    put32(out, media_ssrc);
+    return out;
+}
+
 std::vector<std::vector<uint8_t>> FakeVoiceServer::udp_received(size_t index) const {
     auto c = state_->connection(index);
     std::lock_guard lock(state_->mutex);

@@ -89,10 +89,13 @@ private:
 };
 
 // RTCP a viewer sends about `media_ssrc`: a receiver estimate (REMB), a
-// generic NACK of `first` and the 16 after it set in `following`, and a
-// receiver report with a loss fraction (of 256).
+// generic NACK of `first` and the 16 after it set in `following`, a
+// receiver report with a loss fraction (of 256) and a picture-loss request.
 std::vector<uint8_t> remb_packet(uint32_t sender_ssrc, uint32_t media_ssrc, uint32_t bits_per_second);
 std::vector<uint8_t> nack_packet(uint32_t sender_ssrc, uint32_t media_ssrc, uint16_t first, uint16_t following = 0);
 std::vector<uint8_t> loss_report(uint32_t sender_ssrc, uint32_t media_ssrc, uint8_t fraction_lost);
+// A picture-loss indication (RFC 4585, 6.3.1): payload-specific feedback with
+// format 1 and no feedback control information.
+std::vector<uint8_t> pli_packet(uint32_t sender_ssrc, uint32_t media_ssrc);
 
 }  // namespace test_support

@@ -2,8 +2,12 @@
 
 #include <boost/json.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "camera_stream.hpp"
 #include "session_fixture.hpp"
+#include "support/fake_voice/fake_voice_server.hpp"
 #include "voice/screen/tests/fake_camera.hpp"
 #include "voice/session/camera_sources.hpp"
 #include "voice/transport/encryption.hpp"
@@ -86,6 +90,16 @@ TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
     std::printf("camera through the relay: %d frames, lowest PSNR against ffmpeg %.1f dB\n", kFrames, lowest);
     EXPECT_GT(worker->counters.frames.load(), 0u);
     EXPECT_GT(worker->counters.bytes.load(), 0u);
+
+    // A picture-loss request the server relays from a viewer asks the encoder for a keyframe.
+    worker->keyframe_request = false;
+    const uint64_t requests = worker->counters.keyframe_requests.load();
+    server.send_rtcp(0, test_support::pli_packet(server.ssrc(1), server.ssrc(0) + 1000));
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!worker->keyframe_request.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(5ms);  // polls the worker's flag, set by the session's thread, within the bound
+    EXPECT_TRUE(worker->keyframe_request.load());
+    EXPECT_EQ(worker->counters.keyframe_requests.load(), requests + 1);
 
     // Camera off: withdrawn once, and the other engine drops the feed.
     ASSERT_TRUE(alice.handle().set_camera(nullptr));

@@ -99,7 +99,9 @@ inline double frames_reach_feed(screen::Worker& worker, const CameraFeeds& feeds
         for (int attempt = 0; attempt < (once ? 1 : 20) && !shown; ++attempt) {
             const uint64_t seen = pictures.seen();
             const auto sent = worker.frames.try_send({units[i], static_cast<uint32_t>(i * 3000), !once});
-            if (once) EXPECT_EQ(sent, screen::Channel<screen::EncodedFrame>::Sent::queued) << "frame " << i;
+            if (once) {
+                EXPECT_EQ(sent, screen::Channel<screen::EncodedFrame>::Sent::queued) << "frame " << i;
+            }
             shown = pictures.wait_past(seen, once ? 2s : 500ms);
         }
         if (once && !shown && worker.keyframe_request.exchange(false) && restarts < 5) {

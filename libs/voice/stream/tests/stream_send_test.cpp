@@ -130,7 +130,7 @@ TEST(StreamSend, ViewersFeedbackSteersTheStream) {
 
     // A picture-loss request asks the worker for a keyframe.
     stream.worker->keyframe_request = false;
-    stream.server.send_rtcp(0, video_receive::pli_packet(viewer, video));
+    stream.server.send_rtcp(0, test_support::pli_packet(viewer, video));
     EXPECT_TRUE(stream.wait_until([&] { return stream.worker->keyframe_request.load(); }));
     EXPECT_GE(stream.worker->counters.keyframe_requests.load(), 1u);
 
