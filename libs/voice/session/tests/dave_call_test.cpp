@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <span>
 
 #include "camera_stream.hpp"
@@ -138,6 +140,33 @@ TEST_F(DaveCallTest, ALoneClientWaitsForAPeerInsteadOfEnding) {
     server.send(0, op(21, {{"protocol_version", 0}, {"transition_id", 5}}));
     EXPECT_EQ(alice.wait_for_end(),
               std::optional<std::optional<std::string>>("Discord requested a voice encryption downgrade; call stopped"));
+}
+
+// Signalling the session cannot follow ends the call with its text, each
+// on a call of its own.
+TEST_F(DaveCallTest, SignallingTheSessionCannotFollowEndsTheCallWithItsText) {
+    struct Case {
+        const char* what;
+        std::function<void(size_t)> send;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a binary frame of two bytes", [&](size_t c) { server.send_binary(c, std::string("\x00\x01", 2)); },
+         "Truncated DAVE signaling"},
+        {"opcode 26 from the server", [&](size_t c) { server.send_binary(c, dave.frame(26, voice::dave::from_hex("00"))); },
+         "Unsupported DAVE opcode; call stopped"},
+        {"a prepare epoch of protocol version 2",
+         [&](size_t c) { server.send(c, op(24, {{"protocol_version", 2}, {"epoch", 1}})); },
+         "Unsupported DAVE protocol version; call stopped"},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        Engine alice;
+        start(alice, 11);
+        ASSERT_TRUE(server.wait_for_connections(c + 1)) << cases[c].what;
+        welcome_client(c);
+        cases[c].send(c);
+        EXPECT_EQ(alice.wait_for_end(), std::optional<std::optional<std::string>>(cases[c].reason)) << cases[c].what;
+    }
 }
 
 TEST_F(DaveCallTest, ATamperedCommitIsAnsweredWithInvalidAndAFreshKeyPackage) {
