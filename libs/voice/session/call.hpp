@@ -19,7 +19,7 @@
 #include "voice/mixer/frame.hpp"
 #include "voice/mixer/stream_mix.hpp"
 #include "voice/session/camera_feeds.hpp"
-#include "voice/session/clock.hpp"
+#include "voice/transport/session_clock.hpp"
 #include "voice/session/controls.hpp"
 #include "voice/session/dave.hpp"
 #include "voice/session/events.hpp"

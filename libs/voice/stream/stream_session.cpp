@@ -117,6 +117,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool own() const { return config_.own != nullptr; }
+    Clock::time_point session_now() const { return config_.clock->now(); }
     asio::awaitable<Outcome> send(const json::value& message);
     asio::awaitable<Outcome> handle_signal(const transport::Incoming& item, Clock::time_point now);
     asio::awaitable<Outcome> handle_text(const std::string& text, Clock::time_point now);
@@ -260,18 +261,19 @@ asio::awaitable<Outcome> Session::run() {
     if (own()) config_.own->frames.set_waker([wake = wake_] { wake->wake(); });
     asio::co_spawn(executor, read_signals(socket_, inbox_, wake_), asio::detached);
 
-    auto next_tick = Clock::now();
+    auto next_tick = session_now();
     deadline_ = next_tick + kStartDeadline;
     for (;;) {
         auto wake_at = next_tick;
         if (send_ && send_->has_work()) wake_at = std::min(wake_at, send_->wake_at());
-        if (auto shown = playout_.deadline(Clock::now())) wake_at = std::min(wake_at, *shown);
-        wake_->timer->expires_at(wake_at);
+        if (auto shown = playout_.deadline(session_now())) wake_at = std::min(wake_at, *shown);
+        // The timer runs on the steady clock, the session on its own.
+        wake_->timer->expires_at(wake_at - (session_now() - Clock::now()));
         error_code ignored;
         if (inbox_->signals.empty() && inbox_->datagrams.empty()) {
             co_await wake_->timer->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
         }
-        auto now = Clock::now();
+        const auto now = session_now();
         while (!inbox_->signals.empty()) {
             auto item = std::move(inbox_->signals.front());
             inbox_->signals.pop_front();
@@ -730,7 +732,7 @@ void Session::send_rtcp(std::span<const uint8_t> packet, const char* what) {
     }
     error_code error;
     udp_->send(asio::buffer(*sealed), 0, error);
-    if (auto ended = udp_failures_.record(!error, Clock::now(), what); ended && !media_end_) media_end_ = std::string(*ended);
+    if (auto ended = udp_failures_.record(!error, session_now(), what); ended && !media_end_) media_end_ = std::string(*ended);
 }
 
 asio::awaitable<Outcome> Session::tick(Clock::time_point now) {
@@ -876,7 +878,7 @@ bool Session::send_rtp(const video::Packet& packet, const char* what) {
     }
     error_code error;
     udp_->send(asio::buffer(*sealed), 0, error);
-    if (auto ended = udp_failures_.record(!error, Clock::now(), what); ended && !media_end_) media_end_ = std::string(*ended);
+    if (auto ended = udp_failures_.record(!error, session_now(), what); ended && !media_end_) media_end_ = std::string(*ended);
     if (!error) config_.own->counters.bytes += sealed->size();
     return !error;
 }

@@ -17,6 +17,7 @@
 #include "voice/health/stats.hpp"
 #include "voice/mixer/stream_mix.hpp"
 #include "voice/stream/stream_signalling.hpp"
+#include "voice/transport/session_clock.hpp"
 #include "voice/video/decoder.hpp"
 #include "voice/video/output.hpp"
 #include "voice/video/worker.hpp"
@@ -76,6 +77,8 @@ struct SessionConfig {
     std::shared_ptr<stream_mix::Registration> mix_registration;
     // The call's DAVE signing identity; a stream of its own when absent.
     std::shared_ptr<const dave::Identity> identity;
+    // The time deadlines are measured on; tests move it forward.
+    std::shared_ptr<const SessionClock> clock = std::make_shared<SessionClock>();
 };
 
 boost::asio::awaitable<std::optional<std::string>> run_session(SessionConfig config);

@@ -135,6 +135,7 @@ struct EncryptedStream {
         ASSERT_TRUE(share);
         auto config = config_for(server, 11, streamer_events.holder());
         config.own = share->worker();
+        config.clock = clock;
         streaming.emplace(std::move(config));
         ASSERT_TRUE(server.wait_for_connections(1));
         rounds.settle_alone(0);
@@ -150,6 +151,7 @@ struct EncryptedStream {
 
     test_support::FakeVoiceServer server{{.dave_protocol_version = 1, .stream = true}};
     test_support::DaveRounds rounds{server, 1};  // server id 2: the stream's MLS group is channel 1
+    std::shared_ptr<ShiftedClock> clock = std::make_shared<ShiftedClock>();  // the streamer's
     std::unique_ptr<screen::ScreenShare> share;
     Events streamer_events, watcher_events;
     std::optional<Running> streaming, watching;
@@ -190,6 +192,24 @@ TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
     EXPECT_GT(ends, 0u);
     EXPECT_FALSE(streaming.result());
     EXPECT_FALSE(watching.result());
+}
+
+// A streamer nobody watches stays connected past every deadline: the 90 s
+// of its start and the 30 s of a phase. Time moves on in steps, each
+// waiting for the heartbeat it makes due, so no beat is left unanswered.
+TEST(StreamSession, AStreamerAloneKeepsStreamingWithoutADeadline) {
+    EncryptedStream stream(false);
+    ASSERT_NO_FATAL_FAILURE(stream.start());
+    auto& server = stream.server;
+    size_t beats = 0;
+    while (server.wait_for_op(0, 3, 0ms, beats)) ++beats;
+    for (int step = 0; step < 12; ++step) {
+        stream.clock->advance(10s);
+        ASSERT_TRUE(server.wait_for_op(0, 3, 10s, beats)) << "a heartbeat after " << (step + 1) * 10 << " s";
+        while (server.wait_for_op(0, 3, 0ms, beats)) ++beats;
+    }
+    EXPECT_FALSE(stream.streaming->result()) << outcome(*stream.streaming);
+    EXPECT_EQ(stream.streamer_events.count(StreamEvent::Kind::connected), 1u);
 }
 
 // Viewer 33 joins the group and leaves it; viewer 44 is proposed and withdrawn
