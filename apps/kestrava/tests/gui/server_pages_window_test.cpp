@@ -17,6 +17,7 @@
 
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
+#include "i18n/i18n.hpp"
 #include "nav/server_dialogs.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -55,11 +56,11 @@ bool server_members_loaded(App& app) {
     return members && !members->loading && !members->rows.empty();
 }
 
-// Typing searches once the text stays still for 350 ms, not at each key.
+// Typing searches once the text stays still for 350 ms, not at each key; Enter at once.
 TEST(ServerPagesWindow, MembersPageSearchesAfterTheTextStaysStill) {
-    std::uint64_t counter_after_typing = 0, counter_after_wait = 0;
+    std::uint64_t counter_after_typing = 0, counter_after_wait = 0, counter_after_enter = 0;
     std::size_t rows_found = 0;
-    int typed_at = -1;
+    int typed_at = -1, enter_at = -1;
     run_server_page_scene("server-members",
         [](App& app) { app.request_guild_boost_data(kPagesSampleServer, 0); },
         [&](Window& window, App& app, int frame) {
@@ -84,14 +85,33 @@ TEST(ServerPagesWindow, MembersPageSearchesAfterTheTextStaysStill) {
                        return true;
                    }
                    if (frame < typed_at + 4 + 40) return true;  // 40 frames of 1/60 s: past the 350 ms
-                   counter_after_wait = app.guild_pages().members->request_counter;
-                   if (app.guild_pages().members->loading) return true;
-                   rows_found = app.guild_pages().members->rows.size();
-                   return false;
+                   if (enter_at < 0) {
+                       counter_after_wait = app.guild_pages().members->request_counter;
+                       if (app.guild_pages().members->loading) return true;
+                       rows_found = app.guild_pages().members->rows.size();
+                       enter_at = frame;
+                   }
+                   // Enter searches at once, the same text again.
+                   window_test::key_over_frames(frame, enter_at, SDLK_RETURN);
+                   if (frame == enter_at + 3) counter_after_enter = app.guild_pages().members->request_counter;
+                   return frame <= enter_at + 3 || app.guild_pages().members->loading;
                });
     EXPECT_EQ(counter_after_typing, 1u) << "no search while typing";
     EXPECT_EQ(counter_after_wait, 2u) << "one search once the text stayed still";
     EXPECT_EQ(rows_found, 1u) << "only Marlow's name holds \"mar\"";
+    EXPECT_EQ(counter_after_enter, 3u) << "Enter searches without waiting";
+}
+
+// In Portuguese no English is left on the page (each case runs in a process of its own).
+TEST(ServerPagesWindow, MembersPageInPortuguese) {
+    run_server_page_scene("server-members-pt-BR",
+        [](App& app) {
+            kestrava::i18n::set_language("pt-BR");
+            app.request_guild_boost_data(kPagesSampleServer, 0);
+        },
+        [](Window& window, App& app, int frame) {
+            return !server_members_loaded(app) || frame < window_test::kSettleFrames || !window_test::layers_still(window);
+        });
 }
 
 TEST(ServerPagesWindow, ShopOfAServerThatSells) {
