@@ -2,7 +2,8 @@
 // the members page searched by typing, the shop of a server that sells and of
 // one that does not, and the server dialogs (channel settings, create channel,
 // leave and delete confirmations, the per-server profile, the invite dialog)
-// and the server profile pop-up; each saved as a picture.
+// and the server profile pop-up; each saved as a picture. One scene runs the
+// member search through the real backend against the fake service.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,13 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/server_dialogs.hpp"
+#include "real_backend_window.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -202,6 +205,57 @@ TEST(ServerPagesWindow, InviteDialogAndServerProfilePopup) {
                                return frame < window_test::kSettleFrames || !profiles.contains(kPagesSampleServer) ||
                                       !window_test::layers_still(window);
                            });
+}
+
+// The service's documented answers to a member search: first that its index
+// is not ready (202, code 110000), then two members.
+constexpr const char* kIndexNotReady =
+    R"({"message": "Index not yet available. Try again later", "code": 110000, "documents_indexed": 0,
+        "retry_after": 0.2})";
+constexpr const char* kTwoMembers = R"({"guild_id": "100", "page_result_count": 2, "total_result_count": 2, "members": [
+  {"member": {"user": {"id": "5001", "username": "kelp", "global_name": "Kelp"}, "roles": [], "nick": null,
+              "joined_at": "2025-06-01T10:00:00.000000+00:00"},
+   "source_invite_code": null, "join_source_type": 5, "inviter_id": null},
+  {"member": {"user": {"id": "5002", "username": "barnacle", "global_name": null}, "roles": [], "nick": "Barney",
+              "joined_at": "2025-05-01T10:00:00.000000+00:00"},
+   "source_invite_code": "tides", "join_source_type": 6, "inviter_id": "5001"}]})";
+
+// Through the real backend: a search the service is not ready for is sent
+// again after the shortest wait (the page says it is indexing meanwhile),
+// then the members answered are listed.
+TEST(ServerPagesWindow, MembersSearchWaitsForTheServicesIndexThenListsItsAnswer) {
+    using test_support::HttpReply;
+    window_test::RealBackendScene service("kestrava-server-members-service");
+    const std::string path = "/api/v9/guilds/" + std::to_string(service.kGuild) + "/members-search";
+    service.http().script("POST", path, {HttpReply::json(202, kIndexNotReady), HttpReply::json(200, kTwoMembers)});
+    int waiting_from = -1, searched_again_at = -1;
+    std::size_t rows = 0;
+    std::optional<std::uint64_t> total;
+    service.run([&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            app.request_guild_boost_data(Id(service.kGuild), 0);
+            return true;
+        }
+        const auto& members = app.guild_pages().members;
+        if (!members) return frame < 400;
+        if (waiting_from < 0 && members->retry_at) waiting_from = frame;
+        if (searched_again_at < 0 && members->request_counter == 2) searched_again_at = frame;
+        if (members->loading || members->rows.empty()) return frame < 400;
+        rows = members->rows.size();
+        total = members->total;
+        if (frame < searched_again_at + window_test::kSettleFrames) return true;
+        window_test::write_png(window, "server-members-service.png");
+        return false;
+    });
+    ASSERT_GE(waiting_from, 0) << "the first answer was taken as the index not being ready";
+    EXPECT_GE(searched_again_at - waiting_from, 59) << "0.2 s is waited as the shortest wait, 1 s (60 frames)";
+    EXPECT_EQ(rows, 2u);
+    EXPECT_EQ(total, 2u);
+    const auto searches = service.requests_to("POST", path);
+    ASSERT_EQ(searches.size(), 2u);
+    for (const auto& search : searches)
+        EXPECT_EQ(boost::json::parse(search.body),
+                  boost::json::parse(R"({"limit": 250, "sort": 1, "or_query": {}, "and_query": {}})"));
 }
 
 }  // namespace
