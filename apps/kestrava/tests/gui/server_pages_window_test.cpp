@@ -2,8 +2,9 @@
 // the members page searched by typing, the shop of a server that sells and of
 // one that does not, and the server dialogs (channel settings, create channel,
 // leave and delete confirmations, the per-server profile, the invite dialog)
-// and the server profile pop-up; each saved as a picture. One scene runs the
-// member search through the real backend against the fake service.
+// and the server profile pop-up; each saved as a picture. Two scenes run the
+// real backend against the fake service: the member search, and what the
+// dialogs' buttons send.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include <boost/json/array.hpp>
@@ -256,6 +259,88 @@ TEST(ServerPagesWindow, MembersSearchWaitsForTheServicesIndexThenListsItsAnswer)
     for (const auto& search : searches)
         EXPECT_EQ(boost::json::parse(search.body),
                   boost::json::parse(R"({"limit": 250, "sort": 1, "or_query": {}, "and_query": {}})"));
+}
+
+// The open server dialog's window, in the last frame.
+std::optional<ImVec4> server_dialog_rect() {
+    const ImGuiWindow* window = ImGui::FindWindowByName("server_dialog");
+    if (!window || !window->Active) return std::nullopt;
+    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+}
+
+// A dialog opened with its edits, its button clicked, and what reaches the service.
+struct SentCase {
+    const char* name;
+    std::function<kestrava::nav::ServerDialog(App&)> open;
+    SDL_Point button;  // from the dialog's bottom-right corner
+    const char* method;
+    std::string path;
+    const char* body;
+};
+
+// Through the real backend, each dialog's button sends what the service documents.
+TEST(ServerPagesWindow, DialogsSendTheirRequestsToTheService) {
+    using namespace kestrava::nav;
+    const Id guild{window_test::RealBackendScene::kGuild}, channel{window_test::RealBackendScene::kGeneral};
+    const std::string server = std::to_string(guild.get());
+    const std::vector<SentCase> cases = {
+        {"channel-settings",
+         [&](App& app) {
+             auto dialog = channel_settings_for(app.store(), channel);
+             dialog.name = "  general  ";
+             dialog.slowmode = 7200;
+             return ServerDialog(dialog);
+         },
+         {-60, -36}, "PATCH", "/api/v9/channels/" + std::to_string(channel.get()),
+         R"({"name": "general", "topic": "", "rate_limit_per_user": 7200, "nsfw": false})"},
+        // A blank nickname clears it; one who is not premium sends no profile texts.
+        {"server-profile", [&](App&) { return ServerDialog(ServerProfileDialog{.guild = guild, .nickname = "   "}); },
+         {-45, -36}, "PATCH", "/api/v9/guilds/" + server + "/members/@me", R"({"nick": null})"},
+        // A private category by the owner: no "parent_id", only the everyone role's overwrite.
+        {"create-category",
+         [&](App&) {
+             return ServerDialog(CreateChannelDialog{
+                 .guild = guild, .parent = channel, .name = " Lounge ", .is_private = true, .category = true});
+         },
+         {-124, -44}, "POST", "/api/v9/guilds/" + server + "/channels",
+         R"({"name": "Lounge", "type": 4,
+             "permission_overwrites": [{"id": "100", "type": 0, "allow": "0", "deny": "1024"}]})"},
+        {"leave", [&](App&) { return ServerDialog(LeaveServerDialog{.guild = guild}); }, {-60, -37}, "DELETE",
+         "/api/v9/users/@me/guilds/" + server, R"({"lurking": false})"},
+    };
+    window_test::RealBackendScene service("kestrava-server-dialog-requests");
+    std::vector<bool> closed(cases.size());
+    std::size_t at = 0;
+    int since = 0;
+    SDL_Point click{};
+    service.run([&](Window& window, App& app, int) {
+        if (at == cases.size()) return false;
+        const SentCase& c = cases[at];
+        ++since;
+        if (since == 1) app.nav_panels().server_dialog = c.open(app);
+        if (since == 12) {
+            const auto rect = server_dialog_rect();
+            if (!rect) return false;
+            click = {static_cast<int>(rect->z) + c.button.x, static_cast<int>(rect->w) + c.button.y};
+            SDL_WarpMouseInWindow(window.sdl(), click.x, click.y);
+        }
+        if (since == 14) window_test::click_in_one_batch(click.x, click.y);
+        if (since == 20) closed[at] = !app.nav_panels().server_dialog;
+        if (since > 20 && (!service.requests_to(c.method, c.path).empty() || since > 600)) {
+            app.nav_panels().server_dialog.reset();
+            ++at;
+            since = 0;
+        }
+        return true;
+    });
+    ASSERT_EQ(at, cases.size()) << "every dialog was drawn";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(closed[i]) << "the dialog closes as it sends";
+        const auto sent = service.requests_to(cases[i].method, cases[i].path);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(boost::json::parse(sent[0].body), boost::json::parse(cases[i].body));
+    }
 }
 
 }  // namespace
