@@ -2,7 +2,9 @@
 // the members page searched by typing, the shop of a server that sells and of
 // one that does not, and the server dialogs (channel settings, create channel,
 // leave and delete confirmations, the per-server profile, the invite dialog)
-// and the server profile pop-up; each saved as a picture.
+// and the server profile pop-up; each saved as a picture. Two scenes run the
+// real backend against the fake service: the member search, and what the
+// dialogs' buttons send.
 
 #include <gtest/gtest.h>
 
@@ -10,14 +12,19 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
+#include "i18n/i18n.hpp"
 #include "nav/server_dialogs.hpp"
+#include "real_backend_window.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -55,11 +62,11 @@ bool server_members_loaded(App& app) {
     return members && !members->loading && !members->rows.empty();
 }
 
-// Typing searches once the text stays still for 350 ms, not at each key.
+// Typing searches once the text stays still for 350 ms, not at each key; Enter at once.
 TEST(ServerPagesWindow, MembersPageSearchesAfterTheTextStaysStill) {
-    std::uint64_t counter_after_typing = 0, counter_after_wait = 0;
+    std::uint64_t counter_after_typing = 0, counter_after_wait = 0, counter_after_enter = 0;
     std::size_t rows_found = 0;
-    int typed_at = -1;
+    int typed_at = -1, enter_at = -1;
     run_server_page_scene("server-members",
         [](App& app) { app.request_guild_boost_data(kPagesSampleServer, 0); },
         [&](Window& window, App& app, int frame) {
@@ -84,14 +91,33 @@ TEST(ServerPagesWindow, MembersPageSearchesAfterTheTextStaysStill) {
                        return true;
                    }
                    if (frame < typed_at + 4 + 40) return true;  // 40 frames of 1/60 s: past the 350 ms
-                   counter_after_wait = app.guild_pages().members->request_counter;
-                   if (app.guild_pages().members->loading) return true;
-                   rows_found = app.guild_pages().members->rows.size();
-                   return false;
+                   if (enter_at < 0) {
+                       counter_after_wait = app.guild_pages().members->request_counter;
+                       if (app.guild_pages().members->loading) return true;
+                       rows_found = app.guild_pages().members->rows.size();
+                       enter_at = frame;
+                   }
+                   // Enter searches at once, the same text again.
+                   window_test::key_over_frames(frame, enter_at, SDLK_RETURN);
+                   if (frame == enter_at + 3) counter_after_enter = app.guild_pages().members->request_counter;
+                   return frame <= enter_at + 3 || app.guild_pages().members->loading;
                });
     EXPECT_EQ(counter_after_typing, 1u) << "no search while typing";
     EXPECT_EQ(counter_after_wait, 2u) << "one search once the text stayed still";
     EXPECT_EQ(rows_found, 1u) << "only Marlow's name holds \"mar\"";
+    EXPECT_EQ(counter_after_enter, 3u) << "Enter searches without waiting";
+}
+
+// In Portuguese no English is left on the page (each case runs in a process of its own).
+TEST(ServerPagesWindow, MembersPageInPortuguese) {
+    run_server_page_scene("server-members-pt-BR",
+        [](App& app) {
+            kestrava::i18n::set_language("pt-BR");
+            app.request_guild_boost_data(kPagesSampleServer, 0);
+        },
+        [](Window& window, App& app, int frame) {
+            return !server_members_loaded(app) || frame < window_test::kSettleFrames || !window_test::layers_still(window);
+        });
 }
 
 TEST(ServerPagesWindow, ShopOfAServerThatSells) {
@@ -182,6 +208,139 @@ TEST(ServerPagesWindow, InviteDialogAndServerProfilePopup) {
                                return frame < window_test::kSettleFrames || !profiles.contains(kPagesSampleServer) ||
                                       !window_test::layers_still(window);
                            });
+}
+
+// The service's documented answers to a member search: first that its index
+// is not ready (202, code 110000), then two members.
+constexpr const char* kIndexNotReady =
+    R"({"message": "Index not yet available. Try again later", "code": 110000, "documents_indexed": 0,
+        "retry_after": 0.2})";
+constexpr const char* kTwoMembers = R"({"guild_id": "100", "page_result_count": 2, "total_result_count": 2, "members": [
+  {"member": {"user": {"id": "5001", "username": "kelp", "global_name": "Kelp"}, "roles": [], "nick": null,
+              "joined_at": "2025-06-01T10:00:00.000000+00:00"},
+   "source_invite_code": null, "join_source_type": 5, "inviter_id": null},
+  {"member": {"user": {"id": "5002", "username": "barnacle", "global_name": null}, "roles": [], "nick": "Barney",
+              "joined_at": "2025-05-01T10:00:00.000000+00:00"},
+   "source_invite_code": "tides", "join_source_type": 6, "inviter_id": "5001"}]})";
+
+// Through the real backend: a search the service is not ready for is sent
+// again after the shortest wait (the page says it is indexing meanwhile),
+// then the members answered are listed.
+TEST(ServerPagesWindow, MembersSearchWaitsForTheServicesIndexThenListsItsAnswer) {
+    using test_support::HttpReply;
+    window_test::RealBackendScene service("kestrava-server-members-service");
+    const std::string path = "/api/v9/guilds/" + std::to_string(service.kGuild) + "/members-search";
+    service.http().script("POST", path, {HttpReply::json(202, kIndexNotReady), HttpReply::json(200, kTwoMembers)});
+    int waiting_from = -1, searched_again_at = -1;
+    std::size_t rows = 0;
+    std::optional<std::uint64_t> total;
+    service.run([&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            app.request_guild_boost_data(Id(service.kGuild), 0);
+            return true;
+        }
+        const auto& members = app.guild_pages().members;
+        if (!members) return frame < 400;
+        if (waiting_from < 0 && members->retry_at) waiting_from = frame;
+        if (searched_again_at < 0 && members->request_counter == 2) searched_again_at = frame;
+        if (members->loading || members->rows.empty()) return frame < 400;
+        rows = members->rows.size();
+        total = members->total;
+        if (frame < searched_again_at + window_test::kSettleFrames) return true;
+        window_test::write_png(window, "server-members-service.png");
+        return false;
+    });
+    ASSERT_GE(waiting_from, 0) << "the first answer was taken as the index not being ready";
+    EXPECT_GE(searched_again_at - waiting_from, 59) << "0.2 s is waited as the shortest wait, 1 s (60 frames)";
+    EXPECT_EQ(rows, 2u);
+    EXPECT_EQ(total, 2u);
+    const auto searches = service.requests_to("POST", path);
+    ASSERT_EQ(searches.size(), 2u);
+    for (const auto& search : searches)
+        EXPECT_EQ(boost::json::parse(search.body),
+                  boost::json::parse(R"({"limit": 250, "sort": 1, "or_query": {}, "and_query": {}})"));
+}
+
+// The open server dialog's window, in the last frame.
+std::optional<ImVec4> server_dialog_rect() {
+    const ImGuiWindow* window = ImGui::FindWindowByName("server_dialog");
+    if (!window || !window->Active) return std::nullopt;
+    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+}
+
+// A dialog opened with its edits, its button clicked, and what reaches the service.
+struct SentCase {
+    const char* name;
+    std::function<kestrava::nav::ServerDialog(App&)> open;
+    SDL_Point button;  // from the dialog's bottom-right corner
+    const char* method;
+    std::string path;
+    const char* body;
+};
+
+// Through the real backend, each dialog's button sends what the service documents.
+TEST(ServerPagesWindow, DialogsSendTheirRequestsToTheService) {
+    using namespace kestrava::nav;
+    const Id guild{window_test::RealBackendScene::kGuild}, channel{window_test::RealBackendScene::kGeneral};
+    const std::string server = std::to_string(guild.get());
+    const std::vector<SentCase> cases = {
+        {"channel-settings",
+         [&](App& app) {
+             auto dialog = channel_settings_for(app.store(), channel);
+             dialog.name = "  general  ";
+             dialog.slowmode = 7200;
+             return ServerDialog(dialog);
+         },
+         {-60, -36}, "PATCH", "/api/v9/channels/" + std::to_string(channel.get()),
+         R"({"name": "general", "topic": "", "rate_limit_per_user": 7200, "nsfw": false})"},
+        // A blank nickname clears it; one who is not premium sends no profile texts.
+        {"server-profile", [&](App&) { return ServerDialog(ServerProfileDialog{.guild = guild, .nickname = "   "}); },
+         {-45, -36}, "PATCH", "/api/v9/guilds/" + server + "/members/@me", R"({"nick": null})"},
+        // A private category by the owner: no "parent_id", only the everyone role's overwrite.
+        {"create-category",
+         [&](App&) {
+             return ServerDialog(CreateChannelDialog{
+                 .guild = guild, .parent = channel, .name = " Lounge ", .is_private = true, .category = true});
+         },
+         {-124, -44}, "POST", "/api/v9/guilds/" + server + "/channels",
+         R"({"name": "Lounge", "type": 4,
+             "permission_overwrites": [{"id": "100", "type": 0, "allow": "0", "deny": "1024"}]})"},
+        {"leave", [&](App&) { return ServerDialog(LeaveServerDialog{.guild = guild}); }, {-60, -37}, "DELETE",
+         "/api/v9/users/@me/guilds/" + server, R"({"lurking": false})"},
+    };
+    window_test::RealBackendScene service("kestrava-server-dialog-requests");
+    std::vector<bool> closed(cases.size());
+    std::size_t at = 0;
+    int since = 0;
+    SDL_Point click{};
+    service.run([&](Window& window, App& app, int) {
+        if (at == cases.size()) return false;
+        const SentCase& c = cases[at];
+        ++since;
+        if (since == 1) app.nav_panels().server_dialog = c.open(app);
+        if (since == 12) {
+            const auto rect = server_dialog_rect();
+            if (!rect) return false;
+            click = {static_cast<int>(rect->z) + c.button.x, static_cast<int>(rect->w) + c.button.y};
+            SDL_WarpMouseInWindow(window.sdl(), click.x, click.y);
+        }
+        if (since == 14) window_test::click_in_one_batch(click.x, click.y);
+        if (since == 20) closed[at] = !app.nav_panels().server_dialog;
+        if (since > 20 && (!service.requests_to(c.method, c.path).empty() || since > 600)) {
+            app.nav_panels().server_dialog.reset();
+            ++at;
+            since = 0;
+        }
+        return true;
+    });
+    ASSERT_EQ(at, cases.size()) << "every dialog was drawn";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(closed[i]) << "the dialog closes as it sends";
+        const auto sent = service.requests_to(cases[i].method, cases[i].path);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(boost::json::parse(sent[0].body), boost::json::parse(cases[i].body));
+    }
 }
 
 }  // namespace
