@@ -839,8 +839,44 @@ TEST(FriendsWindow, AddFriendSendsTheTypedName) {
 }
 
 // The Pending pill counts the incoming requests.
+// The Pending pill carries the red count of requests to answer; the
+// list holds the received request with its two buttons and the sent one
+// with only its cancel button.
 TEST(FriendsWindow, PendingTabWithItsBadge) {
-    run_friends_scene({.picture = "kestrava-friends-pending-badge", .open = [](App& app) { app.friends().tab = 2; }});
+    std::size_t badge = 0;
+    std::optional<ImVec4> rows;
+    std::array<bool, 2> accept_glyph{}, cancel_glyph{};
+    run_friends_scene({.picture = "kestrava-friends-pending-badge",
+                       .open = [](App& app) { app.friends().tab = 2; },
+                       .step = [&](Window& window, App&, int frame) {
+                           const auto header = child_rect("friends_header");
+                           rows = friends_rows_rect();
+                           if (frame != 12 || !header || !rows) return true;
+                           const auto image = window.read_pixels();
+                           const auto at = [](float v) { return static_cast<int>(v); };
+                           badge = window_test::pixels_near(image, at(header->x), at(header->z), at(header->y),
+                                                            at(header->w), {237, 66, 69}, 30);
+                           // The rows' right ends, 81 and 201 below the list's top (under the
+                           // section labels): light glyphs in the round buttons, check then cross.
+                           const auto glyph_at = [&](float x, float y) {
+                               int light = 0;
+                               for (int py = at(y - 8); py < at(y + 8); ++py)
+                                   for (int px = at(x - 8); px < at(x + 8); ++px) {
+                                       const auto p = image.pixel(static_cast<std::size_t>(px), static_cast<std::size_t>(py));
+                                       light += std::min({p[0], p[1], p[2]}) > 150;
+                                   }
+                               return light > 4;
+                           };
+                           accept_glyph = {glyph_at(rows->z - 74, rows->y + 81), glyph_at(rows->z - 74, rows->y + 201)};
+                           cancel_glyph = {glyph_at(rows->z - 28, rows->y + 81), glyph_at(rows->z - 28, rows->y + 201)};
+                           return true;
+                       }});
+    EXPECT_GT(badge, 40u) << "a red count on the Pending pill";
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(accept_glyph[0]) << "the received request can be accepted";
+    EXPECT_FALSE(accept_glyph[1]) << "the sent one cannot";
+    EXPECT_TRUE(cancel_glyph[0]);
+    EXPECT_TRUE(cancel_glyph[1]);
 }
 
 // The demo's message request selected: the list with its preview beside it,
