@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 #include <boost/json/parse.hpp>
@@ -114,8 +115,8 @@ TEST(WindowStoreDirectory, AddServerScreens) {
     EXPECT_FALSE(invite_sent);
 }
 
-// In Portuguese: the template rows read in the window's language, and Enter in
-// the invite field with a valid code joins at once (the demo refuses it).
+// In Portuguese: the screens read in the window's language (pictures), and
+// Enter in the invite field with a valid code joins at once (the demo refuses it).
 TEST(WindowStoreDirectory, AddServerInPortugueseJoinsOnEnter) {
     constexpr std::string_view kInvalid = "The invite is invalid or has expired.";
     bool start_shown = false, join_sent = false;
@@ -128,15 +129,26 @@ TEST(WindowStoreDirectory, AddServerInPortugueseJoinsOnEnter) {
             kestrava::i18n::set_language("pt-BR");
             app.overlays().open_add_server();
         }
-        if (frame == 14) {
-            start_shown = flow && flow->step == kestrava::overlays::AddServerStep::start;
-            window_test::write_png(window, "kestrava-add-server-start-pt-BR.png");
+        using kestrava::overlays::AddServerStep;
+        // The screens in turn, for their pictures; then back to the start.
+        const std::pair<int, AddServerStep> shown[] = {
+            {14, AddServerStep::start}, {20, AddServerStep::intent}, {26, AddServerStep::customize}};
+        for (const auto& [at_frame, step] : shown) {
+            if (frame != at_frame) continue;
+            if (!flow || flow->step != step) return false;
+            if (step == AddServerStep::start) start_shown = true;
+            const char* names[] = {"start", "intent", "customize"};
+            window_test::write_png(window, std::string("kestrava-add-server-") + names[static_cast<int>(step)] + "-pt-BR.png");
+            flow->step = static_cast<AddServerStep>(static_cast<int>(step) + 1);
+        }
+        if (frame == 27) flow->step = AddServerStep::start;
+        if (frame == 32) {
             join_button = at(modal(), 222, modal().w - modal().y - 105 + 49 + 20);
             SDL_WarpMouseInWindow(window.sdl(), join_button.x, join_button.y);
         }
-        if (frame == 16) click(join_button);
+        if (frame == 34) click(join_button);
         constexpr std::string_view kLink = "https://discord.gg/hTKzmak";
-        if (frame == 22) window_test::type_like_a_person(kLink);
+        if (frame == 40) window_test::type_like_a_person(kLink);
         if (entered_at < 0 && flow && flow->invite == kLink) {  // once the typing has gone through
             press_enter();
             entered_at = frame;
