@@ -187,7 +187,9 @@ constexpr const char* kCollections = R"([
 ])";
 
 constexpr const char* kSearch = R"({"results":[
-  {"type":1,"data":{"id":"400","name":"Tempo","description":"A metronome for band practice."}},
+  {"type":1,"data":{"id":"400","name":"Tempo","is_verified":true,
+    "description":"A metronome for band practice.\nSet a tempo with /tempo and Tempo clicks along in your voice channel.",
+    "terms_of_service_url":"https://example.com/terms","privacy_policy_url":"https://example.com/privacy"}},
   {"type":2,"data":{"id":"401","name":"Not an app"}},
   {"type":1,"data":{"id":"402","name":"Tempest","description":"Weather in your channels."}}]})";
 
