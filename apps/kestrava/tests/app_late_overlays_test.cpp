@@ -174,6 +174,26 @@ TEST_F(LateOverlays, ACreatedServerIsOpenedTheFrameTheStoreKnowsIt) {
     EXPECT_FALSE(app_->overlays().pending_guild);
 }
 
+// Escape closed the dialog while its create was out: the answer still lands,
+// a refusal as a toast and a new server by opening it.
+TEST_F(LateOverlays, AnAnswerAfterTheDialogClosedToastsOrOpensTheServer) {
+    app_->overlays().open_add_server();
+    app_->overlays().add_server->busy = true;
+    app_->overlays().add_server.reset();
+    const auto before = app_->toasts().size();
+    deliver({Event::AddServerResult{.request = {}, .challenge = std::nullopt,
+                                    .result = std::unexpected(backend::Error::local("Maximum number of servers reached"))}});
+    ASSERT_EQ(app_->toasts().size(), before + 1);
+    EXPECT_EQ(app_->toasts().back().text, "Maximum number of servers reached");
+    EXPECT_TRUE(app_->toasts().back().is_error);
+    EXPECT_FALSE(app_->overlays().add_server) << "a closed dialog stays closed";
+
+    add_guild(Id(71));
+    deliver({Event::AddServerResult{.request = {}, .challenge = std::nullopt, .result = std::optional(Id(71))}});
+    EXPECT_EQ(app_->place().guild, Id(71)) << "a server the store knows opens at once";
+    EXPECT_EQ(app_->toasts().size(), before + 1);
+}
+
 TEST_F(LateOverlays, TheProfilePopUpAsksForAProfileOnlyWhileNoneIsKept) {
     const auto loads = [&] {
         int n = 0;

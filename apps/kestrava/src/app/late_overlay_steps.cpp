@@ -221,9 +221,7 @@ void app_directory_step(App& app, const FrameSteps& frame) {
     if (auto answer = app.take_result(overlays::kDirectoryAuthorizeKey)) {
         const auto outcome = overlays::authorize_answer(*answer, app.overlays().directory_authorization);
         app.overlays().directory_authorization.reset();
-        if (outcome.toast)
-            app.push_toast(outcome.error ? *outcome.toast : std::string(i18n::tr("App added to the server.")),
-                           outcome.error);
+        if (outcome.toast) app.push_toast(*outcome.toast, outcome.error);
         // The guard lets only web addresses through.
         if (outcome.open_url) app.open_link(*outcome.open_url);
     }

@@ -20,6 +20,7 @@
 #include "nav/panels.hpp"
 #include "nav/privacy_security.hpp"
 #include "nav/dm_list_model.hpp"
+#include "overlays/app_directory.hpp"
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "style/theme.hpp"
@@ -44,11 +45,7 @@ namespace {
 // earlier failure before the frame takes it.
 constexpr std::string_view kAckKey = "gm:ack";
 
-// The app directory's collections, asked once when it opens from a server.
-constexpr std::string_view kCollectionsKey = "ad:collections";
 constexpr std::string_view kServerProfileSaveKey = "pp:save";
-constexpr std::string_view kCollectionsPath =
-    "/application-directory-static/collections?surface=1&active_state=1&platform=4&locale=en-GB";
 
 std::string ack_key(std::size_t slice) {
     return slice == 0 ? std::string(kAckKey) : std::string(kAckKey) + ":" + std::to_string(slice);
@@ -702,7 +699,8 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         return;
     case nav::MenuAction::leave: app.nav_panels().server_dialog = nav::LeaveServerDialog{.guild = guild_id}; return;
     case nav::MenuAction::app_directory:
-        app.request_once(kCollectionsKey, std::string(kCollectionsPath));
+        // The collections are asked once and kept for every later opening.
+        app.request_once(overlays::kDirectoryCollectionsKey, std::string(overlays::kDirectoryCollectionsPath));
         app.overlays().open_app_directory(guild_id);
         return;
     case nav::MenuAction::open_settings: open_server_settings(app, guild_id, action.page); return;

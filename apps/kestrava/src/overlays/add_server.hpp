@@ -57,7 +57,7 @@ struct AddServerState {
 inline constexpr std::size_t kServerTemplates = 7;
 
 struct ServerTemplate {
-    std::string_view label;
+    std::string_view label;  // an English key, shown translated
     std::string_view key;
 };
 ServerTemplate server_template(std::size_t index);

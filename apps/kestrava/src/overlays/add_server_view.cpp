@@ -115,12 +115,18 @@ void close_glyph(ImVec2 origin, const style::Theme& theme, AddServerAction& acti
 
 // Step 1's "Not sure? You can skip this question for now." line; true when its link was clicked.
 bool skip_line(const style::Theme& theme, float centre_x, float top) {
-    const std::string runs[] = {std::string(i18n::tr("Not sure? You can ")), std::string(i18n::tr("skip this question")),
-                                std::string(i18n::tr(" for now."))};
     const ui::FontId font = ui::default_font(14);
-    float widths[3];
-    for (int i = 0; i < 3; ++i) widths[i] = ui::measure(runs[i], font).x;
-    const float total = widths[0] + widths[1] + widths[2], height = ui::measure("Ag", font).y;
+    const add_server::TextRun runs[] = {{i18n::marked("Not sure? You can "), font, theme.text_normal},
+                                        {i18n::marked("skip this question"), font, theme.text_link},
+                                        {i18n::marked(" for now."), font, theme.text_normal}};
+    const std::vector<ui::GalleyPtr> galleys = add_server::layout_runs(runs);
+    float widths[3], height = 0;
+    for (int i = 0; i < 3; ++i) {
+        const ImVec2 size = ui::galley_size(*galleys[i]);
+        widths[i] = size.x;
+        height = std::max(height, size.y);
+    }
+    const float total = widths[0] + widths[1] + widths[2];
     float x = centre_x - total / 2;
     const ImVec2 link_min{x + widths[0], top}, link_max{x + widths[0] + widths[1], top + height};
     const ui::Response r = ui::interact({x, top}, {x + total, top + height}, ImGui::GetID("add_server_skip"), ui::Sense::click);
@@ -128,7 +134,7 @@ bool skip_line(const style::Theme& theme, float centre_x, float top) {
     const bool over_link = r.hovered && on_link(ImGui::GetIO().MousePos);
     if (over_link) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     for (int i = 0; i < 3; ++i) {
-        ui::paint_text(list(), {x, top}, ui::Align2::left_top(), runs[i], font, i == 1 ? theme.text_link : theme.text_normal);
+        ui::paint_galley(list(), {x, top}, galleys[i]);
         x += widths[i];
     }
     if (over_link) list().AddLine({link_min.x, link_max.y}, link_max, ui::imgui(theme.text_link), 1);
@@ -359,6 +365,13 @@ bool back_link(const ui::FontId& font, Color32 colour, float x, float y) {
     ui::paint_text(list(), {x, y}, ui::Align2::left_top(), word, font, colour);
     if (r.hovered) list().AddLine({x, y + size.y}, {x + size.x, y + size.y}, ui::imgui(colour), 1);
     return r.clicked;
+}
+
+std::vector<ui::GalleyPtr> layout_runs(std::span<const TextRun> runs) {
+    std::vector<ui::GalleyPtr> galleys;
+    galleys.reserve(runs.size());
+    for (const TextRun& run : runs) galleys.push_back(ui::layout(std::string(i18n::tr_runtime(run.key)), run.font, run.colour));
+    return galleys;
 }
 
 void template_list(float width, const style::Theme& theme, AddServerAction& action) {

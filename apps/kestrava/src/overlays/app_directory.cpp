@@ -7,6 +7,7 @@
 
 #include "discord/model/attachment.hpp"
 #include "discord/model/origins.hpp"
+#include "i18n/i18n.hpp"
 #include "ui/image_url.hpp"
 #include "util/utf8.hpp"
 
@@ -106,14 +107,15 @@ AppInstallParams install_params(const boost::json::value& app) {
     if (!params) params = object_at(app, "install_params");
     AppInstallParams out{.scope = "bot applications.commands", .permissions = "0"};
     if (!params) return out;
-    if (const auto* scopes = params->if_contains("scopes"); scopes && scopes->is_array() && !scopes->as_array().empty()) {
+    if (const auto* scopes = params->if_contains("scopes"); scopes && scopes->is_array()) {
         std::string joined;
         for (const auto& scope : scopes->as_array()) {
             if (!scope.is_string()) continue;
             if (!joined.empty()) joined += ' ';
             joined += scope.as_string();
         }
-        out.scope = std::move(joined);
+        // A list without one text scope keeps the default.
+        if (!joined.empty()) out.scope = std::move(joined);
     }
     if (const auto* permissions = params->if_contains("permissions"); permissions && permissions->is_string())
         out.permissions = std::string(permissions->as_string());
@@ -161,10 +163,10 @@ AuthorizeOutcome authorize_answer(const backend::Outcome<boost::json::value>& an
                                   const std::optional<PendingAuthorization>& pending) {
     if (answer) {
         if (!answer->is_object()) return {};
-        return {.toast = "App added to the server.", .error = false, .open_url = std::nullopt};
+        return {.toast = std::string(i18n::tr("App added to the server.")), .error = false, .open_url = std::nullopt};
     }
-    AuthorizeOutcome out{.toast = "Couldn't add the app here (" + answer.error().text +
-                                  "); opening Discord's page for it.",
+    AuthorizeOutcome out{.toast = i18n::tr_args("Couldn't add the app here ({e}); opening Discord's page for it.",
+                                                {{"e", std::string(i18n::tr_runtime(answer.error().text))}}),
                          .error = true,
                          .open_url = std::nullopt};
     if (pending) out.open_url = authorize_url(pending->app, pending->guild);

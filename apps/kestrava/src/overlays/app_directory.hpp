@@ -21,6 +21,8 @@ namespace kestrava::overlays {
 inline constexpr std::string_view kDirectorySearchKey = "ad:search";
 inline constexpr std::string_view kDirectoryAuthorizeKey = "ad:authorize";
 inline constexpr std::string_view kDirectoryCollectionsKey = "ad:collections";
+inline constexpr std::string_view kDirectoryCollectionsPath =
+    "/application-directory-static/collections?surface=1&active_state=1&platform=4&locale=en-GB";
 
 struct AppDirectoryState {
     std::optional<discord::model::Id> guild;  // the server the app is added to
@@ -69,7 +71,7 @@ struct PendingAuthorization {
 // What the authorisation's answer shows: a toast, and for a refusal the web
 // page of the app it was sent for.
 struct AuthorizeOutcome {
-    std::optional<std::string> toast;  // already in the user's words
+    std::optional<std::string> toast;  // translated
     bool error = false;
     std::optional<std::string> open_url;
 };

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 #include <boost/json/parse.hpp>
@@ -13,9 +15,11 @@
 
 #include "app/app.hpp"
 #include "app/store_pages.hpp"
+#include "overlays/add_server.hpp"
 #include "home/home_state.hpp"
 #include "discord/model/commerce.hpp"
 #include "discord/model/user_name.hpp"
+#include "i18n/i18n.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -111,6 +115,66 @@ TEST(WindowStoreDirectory, AddServerScreens) {
     EXPECT_FALSE(invite_sent);
 }
 
+// In Portuguese: the screens read in the window's language (pictures), and
+// Enter in the invite field with a valid code joins at once (the demo refuses it).
+TEST(WindowStoreDirectory, AddServerInPortugueseJoinsOnEnter) {
+    constexpr std::string_view kInvalid = "The invite is invalid or has expired.";
+    bool start_shown = false, join_sent = false;
+    int entered_at = -1, refused_at = -1;
+    SDL_Point join_button{0, 0};
+    window_test::run_in_channel("kestrava-add-server-pt-BR", kGeneral, [&](Window& window, App& app, int frame) {
+        auto& flow = app.overlays().add_server;
+        const auto modal = [] { return window_test::area_rect("add_server").value_or(ImVec4{}); };
+        if (frame == 2) {
+            kestrava::i18n::set_language("pt-BR");
+            app.overlays().open_add_server();
+        }
+        using kestrava::overlays::AddServerStep;
+        // The screens in turn, for their pictures; then back to the start.
+        const std::pair<int, AddServerStep> shown[] = {
+            {14, AddServerStep::start}, {20, AddServerStep::intent}, {26, AddServerStep::customize}};
+        for (const auto& [at_frame, step] : shown) {
+            if (frame != at_frame) continue;
+            if (!flow || flow->step != step) return false;
+            if (step == AddServerStep::start) start_shown = true;
+            const char* names[] = {"start", "intent", "customize"};
+            window_test::write_png(window, std::string("kestrava-add-server-") + names[static_cast<int>(step)] + "-pt-BR.png");
+            flow->step = static_cast<AddServerStep>(static_cast<int>(step) + 1);
+        }
+        if (frame == 27) flow->step = AddServerStep::start;
+        if (frame == 32) {
+            join_button = at(modal(), 222, modal().w - modal().y - 105 + 49 + 20);
+            SDL_WarpMouseInWindow(window.sdl(), join_button.x, join_button.y);
+        }
+        if (frame == 34) click(join_button);
+        constexpr std::string_view kLink = "https://discord.gg/hTKzmak";
+        if (frame == 40) window_test::type_like_a_person(kLink);
+        if (entered_at < 0 && flow && flow->invite == kLink) {  // once the typing has gone through
+            press_enter();
+            entered_at = frame;
+        }
+        // Sent: the demo's refusal comes back under the field, not the local check's error.
+        if (!join_sent && entered_at > 0 && frame > entered_at && flow && flow->error && *flow->error != kInvalid) {
+            join_sent = true;
+            refused_at = frame;
+        }
+        // The dialog grows by the error line; the picture waits until it has settled.
+        const auto settled = [&] {
+            const float wanted = kestrava::overlays::dialog_height(*flow, ImGui::GetIO().DisplaySize.y);
+            return std::abs(modal().w - modal().y - wanted) < 1.0f;
+        };
+        if (join_sent && frame > refused_at && flow && settled()) {
+            window_test::write_png(window, "kestrava-add-server-join-pt-BR.png");
+            kestrava::i18n::set_language("en");
+            return false;
+        }
+        return true;
+    });
+    kestrava::i18n::set_language("en");
+    EXPECT_TRUE(start_shown);
+    EXPECT_TRUE(join_sent) << "Enter with a valid code sends the join";
+}
+
 constexpr const char* kCollections = R"([
   {"title":"Popular","position":2,"application_directory_collection_items":[
     {"application":{"id":"300","name":"Chorus","description":"Music for your voice channels.\nSecond line"}}]},
@@ -123,7 +187,9 @@ constexpr const char* kCollections = R"([
 ])";
 
 constexpr const char* kSearch = R"({"results":[
-  {"type":1,"data":{"id":"400","name":"Tempo","description":"A metronome for band practice."}},
+  {"type":1,"data":{"id":"400","name":"Tempo","is_verified":true,
+    "description":"A metronome for band practice.\nSet a tempo with /tempo and Tempo clicks along in your voice channel.",
+    "terms_of_service_url":"https://example.com/terms","privacy_policy_url":"https://example.com/privacy"}},
   {"type":2,"data":{"id":"401","name":"Not an app"}},
   {"type":1,"data":{"id":"402","name":"Tempest","description":"Weather in your channels."}}]})";
 

@@ -10,6 +10,7 @@
 
 #include "i18n/i18n.hpp"
 #include "overlays/add_server.hpp"
+#include "overlays/add_server_view.hpp"
 #include "ui/image_codec.hpp"
 
 namespace kestrava::overlays {
@@ -102,6 +103,63 @@ TEST(AddServerDialog, AnInvalidInviteSendsNothingAndShowsTheError) {
     EXPECT_EQ(join.gateway_session_id, "s1");
     EXPECT_TRUE(state.busy);
     EXPECT_FALSE(state.error);
+}
+
+// Whether the frame's report keeps the dialog open, and what it sends: a
+// create in flight survives a click outside but not Escape or the close glyph.
+TEST(AddServerDialog, WhatClosesTheDialogAndWhatIsSent) {
+    using Kind = AddServerAction::Kind;
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool busy, outside, escape;
+        bool open;
+        std::size_t sent;
+    };
+    const Case cases[] = {
+        {"outside while creating", Kind::none, true, true, false, true, 0},
+        {"outside while idle", Kind::none, false, true, false, false, 0},
+        {"escape while creating", Kind::none, true, false, true, false, 0},
+        {"close glyph while creating", Kind::close, true, false, false, false, 0},
+        {"create", Kind::create, false, false, false, true, 1},
+        {"join a code", Kind::join, false, false, false, true, 1},
+        {"escape wins over create", Kind::create, false, false, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        AddServerState state;
+        state.name = "Tea";
+        state.invite = "abcDEF";
+        state.busy = c.busy;
+        std::vector<backend::Command> sent;
+        AddServerReport report;
+        report.action.kind = c.kind;
+        report.pressed_outside = c.outside;
+        const bool open = carry_out(state, report, c.escape, [&](backend::Command command) { sent.push_back(std::move(command)); },
+                                    "s1", [](auto) { return false; });
+        EXPECT_EQ(open, c.open) << c.what;
+        EXPECT_EQ(sent.size(), c.sent) << c.what;
+    }
+
+    AddServerState state;
+    state.step = AddServerStep::join;
+    state.invite = "bad code!";
+    std::size_t sent = 0;
+    AddServerReport join;
+    join.action.kind = Kind::join;
+    EXPECT_TRUE(carry_out(state, join, false, [&](backend::Command) { ++sent; }, std::nullopt, {}));
+    EXPECT_EQ(sent, 0u) << "a space and an exclamation mark: no code";
+    EXPECT_EQ(state.error, "The invite is invalid or has expired.");
+    AddServerReport back;
+    back.action = {Kind::go_to, AddServerStep::start, 0};
+    carry_out(state, back, false, [&](backend::Command) { ++sent; }, std::nullopt, {});
+    EXPECT_EQ(state.step, AddServerStep::start);
+    EXPECT_FALSE(state.error) << "a step change clears the error";
+    EXPECT_EQ(state.invite, "bad code!") << "the typed invite survives";
+    AddServerReport chosen;
+    chosen.action = {Kind::choose_template, AddServerStep::start, 5};
+    carry_out(state, chosen, false, [&](backend::Command) { ++sent; }, std::nullopt, {});
+    EXPECT_EQ(state.template_index, 5u);
+    EXPECT_EQ(state.step, AddServerStep::intent);
 }
 
 TEST(AddServerDialog, TheNameIsFilledOnceOnTheCustomizeScreen) {

@@ -21,6 +21,7 @@ TEST(AppDirectory, InstallParametersComeFromTheGuildInstallTypeThenTheAppsOwn) {
         {R"({"id":"1"})", "bot applications.commands", "0"},
         {R"({"install_params":{"scopes":[],"permissions":8}})", "bot applications.commands", "0"},
         {R"({"install_params":{"scopes":["bot"],"permissions":""}})", "bot", ""},
+        {R"({"install_params":{"scopes":[5,null],"permissions":"8"}})", "bot applications.commands", "8"},
         {R"({"integration_types_config":{"0":{"oauth2_install_params":{"scopes":["bot","identify"],"permissions":"2048"}}},
             "install_params":{"scopes":["x"],"permissions":"1"}})",
          "bot identify", "2048"},
