@@ -191,7 +191,7 @@ std::vector<ChartTimeMark> chart_time_marks(std::chrono::seconds local_now, Plot
         const auto x = static_cast<float>(plot.right - age / 300.0 * width);
         const auto minute_of_hour = boundary.count() % 60;
         if (x < plot.left + 20 || x > plot.right - 16 || minute_of_hour % 2 != 0) continue;
-        std::string label = i18n::format_wall_time(hour24 ? "%H:%M" : "%-I:%M %p", boundary);
+        std::string label = i18n::format_local(hour24 ? "%H:%M" : "%-I:%M %p", boundary);
         if (label.starts_with('0')) label.erase(0, 1);
         marks.push_back({x, std::move(label)});
     }

@@ -34,10 +34,9 @@ constexpr float kScheduleMenuWidth = 172.0f;
 
 std::string format_schedule_time(std::chrono::sys_seconds instant, std::chrono::seconds offset) {
     const std::chrono::seconds local = instant.time_since_epoch() + offset;
-    std::string time = i18n::format_wall_time(i18n::uses_24_hour() ? "%H:%M" : "%-I:%M %p", local);
+    std::string time = i18n::format_local(i18n::uses_24_hour() ? "%H:%M" : "%-I:%M %p", local);
     std::ranges::transform(time, time.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    const std::chrono::sys_days day = std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(local));
-    const std::string date = i18n::format_wall_time(i18n::localize_date_pattern("%-d %B", day), local);
+    const std::string date = i18n::format_local("%-d %B", local);
     return i18n::tr_args("{date} at {time}", {{"date", date}, {"time", time}});
 }
 

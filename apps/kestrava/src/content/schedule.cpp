@@ -52,7 +52,7 @@ std::vector<ComposerAction> composer_menu_actions(std::optional<std::uint64_t> p
 }
 
 std::string preset_time_of_day(seconds since_epoch_local) {
-    return i18n::format_wall_time(i18n::short_time_pattern(), since_epoch_local);
+    return i18n::format_local(i18n::short_time_pattern(), since_epoch_local);
 }
 
 std::vector<SchedulePreset> schedule_presets(const i18n::Clock& clock) {

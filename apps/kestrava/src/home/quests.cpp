@@ -80,7 +80,7 @@ std::optional<std::string> quest_ends_text(std::string_view expires_at, QuestClo
         return i18n::tr_args("Ends in {hours}h", {{"hours", hours == 0 ? 1 : hours}});
     }
     const auto local = expires->time_since_epoch() + utc_offset;
-    return i18n::tr_args("Ends {date}", {{"date", i18n::format_wall_time("%d/%m", local)}});
+    return i18n::tr_args("Ends {date}", {{"date", i18n::format_local("%d/%m", local)}});
 }
 
 std::uint64_t task_minutes(std::uint64_t target_seconds) { return std::max<std::uint64_t>((target_seconds + 59) / 60, 1); }

@@ -61,7 +61,7 @@ std::optional<std::string> local_date(const std::optional<std::string>& when, st
     const auto instant = when ? i18n::parse_rfc3339(*when) : std::nullopt;
     if (!instant) return std::nullopt;
     const auto moment = i18n::zoned_moment(clock, *instant);
-    return i18n::format_wall_time(pattern, moment.instant.time_since_epoch() + moment.offset);
+    return i18n::format_local(pattern, moment.instant.time_since_epoch() + moment.offset);
 }
 
 void decorated_avatar(const discord::model::User& viewer, ImVec2 min, ImVec2 max, std::uint32_t pixels) {

@@ -4,11 +4,14 @@
 #include <date/tz.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
 #include "i18n/client_locale.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/language_codes.hpp"
+#include "i18n/locale_dates.hpp"
 #include "util/utf8.hpp"
 #include "util/wall_clock.hpp"
 
@@ -39,6 +42,15 @@ unsigned weekday_from_monday(sys_days day) { return (date::weekday(day).c_encodi
 
 bool in_pt_br() { return current_language_code() == "pt-BR"; }
 
+// The interface language when its dates come from its locale data: every
+// language but English (its own names and order) and Portuguese (its rewrites).
+std::optional<std::string_view> locale_dated_language() {
+    const auto code = current_language_code();
+    if (!code || *code == "en-US" || *code == "pt-BR" || std::ranges::find(kLanguageCodes, *code) == kLanguageCodes.end())
+        return std::nullopt;
+    return code;
+}
+
 seconds offset_at(const date::time_zone* zone, sys_seconds instant) {
     if (!zone) return seconds{0};
     return zone->get_info(instant).offset;
@@ -57,9 +69,7 @@ Day which_day(const Clock& clock, const ZonedMoment& moment) {
     return Day::other;
 }
 
-std::string short_time(const ZonedMoment& m) {
-    return format_wall_time(short_time_pattern(), (m.instant + m.offset).time_since_epoch());
-}
+std::string short_time(const ZonedMoment& m) { return format_local(short_time_pattern(), (m.instant + m.offset).time_since_epoch()); }
 
 std::string day_then_time(std::string_view iso, const Clock& clock, bool embed) {
     const auto instant = parse_rfc3339(iso);
@@ -71,7 +81,7 @@ std::string day_then_time(std::string_view iso, const Clock& clock, bool embed) 
         case Day::yesterday: return i18n::tr_args("Yesterday at {time}", {{"time", time}});
         case Day::other: break;
     }
-    const std::string day = format_wall_time("%d/%m/%Y", (moment.instant + moment.offset).time_since_epoch());
+    const std::string day = format_local("%d/%m/%Y", (moment.instant + moment.offset).time_since_epoch());
     return day + (embed ? " " : ", ") + time;
 }
 
@@ -207,16 +217,21 @@ std::string localize_date_pattern(std::string_view pattern, sys_days day) {
     return pt_br_date_format(pattern, static_cast<unsigned>(ymd.month()) - 1, weekday_from_monday(day));
 }
 
-std::string format_date_time(const ZonedMoment& moment, std::string_view pattern) {
-    const auto wall = (moment.instant + moment.offset).time_since_epoch();
-    return format_wall_time(localize_date_pattern(pattern, local_day(moment)), wall);
+std::string format_local(std::string_view pattern, seconds since_epoch_local) {
+    if (const auto language = locale_dated_language()) return format_in_language(pattern, since_epoch_local, *language);
+    const sys_days day = floor<days>(sys_seconds(since_epoch_local));
+    return format_wall_time(localize_date_pattern(pattern, day), since_epoch_local);
 }
 
-std::string format_day(std::string_view pattern, sys_days day) {
-    return format_wall_time(localize_date_pattern(pattern, day), day.time_since_epoch());
+std::string format_date_time(const ZonedMoment& moment, std::string_view pattern) {
+    return format_local(pattern, (moment.instant + moment.offset).time_since_epoch());
 }
+
+std::string format_day(std::string_view pattern, sys_days day) { return format_local(pattern, day.time_since_epoch()); }
 
 std::string weekday_heading(unsigned weekday) {
+    if (const auto language = locale_dated_language())
+        if (auto name = weekday_short_name(weekday, *language); !name.empty()) return name;
     if (in_pt_br()) return std::string(util::utf8_prefix(kPtWeekdays[weekday % 7], 3));
     return std::string(kWeekdays[weekday % 7].substr(0, 2));
 }
@@ -242,8 +257,8 @@ std::string markup_timestamp(std::int64_t value, char style, const Clock& clock)
         case 'R':
             if (const auto relative = g_relative.load()) return relative(value - clock.now.time_since_epoch().count());
             break;
-        case 'T': return format_wall_time(long_time_pattern(), wall);
-        case 'd': return format_wall_time(in_pt_br() ? "%d/%m/%Y" : "%m/%d/%Y", wall);
+        case 'T': return format_local(long_time_pattern(), wall);
+        case 'd': return format_local(in_pt_br() || locale_dated_language() ? "%d/%m/%Y" : "%m/%d/%Y", wall);
         case 't': return time;
         default: break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Dates and times in the local time zone, in the words of the interface
-// language: message and embed times, timestamp markup, Portuguese patterns.
+// language: message and embed times, timestamp markup, Portuguese patterns,
+// the other languages' own order and names.
 
 #include <chrono>
 #include <cstdint>
@@ -49,6 +50,9 @@ std::string format_wall_time(std::string_view pattern, std::chrono::seconds sinc
 std::string pt_br_date_format(std::string_view pattern, unsigned month, unsigned weekday);
 // The pattern for the current language and a day (days since 1970-01-01).
 std::string localize_date_pattern(std::string_view pattern, std::chrono::sys_days day);
+// A wall-clock time in the current language: English as the pattern says,
+// Portuguese by its rewrites, every other language in its own order and words.
+std::string format_local(std::string_view pattern, std::chrono::seconds since_epoch_local);
 std::string format_date_time(const ZonedMoment& moment, std::string_view pattern);
 // A calendar day in the current language's words and word order ("%a %-d %b %Y").
 std::string format_day(std::string_view pattern, std::chrono::sys_days day);

@@ -3,6 +3,8 @@
 #include <date/tz.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
@@ -121,6 +123,60 @@ TEST(Dates, CalendarDaysAndWeekdayHeadingsInTheInterfaceLanguage) {
     EXPECT_EQ(weekday_heading(0), "seg");
     EXPECT_EQ(weekday_heading(5), "sáb");
     EXPECT_EQ(weekday_heading(6), "dom");
+}
+
+// Every other language writes dates in its own order and words from its
+// locale data; the user's 12- or 24-hour choice holds in each.
+TEST(Dates, OtherLanguagesWriteDatesInTheirOwnOrderAndWords) {
+    using namespace date::literals;
+    const auto wall = [](int hour, int minute) {
+        return (date::sys_days(2026_y / date::December / 30) + std::chrono::hours(hour) + std::chrono::minutes(minute))
+            .time_since_epoch();
+    };
+    struct Case {
+        const char* language;
+        std::vector<std::string> in_order;  // pieces that appear, in this order, in "%B %-d, %Y"
+        const char* numeric;                // "%d/%m/%Y"
+    };
+    const Case cases[] = {
+        {"de", {"30", "Dezember", "2026"}, "30.12.2026"},
+        {"fr", {"30", "décembre", "2026"}, "30/12/2026"},
+        {"en-GB", {"30", "December", "2026"}, "30/12/2026"},
+        {"ja", {"2026", "12", "30"}, "2026/12/30"},
+        {"ru", {"30", "декабря", "2026"}, "30.12.2026"},
+        {"ko", {"2026", "12", "30"}, ""},
+    };
+    for (const auto& c : cases) {
+        Language language(c.language, true);
+        const std::string long_date = format_local("%B %-d, %Y", wall(15, 7));
+        std::size_t at = 0;
+        for (const auto& piece : c.in_order) {
+            const auto found = long_date.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << c.language << ": " << long_date << " lacks " << piece << " in its place";
+            if (found != std::string::npos) at = found + piece.size();
+        }
+        if (*c.numeric) {
+            EXPECT_EQ(format_local("%d/%m/%Y", wall(15, 7)), c.numeric) << c.language;
+        }
+        EXPECT_NE(format_local("%H:%M", wall(15, 7)).find("15"), std::string::npos) << c.language;
+        EXPECT_EQ(format_local("%H:%M", wall(15, 7)).find("PM"), std::string::npos) << c.language;
+    }
+    {
+        Language german("de", true);
+        EXPECT_EQ(markup_timestamp(1798643220, 'd', clock_at("UTC", "2026-12-30T00:00:00Z")), "30.12.2026");
+        EXPECT_EQ(weekday_heading(0), "Mo.");
+        EXPECT_EQ(message_timestamp("2026-12-12T20:04:00Z", kEvening), "12.12.2026, 15:04");
+    }
+    {
+        Language japanese("ja");  // twelve hours: the day period in Japanese, not "PM"
+        const std::string afternoon = format_local(short_time_pattern(), wall(15, 7));
+        EXPECT_NE(afternoon.find("午後"), std::string::npos) << afternoon;
+        EXPECT_NE(afternoon.find("3:07"), std::string::npos) << afternoon;
+        EXPECT_EQ(weekday_heading(6), "日");
+    }
+    // English and Portuguese keep their own rules.
+    Language english("en-US");
+    EXPECT_EQ(format_local("%B %-d, %Y", wall(15, 7)), "December 30, 2026");
 }
 
 }  // namespace
