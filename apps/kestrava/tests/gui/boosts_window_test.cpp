@@ -128,6 +128,8 @@ TEST(BoostsWindow, PageInPortuguese) {
 void dialog_scene(const std::string& picture, b::BoostDialog dialog) {
     boost_scene(picture, [&](App& app) {
         open_boost_page(app, 9, true);
+        // The tag preview shows the first four characters, upper-cased: "CRAB".
+        app.store().guilds[kBoostServer].profile = discord::model::GuildTag{.tag = "crabs", .badge = std::nullopt};
         kestrava::app::open_boost_dialog(app, kBoostServer, dialog);
     });
 }
