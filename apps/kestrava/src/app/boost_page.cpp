@@ -189,7 +189,7 @@ std::optional<b::BoostGuildSummary> boost_guild_summary(App& app, Id guild) {
     const auto facts = b::guild_facts(found->second);
     const std::uint32_t in_use = b::boosts_in_use(*state.model, found->second, facts.level);
     return b::BoostGuildSummary{.name = found->second.name,
-                                .available = facts.total > in_use ? facts.total - in_use : 0,
+                                .available = b::available_boosts(facts.total, in_use),
                                 .can_manage = can_manage(app, guild),
                                 .has_override = facts.has_override,
                                 .has_guild_tags = facts.has_guild_tags,
@@ -271,7 +271,7 @@ void boost_page(App& app, const PanelFrame& frame, Id guild) {
                   .store = store,
                   .guild = guild,
                   .can_manage = manage,
-                  .available = facts.total > in_use ? facts.total - in_use : 0,
+                  .available = b::available_boosts(facts.total, in_use),
                   .in_use = in_use,
                   .total = facts.total,
                   .has_override = facts.has_override,

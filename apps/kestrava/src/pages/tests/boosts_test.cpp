@@ -183,6 +183,8 @@ TEST(BoostRules, BoostsInUse) {
     auto g = guild_with({}, 7);
     g.boost_features = std::vector<std::string>{"GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_FLEX"};
     EXPECT_EQ(b::boosts_in_use(model, g, 2), 15u);
+    EXPECT_EQ(b::available_boosts(13, 15), 0u) << "spent beyond the total leaves none, not a wrapped count";
+    EXPECT_EQ(b::available_boosts(18, 15), 3u);
     // Without boost_features: the active unlocked perks' costs; a level or an unknown SKU adds nothing.
     g.boost_features.reset();
     model.unlocked_is_list = true;
