@@ -116,28 +116,6 @@ void refresh_model(App& app, Id guild) {
     }
 }
 
-const discord::model::Role* booster_role(const discord::model::Guild& guild) {
-    const discord::model::Role* best = nullptr;
-    for (const auto& role : guild.roles)
-        if (role.tags.value_or(false) && (!best || role.position >= best->position)) best = &role;
-    return best;
-}
-
-std::optional<b::BoosterPreview> booster_preview(const App& app, const discord::model::Guild& guild, Id id,
-                                                 const style::Theme& theme, bool i_boost_here) {
-    const Store& store = app.store();
-    const auto* role = booster_role(guild);
-    if (!store.me || !role || i_boost_here) return std::nullopt;
-    b::BoosterPreview preview{.user = *store.me};
-    const auto member = store.members.find(GuildUser{id, store.me->id});
-    if (member != store.members.end() && member->second.nick) preview.name = *member->second.nick;
-    else if (store.me->global_name && !store.me->global_name->empty()) preview.name = *store.me->global_name;
-    else preview.name = store.me->username;
-    preview.colour = role->color == 0 ? theme.text_normal
-                                      : b::Color32::from_rgb((role->color >> 16) & 0xFF, (role->color >> 8) & 0xFF, role->color & 0xFF);
-    return preview;
-}
-
 void play_explainer(App& app) {
     auto& video = app.chat().inline_video;
     video.stop();
@@ -211,7 +189,7 @@ std::optional<b::BoostGuildSummary> boost_guild_summary(App& app, Id guild) {
     const auto facts = b::guild_facts(found->second);
     const std::uint32_t in_use = b::boosts_in_use(*state.model, found->second, facts.level);
     return b::BoostGuildSummary{.name = found->second.name,
-                                .available = facts.total > in_use ? facts.total - in_use : 0,
+                                .available = b::available_boosts(facts.total, in_use),
                                 .can_manage = can_manage(app, guild),
                                 .has_override = facts.has_override,
                                 .has_guild_tags = facts.has_guild_tags,
@@ -293,13 +271,13 @@ void boost_page(App& app, const PanelFrame& frame, Id guild) {
                   .store = store,
                   .guild = guild,
                   .can_manage = manage,
-                  .available = facts.total > in_use ? facts.total - in_use : 0,
+                  .available = b::available_boosts(facts.total, in_use),
                   .in_use = in_use,
                   .total = facts.total,
                   .has_override = facts.has_override,
                   .loss_notice = b::loss_notice(model, in_use),
                   .i_boost_here = model.i_boost_here,
-                  .preview = booster_preview(app, record, guild, frame.theme, model.i_boost_here),
+                  .preview = b::booster_preview(store, record, guild, frame.theme.text_normal, model.i_boost_here),
                   .activity = model.activity,
                   .levels = level_cards,
                   .perks = perk_cards,

@@ -71,6 +71,8 @@ struct PerkState {
 const Perk* find_perk(const BoostPageModel& model, std::string_view sku_id);
 PerkState perk_state(const BoostPageModel& model, const Perk& perk, int level, bool has_override);
 std::uint32_t boosts_in_use(const BoostPageModel& model, const discord::model::Guild& guild, int level);
+// The Boosts not spent: total − in use, never below 0.
+inline std::uint32_t available_boosts(std::uint32_t total, std::uint32_t in_use) { return total > in_use ? total - in_use : 0; }
 // (end time, title) of the unlocked perks that end, in map order.
 std::vector<std::pair<std::int64_t, std::string>> ending_perks(const BoostPageModel& model);
 // The catalogue's title, else "This perk".

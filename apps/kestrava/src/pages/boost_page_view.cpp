@@ -5,7 +5,9 @@
 
 #include "i18n/i18n.hpp"
 #include "layout/panels.hpp"
+#include "pages/boost_explainer.hpp"
 #include "pages/panel_frames.hpp"
+#include "store/services.hpp"
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
 #include "ui/cursor.hpp"
@@ -75,8 +77,7 @@ float pitch(const PageViewInputs& in, float x, float y, float panel_left, float 
     const style::Theme& t = in.theme;
     // The explainer card.
     const ImVec2 card_min{x, y}, card_max{x + 343, y + 193.8125f};
-    hgradient(list, {card_min.x + 1, card_min.y + 1}, {card_max.x - 1, card_max.y - 1}, Color32::from_rgb(0x1D, 0x1F, 0x4A),
-              Color32::from_rgb(0x4B, 0x24, 0x7A));
+    explainer_picture(list, {card_min.x + 1, card_min.y + 1}, {card_max.x - 1, card_max.y - 1}, 10);
     vignette(list, {card_min.x + 1, card_min.y + 1}, {card_max.x - 1, card_max.y - 1}, Color32::from_rgb(0x1A, 0x1A, 0x1E), 9,
              0.2f, 0.85f);
     list.AddRect({card_min.x + 0.5f, card_min.y + 0.5f}, {card_max.x - 0.5f, card_max.y - 0.5f}, ui::imgui(kHairline), 10, 0, 1);
@@ -533,6 +534,36 @@ void page_view(const PageViewInputs& in, const layout::Rect& area, float& levels
     ui::panels::panel("gp_boosts_side", side, {}, [&] { overview(in, side, actions); });
     const layout::Rect centre = carver.rest();
     ui::panels::panel("gp_boosts_centre", centre, {}, [&] { levels_panel(in, centre, levels_view, actions); });
+}
+
+namespace {
+
+// The premium-subscriber role: the highest, the later one on equal positions.
+const discord::model::Role* booster_role(const discord::model::Guild& record) {
+    const discord::model::Role* best = nullptr;
+    for (const auto& role : record.roles)
+        if (role.tags.value_or(false) && (!best || role.position >= best->position)) best = &role;
+    return best;
+}
+
+}  // namespace
+
+std::optional<BoosterPreview> booster_preview(const Store& store, const discord::model::Guild& record,
+                                              discord::model::Id guild, Color32 default_colour, bool i_boost_here) {
+    const auto* role = booster_role(record);
+    if (!store.me || !role || i_boost_here) return std::nullopt;
+    BoosterPreview preview{.user = *store.me};
+    const auto member = store.members.find(GuildUser{guild, store.me->id});
+    if (member != store.members.end() && member->second.nick) preview.name = *member->second.nick;
+    else if (store.me->global_name && !store.me->global_name->empty()) preview.name = *store.me->global_name;
+    else preview.name = store.me->username;
+    if (role->color == 0) {
+        preview.colour = default_colour;
+    } else {
+        const std::uint32_t rgb = store::saturated_color(role->color);
+        preview.colour = Color32::from_rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    return preview;
 }
 
 }  // namespace kestrava::pages::boosts

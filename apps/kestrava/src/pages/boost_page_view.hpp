@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "discord/model/guild.hpp"
 #include "discord/model/id.hpp"
 #include "discord/model/user.hpp"
 #include "layout/frame_geometry.hpp"
@@ -56,6 +57,13 @@ struct BoosterPreview {
     std::string name{};
     Color32 colour{};
 };
+
+// The signed-in user as a booster of the server: its nick there, else its
+// global name, else its user name, in the booster role's colour (through the
+// colour saturation; `default_colour` for a role without one). None when
+// nobody is signed in, the server has no booster role or the user boosts it.
+std::optional<BoosterPreview> booster_preview(const Store& store, const discord::model::Guild& record,
+                                              discord::model::Id guild, Color32 default_colour, bool i_boost_here);
 
 struct PageViewInputs {
     const style::Theme& theme;

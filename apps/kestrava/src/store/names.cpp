@@ -87,8 +87,7 @@ std::optional<std::uint32_t> Store::member_color(std::optional<Id> guild_id, std
     if (guild == guilds.end() || guild->second.roles.empty()) return std::nullopt;
     const Role* role = highest_role(guild->second, role_ids, [](const Role& r) { return r.color != 0; });
     if (role == nullptr) return std::nullopt;
-    const float saturation = store::color_saturation();
-    std::uint32_t color = saturation >= 0.995f ? role->color : desaturate(role->color, saturation);
+    const std::uint32_t color = store::saturated_color(role->color);
     return color == 0 ? 1 : color;
 }
 
@@ -154,6 +153,11 @@ std::string Store::channel_display_name(Id channel_id) const {
 namespace store {
 
 std::string channel_title(const discord::model::Channel& channel) { return title_with(channel, recipient_name); }
+
+std::uint32_t saturated_color(std::uint32_t rgb) {
+    const float saturation = color_saturation();
+    return saturation >= 0.995f ? rgb : desaturate(rgb, saturation);
+}
 
 }  // namespace store
 }  // namespace kestrava

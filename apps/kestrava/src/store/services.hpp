@@ -5,6 +5,7 @@
 // store uses English texts, plain code-point codes and full saturation.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,8 @@ std::string plain_emoji_code(std::string_view emoji);
 // local preferences (prefs::COLOR_SATURATION) whenever it applies them.
 void set_color_saturation(float saturation);
 float color_saturation();
+// A role colour (0xRRGGBB) through that saturation: each channel moved toward
+// its grey (0.299 R + 0.587 G + 0.114 B) and rounded; unchanged from 0.995 up.
+std::uint32_t saturated_color(std::uint32_t rgb);
 
 }  // namespace kestrava::store

@@ -78,6 +78,14 @@ void open_boost_page(App& app, std::uint32_t boosts, bool manager) {
         guild.owner_id = Id(1001);
         app.store().my_roles[kBoostServer] = {};
         for (auto& role : guild.roles) role.permissions = "0";
+        // A boosters' role: the pitch previews the user's name in its colour.
+        discord::model::Role boosters;
+        boosters.id = Id(777);
+        boosters.name = "Boosters";
+        boosters.color = 0xF47FFF;
+        boosters.permissions = "0";
+        boosters.tags = true;
+        guild.roles.push_back(boosters);
     }
     app.request_guild_boost_data(kBoostServer, 1);
 }
@@ -128,6 +136,8 @@ TEST(BoostsWindow, PageInPortuguese) {
 void dialog_scene(const std::string& picture, b::BoostDialog dialog) {
     boost_scene(picture, [&](App& app) {
         open_boost_page(app, 9, true);
+        // The tag preview shows the first four characters, upper-cased: "CRAB".
+        app.store().guilds[kBoostServer].profile = discord::model::GuildTag{.tag = "crabs", .badge = std::nullopt};
         kestrava::app::open_boost_dialog(app, kBoostServer, dialog);
     });
 }

@@ -12,9 +12,11 @@
 #include "pages/boost_cards.hpp"
 #include "pages/boost_dialog_views.hpp"
 #include "pages/boost_dialogs.hpp"
+#include "pages/boost_explainer.hpp"
 #include "pages/boost_page_view.hpp"
 #include "pages/boost_paint.hpp"
 #include "pages/boost_model.hpp"
+#include "store/services.hpp"
 #include "store/store.hpp"
 
 namespace {
@@ -181,6 +183,8 @@ TEST(BoostRules, BoostsInUse) {
     auto g = guild_with({}, 7);
     g.boost_features = std::vector<std::string>{"GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_FLEX"};
     EXPECT_EQ(b::boosts_in_use(model, g, 2), 15u);
+    EXPECT_EQ(b::available_boosts(13, 15), 0u) << "spent beyond the total leaves none, not a wrapped count";
+    EXPECT_EQ(b::available_boosts(18, 15), 3u);
     // Without boost_features: the active unlocked perks' costs; a level or an unknown SKU adds nothing.
     g.boost_features.reset();
     model.unlocked_is_list = true;
@@ -310,6 +314,37 @@ TEST(BoostModel, MissingMembersAreAskedOnceInChunksOf100) {
     EXPECT_EQ(sizes, (std::vector<std::size_t>{100, 100, 50}));
 }
 
+// The preview's name colour is the highest booster role's, through the colour saturation.
+TEST(BoostModel, BoosterPreviewTakesTheBoosterRoleThroughTheSaturation) {
+    kestrava::Store store;
+    discord::model::Guild g;
+    const b::Color32 fallback = b::Color32::from_rgb(1, 2, 3);
+    store.me.emplace();
+    store.me->id = Id(5);
+    store.me->username = "ana";
+    EXPECT_FALSE(b::booster_preview(store, g, Id(1), fallback, false)) << "no booster role";
+    const auto role = [](std::uint32_t colour, std::int32_t position, bool boosters) {
+        discord::model::Role r;
+        r.color = colour;
+        r.position = position;
+        if (boosters) r.tags = true;
+        return r;
+    };
+    g.roles = {role(0x00FF00, 9, false), role(0xFF8000, 4, true), role(0x0000FF, 1, true)};
+    auto preview = b::booster_preview(store, g, Id(1), fallback, false);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->name, "ana");
+    EXPECT_EQ(preview->colour, b::Color32::from_rgb(0xFF, 0x80, 0x00));
+    kestrava::store::set_color_saturation(0.5f);
+    preview = b::booster_preview(store, g, Id(1), fallback, false);
+    kestrava::store::set_color_saturation(1.0f);
+    // grey = 0.299 * 255 + 0.587 * 128 = 151.4: halfway there is 203, 140, 76.
+    EXPECT_EQ(preview->colour, b::Color32::from_rgb(203, 140, 76));
+    g.roles[1].color = 0;
+    EXPECT_EQ(b::booster_preview(store, g, Id(1), fallback, false)->colour, fallback);
+    EXPECT_FALSE(b::booster_preview(store, g, Id(1), fallback, true)) << "already boosting";
+}
+
 TEST(BoostCards, PriceTextsAndButtons) {
     const kestrava::i18n::Clock utc{};
     b::BoostPageModel model = built_in_model();
@@ -409,6 +444,28 @@ TEST(BoostPaint, IconsAndButtonLooks) {
     EXPECT_EQ(b::close_icon_size(30), 18.0f);
     EXPECT_EQ(b::close_icon_size(20), 16.0f);
     EXPECT_EQ(b::close_icon_size(60), 24.0f);
+}
+
+// The explainer card's picture is a baseline JPEG of 686 × 386, scaled down to the card.
+TEST(BoostPaint, ExplainerPictureIsABaselineJpeg) {
+    const auto bytes = b::embedded::boosts_video();
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xD8);
+    const auto has_marker = [&](unsigned char marker) {
+        for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+            if (bytes[i] == 0xFF && bytes[i + 1] == marker) return true;
+        return false;
+    };
+    EXPECT_TRUE(has_marker(0xC0)) << "baseline frame";
+    EXPECT_FALSE(has_marker(0xC2)) << "no progressive frame";
+    const auto full = b::explainer_pixels(5000, 5000);
+    ASSERT_TRUE(full) << full.error();
+    EXPECT_EQ(full->size, (std::array<std::size_t, 2>{686, 386}));
+    const auto card = b::explainer_pixels(341, 192);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->size, (std::array<std::size_t, 2>{341, 192}));
+    EXPECT_EQ(card->rgba.size(), 341u * 192u * 4u);
 }
 
 }  // namespace
