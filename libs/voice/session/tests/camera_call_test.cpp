@@ -91,7 +91,9 @@ TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
     EXPECT_GT(worker->counters.frames.load(), 0u);
     EXPECT_GT(worker->counters.bytes.load(), 0u);
 
-    // A picture-loss request the server relays from a viewer asks the encoder for a keyframe.
+    // A picture-loss request the server relays from a viewer asks the encoder for a keyframe
+    // (a second past the last request, which closer ones repeat).
+    clock->advance(1s);
     worker->keyframe_request = false;
     const uint64_t requests = worker->counters.keyframe_requests.load();
     server.send_rtcp(0, test_support::pli_packet(server.ssrc(1), server.ssrc(0) + 1000));
