@@ -642,16 +642,16 @@ TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
     run_scene({.picture = "kestrava-ss-automod",
                .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   // The service's list stands in for whatever the demo answers.
-                   if (frame == 2)
+                   // The service's list stands in for the demo's refusal.
+                   if (const auto* rules = app.result("ss:automod:10"); (!rules || !*rules) && !app.in_flight("ss:automod:10"))
                        app.replace_result("ss:automod:10", json::parse(R"([
                            {"id":"501","name":"Block Mention Spam","trigger_type":5,"enabled":true,
                             "trigger_metadata":{"mention_total_limit":8,"mention_raid_protection_enabled":true},
                             "actions":[{"type":1,"metadata":{}},{"type":3,"metadata":{"duration_seconds":600}}]},
                            {"id":"502","name":"No invites","trigger_type":1,"enabled":false,
                             "trigger_metadata":{"keyword_filter":["discord.gg"]},"actions":[{"type":1,"metadata":{}}]}])"));
-                   if (frame == 10) pointer = {1085, 170};
-                   if (frame == 14) window_test::click_in_one_batch(1085, 170);  // the mention spam card's Edit
+                   if (frame == 10) pointer = {1085, 220};
+                   if (frame == 14) window_test::click_in_one_batch(1085, 220);  // the mention spam card's Edit
                    const auto& editor = app.server_settings().automod_editors[kServer];
                    editing = editor.draft && editor.draft->id == Id(501);
                }});
