@@ -20,6 +20,7 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/relative_time.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -109,6 +110,16 @@ std::int64_t account_created_seconds(Id user) {
     return static_cast<std::int64_t>(((user.value >> 22) + 1420070400000ull) / 1000);
 }
 
+std::pair<std::string, std::string> member_date_texts(std::int64_t seconds, const i18n::Clock& clock) {
+    // About ±3,000 years: well inside what the calendar converts without overflow.
+    constexpr std::int64_t kFarthest = 100'000'000'000;
+    if (seconds < -kFarthest || seconds > kFarthest) return {};
+    const std::chrono::sys_seconds instant{std::chrono::seconds(seconds)};
+    const std::string pattern = "%-d %b %Y, " + std::string(i18n::short_time_pattern());
+    return {i18n::format_date_time(i18n::zoned_moment(clock, instant), pattern),
+            ui::relative_time(seconds - clock.now.time_since_epoch().count())};
+}
+
 namespace {
 
 constexpr float kMemberSinceColumn = 0.31f, kJoinedDiscordColumn = 0.47f, kJoinMethodColumn = 0.63f,
@@ -134,7 +145,8 @@ void two_line_cell(ImDrawList& list, ImVec2 at, float width, const std::string& 
 }
 
 void date_cell(ImDrawList& list, ImVec2 at, float width, std::int64_t seconds, const style::Theme& theme) {
-    two_line_cell(list, at, width, i18n::markup_timestamp(seconds, 'D'), i18n::markup_timestamp(seconds, 't'), theme);
+    const auto [absolute, relative] = member_date_texts(seconds, i18n::system_clock());
+    two_line_cell(list, at, width, absolute, relative, theme);
 }
 
 // Pruning removes members, so it needs both the right to kick and to manage the server.
