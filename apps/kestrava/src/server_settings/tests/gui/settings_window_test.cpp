@@ -658,6 +658,51 @@ TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
     EXPECT_TRUE(editing) << "Edit opens the card's rule in the form";
 }
 
+// Leaving the AutoMod page with a rule open and coming back closes the
+// editor and asks the service for the rules again.
+TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
+    bool opened = false, closed_on_return = false;
+    kestrava::server_settings::Page page = 0;
+    run_service_scene({.picture = "kestrava-ss-automod-revisit",
+                       .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           const auto& editor = app.server_settings().automod_editors[kServer];
+                           if (frame == 10) pointer = {1085, 220};
+                           if (frame == 14) window_test::click_in_one_batch(1085, 220);  // the mention spam card's Edit
+                           if (frame == 18) {
+                               opened = editor.draft.has_value();
+                               pointer = {200, 137};
+                           }
+                           if (frame == 22) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 26) pointer = {240, 500};
+                           if (frame >= 28 && frame < 32) wheel_down(5);
+                           if (frame == 36) pointer = {200, 581};
+                           if (frame == 40) window_test::click_in_one_batch(200, 581);  // AutoMod
+                           if (frame == 50) {
+                               page = app.server_settings().draft->page;
+                               closed_on_return = !editor.draft;
+                           }
+                       },
+                       .frames = 52,
+                       .serve = [](test_support::HttpServer& http) {
+                           http.on("GET", "/api/v9/guilds/10/auto-moderation/rules", [](const auto&) {
+                               return test_support::HttpReply::json(200, R"([{"id":"501","guild_id":"10",
+                                   "name":"Block Mention Spam","creator_id":"1000","event_type":1,"trigger_type":5,
+                                   "trigger_metadata":{"mention_total_limit":8,"mention_raid_protection_enabled":true},
+                                   "actions":[{"type":1,"metadata":{}}],"enabled":true,"exempt_roles":[],
+                                   "exempt_channels":[]}])");
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_EQ(service.requests_to("GET", "/api/v9/guilds/10/auto-moderation/rules").size(), 2u)
+                               << "one load per visit";
+                       },
+                       .pictures_before = {18}});
+    EXPECT_TRUE(opened) << "Edit opens the card's rule";
+    EXPECT_EQ(page, kestrava::server_settings::kAutoMod);
+    EXPECT_TRUE(closed_on_return) << "coming back closes the editor";
+}
+
 TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
     bool opened = false;
     run_scene({.picture = "kestrava-ss-members-prune",
