@@ -377,12 +377,12 @@ void automod_page(const PageView& view, ServerSettingsState& state, std::uint64_
     if (const json::value* loaded = loaded_or_status(view, automod_key(guild), rules_path(guild))) {
         static const json::array kNone;
         const json::array& rules = loaded->is_array() ? loaded->get_array() : kNone;
-        for (const Card& c : kCards) card(view, c, rules, editor);
+        for (const Card& c : kCards) card(view, c, rules, editor);  // each ends in a line
+    } else {
+        divider(view.theme);
     }
     // The sensitive media filter of the Safety Setup page, here too.
-    space(28);
-    divider(view.theme);
-    space(28);
+    space(20);
     const std::string server_key = "ss:guild:" + guild.to_string(), server_path = "/guilds/" + guild.to_string();
     ensure_fetch(view.host, view.actions, server_key, server_path);
     if (const json::value* server = loaded_or_status(view, server_key, server_path))

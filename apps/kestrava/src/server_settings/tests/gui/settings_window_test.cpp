@@ -703,6 +703,17 @@ TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
     EXPECT_TRUE(closed_on_return) << "coming back closes the editor";
 }
 
+TEST(ServerSettingsWindow, AutoModMediaFilterBelowTheCards) {
+    run_service_scene({.picture = "kestrava-ss-automod-media",
+                       .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
+                       .step = scrolled_at({700, 500}, 8),
+                       .frames = 30,
+                       .serve = [](test_support::HttpServer& http) {
+                           http.on("GET", "/api/v9/guilds/10/auto-moderation/rules",
+                                   [](const auto&) { return test_support::HttpReply::json(200, "[]"); });
+                       }});
+}
+
 TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
     bool opened = false;
     run_scene({.picture = "kestrava-ss-members-prune",
