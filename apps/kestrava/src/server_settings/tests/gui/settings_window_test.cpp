@@ -637,6 +637,43 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     EXPECT_TRUE(opened) << "a click opens the entry's detail box";
 }
 
+// Coming back to the Audit Log closes the open entry and asks for the first page again.
+TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
+    bool opened = false, closed_on_return = false;
+    run_service_scene({.picture = "kestrava-ss-audit-log-revisit",
+                       .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           const auto& audit = app.server_settings().audit_states[kServer];
+                           if (frame == 20) pointer = {600, 322};
+                           if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
+                           if (frame == 28) {
+                               opened = audit.expanded.size() == 1;
+                               pointer = {200, 137};
+                           }
+                           if (frame == 32) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 36) pointer = {240, 500};
+                           if (frame >= 38 && frame < 42) wheel_down(5);
+                           if (frame == 46) pointer = {200, 509};
+                           if (frame == 50) window_test::click_in_one_batch(200, 509);  // Audit Log
+                           if (frame == 58)
+                               closed_on_return = app.server_settings().draft->page == kestrava::server_settings::kAuditLog &&
+                                                  audit.expanded.empty();
+                       },
+                       .frames = 60,
+                       .serve = [](test_support::HttpServer& http) {
+                           http.on("GET", "/api/v9/guilds/10/audit-logs", [](const auto&) {
+                               return test_support::HttpReply::json(200, json::serialize(audit_log_answer()));
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto pages = service.requests_to("GET", "/api/v9/guilds/10/audit-logs");
+                           ASSERT_EQ(pages.size(), 2u) << "one first page per visit";
+                           EXPECT_EQ(pages[1].target, "/api/v9/guilds/10/audit-logs?limit=50");
+                       }});
+    EXPECT_TRUE(opened) << "a click opens the entry";
+    EXPECT_TRUE(closed_on_return) << "coming back closes it";
+}
+
 TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
     bool editing = false;
     run_scene({.picture = "kestrava-ss-automod",
