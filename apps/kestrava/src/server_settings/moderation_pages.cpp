@@ -97,9 +97,12 @@ std::pair<std::string, std::string> join_method(std::int64_t source_type, std::s
         case 2: return pair(i18n::marked("Integration"), i18n::marked("Joined through an integration"));
         case 3: return pair(i18n::marked("Server Discovery"), i18n::marked("Found in Server Discovery"));
         case 4: return pair(i18n::marked("Student Hub"), i18n::marked("Joined from a Student Hub"));
-        case 5:
-            if (!invite_code.empty()) return {std::string(invite_code), std::string(i18n::tr("Invite"))};
-            return pair(i18n::marked("Invite"), i18n::marked("Joined with an invite"));
+        case 5: {
+            // The noun, which some languages write apart from the verb of the "Invite" buttons.
+            const std::string invite(i18n::tr_contextual(i18n::marked("join method\x04Invite")));
+            if (!invite_code.empty()) return {std::string(invite_code), invite};
+            return {invite, std::string(i18n::tr("Joined with an invite"))};
+        }
         case 6: return pair(i18n::marked("Vanity URL"), i18n::marked("The server's custom invite"));
         case 7: return pair(i18n::marked("Application"), i18n::marked("Approved to join"));
         default: return pair(i18n::marked("Unknown"), i18n::marked("Join method not available"));
@@ -135,13 +138,17 @@ void start_member_search(const PageView& view, std::string query, std::uint64_t 
     }});
 }
 
-// A cell's lines, each ending in "…" when longer than `width`.
+// A cell's lines, each ending in "…" when longer than `width`; the pointer
+// over a cell so cut shows both lines whole.
 void two_line_cell(ImDrawList& list, ImVec2 at, float width, const std::string& top, const std::string& bottom,
                    const style::Theme& theme) {
-    ui::paint_text(list, {at.x, at.y - 8}, ui::Align2::left_center(), ui::truncate_to_width(top, ui::default_font(13), width),
-                   ui::default_font(13), theme.text_normal);
-    ui::paint_text(list, {at.x, at.y + 9}, ui::Align2::left_center(),
-                   ui::truncate_to_width(bottom, ui::default_font(12), width), ui::default_font(12), theme.text_muted);
+    const std::string shown_top = ui::truncate_to_width(top, ui::default_font(13), width);
+    const std::string shown_bottom = ui::truncate_to_width(bottom, ui::default_font(12), width);
+    ui::paint_text(list, {at.x, at.y - 8}, ui::Align2::left_center(), shown_top, ui::default_font(13), theme.text_normal);
+    ui::paint_text(list, {at.x, at.y + 9}, ui::Align2::left_center(), shown_bottom, ui::default_font(12), theme.text_muted);
+    if ((shown_top != top || shown_bottom != bottom) && ImGui::IsWindowHovered() &&
+        ImGui::IsMouseHoveringRect({at.x, at.y - 30}, {at.x + width, at.y + 30}))
+        ui::tooltip_text(top + "\n" + bottom);
 }
 
 void date_cell(ImDrawList& list, ImVec2 at, float width, std::int64_t seconds, const style::Theme& theme) {
@@ -181,9 +188,15 @@ void column_titles(const PageView& view, float width) {
                                                           {kJoinedDiscordColumn, i18n::marked("JOINED DISCORD")},
                                                           {kJoinMethodColumn, i18n::marked("JOIN METHOD")},
                                                           {kRolesColumn, i18n::marked("ROLES")}};
-    for (const auto& [x, title] : columns)
-        ui::paint_text(list, {at.x + (x == 0.0f ? 8 : x * width), at.y + 14}, ui::Align2::left_center(),
-                       std::string(i18n::tr_runtime(title)), ui::family_font("bold", 12), view.theme.text_muted);
+    const ui::FontId font = ui::family_font("bold", 12);
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        // A title longer than its column (as in some languages) ends in "…" before the next one.
+        const float left = at.x + (i == 0 ? 8 : columns[i].first * width);
+        const float right = at.x + (i + 1 < std::size(columns) ? columns[i + 1].first * width : width) - 8;
+        ui::paint_text(list, {left, at.y + 14}, ui::Align2::left_center(),
+                       ui::truncate_to_width(std::string(i18n::tr_runtime(columns[i].second)), font, right - left), font,
+                       view.theme.text_muted);
+    }
     list.AddLine({at.x, at.y + 28}, {at.x + width, at.y + 28}, ui::imgui(view.theme.border), 1);
 }
 

@@ -509,6 +509,20 @@ TEST(ServerSettingsWindow, MembersOfAModerator) {
     EXPECT_FALSE(letters_at_column_end) << "the join method's detail runs to its column's end";
 }
 
+// The member table in Portuguese: its column titles, join methods and the
+// dates with how long ago, the first one cut short and whole under the pointer.
+TEST(ServerSettingsWindow, MembersInPortuguese) {
+    run_scene({.picture = "kestrava-ss-members-pt-br",
+               .open = [](App& app) {
+                   kestrava::i18n::set_language("pt-BR");
+                   become_moderator(app);
+                   open_server(app, "MEMBERS");
+               },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {660, 292};
+               }});
+}
+
 // Typing in the search leaves the one matching ban.
 TEST(ServerSettingsWindow, Bans) {
     bool first_row = false, second_row = true;
