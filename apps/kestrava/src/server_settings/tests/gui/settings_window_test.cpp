@@ -498,13 +498,19 @@ TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
 // method detail ("The server's custom invite") ends its column at 958.
 TEST(ServerSettingsWindow, MembersOfAModerator) {
     bool letters_at_column_end = true;
-    run_scene({.picture = "kestrava-ss-members",
+    run_service_scene({.picture = "kestrava-ss-members",
                .open = [](App& app) {
                    become_moderator(app);
                    open_server(app, "MEMBERS");
                },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
                    letters_at_column_end = window_test::letters_in_columns(image, 948, 958, 262, 322);
+               },
+               .check_service = [](window_test::RealBackendScene& service) {
+                   const auto searches = service.requests_to("POST", "/api/v9/guilds/10/members-search");
+                   ASSERT_EQ(searches.size(), 1u) << "one search for the visit";
+                   EXPECT_EQ(json::parse(searches[0].body),
+                             json::parse(R"({"limit":250,"sort":1,"or_query":{},"and_query":{}})"));
                }});
     EXPECT_FALSE(letters_at_column_end) << "the join method's detail runs to its column's end";
 }
@@ -512,7 +518,7 @@ TEST(ServerSettingsWindow, MembersOfAModerator) {
 // The member table in Portuguese: its column titles, join methods and the
 // dates with how long ago, the first one cut short and whole under the pointer.
 TEST(ServerSettingsWindow, MembersInPortuguese) {
-    run_scene({.picture = "kestrava-ss-members-pt-br",
+    run_service_scene({.picture = "kestrava-ss-members-pt-br",
                .open = [](App& app) {
                    kestrava::i18n::set_language("pt-BR");
                    become_moderator(app);
@@ -526,7 +532,7 @@ TEST(ServerSettingsWindow, MembersInPortuguese) {
 // Typing in the search leaves the one matching ban.
 TEST(ServerSettingsWindow, Bans) {
     bool first_row = false, second_row = true;
-    run_scene({.picture = "kestrava-ss-bans",
+    run_service_scene({.picture = "kestrava-ss-bans",
                .open = [](App& app) {
                    become_moderator(app);
                    open_server(app, "BANS");
@@ -780,7 +786,7 @@ TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
 
 TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
     std::optional<std::string> typed;
-    run_scene({.picture = "kestrava-ss-emoji",
+    run_service_scene({.picture = "kestrava-ss-emoji",
                .open = [](App& app) { open_server(app, "EMOJI"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {520, 607};
@@ -794,7 +800,7 @@ TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
 
 TEST(ServerSettingsWindow, Stickers) {
     std::vector<bool> names;
-    run_scene({.picture = "kestrava-ss-stickers",
+    run_service_scene({.picture = "kestrava-ss-stickers",
                .open = [](App& app) { open_server(app, "STICKERS"); },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
                    // The two cards' names, no third card, and the free slots' count.
