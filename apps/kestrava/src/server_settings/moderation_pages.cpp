@@ -425,6 +425,7 @@ void ban_row(const PageView& view, const json::object& ban, const User& user, fl
     ImGui::PushID(user.id.to_string().c_str());
     const ui::Response r = ui::allocate({width, 52}, ui::Sense::click);
     ImGui::PopID();
+    if (!r.visible) return;  // of up to 1,000 rows, those out of view only take their space
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     if (r.hovered) list.AddRectFilled(r.min, r.max, IM_COL32(12, 12, 11, 20), 6);
@@ -466,8 +467,8 @@ void bans_page(const PageView& view) {
               view.theme.header_secondary);
     space(8);
     if (bans.size() >= kBansAskedFor) {
-        section_note(view.theme, i18n::marked("Only the first 1,000 bans are listed, so this list may be cut short. "
-                                              "Search by user id to find a ban that isn't shown."));
+        // The search narrows only these, so it cannot reach a ban beyond them.
+        section_note(view.theme, i18n::marked("Only the first 1,000 bans are listed, so this list may be cut short."));
         space(8);
     }
     if (bans.empty()) {

@@ -200,6 +200,8 @@ struct Scene {
     std::function<void(window_test::RealBackendScene&)> check_service = [](window_test::RealBackendScene&) {};
     // A service scene's earlier frames whose pictures are saved too, as "<picture>-<frame>".
     std::vector<int> pictures_before = {};
+    // A service scene's changes to the sample server's reads.
+    std::function<void(test_support::FakeAdminGuild&)> adjust_reads = [](test_support::FakeAdminGuild&) {};
 };
 
 void run_scene(const Scene& scene) {
@@ -281,7 +283,9 @@ void run_service_scene(const Scene& scene) {
     window_test::RealBackendScene service(
         "kestrava-" + scene.picture,
         {.ready = sample_ready(), .guild = kServer, .channel = 12});
-    test_support::serve_guild_admin(service.http(), sample_server_reads());
+    auto reads = sample_server_reads();
+    scene.adjust_reads(reads);
+    test_support::serve_guild_admin(service.http(), reads);
     scene.serve(service.http());
     bool saved = false;
     SDL_Point pointer{1270, 790};
@@ -548,6 +552,47 @@ TEST(ServerSettingsWindow, Bans) {
                }});
     EXPECT_TRUE(first_row) << "Sorrel's ban";
     EXPECT_FALSE(second_row) << "the other ban is filtered out";
+}
+
+// With the 1,000 bans the list asks for, the heading says there may be more.
+TEST(ServerSettingsWindow, BansAtTheMostAskedFor) {
+    std::size_t listed = 0;
+    run_service_scene({.picture = "kestrava-ss-bans-most",
+                       .open = [](App& app) {
+                           become_moderator(app);
+                           open_server(app, "BANS");
+                       },
+                       .step = [&](App& app, int, SDL_Point&) {
+                           if (const auto* bans = app.result("ss:bans:10"); bans && *bans) listed = (*bans)->as_array().size();
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto asked = service.requests_to("GET", "/api/v9/guilds/10/bans");
+                           ASSERT_EQ(asked.size(), 1u);
+                           EXPECT_EQ(asked[0].target, "/api/v9/guilds/10/bans?limit=1000");
+                       },
+                       .adjust_reads = [](test_support::FakeAdminGuild& reads) {
+                           reads.bans = test_support::numbered_bans(1000, 5000);
+                       }});
+    EXPECT_EQ(listed, 1000u);
+}
+
+// While the service still indexes the members it answers 202 without a list:
+// the page says so, and "Try Again" searches again.
+TEST(ServerSettingsWindow, MembersWhileTheIndexIsBuilt) {
+    run_service_scene({.picture = "kestrava-ss-members-indexing",
+                       .open = [](App& app) {
+                           become_moderator(app);
+                           open_server(app, "MEMBERS");
+                       },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 20) pointer = {436, 281};
+                           if (frame == 24) window_test::click_in_one_batch(436, 281);  // Try Again
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_EQ(service.requests_to("POST", "/api/v9/guilds/10/members-search").size(), 2u)
+                               << "the visit's search and the one Try Again started";
+                       },
+                       .adjust_reads = [](test_support::FakeAdminGuild& reads) { reads.members_index_ready = false; }});
 }
 
 // The server's flags (4: no setup tips) set the system-message switches.
