@@ -323,6 +323,14 @@ void serve_guild_patch(test_support::HttpServer& http) {
 
 void open_server(App& app, std::string_view page = {}) { kestrava::app::open_server_settings(app, Id(kServer), page); }
 
+// Opens the server's settings on `page` as its moderator.
+std::function<void(App&)> open_as_moderator(std::string_view page) {
+    return [page](App& app) {
+        become_moderator(app);
+        open_server(app, page);
+    };
+}
+
 // A turn of the mouse wheel over the pointer: `lines` down.
 void wheel_down(int lines) {
     SDL_Event wheel{};
@@ -503,10 +511,7 @@ TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
 TEST(ServerSettingsWindow, MembersOfAModerator) {
     bool letters_at_column_end = true;
     run_service_scene({.picture = "kestrava-ss-members",
-               .open = [](App& app) {
-                   become_moderator(app);
-                   open_server(app, "MEMBERS");
-               },
+               .open = open_as_moderator("MEMBERS"),
                .check_picture = [&](const ondrel::image::ColorImage& image) {
                    letters_at_column_end = window_test::letters_in_columns(image, 948, 958, 262, 322);
                },
@@ -537,10 +542,7 @@ TEST(ServerSettingsWindow, MembersInPortuguese) {
 TEST(ServerSettingsWindow, Bans) {
     bool first_row = false, second_row = true;
     run_service_scene({.picture = "kestrava-ss-bans",
-               .open = [](App& app) {
-                   become_moderator(app);
-                   open_server(app, "BANS");
-               },
+               .open = open_as_moderator("BANS"),
                .step = [](App&, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {758, 198};
                    if (frame == 24) window_test::click_in_one_batch(758, 198);
@@ -558,10 +560,7 @@ TEST(ServerSettingsWindow, Bans) {
 TEST(ServerSettingsWindow, BansAtTheMostAskedFor) {
     std::size_t listed = 0;
     run_service_scene({.picture = "kestrava-ss-bans-most",
-                       .open = [](App& app) {
-                           become_moderator(app);
-                           open_server(app, "BANS");
-                       },
+                       .open = open_as_moderator("BANS"),
                        .step = [&](App& app, int, SDL_Point&) {
                            if (const auto* bans = app.result("ss:bans:10"); bans && *bans) listed = (*bans)->as_array().size();
                        },
@@ -580,10 +579,7 @@ TEST(ServerSettingsWindow, BansAtTheMostAskedFor) {
 // the page says so, and "Try Again" searches again.
 TEST(ServerSettingsWindow, MembersWhileTheIndexIsBuilt) {
     run_service_scene({.picture = "kestrava-ss-members-indexing",
-                       .open = [](App& app) {
-                           become_moderator(app);
-                           open_server(app, "MEMBERS");
-                       },
+                       .open = open_as_moderator("MEMBERS"),
                        .step = [](App&, int frame, SDL_Point& pointer) {
                            if (frame == 20) pointer = {436, 281};
                            if (frame == 24) window_test::click_in_one_batch(436, 281);  // Try Again
