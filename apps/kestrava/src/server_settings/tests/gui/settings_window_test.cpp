@@ -1400,6 +1400,23 @@ TEST(ServerSettingsWindow, Insights) {
 // A server without a join form (the service answers 404) shows the form
 // empty; adding a rule shows the page's own unsaved-changes bar, and leaving
 // the page is refused.
+// Each visit of Access asks for the join form again.
+TEST(ServerSettingsWindow, AccessVisitFetchesTheFormAgain) {
+    run_service_scene({.picture = "kestrava-ss-access-revisit",
+                       .open = [](App& app) { open_server(app, "ACCESS"); },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 16) pointer = {200, 137};
+                           if (frame == 20) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 26) pointer = {180, 599};
+                           if (frame == 30) window_test::click_in_one_batch(180, 599);  // Access
+                       },
+                       .frames = 44,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_EQ(service.requests_to("GET", "/api/v9/guilds/10/member-verification").size(), 2u)
+                               << "one fetch per visit";
+                       }});
+}
+
 TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
     kestrava::server_settings::Page page = 0;
     std::vector<std::string> rules;
