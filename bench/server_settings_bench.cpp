@@ -9,7 +9,10 @@
 // frame's cost being the process's CPU time from its start until it is
 // finished on the screen (window_frame_ratio.hpp), and an idle window starts
 // no request. The role editor's frame over a server of 250 roles costs at
-// most 1.2× the same frame over 10 roles, alternately in the same run.
+// most 1.2× the same frame over 10 roles, alternately in the same run. The
+// Members page showing 1,000 found members costs at most 1.5× the page showing
+// 50, alternately in the same run: rows outside the view are neither laid out
+// nor painted.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +37,7 @@ using namespace std::chrono_literals;
 namespace json = boost::json;
 constexpr double kBudgetRatio = 3.0;
 constexpr double kRolesBudgetRatio = 1.2;
+constexpr double kMembersBudgetRatio = 1.5;
 constexpr std::uint64_t kServer = kestrava::demo::SAMPLE_SERVER_ID;
 
 json::value server_record() {
@@ -60,6 +64,26 @@ json::value roles_of(int count) {
                                      {"position", count + 1 - index}, {"permissions", "0"},
                                      {"color", 0x1ABC9C + index}, {"hoist", false}, {"managed", false}});
     return roles;
+}
+
+// POST /guilds/{id}/members-search's answer with `count` members, each holding
+// two of the sample roles and joined with an invite.
+json::value members_found(int count) {
+    json::array members;
+    for (int index = 0; index < count; ++index) {
+        const std::string id = std::to_string(200000000000000000ull + static_cast<std::uint64_t>(index) * 4194304000ull);
+        json::object user{{"id", id},           {"username", "member" + std::to_string(index)},
+                          {"global_name", "Member " + std::to_string(index)}, {"avatar", nullptr},
+                          {"discriminator", "0"}};
+        json::object member{{"user", std::move(user)},
+                            {"nick", nullptr},
+                            {"roles", json::array{std::to_string(kestrava::demo::SAMPLE_ROLES[index % 4].id_in_sample_server),
+                                                  std::to_string(kestrava::demo::SAMPLE_ROLES[(index + 1) % 4].id_in_sample_server)}},
+                            {"joined_at", "2024-05-01T12:00:00.000000+00:00"},
+                            {"communication_disabled_until", nullptr}};
+        members.push_back(json::object{{"member", std::move(member)}, {"join_source_type", 5}, {"source_invite_code", "crabs"}});
+    }
+    return json::object{{"members", std::move(members)}, {"total_result_count", count}};
 }
 
 // The signed-in demo window with the panels' slots empty and the server
@@ -106,6 +130,21 @@ void BM_ServerProfileFrame(benchmark::State& state) {
     if (!world->ready()) state.SkipWithError("the server settings window closed");
 }
 
+// Window frames over two answers under `key` in turn; an answer goes in before
+// its first frame only, so the measured frame is the window's alone.
+bench_support::FrameRatio frames_over_answers(const std::string& key, const json::value& first, const json::value& second) {
+    auto& app = *world->signed_in.app;
+    const json::value* installed = nullptr;
+    const auto over = [&](const json::value& answer) {
+        return [&app, &key, &installed, &answer] {
+            if (installed != &answer) app.replace_result(key, answer);
+            installed = &answer;
+            world->frame();
+        };
+    };
+    return bench_support::frame_against(world->signed_in, over(first), over(second), 200);
+}
+
 // The frames the ratio measures (every third window frame) go through this
 // function, so callgrind can collect them alone: --toggle-collect=measured_server_profile_frame.
 [[gnu::noinline]] void measured_server_profile_frame() { world->frame(); }
@@ -146,20 +185,30 @@ int main(int argc, char** argv) {
             const std::string key = "ss:roles:" + std::to_string(kServer);
             app.server_settings().draft->page = kestrava::server_settings::kRoles;
             app.server_settings().draft->selected_role = discord::model::Id(5001);
-            const json::value few = roles_of(10), many = roles_of(250);
-            // A kind's list goes in before its first frame only, so the measured frame is the window's alone.
-            const json::value* installed = nullptr;
-            const auto over = [&](const json::value& roles) {
-                return [&] {
-                    if (installed != &roles) app.replace_result(key, roles);
-                    installed = &roles;
-                    world->frame();
-                };
-            };
-            const auto reading = bench_support::frame_against(settings.signed_in, over(few), over(many), 200);
+            const auto reading = frames_over_answers(key, roles_of(10), roles_of(250));
             std::printf("(the first frame below: 10 roles; the second: 250)\n");
             if (!bench_support::report_frame_ratio("role editor over 250 roles against 10", reading, kRolesBudgetRatio))
                 status = 1;
+        }
+        if (settings.ready()) {
+            // The Members page over 50 found members and over 1,000 in turn; the search the
+            // visit starts is answered (a refusal by the demo) before the lists go in.
+            auto& app = *settings.signed_in.app;
+            const std::string key = "ss:members:" + std::to_string(kServer);
+            app.server_settings().draft->page = kestrava::server_settings::kMembers;
+            for (int settle = 0; settle < 40; ++settle) {
+                settings.signed_in.demo_clock->advance(settings.signed_in.context, 10ms);
+                world->frame();
+            }
+            const bool answered = !app.in_flight(key);
+            const auto reading = frames_over_answers(key, members_found(50), members_found(1000));
+            std::printf("(the first frame below: 50 members; the second: 1,000)\n");
+            if (!answered || app.in_flight(key)) {
+                std::printf("the member search was still out: nothing measured\n");
+                status = 1;
+            } else if (!bench_support::report_frame_ratio("members page of 1,000 against 50", reading, kMembersBudgetRatio)) {
+                status = 1;
+            }
         }
         world = nullptr;
     }

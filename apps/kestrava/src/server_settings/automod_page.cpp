@@ -11,6 +11,8 @@
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/host.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/safety_sections.hpp"
+#include "server_settings/state.hpp"
 #include "server_settings/server_lists.hpp"
 #include "server_settings/window_loop.hpp"
 #include "store/store.hpp"
@@ -268,6 +270,20 @@ bool editing(const AutoModEditor& editor, const json::value& rule) {
     return editor.draft && editor.draft->id && fields::get_id(rule, "id") == *editor.draft->id;
 }
 
+// A rule's line: custom-word rules, of which a server may have several, show
+// their name and an "Edit" link; the others open from their card's button.
+void rule_line(const PageView& view, std::uint8_t trigger_type, const json::value& rule, AutoModEditor& editor) {
+    const bool custom = trigger_type == kCustomWords;
+    if (custom) ui::label(fields::get_text(rule, "name"), ui::family_font("bold", 14), view.theme.header_primary);
+    ui::label(rule_summary(rule), ui::default_font(13), view.theme.text_muted);
+    if (!custom || editing(editor, rule)) return;
+    if (ui::label(std::string(i18n::tr("Edit")), ui::default_font(14), view.theme.text_link, ui::Sense::click).clicked &&
+        !editor.draft) {
+        editor.confirm_delete = false;
+        editor.draft = AutoModDraft::from_rule(rule);
+    }
+}
+
 void card(const PageView& view, const Card& c, const json::array& rules, AutoModEditor& editor) {
     const auto mine = rules_of_trigger(rules, c.trigger_type);
     const float width = std::min(view.width, ui::available_width());
@@ -295,16 +311,8 @@ void card(const PageView& view, const Card& c, const json::array& rules, AutoMod
     ImGui::SetCursorScreenPos({top.x, std::max(bottom, top.y + 36) + 12});
     for (const json::value* rule : mine) {
         ImGui::PushID(fields::get_text(*rule, "id").c_str());
-        ui::label(fields::get_text(*rule, "name"), ui::family_font("bold", 14), view.theme.header_primary);
-        ui::label(rule_summary(*rule), ui::default_font(13), view.theme.text_muted);
-        if (editing(editor, *rule)) {
-            rule_form(view, editor);
-        } else if (ui::label(std::string(i18n::tr("Edit")), ui::default_font(14), view.theme.text_link, ui::Sense::click)
-                       .clicked &&
-                   !editor.draft) {
-            editor.confirm_delete = false;
-            editor.draft = AutoModDraft::from_rule(*rule);
-        }
+        rule_line(view, c.trigger_type, *rule, editor);
+        if (editing(editor, *rule)) rule_form(view, editor);
         space(8);
         ImGui::PopID();
     }
@@ -348,19 +356,37 @@ void on_rule_deleted(Host& host, Id guild, AutoModEditor& editor) {
     editor.confirm_delete = false;
 }
 
-void automod_page(const PageView& view, AutoModEditor& editor) {
+void automod_page(const PageView& view, ServerSettingsState& state, std::uint64_t pass) {
     const Id guild = view.draft.target_id;
+    AutoModEditor& editor = state.automod_editors[guild.value];
     page_title(view.theme, i18n::marked("AutoMod"));
-    space(8);
+    ui::wrapped(std::string(i18n::tr("Give your mods a break while keeping your server safe! Set up filters to moderate "
+                                     "content and automate a custom response when they're found and AutoMod will make "
+                                     "it happen.")),
+                ui::default_font(14), view.theme.text_muted);
+    space(20);
+    if (newly_shown(editor.drawn_in_pass, pass)) {
+        editor.draft.reset();
+        editor.confirm_delete = false;
+        view.actions.push_back(act::Fetch{.key = automod_key(guild), .path = rules_path(guild)});
+    }
     if (view.host.result(save_key(guild)))
         view.actions.push_back(act::Call{.run = [guild, &editor](Host& host) { on_rule_saved(host, guild, editor); }});
     if (view.host.result(delete_key(guild)))
         view.actions.push_back(act::Call{.run = [guild, &editor](Host& host) { on_rule_deleted(host, guild, editor); }});
-    const json::value* loaded = loaded_or_status(view, automod_key(guild), rules_path(guild));
-    if (!loaded) return;
-    static const json::array kNone;
-    const json::array& rules = loaded->is_array() ? loaded->get_array() : kNone;
-    for (const Card& c : kCards) card(view, c, rules, editor);
+    if (const json::value* loaded = loaded_or_status(view, automod_key(guild), rules_path(guild))) {
+        static const json::array kNone;
+        const json::array& rules = loaded->is_array() ? loaded->get_array() : kNone;
+        for (const Card& c : kCards) card(view, c, rules, editor);  // each ends in a line
+    } else {
+        divider(view.theme);
+    }
+    // The sensitive media filter of the Safety Setup page, here too.
+    space(20);
+    const std::string server_key = "ss:guild:" + guild.to_string(), server_path = "/guilds/" + guild.to_string();
+    ensure_fetch(view.host, view.actions, server_key, server_path);
+    if (const json::value* server = loaded_or_status(view, server_key, server_path))
+        sensitive_content_section(view, *server, guild_patch_pending(view.host, state, guild));
 }
 
 }  // namespace kestrava::server_settings

@@ -2,6 +2,7 @@
 // The AutoMod page: the server's rules in four cards by trigger type, and the
 // form that edits one rule at a time, inline below it.
 
+#include <cstdint>
 #include <optional>
 
 #include "server_settings/automod_rules.hpp"
@@ -10,11 +11,13 @@
 namespace kestrava::server_settings {
 
 struct Host;
+struct ServerSettingsState;
 
 // The page's editor per server: the rule being edited and its delete confirmation.
 struct AutoModEditor {
     std::optional<AutoModDraft> draft;
     bool confirm_delete = false;
+    std::uint64_t drawn_in_pass = 0;
 };
 
 std::string automod_key(Id guild);
@@ -23,6 +26,8 @@ std::string automod_key(Id guild);
 void on_rule_saved(Host& host, Id guild, AutoModEditor& editor);
 void on_rule_deleted(Host& host, Id guild, AutoModEditor& editor);
 
-void automod_page(const PageView& view, AutoModEditor& editor);
+// A visit closes the editor and fetches the rules again; below the cards the
+// sensitive media filter, saved as a change of the server.
+void automod_page(const PageView& view, ServerSettingsState& state, std::uint64_t pass);
 
 }  // namespace kestrava::server_settings

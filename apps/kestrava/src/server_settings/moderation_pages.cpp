@@ -20,6 +20,7 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/relative_time.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -96,9 +97,12 @@ std::pair<std::string, std::string> join_method(std::int64_t source_type, std::s
         case 2: return pair(i18n::marked("Integration"), i18n::marked("Joined through an integration"));
         case 3: return pair(i18n::marked("Server Discovery"), i18n::marked("Found in Server Discovery"));
         case 4: return pair(i18n::marked("Student Hub"), i18n::marked("Joined from a Student Hub"));
-        case 5:
-            if (!invite_code.empty()) return {std::string(invite_code), std::string(i18n::tr("Invite"))};
-            return pair(i18n::marked("Invite"), i18n::marked("Joined with an invite"));
+        case 5: {
+            // The noun, which some languages write apart from the verb of the "Invite" buttons.
+            const std::string invite(i18n::tr_contextual(i18n::marked("join method\x04Invite")));
+            if (!invite_code.empty()) return {std::string(invite_code), invite};
+            return {invite, std::string(i18n::tr("Joined with an invite"))};
+        }
         case 6: return pair(i18n::marked("Vanity URL"), i18n::marked("The server's custom invite"));
         case 7: return pair(i18n::marked("Application"), i18n::marked("Approved to join"));
         default: return pair(i18n::marked("Unknown"), i18n::marked("Join method not available"));
@@ -107,6 +111,16 @@ std::pair<std::string, std::string> join_method(std::int64_t source_type, std::s
 
 std::int64_t account_created_seconds(Id user) {
     return static_cast<std::int64_t>(((user.value >> 22) + 1420070400000ull) / 1000);
+}
+
+std::pair<std::string, std::string> member_date_texts(std::int64_t seconds, const i18n::Clock& clock) {
+    // About ±3,000 years: well inside what the calendar converts without overflow.
+    constexpr std::int64_t kFarthest = 100'000'000'000;
+    if (seconds < -kFarthest || seconds > kFarthest) return {};
+    const std::chrono::sys_seconds instant{std::chrono::seconds(seconds)};
+    const std::string pattern = "%-d %b %Y, " + std::string(i18n::short_time_pattern());
+    return {i18n::format_date_time(i18n::zoned_moment(clock, instant), pattern),
+            ui::relative_time(seconds - clock.now.time_since_epoch().count())};
 }
 
 namespace {
@@ -124,17 +138,22 @@ void start_member_search(const PageView& view, std::string query, std::uint64_t 
     }});
 }
 
-// A cell's lines, each ending in "…" when longer than `width`.
+// A cell's lines, each ending in "…" when longer than `width`; the pointer
+// over a cell so cut shows both lines whole.
 void two_line_cell(ImDrawList& list, ImVec2 at, float width, const std::string& top, const std::string& bottom,
                    const style::Theme& theme) {
-    ui::paint_text(list, {at.x, at.y - 8}, ui::Align2::left_center(), ui::truncate_to_width(top, ui::default_font(13), width),
-                   ui::default_font(13), theme.text_normal);
-    ui::paint_text(list, {at.x, at.y + 9}, ui::Align2::left_center(),
-                   ui::truncate_to_width(bottom, ui::default_font(12), width), ui::default_font(12), theme.text_muted);
+    const std::string shown_top = ui::truncate_to_width(top, ui::default_font(13), width);
+    const std::string shown_bottom = ui::truncate_to_width(bottom, ui::default_font(12), width);
+    ui::paint_text(list, {at.x, at.y - 8}, ui::Align2::left_center(), shown_top, ui::default_font(13), theme.text_normal);
+    ui::paint_text(list, {at.x, at.y + 9}, ui::Align2::left_center(), shown_bottom, ui::default_font(12), theme.text_muted);
+    if ((shown_top != top || shown_bottom != bottom) && ImGui::IsWindowHovered() &&
+        ImGui::IsMouseHoveringRect({at.x, at.y - 30}, {at.x + width, at.y + 30}))
+        ui::tooltip_text(top + "\n" + bottom);
 }
 
 void date_cell(ImDrawList& list, ImVec2 at, float width, std::int64_t seconds, const style::Theme& theme) {
-    two_line_cell(list, at, width, i18n::markup_timestamp(seconds, 'D'), i18n::markup_timestamp(seconds, 't'), theme);
+    const auto [absolute, relative] = member_date_texts(seconds, i18n::system_clock());
+    two_line_cell(list, at, width, absolute, relative, theme);
 }
 
 // Pruning removes members, so it needs both the right to kick and to manage the server.
@@ -169,9 +188,15 @@ void column_titles(const PageView& view, float width) {
                                                           {kJoinedDiscordColumn, i18n::marked("JOINED DISCORD")},
                                                           {kJoinMethodColumn, i18n::marked("JOIN METHOD")},
                                                           {kRolesColumn, i18n::marked("ROLES")}};
-    for (const auto& [x, title] : columns)
-        ui::paint_text(list, {at.x + (x == 0.0f ? 8 : x * width), at.y + 14}, ui::Align2::left_center(),
-                       std::string(i18n::tr_runtime(title)), ui::family_font("bold", 12), view.theme.text_muted);
+    const ui::FontId font = ui::family_font("bold", 12);
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        // A title longer than its column (as in some languages) ends in "…" before the next one.
+        const float left = at.x + (i == 0 ? 8 : columns[i].first * width);
+        const float right = at.x + (i + 1 < std::size(columns) ? columns[i + 1].first * width : width) - 8;
+        ui::paint_text(list, {left, at.y + 14}, ui::Align2::left_center(),
+                       ui::truncate_to_width(std::string(i18n::tr_runtime(columns[i].second)), font, right - left), font,
+                       view.theme.text_muted);
+    }
     list.AddLine({at.x, at.y + 28}, {at.x + width, at.y + 28}, ui::imgui(view.theme.border), 1);
 }
 
@@ -400,6 +425,7 @@ void ban_row(const PageView& view, const json::object& ban, const User& user, fl
     ImGui::PushID(user.id.to_string().c_str());
     const ui::Response r = ui::allocate({width, 52}, ui::Sense::click);
     ImGui::PopID();
+    if (!r.visible) return;  // of up to 1,000 rows, those out of view only take their space
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     if (r.hovered) list.AddRectFilled(r.min, r.max, IM_COL32(12, 12, 11, 20), 6);
@@ -441,8 +467,8 @@ void bans_page(const PageView& view) {
               view.theme.header_secondary);
     space(8);
     if (bans.size() >= kBansAskedFor) {
-        section_note(view.theme, i18n::marked("Only the first 1,000 bans are listed, so this list may be cut short. "
-                                              "Search by user id to find a ban that isn't shown."));
+        // The search narrows only these, so it cannot reach a ban beyond them.
+        section_note(view.theme, i18n::marked("Only the first 1,000 bans are listed, so this list may be cut short."));
         space(8);
     }
     if (bans.empty()) {

@@ -14,6 +14,7 @@
 #include <imgui/imgui.h>
 
 #include "discord/model/user.hpp"
+#include "i18n/dates.hpp"
 #include "server_settings/view_parts.hpp"
 
 namespace kestrava::server_settings {
@@ -59,6 +60,10 @@ std::pair<std::string, std::string> join_method(std::int64_t source_type, std::s
 
 // A user id's creation time in Unix seconds.
 std::int64_t account_created_seconds(Id user);
+
+// A date cell's two lines: "5 Mar 2024, 2:07 PM" (14:07 on the 24-hour clock) in
+// the clock's zone, and how long ago; both empty outside the calendar's years.
+std::pair<std::string, std::string> member_date_texts(std::int64_t seconds, const i18n::Clock& clock);
 
 void members_page(const PageView& view, MemberSearch& search, std::uint64_t frame_number);
 

@@ -409,7 +409,7 @@ void load_server_page(Host& host, Draft& draft) {
             return;
         case kInvites: once("ss:invites:", "/guilds/" + id + "/invites"); return;
         case kBans: once("ss:bans:", "/guilds/" + id + "/bans?limit=1000"); return;
-        case kAutoMod: once("ss:automod:", "/guilds/" + id + "/auto-moderation/rules"); return;
+        // The AutoMod page fetches its rules on every visit itself.
         case kIntegrations:
             once("ss:webhooks:", "/guilds/" + id + "/webhooks");
             once("ss:integrations:", "/guilds/" + id + "/integrations");

@@ -248,7 +248,7 @@ void page_body(const PageView& view, ServerSettingsState& state) {
             invites_page(view, "ss:invites:" + id, "/guilds/" + id + "/invites", true);
             return;
         }
-        case kAutoMod: automod_page(view, state.automod_editors[draft.target_id.value]); return;
+        case kAutoMod: automod_page(view, state, static_cast<std::uint64_t>(ImGui::GetFrameCount())); return;
         default:
             if (draft.page < kChannelOverview) page_not_built(view, page_label(draft.page, false));
             return;

@@ -5,6 +5,9 @@
 
 #include "server_settings/moderation_pages.hpp"
 
+#include <chrono>
+#include <limits>
+
 namespace settings_test {
 namespace {
 
@@ -74,6 +77,20 @@ TEST(MemberSearch, JoinMethodAndAccountAge) {
     EXPECT_EQ(ss::join_method(99, ""), ss::join_method(0, ""));
     // The documented snowflake example: 175928847299117063 was made at 1462015105796 ms.
     EXPECT_EQ(ss::account_created_seconds(Id(175928847299117063ull)), 1462015105);
+}
+
+TEST(MemberSearch, DateCellsOnBothClocks) {
+    // 5 March 2024, 14:07 UTC, read two years later on a clock in UTC.
+    constexpr std::int64_t kJoined = 1709647620;
+    const kestrava::i18n::Clock clock{nullptr, std::chrono::sys_seconds(std::chrono::seconds(kJoined + 2 * 366 * 86400))};
+    const bool was_24_hour = kestrava::i18n::uses_24_hour();
+    kestrava::i18n::set_24_hour(false);
+    EXPECT_EQ(ss::member_date_texts(kJoined, clock), (std::pair<std::string, std::string>{"5 Mar 2024, 2:07 PM", "2 years ago"}));
+    kestrava::i18n::set_24_hour(true);
+    EXPECT_EQ(ss::member_date_texts(kJoined, clock).first, "5 Mar 2024, 14:07");
+    kestrava::i18n::set_24_hour(was_24_hour);
+    EXPECT_EQ(ss::member_date_texts(std::numeric_limits<std::int64_t>::max(), clock), (std::pair<std::string, std::string>{}))
+        << "outside the calendar";
 }
 
 TEST(BanSearch, WhichBansMatch) {

@@ -37,6 +37,12 @@ TEST(StickerPage, FilesByTheirFirstBytesAndSize) {
     ASSERT_FALSE(big);
     EXPECT_EQ(big.error(), "That file is too big (the limit is 512 KB).");
     EXPECT_FALSE(ss::read_sticker_file(std::filesystem::path(::testing::TempDir()) / "missing.png"));
+    // At the limit of 524,288 bytes a file passes; one byte more does not.
+    const auto of_size = [&](std::size_t size) {
+        return ss::read_sticker_file(write_file("sized.png", png_bytes() + std::string(size - png_bytes().size(), '\0')));
+    };
+    EXPECT_TRUE(of_size(524'288));
+    EXPECT_FALSE(of_size(524'289));
 
     EXPECT_EQ(ss::sticker_name_from_file(" crab wave .png"), "crab wave");
     EXPECT_EQ(ss::sticker_name_from_file("a.png"), "") << "under 2 characters: nothing";

@@ -200,6 +200,8 @@ struct Scene {
     std::function<void(window_test::RealBackendScene&)> check_service = [](window_test::RealBackendScene&) {};
     // A service scene's earlier frames whose pictures are saved too, as "<picture>-<frame>".
     std::vector<int> pictures_before = {};
+    // A service scene's changes to the sample server's reads.
+    std::function<void(test_support::FakeAdminGuild&)> adjust_reads = [](test_support::FakeAdminGuild&) {};
 };
 
 void run_scene(const Scene& scene) {
@@ -281,7 +283,9 @@ void run_service_scene(const Scene& scene) {
     window_test::RealBackendScene service(
         "kestrava-" + scene.picture,
         {.ready = sample_ready(), .guild = kServer, .channel = 12});
-    test_support::serve_guild_admin(service.http(), sample_server_reads());
+    auto reads = sample_server_reads();
+    scene.adjust_reads(reads);
+    test_support::serve_guild_admin(service.http(), reads);
     scene.serve(service.http());
     bool saved = false;
     SDL_Point pointer{1270, 790};
@@ -318,6 +322,14 @@ void serve_guild_patch(test_support::HttpServer& http) {
 }
 
 void open_server(App& app, std::string_view page = {}) { kestrava::app::open_server_settings(app, Id(kServer), page); }
+
+// Opens the server's settings on `page` as its moderator.
+std::function<void(App&)> open_as_moderator(std::string_view page) {
+    return [page](App& app) {
+        become_moderator(app);
+        open_server(app, page);
+    };
+}
 
 // A turn of the mouse wheel over the pointer: `lines` down.
 void wheel_down(int lines) {
@@ -498,25 +510,39 @@ TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
 // method detail ("The server's custom invite") ends its column at 958.
 TEST(ServerSettingsWindow, MembersOfAModerator) {
     bool letters_at_column_end = true;
-    run_scene({.picture = "kestrava-ss-members",
+    run_service_scene({.picture = "kestrava-ss-members",
+               .open = open_as_moderator("MEMBERS"),
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   letters_at_column_end = window_test::letters_in_columns(image, 948, 958, 262, 322);
+               },
+               .check_service = [](window_test::RealBackendScene& service) {
+                   const auto searches = service.requests_to("POST", "/api/v9/guilds/10/members-search");
+                   ASSERT_EQ(searches.size(), 1u) << "one search for the visit";
+                   EXPECT_EQ(json::parse(searches[0].body),
+                             json::parse(R"({"limit":250,"sort":1,"or_query":{},"and_query":{}})"));
+               }});
+    EXPECT_FALSE(letters_at_column_end) << "the join method's detail runs to its column's end";
+}
+
+// The member table in Portuguese: its column titles, join methods and the
+// dates with how long ago, the first one cut short and whole under the pointer.
+TEST(ServerSettingsWindow, MembersInPortuguese) {
+    run_service_scene({.picture = "kestrava-ss-members-pt-br",
                .open = [](App& app) {
+                   kestrava::i18n::set_language("pt-BR");
                    become_moderator(app);
                    open_server(app, "MEMBERS");
                },
-               .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   letters_at_column_end = window_test::letters_in_columns(image, 948, 958, 262, 322);
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {660, 292};
                }});
-    EXPECT_FALSE(letters_at_column_end) << "the join method's detail runs to its column's end";
 }
 
 // Typing in the search leaves the one matching ban.
 TEST(ServerSettingsWindow, Bans) {
     bool first_row = false, second_row = true;
-    run_scene({.picture = "kestrava-ss-bans",
-               .open = [](App& app) {
-                   become_moderator(app);
-                   open_server(app, "BANS");
-               },
+    run_service_scene({.picture = "kestrava-ss-bans",
+               .open = open_as_moderator("BANS"),
                .step = [](App&, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {758, 198};
                    if (frame == 24) window_test::click_in_one_batch(758, 198);
@@ -528,6 +554,41 @@ TEST(ServerSettingsWindow, Bans) {
                }});
     EXPECT_TRUE(first_row) << "Sorrel's ban";
     EXPECT_FALSE(second_row) << "the other ban is filtered out";
+}
+
+// With the 1,000 bans the list asks for, the heading says there may be more.
+TEST(ServerSettingsWindow, BansAtTheMostAskedFor) {
+    std::size_t listed = 0;
+    run_service_scene({.picture = "kestrava-ss-bans-most",
+                       .open = open_as_moderator("BANS"),
+                       .step = [&](App& app, int, SDL_Point&) {
+                           if (const auto* bans = app.result("ss:bans:10"); bans && *bans) listed = (*bans)->as_array().size();
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto asked = service.requests_to("GET", "/api/v9/guilds/10/bans");
+                           ASSERT_EQ(asked.size(), 1u);
+                           EXPECT_EQ(asked[0].target, "/api/v9/guilds/10/bans?limit=1000");
+                       },
+                       .adjust_reads = [](test_support::FakeAdminGuild& reads) {
+                           reads.bans = test_support::numbered_bans(1000, 5000);
+                       }});
+    EXPECT_EQ(listed, 1000u);
+}
+
+// While the service still indexes the members it answers 202 without a list:
+// the page says so, and "Try Again" searches again.
+TEST(ServerSettingsWindow, MembersWhileTheIndexIsBuilt) {
+    run_service_scene({.picture = "kestrava-ss-members-indexing",
+                       .open = open_as_moderator("MEMBERS"),
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 20) pointer = {436, 281};
+                           if (frame == 24) window_test::click_in_one_batch(436, 281);  // Try Again
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_EQ(service.requests_to("POST", "/api/v9/guilds/10/members-search").size(), 2u)
+                               << "the visit's search and the one Try Again started";
+                       },
+                       .adjust_reads = [](test_support::FakeAdminGuild& reads) { reads.members_index_ready = false; }});
 }
 
 // The server's flags (4: no setup tips) set the system-message switches.
@@ -637,25 +698,118 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     EXPECT_TRUE(opened) << "a click opens the entry's detail box";
 }
 
+// Coming back to the Audit Log closes the open entry and asks for the first page again.
+TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
+    bool opened = false, closed_on_return = false;
+    run_service_scene({.picture = "kestrava-ss-audit-log-revisit",
+                       .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           const auto& audit = app.server_settings().audit_states[kServer];
+                           if (frame == 20) pointer = {600, 322};
+                           if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
+                           if (frame == 28) {
+                               opened = audit.expanded.size() == 1;
+                               pointer = {200, 137};
+                           }
+                           if (frame == 32) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 36) pointer = {240, 500};
+                           if (frame >= 38 && frame < 42) wheel_down(5);
+                           if (frame == 46) pointer = {200, 509};
+                           if (frame == 50) window_test::click_in_one_batch(200, 509);  // Audit Log
+                           if (frame == 58)
+                               closed_on_return = app.server_settings().draft->page == kestrava::server_settings::kAuditLog &&
+                                                  audit.expanded.empty();
+                       },
+                       .frames = 60,
+                       .serve = [](test_support::HttpServer& http) {
+                           http.on("GET", "/api/v9/guilds/10/audit-logs", [](const auto&) {
+                               return test_support::HttpReply::json(200, json::serialize(audit_log_answer()));
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto pages = service.requests_to("GET", "/api/v9/guilds/10/audit-logs");
+                           ASSERT_EQ(pages.size(), 2u) << "one first page per visit";
+                           EXPECT_EQ(pages[1].target, "/api/v9/guilds/10/audit-logs?limit=50");
+                       }});
+    EXPECT_TRUE(opened) << "a click opens the entry";
+    EXPECT_TRUE(closed_on_return) << "coming back closes it";
+}
+
 TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
     bool editing = false;
     run_scene({.picture = "kestrava-ss-automod",
                .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   // The service's list stands in for whatever the demo answers.
-                   if (frame == 2)
+                   // The service's list stands in for the demo's refusal.
+                   if (const auto* rules = app.result("ss:automod:10"); (!rules || !*rules) && !app.in_flight("ss:automod:10"))
                        app.replace_result("ss:automod:10", json::parse(R"([
                            {"id":"501","name":"Block Mention Spam","trigger_type":5,"enabled":true,
                             "trigger_metadata":{"mention_total_limit":8,"mention_raid_protection_enabled":true},
                             "actions":[{"type":1,"metadata":{}},{"type":3,"metadata":{"duration_seconds":600}}]},
                            {"id":"502","name":"No invites","trigger_type":1,"enabled":false,
                             "trigger_metadata":{"keyword_filter":["discord.gg"]},"actions":[{"type":1,"metadata":{}}]}])"));
-                   if (frame == 10) pointer = {1085, 170};
-                   if (frame == 14) window_test::click_in_one_batch(1085, 170);  // the mention spam card's Edit
+                   if (frame == 10) pointer = {1085, 220};
+                   if (frame == 14) window_test::click_in_one_batch(1085, 220);  // the mention spam card's Edit
                    const auto& editor = app.server_settings().automod_editors[kServer];
                    editing = editor.draft && editor.draft->id == Id(501);
                }});
     EXPECT_TRUE(editing) << "Edit opens the card's rule in the form";
+}
+
+// Leaving the AutoMod page with a rule open and coming back closes the
+// editor and asks the service for the rules again.
+TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
+    bool opened = false, closed_on_return = false;
+    kestrava::server_settings::Page page = 0;
+    run_service_scene({.picture = "kestrava-ss-automod-revisit",
+                       .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           const auto& editor = app.server_settings().automod_editors[kServer];
+                           if (frame == 10) pointer = {1085, 220};
+                           if (frame == 14) window_test::click_in_one_batch(1085, 220);  // the mention spam card's Edit
+                           if (frame == 18) {
+                               opened = editor.draft.has_value();
+                               pointer = {200, 137};
+                           }
+                           if (frame == 22) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 26) pointer = {240, 500};
+                           if (frame >= 28 && frame < 32) wheel_down(5);
+                           if (frame == 36) pointer = {200, 581};
+                           if (frame == 40) window_test::click_in_one_batch(200, 581);  // AutoMod
+                           if (frame == 50) {
+                               page = app.server_settings().draft->page;
+                               closed_on_return = !editor.draft;
+                           }
+                       },
+                       .frames = 52,
+                       .serve = [](test_support::HttpServer& http) {
+                           http.on("GET", "/api/v9/guilds/10/auto-moderation/rules", [](const auto&) {
+                               return test_support::HttpReply::json(200, R"([{"id":"501","guild_id":"10",
+                                   "name":"Block Mention Spam","creator_id":"1000","event_type":1,"trigger_type":5,
+                                   "trigger_metadata":{"mention_total_limit":8,"mention_raid_protection_enabled":true},
+                                   "actions":[{"type":1,"metadata":{}}],"enabled":true,"exempt_roles":[],
+                                   "exempt_channels":[]}])");
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_EQ(service.requests_to("GET", "/api/v9/guilds/10/auto-moderation/rules").size(), 2u)
+                               << "one load per visit";
+                       },
+                       .pictures_before = {18}});
+    EXPECT_TRUE(opened) << "Edit opens the card's rule";
+    EXPECT_EQ(page, kestrava::server_settings::kAutoMod);
+    EXPECT_TRUE(closed_on_return) << "coming back closes the editor";
+}
+
+TEST(ServerSettingsWindow, AutoModMediaFilterBelowTheCards) {
+    run_service_scene({.picture = "kestrava-ss-automod-media",
+                       .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
+                       .step = scrolled_at({700, 500}, 8),
+                       .frames = 30,
+                       .serve = [](test_support::HttpServer& http) {
+                           http.on("GET", "/api/v9/guilds/10/auto-moderation/rules",
+                                   [](const auto&) { return test_support::HttpReply::json(200, "[]"); });
+                       }});
 }
 
 TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
@@ -673,7 +827,7 @@ TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
 
 TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
     std::optional<std::string> typed;
-    run_scene({.picture = "kestrava-ss-emoji",
+    run_service_scene({.picture = "kestrava-ss-emoji",
                .open = [](App& app) { open_server(app, "EMOJI"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {520, 607};
@@ -687,7 +841,7 @@ TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
 
 TEST(ServerSettingsWindow, Stickers) {
     std::vector<bool> names;
-    run_scene({.picture = "kestrava-ss-stickers",
+    run_service_scene({.picture = "kestrava-ss-stickers",
                .open = [](App& app) { open_server(app, "STICKERS"); },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
                    // The two cards' names, no third card, and the free slots' count.
@@ -1246,6 +1400,23 @@ TEST(ServerSettingsWindow, Insights) {
 // A server without a join form (the service answers 404) shows the form
 // empty; adding a rule shows the page's own unsaved-changes bar, and leaving
 // the page is refused.
+// Each visit of Access asks for the join form again.
+TEST(ServerSettingsWindow, AccessVisitFetchesTheFormAgain) {
+    run_service_scene({.picture = "kestrava-ss-access-revisit",
+                       .open = [](App& app) { open_server(app, "ACCESS"); },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 16) pointer = {200, 137};
+                           if (frame == 20) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 26) pointer = {180, 599};
+                           if (frame == 30) window_test::click_in_one_batch(180, 599);  // Access
+                       },
+                       .frames = 44,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_EQ(service.requests_to("GET", "/api/v9/guilds/10/member-verification").size(), 2u)
+                               << "one fetch per visit";
+                       }});
+}
+
 TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
     kestrava::server_settings::Page page = 0;
     std::vector<std::string> rules;
