@@ -19,7 +19,8 @@ using kestrava::window::Window;
 TEST(WindowLanguages, TheWindowRedrawsInEachLanguageAtOnce) {
     const std::vector<std::string> languages{"da", "de", "el",    "es-ES", "es-419", "fi", "fr", "hu", "id",
                                              "it", "nl", "no",    "pl",    "cs",     "ro", "sv-SE", "tr", "ru",
-                                             "uk", "vi", "ja",    "ko",    "zh-CN",  "zh-TW"};
+                                             "uk", "vi", "ja",    "ko",    "zh-CN",  "zh-TW", "bg", "hr", "lt",
+                                             "hi", "th"};
     std::vector<std::string> english_friends;
     std::size_t index = 0;
     int since = 0;
