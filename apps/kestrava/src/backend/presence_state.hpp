@@ -44,8 +44,9 @@ public:
     // A new session: the status is unknown until its settings arrive, and
     // the programs' activities until the interface publishes them again;
     // idle, since, afk and the listening activity (the Spotify poll's own
-    // record of what it showed) are kept.
-    void reset();
+    // record of what it showed) are kept. Returns the update IDENTIFY carries.
+    boost::json::value reset(std::uint64_t now_ms);
+    // A status the interface chose; it counts as known from now on. Sent.
     void set_status(std::string status);
     void set_spotify(std::optional<boost::json::value> activity);
     void set_games(std::vector<boost::json::value> activities);

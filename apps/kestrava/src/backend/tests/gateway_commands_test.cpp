@@ -88,6 +88,40 @@ TEST(GatewayCommands, APresenceSetBeforeTheSessionIsWhatItIdentifiesWith) {
     EXPECT_EQ(identify->at("d").at("presence").at("status"), "idle");
 }
 
+TEST(GatewayCommands, ThePresenceStateIsWhatTheSessionIdentifiesAndResumesWith) {
+    BackendRun run;
+    run.send({Command::Connect{std::nullopt, "tok", 1}});
+    auto connection = run.gateway.next_connection();
+    ASSERT_TRUE(connection);
+    connection->send_hello(60000);
+    auto identify = connection->receive();
+    ASSERT_TRUE(identify);
+    EXPECT_EQ(identify->at("d").at("presence"),
+              json::parse(R"({"status":"unknown","since":0,"activities":[],"afk":false})"))
+        << "before the account's settings the status is unknown";
+    connection->send_dispatch("READY", json::parse(R"({"v":9,"session_id":"s1","users":[],"guilds":[]})"), 1);
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+
+    run.send({Command::UpdatePresence{json::parse(R"({"status":"invisible","since":0,"activities":[],"afk":false})")}});
+    auto chosen = connection->receive();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->at("d").at("status"), "invisible");
+
+    // After a dropped connection the resumed session shows the same status.
+    connection->close(4000);
+    auto again = run.gateway.next_connection();
+    ASSERT_TRUE(again);
+    again->send_hello(60000);
+    auto resume = again->receive();
+    ASSERT_TRUE(resume);
+    EXPECT_EQ(resume->at("op"), 6);
+    again->send_dispatch("RESUMED", json::object(), 2);
+    auto shown = again->receive();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->at("op"), 3);
+    EXPECT_EQ(shown->at("d").at("status"), "invisible");
+}
+
 TEST(SetRpcUser, ReplacesTheRecord) {
     auto record = std::make_shared<backend::RpcUserRecord>();
     BackendRun run(record);
