@@ -102,6 +102,11 @@ TEST(GatewayCommands, ThePresenceStateIsWhatTheSessionIdentifiesAndResumesWith) 
     connection->send_dispatch("READY", json::parse(R"({"v":9,"session_id":"s1","users":[],"guilds":[]})"), 1);
     ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
 
+    // Online is sent although it is the session's default: IDENTIFY said unknown.
+    run.send({Command::UpdatePresence{json::parse(R"({"status":"online"})")}});
+    auto online = connection->receive();
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->at("d"), json::parse(R"({"status":"online","since":0,"activities":[],"afk":false})"));
     run.send({Command::UpdatePresence{json::parse(R"({"status":"invisible","since":0,"activities":[],"afk":false})")}});
     auto chosen = connection->receive();
     ASSERT_TRUE(chosen);
