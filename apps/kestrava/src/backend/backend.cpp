@@ -206,7 +206,7 @@ public:
                        [&](Command::RequestWithStatus& request) {
                            spawn(request_with_status_task(task(), std::move(request)), "status request");
                        },
-                       [&](Command::SaveStatus& save) { spawn(save_status_task(task(), std::move(save)), "status"); },
+                       [&](Command::SaveStatus& save) { save_status(std::move(save)); },
                        [&](Command::LoadQuests&) { spawn(load_quests_task(task()), "quests"); },
                        [&](Command::AcceptQuest& accept) {
                            spawn(accept_quest_task(task(), std::move(accept)), "accept quest");
@@ -286,6 +286,15 @@ private:
         stop_gateway();
         auto old = std::exchange(http_, discord::http::Http::create(std::nullopt));
         spawn(logout_task(std::move(old), sink_, std::move(reply_key)), "logout");
+    }
+
+    // The presence shows a saved status at once, without waiting for the
+    // account's settings to come back changed.
+    void save_status(Command::SaveStatus save) {
+        std::optional<boost::json::value> custom;
+        if (save.custom) custom = custom_status_activity(*save.custom, {});
+        presence_->set_from_settings(save.status, std::move(custom), std::nullopt);
+        spawn(save_status_task(task(), std::move(save)), "status");
     }
 
     // Only the status is the interface's to choose; the presence state adds

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include "backend_harness.hpp"
+#include "discord/settings_proto/user_settings.hpp"
 
 namespace {
 
@@ -125,6 +126,23 @@ TEST(GatewayCommands, ThePresenceStateIsWhatTheSessionIdentifiesAndResumesWith) 
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->at("op"), 3);
     EXPECT_EQ(shown->at("d").at("status"), "invisible");
+}
+
+TEST(GatewayCommands, ASavedStatusIsShownAtOnce) {
+    BackendRun run;
+    auto connection = run.connect_ready(1);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+    run.send({Command::SaveStatus{"dnd", discord::settings_proto::CustomStatus{.text = "brb", .emoji_name = "☕"}}});
+    auto shown = connection->receive();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->at("op"), 3);
+    EXPECT_EQ(shown->at("d").at("status"), "dnd");
+    const auto& activities = shown->at("d").at("activities").as_array();
+    ASSERT_EQ(activities.size(), 1u);
+    EXPECT_EQ(activities[0].at("type"), 4);
+    EXPECT_EQ(activities[0].at("state"), "brb");
+    EXPECT_EQ(activities[0].at("emoji").at("name"), "☕");
 }
 
 TEST(SetRpcUser, ReplacesTheRecord) {
