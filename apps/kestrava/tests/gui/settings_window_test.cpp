@@ -249,6 +249,23 @@ TEST(SettingsWindow, TheProcessViewerShowsTheProgramItself) {
                         }});
 }
 
+// In Portuguese every text of the page, the reserved memory's hover text with
+// the system's name among them, is translated, and the tiles' labels fit.
+TEST(SettingsWindow, TheProcessViewerInPortuguese) {
+    constexpr int kReservedRowX = 500, kReservedRowY = 661;
+    window_test::PortugueseWatch watch;
+    run_settings_scene({.picture = "kestrava-settings-process-viewer-pt-br",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1) {
+                                kestrava::i18n::set_language("pt-BR");
+                                app.settings_window().settings_page = UserSettingsPage::process_viewer;
+                            }
+                            if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kReservedRowX, kReservedRowY);
+                        },
+                        .frames = 90});
+    EXPECT_EQ(watch.english(), "");
+}
+
 // Under the page it opens, the sidebar lists Accessibility's sections: the row
 // below it is Text Readability, which keeps the page and takes its jump.
 TEST(SettingsWindow, AccessibilityListsItsSections) {
