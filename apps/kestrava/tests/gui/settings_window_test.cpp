@@ -674,13 +674,14 @@ TEST(SettingsWindow, SystemPageInPortuguese) {
     EXPECT_EQ(watch.english(), "");
 }
 
-// A theme file loaded from the Themes page recolours the window, and the page
-// reports what it translated.
-TEST(SettingsWindow, ThemesPageLoadsAThemeFile) {
+// Loads a theme file of four colours (one half transparent) and a length
+// from the Themes page, in `language` ("" for English).
+void themes_scene(const std::string& picture, const std::string& language) {
     std::filesystem::path css;
-    run_settings_scene({.picture = "kestrava-settings-themes",
+    run_settings_scene({.picture = picture,
                         .step = [&](Window&, App& app, int frame) {
                             if (frame != 1) return;
+                            if (!language.empty()) kestrava::i18n::set_language(language);
                             css = window_test::data_home() / "kestrava-theme-fixture.css";
                             std::ofstream(css) << ":root {\n  --background-primary: #1b2838;\n  --text-normal: #c7d5e0;\n"
                                                   "  --brand-experiment: #66c0f4;\n  --background-modifier-hover: rgba(240, 120, 40, 0.5);\n"
@@ -690,11 +691,22 @@ TEST(SettingsWindow, ThemesPageLoadsAThemeFile) {
                         },
                         .frames = 30,
                         .check = [&](App& app) {
-                            EXPECT_EQ(app.css_theme().status, "Loaded " + css.string());
+                            EXPECT_EQ(app.css_theme().status, kestrava::i18n::tr_args("Loaded {path}", {{"path", css.string()}}));
                             ASSERT_TRUE(app.css_theme().translation);
                             EXPECT_EQ(app.css_theme().translation->mapped.size(), 4u);
                             EXPECT_EQ(app.css_theme().translation->warnings.size(), 1u) << "8px is no colour";
                         }});
+}
+
+// A theme file loaded from the Themes page recolours the window, and the page
+// lists the slots it filled.
+TEST(SettingsWindow, ThemesPageLoadsAThemeFile) { themes_scene("kestrava-settings-themes", ""); }
+
+// The slots' labels in Brazilian Portuguese.
+TEST(SettingsWindow, ThemesPageInPortuguese) {
+    window_test::PortugueseWatch watch;
+    themes_scene("kestrava-settings-themes-pt-br", "pt-BR");
+    EXPECT_EQ(watch.english(), "");
 }
 
 // A point inside the first accent-filled button below `top`: 10 rows in a row
