@@ -12,11 +12,14 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/app.hpp"
 #include "app/conversation_steps.hpp"
 #include "chat/inline_video.hpp"
 #include "content/modal_open.hpp"
+#include "discord/model/message.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -123,6 +126,24 @@ TEST(MessageHostsWindow, PinsPopupListsTwoPins) {
                                app.conversation_dialogs().pins->y = 60;
                            }}));
     EXPECT_TRUE(open);
+}
+
+// No pins: the empty state's texts centred, the hint wrapped onto centred lines.
+TEST(MessageHostsWindow, PinsPopupWithoutPinsShowsItsEmptyState) {
+    bool empty = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-pins-popup-empty",
+                           .open = [](App& app) { app.conversation_dialogs().open_pins_popup(kGeneral, app.commands()); },
+                           .check = [&](App& app) {
+                               const auto& pins = app.conversation_dialogs().pins;
+                               const auto* shown = pins ? std::get_if<std::vector<discord::model::Message>>(&pins->content) : nullptr;
+                               empty = shown && shown->empty();
+                           },
+                           .midway = [](App& app) {
+                               app.conversation_dialogs().pins->content = std::vector<discord::model::Message>{};
+                               app.conversation_dialogs().pins->x = 1180;
+                               app.conversation_dialogs().pins->y = 60;
+                           }}));
+    EXPECT_TRUE(empty);
 }
 
 TEST(MessageHostsWindow, PollDialogOverTheChannel) {
