@@ -133,7 +133,10 @@ TEST(GatewayCommands, ASavedStatusIsShownAtOnce) {
     auto connection = run.connect_ready(1);
     ASSERT_TRUE(connection);
     ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
-    run.send({Command::SaveStatus{"dnd", discord::settings_proto::CustomStatus{.text = "brb", .emoji_name = "☕"}}});
+    discord::settings_proto::CustomStatus away;
+    away.text = "brb";
+    away.emoji_name = "☕";
+    run.send({Command::SaveStatus{"dnd", away}});
     auto shown = connection->receive();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->at("op"), 3);
