@@ -9,12 +9,8 @@
 #include "pages/member_panels.hpp"
 #include "store/store.hpp"
 #include "style/theme.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
-#include "text_render/paint/textures.hpp"
-#include "text_render/text/fonts.hpp"
-#include "ui/context.hpp"
 #include "ui/palette.hpp"
-#include "ui/shape_sprites.hpp"
+#include "ui/tests/headless_frames.hpp"
 
 namespace kestrava::pages {
 namespace {
@@ -50,16 +46,6 @@ MemberList list_of(Store& store, std::size_t online, std::size_t offline, std::u
 
 class MemberListView : public ::testing::Test {
 protected:
-    MemberListView() : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
-        imgui_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = kSize;
-        io.IniFilename = nullptr;
-        ui::add_shape_sprites(*io.Fonts);
-        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
-    }
-    ~MemberListView() override { ImGui::DestroyContext(imgui_); }
-
     struct Drawn {
         MemberListReport report;
         float content_height = 0;  // where the list's layout ends, from its top
@@ -73,32 +59,22 @@ protected:
     }
     Drawn frame(const MemberList* list, float scroll, bool counts) {
         Drawn drawn;
-        ui::ContextScope scope(context_);
-        ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().DeltaTime = 1.0f / 60;
-        fonts_.begin_pass(1.0f, 8192);
-        ImGui::NewFrame();
-        context_.begin_pass();
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize(kSize);
-        ImGui::Begin("members", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImGui::SetScrollY(scroll);
-        const float top = ImGui::GetCursorPosY();
-        drawn.report = member_list({.store = store_,
-                                    .list = list,
-                                    .guild = kServer,
-                                    .roles = {},
-                                    .owner = std::nullopt,
-                                    .theme = theme_,
-                                    .palette = palette_,
-                                    .density = 1,
-                                    .show_counts = counts});
-        drawn.content_height = ImGui::GetCursorPosY() - top;
-        const ImDrawList& out = *ImGui::GetWindowDrawList();
-        drawn.vertices.assign(out.VtxBuffer.begin(), out.VtxBuffer.end());
-        ImGui::End();
-        context_.end_pass();
-        ImGui::Render();
+        frames_.frame("members", [&] {
+            ImGui::SetScrollY(scroll);
+            const float top = ImGui::GetCursorPosY();
+            drawn.report = member_list({.store = store_,
+                                        .list = list,
+                                        .guild = kServer,
+                                        .roles = {},
+                                        .owner = std::nullopt,
+                                        .theme = theme_,
+                                        .palette = palette_,
+                                        .density = 1,
+                                        .show_counts = counts});
+            drawn.content_height = ImGui::GetCursorPosY() - top;
+            const ImDrawList& out = *ImGui::GetWindowDrawList();
+            drawn.vertices.assign(out.VtxBuffer.begin(), out.VtxBuffer.end());
+        });
         return drawn;
     }
 
@@ -110,13 +86,10 @@ protected:
     }
 
     const ImVec2 kSize{240, 600};
+    ui::test::HeadlessFrames frames_{kSize};
     Store store_;
     style::Theme theme_ = style::builtin_themes()[0];
     ui::Palette palette_{};
-    ondrel::text::fonts::Fonts fonts_;
-    ondrel::textures::TextureManager textures_;
-    ui::Context context_;
-    ImGuiContext* imgui_ = nullptr;
 };
 
 TEST_F(MemberListView, NoListYetReportsNothing) {
