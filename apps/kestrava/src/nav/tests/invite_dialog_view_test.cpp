@@ -87,6 +87,16 @@ protected:
         io.MousePos = {1, 1};
         return drawn;
     }
+    // Escape down for one frame, then up.
+    void escape() {
+        ImGuiIO& io = frames_.io();
+        io.KeyMap[ImGuiKey_Escape] = kEscapeIndex;
+        io.KeysDown[kEscapeIndex] = true;
+        frame();
+        io.KeysDown[kEscapeIndex] = false;
+        frame();
+    }
+    static constexpr int kEscapeIndex = 41;
     static const style::Theme& theme() { return style::builtin_themes()[0]; }
     // The fills of the Invite button and of the Copy button in its three looks.
     static Color32 invite_fill() { return at_factor({148, 148, 156, 255}, 0.12f); }
@@ -143,6 +153,21 @@ TEST_F(InviteDialogView, CopiedShowsForASecondAfterTheLastCopy) {
     EXPECT_FALSE(over.of(copied()).found());
     EXPECT_TRUE(over.of(copy_ready()).found()) << "back to Copy";
     EXPECT_FALSE(over.actions.repaint_after) << "no repaints once the label is back";
+}
+
+TEST_F(InviteDialogView, EscapeUndoesOneLevelAtATime) {
+    dialog().panel = InviteSettings{};
+    dialog().dropdown = 1;
+    frame();
+    escape();
+    ASSERT_TRUE(state_.invite_dialog);
+    EXPECT_FALSE(dialog().dropdown) << "the drop-down closes first";
+    EXPECT_TRUE(dialog().panel);
+    escape();
+    ASSERT_TRUE(state_.invite_dialog);
+    EXPECT_FALSE(dialog().panel) << "then the settings";
+    escape();
+    EXPECT_FALSE(state_.invite_dialog) << "then the dialog";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ protected:
                                         .list = list,
                                         .guild = kServer,
                                         .roles = {},
-                                        .owner = std::nullopt,
+                                        .owner = owner_,
                                         .theme = theme_,
                                         .palette = palette_,
                                         .density = 1,
@@ -88,6 +88,7 @@ protected:
     const ImVec2 kSize{240, 600};
     ui::test::HeadlessFrames frames_{kSize};
     Store store_;
+    std::optional<Id> owner_;
     style::Theme theme_ = style::builtin_themes()[0];
     ui::Palette palette_{};
 };
@@ -127,6 +128,28 @@ TEST_F(MemberListView, WantsMoreWhileTheEndShowsOfAShortList) {
         EXPECT_EQ(drawn.report.shown, c.online + 1);
         EXPECT_EQ(drawn.report.wants_more, c.wants_more) << c.online << " of " << c.members << " at " << c.scroll;
     }
+}
+
+// Where the vertices of one colour lie: the leftmost x and the rightmost, none when absent.
+std::optional<std::pair<float, float>> span_of(const std::vector<ImDrawVert>& vertices, std::uint32_t rgb) {
+    const ImU32 colour = IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+    std::optional<std::pair<float, float>> span;
+    for (const auto& v : vertices)
+        if (v.col == colour)
+            span = span ? std::pair{std::min(span->first, v.pos.x), std::max(span->second, v.pos.x)}
+                        : std::pair{v.pos.x, v.pos.x};
+    return span;
+}
+
+TEST_F(MemberListView, TheOwnersCrownComesBeforeTheBoosterMark) {
+    MemberList list = list_of(store_, 1, 0, 1);
+    auto& member = std::get<discord::model::Box<MemberListMember>>(list.items[1].slot);
+    member->premium_since = "2024-03-05T10:00:00+00:00";
+    owner_ = member->user_id;
+    const Drawn drawn = draw(&list);
+    const auto crown = span_of(drawn.vertices, 0xCE8100), booster = span_of(drawn.vertices, 0xFF73FA);
+    ASSERT_TRUE(crown && booster) << "both marks are painted";
+    EXPECT_LT(crown->second, booster->first) << "the crown first";
 }
 
 TEST_F(MemberListView, ItemsOffScreenKeepTheirPlace) {
