@@ -122,7 +122,7 @@ void counts_line(const MemberListInput& input) {
         list.AddCircleFilled({x + 3.5f, y}, 3.5f, ui::imgui(dot));
         x = ui::paint_text(list, {x + 10, y}, ui::Align2::left_center(), text, font, input.theme.text_muted).z + 10;
     };
-    // Written out as they stand: these two are not looked up in the catalogue.
+    // The counts keep their comma grouping in every language.
     if (input.list->online_count > 0) part(kOnlineDot, i18n::tr_args("{n} Online", {{"n", i18n::digit_groups(input.list->online_count)}}));
     part(input.theme.text_muted, i18n::tr_args("{n} Members", {{"n", i18n::digit_groups(members)}}));
 }

@@ -5,6 +5,7 @@
 
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -35,13 +36,30 @@ struct Drawn {
     NavActions actions;
     std::vector<ImDrawVert> vertices;
     Box of(Color32 colour) const {
+        const auto boxes = all_of(colour);
         Box box;
-        for (const auto& v : vertices)
-            if (v.col == col(colour)) {
-                box.min = {std::min(box.min.x, v.pos.x), std::min(box.min.y, v.pos.y)};
-                box.max = {std::max(box.max.x, v.pos.x), std::max(box.max.y, v.pos.y)};
-            }
+        for (const Box& b : boxes) {
+            box.min = {std::min(box.min.x, b.min.x), std::min(box.min.y, b.min.y)};
+            box.max = {std::max(box.max.x, b.max.x), std::max(box.max.y, b.max.y)};
+        }
         return box;
+    }
+    // The shapes filled in one colour, top to bottom: runs of its vertices
+    // (an anti-aliased fill puts a fringe vertex between two of its own).
+    std::vector<Box> all_of(Color32 colour) const {
+        std::vector<Box> boxes;
+        std::optional<std::size_t> last;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            if (vertices[i].col != col(colour)) continue;
+            if (!last || i - *last > 2) boxes.emplace_back();
+            last = i;
+            Box& box = boxes.back();
+            const ImVec2 p = vertices[i].pos;
+            box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+            box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+        }
+        std::ranges::sort(boxes, {}, [](const Box& b) { return b.min.y; });
+        return boxes;
     }
 };
 
@@ -168,6 +186,44 @@ TEST_F(InviteDialogView, EscapeUndoesOneLevelAtATime) {
     EXPECT_FALSE(dialog().panel) << "then the settings";
     escape();
     EXPECT_FALSE(state_.invite_dialog) << "then the dialog";
+}
+
+TEST_F(InviteDialogView, SettingsPanelDropDownsCancelAndGenerate) {
+    dialog().link = InviteDialog::Link::ready;
+    dialog().link_text = "https://discord.gg/abc";
+    const InviteSettings applied = dialog().applied;
+    const InviteSettings working{.max_age = 43200, .max_uses = 10, .temporary = true};
+    dialog().panel = working;
+    const Drawn panel = frame();
+    const auto selects = panel.all_of(theme().input_bg);
+    ASSERT_EQ(selects.size(), 2u) << "the expiry and uses buttons";
+    click(selects[0].centre());
+    EXPECT_EQ(dialog().dropdown, std::optional<std::uint8_t>(0));
+    click(selects[1].centre());
+    EXPECT_EQ(dialog().dropdown, std::optional<std::uint8_t>(1)) << "the second drop-down takes the first's place";
+    dialog().dropdown.reset();
+
+    // A dialog-sized shape shares Cancel's fill: the button is the 40-high one.
+    const auto tinted = frame().all_of({19, 18, 17, 31});
+    const auto cancel_at = std::ranges::find_if(tinted, [](const Box& b) { return b.max.y - b.min.y < 50; });
+    ASSERT_NE(cancel_at, tinted.end());
+    const Box cancel = *cancel_at;
+    const Drawn cancelled = click(cancel.centre());
+    EXPECT_FALSE(cancelled.actions.invite.generate);
+    EXPECT_FALSE(dialog().panel);
+    EXPECT_EQ(dialog().applied, applied) << "Cancel keeps the applied settings";
+    EXPECT_EQ(dialog().link, InviteDialog::Link::ready) << "and the link";
+
+    dialog().panel = working;
+    dialog().invite_status[kFriend.get()] = InviteDialog::Send::sent;
+    const Box generate = frame().of(theme().accent);
+    ASSERT_TRUE(generate.found());
+    const Drawn generated = click(generate.centre());
+    EXPECT_EQ(generated.actions.invite.generate, std::optional(working));
+    EXPECT_FALSE(dialog().panel);
+    EXPECT_EQ(dialog().applied, working);
+    EXPECT_EQ(dialog().link, InviteDialog::Link::pending) << "a new link is on its way";
+    EXPECT_TRUE(dialog().invite_status.empty()) << "and nobody counts as invited";
 }
 
 }  // namespace
