@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "i18n/i18n.hpp"
 #include "app/conversation_steps.hpp"
 #include "chat/inline_video.hpp"
 #include "content/modal_open.hpp"
@@ -264,6 +265,29 @@ TEST(MessageHostsWindow, MentionsInboxFromTheTitleBar) {
                            },
                            .frames = 16}));
     EXPECT_TRUE(loaded) << "the demo answers with its mentions";
+}
+
+// Nobody has mentioned me: the empty inbox, in Portuguese.
+TEST(MessageHostsWindow, EmptyMentionsInboxInPortuguese) {
+    bool empty = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-mentions-inbox-empty-pt-BR",
+                           .open = [](App& app) {
+                               kestrava::i18n::set_language("pt-BR");
+                               app.conversation_dialogs().toggle_mentions_inbox(1268, 40, app.commands());
+                           },
+                           .check = [&](App& app) {
+                               const auto* list = app.conversation_dialogs().mentions
+                                                      ? std::get_if<std::vector<discord::model::Message>>(
+                                                            &app.conversation_dialogs().mentions->content)
+                                                      : nullptr;
+                               empty = list && list->empty();
+                               kestrava::i18n::set_language("en");
+                           },
+                           .midway = [](App& app) {
+                               app.conversation_dialogs().mentions->content = std::vector<discord::model::Message>{};
+                           },
+                           .frames = 16}));
+    EXPECT_TRUE(empty);
 }
 
 TEST(MessageHostsWindow, InlineVideoInFullScreen) {
