@@ -1,0 +1,16 @@
+#pragma once
+// Two pieces of a channel's threads pop-up: its "Create" button and the text
+// shown when the channel has no active thread.
+
+#include "ui/colors.hpp"
+
+namespace kestrava::ui::threads {
+
+// "Create" at the cursor on `fill`, at least 64 by 28; `clicked` is set to
+// this frame's click state.
+void create_button(Color32 fill, bool& clicked);
+
+// The heading and the hint below it, wrapped at the available width.
+void empty_state(Color32 text_colour, Color32 heading_colour);
+
+}  // namespace kestrava::ui::threads
