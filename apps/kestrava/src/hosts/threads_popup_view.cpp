@@ -71,7 +71,8 @@ ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palet
                          ui::imgui(theme.border));
             if (rows.empty()) {
                 ImGui::Dummy({width, 24});
-                ui::threads::empty_state(theme.text_normal, theme.header_primary);
+                ImGui::SetCursorScreenPos({origin.x + kPopupMargin, ImGui::GetCursorScreenPos().y});
+                ui::threads::empty_state(theme.text_normal, theme.header_primary, width);
                 ImGui::Dummy({width, 24});
             } else {
                 ui::ScrollAreaOptions scroll;

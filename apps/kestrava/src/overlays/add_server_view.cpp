@@ -106,8 +106,8 @@ bool skip_line(const style::Theme& theme, float centre_x, float top) {
 void start_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height, AddServerAction& action) {
     const float overflow =
         step_header(origin, theme, i18n::marked("Create Your Server"),
-                    i18n::marked("Your server is where you and your friends hang out.\nMake yours and start talking."), 16, 410,
-                    128);
+                    i18n::marked("Your server is where you and your friends hang out.\nMake yours and start talking."),
+                    16, 410, 128);
     state.extra_height = overflow;
     const float list_top = origin.y + 128 + overflow, list_bottom = origin.y + height - 105;
     ImGui::SetCursorScreenPos({origin.x + 1, list_top});
@@ -169,12 +169,13 @@ void customize_step(AddServerState& state, const style::Theme& theme, ImVec2 ori
     AddServerAction& action = report.action;
     const float overflow = step_header(
         origin, theme, i18n::marked("Customize Your Server"),
-        i18n::marked("Give your new server a personality with a name and an icon. You can always change it later."), 16, 394,
-        133);
+        i18n::marked("Give your new server a personality with a name and an icon. You can always change it later."),
+        16, 394, 133);
     state.extra_height = overflow;
     const float base = origin.y + overflow;
     const bool icon_clicked = icon_spot(state, theme, {origin.x + (kWidth - 80) / 2, base + 133});
-    ui::required_field_label(list(), theme.header_secondary, theme.danger, i18n::marked("Server Name"), origin.x + 25, base + 229);
+    ui::required_field_label(list(), theme.header_secondary, theme.danger, i18n::marked("Server Name"), origin.x + 25,
+                             base + 229);
     const bool focus = state.shown_step != static_cast<std::uint8_t>(AddServerStep::customize);
     state.shown_step = static_cast<std::uint8_t>(AddServerStep::customize);
     const ImVec2 field{origin.x + 25, base + 257};
@@ -222,7 +223,8 @@ void join_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, 
                                        i18n::marked("Enter an invite below to join an existing server"), 14, 394, 91);
     state.extra_height = overflow;
     const float top = origin.y + 91 + overflow;
-    ui::required_field_label(list(), theme.header_secondary, theme.danger, i18n::marked("Invite link"), origin.x + 25, top);
+    ui::required_field_label(list(), theme.header_secondary, theme.danger, i18n::marked("Invite link"), origin.x + 25,
+                             top);
     const std::string example = discord::server::base() + "/invite/hTKzmak";
     const bool focus = state.shown_step != static_cast<std::uint8_t>(AddServerStep::join);
     state.shown_step = static_cast<std::uint8_t>(AddServerStep::join);

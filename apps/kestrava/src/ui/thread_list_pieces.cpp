@@ -2,6 +2,7 @@
 
 #include <imgui/imgui.h>
 
+#include <optional>
 #include <string>
 
 #include "i18n/i18n.hpp"
@@ -18,8 +19,9 @@ void create_button(Color32 fill, bool& clicked) {
     clicked = footer_button_here(button);
 }
 
-void empty_state(Color32 text_colour, Color32 heading_colour) {
-    const float width = ImGui::GetContentRegionAvail().x;
+void empty_state(Color32 text_colour, Color32 heading_colour, std::optional<float> wrap_width) {
+    const float width = wrap_width.value_or(ImGui::GetContentRegionAvail().x);
+    ImGui::BeginGroup();  // the lines start where the cursor stands
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const auto block = [&](std::string_view text, float size, Color32 colour) {
         const GalleyPtr galley = layout(std::string(text), default_font(size), colour, width);
@@ -29,6 +31,7 @@ void empty_state(Color32 text_colour, Color32 heading_colour) {
     block(i18n::tr("There are no active threads."), 16, heading_colour);
     ImGui::Dummy({width, 4});
     block(i18n::tr("Stay focused on a conversation with a thread: a temporary text channel."), 14, text_colour);
+    ImGui::EndGroup();
 }
 
 }  // namespace kestrava::ui::threads
