@@ -247,6 +247,24 @@ TEST(MessageHostsWindow, ThreadsPopupListsTheChannelsThreads) {
     EXPECT_TRUE(open);
 }
 
+TEST(MessageHostsWindow, ThreadsPopupOfAChannelWithoutThreadsInPortuguese) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-threads-popup-empty-pt-BR",
+                           .open = [](App& app) {
+                               kestrava::i18n::set_language("pt-BR");
+                               std::vector<Id> threads;
+                               for (const auto& [id, channel] : app.store().channels)
+                                   if (channel.parent_id == kGeneral) threads.push_back(id);
+                               for (const Id id : threads) app.store().remove_channel(id);
+                               app.conversation_dialogs().toggle_threads_popup(kGeneral, 1260, 40);
+                           },
+                           .check = [&](App& app) {
+                               open = app.conversation_dialogs().threads.has_value();
+                               kestrava::i18n::set_language("en");
+                           }}));
+    EXPECT_TRUE(open);
+}
+
 TEST(MessageHostsWindow, MentionsInboxFromTheTitleBar) {
     bool loaded = false;
     EXPECT_TRUE(run_scene({.picture = "kestrava-mentions-inbox",
