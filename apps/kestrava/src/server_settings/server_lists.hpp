@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ using discord::model::Id;
 // Channels of `type`: those without a category first, then by the category's
 // position, the channel's position and its id.
 std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild, std::uint8_t type);
+// The same for channels of any of `types`, in one list.
+std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild, std::span<const std::uint8_t> types);
 
 struct RoleEntry {
     std::string name;
