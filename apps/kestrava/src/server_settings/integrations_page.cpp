@@ -218,10 +218,12 @@ void webhook_row(const PageView& view, IntegrationsState& state, const json::val
         return;
     }
     if (!expanded) return;
+    // The frame is filled before the editor is drawn, as tall as it was last frame.
     const ImVec2 top = ImGui::GetCursorScreenPos();
     auto& list = *ImGui::GetWindowDrawList();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
+    if (state.editor_height > 0)
+        list.AddRectFilled(top, {top.x + width, top.y + state.editor_height}, IM_COL32(5, 5, 4, 8), 8,
+                           ImDrawFlags_RoundCornersBottom);
     ImGui::SetCursorScreenPos({top.x + 16, top.y + 16});
     ImGui::BeginGroup();
     ImGui::PushItemWidth(width - 32);
@@ -230,9 +232,7 @@ void webhook_row(const PageView& view, IntegrationsState& state, const json::val
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     const float bottom = ImGui::GetItemRectMax().y + 16;
-    list.ChannelsSetCurrent(0);
-    list.AddRectFilled(top, {top.x + width, bottom}, IM_COL32(5, 5, 4, 8), 8, ImDrawFlags_RoundCornersBottom);
-    list.ChannelsMerge();
+    state.editor_height = bottom - top.y;
     ImGui::SetCursorScreenPos({top.x, bottom});
     ImGui::Dummy({width, 0});
 }

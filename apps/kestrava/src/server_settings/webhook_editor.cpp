@@ -88,9 +88,8 @@ void pick_avatar(const PageView& view, IntegrationsState& state, Id webhook) {
     }));
 }
 
-// Returns the column's bottom edge.
-float avatar_column(const PageView& view, IntegrationsState& state, WebhookDraft& draft, const json::value& webhook) {
-    const ImVec2 top = ImGui::GetCursorScreenPos();
+// Returns the column's bottom right corner (its hint may be wider than 96).
+ImVec2 avatar_column(const PageView& view, IntegrationsState& state, WebhookDraft& draft, const json::value& webhook) {
     ImGui::BeginGroup();
     const ui::Response area = ui::allocate({80, 80}, ui::Sense::click);
     ui::pointing_hand_on_hover(area);
@@ -108,12 +107,10 @@ float avatar_column(const PageView& view, IntegrationsState& state, WebhookDraft
     }
     if (area.clicked) pick_avatar(view, state, draft.id);
     space(6);
-    ImGui::PushTextWrapPos(top.x + 96 - ImGui::GetWindowPos().x);
-    ui::wrapped(std::string(i18n::tr("Minimum Size: 128x128")), ui::default_font(12), view.theme.text_muted);
-    ImGui::PopTextWrapPos();
+    ui::label(std::string(i18n::tr("Minimum Size: 128x128")), ui::default_font(12), view.theme.text_muted);
     ImGui::Dummy({96, 0});
     ImGui::EndGroup();
-    return ImGui::GetItemRectMax().y;
+    return ImGui::GetItemRectMax();
 }
 
 void webhook_form(const PageView& view, IntegrationsState& state, WebhookDraft& draft, bool followed, float width) {
@@ -126,13 +123,11 @@ void webhook_form(const PageView& view, IntegrationsState& state, WebhookDraft& 
     ui::settings::field_label(view.theme, i18n::marked("CHANNEL"));
     std::optional<std::uint64_t> channel;
     if (draft.channel) channel = draft.channel->value;
-    ImGui::PushItemWidth(width);
     if (ui::dropdown_row(view.palette, "ss_webhook_channel_" + draft.id.to_string(), channel,
                          state.channel_choices.value_or(std::vector<ui::ChannelChoice>{}), i18n::marked("Pick a channel"),
-                         false, 320.0f)
+                         false, 320.0f, width)
             .changed)
         draft.channel = channel ? std::optional<Id>(Id(*channel)) : std::nullopt;
-    ImGui::PopItemWidth();
     ImGui::Dummy({width, 0});
     ImGui::EndGroup();
 }
@@ -181,13 +176,14 @@ void button_row(const PageView& view, IntegrationsState& state, WebhookDraft& dr
 void webhook_editor(const PageView& view, IntegrationsState& state, const json::value& webhook, bool followed) {
     if (!*state.draft) return;
     WebhookDraft& draft = **state.draft;
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     float form_width = width, bottom = top.y;
     if (!followed) {
-        bottom = avatar_column(view, state, draft, webhook);
+        const ImVec2 corner = avatar_column(view, state, draft, webhook);
+        bottom = corner.y;
         ImGui::SameLine(0, 12);
-        form_width = width - 96 - 12;
+        form_width = width - (corner.x - top.x) - 12;
     }
     webhook_form(view, state, draft, followed, form_width);
     ImGui::SetCursorScreenPos({top.x, std::max(bottom, ImGui::GetItemRectMax().y)});

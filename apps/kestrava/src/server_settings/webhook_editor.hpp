@@ -91,6 +91,7 @@ struct IntegrationsState {
     std::optional<std::vector<ui::ChannelChoice>> channel_choices;
     std::shared_ptr<AvatarMailbox> avatar_mailbox = std::make_shared<AvatarMailbox>();
     ImagePreview avatar_preview;
+    float editor_height = 0;  // the open editor's frame, last frame
     std::uint64_t drawn_in_pass = 0;
 };
 
@@ -114,7 +115,8 @@ std::string webhook_url(Id webhook, std::string_view token);
 // ((id >> 22) mod 6) when its "avatar" is no text.
 std::string avatar_address(const boost::json::value& record, Id id);
 
-// The editor under an expanded row; `followed` leaves out the avatar and the name.
+// The editor under an expanded row, as wide as the item width; `followed`
+// leaves out the avatar and the name.
 void webhook_editor(const PageView& view, IntegrationsState& state, const boost::json::value& webhook, bool followed);
 
 }  // namespace kestrava::server_settings
