@@ -1521,6 +1521,49 @@ TEST(ServerSettingsWindow, IntegrationsWebhookEditor) {
                        .pictures_before = {16}});
 }
 
+// The editor's avatar takes a chosen picture; "Save Changes" sends only it.
+TEST(ServerSettingsWindow, IntegrationsWebhookAvatarSaved) {
+    run_service_scene({.picture = "kestrava-ss-webhook-avatar",
+                       .open = [](App& app) {
+                           app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
+                                                                   kestrava::server_settings::FilesChosen files) {
+                               files({icon_file()});
+                               return true;
+                           };
+                           open_server(app, "INTEGRATIONS");
+                       },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 8) pointer = {1043, 240};
+                           if (frame == 10) window_test::click_in_one_batch(1043, 240);
+                           if (frame == 18) pointer = {700, 300};
+                           if (frame == 20) window_test::click_in_one_batch(700, 300);
+                           if (frame == 26) pointer = {445, 426};
+                           if (frame == 28) window_test::click_in_one_batch(445, 426);
+                           if (frame == 34) pointer = {900, 760};
+                           if (frame == 38) pointer = {468, 673};
+                           if (frame == 40) window_test::click_in_one_batch(468, 673);
+                       },
+                       .frames = 56,
+                       .serve = [](test_support::HttpServer& http) {
+                           // PATCH /webhooks/{id} answers the changed webhook, without its token.
+                           http.on("PATCH", "/api/v9/webhooks/1311111111111111111", [](const auto&) {
+                               auto hook = service_answer("ss:webhooks:10")->as_array()[0].as_object();
+                               hook.erase("token");
+                               hook["avatar"] = "a1b2c3";
+                               return test_support::HttpReply::json(200, json::serialize(hook));
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto saves = service.requests_to("PATCH", "/api/v9/webhooks/1311111111111111111");
+                           ASSERT_EQ(saves.size(), 1u);
+                           const auto body = json::parse(saves[0].body).as_object();
+                           EXPECT_EQ(body.size(), 1u) << saves[0].body.substr(0, 80);
+                           ASSERT_TRUE(body.contains("avatar"));
+                           EXPECT_TRUE(body.at("avatar").as_string().starts_with("data:image/png;base64,"));
+                       },
+                       .pictures_before = {36}});
+}
+
 // The same overview in Brazilian Portuguese, the app's removal asked about.
 TEST(ServerSettingsWindow, IntegrationsInPortuguese) {
     run_service_scene({.picture = "kestrava-ss-integrations-pt-br",
