@@ -75,6 +75,14 @@ std::optional<RoleEntry> role_list_item(const boost::json::value& element) {
                      .color = role_colour_of(element), .managed = fields::get_bool(element, "managed")};
 }
 
+const std::vector<RoleEntry>& roles_read_once(RoleListMemo& memo, const boost::json::value& roles, std::uint64_t revision) {
+    if (revision == 0 || memo.revision != revision) {
+        memo.roles = roles_from_json(roles);
+        memo.revision = revision;
+    }
+    return memo.roles;
+}
+
 std::vector<RoleEntry> roles_from_json(const boost::json::value& roles) {
     std::vector<RoleEntry> out;
     if (!roles.is_array()) return out;
