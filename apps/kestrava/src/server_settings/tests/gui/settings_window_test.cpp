@@ -1508,17 +1508,30 @@ TEST(ServerSettingsWindow, Integrations) {
 }
 
 // The webhooks list, its row clicked open: the editor with the avatar, the
-// name, the channel and the copy and delete controls (no token on screen).
+// name, the channel and the copy and delete controls. The token is on no
+// screen: "Copy Webhook URL" puts the address on the clipboard.
 TEST(ServerSettingsWindow, IntegrationsWebhookEditor) {
+    std::string copied;
     run_service_scene({.picture = "kestrava-ss-webhook-editor",
-                       .open = [](App& app) { open_server(app, "INTEGRATIONS"); },
-                       .step = [](App&, int frame, SDL_Point& pointer) {
+                       .open = [](App& app) {
+                           SDL_SetClipboardText("");
+                           open_server(app, "INTEGRATIONS");
+                       },
+                       .step = [&](App&, int frame, SDL_Point& pointer) {
                            if (frame == 8) pointer = {1043, 240};
                            if (frame == 10) window_test::click_in_one_batch(1043, 240);
                            if (frame == 18) pointer = {700, 300};
                            if (frame == 20) window_test::click_in_one_batch(700, 300);
+                           if (frame == 28) pointer = {486, 600};
+                           if (frame == 30) window_test::click_in_one_batch(486, 600);
+                           if (frame == 34) {
+                               char* text = SDL_GetClipboardText();
+                               copied = text ? text : "";
+                               SDL_free(text);
+                           }
                        },
                        .pictures_before = {16}});
+    EXPECT_EQ(copied, "https://discord.com/api/webhooks/1311111111111111111/tide-token");
 }
 
 // The editor's avatar takes a chosen picture; "Save Changes" sends only it.
