@@ -1534,6 +1534,18 @@ TEST(ServerSettingsWindow, IntegrationsWebhookEditor) {
     EXPECT_EQ(copied, "https://discord.com/api/webhooks/1311111111111111111/tide-token");
 }
 
+// A followed channel's row opens an editor with the channel alone and "Unfollow".
+TEST(ServerSettingsWindow, IntegrationsFollowedChannelEditor) {
+    run_service_scene({.picture = "kestrava-ss-followed-channel",
+                       .open = [](App& app) { open_server(app, "INTEGRATIONS"); },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 8) pointer = {1015, 332};
+                           if (frame == 10) window_test::click_in_one_batch(1015, 332);
+                           if (frame == 18) pointer = {700, 300};
+                           if (frame == 20) window_test::click_in_one_batch(700, 300);
+                       }});
+}
+
 // The editor's avatar takes a chosen picture; "Save Changes" sends only it.
 TEST(ServerSettingsWindow, IntegrationsWebhookAvatarSaved) {
     run_service_scene({.picture = "kestrava-ss-webhook-avatar",
