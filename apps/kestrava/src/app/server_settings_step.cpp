@@ -28,6 +28,7 @@ namespace {
 class AppSettingsHost final : public app::RequestForwarding<server_settings::Host> {
 public:
     explicit AppSettingsHost(App& app) : RequestForwarding(app) {}
+    std::uint64_t result_revision(std::string_view key) const override { return app_.result_revision(key); }
     Store& store() override { return app_.store(); }
     void start_upload_form(std::string_view key, std::string path, std::vector<std::pair<std::string, std::string>> fields,
                            backend::UploadFormFile file) override {

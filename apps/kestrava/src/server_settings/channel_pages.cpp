@@ -104,6 +104,7 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
             if (!fields::get_bool(region, "deprecated"))
                 regions.emplace_back(fields::get_text(region, "id"), fields::get_text(region, "name"));
     ui::Dropdown choice = ui::Dropdown::make("ss_rtc_region");
+    choice.list_width = 320.0f;
     choice.text = std::string(i18n::tr("Automatic"));
     if (edit.rtc_region) {
         choice.text = *edit.rtc_region;

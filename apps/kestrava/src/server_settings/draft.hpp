@@ -18,6 +18,7 @@
 #include "discord/model/id.hpp"
 #include "server_settings/colour_picker.hpp"
 #include "server_settings/pages.hpp"
+#include "server_settings/server_lists.hpp"
 
 namespace discord::model {
 struct Channel;
@@ -184,6 +185,8 @@ struct Draft {
     TargetKind target_kind = TargetKind::server;
     Id target_id;
     std::optional<Id> selected_role;
+    // The Roles page's list as last read from the stored answer.
+    RoleListMemo role_list;
     std::optional<Id> selected_overwrite;
     std::optional<FormPair<OverwriteForm>> overwrite_form;
     std::optional<FormPair<ServerForm>> server_form;

@@ -58,6 +58,9 @@ public:
     virtual const Answer* result(std::string_view key) const = 0;
     virtual std::optional<Answer> take_result(std::string_view key) = 0;
     virtual bool in_flight(std::string_view key) const = 0;
+    // Which stored answer the key holds: moves each time one is stored under
+    // it; 0 without one.
+    virtual std::uint64_t result_revision(std::string_view key) const = 0;
     virtual void start_request(std::string_view key, backend::HttpMethod method, std::string path,
                                std::optional<boost::json::value> body = std::nullopt) = 0;
     // One multipart form POST: the text fields in order, then the file.

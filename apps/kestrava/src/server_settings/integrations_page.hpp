@@ -1,25 +1,42 @@
 #pragma once
-// The Integrations page's least form: the server's webhooks and the apps and
-// bots installed in it, as the service lists them, read only.
+// The Integrations page: an overview with the webhooks and followed-channels
+// cards and the installed apps, the list of webhooks (created, edited and
+// deleted here) and the list of followed channels (moved or unfollowed here).
+// Its calls are the page's own; removals ask first.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
 
 #include "server_settings/view_parts.hpp"
+#include "server_settings/webhook_editor.hpp"
 
 namespace kestrava::server_settings {
 
-struct IntegrationLine {
-    std::string name;
-    std::string detail;  // the webhook's channel, or the integration's kind
+// Webhooks of "type" 1 and followed channels ("type" 2) in one list.
+struct WebhookCounts {
+    std::size_t webhooks = 0, followed = 0;
 };
-// GET /guilds/{id}/webhooks: each named webhook and its channel's name from the store.
-std::vector<IntegrationLine> webhook_lines(const Store& store, const boost::json::value& webhooks);
-// GET /guilds/{id}/integrations: each named integration and its "type".
-std::vector<IntegrationLine> integration_lines(const boost::json::value& integrations);
+WebhookCounts webhook_counts(const boost::json::value& webhooks);
 
-void integrations_page(const PageView& view);
+// The name a new webhook gets, by the parity of a counter value.
+std::string_view default_webhook_name(std::uint64_t n);
+
+// The list with `element` in place of the one with its "id", else appended.
+boost::json::array upsert_by_id(const boost::json::value* list, const boost::json::value& element);
+// The list without the elements whose "id" is `id`.
+boost::json::array without_id(const boost::json::value* list, Id id);
+
+// After the frame: a finished call's answer updates "ss:webhooks:{id}" or
+// "ss:integrations:{id}" and opens, resets or closes the editor's draft; a
+// refusal becomes the "{what}: {e}" toast.
+void on_webhook_result(Host& host, std::optional<WebhookDraft>& draft, Id guild, const WebhookCall& call, Answer answer);
+
+void integrations_page(const PageView& view, IntegrationsState& state, std::uint64_t pass);
 
 }  // namespace kestrava::server_settings

@@ -362,7 +362,7 @@ void roles_page(const PageView& view) {
         loaded_or_status(view, "ss:roles:" + id, "/guilds/" + id + "/roles");
         return;
     }
-    const auto roles = roles_from_json(**stored);
+    const auto& roles = roles_read_once(draft.role_list, **stored, view.host.result_revision("ss:roles:" + id));
     const Store& store = view.host.store();
     const std::uint64_t mine = store.guild_permissions(draft.target_id);
     const std::int64_t highest = store.my_highest_role_position(draft.target_id);

@@ -14,6 +14,10 @@
 namespace kestrava::server_settings {
 
 std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild_id, std::uint8_t type) {
+    return channel_choices(store, guild_id, std::span<const std::uint8_t>(&type, 1));
+}
+
+std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild_id, std::span<const std::uint8_t> types) {
     const auto guild = store.guilds.find(guild_id);
     if (guild == store.guilds.end()) return {};
     struct Ranked {
@@ -25,7 +29,8 @@ std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild_id, 
     std::vector<Ranked> ranked;
     for (const Id id : guild->second.channel_ids) {
         const auto channel = store.channels.find(id);
-        if (channel == store.channels.end() || static_cast<std::uint8_t>(channel->second.type) != type) continue;
+        if (channel == store.channels.end() || std::ranges::find(types, static_cast<std::uint8_t>(channel->second.type)) == types.end())
+            continue;
         Ranked entry{.category_position = -1, .position = channel->second.position, .id = id.get(),
                      .choice = {.id = id.get(), .name = channel->second.name.value_or(""), .category = std::nullopt}};
         if (channel->second.parent_id)
@@ -68,6 +73,14 @@ std::optional<RoleEntry> role_list_item(const boost::json::value& element) {
     if (!id) return std::nullopt;
     return RoleEntry{.name = fields::get_text(element, "name"), .id = *id, .position = role_position_of(element),
                      .color = role_colour_of(element), .managed = fields::get_bool(element, "managed")};
+}
+
+const std::vector<RoleEntry>& roles_read_once(RoleListMemo& memo, const boost::json::value& roles, std::uint64_t revision) {
+    if (revision == 0 || memo.revision != revision) {
+        memo.roles = roles_from_json(roles);
+        memo.revision = revision;
+    }
+    return memo.roles;
 }
 
 std::vector<RoleEntry> roles_from_json(const boost::json::value& roles) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ using discord::model::Id;
 // Channels of `type`: those without a category first, then by the category's
 // position, the channel's position and its id.
 std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild, std::uint8_t type);
+// The same for channels of any of `types`, in one list.
+std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild, std::span<const std::uint8_t> types);
 
 struct RoleEntry {
     std::string name;
@@ -37,6 +40,13 @@ struct RoleEntry {
 std::optional<RoleEntry> role_list_item(const boost::json::value& element);
 // The stored role list, highest first; equal positions keep the smaller id first.
 std::vector<RoleEntry> roles_from_json(const boost::json::value& roles);
+// The role list read once per stored answer: again only when `revision` (the
+// answer's, never 0 for a stored one) moved.
+struct RoleListMemo {
+    std::uint64_t revision = 0;
+    std::vector<RoleEntry> roles;
+};
+const std::vector<RoleEntry>& roles_read_once(RoleListMemo& memo, const boost::json::value& roles, std::uint64_t revision);
 // The roles other than @everyone whose lower-cased name holds the trimmed, lower-cased search.
 std::vector<const RoleEntry*> matching_roles(const std::vector<RoleEntry>& roles, Id everyone, std::string_view search);
 // Not managed, Manage Roles, and @everyone or below my highest role.

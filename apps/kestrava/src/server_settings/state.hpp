@@ -24,6 +24,7 @@
 #include "server_settings/draft.hpp"
 #include "server_settings/host.hpp"
 #include "server_settings/image_preview.hpp"
+#include "server_settings/integrations_page.hpp"
 #include "server_settings/moderation_pages.hpp"
 #include "server_settings/safety_sections.hpp"
 #include "server_settings/sound_page.hpp"
@@ -92,6 +93,8 @@ struct ServerSettingsState {
     std::map<std::uint64_t, SoundPageState> sound_states;
     // The Server Template page's calls, form and confirmation per server.
     std::map<std::uint64_t, TemplateState> template_states;
+    // The Integrations page's view, calls, editor draft and removal per server.
+    std::map<std::uint64_t, IntegrationsState> integration_states;
     // Set by the call the "Add Emoji" buttons queue; cleared by a pick or a close.
     EmojiPopupSlot emoji_popup = std::make_shared<std::optional<EmojiPopup>>();
     // Server changes queued while an earlier one was out, sent as one body

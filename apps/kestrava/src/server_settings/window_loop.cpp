@@ -290,6 +290,7 @@ void drop_page_states_of_gone_servers(const Store& store, ServerSettingsState& s
     drop_states_of_gone_servers(store, state.sticker_states, state.dropped_keys);
     drop_states_of_gone_servers(store, state.sound_states, state.dropped_keys);
     drop_states_of_gone_servers(store, state.template_states, state.dropped_keys);
+    drop_states_of_gone_servers(store, state.integration_states, state.dropped_keys);
 }
 
 // --- chosen files ---------------------------------------------------------
@@ -409,11 +410,7 @@ void load_server_page(Host& host, Draft& draft) {
             return;
         case kInvites: once("ss:invites:", "/guilds/" + id + "/invites"); return;
         case kBans: once("ss:bans:", "/guilds/" + id + "/bans?limit=1000"); return;
-        // The AutoMod page fetches its rules on every visit itself.
-        case kIntegrations:
-            once("ss:webhooks:", "/guilds/" + id + "/webhooks");
-            once("ss:integrations:", "/guilds/" + id + "/integrations");
-            return;
+        // The AutoMod and Integrations pages fetch their lists on every visit themselves.
         case kCommunity: once("ss:guild:", "/guilds/" + id); return;
         default: return;
     }

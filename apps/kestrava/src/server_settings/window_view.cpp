@@ -193,9 +193,6 @@ void emoji_popup(Host& host, ServerSettingsState& state) {
     }
 }
 
-// Pages drawn wholly by their own modules.
-void integrations_page_block(const PageView& view) { integrations_page(view); }
-
 void page_body(const PageView& view, ServerSettingsState& state) {
     const Draft& draft = view.draft;
     if (draft.target_kind == TargetKind::channel) {
@@ -231,7 +228,10 @@ void page_body(const PageView& view, ServerSettingsState& state) {
         case kTemplate:
             template_page(view, state.template_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
             return;
-        case kIntegrations: integrations_page_block(view); return;
+        case kIntegrations:
+            integrations_page(view, state.integration_states[draft.target_id.value],
+                              static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
         case kCommunity:
             community_page(view, state.community_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()),
                            guild_patch_pending(view.host, state, draft.target_id));

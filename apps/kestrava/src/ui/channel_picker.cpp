@@ -32,8 +32,11 @@ LayoutJob icon_text_job(const Palette& palette, const ChannelChoice& channel, bo
 }
 
 Response dropdown_row(const Palette& palette, std::string_view id_salt, std::optional<std::uint64_t>& current,
-                      const std::vector<ChannelChoice>& channels, std::string_view placeholder, bool voice_icons) {
+                      const std::vector<ChannelChoice>& channels, std::string_view placeholder, bool voice_icons,
+                      std::optional<float> list_width, std::optional<float> width) {
     Dropdown settings = Dropdown::make(id_salt);
+    settings.list_width = list_width;
+    settings.width = width;
     settings.max_height = 320.0f;
     const auto selected = std::find_if(channels.begin(), channels.end(),
                                        [&](const ChannelChoice& c) { return current && c.id == *current; });

@@ -21,9 +21,12 @@ struct ChannelChoice {
 // Icon glyph, name and optional category on one row.
 LayoutJob icon_text_job(const Palette& palette, const ChannelChoice& channel, bool voice);
 
-// First a placeholder row (clears the choice), then one row per channel.
+// First a placeholder row (clears the choice), then one row per channel; the
+// button `width` wide (none: the available width), the list `list_width`
+// (none: the button's width).
 Response dropdown_row(const Palette& palette, std::string_view id_salt, std::optional<std::uint64_t>& current,
-                      const std::vector<ChannelChoice>& channels, std::string_view placeholder, bool voice_icons);
+                      const std::vector<ChannelChoice>& channels, std::string_view placeholder, bool voice_icons,
+                      std::optional<float> list_width = std::nullopt, std::optional<float> width = std::nullopt);
 
 // The still address of `url` when its image is loaded at that size, else `fallback`.
 std::string ready_still_url_or(const std::optional<std::string>& url, std::string_view fallback, float width,

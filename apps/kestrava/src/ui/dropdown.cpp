@@ -108,7 +108,7 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
     const LayerId button_layer = current_layer();
     if (button_layer.order == Order::foreground) options.sublayer_of = button_layer;
     const Response area_response = dropdown_popup(name, {r.min.x, r.max.y + 4.0f}, options,
-                                                  {.width = width, .max_height = settings.max_height,
+                                                  {.width = settings.list_width.value_or(width), .max_height = settings.max_height,
                                                    .fill = palette.bg_floating, .stroke = palette.border},
                                                   content);
     ctx.memory().remove<bool>(kJustOpenedId);

@@ -30,6 +30,7 @@ struct Dropdown {
     std::string text;                  // the current choice as shown
     std::optional<LayoutJob> job;      // a styled choice instead of `text`
     std::optional<float> width;        // none: the available width
+    std::optional<float> list_width;   // none: the button's width
     Id id = 0;
     float max_height = 200.0f;
     float height = 40.0f;

@@ -147,4 +147,15 @@ TEST(ResultLists, RemovingAnIdRemovesEveryElementWithIt) {
     EXPECT_EQ(boost::json::value(list), boost::json::parse(R"([{"id":8},{"name":"no id"}])"));
 }
 
+TEST(RoleList, ReadOncePerStoredAnswer) {
+    ss::RoleListMemo memo;
+    const auto one = boost::json::parse(R"([{"id":"1","name":"a","position":0}])");
+    const auto two = boost::json::parse(R"([{"id":"1","name":"a","position":0},{"id":"2","name":"b","position":1}])");
+    EXPECT_EQ(ss::roles_read_once(memo, one, 5).size(), 1u);
+    EXPECT_EQ(ss::roles_read_once(memo, two, 5).size(), 1u) << "the same answer is not read again";
+    EXPECT_EQ(ss::roles_read_once(memo, two, 6).front().name, "b") << "a new answer is";
+    EXPECT_EQ(ss::roles_read_once(memo, one, 0).size(), 1u) << "an unknown revision reads every time";
+    EXPECT_EQ(ss::roles_read_once(memo, two, 0).size(), 2u);
+}
+
 }  // namespace

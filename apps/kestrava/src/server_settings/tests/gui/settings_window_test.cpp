@@ -147,10 +147,21 @@ std::optional<json::value> service_answer(std::string_view key) {
                            {"premium_subscription_count", 14}, {"premium_tier", 3}};
     // GET /guilds/{id}/webhooks (webhook objects) and /integrations (integration objects).
     if (key == "ss:webhooks:10")
-        return json::array{json::object{{"id", "700"}, {"type", 1}, {"guild_id", "10"}, {"channel_id", "12"},
-                                        {"name", "Tide Reports"}, {"avatar", nullptr}}};
+        return json::array{json::object{{"id", "1311111111111111111"}, {"type", 1}, {"guild_id", "10"}, {"channel_id", "12"},
+                                        {"name", "Tide Reports"}, {"avatar", nullptr}, {"token", "tide-token"},
+                                        {"application_id", nullptr}, {"user", kestrava::demo::user(1001)}},
+                           json::object{{"id", "1311111111111111112"}, {"type", 2}, {"guild_id", "10"}, {"channel_id", "12"},
+                                        {"name", "Crab News"}, {"avatar", nullptr}, {"application_id", nullptr},
+                                        {"source_guild", {{"id", "50"}, {"name", "Crab News"}, {"icon", nullptr}}},
+                                        {"source_channel", {{"id", "51"}, {"name", "announcements"}}}}};
     if (key == "ss:integrations:10")
-        return json::array{json::object{{"id", "710"}, {"name", "Crab Bot"}, {"type", "discord"}, {"enabled", true}}};
+        return json::array{json::object{{"id", "1311111111111111120"}, {"name", "Crab Bot"}, {"type", "discord"}, {"enabled", true},
+                                        {"account", {{"id", "720"}, {"name", "Crab Bot"}}},
+                                        {"application", {{"id", "720"}, {"name", "Crab Bot"}, {"icon", nullptr},
+                                                         {"description", "Counts crabs."},
+                                                         {"bot", {{"id", "720"}, {"username", "Crab Bot"}, {"avatar", nullptr},
+                                                                  {"discriminator", "0"}, {"bot", true}}}}},
+                                        {"user", kestrava::demo::user(1001)}}};
     // GET /channels/{id} of the voice channel, and GET /voice/regions.
     if (key == "ss:channel:16")
         return json::value{{"id", "16"}, {"type", 2}, {"guild_id", "10"}, {"name", "Hangout"}, {"bitrate", 64000},
@@ -1494,6 +1505,146 @@ TEST(ServerSettingsWindow, AccessApplyToJoin) {
 // The sample server's webhook with its channel and its installed app.
 TEST(ServerSettingsWindow, Integrations) {
     run_service_scene({.picture = "kestrava-ss-integrations", .open = [](App& app) { open_server(app, "INTEGRATIONS"); }});
+}
+
+// The webhooks list, its row clicked open: the editor with the avatar, the
+// name, the channel and the copy and delete controls. The token is on no
+// screen: "Copy Webhook URL" puts the address on the clipboard.
+TEST(ServerSettingsWindow, IntegrationsWebhookEditor) {
+    std::string copied;
+    run_service_scene({.picture = "kestrava-ss-webhook-editor",
+                       .open = [](App& app) {
+                           SDL_SetClipboardText("");
+                           open_server(app, "INTEGRATIONS");
+                       },
+                       .step = [&](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 8) pointer = {1043, 240};
+                           if (frame == 10) window_test::click_in_one_batch(1043, 240);
+                           if (frame == 18) pointer = {700, 300};
+                           if (frame == 20) window_test::click_in_one_batch(700, 300);
+                           if (frame == 28) pointer = {486, 600};
+                           if (frame == 30) window_test::click_in_one_batch(486, 600);
+                           if (frame == 34) {
+                               char* text = SDL_GetClipboardText();
+                               copied = text ? text : "";
+                               SDL_free(text);
+                           }
+                       },
+                       .pictures_before = {16}});
+    EXPECT_EQ(copied, "https://discord.com/api/webhooks/1311111111111111111/tide-token");
+}
+
+// A followed channel's row opens an editor with the channel alone and "Unfollow".
+TEST(ServerSettingsWindow, IntegrationsFollowedChannelEditor) {
+    run_service_scene({.picture = "kestrava-ss-followed-channel",
+                       .open = [](App& app) { open_server(app, "INTEGRATIONS"); },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 8) pointer = {1015, 332};
+                           if (frame == 10) window_test::click_in_one_batch(1015, 332);
+                           if (frame == 18) pointer = {700, 300};
+                           if (frame == 20) window_test::click_in_one_batch(700, 300);
+                       }});
+}
+
+// The editor's avatar takes a chosen picture; "Save Changes" sends only it.
+TEST(ServerSettingsWindow, IntegrationsWebhookAvatarSaved) {
+    run_service_scene({.picture = "kestrava-ss-webhook-avatar",
+                       .open = [](App& app) {
+                           app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
+                                                                   kestrava::server_settings::FilesChosen files) {
+                               files({icon_file()});
+                               return true;
+                           };
+                           open_server(app, "INTEGRATIONS");
+                       },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 8) pointer = {1043, 240};
+                           if (frame == 10) window_test::click_in_one_batch(1043, 240);
+                           if (frame == 18) pointer = {700, 300};
+                           if (frame == 20) window_test::click_in_one_batch(700, 300);
+                           if (frame == 26) pointer = {445, 426};
+                           if (frame == 28) window_test::click_in_one_batch(445, 426);
+                           if (frame == 34) pointer = {900, 760};
+                           if (frame == 38) pointer = {468, 673};
+                           if (frame == 40) window_test::click_in_one_batch(468, 673);
+                       },
+                       .frames = 56,
+                       .serve = [](test_support::HttpServer& http) {
+                           // PATCH /webhooks/{id} answers the changed webhook, without its token.
+                           http.on("PATCH", "/api/v9/webhooks/1311111111111111111", [](const auto&) {
+                               auto hook = service_answer("ss:webhooks:10")->as_array()[0].as_object();
+                               hook.erase("token");
+                               hook["avatar"] = "a1b2c3";
+                               return test_support::HttpReply::json(200, json::serialize(hook));
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto saves = service.requests_to("PATCH", "/api/v9/webhooks/1311111111111111111");
+                           ASSERT_EQ(saves.size(), 1u);
+                           const auto body = json::parse(saves[0].body).as_object();
+                           EXPECT_EQ(body.size(), 1u) << saves[0].body.substr(0, 80);
+                           ASSERT_TRUE(body.contains("avatar"));
+                           EXPECT_TRUE(body.at("avatar").as_string().starts_with("data:image/png;base64,"));
+                       },
+                       .pictures_before = {36}});
+}
+
+// The same overview in Brazilian Portuguese, the app's removal asked about.
+TEST(ServerSettingsWindow, IntegrationsInPortuguese) {
+    run_service_scene({.picture = "kestrava-ss-integrations-pt-br",
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pt-BR");
+                           open_server(app, "INTEGRATIONS");
+                       },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 8) pointer = {1071, 509};
+                           if (frame == 10) window_test::click_in_one_batch(1071, 509);
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           EXPECT_TRUE(service.requests_to("DELETE", "/api/v9/guilds/10/integrations/1311111111111111120").empty())
+                               << "nothing is removed before the answer";
+                       }});
+}
+
+// "New Webhook" creates one in the first text channel with its default name
+// and opens its editor; "Delete Webhook", confirmed, deletes it.
+TEST(ServerSettingsWindow, IntegrationsCreateAndDeleteAWebhook) {
+    run_service_scene({.picture = "kestrava-ss-webhook-created-deleted",
+                       .open = [](App& app) { open_server(app, "INTEGRATIONS"); },
+                       .step = [](App&, int frame, SDL_Point& pointer) {
+                           if (frame == 8) pointer = {1043, 240};
+                           if (frame == 10) window_test::click_in_one_batch(1043, 240);
+                           if (frame == 18) pointer = {453, 248};
+                           if (frame == 20) window_test::click_in_one_batch(453, 248);
+                           if (frame == 38) pointer = {636, 698};
+                           if (frame == 40) window_test::click_in_one_batch(636, 698);
+                           if (frame == 50) pointer = {803, 456};
+                           if (frame == 52) window_test::click_in_one_batch(803, 456);
+                       },
+                       .frames = 70,
+                           .serve = [](test_support::HttpServer& http) {
+                           // POST /channels/{id}/webhooks answers the new webhook object.
+                           http.on("POST", "/api/v9/channels/12/webhooks", [](const auto& request) {
+                               const auto asked = json::parse(request.body);
+                               return test_support::HttpReply::json(
+                                   200, json::serialize(json::object{{"id", "1311111111111111113"}, {"type", 1}, {"guild_id", "10"},
+                                                                     {"channel_id", "12"}, {"name", asked.at("name")},
+                                                                     {"avatar", nullptr}, {"token", "new-token"},
+                                                                     {"application_id", nullptr},
+                                                                     {"user", kestrava::demo::user(1000)}}));
+                           });
+                           http.on("DELETE", "/api/v9/webhooks/1311111111111111113",
+                                   [](const auto&) { return test_support::HttpReply::empty(204); });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto created = service.requests_to("POST", "/api/v9/channels/12/webhooks");
+                           ASSERT_EQ(created.size(), 1u) << "in the server's only text channel";
+                           const auto name = json::parse(created[0].body).at("name");
+                           EXPECT_TRUE(name == "Captain Hook" || name == "Spidey Bot") << name;
+                           EXPECT_EQ(service.requests_to("DELETE", "/api/v9/webhooks/1311111111111111113").size(), 1u);
+                           EXPECT_TRUE(service.requests_to("DELETE", "/api/v9/webhooks/1311111111111111111").empty());
+                       },
+                       .pictures_before = {36, 50}});
 }
 
 // A server without community features is offered them.
