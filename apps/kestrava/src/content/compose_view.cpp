@@ -84,7 +84,8 @@ void option_dropdown(const ui::Palette& p, std::string_view kind, std::string_vi
         if (items[i].value == value) chosen = static_cast<int>(i);
     }
     const std::string id = std::string(kind) + ":" + std::string(owner);
-    if (ui::select_dropdown(p, id, chosen, options, chosen < 0 ? value : "").changed) {
+    if (ui::select_dropdown(p, id, chosen, options, chosen < 0 ? value : "", std::nullopt, ui::OptionLabels::written)
+            .changed) {
         if (chosen >= 0) value = items[static_cast<std::size_t>(chosen)].value;
     }
 }

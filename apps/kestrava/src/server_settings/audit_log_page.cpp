@@ -249,7 +249,8 @@ void refetch_audit_log(const PageView& view, Id guild, AuditState& state) {
 
 bool audit_filter_bar(const PageView& view, AuditState& state, const json::array& users) {
     const ui::Palette& palette = view.palette;
-    std::vector<std::pair<std::optional<std::uint64_t>, std::string>> people{{std::nullopt, i18n::marked("All Users")}};
+    // People's names are shown as they are; the one key of the list is translated here.
+    std::vector<std::pair<std::optional<std::uint64_t>, std::string>> people{{std::nullopt, std::string(i18n::tr("All Users"))}};
     for (const auto& user : users)
         if (auto read = audit_read_user(user)) people.emplace_back(read->id.value, audit_shown_name(*read));
     std::vector<std::pair<std::optional<std::int64_t>, std::string>> kinds{{std::nullopt, i18n::marked("All Actions")}};
@@ -259,7 +260,9 @@ bool audit_filter_bar(const PageView& view, AuditState& state, const json::array
     ImGui::BeginGroup();
     ui::label(std::string(i18n::tr("FILTER BY USER")), ui::family_font("bold", 12), view.theme.header_secondary);
     space(6);
-    changed |= ui::select_dropdown(palette, "ss_audit_user", state.user_filter, people, i18n::tr("All Users"), column).changed;
+    changed |= ui::select_dropdown(palette, "ss_audit_user", state.user_filter, people, i18n::tr("All Users"), column,
+                                   ui::OptionLabels::written)
+                   .changed;
     ImGui::EndGroup();
     ImGui::SameLine(0, 16);
     ImGui::BeginGroup();

@@ -184,7 +184,7 @@ void exempt_list(const PageView& view, std::string_view id, std::vector<Id>& ids
     for (const auto& option : options)
         if (std::ranges::find(ids, option.id) == ids.end()) rest.emplace_back(option.id.get(), option.name);
     std::uint64_t picked = 0;
-    ui::select_dropdown(view.palette, id, picked, rest, i18n::tr_runtime(add), 220.0f);
+    ui::select_dropdown(view.palette, id, picked, rest, i18n::tr_runtime(add), 220.0f, ui::OptionLabels::written);
     if (picked != 0) add_exempt(ids, Id(picked), limit);
     space(12);
 }

@@ -114,7 +114,7 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
     ui::dropdown(view.palette, choice, [&] {
         if (ui::option_row(view.palette, !edit.rtc_region, "Automatic").clicked) edit.rtc_region.reset();
         for (const auto& [id, name] : regions)
-            if (ui::option_row(view.palette, edit.rtc_region == id, name).clicked)
+            if (ui::option_row_written(view.palette, edit.rtc_region == id, name).clicked)
                 edit.rtc_region = id;
     });
 }

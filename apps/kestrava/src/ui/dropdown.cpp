@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ui/context.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -146,7 +147,16 @@ Response option_row(const Palette& palette, bool selected, const LayoutJob& labe
 }
 
 Response option_row(const Palette& palette, bool selected, std::string_view label) {
-    return option_row(palette, selected, LayoutJob::simple(tr(label), default_font(16.0f), palette.header_primary,
+    return option_row_written(palette, selected, tr(label));
+}
+
+std::string shown_label(std::string_view label, OptionLabels labels) {
+    return labels == OptionLabels::keys ? std::string(tr(label)) : std::string(label);
+}
+
+Response option_row_written(const Palette& palette, bool selected, std::string_view text) {
+    const DrawingWrittenText written;  // a name shown as it is, whatever key it may read as
+    return option_row(palette, selected, LayoutJob::simple(std::string(text), default_font(16.0f), palette.header_primary,
                                                            std::numeric_limits<float>::infinity()));
 }
 

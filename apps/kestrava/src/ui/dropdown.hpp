@@ -65,12 +65,21 @@ bool dropdown_just_opened();
 // is an English text (translated here) or a styled layout.
 Response option_row(const Palette& palette, bool selected, std::string_view label);
 Response option_row(const Palette& palette, bool selected, const LayoutJob& label);
+// A row whose label is shown as it is: a name from people or the service
+// (a role, a channel, a region, a bot's choice), never looked up as a key.
+Response option_row_written(const Palette& palette, bool selected, std::string_view text);
+
+// What a list's labels are: English keys translated when shown, or texts shown as they are.
+enum class OptionLabels : std::uint8_t { keys, written };
+std::string shown_label(std::string_view label, OptionLabels labels);
 
 // A row bound to a value: choosing it stores `value` and marks the response changed.
 template <class T>
-Response option_row_value(const Palette& palette, T& current, const T& value, std::string_view label) {
+Response option_row_value(const Palette& palette, T& current, const T& value, std::string_view label,
+                          OptionLabels labels = OptionLabels::keys) {
     const bool selected = current == value;
-    Response r = option_row(palette, selected, label);
+    Response r = labels == OptionLabels::keys ? option_row(palette, selected, label)
+                                              : option_row_written(palette, selected, label);
     if (r.clicked && !selected) {
         current = value;
         r.mark_changed();
@@ -83,20 +92,20 @@ Response option_row_value(const Palette& palette, T& current, const T& value, st
 template <class T>
 Response select_dropdown(const Palette& palette, std::string_view id_salt, T& current,
                          const std::vector<std::pair<T, std::string>>& options, std::string_view fallback,
-                         std::optional<float> width = std::nullopt) {
+                         std::optional<float> width = std::nullopt, OptionLabels labels = OptionLabels::keys) {
     Dropdown settings = Dropdown::make(id_salt);
     settings.width = width;
     settings.max_height = 320.0f;
     settings.text = std::string(fallback);
     for (const auto& [value, label] : options)
         if (value == current) {
-            settings.text = tr(label);
+            settings.text = shown_label(label, labels);
             break;
         }
     bool changed = false;
     Response r = dropdown(palette, settings, [&] {
                      for (const auto& [value, label] : options)
-                         changed |= option_row_value(palette, current, value, label).changed;
+                         changed |= option_row_value(palette, current, value, label, labels).changed;
                  }).response;
     if (changed) r.mark_changed();
     return r;

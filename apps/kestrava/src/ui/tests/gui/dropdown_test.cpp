@@ -6,6 +6,7 @@
 
 #include "ui/context.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/translate.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
 namespace kestrava::ui {
@@ -182,6 +183,15 @@ TEST(ChannelPicker, StillUrlOnlyOnceLoaded) {
     EXPECT_EQ(asked, "https://x/ready.gif#still");
     EXPECT_EQ(ready_still_url_or("https://x/slow.gif", "fallback", 10, 10), "fallback");
     set_image_loader(nullptr);
+}
+
+// A list of names from people or the service shows them as they are, also
+// where a name reads as a key ("Remove" stays "Remove" in Portuguese).
+TEST(OptionLabels, NamesAreShownAsTheyAreAndKeysTranslated) {
+    set_translator([](std::string_view english) { return english == "Remove" ? std::string("Remover") : std::string(english); });
+    EXPECT_EQ(shown_label("Remove", OptionLabels::keys), "Remover");
+    EXPECT_EQ(shown_label("Remove", OptionLabels::written), "Remove");
+    set_translator(nullptr);
 }
 
 }  // namespace
