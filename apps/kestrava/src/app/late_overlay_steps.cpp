@@ -155,7 +155,7 @@ void server_tag_step(App& app, const FrameSteps& frame) {
     overlays::TagPromptChoice choice;
     const bool backdrop = ui::modal_dialog_frame("tag_adopt", shell_modal_colours(), 712.0f, [&](float) {
         choice = overlays::adopt_tag_prompt(*view, slot->adopting, frame.theme);
-    }, kHostDialogLayout);
+    }, {.height = std::nullopt, .padding = {0, 0}, .backdrop_alpha = kHostDialogLayout.backdrop_alpha});
     switch (overlays::settle_tag_prompt(choice, backdrop, ui::escape_pressed())) {
         case overlays::TagPromptOutcome::keep: break;
         case overlays::TagPromptOutcome::close: slot.reset(); break;

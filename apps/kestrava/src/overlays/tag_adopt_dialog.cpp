@@ -116,7 +116,7 @@ void adopt_sample_side(const AdoptTagView& view, const AdoptDialogLayout& at) {
     l.AddRectFilled({at.area_min.x + 368, at.area_min.y}, at.area_max, ui::imgui(view.theme.bg_primary), 11,
                     ImDrawFlags_RoundCornersRight);
     l.AddRectFilled(at.panel_min, at.panel_max, ui::imgui(view.theme.bg_tertiary), 4);
-    server_tags::sample_chat_rows(l, view.theme, at.panel_min, [&](ImVec2 chip) {
+    server_tags::sample_chat_rows(l, view.theme, at.panel_min, at.panel_max, [&](ImVec2 chip) {
         // The chip is a widget: placed, then the layout cursor goes back.
         const ImVec2 cursor = ImGui::GetCursorScreenPos();
         ImGui::SetCursorScreenPos(chip);

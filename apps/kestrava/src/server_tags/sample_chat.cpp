@@ -83,8 +83,10 @@ std::string_view sample_avatar_svg(std::string_view user_name) {
 
 float sample_row_top(float panel_top, std::size_t row) { return panel_top + kSampleInset + kSampleRowPitch * static_cast<float>(row); }
 
-void sample_chat_rows(ImDrawList& list, const style::Theme& theme, ImVec2 panel_min,
+void sample_chat_rows(ImDrawList& list, const style::Theme& theme, ImVec2 panel_min, ImVec2 panel_max,
                       const std::function<void(ImVec2)>& chip) {
+    // A longer translation is cut at the panel's edge.
+    list.PushClipRect(panel_min, panel_max, true);
     const float x0 = panel_min.x + kSampleInset;
     for (std::size_t row = 0; row < kSampleChat.size(); ++row) {
         const SampleChatLine& line = kSampleChat[row];
@@ -99,6 +101,7 @@ void sample_chat_rows(ImDrawList& list, const style::Theme& theme, ImVec2 panel_
                        std::string(i18n::tr_runtime(line.message)), ui::family_font("medium", 16),
                        ui::faded(theme.text_normal, opacity));
     }
+    list.PopClipRect();
 }
 
 }  // namespace kestrava::server_tags

@@ -37,9 +37,10 @@ float sample_row_top(float panel_top, std::size_t row);
 // The rows take 12 + 5 × 52 = 272 points.
 inline constexpr float kSampleChatHeight = 272;
 
-// Paints the five rows into the panel at `panel_min` (its fill is the
-// caller's); `chip` paints the tag chip once, at the top-left corner given.
-void sample_chat_rows(ImDrawList& list, const style::Theme& theme, ImVec2 panel_min,
+// Paints the five rows into the panel [panel_min, panel_max] (its fill is the
+// caller's), cut at its edges; `chip` paints the tag chip once, at the
+// top-left corner given.
+void sample_chat_rows(ImDrawList& list, const style::Theme& theme, ImVec2 panel_min, ImVec2 panel_max,
                       const std::function<void(ImVec2)>& chip);
 
 }  // namespace kestrava::server_tags

@@ -7,11 +7,7 @@
 #include "overlays/tag_adopt_dialog.hpp"
 #include "server_tags/sample_chat.hpp"
 #include "style/theme.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
-#include "text_render/paint/textures.hpp"
-#include "text_render/text/fonts.hpp"
-#include "ui/context.hpp"
-#include "ui/shape_sprites.hpp"
+#include "ui/tests/headless_frames.hpp"
 
 namespace kestrava::overlays {
 namespace {
@@ -64,57 +60,33 @@ TEST(SampleChat, OnlyTheTagWearersRowIsOpaqueAndBothViewsShareTheAvatars) {
 
 class AdoptTagDialog : public ::testing::Test {
 protected:
-    AdoptTagDialog() : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
-        imgui_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {800, 400};
-        io.IniFilename = nullptr;
-        ui::add_shape_sprites(*io.Fonts);
-        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
-    }
-    ~AdoptTagDialog() override { ImGui::DestroyContext(imgui_); }
-
-    // One frame of the dialog at (0, 0); its layout for a two-line description.
+    // One frame of the dialog at (0, 0).
     AdoptTagView frame(bool adopted, bool busy) {
-        ui::ContextScope scope(context_);
-        ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().DeltaTime = 1.0f / 60;
-        fonts_.begin_pass(1.0f, 8192);
-        ImGui::NewFrame();
-        context_.begin_pass();
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize({800, 400});
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-        ImGui::Begin("dialog", nullptr, ImGuiWindowFlags_NoDecoration);
-        AdoptTagView view{.width = 712, .theme = theme_, .tag = "BIRD", .badge_url = std::nullopt, .icon_url = std::nullopt,
-                          .server_name = "A server whose name is far too long to fit beside its tag chip",
-                          .adopted = adopted, .busy = busy};
-        adopt_tag_dialog(view);
-        ImGui::End();
-        ImGui::PopStyleVar();
-        context_.end_pass();
-        ImGui::Render();
+        AdoptTagView view = view_of(adopted, busy);
+        frames_.frame([&] { adopt_tag_dialog(view); });
         return view;
     }
-    // A press and release at `at` in consecutive frames; the last frame's view.
+    // A press and release at `at`; the presses of those frames together.
     AdoptTagView click(ImVec2 at, bool adopted, bool busy) {
-        ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().MousePos = at;
-        frame(adopted, busy);
-        ImGui::GetIO().MouseDown[0] = true;
-        AdoptTagView pressed = frame(adopted, busy);
-        ImGui::GetIO().MouseDown[0] = false;
-        AdoptTagView released = frame(adopted, busy);
-        released.adopt_pressed |= pressed.adopt_pressed;
-        return released;
+        AdoptTagView seen = view_of(adopted, busy);
+        frames_.click(at, [&] {
+            AdoptTagView view = view_of(adopted, busy);
+            adopt_tag_dialog(view);
+            seen.adopt_pressed |= view.adopt_pressed;
+            seen.edit_profile_pressed |= view.edit_profile_pressed;
+            seen.close_pressed |= view.close_pressed;
+        });
+        return seen;
+    }
+    AdoptTagView view_of(bool adopted, bool busy) const {
+        return {.width = 712, .theme = theme_, .tag = "BIRD", .badge_url = std::nullopt, .icon_url = std::nullopt,
+                .server_name = "A server whose name is far too long to fit beside its tag chip", .adopted = adopted,
+                .busy = busy};
     }
     static ImVec2 centre(ImVec2 min, ImVec2 max) { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
 
     style::Theme theme_ = style::builtin_themes()[0];
-    ondrel::text::fonts::Fonts fonts_;
-    ondrel::textures::TextureManager textures_;
-    ui::Context context_;
-    ImGuiContext* imgui_ = nullptr;
+    ui::testing::HeadlessFrames frames_{{800, 400}};
 };
 
 TEST_F(AdoptTagDialog, AClickOnAdoptCountsOnlyWhileItReacts) {

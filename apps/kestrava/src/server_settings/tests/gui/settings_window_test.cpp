@@ -482,8 +482,8 @@ TEST(ServerSettingsWindow, ServerTagEditor) {
                },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    scrolled_at({750, 500}, 3)(app, frame, pointer);
-                   if (frame == 20) pointer = {924, 526};
-                   if (frame == 24) window_test::click_in_one_batch(924, 526);  // the custom colour tile
+                   if (frame == 20) pointer = {924, 681};
+                   if (frame == 24) window_test::click_in_one_batch(924, 681);  // the custom colour tile
                    const auto& draft = *app.server_settings().draft;
                    popup_open = draft.tag_page_flags[1] != 0;
                    if (draft.tag_form) primary = draft.tag_form->edit.badge_color_primary;
