@@ -20,6 +20,9 @@
 #include "ui/server_tag_chip.hpp"
 #include "ui/text.hpp"
 #include "ui/theme_palette.hpp"
+#include "ui/keys.hpp"
+#include "ui/layers.hpp"
+#include "ui/tile_popup.hpp"
 
 namespace kestrava::settings {
 
@@ -161,23 +164,34 @@ void server_tag_picker_row(Host& host, const style::Theme& theme) {
         ui::paint_text(list, {button.min.x + 10, button.center().y}, ui::Align2::left_center(),
                        std::string(current ? i18n::verbatim("…") : i18n::tr("Don't show a tag")), ui::default_font(14),
                        theme.text_normal);
+    // Whether the list is open lives in the toolkit's memory of this window.
+    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    const ImGuiID open_id = ImGui::GetID("profile_tag_picker_open");
+    bool open = memory.GetBool(open_id);
     if (button.clicked) {
-        ImGui::OpenPopup("profile_tag_picker_menu");
+        open = !open;
         // The tags come with the servers' public profiles: those not cached yet are asked for.
-        for (const Id server : tag_picker_servers(host.store(), current))
-            if (!profiles->contains(server)) host.send({backend::Command::LoadGuildProfile{server}});
+        if (open)
+            for (const Id server : tag_picker_servers(host.store(), current))
+                if (!profiles->contains(server)) host.send({backend::Command::LoadGuildProfile{server}});
     }
-    ImGui::SetNextWindowPos({button.min.x, button.max.y + 4});
-    if (!ImGui::BeginPopup("profile_tag_picker_menu")) return;
-    const std::vector<Id> servers = tag_picker_servers(host.store(), current);
-    ServerTagChoice choice;
-    server_tag_menu({.theme = theme, .servers = servers, .records = host.store().guilds, .profiles = *profiles,
-                     .current = current, .choice = choice});
-    if (choice) {
-        ImGui::CloseCurrentPopup();
-        host.set_server_tag(*choice);
+    if (open) {
+        const std::vector<Id> servers = tag_picker_servers(host.store(), current);
+        ServerTagChoice choice;
+        ui::AreaOptions options;
+        options.sublayer_of = ui::current_layer();
+        const ui::TilePopupLook look{.width = 272, .max_height = 400, .fill = theme.bg_floating, .stroke = theme.border};
+        const ui::Response area = ui::tile_popup("profile_tag_picker_menu", {button.min.x, button.max.y + 4}, options, look, [&] {
+            server_tag_menu({.theme = theme, .servers = servers, .records = host.store().guilds, .profiles = *profiles,
+                             .current = current, .choice = choice});
+        });
+        const ImVec2 pointer = ImGui::GetIO().MousePos;
+        const bool pressed_outside =
+            ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !area.contains(pointer) && !button.contains(pointer);
+        if (choice) host.set_server_tag(*choice);
+        if (choice || pressed_outside || ui::escape_pressed()) open = false;
     }
-    ImGui::EndPopup();
+    memory.SetBool(open_id, open);
 }
 
 }  // namespace kestrava::settings
