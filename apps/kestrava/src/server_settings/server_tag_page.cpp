@@ -7,6 +7,7 @@
 
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/locked_badges.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/tag_colour_popup.hpp"
@@ -152,20 +153,18 @@ void tag_box(const PageView& view, TagForm& edit, float width, float opacity) {
     space(1);
 }
 
-// One badge tile; a click on an unlocked one chooses it.
-void badge_tile(const PageView& view, TagForm& edit, std::uint8_t badge, std::string_view locked_pack, float opacity) {
+// One badge the server may use; a click chooses it.
+void badge_tile(const PageView& view, TagForm& edit, std::uint8_t badge, float opacity) {
     ImGui::PushID(badge);
-    const ui::Response r = ui::allocate({44, 44}, edit.enabled && locked_pack.empty() ? ui::Sense::click : ui::Sense::hover);
+    const ui::Response r = ui::allocate({44, 44}, edit.enabled ? ui::Sense::click : ui::Sense::hover);
     ImGui::PopID();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const bool selected = edit.badge.value_or(kDefaultBadge) == badge;
     list.AddRectFilled(r.min, r.max, ui::imgui(scale_colour(view.theme.bg_tertiary, opacity)), 6);
     if (selected) list.AddRect(r.min, r.max, ui::imgui(scale_colour(opaque(0x7487F8), opacity)), 6, 0, 2);
-    const float dim = locked_pack.empty() ? opacity : 0.2f * opacity;
     server_tags::paint_badge(list, {r.min.x + 8, r.min.y + 8}, {r.max.x - 8, r.max.y - 8}, badge, edit.badge_color_primary,
-                             edit.badge_color_secondary, dim);
-    if (!locked_pack.empty()) ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(locked_pack)));
-    else ui::pointing_hand_on_hover(r);
+                             edit.badge_color_secondary, opacity);
+    ui::pointing_hand_on_hover(r);
     if (r.clicked) edit.badge = badge;
 }
 
@@ -182,14 +181,11 @@ void badge_chooser(const PageView& view, TagForm& edit, float width, float opaci
         else in_row = 0;
     };
     for (const std::uint8_t badge : sets.unlocked) {
-        badge_tile(view, edit, badge, {}, opacity);
-        next();
-    }
-    for (const auto& locked : sets.locked) {
-        badge_tile(view, edit, locked.badge, locked.pack, opacity);
+        badge_tile(view, edit, badge, opacity);
         next();
     }
     if (in_row != 0) ImGui::NewLine();
+    locked_badges(view, sets.locked, edit.enabled, opacity);
 }
 
 bool takes_two_colours(const TagForm& edit) {

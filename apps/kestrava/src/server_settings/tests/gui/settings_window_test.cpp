@@ -468,6 +468,13 @@ TEST(ServerSettingsWindow, ServerTag) {
     EXPECT_EQ(form->badge_color_primary, std::optional<std::uint32_t>(0xE8743B));
 }
 
+// A server with tags and the pets badge pack, opened on its Server Tag page.
+void open_tag_server_with_pets(App& app) {
+    app.store().guilds.at(Id(kServer)).features =
+        std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
+    open_server(app, "TAG");
+}
+
 // A server with tags and one badge pack: the tag with its painted badge, the
 // badges (the other packs' dimmed) and the colour pairs; the custom tile opens
 // the colour pop-up without changing a colour.
@@ -475,15 +482,11 @@ TEST(ServerSettingsWindow, ServerTagEditor) {
     bool popup_open = false;
     std::optional<std::uint32_t> primary;
     run_scene({.picture = "kestrava-ss-server-tag-editor",
-               .open = [](App& app) {
-                   app.store().guilds.at(Id(kServer)).features =
-                       std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
-                   open_server(app, "TAG");
-               },
+               .open = open_tag_server_with_pets,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    scrolled_at({750, 500}, 3)(app, frame, pointer);
-                   if (frame == 20) pointer = {924, 681};
-                   if (frame == 24) window_test::click_in_one_batch(924, 681);  // the custom colour tile
+                   if (frame == 20) pointer = {924, 661};
+                   if (frame == 24) window_test::click_in_one_batch(924, 661);  // the custom colour tile
                    const auto& draft = *app.server_settings().draft;
                    popup_open = draft.tag_page_flags[1] != 0;
                    if (draft.tag_form) primary = draft.tag_form->edit.badge_color_primary;
@@ -491,6 +494,22 @@ TEST(ServerSettingsWindow, ServerTagEditor) {
                .frames = 44});
     EXPECT_TRUE(popup_open);
     EXPECT_EQ(primary, std::optional<std::uint32_t>(0xE8743B)) << "opening sets no colour";
+}
+
+// The locked badges fold into a faint row; "Show all badges" unfolds them
+// with the box offering boosts.
+TEST(ServerSettingsWindow, ServerTagLockedBadgesUnfold) {
+    bool unfolded = false;
+    run_scene({.picture = "kestrava-ss-server-tag-locked",
+               .open = open_tag_server_with_pets,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   scrolled_at({750, 500}, 3)(app, frame, pointer);
+                   if (frame == 20) pointer = {560, 548};
+                   if (frame == 24) window_test::click_in_one_batch(560, 548);  // "Show all badges"
+                   unfolded = app.server_settings().draft->tag_page_flags[0] != 0;
+               },
+               .frames = 40});
+    EXPECT_TRUE(unfolded);
 }
 
 TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
