@@ -512,6 +512,20 @@ TEST(ServerSettingsWindow, ServerTagLockedBadgesUnfold) {
     EXPECT_TRUE(unfolded);
 }
 
+// The introduction's "Server Profile" is a link to that page.
+TEST(ServerSettingsWindow, ServerTagIntroductionLinksToTheServerProfile) {
+    ss::Page page = ss::kServerTag;
+    run_scene({.picture = "kestrava-ss-server-tag-links",
+               .open = open_tag_server_with_pets,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {502, 185};
+                   if (frame == 24) window_test::click_in_one_batch(502, 185);  // "Server Profile" in the text
+                   page = app.server_settings().draft->page;
+               },
+               .frames = 30});
+    EXPECT_EQ(page, ss::kServerProfile);
+}
+
 TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
     std::vector<bool> rows;
     run_scene({.picture = "kestrava-ss-invites",
