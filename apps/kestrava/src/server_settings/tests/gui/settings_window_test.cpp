@@ -1534,6 +1534,48 @@ TEST(ServerSettingsWindow, CommunityNotEnabled) {
     run_service_scene({.picture = "kestrava-ss-community", .open = [](App& app) { open_server(app, "COMMUNITY"); }});
 }
 
+// A typed description keeps the window on the Community page behind the
+// unsaved-changes bar, as the other pages' edits do.
+TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
+    kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
+    bool unsaved = false;
+    run_service_scene({.picture = "kestrava-ss-community-unsaved",
+                       .open = [](App& app) {
+                           app.store().guilds.at(Id(kServer)).features = {"COMMUNITY"};
+                           open_server(app, "COMMUNITY");
+                       },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           scrolled_at({700, 500}, 10)(app, frame, pointer);
+                           if (frame == 24) pointer = {800, 440};
+                           if (frame == 26) window_test::click_in_one_batch(800, 440);  // the description
+                           if (frame == 30) window_test::type_like_a_person(" Ahoy");
+                           if (frame == 36) pointer = {202, 137};
+                           if (frame == 38) window_test::click_in_one_batch(202, 137);  // Server Profile
+                           page = app.server_settings().draft->page;
+                           if (frame == 44) unsaved = kestrava::server_settings::draft_changed(*app.server_settings().draft);
+                           if (frame == 46) {
+                               // The refused leave's shake moves the bar; the click waits until it has settled.
+                               app.server_settings().draft->unsaved_warning_at = -1e9;
+                               pointer = {1080, 752};
+                           }
+                           if (frame == 50) window_test::click_in_one_batch(1080, 752);  // the bar's Save Changes
+                       },
+                       .frames = 60,
+                       .serve = serve_guild_patch,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto patches = service.requests_to("PATCH", "/api/v9/guilds/10");
+                           ASSERT_EQ(patches.size(), 1u) << "the bar saves the description";
+                           EXPECT_EQ(json::parse(patches[0].body).at("description"),
+                                     "A harbour for crabs and the people who keep them. Ahoy");
+                       },
+                       .pictures_before = {44},
+                       .adjust_reads = [](test_support::FakeAdminGuild& reads) {
+                           reads.guild["features"] = json::array{"COMMUNITY"};
+                       }});
+    EXPECT_TRUE(unsaved) << "the typed description counts as an unsaved change";
+    EXPECT_EQ(page, kestrava::server_settings::kCommunity) << "leaving is refused";
+}
+
 // The same in Brazilian Portuguese, with the wizard open.
 TEST(ServerSettingsWindow, CommunityWizardInPortuguese) {
     run_service_scene({.picture = "kestrava-ss-community-pt-br",
