@@ -144,6 +144,41 @@ std::string catalogue_source(const Catalogue& catalogue) {
     return out;
 }
 
+std::set<std::string, std::less<>> complete_languages(const std::filesystem::path& folder) {
+    std::set<std::string, std::less<>> out;
+    std::ifstream in(folder / "complete.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (const auto comment = line.find('#'); comment != std::string::npos) line.erase(comment);
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        out.insert(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
+    }
+    return out;
+}
+
+std::vector<std::string> missing_keys(const std::set<std::string>& keys, const Translations& translations) {
+    std::vector<std::string> out;
+    for (const auto& key : keys)
+        if (!translations.contains(key)) out.push_back(key);
+    return out;
+}
+
+CoverageReport check_coverage(const std::set<std::string>& keys,
+                              const std::map<std::string, Translations, std::less<>>& by_language,
+                              const std::set<std::string, std::less<>>& complete) {
+    CoverageReport report;
+    for (const auto& [code, translations] : by_language) {
+        if (code.starts_with("en-")) continue;
+        const auto missing = missing_keys(keys, translations);
+        if (missing.empty()) continue;
+        (complete.contains(code) ? report.errors : report.warnings)
+            .push_back(fmt::format("{} lacks {} key(s), the first: {}", code, missing.size(), missing.front()));
+    }
+    for (const auto& code : complete)
+        if (!by_language.contains(code)) report.errors.push_back("complete.txt names " + code + ", which has no file");
+    return report;
+}
+
 std::expected<std::map<std::string, Translations, std::less<>>, std::string> read_translation_folder(
     const std::filesystem::path& folder) {
     std::map<std::string, Translations, std::less<>> out;

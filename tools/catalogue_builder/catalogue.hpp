@@ -45,6 +45,23 @@ std::vector<unsigned char> raw_deflate(std::string_view bytes);
 // The C++ source that defines kestrava::i18n::builtin_catalogue_data().
 std::string catalogue_source(const Catalogue& catalogue);
 
+// The languages the folder's complete.txt names (a code a line, "#" starts a
+// comment): their files claim every key, so a key they lack fails the build.
+std::set<std::string, std::less<>> complete_languages(const std::filesystem::path& folder);
+
+// The keys the code uses that a language's translations lack, in key order.
+std::vector<std::string> missing_keys(const std::set<std::string>& keys, const Translations& translations);
+
+// Each language file lacking keys: a warning, or an error for one that
+// claims to be complete. English files hold only the keys whose wording
+// differs and are not reported; a claimed language without a file is an error.
+struct CoverageReport {
+    std::vector<std::string> warnings, errors;
+};
+CoverageReport check_coverage(const std::set<std::string>& keys,
+                              const std::map<std::string, Translations, std::less<>>& by_language,
+                              const std::set<std::string, std::less<>>& complete);
+
 // Reads every <code>.json of the folder whose name is a language code.
 std::expected<std::map<std::string, Translations, std::less<>>, std::string> read_translation_folder(
     const std::filesystem::path& folder);

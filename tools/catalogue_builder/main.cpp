@@ -1,6 +1,8 @@
 // catalogue_builder --out <file.cpp> --translations <folder> <source root>...
 // catalogue_builder --missing <language> --translations <folder> <source root>...
 //   lists the keys the code uses that the language's file does not translate.
+// A language file that lacks keys is warned about; one that complete.txt in
+// the translations folder names fails the build.
 // Building the catalogue fails while a call that shows text is given a bare
 // English literal (shown_literals.hpp); each is named with its file and line.
 #include <fmt/format.h>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
 
 #include "catalogue.hpp"
 #include "key_scanner.hpp"
@@ -71,6 +74,11 @@ int main(int argc, char** argv) {
     }
     for (const auto& unused : catalogue->unused_keys)
         std::cerr << "catalogue_builder: warning: no code uses " << unused << "\n";
+    const auto coverage =
+        catalogue_builder::check_coverage(keys, *by_language, catalogue_builder::complete_languages(translations));
+    for (const auto& warning : coverage.warnings) std::cerr << "catalogue_builder: warning: " << warning << "\n";
+    for (const auto& error : coverage.errors) std::cerr << "catalogue_builder: error: " << error << "\n";
+    if (!coverage.errors.empty()) return 1;
     if (!write_if_changed(out_path, catalogue_builder::catalogue_source(*catalogue))) {
         std::cerr << "catalogue_builder: cannot write " << out_path << "\n";
         return 1;

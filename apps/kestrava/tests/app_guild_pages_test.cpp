@@ -6,6 +6,7 @@
 
 #include <boost/json/parse.hpp>
 
+#include "app/chat_panel.hpp"
 #include "app/guild_pages_parts.hpp"
 #include "app_harness.hpp"
 
@@ -112,6 +113,28 @@ TEST_F(GuildPages, SearchAnswerIsKeptForTheSearchShown) {
     answer("newer", 7);
     ASSERT_TRUE(app_->guild_pages().message_search->results);
     EXPECT_EQ(app_->guild_pages().message_search->results->total, 7u);
+}
+
+// A search hit's Jump into a channel whose history is not in yet: the channel
+// opens and asks for its history, and the jump lands once the page is applied.
+TEST_F(GuildPages, JumpIntoAChannelNotLoadedYetLandsWhenItsHistoryArrives) {
+    app::jump_to_message(*app_, text.id, Id(500));
+    EXPECT_EQ(app_->place().channel, text.id);
+    const auto loads = sent_of<Command::LoadMessages>();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].channel_id, text.id);
+    EXPECT_FALSE(app_->chat().scroll_tracking.jump_target(text.id)) << "nothing to scroll to yet";
+
+    std::vector<discord::model::Message> page(3);
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        page[i].id = Id(400 + 100 * i);
+        page[i].channel_id = text.id;
+    }
+    deliver({backend::Event::Loaded{.before = std::nullopt, .result = page, .channel_id = text.id}});
+    const auto* target = app_->chat().scroll_tracking.jump_target(text.id);
+    ASSERT_TRUE(target) << "the history's arrival carries the jump out";
+    EXPECT_EQ(target->message_id, Id(500));
+    EXPECT_FALSE(app_->chat().scroll_tracking.pending_jump());
 }
 
 TEST_F(GuildPages, TypedUserFilterSearchesMembersOncePerText) {

@@ -30,6 +30,7 @@
 #include "settings/language_page.hpp"
 #include "settings/page_table.hpp"
 #include "settings/profiles_page.hpp"
+#include "settings/theme_slot_table.hpp"
 #include "style/client_theme_presets.hpp"
 #include "ui/animation_switches.hpp"
 
@@ -85,6 +86,23 @@ TEST(SettingsGeometry, WindowInsetsByScreenWidth) {
     EXPECT_FLOAT_EQ(settings::page_column(800).left_margin, 46);
     EXPECT_FLOAT_EQ(settings::page_column(700).width, 644) << "below 752: the width − 56";
     EXPECT_FLOAT_EQ(settings::page_column(700).left_margin, 22);
+}
+
+// A theme's slot colours are straight; the swatch paints them premultiplied.
+TEST(ThemeSlots, SwatchesPremultiplyTheSlotsColourByItsAlpha) {
+    struct Case {
+        solvane::theme::Rgba slot;
+        kestrava::ui::Color32 swatch;
+    };
+    const Case cases[] = {{{200, 100, 50, 255}, {200, 100, 50, 255}},
+                          {{200, 100, 50, 0}, {0, 0, 0, 0}},
+                          {{200, 100, 51, 128}, {100, 50, 26, 128}},
+                          {{255, 1, 0, 1}, {1, 0, 0, 1}}};
+    for (const auto& c : cases) {
+        const auto swatch = settings::slot_swatch_colour(c.slot);
+        EXPECT_TRUE(swatch == c.swatch) << int(swatch.r) << " " << int(swatch.g) << " " << int(swatch.b) << " alpha "
+                                        << int(c.slot.a);
+    }
 }
 
 TEST(SettingsGeometry, CurrentSectionIsTheLastHeadingAboveTheThirdLine) {

@@ -83,27 +83,37 @@ protected:
         profiles_.emplace(Id(3), profile_with("BIRD"));
     }
     void list(std::span<const Id> servers) {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+        top_ = ImGui::GetCursorScreenPos().y;
         server_tag_list({.theme = theme_, .servers = servers, .records = records_, .profiles = profiles_,
                          .current = std::nullopt, .choice = choice_});
+        ImGui::PopStyleVar();
     }
-    // One frame of the list at (0, 0), 260 wide; the height it took.
+    // One frame of the list; the height it took.
     float frame(std::span<const Id> servers) {
         float height = 0;
-        frames_.frame([&] {
+        frames_.frame("list", [&] {
             list(servers);
-            height = ImGui::GetCursorPosY();
+            height = ImGui::GetCursorScreenPos().y - top_;
         });
         return height;
     }
-    // A press and release on the list at height y; what was recorded.
+    // A press and release on the list, `y` below its top; what was recorded.
     ServerTagChoice click(std::span<const Id> servers, float y) {
         choice_.reset();
-        frames_.click({100, y}, [&] { list(servers); });
+        frame(servers);
+        frames_.io().MousePos = {100, top_ + y};
+        frame(servers);
+        frames_.io().MouseDown[0] = true;
+        frame(servers);
+        frames_.io().MouseDown[0] = false;
+        frame(servers);
         return choice_;
     }
 
     style::Theme theme_ = style::builtin_themes()[0];
-    ui::testing::HeadlessFrames frames_{{260, 400}};
+    ui::test::HeadlessFrames frames_{{276, 400}};
+    float top_ = 0;
     RecordMap<Id, discord::model::Guild> records_;
     ServerProfileCache profiles_;
     ServerTagChoice choice_;

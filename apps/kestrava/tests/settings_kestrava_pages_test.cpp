@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -47,6 +48,17 @@ TEST(ActivitySharingChoice, TheCurrentSettingThenTheOlderOneThenSmallServers) {
                                            {1, std::nullopt, 1}})
         EXPECT_EQ(settings::activity_sharing_choice(c.current, c.legacy), c.chosen)
             << c.current.value_or(99) << " " << c.legacy.value_or(99);
+}
+
+TEST(ActivityLabels, DetailsThenStateThenTheApplicationIdInKeyOrder) {
+    std::map<std::string, boost::json::value> activities;
+    activities["30"] = boost::json::parse(R"({"details": null, "state": "In a match"})");
+    activities["10"] = boost::json::parse(R"({"details": "Main menu", "state": "Idle"})");
+    activities["20"] = boost::json::parse(R"({"name": "Orbit Racer", "details": 3})");
+    activities["40"] = boost::json::parse(R"("not an object")");
+    EXPECT_EQ(settings::activity_labels(activities),
+              (std::vector<std::string>{"Main menu", "application 20", "In a match", "application 40"}));
+    EXPECT_TRUE(settings::activity_labels({}).empty());
 }
 
 TEST(ThemeSourceKind, SchemesCompareWithoutCase) {
@@ -190,14 +202,15 @@ TEST_F(KestravaPages, TheCamerasSwitchForgetsTheCameraList) {
     EXPECT_FALSE(app_->call().camera_test.listing());
 }
 
-TEST_F(KestravaPages, RichPresenceProgramsAreNamedAndAnUnchangedActivityIsNotSentAgain) {
+TEST_F(KestravaPages, RichPresenceProgramsAreLabelledAndAnUnchangedActivityIsNotSentAgain) {
     start();
     using Rpc = kestrava::backend::Event::RpcActivity;
     deliver({Rpc{.connection = 2, .change = Rpc::Activity{"22", boost::json::parse(R"({"name":"Orbit Racer"})")}}});
     deliver({Rpc{.connection = 1, .change = Rpc::Activity{"11", boost::json::parse(R"({"details":"menu"})")}}});
     sent();  // what the frames sent so far
     auto h = host();
-    EXPECT_EQ(h->rich_presence_names(), (std::vector<std::string>{"11", "Orbit Racer"}));
+    EXPECT_EQ(settings::activity_labels(h->rich_presence_activities()),
+              (std::vector<std::string>{"menu", "application 22"}));
     now_ += std::chrono::seconds(5);
     h->publish_activity();
     const auto first = kestrava::testing::commands_of<Command::SetActivity>(sent());

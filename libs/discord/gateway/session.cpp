@@ -239,6 +239,7 @@ private:
         const std::string text = util::json::to_text(payload, {.sort_keys = true});
         const bool sent = co_await send_text(text);
         if (!sent) co_return false;
+        if (!resume) state_.presence_sender.identified();
         log().info("gateway: sent {}", resume ? "RESUME" : "IDENTIFY");
         next_heartbeat_ = Clock::now() + std::chrono::milliseconds(jitter(heartbeat_interval_.count()));
         heartbeat_acked_ = true;

@@ -33,7 +33,14 @@ std::optional<boost::json::value> PresenceSender::update(boost::json::value pres
     return next_payload(wanted_presence, now);
 }
 
-std::optional<boost::json::value> PresenceSender::resend(Instant now) { return next_payload(last_sent, now); }
+void PresenceSender::identified() {
+    if (wanted_presence.is_object()) last_sent = wanted_presence;
+}
+
+std::optional<boost::json::value> PresenceSender::resend(Instant now) {
+    identified();
+    return next_payload(last_sent, now);
+}
 
 std::optional<boost::json::value> PresenceSender::next_payload(boost::json::value presence, Instant now) {
     held_back.reset();

@@ -65,7 +65,10 @@ struct PresenceSender {
     // Records the wanted presence; when `send` and it differs from the last one
     // sent, an op 3 payload for it (subject to the rate limit).
     std::optional<boost::json::value> update(boost::json::value presence, bool send, Instant now);
-    // The last presence sent again (after RESUMED).
+    // IDENTIFY carried the wanted presence: it counts as sent.
+    void identified();
+    // After RESUMED: the wanted presence (else the last sent) again, so a
+    // change made while the connection was down goes out too.
     std::optional<boost::json::value> resend(Instant now);
     // {"op": 3, "d": presence}, or none when the window is full (then it is held back).
     std::optional<boost::json::value> next_payload(boost::json::value presence, Instant now);

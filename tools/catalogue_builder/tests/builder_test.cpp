@@ -5,6 +5,10 @@
 #include <zlib.h>
 
 #include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "catalogue_builder/catalogue.hpp"
 #include "catalogue_builder/key_scanner.hpp"
@@ -238,6 +242,30 @@ TEST(Catalogue, TranslationFolderFailsOnABadFile) {
     ASSERT_FALSE(read);
     EXPECT_NE(read.error().find("de.json"), std::string::npos);
     fs::remove_all(folder);
+}
+
+// complete.txt's languages must cover every key; the others are warned about;
+// English files, which hold only what differs, are not reported.
+TEST(Catalogue, CompleteLanguagesMustCoverEveryKey) {
+    const fs::path folder = fs::temp_directory_path() / ("catalogue_complete_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "complete.txt") << "# claimed\n pt-BR \nde # German too\n\n";
+    const auto complete = catalogue_builder::complete_languages(folder);
+    EXPECT_EQ(complete, (std::set<std::string, std::less<>>{"de", "pt-BR"}));
+    fs::remove_all(folder);
+
+    const std::set<std::string> keys{"Cancel", "Save"};
+    const std::map<std::string, catalogue_builder::Translations, std::less<>> by_language{
+        {"pt-BR", {{"Cancel", "Cancelar"}, {"Save", "Salvar"}}},
+        {"de", {{"Cancel", "Abbrechen"}}},
+        {"fr", {}},
+        {"en-GB", {}}};
+    auto report = catalogue_builder::check_coverage(keys, by_language, complete);
+    EXPECT_EQ(report.errors, (std::vector<std::string>{"de lacks 1 key(s), the first: Save"}));
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{"fr lacks 2 key(s), the first: Cancel"}));
+    report = catalogue_builder::check_coverage(keys, by_language, {"pt-BR", "ja"});
+    EXPECT_EQ(report.errors, (std::vector<std::string>{"complete.txt names ja, which has no file"}));
+    EXPECT_EQ(report.warnings.size(), 2u);
 }
 
 }  // namespace

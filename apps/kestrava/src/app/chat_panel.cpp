@@ -43,16 +43,6 @@ chat::LoadedRange loaded_range(const MessageList& list, Id message_id) {
             .oldest = list.messages.empty() ? std::nullopt : std::optional(list.messages.front().id)};
 }
 
-// A jump that waited for a page tries again once the page has landed.
-void retry_pending_jump(App& app) {
-    auto& pending = app.chat().scroll_tracking.pending_jump();
-    if (!pending) return;
-    const auto list = app.store().messages.find(pending->channel_id);
-    if (list == app.store().messages.end() || list->second.loading) return;
-    const chat::PendingJump jump = *pending;
-    jump_to_message(app, jump.channel_id, jump.message_id, jump.attempt);
-}
-
 // An unread channel opens with its marker at the newest message read: the
 // divider above the first unread one and the bar that counts them.
 void place_unread_marker(App& app, Id channel_id) {
@@ -80,6 +70,15 @@ void take_pending_schedule(App& app, chat::ComposerTools& tools) {
 }
 
 }  // namespace
+
+void retry_pending_jump(App& app) {
+    auto& pending = app.chat().scroll_tracking.pending_jump();
+    if (!pending) return;
+    const auto list = app.store().messages.find(pending->channel_id);
+    if (list == app.store().messages.end() || list->second.loading) return;
+    const chat::PendingJump jump = *pending;
+    jump_to_message(app, jump.channel_id, jump.message_id, jump.attempt);
+}
 
 void ensure_history(App& app, Id channel_id) {
     MessageList& list = app.store().messages[channel_id];

@@ -25,4 +25,8 @@ void load_older_messages(App& app, Id channel_id);
 // nine pages for it; a message that cannot be found shows an error toast.
 void jump_to_message(App& app, Id channel_id, Id message_id, int attempt = 0);
 
+// A jump that waited for the channel's history tries again once a page of it
+// has landed (when the history event is applied, and each chat frame).
+void retry_pending_jump(App& app);
+
 }  // namespace kestrava::app

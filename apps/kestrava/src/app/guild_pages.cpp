@@ -393,8 +393,7 @@ void take_open_thread(App& app) {
 }
 
 PanelSlot guild_pages_slot(ChatHost chat) {
-    // The forum or media channel shown last: its posts, search, draft and requests.
-    return [chat = std::move(chat), forum = std::make_shared<forum::ForumState>()](App& app, const PanelFrame& frame) {
+    return [chat = std::move(chat)](App& app, const PanelFrame& frame) {
         if (!ui::has_context()) return;
         std::optional<std::uint8_t> type;
         if (const auto& channel = app.place().channel)
@@ -404,7 +403,7 @@ PanelSlot guild_pages_slot(ChatHost chat) {
         switch (pages::main_area_page(frame.server_page_applies && page.has_value(), type)) {
         case pages::MainAreaPage::voice_view: voice_page(app, frame, chat, content_rect()); return;
         case pages::MainAreaPage::server_page: server_page(app, frame, *page); return;
-        case pages::MainAreaPage::main_page: main_page(app, frame, chat, *forum); return;
+        case pages::MainAreaPage::main_page: main_page(app, frame, chat, app.guild_pages().forum); return;
         }
     };
 }

@@ -130,8 +130,8 @@ public:
         app_.apply_theme();
     }
     void open_link(const std::string& url) override { app_.open_link(url); }
-    std::vector<std::string> rich_presence_names() const override {
-        return app_.integrations().rich_presence.program_names();
+    std::map<std::string, boost::json::value> rich_presence_activities() const override {
+        return app_.integrations().rich_presence.activities_by_application();
     }
     void publish_activity() override { app::publish_activity(app_); }
     bool& request_log_open() override { return app_.integrations().request_log.open; }

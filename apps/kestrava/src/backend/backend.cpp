@@ -206,7 +206,7 @@ public:
                        [&](Command::RequestWithStatus& request) {
                            spawn(request_with_status_task(task(), std::move(request)), "status request");
                        },
-                       [&](Command::SaveStatus& save) { spawn(save_status_task(task(), std::move(save)), "status"); },
+                       [&](Command::SaveStatus& save) { save_status(std::move(save)); },
                        [&](Command::LoadQuests&) { spawn(load_quests_task(task()), "quests"); },
                        [&](Command::AcceptQuest& accept) {
                            spawn(accept_quest_task(task(), std::move(accept)), "accept quest");
@@ -270,10 +270,13 @@ private:
         http_.on_refused([sink = sink_] { sink.send({Event::LoginRefused{}}); });
         gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
         gateway_ = std::make_shared<GatewayQueue>();
-        presence_->reset();
-        presence_->attach([queue = gateway_, connected = gateway_connected_](boost::json::value update) {
-            if (connected->load()) queue->push({gw::Command::Send{std::move(update)}});
-        });
+        // Every presence goes through the session's presence queue, which
+        // paces it, hands IDENTIFY the latest one and sends it again on RESUMED.
+        const auto to_session = [queue = gateway_](boost::json::value update) {
+            queue->push({gw::Command::Presence{std::move(update.as_object()["d"])}});
+        };
+        to_session(presence_->reset(wall_clock_ms()));
+        presence_->attach(to_session);
         presence_->set_expiry_callback([sink = sink_] { sink.send({Event::ReapplyStatus{}}); });
         if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
         spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway, presence_), "gateway");
@@ -285,11 +288,20 @@ private:
         spawn(logout_task(std::move(old), sink_, std::move(reply_key)), "logout");
     }
 
-    // Kept for the session (and the next one) even while none is open.
+    // The presence shows a saved status at once, without waiting for the
+    // account's settings to come back changed.
+    void save_status(Command::SaveStatus save) {
+        std::optional<boost::json::value> custom;
+        if (save.custom) custom = custom_status_activity(*save.custom, {});
+        presence_->set_from_settings(save.status, std::move(custom), std::nullopt);
+        spawn(save_status_task(task(), std::move(save)), "status");
+    }
+
+    // Only the status is the interface's to choose; the presence state adds
+    // the activities, idleness and afk and sends the result.
     void update_presence(boost::json::value presence) {
         if (const auto* status = presence.is_object() ? presence.as_object().if_contains("status") : nullptr)
             if (status->is_string()) presence_->set_status(std::string(status->as_string()));
-        if (gateway_) gateway_->push({gw::Command::Presence{std::move(presence)}});
     }
 
     void gateway_send(boost::json::value payload) {

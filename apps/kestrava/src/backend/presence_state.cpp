@@ -109,18 +109,21 @@ void PresenceState::attach(Sender sender) {
     sender_ = std::move(sender);
 }
 
-void PresenceState::reset() {
+json::value PresenceState::reset(std::uint64_t now_ms) {
     std::lock_guard lock(mutex_);
     status_.clear();
     status_known_ = false;
     idle_timeout_secs_ = 60;
     custom_status_.reset();
     games_.clear();
+    return update_locked(now_ms);
 }
 
 void PresenceState::set_status(std::string status) {
     std::lock_guard lock(mutex_);
     status_ = std::move(status);
+    status_known_ = true;
+    send_locked();
 }
 
 void PresenceState::set_spotify(std::optional<json::value> activity) {
@@ -136,14 +139,14 @@ void PresenceState::set_games(std::vector<json::value> activities) {
 }
 
 void PresenceState::set_from_settings(std::string status, std::optional<json::value> custom_status,
-                                      std::uint32_t idle_timeout_secs) {
+                                      std::optional<std::uint32_t> idle_timeout_secs) {
     std::function<void()> listener;
     {
         std::lock_guard lock(mutex_);
         status_ = std::move(status);
         status_known_ = true;
         custom_status_ = std::move(custom_status);
-        idle_timeout_secs_ = idle_timeout_secs;
+        if (idle_timeout_secs) idle_timeout_secs_ = *idle_timeout_secs;
         send_locked();
         listener = settings_listener_;
     }

@@ -44,15 +44,17 @@ public:
     // A new session: the status is unknown until its settings arrive, and
     // the programs' activities until the interface publishes them again;
     // idle, since, afk and the listening activity (the Spotify poll's own
-    // record of what it showed) are kept.
-    void reset();
+    // record of what it showed) are kept. Returns the update IDENTIFY carries.
+    boost::json::value reset(std::uint64_t now_ms);
+    // A status the interface chose; it counts as known from now on. Sent.
     void set_status(std::string status);
     void set_spotify(std::optional<boost::json::value> activity);
     void set_games(std::vector<boost::json::value> activities);
-    // From the account settings: the status, the custom status activity and
-    // the seconds without input after which the user counts as away.
+    // From the account settings, or a status the user just saved: the status,
+    // the custom status activity and, when given, the seconds without input
+    // after which the user counts as away.
     void set_from_settings(std::string status, std::optional<boost::json::value> custom_status,
-                           std::uint32_t idle_timeout_secs);
+                           std::optional<std::uint32_t> idle_timeout_secs);
     std::uint32_t idle_timeout_secs() const;
 
     // Idle after ten minutes without activity, afk after the idle timeout

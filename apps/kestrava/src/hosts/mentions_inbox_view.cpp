@@ -63,11 +63,14 @@ void empty_block(const style::Theme& theme) {
     list.AddCircleFilled({at.x + kListWidth / 2, at.y + 40}, 40, ui::imgui(Color32{19, 18, 17, 31}), 48);
     ui::paint_icon_glyph(list, {at.x + kListWidth / 2, at.y + 40}, kInboxGlyph, 32, theme.interactive_normal);
     ImGui::Dummy({kListWidth, 96});
-    const auto text = ui::layout(std::string(i18n::tr("Nobody's mentioned you yet.")), ui::family_font("bold", 16),
-                                 theme.header_primary, kListWidth);
-    const ImVec2 text_at = ImGui::GetCursorScreenPos();
-    ui::paint_galley(list, {text_at.x + (kListWidth - ui::galley_size(*text).x) / 2, text_at.y}, text);
-    ImGui::Dummy({kListWidth, ui::galley_size(*text).y + 32});
+    const auto centred = [&](std::string_view line, const ui::FontId& font, Color32 colour, float space_after) {
+        const auto text = ui::layout(std::string(line), font, colour, kListWidth);
+        const ImVec2 text_at = ImGui::GetCursorScreenPos();
+        ui::paint_galley(list, {text_at.x + (kListWidth - ui::galley_size(*text).x) / 2, text_at.y}, text);
+        ImGui::Dummy({kListWidth, ui::galley_size(*text).y + space_after});
+    };
+    centred(i18n::tr("Nobody's mentioned you yet."), ui::family_font("bold", 16), theme.header_primary, 4);
+    centred(i18n::tr("When someone @mentions you, it'll show up here."), ui::default_font(14), theme.text_muted, 40);
 }
 
 // The card's header: the place's icon, title and subtitle.

@@ -4,6 +4,7 @@
 #include "i18n/i18n.hpp"
 #include "store/message_author.hpp"
 #include "ui/card.hpp"
+#include "ui/centered_text.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -74,19 +75,19 @@ void empty_state(const ui::Palette& palette, bool private_channel) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
     list.AddCircleFilled({top.x + width / 2, top.y + 60}, 56, ui::imgui(Color32{12, 12, 11, 20}), 48);
     ImGui::Dummy({width, 140});
-    const auto body = ui::layout(std::string(i18n::tr("This channel doesn't have any\npinned messages... yet.")),
-                                 ui::family_font("medium", 16), palette.text_normal, width);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ui::paint_galley(list, {at.x + (width - ui::galley_size(*body).x) / 2, at.y}, body);
-    ImGui::Dummy({width, ui::galley_size(*body).y + 32});
+    ui::centered_wrapped_text(std::string(i18n::tr("This channel doesn't have any\npinned messages... yet.")),
+                              ui::family_font("medium", 20), palette.text_normal);
+    ImGui::Dummy({width, 32});
     const ImVec2 tip_min = ImGui::GetCursorScreenPos();
-    const auto tip = ui::layout(std::string(pins_protip(private_channel)), ui::default_font(16), palette.text_normal,
-                                width - 32);
-    const float tip_height = 26 + 18 + ui::galley_size(*tip).y + 26;
+    const auto protip = ui::centered_wrapped_layout(std::string(i18n::tr("Protip:")), ui::family_font("medium", 18),
+                                                    Color32{69, 196, 107, 255});
+    const auto tip = ui::centered_wrapped_layout(std::string(pins_protip(private_channel)), ui::family_font("medium", 16),
+                                                 palette.text_normal);
+    const float protip_height = ui::galley_size(*protip).y;
+    const float tip_height = 26 + protip_height + ui::galley_size(*tip).y + 26;
     list.AddRectFilled(tip_min, {tip_min.x + width, tip_min.y + tip_height}, ui::imgui(Color32{19, 18, 17, 31}), 8);
-    ui::paint_text(list, {tip_min.x + width / 2, tip_min.y + 26}, {1, 0}, std::string(i18n::tr("Protip:")),
-                   ui::default_font(14), Color32{69, 196, 107, 255});
-    ui::paint_galley(list, {tip_min.x + (width - ui::galley_size(*tip).x) / 2, tip_min.y + 26 + 18}, tip);
+    ui::paint_centered_block(list, {tip_min.x + width / 2, tip_min.y + 26}, protip);
+    ui::paint_centered_block(list, {tip_min.x + width / 2, tip_min.y + 26 + protip_height}, tip);
     ImGui::Dummy({width, tip_height + 16});
 }
 

@@ -4,12 +4,14 @@
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/dialog_footer.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/host_frames.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
+#include "ui/thread_list_pieces.hpp"
 
 namespace kestrava::hosts {
 namespace {
@@ -36,14 +38,19 @@ bool thread_row(const style::Theme& theme, const ThreadRow& row, float width) {
 }
 
 // The header row: the threads glyph and "Threads", the create button at its right end.
-bool threads_panel_header(ImVec2 at, ui::Color32 title, ui::Color32 icon, const ui::Palette& palette) {
+bool threads_panel_header(ImVec2 at, ui::Color32 title, ui::Color32 icon, ui::Color32 create_fill) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     ui::paint_icon_glyph(list, {at.x + 8, at.y + 16}, "\U000F1018", 16, icon);
     ImGui::SetCursorScreenPos({at.x + 24, at.y + 6});
     ui::label(std::string(i18n::tr("Threads")), ui::family_font("bold", 16), title);
-    constexpr float kCreateWidth = 80;
-    ImGui::SetCursorScreenPos({at.x + kThreadsPopupWidth - 2 * kPopupMargin - kCreateWidth, at.y});
-    return ui::button(palette, ui::ButtonKind::primary, i18n::tr("Create")).clicked;
+    ui::FooterButton create;
+    create.label = i18n::marked("Create");
+    create.min_size = {64, 28};
+    const float create_width = ui::footer_button_size(create).x;
+    ImGui::SetCursorScreenPos({at.x + kThreadsPopupWidth - 2 * kPopupMargin - create_width, at.y + 2});
+    bool clicked = false;
+    ui::threads::create_button(create_fill, clicked);
+    return clicked;
 }
 
 }  // namespace
@@ -57,17 +64,16 @@ ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palet
             const float width = kThreadsPopupWidth - 2 * kPopupMargin;
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
             out.create = threads_panel_header({origin.x + kPopupMargin, origin.y + kPopupMargin}, theme.header_primary,
-                                              theme.header_primary, palette);
+                                              theme.header_primary,
+                                              ui::button_fill(palette, ui::ButtonKind::primary, true, false));
             ImGui::SetCursorScreenPos({origin.x + kPopupMargin, origin.y + kPopupMargin + 44});
             list.AddLine({origin.x, origin.y + kPopupMargin + 40}, {origin.x + kThreadsPopupWidth, origin.y + kPopupMargin + 40},
                          ui::imgui(theme.border));
             if (rows.empty()) {
                 ImGui::Dummy({width, 24});
-                const auto text = ui::layout(std::string(i18n::tr("There are no threads here yet.")),
-                                             ui::family_font("medium", 15), theme.text_muted, width);
-                const ImVec2 at = ImGui::GetCursorScreenPos();
-                ui::paint_galley(list, {at.x + (width - ui::galley_size(*text).x) / 2, at.y}, text);
-                ImGui::Dummy({width, ui::galley_size(*text).y + 24});
+                ImGui::SetCursorScreenPos({origin.x + kPopupMargin, ImGui::GetCursorScreenPos().y});
+                ui::threads::empty_state(theme.text_normal, theme.header_primary, width);
+                ImGui::Dummy({width, 24});
             } else {
                 ui::ScrollAreaOptions scroll;
                 scroll.max_height = kMaxListHeight;

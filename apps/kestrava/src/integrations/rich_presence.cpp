@@ -59,14 +59,10 @@ std::optional<RichPresence::Clock::duration> RichPresence::wait_for_due(bool sho
     return kActivityInterval - (now - *sent_at_);
 }
 
-std::vector<std::string> RichPresence::program_names() const {
-    std::vector<std::string> names;
-    for (const auto& [connection, entry] : by_connection_) {
-        const auto* activity = entry.second.if_object();
-        const auto* name = activity ? activity->if_contains("name") : nullptr;
-        names.push_back(name && name->is_string() ? std::string(name->get_string()) : entry.first);
-    }
-    return names;
+std::map<std::string, json::value> RichPresence::activities_by_application() const {
+    std::map<std::string, json::value> activities;
+    for (const auto& [connection, entry] : by_connection_) activities.insert_or_assign(entry.first, entry.second);
+    return activities;
 }
 
 void RichPresence::forget_sent() {

@@ -35,8 +35,9 @@ public:
     // When a held-back change becomes due; none when nothing waits.
     std::optional<Clock::duration> wait_for_due(bool show, Clock::time_point now) const;
 
-    // The names of the programs that report an activity now, by connection.
-    std::vector<std::string> program_names() const;
+    // The activities local programs report now, by their application id (the
+    // later connection's when two report for one application).
+    std::map<std::string, boost::json::value> activities_by_application() const;
 
     // Forgets what was sent (a new login starts from nothing sent).
     void forget_sent();

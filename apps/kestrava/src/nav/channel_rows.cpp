@@ -14,6 +14,7 @@
 #include "ui/emoji_text.hpp"
 #include "ui/response.hpp"
 #include "ui/tooltip.hpp"
+#include "store/store.hpp"
 
 namespace kestrava::nav {
 
@@ -21,7 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint64_t kManageChannels = 0x10;
 constexpr std::uint64_t kCreateInvite = 0x1;
 constexpr float kCategoryHeight = 16 + 24;
 constexpr Color32 kSpeakingRing{76, 181, 155, 255};
@@ -359,7 +359,7 @@ void channel_rows(const NavFrame& frame, NavActions& actions, Id guild_id) {
     const std::uint64_t base = store.guild_permissions(guild_id);
     Rows drawer{.frame = frame, .actions = actions, .guild = guild_id, .store = store, .can_manage = false,
                  .can_invite = false, .my_permissions = std::nullopt};
-    drawer.can_manage = (base & kManageChannels) != 0;
+    drawer.can_manage = (base & permission::manage_channels) != 0;
     drawer.can_invite = (base & kCreateInvite) != 0;
     drawer.my_permissions = store.my_guild_permissions(guild_id);
     drawer.row_height = channel_row_height(frame.density);

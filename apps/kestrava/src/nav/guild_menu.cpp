@@ -127,7 +127,7 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
             pages.push_back(action_entry(server_settings::page_label(page, community), MenuAction::settings_page(std::string(keyword))));
     }
     if (!pages.empty()) entries.push_back(submenu(i18n::marked("Server Settings"), std::move(pages)));
-    if (permissions & 0x10) {
+    if (permissions & permission::manage_channels) {
         entries.push_back(separator());
         entries.push_back(action_entry(i18n::marked("Create Channel"), MenuAction::of(MenuAction::create_channel)));
         entries.push_back(action_entry(i18n::marked("Create Category"), MenuAction::of(MenuAction::create_category)));

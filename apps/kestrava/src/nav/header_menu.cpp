@@ -10,6 +10,7 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
 #include "ui/layers.hpp"
+#include "store/store.hpp"
 
 namespace kestrava::nav {
 
@@ -59,7 +60,7 @@ std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
     if (in.can_open_settings) rows.push_back(header_row(i18n::marked("Server Settings"), "\uE713", MenuAction::open_settings));
     if ((in.permissions & (1u << 19)) && in.community)
         rows.push_back(header_row(i18n::marked("Server Insights"), "\U000F1019", MenuAction::open_insights));
-    if (in.permissions & 0x10) {
+    if (in.permissions & permission::manage_channels) {
         rows.push_back(header_row(i18n::marked("Create Channel"), "\uE710", MenuAction::create_channel));
         rows.push_back(header_row(i18n::marked("Create Category"), "\uE8B7", MenuAction::create_category));
     }

@@ -8,6 +8,7 @@
 
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
+#include "nav/channel_list_model.hpp"
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
 #include "store/store.hpp"
@@ -18,10 +19,12 @@
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "util/utf8.hpp"
 #include "util/overloaded.hpp"
@@ -610,11 +613,16 @@ void link_row(const NavFrame& frame, InviteDialog& dialog, float width, NavActio
     ui::paint_text_with_emoji(list, ui::truncate_to_width(shown, ui::default_font(15), width - 73 - 28),
                               ui::default_font(15), ink, field.min.x + 12, cy);
     const double now = ImGui::GetTime();
-    const bool copied = dialog.copied_at && now - *dialog.copied_at < 1.0;
     const bool ready = dialog.link == InviteDialog::Link::ready && !dialog.link_text.empty();
     const ImVec2 bmin{field.max.x - 7 - 73, cy - 15}, bmax{field.max.x - 7, cy + 15};
     const ui::Response copy = ui::interact(bmin, bmax, ImGui::GetID("invite_copy"), ui::Sense::click);
     if (ready) ui::pointing_hand_on_hover(copy);
+    // Taken before painting, so the frame of the click already says "Copied".
+    if (copy.clicked && ready) {
+        ui::clipboard::set_text(dialog.link_text);
+        dialog.copied_at = now;
+    }
+    const bool copied = dialog.copied_at && now - *dialog.copied_at < 1.0;
     const Color32 fill = copied               ? opaque_rgb(0x248046)
                          : !ready             ? at_factor(frame.theme.accent, 0.5f)
                          : copy.hovered       ? opaque_rgb(0xA94519)
@@ -622,10 +630,6 @@ void link_row(const NavFrame& frame, InviteDialog& dialog, float width, NavActio
     list.AddRectFilled(bmin, bmax, col(fill), 4);
     text_at(list, copy.center(), ui::Align2::center_center(), copied ? i18n::tr("Copied") : i18n::tr("Copy"), "medium",
             14, Color32::white());
-    if (copy.clicked && ready) {
-        ui::clipboard::set_text(dialog.link_text);
-        dialog.copied_at = now;
-    }
     if (copied) actions.repaint_within(std::chrono::milliseconds(200));
 }
 
@@ -650,6 +654,36 @@ void link_note(const NavFrame& frame, InviteDialog& dialog, float width) {
     if (link.clicked) dialog.panel = dialog.applied;
 }
 
+// "Recipients will land in" with the channel's kind glyph and title in place
+// of its placeholder; the title is cut to the room left, never under 40.
+void recipients_line(const NavFrame& frame, const discord::model::Channel* channel, float width) {
+    constexpr std::string_view kPlaceholder = "{channel}";
+    const std::string_view pattern = i18n::tr("Recipients will land in {channel}");
+    const std::size_t at = std::min(pattern.find(kPlaceholder), pattern.size());
+    const std::string_view head = util::trim_white_space(pattern.substr(0, at));
+    const std::string_view tail =
+        util::trim_white_space(pattern.substr(std::min(at + kPlaceholder.size(), pattern.size())));
+    const auto font = ui::default_font(16);
+    const ui::Response row = ui::allocate({width, 22}, ui::Sense::hover);
+    auto& list = draw_list();
+    const float cy = row.center().y;
+    float x = row.min.x;
+    if (!head.empty()) {
+        text_at(list, {x, cy}, ui::Align2::left_center(), head, "proportional", 16, frame.theme.text_muted);
+        x += ui::measure(head, font).x + 6;
+    }
+    if (channel) {
+        ui::paint_icon_glyph(list, {x + 8, cy}, channel_glyph(channel->type, false), 16, frame.theme.text_muted);
+        x += 20;
+        const float tail_width = tail.empty() ? 0 : ui::measure(tail, font).x + 6;
+        const float room = std::max(40.0f, row.max.x - x - tail_width);
+        const std::string title = ui::truncate_to_width(frame.view.store().channel_title(*channel), font, room);
+        text_at(list, {x, cy}, ui::Align2::left_center(), title, "proportional", 16, frame.theme.header_primary);
+        x += ui::measure(title, font).x + 6;
+    }
+    if (!tail.empty()) text_at(list, {x, cy}, ui::Align2::left_center(), tail, "proportional", 16, frame.theme.text_muted);
+}
+
 void invite_main(const NavFrame& frame, InviteDialog& dialog, const std::vector<InviteCandidate>& candidates,
                  float list_height, InviteAsks& asks, NavActions& actions) {
     constexpr float kWidth = 430;
@@ -662,10 +696,8 @@ void invite_main(const NavFrame& frame, InviteDialog& dialog, const std::vector<
               title_font, frame.theme.header_primary);
     ImGui::Dummy({kWidth, 8});
     const auto channel = store.channels.find(dialog.channel);
-    const std::string where = channel == store.channels.end() ? std::string() : "#" + store.channel_title(channel->second);
-    ui::label(i18n::tr_args("Recipients will land in {channel}", {{"channel", where}}), ui::default_font(14),
-              frame.theme.text_muted);
-    ImGui::Dummy({kWidth, 12});
+    recipients_line(frame, channel == store.channels.end() ? nullptr : &channel->second, kWidth);
+    ImGui::Dummy({kWidth, 10});
     const ImVec2 search_min = ImGui::GetCursorScreenPos();
     draw_list().AddRectFilled(search_min, {search_min.x + kWidth, search_min.y + 40}, col(frame.theme.input_bg), 8);
     text_at(draw_list(), {search_min.x + 20, search_min.y + 20}, ui::Align2::center_center(), "\uE721", "icons", 16,

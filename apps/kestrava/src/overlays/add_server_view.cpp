@@ -16,6 +16,7 @@
 #include "overlays/dialog_frame.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/colors.hpp"
+#include "ui/dialog_header.hpp"
 #include "ui/image_codec.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/modal.hpp"
@@ -50,52 +51,12 @@ void paint_icon(std::string_view key, ImVec2 min, ImVec2 size) {
     ui::paint_texture(list(), ui::svg_image(uri, std::span(bytes, svg.size()), size), min, {min.x + size.x, min.y + size.y});
 }
 
-// Words laid out in lines no wider than `wrap`, each centred on `centre_x`; the height used.
-float centered_text(std::string_view text, const ui::FontId& font, Color32 colour, float centre_x, float top, float wrap) {
-    const float line_height = ui::measure("Ag", font).y;
-    float y = top;
-    const auto paint_line = [&](const std::string& line) {
-        ui::paint_text(list(), {centre_x, y + line_height / 2}, ui::Align2::center_center(), line, font, colour);
-        y += line_height;
-    };
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line;
-        std::size_t at = start;
-        while (at < end) {
-            const std::size_t space = std::min(text.find(' ', at), end);
-            const std::string word(text.substr(at, space - at));
-            const std::string longer = line.empty() ? word : line + " " + word;
-            if (!line.empty() && ui::measure(longer, font).x > wrap) {
-                paint_line(line);
-                line = word;
-            } else {
-                line = longer;
-            }
-            at = space + 1;
-        }
-        paint_line(line);
-        start = end + 1;
-    }
-    return y - top;
-}
-
-// The title and subtitle; how far they run past the step's nominal header height.
-float step_header(ImVec2 origin, const style::Theme& theme, std::string_view title, std::string_view subtitle,
-                  float subtitle_size, float wrap, float nominal) {
-    const float centre = origin.x + kWidth / 2;
-    const float title_height =
-        centered_text(title, ui::family_font("bold", 24), theme.header_primary, centre, origin.y + 25, wrap);
-    const float subtitle_height = centered_text(subtitle, ui::default_font(subtitle_size), theme.text_normal, centre,
-                                                origin.y + 25 + title_height + 8, wrap);
-    return std::max(0.0f, 25 + title_height + 8 + subtitle_height + 16 - nominal);
-}
-
-void field_label(const style::Theme& theme, std::string_view text, ImVec2 at) {
-    const ImVec4 box = ui::paint_text(list(), at, ui::Align2::left_top(), std::string(text), ui::family_font("medium", 16),
-                                      theme.header_secondary);
-    ui::paint_text(list(), {box.z + 4, at.y}, ui::Align2::left_top(), "*", ui::family_font("medium", 16), theme.danger);
+// The step's title and subtitle; how far they run past the header height the step keeps.
+float step_header(ImVec2 origin, const style::Theme& theme, const char* title_key, const char* subtitle_key,
+                  float subtitle_size, float wrap, float reserved) {
+    return ui::dialog_header(list(), theme.text_normal, theme.header_primary,
+                             {origin.x, origin.y, origin.x + kWidth, origin.y + reserved}, title_key, wrap, reserved,
+                             subtitle_key, ui::default_font(subtitle_size));
 }
 
 void error_line(const AddServerState& state, const style::Theme& theme, ImVec2 at) {
@@ -144,9 +105,9 @@ bool skip_line(const style::Theme& theme, float centre_x, float top) {
 
 void start_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height, AddServerAction& action) {
     const float overflow =
-        step_header(origin, theme, i18n::tr("Create Your Server"),
-                    i18n::tr("Your server is where you and your friends hang out.\nMake yours and start talking."), 16, 410,
-                    128);
+        step_header(origin, theme, i18n::marked("Create Your Server"),
+                    i18n::marked("Your server is where you and your friends hang out.\nMake yours and start talking."),
+                    16, 410, 128);
     state.extra_height = overflow;
     const float list_top = origin.y + 128 + overflow, list_bottom = origin.y + height - 105;
     ImGui::SetCursorScreenPos({origin.x + 1, list_top});
@@ -164,8 +125,8 @@ void start_step(AddServerState& state, const style::Theme& theme, ImVec2 origin,
 
 void intent_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height, AddServerAction& action) {
     const float overflow = step_header(
-        origin, theme, i18n::tr("Tell Us More About Your Server"),
-        i18n::tr("In order to help you with your setup, is your new server for just a few friends or a larger community?"),
+        origin, theme, i18n::marked("Tell Us More About Your Server"),
+        i18n::marked("In order to help you with your setup, is your new server for just a few friends or a larger community?"),
         16, 410, 129);
     state.extra_height = overflow;
     const float top = origin.y + 129 + overflow;
@@ -207,13 +168,14 @@ void customize_step(AddServerState& state, const style::Theme& theme, ImVec2 ori
                     AddServerReport& report) {
     AddServerAction& action = report.action;
     const float overflow = step_header(
-        origin, theme, i18n::tr("Customize Your Server"),
-        i18n::tr("Give your new server a personality with a name and an icon. You can always change it later."), 16, 394,
-        133);
+        origin, theme, i18n::marked("Customize Your Server"),
+        i18n::marked("Give your new server a personality with a name and an icon. You can always change it later."),
+        16, 394, 133);
     state.extra_height = overflow;
     const float base = origin.y + overflow;
     const bool icon_clicked = icon_spot(state, theme, {origin.x + (kWidth - 80) / 2, base + 133});
-    field_label(theme, i18n::tr("Server Name"), {origin.x + 25, base + 229});
+    ui::required_field_label(list(), theme.header_secondary, theme.danger, i18n::marked("Server Name"), origin.x + 25,
+                             base + 229);
     const bool focus = state.shown_step != static_cast<std::uint8_t>(AddServerStep::customize);
     state.shown_step = static_cast<std::uint8_t>(AddServerStep::customize);
     const ImVec2 field{origin.x + 25, base + 257};
@@ -257,11 +219,12 @@ void example_chip(std::string_view text, ImVec2 at, const style::Theme& theme) {
 }
 
 void join_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height, AddServerAction& action) {
-    const float overflow = step_header(origin, theme, i18n::tr("Join a Server"),
-                                       i18n::tr("Enter an invite below to join an existing server"), 14, 394, 91);
+    const float overflow = step_header(origin, theme, i18n::marked("Join a Server"),
+                                       i18n::marked("Enter an invite below to join an existing server"), 14, 394, 91);
     state.extra_height = overflow;
     const float top = origin.y + 91 + overflow;
-    field_label(theme, i18n::tr("Invite link"), {origin.x + 25, top});
+    ui::required_field_label(list(), theme.header_secondary, theme.danger, i18n::marked("Invite link"), origin.x + 25,
+                             top);
     const std::string example = discord::server::base() + "/invite/hTKzmak";
     const bool focus = state.shown_step != static_cast<std::uint8_t>(AddServerStep::join);
     state.shown_step = static_cast<std::uint8_t>(AddServerStep::join);

@@ -144,33 +144,38 @@ bool app_tile(const style::Theme& theme, const boost::json::value& app) {
     return r.clicked;
 }
 
+void app_header_text(const style::Theme& theme, const boost::json::value& app, bool show_add, bool adding,
+                     bool& clicked) {
+    ui::label(app_text(app, "name"), ui::default_font(22), theme.header_primary);
+    const auto* object = app.if_object();
+    const auto* verified = object ? object->if_contains("is_verified") : nullptr;
+    if (verified && verified->is_bool() && verified->as_bool())
+        ui::label(std::string(i18n::tr("Verified app")), ui::default_font(13), theme.text_muted);
+    ImGui::Dummy({1, 6});
+    clicked = false;
+    if (!show_add) return;
+    const std::string label(adding ? i18n::tr("Adding…") : i18n::tr("Add App"));
+    const ImVec2 size = ui::measure(label, ui::default_font(14));
+    const ui::Response r = ui::allocate({std::max(110.0f, size.x + 32), 36}, adding ? ui::Sense::hover : ui::Sense::click,
+                                        ImGui::GetID("ad_add"));
+    if (!adding) ui::pointing_hand_on_hover(r);
+    ui::Color32 fill = theme.accent;
+    if (adding) fill = ui::Color32{static_cast<unsigned char>(fill.r / 2), static_cast<unsigned char>(fill.g / 2),
+                                   static_cast<unsigned char>(fill.b / 2), static_cast<unsigned char>(fill.a / 2)};
+    directory_painter().AddRectFilled(r.min, r.max, ui::imgui(fill), 8);
+    ui::paint_text(directory_painter(), r.center(), ui::Align2::center_center(), label, ui::default_font(14),
+                   ui::Color32::from_rgb(255, 255, 255));
+    clicked = !adding && r.clicked;
+}
+
 bool details_header(const style::Theme& theme, const boost::json::value& app, bool server_set, bool adding) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy({72, 72});
     if (const auto url = app_icon_url(app)) ui::paint_image_cover(directory_painter(), at, {at.x + 72, at.y + 72}, *url, 16);
     ImGui::SetCursorScreenPos({at.x + 88, at.y});
     ImGui::BeginGroup();
-    ui::label(app_text(app, "name"), ui::default_font(22), theme.header_primary);
-    const auto* object = app.if_object();
-    const auto* verified = object ? object->if_contains("is_verified") : nullptr;
-    if (verified && verified->is_bool() && verified->as_bool())
-        ui::label(std::string(i18n::tr("Verified app")), ui::default_font(13), theme.text_muted);
     bool clicked = false;
-    if (server_set) {
-        ImGui::Dummy({1, 6});
-        const std::string label(adding ? i18n::tr("Adding…") : i18n::tr("Add App"));
-        const ImVec2 size = ui::measure(label, ui::default_font(14));
-        const ui::Response r = ui::allocate({std::max(110.0f, size.x + 32), 36},
-                                            adding ? ui::Sense::hover : ui::Sense::click, ImGui::GetID("ad_add"));
-        if (!adding) ui::pointing_hand_on_hover(r);
-        ui::Color32 fill = theme.accent;
-        if (adding) fill = ui::Color32{static_cast<unsigned char>(fill.r / 2), static_cast<unsigned char>(fill.g / 2),
-                                       static_cast<unsigned char>(fill.b / 2), static_cast<unsigned char>(fill.a / 2)};
-        directory_painter().AddRectFilled(r.min, r.max, ui::imgui(fill), 6);
-        ui::paint_text(directory_painter(), r.center(), ui::Align2::center_center(), label, ui::default_font(14),
-                       ui::Color32::from_rgb(255, 255, 255));
-        clicked = !adding && r.clicked;
-    }
+    app_header_text(theme, app, server_set, adding, clicked);
     ImGui::EndGroup();
     ImGui::SetCursorScreenPos({at.x, std::max(at.y + 72, ImGui::GetCursorScreenPos().y)});
     ImGui::Dummy({1, 0});

@@ -35,6 +35,11 @@ struct DirectoryWindowReport {
 namespace app_directory {
 // One app in a list, the full width × 64; true when clicked.
 bool app_tile(const style::Theme& theme, const boost::json::value& app);
+// The text block beside an app's icon: its "name", "Verified app" when
+// "is_verified" is true, 6 points, then (when `show_add`) the Add App button,
+// "Adding…" and disabled while `adding`; `clicked` tells whether it was clicked this frame.
+void app_header_text(const style::Theme& theme, const boost::json::value& app, bool show_add, bool adding,
+                     bool& clicked);
 // The icon, name, verified mark and (with a server) the Add App button; true when it was clicked.
 bool details_header(const style::Theme& theme, const boost::json::value& app, bool server_set, bool adding);
 // The description and the links to the app's terms and privacy policy.

@@ -135,6 +135,13 @@ std::vector<TagChipText> collect_tag_chips(std::span<const ForumTag* const> tags
     return out;
 }
 
+std::vector<TagChipText> tag_row_chips(std::span<const ForumTag* const> tags) {
+    constexpr std::size_t kShown = 3;
+    std::vector<TagChipText> chips = collect_tag_chips(tags.first(std::min(tags.size(), kShown)));
+    if (tags.size() > kShown) chips.push_back({"+" + std::to_string(tags.size() - kShown), std::nullopt});
+    return chips;
+}
+
 ForumPostCard build_card(const CardSource& source, const discord::model::Channel& post, bool gallery) {
     ForumPostCard card;
     for (const Id id : post.applied_tags)
@@ -192,8 +199,7 @@ Color32 accent_tint(const style::Theme& theme, std::uint8_t k) {
 
 void paint_tag_row(ImDrawList& list, float x, float y, const style::Theme& theme, std::span<const ForumTag* const> tags,
                    bool on_image) {
-    std::vector<TagChipText> chips = collect_tag_chips(tags.first(std::min<std::size_t>(tags.size(), 3)));
-    if (tags.size() >= 4) chips.push_back({"+" + std::to_string(tags.size() - 3), std::nullopt});
+    const std::vector<TagChipText> chips = tag_row_chips(tags);
     const auto font = ui::family_font("bold", 12);
     for (const auto& chip : chips) {
         const float width = ui::measure(chip.text, font).x + 16 + (chip.emoji_url ? 18.0f : 0.0f);

@@ -64,6 +64,8 @@ std::optional<std::string> tag_emoji_url(std::optional<Id> emoji_id, const std::
 std::optional<std::string> first_image_url(const discord::model::Message& message, std::uint32_t size);
 std::optional<CardReaction> card_reaction(const discord::model::Channel& forum, const discord::model::Message& message);
 std::vector<TagChipText> collect_tag_chips(std::span<const discord::model::ForumTag* const> tags);
+// The chips of a card's tag row: the first three tags, then "+{n}" for the rest.
+std::vector<TagChipText> tag_row_chips(std::span<const discord::model::ForumTag* const> tags);
 
 struct CardSource {
     const Store& store;

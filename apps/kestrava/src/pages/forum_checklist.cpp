@@ -21,7 +21,6 @@ using discord::model::Channel;
 using discord::model::Role;
 
 constexpr std::uint64_t kAdministrator = 8;
-constexpr std::uint64_t kManageChannels = 0x10;
 
 bool member_overwrite(const discord::model::PermissionOverwrite& o) {
     return (o.type.is_int64() && o.type.as_int64() == 1) || (o.type.is_uint64() && o.type.as_uint64() == 1) ||
@@ -72,7 +71,7 @@ std::optional<std::vector<ChecklistItem>> setup_checklist_items(const ChecklistS
     const auto base = store.my_guild_permissions(*forum.guild_id);
     if (!base) return std::nullopt;
     const auto here = store.channel_permissions(forum, *base);
-    if (!here || !(*here & kManageChannels)) return std::nullopt;
+    if (!here || !(*here & permission::manage_channels)) return std::nullopt;
     if (std::ranges::find(source.hidden, std::to_string(forum.id.get())) != source.hidden.end()) return std::nullopt;
     if (std::max<std::int64_t>(0, source.now_ms - id_time_ms(forum.id)) > kChecklistDays) return std::nullopt;
     const auto guild = store.guilds.find(*forum.guild_id);

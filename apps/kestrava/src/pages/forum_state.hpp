@@ -48,6 +48,7 @@ struct ForumState {
     std::string search_text{};  // the search and, while composing, the new post's title
     std::vector<std::string> stale_keys{};
     std::optional<std::string> load_error{};
+    std::optional<std::string> active_error{};  // kept through a later archived page, until a reload
     std::optional<ForumPostDraft> draft{};
     std::optional<ForumSearch> search{};
     std::optional<std::string> search_key{}, archived_key{}, active_key{};

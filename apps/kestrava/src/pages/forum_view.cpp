@@ -84,7 +84,8 @@ void take_active_answer(ForumState& state, ForumHost& host, Id forum) {
     if (!*answer) {
         // Shown like a failed archived page, so that posts never vanish without a word.
         warn("active posts", answer->error());
-        state.load_error = answer->error();
+        state.active_error = answer->error();
+        state.load_error = state.active_error;
         return;
     }
     const ForumPageResult page = apply_page(state, host.store(), **answer);
@@ -110,7 +111,8 @@ void take_archived_answer(ForumState& state, ForumHost& host) {
     const ForumPageResult page = apply_page(state, host.store(), **answer);
     append_new(state.archived_posts, page.ids);
     state.archived_has_more = page.has_more;
-    state.load_error.reset();
+    // A good archived page does not hide that the active posts failed.
+    state.load_error = state.active_error;
 }
 
 void update_search(ForumState& state, ForumHost& host, Id forum) {
@@ -272,6 +274,7 @@ void load_posts(ForumState& state, ForumHost& host, Id forum, std::size_t offset
     if (offset != 0) return;
     retire(state, state.active_key);
     state.active_loaded = false;
+    state.active_error.reset();
     state.active_key = request_page(state, host, forum, false, 0);
 }
 

@@ -80,6 +80,20 @@ boost::json::value member_subscription(discord::model::Id channel, std::uint8_t 
     return boost::json::object{{"typing", true}, {"threads", true}, {"activities", true}, {"channels", std::move(channels)}};
 }
 
+std::optional<MemberCountTexts> member_count_texts(const Store& store, const MemberList& list, discord::model::Id guild) {
+    std::uint32_t members = list.member_count;
+    if (members == 0)
+        if (const auto server = store.guilds.find(guild); server != store.guilds.end())
+            members = static_cast<std::uint32_t>(std::min<std::uint64_t>(server->second.member_count.value_or(0), UINT32_MAX));
+    if (members == 0) return std::nullopt;
+    // The counts keep their comma grouping in every language.
+    MemberCountTexts texts{.online = std::nullopt,
+                           .members = i18n::tr_args("{n} Members", {{"n", i18n::digit_groups(members)}})};
+    if (list.online_count > 0)
+        texts.online = i18n::tr_args("{n} Online", {{"n", i18n::digit_groups(list.online_count)}});
+    return texts;
+}
+
 std::string member_group_name(std::string_view id, std::span<const discord::model::Role> roles) {
     if (id == "online") return std::string(i18n::tr("Online"));
     if (id == "offline") return std::string(i18n::tr("Offline"));
@@ -107,11 +121,8 @@ Color32 opaque(std::uint32_t rgb) {
 }
 
 void counts_line(const MemberListInput& input) {
-    std::uint32_t members = input.list->member_count;
-    if (members == 0)
-        if (const auto guild = input.store.guilds.find(input.guild); guild != input.store.guilds.end())
-            members = static_cast<std::uint32_t>(std::min<std::uint64_t>(guild->second.member_count.value_or(0), UINT32_MAX));
-    if (members == 0) return;
+    const auto texts = member_count_texts(input.store, *input.list, input.guild);
+    if (!texts) return;
     ImGui::Dummy({1, 10});
     const ui::Response row = ui::allocate({ui::available_width(), 20}, ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
@@ -122,9 +133,8 @@ void counts_line(const MemberListInput& input) {
         list.AddCircleFilled({x + 3.5f, y}, 3.5f, ui::imgui(dot));
         x = ui::paint_text(list, {x + 10, y}, ui::Align2::left_center(), text, font, input.theme.text_muted).z + 10;
     };
-    // Written out as they stand: these two are not looked up in the catalogue.
-    if (input.list->online_count > 0) part(kOnlineDot, i18n::tr_args("{n} Online", {{"n", i18n::digit_groups(input.list->online_count)}}));
-    part(input.theme.text_muted, i18n::tr_args("{n} Members", {{"n", i18n::digit_groups(members)}}));
+    if (texts->online) part(kOnlineDot, *texts->online);
+    part(input.theme.text_muted, texts->members);
 }
 
 std::string shown_name(const MemberListMember& member, const User& user) {

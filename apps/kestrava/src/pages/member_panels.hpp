@@ -72,6 +72,16 @@ struct MemberListReport {
 // meeting the visible part are laid out; the others keep their place.
 MemberListReport member_list(const MemberListInput& input);
 
+// The counts line's texts: "{n} Online" (none while nobody is online) and
+// "{n} Members", the numbers grouped by commas; none without a member count
+// (the list's, else the server's).
+struct MemberCountTexts {
+    std::optional<std::string> online{};
+    std::string members{};
+    bool operator==(const MemberCountTexts&) const = default;
+};
+std::optional<MemberCountTexts> member_count_texts(const Store& store, const MemberList& list, discord::model::Id guild);
+
 // The height a group heading takes (its space above and below included).
 inline constexpr float kMemberGroupHeight = 42.0f;
 

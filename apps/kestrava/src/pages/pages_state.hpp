@@ -15,6 +15,7 @@
 #include "discord/model/message.hpp"
 #include "layout/panels.hpp"
 #include "pages/boost_page_state.hpp"
+#include "pages/forum_state.hpp"
 #include "pages/members.hpp"
 #include "pages/search_entries.hpp"
 #include "pages/shop_listings.hpp"
@@ -66,6 +67,8 @@ struct GuildPagesState {
     std::optional<std::pair<discord::model::Id, std::string>> last_member_query{};
     std::optional<SearchPopupFrame> search_popup{};
     std::optional<MessageSearch> message_search{};
+    // The forum or media channel shown last: its posts, search, draft and requests.
+    forum::ForumState forum{};
 
     // Channel -> how many 100-member ranges its lazy member list asks for (1 to 3).
     std::unordered_map<discord::model::Id, std::uint8_t> member_list_ranges{};

@@ -3,9 +3,13 @@
 #include <imgui/imgui.h>
 
 #include <array>
+#include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include <boost/json/object.hpp>
+#include <boost/json/string.hpp>
 #include <boost/json/value.hpp>
 
 #include "discord/settings_proto/raw_settings.hpp"
@@ -65,6 +69,21 @@ void where_shared(Host& host, const style::Theme& theme) {
 
 }  // namespace
 
+std::vector<std::string> activity_labels(const std::map<std::string, boost::json::value>& activities) {
+    std::vector<std::string> labels;
+    for (const auto& [id, activity] : activities) {
+        const auto* fields = activity.if_object();
+        const auto text = [&](std::string_view key) -> const boost::json::string* {
+            const auto* found = fields ? fields->if_contains(key) : nullptr;
+            return found ? found->if_string() : nullptr;
+        };
+        if (const auto* details = text("details")) labels.emplace_back(*details);
+        else if (const auto* state = text("state")) labels.emplace_back(*state);
+        else labels.push_back(i18n::tr_args("application {id}", {{"id", id}}));
+    }
+    return labels;
+}
+
 std::uint64_t activity_sharing_choice(std::optional<std::uint64_t> current, std::optional<std::uint64_t> legacy) {
     if (current && *current != 0) return *current;
     if (legacy) return *legacy + 1;
@@ -79,7 +98,7 @@ void activity_privacy_page(Host& host, const style::Theme& theme) {
                        marked("Share activity information from games and connected apps I use, including when and how "
                               "I engage."),
                        "show_current_game");
-    if (const auto names = host.rich_presence_names(); !names.empty()) {
+    if (const auto names = activity_labels(host.rich_presence_activities()); !names.empty()) {
         std::string joined;
         for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
         activity_note(theme, i18n::tr_args("Rich Presence now: {names}", {{"names", joined}}));

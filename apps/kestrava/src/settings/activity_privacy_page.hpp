@@ -3,7 +3,12 @@
 // who may join the user's game.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json/value.hpp>
 
 #include "style/theme.hpp"
 
@@ -15,6 +20,10 @@ class Host;
 // members or fewer, 3 none): the current setting when set and not 0, else
 // the older setting plus one, else 2.
 std::uint64_t activity_sharing_choice(std::optional<std::uint64_t> current, std::optional<std::uint64_t> legacy);
+
+// One label per Rich Presence activity, in key order: its "details" when a
+// text, else its "state" when a text, else "application {id}" with the key.
+std::vector<std::string> activity_labels(const std::map<std::string, boost::json::value>& activities);
 
 void activity_privacy_page(Host& host, const style::Theme& theme);
 

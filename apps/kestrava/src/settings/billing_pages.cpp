@@ -7,6 +7,8 @@
 #include <charconv>
 #include <chrono>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -103,6 +105,27 @@ void title_with_word(const style::Theme& theme, const std::string& title, std::s
     ImGui::SetCursorScreenPos(after);
 }
 
+constexpr float kBillingRowHeight = 44;
+
+// A transaction row's left half from its top-left: the first text, the second below it.
+void billing_row_text(ImDrawList& list, const style::Theme& theme, ImVec2 top, const std::string& first,
+                      const std::string& second) {
+    ui::paint_text(list, {top.x, top.y + 4}, ui::Align2::left_top(), first, ui::default_font(15), theme.header_primary);
+    ui::paint_text(list, {top.x, top.y + 24}, ui::Align2::left_top(), second, ui::default_font(13), theme.text_muted);
+}
+
+// Its right half, right to left from `right_middle`: the amount, then (with a
+// status key) 8 points and the translated status in `status_colour`.
+void billing_row_amount(ImDrawList& list, const style::Theme& theme, ImVec2 right_middle, const std::string& amount,
+                        std::string_view status_key, ui::Color32 status_colour) {
+    const ImVec4 shown =
+        ui::paint_text(list, right_middle, ui::Align2::right_center(), amount, ui::family_font("medium", 15),
+                       theme.header_primary);
+    if (!status_key.empty())
+        ui::paint_text(list, {shown.x - 8, right_middle.y}, ui::Align2::right_center(),
+                       std::string(i18n::tr_runtime(status_key)), ui::default_font(13), status_colour);
+}
+
 void payment_row(const style::Theme& theme, const json::value& payment) {
     std::string description = text_at(payment, "description");
     if (description.empty()) description = nested_name(payment, "sku");
@@ -114,16 +137,10 @@ void payment_row(const style::Theme& theme, const json::value& payment) {
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    ui::paint_text(list, {top.x, top.y + 4}, ui::Align2::left_top(), description, ui::default_font(15), theme.header_primary);
-    ui::paint_text(list, {top.x, top.y + 24}, ui::Align2::left_top(), date, ui::default_font(13), theme.text_muted);
-    const ui::GalleyPtr shown = ui::layout(amount, ui::family_font("medium", 15), theme.header_primary, width);
-    const float amount_width = ui::galley_size(*shown).x;
-    ui::paint_text(list, {top.x + width, top.y + 22}, ui::Align2{2, 1}, amount, ui::family_font("medium", 15),
-                   theme.header_primary);
-    if (!status.word.empty())
-        ui::paint_text(list, {top.x + width - amount_width - 8, top.y + 22}, ui::Align2{2, 1},
-                       std::string(i18n::tr_runtime(status.word)), ui::default_font(13), tone_colour(theme, status.tone));
-    ImGui::Dummy({width, 44});
+    billing_row_text(list, theme, top, description, date);
+    billing_row_amount(list, theme, {top.x + width, top.y + kBillingRowHeight / 2}, amount, status.word,
+                       tone_colour(theme, status.tone));
+    ImGui::Dummy({width, kBillingRowHeight});
     list.AddLine({top.x, top.y + 44}, {top.x + width, top.y + 44}, ui::imgui(theme.border), 1);
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <expected>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -161,7 +162,7 @@ public:
     virtual void open_link(const std::string& url) = 0;
     // Activity Privacy: the local programs reporting Rich Presence now, and
     // the activity sent when it differs from the last one sent.
-    virtual std::vector<std::string> rich_presence_names() const = 0;
+    virtual std::map<std::string, boost::json::value> rich_presence_activities() const = 0;
     virtual void publish_activity() = 0;
     // Experimental: the request log window's flag, and what starts afresh
     // when the Spotify player's or the cameras' switch changes.

@@ -46,6 +46,12 @@ float chart_top(const std::deque<float>& ring, const float (&steps)[N]) {
     return std::ceil(max * 1.25f / 100) * 100;
 }
 
+// The GUI toolkit's clock (seconds since the loop started; stepped in window
+// tests), so that sampling follows the frames the page is drawn in.
+Clock::time_point gui_now() {
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ImGui::GetTime())));
+}
+
 // The words the page fills in: the system's own monitor and the system.
 std::vector<i18n::Arg> system_words() {
     return {{"monitor", std::string(i18n::tr("the system monitor"))}, {"system", std::string(i18n::tr("Linux"))}};
@@ -95,7 +101,7 @@ void history_chart(ImDrawList& list, const style::Theme& theme, ImVec2 min, ImVe
 void free_memory_button(bool& clicked, const ProcessViewerState& state, const style::Theme& theme) {
     const auto palette = ui_palette(theme);
     if (button(palette, ButtonKind::secondary, i18n::tr("Free unused memory")).clicked) clicked = true;
-    if (auto message = free_message(state, Clock::now())) {
+    if (auto message = free_message(state, gui_now())) {
         ImGui::SameLine(0, 8);
         bold_label(*message, theme.text_muted);
     }
@@ -186,7 +192,7 @@ std::optional<std::string> free_message(const ProcessViewerState& state, Clock::
 
 void page(kestrava::settings::Host& host, const style::Theme& theme) {
     auto& state = host.window().process_viewer;
-    const auto now = Clock::now();
+    const auto now = gui_now();
     if (!state.last_sample || now - *state.last_sample >= std::chrono::seconds(1)) refresh(state, now);
     host.request_frame_after(std::chrono::seconds(1));
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -342,8 +348,8 @@ void page(kestrava::settings::Host& host, const style::Theme& theme) {
         const auto before = resident_mib();
         util::allocator::collect(true);
         state.freed = freed_mib(before, resident_mib());
-        state.freed_at = Clock::now();
-        refresh(state, Clock::now());
+        state.freed_at = gui_now();
+        refresh(state, gui_now());
     }
 }
 

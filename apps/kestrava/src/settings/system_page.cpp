@@ -7,10 +7,10 @@
 
 #include "i18n/i18n.hpp"
 #include "overlays/shortcut_sheet.hpp"
-#include "overlays/shortcuts_overlay.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "settings/host.hpp"
 #include "settings/voice_video.hpp"
+#include "ui/key_cap.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 
@@ -25,20 +25,20 @@ void muted_paragraph(const style::Theme& theme, std::string text) {
     ImGui::Dummy({1, 12});
 }
 
-// One built-in shortcut: its label on the left, its combinations as key caps at the right end.
+// One built-in shortcut: its label on the left, its chords as key caps at the right end.
 void shortcut_line(const overlays::ShortcutRow& row, const style::Theme& theme) {
-    constexpr float kHeight = 36, kBetween = 8;
+    constexpr float kHeight = 36;
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     ui::paint_text(list, {top.x, top.y + kHeight / 2}, ui::Align2::left_center(), std::string(i18n::tr_runtime(row.label)),
                    ui::default_font(16), theme.text_normal);
-    float caps = 0;
-    for (const auto& combination : row.combinations) caps += overlays::key_caps_width(combination);
-    caps += kBetween * static_cast<float>(row.combinations.size() - 1);
-    float x = top.x + width - caps;
-    for (const auto& combination : row.combinations)
-        x = overlays::paint_key_caps(list, combination, {x, top.y + (kHeight - 23) / 2}, theme) - 3 + kBetween;
+    std::vector<std::vector<std::string>> chords;
+    for (const auto& combination : row.combinations) {
+        auto& labels = chords.emplace_back();
+        for (const auto& key : combination) labels.push_back(overlays::sheet_cap_label(key));
+    }
+    ui::keybind_chords(chords, top.x + width, top.y + kHeight / 2, theme);
     ImGui::Dummy({width, kHeight});
 }
 

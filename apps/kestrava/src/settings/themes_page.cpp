@@ -6,11 +6,10 @@
 #include <optional>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "backend/command.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/host.hpp"
+#include "settings/theme_slot_table.hpp"
 #include "solvane/src/host.hpp"
 #include "solvane/src/theme/theme_translate.hpp"
 #include "style/theme_font.hpp"
@@ -67,26 +66,6 @@ void source_row(Host& host, ThemesPageState& state, const style::Theme& theme) {
     }
 }
 
-// The translated slots two to a line: the colour, the variable that gave it and its value.
-void mapping_grid(const solvane::theme::Translation& report, const style::Theme& theme) {
-    const float width = ImGui::GetContentRegionAvail().x;
-    const float cell = (width - 12) / 2;
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    for (std::size_t i = 0; i < report.mapped.size(); ++i) {
-        const auto& slot = report.mapped[i];
-        if (i % 2 == 1) ImGui::SameLine(0, 12);
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        const ui::Color32 colour{slot.color.r, slot.color.g, slot.color.b, slot.color.a};
-        list.AddRectFilled({at.x, at.y + 2}, {at.x + 14, at.y + 16}, ui::imgui(colour), 3);
-        list.AddRect({at.x, at.y + 2}, {at.x + 14, at.y + 16}, ui::imgui(theme.border), 3);
-        ui::paint_text(list, {at.x + 20, at.y + 9}, ui::Align2::left_center(),
-                       fmt::format(i18n::verbatim("{}  #{:02x}{:02x}{:02x}"), slot.variable, slot.color.r, slot.color.g, slot.color.b),
-                       ui::default_font(12), theme.text_normal);
-        ImGui::Dummy({cell, 18});
-        if (i % 2 == 1 || i + 1 == report.mapped.size()) ImGui::Dummy({1, 4});
-    }
-}
-
 void report_block(Host& host, const style::Theme& theme) {
     const solvane::theme::Translation* report = host.theme_translation();
     if (!report) return;
@@ -97,7 +76,7 @@ void report_block(Host& host, const style::Theme& theme) {
                                {"found", std::to_string(report->found)}}),
                 ui::default_font(14), theme.text_normal);
     ImGui::Dummy({1, 6});
-    mapping_grid(*report, theme);
+    theme_slot_table(report->mapped, theme);
     if (const auto fonts = style::theme_font_status()) small_line(*fonts, theme.text_muted);
     if (report->warnings.empty()) return;
     bool& open = *ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("theme_warnings"), false);

@@ -199,18 +199,18 @@ void SpellChecker::run() {
 std::vector<Range> SpellChecker::misspelled_ranges(std::string_view text, std::optional<std::size_t> skip) {
     std::vector<Range> out;
     if (!has_dictionary_) return out;
-    std::vector<Job> unknown;
+    bool asked = false;
     {
         std::lock_guard lock(mutex_);
         for (const Range& range : word_ranges(text)) {
             if (skip && range.start <= *skip && *skip <= range.end) continue;
-            std::string word(text.substr(range.start, range.end - range.start));
+            const std::string_view word = text.substr(range.start, range.end - range.start);
             if (learned_.contains(word)) continue;
-            const auto known = known_.find(word);
-            if (known != known_.end()) {
+            if (const auto known = known_.find(word); known != known_.end()) {
                 if (!known->second) out.push_back(range);
-            } else if (queued_.insert(word).second) {
-                jobs_.push_back({std::move(word), Task::check});
+            } else if (queued_.emplace(word).second) {
+                jobs_.push_back({std::string(word), Task::check});
+                asked = true;
             }
         }
         // Bounded caches: past the cap everything is asked again as it is seen.
@@ -220,7 +220,8 @@ std::vector<Range> SpellChecker::misspelled_ranges(std::string_view text, std::o
             suggestions_.clear();
         }
     }
-    wake_.notify_one();
+    // Waking the checker costs a system call: only when there is a word for it.
+    if (asked) wake_.notify_one();
     return out;
 }
 
@@ -228,7 +229,7 @@ std::optional<std::vector<std::string>> SpellChecker::suggestions(std::string_vi
     // Without a dictionary none will come: the menu says so instead of waiting.
     if (!has_dictionary_) return std::vector<std::string>{};
     std::lock_guard lock(mutex_);
-    const auto found = suggestions_.find(std::string(word));
+    const auto found = suggestions_.find(word);
     if (found == suggestions_.end()) return std::nullopt;
     return found->second;
 }
@@ -236,7 +237,7 @@ std::optional<std::vector<std::string>> SpellChecker::suggestions(std::string_vi
 void SpellChecker::request_suggestions(std::string_view word) {
     {
         std::lock_guard lock(mutex_);
-        if (suggestions_.contains(std::string(word))) return;
+        if (suggestions_.contains(word)) return;
     }
     queue({std::string(word), Task::suggest});
 }

@@ -89,10 +89,17 @@ private:
     std::deque<Job> jobs_;
     bool busy_ = false;
     bool stopping_ = false;
-    std::unordered_map<std::string, bool> known_;  // word → spelled right
-    std::unordered_map<std::string, std::vector<std::string>> suggestions_;
-    std::set<std::string> queued_;
-    std::set<std::string> learned_;
+    // Words are looked up by view: the composer asks every frame.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+    };
+    template <class T>
+    using WordMap = std::unordered_map<std::string, T, WordHash, std::equal_to<>>;
+    WordMap<bool> known_;  // word → spelled right
+    WordMap<std::vector<std::string>> suggestions_;
+    std::set<std::string, std::less<>> queued_;
+    std::set<std::string, std::less<>> learned_;
     std::optional<std::filesystem::path> learned_file_;
     std::function<void()> on_answer_;
     struct Engine;

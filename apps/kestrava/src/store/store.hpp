@@ -39,6 +39,7 @@ namespace kestrava {
 
 namespace permission {
 inline constexpr std::uint64_t administrator = 0x8;
+inline constexpr std::uint64_t manage_channels = 0x10;
 inline constexpr std::uint64_t view_channel = 0x400;
 inline constexpr std::uint64_t send_messages = 0x800;
 inline constexpr std::uint64_t connect = 0x100000;

@@ -23,6 +23,7 @@ using ondrel::text::fonts::FontFamily;
 constexpr std::string_view kSymbolsPath = "/usr/share/fonts/truetype/noto/NotoSansSymbols-Regular.ttf";
 constexpr std::string_view kCjkPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr std::string_view kThaiPath = "/usr/share/fonts/truetype/tlwg/Loma.ttf";
+constexpr std::string_view kDevanagariPath = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";
 constexpr std::string_view kMathPath = "/usr/share/fonts/opentype/stix/STIXGeneral-Regular.otf";
 // Face indices inside Noto Sans CJK's collection.
 constexpr std::uint32_t kCjkJapanese = 0, kCjkKorean = 1, kCjkSimplified = 2, kCjkTraditional = 3;
@@ -172,7 +173,8 @@ std::vector<FontCandidate> cjk_font_candidates(std::uint8_t script) {
     std::vector<FontCandidate> table{{"apple-symbols", std::string(kSymbolsPath), 0},
                                      {std::string(kChineseName), std::string(kCjkPath), han_face},
                                      {std::string(kKoreanName), std::string(kCjkPath), kCjkKorean},
-                                     {"thonburi", std::string(kThaiPath), 0}};
+                                     {"thonburi", std::string(kThaiPath), 0},
+                                     {"kohinoor-devanagari", std::string(kDevanagariPath), 0}};
     if (script == kDefaultScript) return table;
     const auto first = std::find_if(table.begin(), table.end(), [](const auto& c) { return cjk_script_of(c.name); });
     const auto end = std::find_if(first, table.end(), [](const auto& c) { return !cjk_script_of(c.name); });

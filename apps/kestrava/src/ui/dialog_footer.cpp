@@ -33,6 +33,10 @@ ImVec2 footer_button_size(const FooterButton& button) {
     return {std::max(button.min_size.x, text.x + 2 * kFooterTextMargin), std::max(button.min_size.y, text.y)};
 }
 
+bool footer_button_here(const FooterButton& button) {
+    return footer_button(button, ImGui::GetCursorScreenPos(), footer_button_size(button));
+}
+
 FooterClicks footer_buttons(std::string_view id, float width, const FooterButton& first, const FooterButton& second) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const ImVec2 first_size = footer_button_size(first);

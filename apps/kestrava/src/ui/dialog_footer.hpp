@@ -32,6 +32,9 @@ struct FooterClicks {
 // The size a button takes: its label and 12 points each side, at least its minimum.
 ImVec2 footer_button_size(const FooterButton& button);
 
+// One such button at the cursor, as large as `footer_button_size`; true on a click.
+bool footer_button_here(const FooterButton& button);
+
 // One row `width` wide from the cursor: `first` meets its right end, `second` stands to its left.
 FooterClicks footer_buttons(std::string_view id, float width, const FooterButton& first, const FooterButton& second);
 

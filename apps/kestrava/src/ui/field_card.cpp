@@ -22,15 +22,20 @@ TextEditOutput labelled_field_card(const style::Theme& theme, std::string_view i
     options.multiline = multiline;
     options.min_rows = multiline ? 4 : 1;
     options.width = width - 2 * kMargin;
-    // The frame goes under the field: its height is the rows' at the field's font.
+    // The frame goes under the field and wraps it: at least its rows, taller
+    // when the text wraps onto more lines than they hold.
     const float rows_height = measure("Ag", options.font).y * static_cast<float>(options.min_rows);
-    const ImVec2 frame_min{top.x, frame_top}, frame_max{top.x + width, frame_top + rows_height + 2 * kMargin};
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos({top.x + kMargin, frame_top + kMargin});
+    TextEditOutput out = text_edit(id, text, options);
+    const float bottom = std::max(frame_top + rows_height + 2 * kMargin, ImGui::GetItemRectMax().y + kMargin);
+    list.ChannelsSetCurrent(0);
+    const ImVec2 frame_min{top.x, frame_top}, frame_max{top.x + width, bottom};
     list.AddRectFilled(frame_min, frame_max, imgui(Color32{0, 0, 0, 31}), 8);
     list.AddRect({frame_min.x + 0.5f, frame_min.y + 0.5f}, {frame_max.x - 0.5f, frame_max.y - 0.5f},
                  imgui(Color32{32, 30, 29, 51}), 8, 0, 1);
-    ImGui::SetCursorScreenPos({frame_min.x + kMargin, frame_min.y + kMargin});
-    TextEditOutput out = text_edit(id, text, options);
-    const float bottom = std::max(frame_max.y, ImGui::GetItemRectMax().y + kMargin);
+    list.ChannelsMerge();
     ImGui::SetCursorScreenPos({top.x, bottom + 14});
     ImGui::Dummy({width, 0});
     return out;

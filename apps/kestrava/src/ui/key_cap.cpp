@@ -1,5 +1,7 @@
 #include "ui/key_cap.hpp"
 
+#include <cstddef>
+
 #include "ui/text.hpp"
 
 namespace kestrava::ui {
@@ -45,6 +47,41 @@ void key_cap(std::string_view label, const style::Theme& theme) {
     list.AddRectFilled({min.x, max.y - 3.0f}, max, IM_COL32(158, 150, 143, 31), 5.0f, ImDrawFlags_RoundCornersBottom);
     paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2 - 1.0f}, Align2::center_center(), std::string(label),
                key_cap_font(), theme.header_primary);
+}
+
+ChordPlaces chord_places(const std::vector<std::vector<float>>& cap_widths) {
+    constexpr float kBetweenKeys = 4, kBetweenChords = 8;
+    ChordPlaces places;
+    float x = 0;
+    for (std::size_t c = 0; c < cap_widths.size(); ++c) {
+        if (c > 0) x += kBetweenKeys + kBetweenChords;
+        auto& lefts = places.lefts.emplace_back();
+        for (std::size_t k = 0; k < cap_widths[c].size(); ++k) {
+            if (k > 0) x += kBetweenKeys;
+            lefts.push_back(x);
+            x += cap_widths[c][k];
+        }
+    }
+    places.width = x;
+    return places;
+}
+
+void keybind_chords(const std::vector<std::vector<std::string>>& labels, float right, float middle_y,
+                    const style::Theme& theme) {
+    std::vector<std::vector<float>> widths;
+    for (const auto& chord : labels) {
+        auto& chord_widths = widths.emplace_back();
+        for (const auto& label : chord) chord_widths.push_back(key_cap_size(label).x);
+    }
+    const ChordPlaces places = chord_places(widths);
+    const ImVec2 cursor = ImGui::GetCursorScreenPos();
+    const float left = right - places.width;
+    for (std::size_t c = 0; c < labels.size(); ++c)
+        for (std::size_t k = 0; k < labels[c].size(); ++k) {
+            ImGui::SetCursorScreenPos({left + places.lefts[c][k], middle_y - key_cap_size(labels[c][k]).y / 2});
+            key_cap(labels[c][k], theme);
+        }
+    ImGui::SetCursorScreenPos(cursor);
 }
 
 }  // namespace kestrava::ui

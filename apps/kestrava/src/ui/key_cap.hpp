@@ -28,4 +28,17 @@ ImVec2 key_cap_size(std::string_view label);
 // over a warm-grey base with a darker 3-point strip at its foot.
 void key_cap(std::string_view label, const style::Theme& theme);
 
+// A shortcut's chords laid out left to right in their given order: the keys
+// of a chord 4 apart, 8 more between chords. Each key's left edge from the
+// shortcut's left edge, by the caps' widths; and the whole width.
+struct ChordPlaces {
+    std::vector<std::vector<float>> lefts;
+    float width = 0;
+};
+ChordPlaces chord_places(const std::vector<std::vector<float>>& cap_widths);
+// A shortcut's caps, each chord a list of cap labels, with their right end at
+// `right`, centred on `middle_y`.
+void keybind_chords(const std::vector<std::vector<std::string>>& chords, float right, float middle_y,
+                    const style::Theme& theme);
+
 }  // namespace kestrava::ui

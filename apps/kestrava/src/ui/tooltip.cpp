@@ -1,6 +1,7 @@
 #include "ui/tooltip.hpp"
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include "ui/context.hpp"
 #include "ui/text.hpp"
@@ -12,6 +13,22 @@ namespace {
 struct HoverStart {
     double since = 0.0;
 };
+
+// The window padding as the theme set it, before any region pushed its own.
+ImVec2 theme_window_padding() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    for (const ImGuiStyleMod& pushed : g.StyleVarStack)
+        if (pushed.VarIdx == ImGuiStyleVar_WindowPadding) return {pushed.BackupFloat[0], pushed.BackupFloat[1]};
+    return g.Style.WindowPadding;
+}
+
+// A tooltip keeps the theme's padding even inside a region without any (the
+// settings window), where its background would shrink to the text's own lines.
+void begin_tooltip() {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, theme_window_padding());
+    ImGui::BeginTooltip();
+    ImGui::PopStyleVar();
+}
 
 }  // namespace
 
@@ -28,7 +45,7 @@ bool tooltip_on_hover(const Response& response, const std::function<void()>& con
         context().request_repaint();
         return false;
     }
-    ImGui::BeginTooltip();
+    begin_tooltip();
     content();
     ImGui::EndTooltip();
     return true;
@@ -45,7 +62,7 @@ bool tooltip_text_on_hover(const Response& response, const std::string& text, fl
 }
 
 void tooltip_text(std::string_view text) {
-    ImGui::BeginTooltip();
+    begin_tooltip();
     tooltip_label(text);
     ImGui::EndTooltip();
 }

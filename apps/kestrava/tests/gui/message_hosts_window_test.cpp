@@ -12,11 +12,15 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/app.hpp"
+#include "i18n/i18n.hpp"
 #include "app/conversation_steps.hpp"
 #include "chat/inline_video.hpp"
 #include "content/modal_open.hpp"
+#include "discord/model/message.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -125,6 +129,24 @@ TEST(MessageHostsWindow, PinsPopupListsTwoPins) {
     EXPECT_TRUE(open);
 }
 
+// No pins: the empty state's texts centred, the hint wrapped onto centred lines.
+TEST(MessageHostsWindow, PinsPopupWithoutPinsShowsItsEmptyState) {
+    bool empty = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-pins-popup-empty",
+                           .open = [](App& app) { app.conversation_dialogs().open_pins_popup(kGeneral, app.commands()); },
+                           .check = [&](App& app) {
+                               const auto& pins = app.conversation_dialogs().pins;
+                               const auto* shown = pins ? std::get_if<std::vector<discord::model::Message>>(&pins->content) : nullptr;
+                               empty = shown && shown->empty();
+                           },
+                           .midway = [](App& app) {
+                               app.conversation_dialogs().pins->content = std::vector<discord::model::Message>{};
+                               app.conversation_dialogs().pins->x = 1180;
+                               app.conversation_dialogs().pins->y = 60;
+                           }}));
+    EXPECT_TRUE(empty);
+}
+
 TEST(MessageHostsWindow, PollDialogOverTheChannel) {
     bool open = false;
     EXPECT_TRUE(run_scene({.picture = "kestrava-poll-dialog",
@@ -225,6 +247,24 @@ TEST(MessageHostsWindow, ThreadsPopupListsTheChannelsThreads) {
     EXPECT_TRUE(open);
 }
 
+TEST(MessageHostsWindow, ThreadsPopupOfAChannelWithoutThreadsInPortuguese) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-threads-popup-empty-pt-BR",
+                           .open = [](App& app) {
+                               kestrava::i18n::set_language("pt-BR");
+                               std::vector<Id> threads;
+                               for (const auto& [id, channel] : app.store().channels)
+                                   if (channel.parent_id == kGeneral) threads.push_back(id);
+                               for (const Id id : threads) app.store().remove_channel(id);
+                               app.conversation_dialogs().toggle_threads_popup(kGeneral, 1260, 40);
+                           },
+                           .check = [&](App& app) {
+                               open = app.conversation_dialogs().threads.has_value();
+                               kestrava::i18n::set_language("en");
+                           }}));
+    EXPECT_TRUE(open);
+}
+
 TEST(MessageHostsWindow, MentionsInboxFromTheTitleBar) {
     bool loaded = false;
     EXPECT_TRUE(run_scene({.picture = "kestrava-mentions-inbox",
@@ -243,6 +283,29 @@ TEST(MessageHostsWindow, MentionsInboxFromTheTitleBar) {
                            },
                            .frames = 16}));
     EXPECT_TRUE(loaded) << "the demo answers with its mentions";
+}
+
+// Nobody has mentioned me: the empty inbox, in Portuguese.
+TEST(MessageHostsWindow, EmptyMentionsInboxInPortuguese) {
+    bool empty = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-mentions-inbox-empty-pt-BR",
+                           .open = [](App& app) {
+                               kestrava::i18n::set_language("pt-BR");
+                               app.conversation_dialogs().toggle_mentions_inbox(1268, 40, app.commands());
+                           },
+                           .check = [&](App& app) {
+                               const auto* list = app.conversation_dialogs().mentions
+                                                      ? std::get_if<std::vector<discord::model::Message>>(
+                                                            &app.conversation_dialogs().mentions->content)
+                                                      : nullptr;
+                               empty = list && list->empty();
+                               kestrava::i18n::set_language("en");
+                           },
+                           .midway = [](App& app) {
+                               app.conversation_dialogs().mentions->content = std::vector<discord::model::Message>{};
+                           },
+                           .frames = 16}));
+    EXPECT_TRUE(empty);
 }
 
 TEST(MessageHostsWindow, InlineVideoInFullScreen) {

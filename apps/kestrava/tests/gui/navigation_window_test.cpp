@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "i18n/i18n.hpp"
 #include "app/navigation_panels.hpp"
 #include "call/call_state.hpp"
 #include "nav/favourites.hpp"
@@ -356,11 +357,14 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
             invite_ready = panels.invite_dialog && panels.invite_dialog->link == nav::InviteDialog::Link::ready;
             write_png(window, "kestrava-nav-invite.png");
             if (panels.invite_dialog) panels.invite_dialog->panel = nav::InviteSettings{.max_age = 43200, .max_uses = 10, .temporary = false};
+            // The settings in Portuguese.
+            kestrava::i18n::set_language("pt-BR");
             next();
             break;
         case 1:
             settings_shown = panels.invite_dialog && panels.invite_dialog->panel;
-            write_png(window, "kestrava-nav-invite-settings.png");
+            write_png(window, "kestrava-nav-invite-settings-pt-BR.png");
+            kestrava::i18n::set_language("en");
             panels.invite_dialog.reset();
             kestrava::app::run_guild_action(app, *guild, nav::MenuAction::of(nav::MenuAction::create_channel));
             if (panels.server_dialog)

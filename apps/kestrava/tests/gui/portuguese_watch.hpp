@@ -1,11 +1,12 @@
 #pragma once
-// Watching a window run in Brazilian Portuguese for English: the keys the
-// catalogue was asked for that pt-BR does not translate (noted by i18n), and
+// Watching a window run in a language for English: the keys the catalogue
+// was asked for that the language does not translate (noted by i18n), and
 // catalogue keys that reached the painter without being translated (reported
-// by the text painter). Keys that read the same in Portuguese have a pt-BR
-// entry equal to the key, so neither notes them.
+// by the text painter). Keys that read the same in the language have an entry
+// equal to the key, so neither notes them.
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -18,27 +19,34 @@
 
 namespace window_test {
 
-class PortugueseWatch {
+class LanguageWatch {
 public:
-    PortugueseWatch() {
+    explicit LanguageWatch(std::string code) {
         english();  // what a watch before this one left
-        kestrava::i18n::set_untranslated_observer(&PortugueseWatch::note_missing);
-        kestrava::ui::set_drawn_untranslated_reporter(&PortugueseWatch::note_drawn);
+        watched() = std::move(code);
+        kestrava::i18n::set_untranslated_observer(&LanguageWatch::note_missing);
+        kestrava::ui::set_drawn_untranslated_reporter(&LanguageWatch::note_drawn);
     }
-    ~PortugueseWatch() {
+    ~LanguageWatch() {
         kestrava::i18n::set_untranslated_observer(nullptr);
         kestrava::ui::set_drawn_untranslated_reporter(nullptr);
         kestrava::i18n::set_language("");
     }
-    PortugueseWatch(const PortugueseWatch&) = delete;
-    PortugueseWatch& operator=(const PortugueseWatch&) = delete;
+    LanguageWatch(const LanguageWatch&) = delete;
+    LanguageWatch& operator=(const LanguageWatch&) = delete;
+
+    // Watches another language from now on (what was noted stays until english()).
+    static void watch(std::string code) {
+        std::lock_guard lock(seen().mutex);
+        watched() = std::move(code);
+    }
 
     // What was noted since the last call, one a line, each with how it was found.
     static std::string english() {
         std::lock_guard lock(seen().mutex);
         std::string out;
         for (const auto& key : seen().missing)
-            if (has_letters(key) && !already_portuguese(key)) out += "no pt-BR translation: \"" + key + "\"\n";
+            if (has_letters(key) && !already_translated(key)) out += "no " + watched() + " translation: \"" + key + "\"\n";
         for (const auto& text : seen().drawn)
             if (!demo_world_name(text)) out += "drawn untranslated: \"" + text + "\"\n";
         seen().missing.clear();
@@ -54,6 +62,10 @@ private:
     static Seen& seen() {
         static Seen instance;
         return instance;
+    }
+    static std::string& watched() {
+        static std::string code;
+        return code;
     }
     static void note_missing(std::string_view key) {
         std::lock_guard lock(seen().mutex);
@@ -71,20 +83,37 @@ private:
     // a bot's button, shown as their owners wrote them.
     static bool demo_world_name(std::string_view text) { return text == "Text Channels" || text == "Refresh"; }
     // Some widgets pass a text they were given already translated through the
-    // catalogue again: such a text is a stored translation or made from one
-    // (it has a Portuguese letter), not an English key.
-    static bool already_portuguese(const std::string& text) {
-        static const std::set<std::string> translations = [] {
-            std::set<std::string> out;
-            const auto& table =
-                kestrava::i18n::builtin_catalogue().load_table(*kestrava::i18n::resolve_language("pt-BR"));
-            for (std::size_t i = 0; i < table.count; ++i) out.emplace(table.string(i));
-            return out;
-        }();
-        if (translations.contains(text)) return true;
-        // À to ÿ (U+00C0 to U+00FF) are two-byte sequences starting 0xC3.
-        return text.find('\xC3') != std::string::npos;
+    // catalogue again: such a text is a stored translation of the language or
+    // made from one (it has a letter outside ASCII), not an English key.
+    static bool already_translated(const std::string& text) {
+        static std::map<std::string, std::set<std::string>> by_language;
+        auto& translations = by_language[watched()];
+        if (translations.empty())
+            if (const auto language = kestrava::i18n::resolve_language(watched())) {
+                const auto& table = kestrava::i18n::builtin_catalogue().load_table(*language);
+                for (std::size_t i = 0; i < table.count; ++i) translations.emplace(table.string(i));
+            }
+        return translations.contains(text) || has_letter_outside_ascii(text);
     }
+    // A letter from À (U+00C0) up, punctuation, arrows and symbols ("…", "’", "→") aside.
+    static bool has_letter_outside_ascii(std::string_view text) {
+        for (std::size_t i = 0; i < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+            if (i + length > text.size()) return false;
+            char32_t point = length == 1 ? byte : byte & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k) point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            if (point >= 0xC0 && !(point >= 0x2000 && point <= 0x2BFF)) return true;
+            i += length;
+        }
+        return false;
+    }
+};
+
+// The Portuguese window's watch.
+class PortugueseWatch : public LanguageWatch {
+public:
+    PortugueseWatch() : LanguageWatch("pt-BR") {}
 };
 
 }  // namespace window_test

@@ -225,6 +225,42 @@ TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
                         }});
 }
 
+// Characters (code points) of a UTF-8 text.
+std::size_t characters(std::string_view text) {
+    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Typing past the editor's limits: Display Name stops at 32 characters and
+// About Me at 190, whatever the prefilled text held. The window takes typed
+// keys one a frame, so each field gets frames enough for its keys.
+TEST(SettingsWindow, TheProfileEditorRefusesCharactersPastItsLimits) {
+    // The fields in the window on a 1280 × 800 screen (the Profiles page's form starts at x 411).
+    constexpr int kFieldX = 600, kNameY = 253, kAboutY = 430, kAboutAt = 60;
+    int loaded = -1;
+    run_settings_scene({.picture = "kestrava-settings-profile-limits",
+                        .step = [&](Window& window, App& app, int frame) {
+                            if (frame == 1) kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::profiles);
+                            if (loaded < 0 && app.settings_window().profile_edit) loaded = frame;
+                            if (loaded < 0) return;
+                            const int at = frame - loaded;
+                            if (at == 2) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kNameY);
+                            if (at == 4) window_test::click_in_one_batch(kFieldX, kNameY);
+                            if (at == 6) window_test::type_like_a_person(std::string(40, 'n'));
+                            if (at == kAboutAt) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kAboutY);
+                            if (at == kAboutAt + 2) window_test::click_in_one_batch(kFieldX, kAboutY);
+                            if (at == kAboutAt + 4) window_test::type_like_a_person(std::string(200, 'b'));
+                        },
+                        .frames = kAboutAt + 4 + 200 + 30,
+                        .check = [&](App& app) {
+                            ASSERT_GE(loaded, 0) << "the own profile loaded";
+                            const auto& edit = *app.settings_window().profile_edit;
+                            EXPECT_EQ(characters(edit.global_name), 32u) << edit.global_name;
+                            EXPECT_TRUE(edit.global_name.ends_with("nnn")) << "the typing reached the field";
+                            EXPECT_EQ(characters(edit.bio), 190u) << edit.bio;
+                            EXPECT_TRUE(edit.bio.ends_with("bbb"));
+                        }});
+}
+
 // Clicks the search box and types, as a person does.
 void search_for(Window& window, int frame, std::string_view text) {
     if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kSearchX, kSearchY);
@@ -272,6 +308,23 @@ TEST(SettingsWindow, TheProcessViewerShowsTheProgramItself) {
                             EXPECT_GE(viewer.memory_history.size(), 2u) << "sampled again a second later";
                             EXPECT_GT(viewer.memory_history.back(), 0.0f);
                         }});
+}
+
+// In Portuguese every text of the page, the reserved memory's hover text with
+// the system's name among them, is translated, and the tiles' labels fit.
+TEST(SettingsWindow, TheProcessViewerInPortuguese) {
+    constexpr int kReservedRowX = 500, kReservedRowY = 661;
+    window_test::PortugueseWatch watch;
+    run_settings_scene({.picture = "kestrava-settings-process-viewer-pt-br",
+                        .step = [](Window& window, App& app, int frame) {
+                            if (frame == 1) {
+                                kestrava::i18n::set_language("pt-BR");
+                                app.settings_window().settings_page = UserSettingsPage::process_viewer;
+                            }
+                            if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kReservedRowX, kReservedRowY);
+                        },
+                        .frames = 90});
+    EXPECT_EQ(watch.english(), "");
 }
 
 // Under the page it opens, the sidebar lists Accessibility's sections: the row
@@ -663,26 +716,39 @@ TEST(SettingsWindow, SystemPageInPortuguese) {
     EXPECT_EQ(watch.english(), "");
 }
 
-// A theme file loaded from the Themes page recolours the window, and the page
-// reports what it translated.
-TEST(SettingsWindow, ThemesPageLoadsAThemeFile) {
+// Loads a theme file of four colours (one half transparent) and a length
+// from the Themes page, in `language` ("" for English).
+void themes_scene(const std::string& picture, const std::string& language) {
     std::filesystem::path css;
-    run_settings_scene({.picture = "kestrava-settings-themes",
+    run_settings_scene({.picture = picture,
                         .step = [&](Window&, App& app, int frame) {
                             if (frame != 1) return;
+                            if (!language.empty()) kestrava::i18n::set_language(language);
                             css = window_test::data_home() / "kestrava-theme-fixture.css";
                             std::ofstream(css) << ":root {\n  --background-primary: #1b2838;\n  --text-normal: #c7d5e0;\n"
-                                                  "  --brand-experiment: #66c0f4;\n  --text-muted: 8px;\n}\n";
+                                                  "  --brand-experiment: #66c0f4;\n  --background-modifier-hover: rgba(240, 120, 40, 0.5);\n"
+                                                  "  --text-muted: 8px;\n}\n";
                             kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::themes);
                             kestrava::settings::load_theme_source(*kestrava::app::settings_host(app), css.string());
                         },
                         .frames = 30,
                         .check = [&](App& app) {
-                            EXPECT_EQ(app.css_theme().status, "Loaded " + css.string());
+                            EXPECT_EQ(app.css_theme().status, kestrava::i18n::tr_args("Loaded {path}", {{"path", css.string()}}));
                             ASSERT_TRUE(app.css_theme().translation);
-                            EXPECT_EQ(app.css_theme().translation->mapped.size(), 3u);
+                            EXPECT_EQ(app.css_theme().translation->mapped.size(), 4u);
                             EXPECT_EQ(app.css_theme().translation->warnings.size(), 1u) << "8px is no colour";
                         }});
+}
+
+// A theme file loaded from the Themes page recolours the window, and the page
+// lists the slots it filled.
+TEST(SettingsWindow, ThemesPageLoadsAThemeFile) { themes_scene("kestrava-settings-themes", ""); }
+
+// The slots' labels in Brazilian Portuguese.
+TEST(SettingsWindow, ThemesPageInPortuguese) {
+    window_test::PortugueseWatch watch;
+    themes_scene("kestrava-settings-themes-pt-br", "pt-BR");
+    EXPECT_EQ(watch.english(), "");
 }
 
 // A point inside the first accent-filled button below `top`: 10 rows in a row

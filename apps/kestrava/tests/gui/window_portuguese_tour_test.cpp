@@ -28,6 +28,7 @@
 #include "app/server_settings_host.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/language_codes.hpp"
 #include "server_settings/pages.hpp"
 #include "settings/host.hpp"
 #include "server_settings/window_loop.hpp"
@@ -64,21 +65,30 @@ struct TourResult {
     std::string english;
 };
 
-// Runs the demo's #general in Portuguese through the scenes `make` gives once the demo's world is in.
-TourResult tour(const std::string& folder, const std::function<std::vector<TourScene>(App&)>& make) {
+// Runs the demo's #general through the scenes `make` gives once the demo's
+// world is in, in Portuguese, or scene by scene in each of `languages` in turn.
+TourResult tour(const std::string& folder, const std::function<std::vector<TourScene>(App&)>& make,
+                const std::vector<std::string>& languages = {"pt-BR"}) {
     TourResult result;
-    window_test::PortugueseWatch watch;
+    window_test::LanguageWatch watch(languages.front());
     std::vector<TourScene> scenes;
     std::size_t scene = 0;
     int at = 0;
     window_test::run_in_channel(folder.c_str(), kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) {
-            kestrava::i18n::set_language("pt-BR");  // after READY, which brings the account's own
+            kestrava::i18n::set_language(languages.front());  // after READY, which brings the account's own
             scenes = make(app);
             result.scenes = scenes.size();
         }
         if (frame < 4) return true;
         if (scene == scenes.size()) return false;
+        if (at == 0 && languages.size() > 1) {
+            const std::string& language = languages[scene % languages.size()];
+            if (const auto noted = window_test::LanguageWatch::english(); !noted.empty())
+                result.english += scenes[scene - (scene > 0)].name + ":\n" + noted;
+            kestrava::i18n::set_language(language);
+            window_test::LanguageWatch::watch(language);
+        }
         const bool ready = scenes[scene].step(window, app, at++);
         if (!ready && at < kTourSceneFrames) return true;
         if (ready && !window_test::layers_still(window)) return true;
@@ -93,11 +103,11 @@ TourResult tour(const std::string& folder, const std::function<std::vector<TourS
         ++scene;
         return true;
     });
-    result.english = watch.english();
+    result.english += watch.english();
     return result;
 }
 
-void expect_all_portuguese(const TourResult& result) {
+void expect_every_scene_translated(const TourResult& result) {
     EXPECT_EQ(result.shown, result.scenes) << "scenes shown";
     EXPECT_TRUE(result.not_shown.empty()) << [&] {
         std::string names;
@@ -126,10 +136,10 @@ void add_settings_pages(std::vector<TourScene>& scenes, const std::string& prefi
     }
 }
 
-TEST(WindowPortugueseTour, ServerAndChannelSettingsPages) {
+// Every page of the server's and #general's settings, counting them.
+std::function<std::vector<TourScene>(App&)> settings_pages(std::size_t& server_pages, std::size_t& channel_pages) {
     namespace ss = kestrava::server_settings;
-    std::size_t server_pages = 0, channel_pages = 0;
-    const auto result = tour("kestrava-pt-br-tour-settings", [&](App& app) {
+    return [&](App& app) {
         const Id guild = *app.store().channels.at(kGeneral).guild_id;
         const auto server = ss::visible_pages(app.store(), ss::TargetKind::server, guild);
         const auto channel = ss::visible_pages(app.store(), ss::TargetKind::channel, kGeneral);
@@ -139,16 +149,39 @@ TEST(WindowPortugueseTour, ServerAndChannelSettingsPages) {
         add_settings_pages(scenes, "server", server, [guild](App& a) { kestrava::app::open_server_settings(a, guild); });
         add_settings_pages(scenes, "channel", channel, [](App& a) { kestrava::app::open_channel_settings(a, kGeneral); });
         return scenes;
-    });
+    };
+}
+
+TEST(WindowPortugueseTour, ServerAndChannelSettingsPages) {
+    std::size_t server_pages = 0, channel_pages = 0;
+    const auto result = tour("kestrava-pt-br-tour-settings", settings_pages(server_pages, channel_pages));
     EXPECT_GT(server_pages, 10u) << "the owner sees the server's pages";
     EXPECT_GT(channel_pages, 1u);
-    expect_all_portuguese(result);
+    expect_every_scene_translated(result);
+}
+
+// The same pages twice over, each in the next language with a file: every
+// language shows some pages, none of them any English.
+TEST(WindowLanguageTour, SettingsPagesEachInTheNextLanguage) {
+    std::vector<std::string> languages;
+    for (const auto code : kestrava::i18n::kLanguageCodes)
+        if (!code.starts_with("en-")) languages.emplace_back(code);
+    std::size_t server_pages = 0, channel_pages = 0;
+    const auto pages = settings_pages(server_pages, channel_pages);
+    const auto twice = [&](App& app) {  // the pages twice over: more scenes than languages
+        auto scenes = pages(app);
+        for (auto& scene : pages(app)) scenes.push_back(std::move(scene));
+        return scenes;
+    };
+    const auto result = tour("kestrava-language-tour-settings", twice, languages);
+    EXPECT_GE(2 * (server_pages + channel_pages), languages.size()) << "a page for every language";
+    expect_every_scene_translated(result);
 }
 
 TEST(WindowPortugueseTour, PickerTabsSearchErrorScheduleAndCaptcha) {
     using kestrava::ui::expression::PickerTab;
     SDL_Point search{};
-    expect_all_portuguese(tour("kestrava-pt-br-tour-dialogs", [&](App&) {
+    expect_every_scene_translated(tour("kestrava-pt-br-tour-dialogs", [&](App&) {
         std::vector<TourScene> scenes;
         for (const auto& [tab, name] : {std::pair{PickerTab::Emoji, "picker-emoji"}, std::pair{PickerTab::Gifs, "picker-gifs"},
                                         std::pair{PickerTab::Stickers, "picker-stickers"}})
@@ -346,7 +379,7 @@ TEST(WindowPortugueseTour, VoiceAndVideoSettingsPage) {
         scenes.back().close = [](App& app) { kestrava::settings::close_settings(app.settings_window()); };
         return scenes;
     });
-    expect_all_portuguese(result);
+    expect_every_scene_translated(result);
 }
 
 }  // namespace

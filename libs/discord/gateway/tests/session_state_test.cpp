@@ -89,6 +89,22 @@ TEST(PresenceSender, SendsOnlyChangesAndOnlyWhenAllowed) {
     EXPECT_EQ(sender.last_sent, idle);
 }
 
+TEST(PresenceSender, WhatIdentifyCarriedCountsAsSentAndAResumeSendsTheLatest) {
+    gw::PresenceSender sender;
+    const gw::Instant now{};
+    const boost::json::value unknown = {{"status", "unknown"}};
+    sender.update(unknown, false, now);
+    sender.identified();
+    EXPECT_EQ(sender.last_sent, unknown);
+    EXPECT_TRUE(sender.update(gw::PresenceSender::default_presence(), true, now))
+        << "online differs from what IDENTIFY carried";
+
+    const boost::json::value idle = {{"status", "idle"}};
+    sender.update(idle, false, now);  // changed while the connection was down
+    EXPECT_EQ(sender.resend(now), boost::json::parse(R"({"op":3,"d":{"status":"idle"}})"));
+    EXPECT_EQ(sender.last_sent, idle);
+}
+
 TEST(PresenceSender, ResendOfAFreshSender) {
     gw::PresenceSender sender;
     EXPECT_EQ(sender.resend(gw::Instant{}),

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "solvane/src/text_keys.hpp"
 #include "solvane/src/theme/css_parse.hpp"
 #include "util/ascii.hpp"
 #include "util/utf8.hpp"
@@ -93,28 +94,28 @@ const std::string* variable(const Variables& variables, std::string_view name) {
 
 const std::array<Slot, 21>& slots() {
     static const std::array<Slot, 21> table{{
-        {"bg_primary", "Chat background", {"--background-primary", "--background-base-lower", "--bg-base-primary"}},
-        {"bg_secondary", "Channel list", {"--background-secondary", "--background-base-lowest", "--bg-base-secondary"}},
-        {"bg_secondary_alt", "User panel", {"--background-secondary-alt", "--bg-base-tertiary"}},
-        {"bg_tertiary", "Server list", {"--background-tertiary", "--background-base-lowest", "--bg-base-tertiary"}},
-        {"bg_floating", "Menus & popups",
+        {"bg_primary", i18n::marked("Chat background"), {"--background-primary", "--background-base-lower", "--bg-base-primary"}},
+        {"bg_secondary", i18n::marked("Channel list"), {"--background-secondary", "--background-base-lowest", "--bg-base-secondary"}},
+        {"bg_secondary_alt", i18n::marked("User panel"), {"--background-secondary-alt", "--bg-base-tertiary"}},
+        {"bg_tertiary", i18n::marked("Server list"), {"--background-tertiary", "--background-base-lowest", "--bg-base-tertiary"}},
+        {"bg_floating", i18n::marked("Menus & popups"),
          {"--background-floating", "--background-surface-high", "--bg-surface-overlay"}},
-        {"bg_hover", "Hovered item", {"--background-modifier-hover", "--bg-mod-faint"}},
-        {"bg_selected", "Selected item", {"--background-modifier-selected", "--bg-mod-strong"}},
-        {"bg_message_hover", "Hovered message", {"--background-message-hover"}},
-        {"bg_mentioned", "Mentioned message", {"--background-mentioned"}},
-        {"input_bg", "Message box", {"--channeltextarea-background", "--input-background", "--bg-base-secondary"}},
-        {"text_normal", "Text", {"--text-normal", "--text-default"}},
-        {"text_muted", "Muted text", {"--text-muted"}},
-        {"header_primary", "Headings", {"--header-primary", "--text-strong"}},
-        {"header_secondary", "Subheadings", {"--header-secondary", "--text-subtle"}},
-        {"interactive_normal", "Channel names", {"--interactive-normal", "--interactive-icon-default"}},
-        {"interactive_hover", "Hovered channel", {"--interactive-hover", "--interactive-icon-hover"}},
-        {"interactive_active", "Selected channel", {"--interactive-active", "--interactive-icon-active"}},
-        {"interactive_muted", "Muted channel", {"--interactive-muted"}},
-        {"text_link", "Links", {"--text-link"}},
-        {"accent", "Accent", {"--brand-experiment", "--brand-500", "--bg-brand", "--brand-experiment-500"}},
-        {"danger", "Danger", {"--status-danger", "--text-danger", "--red-400"}},
+        {"bg_hover", i18n::marked("Hovered item"), {"--background-modifier-hover", "--bg-mod-faint"}},
+        {"bg_selected", i18n::marked("Selected item"), {"--background-modifier-selected", "--bg-mod-strong"}},
+        {"bg_message_hover", i18n::marked("Hovered message"), {"--background-message-hover"}},
+        {"bg_mentioned", i18n::marked("Mentioned message"), {"--background-mentioned"}},
+        {"input_bg", i18n::marked("Message box"), {"--channeltextarea-background", "--input-background", "--bg-base-secondary"}},
+        {"text_normal", i18n::marked("Text"), {"--text-normal", "--text-default"}},
+        {"text_muted", i18n::marked("Muted text"), {"--text-muted"}},
+        {"header_primary", i18n::marked("Headings"), {"--header-primary", "--text-strong"}},
+        {"header_secondary", i18n::marked("Subheadings"), {"--header-secondary", "--text-subtle"}},
+        {"interactive_normal", i18n::marked("Channel names"), {"--interactive-normal", "--interactive-icon-default"}},
+        {"interactive_hover", i18n::marked("Hovered channel"), {"--interactive-hover", "--interactive-icon-hover"}},
+        {"interactive_active", i18n::marked("Selected channel"), {"--interactive-active", "--interactive-icon-active"}},
+        {"interactive_muted", i18n::marked("Muted channel"), {"--interactive-muted"}},
+        {"text_link", i18n::marked("Links"), {"--text-link"}},
+        {"accent", i18n::marked("Accent"), {"--brand-experiment", "--brand-500", "--bg-brand", "--brand-experiment-500"}},
+        {"danger", i18n::marked("Danger"), {"--status-danger", "--text-danger", "--red-400"}},
     }};
     return table;
 }

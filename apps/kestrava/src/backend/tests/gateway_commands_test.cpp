@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include "backend_harness.hpp"
+#include "discord/settings_proto/user_settings.hpp"
 
 namespace {
 
@@ -86,6 +87,65 @@ TEST(GatewayCommands, APresenceSetBeforeTheSessionIsWhatItIdentifiesWith) {
     auto identify = connection->receive();
     ASSERT_TRUE(identify);
     EXPECT_EQ(identify->at("d").at("presence").at("status"), "idle");
+}
+
+TEST(GatewayCommands, ThePresenceStateIsWhatTheSessionIdentifiesAndResumesWith) {
+    BackendRun run;
+    run.send({Command::Connect{std::nullopt, "tok", 1}});
+    auto connection = run.gateway.next_connection();
+    ASSERT_TRUE(connection);
+    connection->send_hello(60000);
+    auto identify = connection->receive();
+    ASSERT_TRUE(identify);
+    EXPECT_EQ(identify->at("d").at("presence"),
+              json::parse(R"({"status":"unknown","since":0,"activities":[],"afk":false})"))
+        << "before the account's settings the status is unknown";
+    connection->send_dispatch("READY", json::parse(R"({"v":9,"session_id":"s1","users":[],"guilds":[]})"), 1);
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+
+    // Online is sent although it is the session's default: IDENTIFY said unknown.
+    run.send({Command::UpdatePresence{json::parse(R"({"status":"online"})")}});
+    auto online = connection->receive();
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->at("d"), json::parse(R"({"status":"online","since":0,"activities":[],"afk":false})"));
+    run.send({Command::UpdatePresence{json::parse(R"({"status":"invisible","since":0,"activities":[],"afk":false})")}});
+    auto chosen = connection->receive();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->at("d").at("status"), "invisible");
+
+    // After a dropped connection the resumed session shows the same status.
+    connection->close(4000);
+    auto again = run.gateway.next_connection();
+    ASSERT_TRUE(again);
+    again->send_hello(60000);
+    auto resume = again->receive();
+    ASSERT_TRUE(resume);
+    EXPECT_EQ(resume->at("op"), 6);
+    again->send_dispatch("RESUMED", json::object(), 2);
+    auto shown = again->receive();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->at("op"), 3);
+    EXPECT_EQ(shown->at("d").at("status"), "invisible");
+}
+
+TEST(GatewayCommands, ASavedStatusIsShownAtOnce) {
+    BackendRun run;
+    auto connection = run.connect_ready(1);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+    discord::settings_proto::CustomStatus away;
+    away.text = "brb";
+    away.emoji_name = "☕";
+    run.send({Command::SaveStatus{"dnd", away}});
+    auto shown = connection->receive();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->at("op"), 3);
+    EXPECT_EQ(shown->at("d").at("status"), "dnd");
+    const auto& activities = shown->at("d").at("activities").as_array();
+    ASSERT_EQ(activities.size(), 1u);
+    EXPECT_EQ(activities[0].at("type"), 4);
+    EXPECT_EQ(activities[0].at("state"), "brb");
+    EXPECT_EQ(activities[0].at("emoji").at("name"), "☕");
 }
 
 TEST(SetRpcUser, ReplacesTheRecord) {

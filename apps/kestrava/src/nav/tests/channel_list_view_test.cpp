@@ -13,11 +13,7 @@
 #include "nav/panels.hpp"
 #include "nav/tests/nav_fixture.hpp"
 #include "style/theme.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
-#include "text_render/paint/textures.hpp"
-#include "text_render/text/fonts.hpp"
-#include "ui/context.hpp"
-#include "ui/shape_sprites.hpp"
+#include "ui/tests/headless_frames.hpp"
 
 namespace kestrava::nav {
 namespace {
@@ -56,19 +52,11 @@ Store two_categories() {
 
 class ChannelListView : public ::testing::Test {
 protected:
-    ChannelListView()
-        : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
-        imgui_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = kSize;
-        io.IniFilename = nullptr;
-        ui::add_shape_sprites(*io.Fonts);
-        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
+    ChannelListView() {
         // The list's area takes its height over the first two frames.
         draw();
         draw();
     }
-    ~ChannelListView() override { ImGui::DestroyContext(imgui_); }
     // Two frames of the column (a scroll asked for shows in the second); the
     // drop targets of the last by row id.
     std::map<Id, ChannelDropTarget> draw(std::optional<Id> channel = std::nullopt) {
@@ -77,38 +65,14 @@ protected:
     }
     std::map<Id, ChannelDropTarget> one_frame(std::optional<Id> channel) {
         std::map<Id, ChannelDropTarget> drawn;
-        ui::ContextScope scope(context_);
-        ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().DeltaTime = 1.0f / 60;
-        fonts_.begin_pass(1.0f, 8192);
-        ImGui::NewFrame();
-        context_.begin_pass();
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize(kSize);
-        ImGui::Begin("column", nullptr, ImGuiWindowFlags_NoDecoration);
-        {
+        frames_.frame("column", [&] {
             const StoreView view = store_.begin_frame();
-            const NavFrame frame{.view = view,
-                                 .theme = style::builtin_themes()[0],
-                                 .palette = palette_,
-                                 .guild = kGuild,
-                                 .channel = channel,
-                                 .collapsed = collapsed_,
-                                 .channel_scroll = {},
-                                 .density = 1,
-                                 .now = MonotonicTime{},
-                                 .pixels_per_point = 1.0f,
-                                 .bottom_panels = 58.0f,
-                                 .plugins = plugins_,
-                                 .speaking = speaking_};
+            const NavFrame frame = test::frame_over(view, palette_, plugins_, kGuild, channel, collapsed_, speaking_);
             NavActions actions;
             draw_channel_column(frame, state_, actions, {0, 0}, kSize);
             repaint_after_ = actions.repaint_after;
             for (const auto& target : actions.drop_targets) drawn.emplace(target.id, target);
-        }
-        ImGui::End();
-        context_.end_pass();
-        ImGui::Render();
+        });
         return drawn;
     }
     std::map<Id, ChannelDropTarget> scrolled_by(float offset) {
@@ -117,10 +81,7 @@ protected:
     }
 
     const ImVec2 kSize{240, 800};
-    ondrel::text::fonts::Fonts fonts_;
-    ondrel::textures::TextureManager textures_;
-    ui::Context context_;
-    ImGuiContext* imgui_ = nullptr;
+    ui::test::HeadlessFrames frames_{kSize};
     Store store_ = two_categories();
     ui::Palette palette_ = ui::Palette::dark();
     NavPanelState state_;

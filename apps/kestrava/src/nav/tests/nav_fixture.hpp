@@ -2,9 +2,13 @@
 // A small store for the navigation tests: a signed-in user, servers, channels
 // with unread messages and people in voice.
 
+#include <set>
+#include <span>
 #include <string>
 
+#include "nav/panels.hpp"
 #include "store/store.hpp"
+#include "style/theme.hpp"
 
 namespace kestrava::nav::test {
 
@@ -44,6 +48,26 @@ inline void add_channel(Store& store, std::uint64_t guild, std::uint64_t id, std
     store.channels.emplace(channel.id, std::move(channel));
     store.guilds.at(Id(guild)).channel_ids.push_back(Id(id));
     if (read) store.read_states[Id(id)] = ReadState{Id(*read), 0};
+}
+
+// A frame of the navigation views over `view` in the first built-in theme.
+inline NavFrame frame_over(const StoreView& view, const ui::Palette& palette, const NavPlugins& plugins,
+                           std::optional<Id> guild, std::optional<Id> channel, std::span<const Id> collapsed = {},
+                           const std::set<std::uint64_t>* speaking = nullptr) {
+    return NavFrame{.view = view,
+                    .theme = style::builtin_themes()[0],
+                    .palette = palette,
+                    .guild = guild,
+                    .channel = channel,
+                    .collapsed = collapsed,
+                    .channel_scroll = {},
+                    .density = 1,
+                    .now = MonotonicTime{},
+                    .pixels_per_point = 1.0f,
+                    .bottom_panels = 58.0f,
+                    .plugins = plugins,
+                    .members_page_shown = false,
+                    .speaking = speaking};
 }
 
 }  // namespace kestrava::nav::test

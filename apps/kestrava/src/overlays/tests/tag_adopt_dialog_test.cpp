@@ -60,22 +60,27 @@ TEST(SampleChat, OnlyTheTagWearersRowIsOpaqueAndBothViewsShareTheAvatars) {
 
 class AdoptTagDialog : public ::testing::Test {
 protected:
-    // One frame of the dialog at (0, 0).
-    AdoptTagView frame(bool adopted, bool busy) {
-        AdoptTagView view = view_of(adopted, busy);
-        frames_.frame([&] { adopt_tag_dialog(view); });
-        return view;
-    }
-    // A press and release at `at`; the presses of those frames together.
-    AdoptTagView click(ImVec2 at, bool adopted, bool busy) {
-        AdoptTagView seen = view_of(adopted, busy);
-        frames_.click(at, [&] {
+    // One frame of the dialog; the presses it reported are ORed into `seen`.
+    void frame(bool adopted, bool busy, AdoptTagView* seen = nullptr) {
+        frames_.frame("dialog", [&] {
+            origin_ = ImGui::GetCursorScreenPos();
             AdoptTagView view = view_of(adopted, busy);
             adopt_tag_dialog(view);
-            seen.adopt_pressed |= view.adopt_pressed;
-            seen.edit_profile_pressed |= view.edit_profile_pressed;
-            seen.close_pressed |= view.close_pressed;
+            if (!seen) return;
+            seen->adopt_pressed |= view.adopt_pressed;
+            seen->edit_profile_pressed |= view.edit_profile_pressed;
+            seen->close_pressed |= view.close_pressed;
         });
+    }
+    // The pointer moved to `at`, a press, a release; the presses of those frames together.
+    AdoptTagView click(ImVec2 at, bool adopted, bool busy) {
+        AdoptTagView seen = view_of(adopted, busy);
+        frames_.io().MousePos = at;
+        frame(adopted, busy, &seen);
+        frames_.io().MouseDown[0] = true;
+        frame(adopted, busy, &seen);
+        frames_.io().MouseDown[0] = false;
+        frame(adopted, busy, &seen);
         return seen;
     }
     AdoptTagView view_of(bool adopted, bool busy) const {
@@ -83,16 +88,18 @@ protected:
                 .server_name = "A server whose name is far too long to fit beside its tag chip", .adopted = adopted,
                 .busy = busy};
     }
+    // Where the dialog lies, for a description of two lines.
+    AdoptDialogLayout layout() const { return adopt_dialog_layout(origin_, 2); }
     static ImVec2 centre(ImVec2 min, ImVec2 max) { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
 
     style::Theme theme_ = style::builtin_themes()[0];
-    ui::testing::HeadlessFrames frames_{{800, 400}};
+    ui::test::HeadlessFrames frames_{{800, 400}};
+    ImVec2 origin_{0, 0};
 };
 
 TEST_F(AdoptTagDialog, AClickOnAdoptCountsOnlyWhileItReacts) {
     frame(false, false);
-    // The description of this length takes two lines at 320 points.
-    const AdoptDialogLayout at = adopt_dialog_layout({0, 0}, 2);
+    const AdoptDialogLayout at = layout();
     EXPECT_TRUE(click(centre(at.adopt_min, at.adopt_max), false, false).adopt_pressed);
     EXPECT_FALSE(click(centre(at.adopt_min, at.adopt_max), true, false).adopt_pressed) << "already adopted";
     EXPECT_FALSE(click(centre(at.adopt_min, at.adopt_max), false, true).adopt_pressed) << "request under way";
@@ -100,7 +107,7 @@ TEST_F(AdoptTagDialog, AClickOnAdoptCountsOnlyWhileItReacts) {
 
 TEST_F(AdoptTagDialog, EditProfileAndCloseReportTheirClicksEvenWhenAdopted) {
     frame(true, false);
-    const AdoptDialogLayout at = adopt_dialog_layout({0, 0}, 2);
+    const AdoptDialogLayout at = layout();
     const AdoptTagView edit = click(centre(at.edit_min, at.edit_max), true, false);
     EXPECT_TRUE(edit.edit_profile_pressed);
     EXPECT_FALSE(edit.close_pressed || edit.adopt_pressed);

@@ -32,6 +32,24 @@ TEST(ForumCards, GalleryColumns) {
     }
 }
 
+TEST(ForumCards, TagRowShowsThreeTagsAndCountsTheRest) {
+    std::vector<discord::model::ForumTag> tags(5);
+    std::vector<const discord::model::ForumTag*> refs;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        tags[i].name = "t" + std::to_string(i);
+        refs.push_back(&tags[i]);
+    }
+    const auto texts = [&](std::size_t count) {
+        std::vector<std::string> out;
+        for (const auto& chip : tag_row_chips(std::span(refs).first(count))) out.push_back(chip.text);
+        return out;
+    };
+    EXPECT_EQ(texts(5), (std::vector<std::string>{"t0", "t1", "t2", "+2"}));
+    EXPECT_EQ(texts(4), (std::vector<std::string>{"t0", "t1", "t2", "+1"}));
+    EXPECT_EQ(texts(3), (std::vector<std::string>{"t0", "t1", "t2"}));
+    EXPECT_TRUE(texts(0).empty());
+}
+
 TEST(ForumCards, FirstImageGetsItsSize) {
     discord::model::Message message;
     EXPECT_FALSE(first_image_url(message, 144));

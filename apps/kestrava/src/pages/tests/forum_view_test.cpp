@@ -165,6 +165,19 @@ TEST_F(ForumViewTest, FailedPagesShowTheirErrorUntilAReload) {
     frame(forum, {.reload = true});
     EXPECT_FALSE(state.load_error);
     EXPECT_TRUE(state.active_key && state.archived_key);
+
+    // The active page fails, then the archived one comes: the failure stays shown.
+    host.answer(*state.active_key, std::unexpected(std::string("Missing Access")));
+    frame(forum);
+    host.answer(*state.archived_key, page(5000, 3, false));
+    frame(forum);
+    EXPECT_EQ(state.archived_posts.size(), 3u);
+    EXPECT_EQ(state.load_error, "Missing Access") << "posts that did not come are still said to be missing";
+    frame(forum, {.reload = true});
+    host.answer(*state.active_key, page(6000, 2, false));
+    host.answer(*state.archived_key, page(7000, 2, false));
+    frame(forum);
+    EXPECT_FALSE(state.load_error) << "both lists came on the reload";
 }
 
 TEST_F(ForumViewTest, ArchivedPagesComeOneAtATime) {

@@ -9,12 +9,8 @@
 #include "pages/member_panels.hpp"
 #include "store/store.hpp"
 #include "style/theme.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
-#include "text_render/paint/textures.hpp"
-#include "text_render/text/fonts.hpp"
-#include "ui/context.hpp"
 #include "ui/palette.hpp"
-#include "ui/shape_sprites.hpp"
+#include "ui/tests/headless_frames.hpp"
 
 namespace kestrava::pages {
 namespace {
@@ -50,16 +46,6 @@ MemberList list_of(Store& store, std::size_t online, std::size_t offline, std::u
 
 class MemberListView : public ::testing::Test {
 protected:
-    MemberListView() : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
-        imgui_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = kSize;
-        io.IniFilename = nullptr;
-        ui::add_shape_sprites(*io.Fonts);
-        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
-    }
-    ~MemberListView() override { ImGui::DestroyContext(imgui_); }
-
     struct Drawn {
         MemberListReport report;
         float content_height = 0;  // where the list's layout ends, from its top
@@ -73,32 +59,22 @@ protected:
     }
     Drawn frame(const MemberList* list, float scroll, bool counts) {
         Drawn drawn;
-        ui::ContextScope scope(context_);
-        ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().DeltaTime = 1.0f / 60;
-        fonts_.begin_pass(1.0f, 8192);
-        ImGui::NewFrame();
-        context_.begin_pass();
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize(kSize);
-        ImGui::Begin("members", nullptr, ImGuiWindowFlags_NoDecoration);
-        ImGui::SetScrollY(scroll);
-        const float top = ImGui::GetCursorPosY();
-        drawn.report = member_list({.store = store_,
-                                    .list = list,
-                                    .guild = kServer,
-                                    .roles = {},
-                                    .owner = std::nullopt,
-                                    .theme = theme_,
-                                    .palette = palette_,
-                                    .density = 1,
-                                    .show_counts = counts});
-        drawn.content_height = ImGui::GetCursorPosY() - top;
-        const ImDrawList& out = *ImGui::GetWindowDrawList();
-        drawn.vertices.assign(out.VtxBuffer.begin(), out.VtxBuffer.end());
-        ImGui::End();
-        context_.end_pass();
-        ImGui::Render();
+        frames_.frame("members", [&] {
+            ImGui::SetScrollY(scroll);
+            const float top = ImGui::GetCursorPosY();
+            drawn.report = member_list({.store = store_,
+                                        .list = list,
+                                        .guild = kServer,
+                                        .roles = {},
+                                        .owner = owner_,
+                                        .theme = theme_,
+                                        .palette = palette_,
+                                        .density = 1,
+                                        .show_counts = counts});
+            drawn.content_height = ImGui::GetCursorPosY() - top;
+            const ImDrawList& out = *ImGui::GetWindowDrawList();
+            drawn.vertices.assign(out.VtxBuffer.begin(), out.VtxBuffer.end());
+        });
         return drawn;
     }
 
@@ -110,13 +86,11 @@ protected:
     }
 
     const ImVec2 kSize{240, 600};
+    ui::test::HeadlessFrames frames_{kSize};
     Store store_;
+    std::optional<Id> owner_;
     style::Theme theme_ = style::builtin_themes()[0];
     ui::Palette palette_{};
-    ondrel::text::fonts::Fonts fonts_;
-    ondrel::textures::TextureManager textures_;
-    ui::Context context_;
-    ImGuiContext* imgui_ = nullptr;
 };
 
 TEST_F(MemberListView, NoListYetReportsNothing) {
@@ -154,6 +128,28 @@ TEST_F(MemberListView, WantsMoreWhileTheEndShowsOfAShortList) {
         EXPECT_EQ(drawn.report.shown, c.online + 1);
         EXPECT_EQ(drawn.report.wants_more, c.wants_more) << c.online << " of " << c.members << " at " << c.scroll;
     }
+}
+
+// Where the vertices of one colour lie: the leftmost x and the rightmost, none when absent.
+std::optional<std::pair<float, float>> span_of(const std::vector<ImDrawVert>& vertices, std::uint32_t rgb) {
+    const ImU32 colour = IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+    std::optional<std::pair<float, float>> span;
+    for (const auto& v : vertices)
+        if (v.col == colour)
+            span = span ? std::pair{std::min(span->first, v.pos.x), std::max(span->second, v.pos.x)}
+                        : std::pair{v.pos.x, v.pos.x};
+    return span;
+}
+
+TEST_F(MemberListView, TheOwnersCrownComesBeforeTheBoosterMark) {
+    MemberList list = list_of(store_, 1, 0, 1);
+    auto& member = std::get<discord::model::Box<MemberListMember>>(list.items[1].slot);
+    member->premium_since = "2024-03-05T10:00:00+00:00";
+    owner_ = member->user_id;
+    const Drawn drawn = draw(&list);
+    const auto crown = span_of(drawn.vertices, 0xCE8100), booster = span_of(drawn.vertices, 0xFF73FA);
+    ASSERT_TRUE(crown && booster) << "both marks are painted";
+    EXPECT_LT(crown->second, booster->first) << "the crown first";
 }
 
 TEST_F(MemberListView, ItemsOffScreenKeepTheirPlace) {

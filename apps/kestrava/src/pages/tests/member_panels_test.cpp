@@ -5,6 +5,7 @@
 #include <boost/json/serialize.hpp>
 
 #include "pages/member_panels.hpp"
+#include "store/store.hpp"
 
 namespace {
 
@@ -37,6 +38,24 @@ TEST(MemberPanels, GroupNamesAndRowHeights) {
     EXPECT_EQ(member_row_height(1), 44);
     EXPECT_EQ(member_row_height(2), 50);
     EXPECT_EQ(member_row_height(7), 50);
+}
+
+TEST(MemberPanels, CountsLineTexts) {
+    kestrava::Store store;
+    discord::model::Guild server;
+    server.id = Id(5);
+    server.member_count = 42;
+    store.guilds.emplace(server.id, server);
+    const auto counts = [&](std::uint32_t online, std::uint32_t members, Id guild) {
+        kestrava::MemberList list;
+        list.online_count = online;
+        list.member_count = members;
+        return member_count_texts(store, list, guild);
+    };
+    EXPECT_EQ(counts(1234, 56789, Id(5)), (MemberCountTexts{"1,234 Online", "56,789 Members"}));
+    EXPECT_EQ(counts(0, 3, Id(5)), (MemberCountTexts{std::nullopt, "3 Members"})) << "nobody online: members only";
+    EXPECT_EQ(counts(2, 0, Id(5)), (MemberCountTexts{"2 Online", "42 Members"})) << "the server's count in its place";
+    EXPECT_FALSE(counts(2, 0, Id(6))) << "no count anywhere: no line";
 }
 
 TEST(MemberPanels, SubscriptionAsksForEachRange) {

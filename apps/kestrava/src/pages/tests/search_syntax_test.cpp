@@ -132,4 +132,24 @@ TEST(SearchSyntaxDates, SnowflakeOfAMidnight) {
     EXPECT_FALSE(date_to_snowflake(date::local_days(date::year(2015) / 1 / 1), date::locate_zone("Europe/Berlin")));
 }
 
+// Havana changes its clocks at midnight: on 10 March 2024 the day starts at
+// 01:00 (midnight never happens), on 3 November 2024 midnight happens twice
+// (at 04:00 and again at 05:00 UTC).
+TEST(SearchSyntaxDates, MidnightsThatDoNotHappenOrHappenTwice) {
+    const auto* havana = date::locate_zone("America/Havana");
+    const auto ms = [](Id id) { return static_cast<std::int64_t>(id.get() >> 22) + 1420070400000; };
+    EXPECT_FALSE(date_to_snowflake(date::local_days(date::year(2024) / 3 / 10), havana)) << "a skipped midnight gives no bound";
+    const auto doubled = date_to_snowflake(date::local_days(date::year(2024) / 11 / 3), havana);
+    ASSERT_TRUE(doubled);
+    EXPECT_EQ(ms(*doubled), 1730606400000) << "the earlier of the two midnights (04:00 UTC)";
+
+    QueryLookups lookups;
+    lookups.zone = havana;
+    lookups.today = date::local_days(date::year(2024) / 6 / 15);
+    const auto query = build_query("before:2024-03-10 after:2024-03-09", lookups);
+    ASSERT_TRUE(query) << query.error();
+    EXPECT_FALSE(query->max_id) << "the token of a day without a midnight is ignored";
+    EXPECT_FALSE(query->min_id) << "so is the day after for after:";
+}
+
 }  // namespace

@@ -54,7 +54,8 @@ struct CountingTarget {
 TEST(FontDefinitions, FamiliesWithTheLinuxStandIns) {
     FontState state;
     const auto defs = build_font_definitions(state, kDefaultScript);
-    const Names system{"apple-symbols", "hiragino-sans-gb", "apple-sd-gothic-neo", "thonburi", "stix-two-math"};
+    const Names system{"apple-symbols", "hiragino-sans-gb", "apple-sd-gothic-neo", "thonburi", "kohinoor-devanagari",
+                       "stix-two-math"};
     Names proportional{"gg-sans", "Ubuntu-Light", "NotoEmoji-Regular", "emoji-icon-font"};
     proportional.insert(proportional.end(), system.begin(), system.end());
     Names monospace{"Hack", "Ubuntu-Light", "NotoEmoji-Regular", "emoji-icon-font"};
@@ -182,9 +183,10 @@ TEST(ScriptFonts, CandidateOrderAndFacesByScript) {
         for (const auto& c : cjk_font_candidates(script)) out.push_back(c.name);
         return out;
     };
-    const Names base{"apple-symbols", "hiragino-sans-gb", "apple-sd-gothic-neo", "thonburi"};
+    const Names base{"apple-symbols", "hiragino-sans-gb", "apple-sd-gothic-neo", "thonburi", "kohinoor-devanagari"};
     for (std::uint8_t script : {0, 1, 3, 4}) EXPECT_EQ(names(script), base) << int(script);
-    EXPECT_EQ(names(kKorean), (Names{"apple-symbols", "apple-sd-gothic-neo", "hiragino-sans-gb", "thonburi"}));
+    EXPECT_EQ(names(kKorean),
+              (Names{"apple-symbols", "apple-sd-gothic-neo", "hiragino-sans-gb", "thonburi", "kohinoor-devanagari"}));
     EXPECT_EQ(cjk_font_candidates(kJapanese)[1].index, 0u);
     EXPECT_EQ(cjk_font_candidates(kTraditionalChinese)[1].index, 3u);
     EXPECT_EQ(cjk_font_candidates(kKorean)[1].index, 1u);
@@ -337,7 +339,7 @@ TEST(Fonts, ScriptFacesOpenWhenATextFirstNeedsThem) {
     lay_out("Direct Messages", strong);
     EXPECT_TRUE(fc.fonts.face_opened("gg-sans"));
     EXPECT_TRUE(fc.fonts.face_opened("gg-sans-bold"));
-    for (const char* shut : {"apple-symbols", "hiragino-sans-gb", "apple-sd-gothic-neo", "thonburi", "stix-two-math",
+    for (const char* shut : {"apple-symbols", "hiragino-sans-gb", "apple-sd-gothic-neo", "thonburi", "kohinoor-devanagari", "stix-two-math",
                              "dns-3", "ginto-700", "display"})
         EXPECT_FALSE(fc.fonts.face_opened(shut)) << shut;
 

@@ -1,10 +1,11 @@
 #pragma once
-// Frames of the interface without a window: one ImGui window filling the
-// display, zero padding, the built-in fonts; a pointer press and release.
-
-#include <functional>
+// ImGui with our fonts and widget context but no window or painter: views
+// laid out frame by frame inside one full-size window, for tests that read
+// what a view reported, laid out or put into the draw lists.
 
 #include <imgui/imgui.h>
+
+#include <functional>
 
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
@@ -12,7 +13,7 @@
 #include "ui/context.hpp"
 #include "ui/shape_sprites.hpp"
 
-namespace kestrava::ui::testing {
+namespace kestrava::ui::test {
 
 class HeadlessFrames {
 public:
@@ -20,7 +21,7 @@ public:
         : size_(size), fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
         imgui_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = size;
+        io.DisplaySize = size_;
         io.IniFilename = nullptr;
         add_shape_sprites(*io.Fonts);
         ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
@@ -29,33 +30,31 @@ public:
     HeadlessFrames(const HeadlessFrames&) = delete;
     HeadlessFrames& operator=(const HeadlessFrames&) = delete;
 
-    void frame(const std::function<void()>& content) {
+    // One frame `seconds` after the last: `build` runs inside the window
+    // `name`, then `rendered` sees the frame's draw data.
+    void frame(const char* name, const std::function<void()>& build, float seconds = 1.0f / 60,
+               const std::function<void(const ImDrawData&)>& rendered = {}) {
         ContextScope scope(context_);
         ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().DeltaTime = 1.0f / 60;
+        ImGui::GetIO().DeltaTime = seconds;
         fonts_.begin_pass(1.0f, 8192);
         ImGui::NewFrame();
         context_.begin_pass();
         ImGui::SetNextWindowPos({0, 0});
         ImGui::SetNextWindowSize(size_);
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-        ImGui::Begin("headless", nullptr, ImGuiWindowFlags_NoDecoration);
-        content();
+        ImGui::Begin(name, nullptr, ImGuiWindowFlags_NoDecoration);
+        build();
         ImGui::End();
-        ImGui::PopStyleVar(2);
         context_.end_pass();
         ImGui::Render();
+        if (rendered) rendered(*ImGui::GetDrawData());
     }
-    // The pointer moved to `at`, then a press and a release, a frame each.
-    void click(ImVec2 at, const std::function<void()>& content) {
+
+    ImVec2 size() const { return size_; }
+    // The toolkit's input, for the next frame.
+    ImGuiIO& io() {
         ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().MousePos = at;
-        frame(content);
-        ImGui::GetIO().MouseDown[0] = true;
-        frame(content);
-        ImGui::GetIO().MouseDown[0] = false;
-        frame(content);
+        return ImGui::GetIO();
     }
 
 private:
@@ -66,4 +65,4 @@ private:
     ImGuiContext* imgui_ = nullptr;
 };
 
-}  // namespace kestrava::ui::testing
+}  // namespace kestrava::ui::test

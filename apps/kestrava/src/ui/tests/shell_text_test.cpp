@@ -34,5 +34,25 @@ TEST(KeyCaps, WordsOrSymbolsPerPart) {
                                         "\u25C0", "\u25B6", "K"}));
 }
 
+// Ctrl K then Ctrl T: read left to right, 4 between keys, 8 more between chords.
+TEST(KeyCaps, ChordsReadLeftToRightWithTheirGaps) {
+    struct Case {
+        std::vector<std::vector<float>> widths;
+        std::vector<std::vector<float>> lefts;
+        float width;
+    };
+    const Case cases[] = {
+        {{}, {}, 0},
+        {{{40}}, {{0}}, 40},
+        {{{40, 26}, {40, 26}}, {{0, 44}, {82, 126}}, 152},
+        {{{30}, {20}, {10}}, {{0}, {42}, {74}}, 84},
+    };
+    for (const auto& c : cases) {
+        const auto places = chord_places(c.widths);
+        EXPECT_EQ(places.lefts, c.lefts);
+        EXPECT_FLOAT_EQ(places.width, c.width);
+    }
+}
+
 }  // namespace
 }  // namespace kestrava::ui
