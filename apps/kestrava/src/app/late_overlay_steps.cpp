@@ -22,6 +22,7 @@
 #include "text_render/paint/textures.hpp"
 #include "overlays/add_server_view.hpp"
 #include "overlays/app_directory_view.hpp"
+#include "overlays/tag_adopt_dialog.hpp"
 #include "ui/context.hpp"
 #include "app/server_settings_host.hpp"
 #include "ui/keys.hpp"
@@ -151,11 +152,10 @@ void server_tag_step(App& app, const FrameSteps& frame) {
         return;
     }
     if (!widgets_ready()) return;
-    const ui::Palette palette = ui::ui_palette(frame.theme);
     overlays::TagPromptChoice choice;
     const bool backdrop = ui::modal_dialog_frame("tag_adopt", shell_modal_colours(), 712.0f, [&](float) {
-        choice = overlays::tag_prompt_content(*view, slot->adopting, frame.theme, palette);
-    }, kHostDialogLayout);
+        choice = overlays::adopt_tag_prompt(*view, slot->adopting, frame.theme);
+    }, {.height = std::nullopt, .padding = {0, 0}, .backdrop_alpha = kHostDialogLayout.backdrop_alpha});
     switch (overlays::settle_tag_prompt(choice, backdrop, ui::escape_pressed())) {
         case overlays::TagPromptOutcome::keep: break;
         case overlays::TagPromptOutcome::close: slot.reset(); break;

@@ -9,6 +9,7 @@
 #include "app/frame_steps.hpp"
 #include "app/plugin_hooks.hpp"
 #include "app/request_forwarding.hpp"
+#include "app/server_settings_host.hpp"
 #include "camera/system_cameras.hpp"
 #include "diagnostics/logging.hpp"
 #include "discord/settings_proto/user_settings.hpp"
@@ -52,6 +53,8 @@ public:
     }
     void ask_profile(const profiles::ProfileKey& key) override { app_.ask_profile(key); }
     void forget_profile(const profiles::ProfileKey& key) override { app_.profile_data().map.forget(key); }
+    const settings::ServerProfileCache* server_profiles() const override { return &app_.overlays().guild_profiles; }
+    void set_server_tag(std::optional<discord::model::Id> server) override { app::set_server_tag(app_, server); }
 
     std::string base_theme() const override { return app_.plugins().theme.base; }
     void set_base_theme(std::string name) override {

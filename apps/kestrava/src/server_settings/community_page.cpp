@@ -1,5 +1,7 @@
 #include "server_settings/community_page.hpp"
 
+#include <utility>
+
 #include <boost/json.hpp>
 #include <imgui/imgui.h>
 
@@ -62,16 +64,15 @@ void description_section(const PageView& view, CommunityState& state, const json
     if (!state.description_edit) state.description_edit = fields::get_text(server, "description");
     framed_edit(view, "ss_community_description" + view.draft.target_id.to_string(), *state.description_edit,
                 i18n::tr("Tell people what your server is about"), 3, 120, 16, ui::available_width());
+    // An unsaved description keeps the page open behind the window's unsaved-changes bar.
+    const bool save_clicked = std::exchange(view.draft.page_save_clicked, false);
+    const bool reset_clicked = std::exchange(view.draft.page_reset_clicked, false);
     const auto change = description_change(*state.description_edit, server);
     if (!change) return;
-    space(8);
-    if (ui::button(view.palette, ui::ButtonKind::success, pending ? i18n::marked("Saving…") : i18n::marked("Save Changes"),
-                   !pending)
-            .clicked)
-        queue_guild_patch(view.actions, view.draft.target_id, *change);
-    ImGui::SameLine(0, 8);
-    if (ui::bold_label(i18n::marked("Reset"), view.theme.text_normal).clicked)
-        state.description_edit = fields::get_text(server, "description");
+    view.draft.page_unsaved = true;
+    view.draft.page_saving = pending;
+    if (reset_clicked) state.description_edit = fields::get_text(server, "description");
+    else if (save_clicked && !pending) queue_guild_patch(view.actions, view.draft.target_id, *change);
 }
 
 void community_face(const PageView& view, CommunityState& state, const json::value& server, bool pending) {
@@ -178,6 +179,7 @@ std::optional<json::object> description_change(const std::string& edit, const js
 }
 
 void community_page(const PageView& view, CommunityState& state, std::uint64_t pass, bool patch_pending) {
+    view.draft.page_unsaved = view.draft.page_saving = false;
     if (newly_shown(state.drawn_in_pass, pass)) {
         state = CommunityState{};
         state.drawn_in_pass = pass;

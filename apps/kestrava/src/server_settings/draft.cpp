@@ -184,7 +184,8 @@ bool draft_changed(const Draft& draft) {
         case kRoles: return draft.selected_role && draft.role_form && draft.role_form->changed();
         case kChannelOverview: return draft.channel_form && draft.channel_form->changed();
         case kChannelPermissions: return draft.overwrite_form && draft.overwrite_form->changed();
-        case kAccess: return draft.page_unsaved;
+        case kAccess:
+        case kCommunity: return draft.page_unsaved;
         default: return false;
     }
 }

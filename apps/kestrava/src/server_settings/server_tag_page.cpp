@@ -7,10 +7,13 @@
 
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/locked_badges.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/tag_colour_popup.hpp"
 #include "server_settings/tag_data.hpp"
+#include "server_settings/tag_links.hpp"
+#include "server_settings/tag_preview.hpp"
 #include "server_tags/badge_art.hpp"
 #include "server_tags/badge_paint.hpp"
 #include "store/store.hpp"
@@ -56,11 +59,14 @@ void locked_state(const PageView& view) {
         view.actions.push_back(act::OpenBoostPage{});
 }
 
-// A tinted box with a translated notice, `width` wide.
-void tag_notice(const PageView& view, std::string_view english, float width, float opacity) {
+// A tinted box with a translated notice ending in a link, `width` wide; true when the link was clicked.
+bool tag_notice(const PageView& view, std::string_view english, std::string_view link, std::string_view link_id,
+                float width, float opacity, bool link_live) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ui::GalleyPtr text = ui::layout(std::string(i18n::tr_runtime(english)), ui::default_font(12),
-                                          scale_colour(view.theme.text_normal, opacity), width - 52);
+    const std::string lead = std::string(i18n::tr_runtime(english)) + " ";
+    const TextSection sections[] = {{lead, scale_colour(view.theme.text_normal, opacity)},
+                                    {i18n::tr_runtime(link), scale_colour(view.theme.text_link, opacity)}};
+    const ui::GalleyPtr text = layout_paragraph(sections, ui::family_font("medium", 12), 16, width - 52);
     const float height = std::max(ui::galley_size(*text).y, 24.0f) + 18;
     ui::allocate({width, height}, ui::Sense::hover);
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -71,6 +77,29 @@ void tag_notice(const PageView& view, std::string_view english, float width, flo
     list.AddCircleFilled({centre.x + 0.3f, centre.y - 4.7f}, 1.3f, ui::imgui(view.theme.bg_primary));
     list.AddLine({centre.x, centre.y - 1.2f}, {centre.x - 0.7f, centre.y + 4.4f}, ui::imgui(view.theme.bg_primary), 2);
     ui::paint_galley(list, {at.x + 43, at.y + 9}, text);
+    if (!link_live) return false;
+    return link_areas(section_rects(*text, 1, {at.x + 43, at.y + 9}), link_id, view.theme.text_link);
+}
+
+// The introduction, its "Server Profile" and "apply to join" links opening those pages.
+void introduction(const PageView& view, float width) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Color32 plain = view.theme.header_secondary, link = view.theme.text_link;
+    const TextSection sections[] = {
+        {i18n::tr("Create a tag that your server members can display next to their name! Anyone outside your server "
+                  "can view your "),
+         plain},
+        {i18n::tr("Server Profile"), link},
+        {i18n::tr(" through the Server Tag and, if applications are enabled, they can "), plain},
+        {i18n::tr("apply to join"), link},
+        {i18n::verbatim("."), plain}};
+    const ui::GalleyPtr text = layout_paragraph(sections, ui::family_font("medium", 14), 18, width);
+    ui::allocate({width, ui::galley_size(*text).y}, ui::Sense::hover);
+    ui::paint_galley(*ImGui::GetWindowDrawList(), at, text);
+    if (link_areas(section_rects(*text, 1, at), "ss_tag_profile_link", link))
+        view.actions.push_back(act::SelectPage{kServerProfile});
+    if (link_areas(section_rects(*text, 3, at), "ss_tag_apply_link", link))
+        view.actions.push_back(act::SelectPage{kAccess});
 }
 
 void switch_row(const PageView& view, TagForm& edit, float width) {
@@ -124,20 +153,18 @@ void tag_box(const PageView& view, TagForm& edit, float width, float opacity) {
     space(1);
 }
 
-// One badge tile; a click on an unlocked one chooses it.
-void badge_tile(const PageView& view, TagForm& edit, std::uint8_t badge, std::string_view locked_pack, float opacity) {
+// One badge the server may use; a click chooses it.
+void badge_tile(const PageView& view, TagForm& edit, std::uint8_t badge, float opacity) {
     ImGui::PushID(badge);
-    const ui::Response r = ui::allocate({44, 44}, edit.enabled && locked_pack.empty() ? ui::Sense::click : ui::Sense::hover);
+    const ui::Response r = ui::allocate({44, 44}, edit.enabled ? ui::Sense::click : ui::Sense::hover);
     ImGui::PopID();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const bool selected = edit.badge.value_or(kDefaultBadge) == badge;
     list.AddRectFilled(r.min, r.max, ui::imgui(scale_colour(view.theme.bg_tertiary, opacity)), 6);
     if (selected) list.AddRect(r.min, r.max, ui::imgui(scale_colour(opaque(0x7487F8), opacity)), 6, 0, 2);
-    const float dim = locked_pack.empty() ? opacity : 0.2f * opacity;
     server_tags::paint_badge(list, {r.min.x + 8, r.min.y + 8}, {r.max.x - 8, r.max.y - 8}, badge, edit.badge_color_primary,
-                             edit.badge_color_secondary, dim);
-    if (!locked_pack.empty()) ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(locked_pack)));
-    else ui::pointing_hand_on_hover(r);
+                             edit.badge_color_secondary, opacity);
+    ui::pointing_hand_on_hover(r);
     if (r.clicked) edit.badge = badge;
 }
 
@@ -154,14 +181,11 @@ void badge_chooser(const PageView& view, TagForm& edit, float width, float opaci
         else in_row = 0;
     };
     for (const std::uint8_t badge : sets.unlocked) {
-        badge_tile(view, edit, badge, {}, opacity);
-        next();
-    }
-    for (const auto& locked : sets.locked) {
-        badge_tile(view, edit, locked.badge, locked.pack, opacity);
+        badge_tile(view, edit, badge, opacity);
         next();
     }
     if (in_row != 0) ImGui::NewLine();
+    locked_badges(view, sets.locked, edit.enabled, opacity);
 }
 
 bool takes_two_colours(const TagForm& edit) {
@@ -255,6 +279,7 @@ float paint_tag_chip(ImDrawList& list, const style::Theme& theme, std::string_vi
 }
 
 void server_tag_page(const PageView& view) {
+    const ImVec2 page_origin = ImGui::GetCursorScreenPos();
     page_title(view.theme, i18n::marked("Server Tag"));
     const Id guild = view.draft.target_id;
     if (!has_feature(view.host.store(), guild, "GUILD_TAGS")) {
@@ -269,17 +294,12 @@ void server_tag_page(const PageView& view) {
     auto& edit = view.draft.tag_form->edit;
     const auto& saved = view.draft.tag_form->saved;
     const float opacity = edit.enabled ? 1.0f : 0.3f;
-    ImGui::BeginGroup();
-    medium_text(view.theme,
-                i18n::marked("Create a tag that your server members can display next to their name! Anyone outside your "
-                             "server can view your Server Profile through the Server Tag and, if applications are enabled, "
-                             "they can apply to join."),
-                view.theme.header_secondary);
-    ImGui::EndGroup();
+    introduction(view, width);
     if (!tag_profile_public(view.host.result("ss:profile:" + guild.to_string()))) {
         space(16);
-        tag_notice(view, i18n::marked("Your Server Profile is private. Users will not be able to see it from a Server Tag."),
-                   width, 1.0f);
+        if (tag_notice(view, i18n::marked("Your Server Profile is private. Users will not be able to see it from a Server Tag."),
+                       i18n::marked("Edit Setting"), "ss_tag_private_link", width, 1.0f, true))
+            view.actions.push_back(act::ShowToast{std::string(i18n::marked("Kestrava can't change a Server Profile's visibility yet."))});
     }
     space(24);
     switch_row(view, edit, width);
@@ -289,28 +309,21 @@ void server_tag_page(const PageView& view) {
     tag_box(view, edit, width, opacity);
     if (!(saved.enabled && (edit.enabled ? edit.tag : std::string()) == saved.tag)) {
         space(12);
-        tag_notice(view,
-                   i18n::marked("Updating your Server Tag will require all your members to manually reapply the tag to "
-                                "their profile. We do this to prevent abuse."),
-                   width, opacity);
+        if (tag_notice(view,
+                       i18n::marked("Updating your Server Tag will require all your members to manually reapply the tag to "
+                                    "their profile. We do this to prevent abuse."),
+                       i18n::marked("Learn more"), "ss_tag_learn_link", width, opacity, edit.enabled))
+            view.actions.push_back(act::OpenUrl{"https://support.discord.com/hc/en-us/articles/31444248479639"});
     }
     space(20);
-    badge_chooser(view, edit, width + 288, opacity);
+    badge_chooser(view, edit, width, opacity);
     space(20);
     colour_presets(view, edit, opacity);
-    divider(view.theme);
-    section_heading(view.theme, i18n::marked("Preview"));
-    space(6);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float chip = paint_tag_chip(*ImGui::GetWindowDrawList(), view.theme, previewed_tag(edit), edit.badge,
-                                      edit.badge_color_primary, edit.badge_color_secondary, at);
-    ui::allocate({chip, 16}, ui::Sense::hover);
-    divider(view.theme);
-    // Adopting shows the saved tag beside one's own name.
-    const bool saved_tag = saved.enabled && !draft_changed(view.draft);
-    if (ui::settings::button(view.theme, i18n::marked("Use This Tag"), ui::settings::SettingsButtonKind::primary, saved_tag)
-            .clicked)
-        view.actions.push_back(act::AdoptServerTag{});
+    const float column_bottom =
+        tag_preview_column(view, {page_origin.x + width + 40, page_origin.y + 48});
+    // The page reaches 40 below the right column.
+    const float below = column_bottom + 40 - ImGui::GetCursorScreenPos().y;
+    if (below > 0) ui::allocate({1, below}, ui::Sense::hover);
 }
 
 }  // namespace kestrava::server_settings

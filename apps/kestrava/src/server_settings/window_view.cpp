@@ -353,8 +353,8 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         ImGui::EndGroup();
         ImGui::PopItemWidth();
         const BarRect bar = unsaved_bar_rect(layout.content_x + 40, layout.content_width, screen.y);
-        if (draft_changed(draft) && draft.page == kAccess) {
-            // The Access page's form is its own: it takes the clicks in its next frame.
+        if (draft_changed(draft) && (draft.page == kAccess || draft.page == kCommunity)) {
+            // These pages' forms are their own: they take the clicks in their next frame.
             const auto clicks = unsaved_bar_plain(theme, draft.page_saving, bar, unsaved_bar_shake(now - draft.unsaved_warning_at));
             draft.page_save_clicked = clicks.save;
             draft.page_reset_clicked = clicks.reset;

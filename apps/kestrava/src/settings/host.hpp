@@ -11,16 +11,19 @@
 
 #include <chrono>
 #include <cstddef>
+#include <expected>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/json/value.hpp>
 
 #include "backend/command.hpp"
 #include "backend/event.hpp"
+#include "discord/model/guild.hpp"
 #include "discord/model/id.hpp"
 #include "hosts/camera_test.hpp"
 #include "profiles/profile_map.hpp"
@@ -53,6 +56,9 @@ struct Store;
 namespace kestrava::settings {
 
 using Answer = backend::Outcome<boost::json::value>;
+// Loaded public server profiles by server id; an entry may hold an error instead.
+using ServerProfileCache =
+    std::unordered_map<discord::model::Id, std::expected<discord::model::GuildProfile, std::string>>;
 
 class Host {
 public:
@@ -95,6 +101,10 @@ public:
     virtual void ask_profile(const profiles::ProfileKey& key) = 0;
     // Drops the cached profile, so the next ask loads it again.
     virtual void forget_profile(const profiles::ProfileKey& key) = 0;
+    // The loaded public server profiles; none where the host keeps no such cache.
+    virtual const ServerProfileCache* server_profiles() const { return nullptr; }
+    // Shows the server's tag beside the user's name (none: no tag); only called where server_profiles() is given.
+    virtual void set_server_tag(std::optional<discord::model::Id> server) { (void)server; }
 
     // The built-in base theme ("light", "ash", "dark" or "onyx"; empty counts as "dark"), kept in solvane.json.
     virtual std::string base_theme() const = 0;

@@ -13,6 +13,7 @@
 #include "i18n/i18n.hpp"
 #include "login/gtk_file_sources.hpp"
 #include "settings/host.hpp"
+#include "settings/server_tag_picker.hpp"
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
 #include "ui/field_card.hpp"
@@ -236,6 +237,7 @@ void profiles_page(Host& host, const style::Theme& theme) {
     ImGui::SameLine(0, 24);
     profile_preview(theme, *me, edit);
     ImGui::EndGroup();
+    server_tag_picker_row(host, theme);
     if (!(edit == saved)) unsaved_changes_host(host, theme, edit, saved);
     take_save_answers(host);
 }

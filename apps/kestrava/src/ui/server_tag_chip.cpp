@@ -18,6 +18,12 @@ float server_tag_chip_width(std::string_view tag, bool badge) {
     return 9 + (badge ? 16.0f : 0.0f) + measure(tag, default_font(12.0f)).x + 9;
 }
 
+std::optional<discord::model::Id> shown_tag_server(const discord::model::User& me) {
+    const auto* shown = me.primary_guild ? &*me.primary_guild : me.clan ? &*me.clan : nullptr;
+    if (!shown || shown->identity_enabled == false) return std::nullopt;
+    return shown->identity_guild_id;
+}
+
 bool server_tag_chip(std::string_view tag, const std::optional<std::string>& badge, ImU32 outline, const style::Theme& theme) {
     const auto font = default_font(12.0f);
     const float badge_width = badge ? 16.0f : 0.0f;

@@ -22,6 +22,7 @@
 #include <boost/json.hpp>
 
 #include "app/app.hpp"
+#include "ui/server_tag_chip.hpp"
 #include "app/settings_host.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/local_prefs.hpp"
@@ -197,6 +198,30 @@ TEST(SettingsWindow, TheUserCardOpensProfiles) {
                         .check = [](App& app) {
                             EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::profiles);
                             EXPECT_TRUE(app.settings_window().profile_edit) << "the own profile loaded";
+                        }});
+}
+
+// The Profiles page's server tag row opens the list of servers with tags;
+// "Don't show a tag" in it asks the service to show none.
+TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
+    constexpr int kRowX = 540, kRowY = 621;
+    run_settings_scene({.picture = "kestrava-settings-server-tag-picker",
+                        .step = [](Window& window, App&, int frame) {
+                            if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kCardX, kCardY);
+                            if (frame == 3) window_test::click_in_one_batch(kCardX, kCardY);
+                            if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), kRowX, kRowY);
+                            if (frame == 23) window_test::click_in_one_batch(kRowX, kRowY);
+                            if (frame == 30) window_test::write_png(window, "kestrava-settings-server-tag-list.png");
+                            // The list hangs 4 under the row: its caption, the label, then "Don't show a tag".
+                            if (frame == 31) SDL_WarpMouseInWindow(window.sdl(), 480, 712);
+                            if (frame == 34) window_test::click_in_one_batch(480, 712);
+                        },
+                        .frames = 50,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::profiles);
+                            ASSERT_TRUE(app.store().me);
+                            EXPECT_EQ(kestrava::ui::shown_tag_server(*app.store().me), std::nullopt)
+                                << "the demo's own tag is taken off";
                         }});
 }
 

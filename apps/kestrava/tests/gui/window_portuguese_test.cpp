@@ -21,6 +21,7 @@
 #include "i18n/i18n.hpp"
 #include "nav/dm_menu.hpp"
 #include "nav/panels.hpp"
+#include "overlays/overlay_state.hpp"
 #include "settings/host.hpp"
 #include "settings/page_table.hpp"
 #include "ui/context.hpp"
@@ -115,6 +116,15 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
          [](App& app) { app.conversation_dialogs().poll.reset(); }},
         {"manage accounts", [](App& app) { app.account_menus().manage_accounts.open = true; },
          [](App& app) { app.account_menus().manage_accounts.open = false; }},
+        {"tag adoption dialog",
+         [&](App& app) {
+             auto& record = app.store().guilds.at(guild_of_general(app));
+             if (!record.features) record.features.emplace();
+             record.features->push_back("GUILD_TAGS");
+             record.profile = discord::model::GuildTag{"KSTR", std::nullopt};
+             app.overlays().tag_adopt = kestrava::overlays::TagAdoptPrompt{.guild_id = record.id, .adopting = false};
+         },
+         [](App& app) { app.overlays().tag_adopt.reset(); }},
     };
     // Window titles: the place, and its title in Portuguese.
     struct TitleCase {

@@ -4,6 +4,8 @@
 
 #include "server_settings/tests/settings_fixture.hpp"
 
+#include <cmath>
+
 #include "server_settings/community_page.hpp"
 #include "server_settings/community_setup.hpp"
 #include "server_settings/community_wizard.hpp"
@@ -174,6 +176,24 @@ TEST_F(CommunityCalls, PickerOptionsAreTheTextChannels) {
     EXPECT_EQ(options[0].id, kText);
     EXPECT_EQ(options[0].category, "Text Channels");
     EXPECT_TRUE(ss::community_channel_options(app->store(), Id(77)).empty());
+}
+
+}  // namespace
+}  // namespace settings_test
+
+namespace settings_test {
+namespace {
+
+// An edited description holds the window on the Community page as any other page's edit does.
+TEST_F(OpenServerWindow, AnUnsavedDescriptionKeepsTheCommunityPageOpen) {
+    draft().page = ss::kCommunity;
+    draft().page_unsaved = true;
+    act(ss::act::SelectPage{ss::kServerProfile});
+    EXPECT_EQ(draft().page, ss::kCommunity) << "refused while the description is unsaved";
+    EXPECT_TRUE(std::isfinite(draft().unsaved_warning_at)) << "the bar is shaken";
+    draft().page_unsaved = false;
+    act(ss::act::SelectPage{ss::kServerProfile});
+    EXPECT_EQ(draft().page, ss::kServerProfile);
 }
 
 }  // namespace

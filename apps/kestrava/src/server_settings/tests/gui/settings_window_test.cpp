@@ -479,6 +479,13 @@ TEST(ServerSettingsWindow, ServerTag) {
     EXPECT_EQ(form->badge_color_primary, std::optional<std::uint32_t>(0xE8743B));
 }
 
+// A server with tags and the pets badge pack, opened on its Server Tag page.
+void open_tag_server_with_pets(App& app) {
+    app.store().guilds.at(Id(kServer)).features =
+        std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
+    open_server(app, "TAG");
+}
+
 // A server with tags and one badge pack: the tag with its painted badge, the
 // badges (the other packs' dimmed) and the colour pairs; the custom tile opens
 // the colour pop-up without changing a colour.
@@ -486,15 +493,11 @@ TEST(ServerSettingsWindow, ServerTagEditor) {
     bool popup_open = false;
     std::optional<std::uint32_t> primary;
     run_scene({.picture = "kestrava-ss-server-tag-editor",
-               .open = [](App& app) {
-                   app.store().guilds.at(Id(kServer)).features =
-                       std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
-                   open_server(app, "TAG");
-               },
+               .open = open_tag_server_with_pets,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    scrolled_at({750, 500}, 3)(app, frame, pointer);
-                   if (frame == 20) pointer = {924, 526};
-                   if (frame == 24) window_test::click_in_one_batch(924, 526);  // the custom colour tile
+                   if (frame == 20) pointer = {924, 661};
+                   if (frame == 24) window_test::click_in_one_batch(924, 661);  // the custom colour tile
                    const auto& draft = *app.server_settings().draft;
                    popup_open = draft.tag_page_flags[1] != 0;
                    if (draft.tag_form) primary = draft.tag_form->edit.badge_color_primary;
@@ -502,6 +505,36 @@ TEST(ServerSettingsWindow, ServerTagEditor) {
                .frames = 44});
     EXPECT_TRUE(popup_open);
     EXPECT_EQ(primary, std::optional<std::uint32_t>(0xE8743B)) << "opening sets no colour";
+}
+
+// The locked badges fold into a faint row; "Show all badges" unfolds them
+// with the box offering boosts.
+TEST(ServerSettingsWindow, ServerTagLockedBadgesUnfold) {
+    bool unfolded = false;
+    run_scene({.picture = "kestrava-ss-server-tag-locked",
+               .open = open_tag_server_with_pets,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   scrolled_at({750, 500}, 3)(app, frame, pointer);
+                   if (frame == 20) pointer = {560, 548};
+                   if (frame == 24) window_test::click_in_one_batch(560, 548);  // "Show all badges"
+                   unfolded = app.server_settings().draft->tag_page_flags[0] != 0;
+               },
+               .frames = 40});
+    EXPECT_TRUE(unfolded);
+}
+
+// The introduction's "Server Profile" is a link to that page.
+TEST(ServerSettingsWindow, ServerTagIntroductionLinksToTheServerProfile) {
+    ss::Page page = ss::kServerTag;
+    run_scene({.picture = "kestrava-ss-server-tag-links",
+               .open = open_tag_server_with_pets,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {502, 185};
+                   if (frame == 24) window_test::click_in_one_batch(502, 185);  // "Server Profile" in the text
+                   page = app.server_settings().draft->page;
+               },
+               .frames = 30});
+    EXPECT_EQ(page, ss::kServerProfile);
 }
 
 TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
@@ -1650,6 +1683,48 @@ TEST(ServerSettingsWindow, IntegrationsCreateAndDeleteAWebhook) {
 // A server without community features is offered them.
 TEST(ServerSettingsWindow, CommunityNotEnabled) {
     run_service_scene({.picture = "kestrava-ss-community", .open = [](App& app) { open_server(app, "COMMUNITY"); }});
+}
+
+// A typed description keeps the window on the Community page behind the
+// unsaved-changes bar, as the other pages' edits do.
+TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
+    kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
+    bool unsaved = false;
+    run_service_scene({.picture = "kestrava-ss-community-unsaved",
+                       .open = [](App& app) {
+                           app.store().guilds.at(Id(kServer)).features = {"COMMUNITY"};
+                           open_server(app, "COMMUNITY");
+                       },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           scrolled_at({700, 500}, 10)(app, frame, pointer);
+                           if (frame == 24) pointer = {800, 440};
+                           if (frame == 26) window_test::click_in_one_batch(800, 440);  // the description
+                           if (frame == 30) window_test::type_like_a_person(" Ahoy");
+                           if (frame == 36) pointer = {202, 137};
+                           if (frame == 38) window_test::click_in_one_batch(202, 137);  // Server Profile
+                           page = app.server_settings().draft->page;
+                           if (frame == 44) unsaved = kestrava::server_settings::draft_changed(*app.server_settings().draft);
+                           if (frame == 46) {
+                               // The refused leave's shake moves the bar; the click waits until it has settled.
+                               app.server_settings().draft->unsaved_warning_at = -1e9;
+                               pointer = {1080, 752};
+                           }
+                           if (frame == 50) window_test::click_in_one_batch(1080, 752);  // the bar's Save Changes
+                       },
+                       .frames = 60,
+                       .serve = serve_guild_patch,
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto patches = service.requests_to("PATCH", "/api/v9/guilds/10");
+                           ASSERT_EQ(patches.size(), 1u) << "the bar saves the description";
+                           EXPECT_EQ(json::parse(patches[0].body).at("description"),
+                                     "A harbour for crabs and the people who keep them. Ahoy");
+                       },
+                       .pictures_before = {44},
+                       .adjust_reads = [](test_support::FakeAdminGuild& reads) {
+                           reads.guild["features"] = json::array{"COMMUNITY"};
+                       }});
+    EXPECT_TRUE(unsaved) << "the typed description counts as an unsaved change";
+    EXPECT_EQ(page, kestrava::server_settings::kCommunity) << "leaving is refused";
 }
 
 // The same in Brazilian Portuguese, with the wizard open.
