@@ -239,42 +239,4 @@ TagPromptOutcome settle_tag_prompt(const TagPromptChoice& choice, bool backdrop_
     return TagPromptOutcome::keep;
 }
 
-TagPromptChoice tag_prompt_content(const TagPromptView& view, bool adopting, const style::Theme& theme,
-                                   const ui::Palette& palette) {
-    TagPromptChoice choice;
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 top = ImGui::GetCursorScreenPos();
-    if (view.icon_url) {
-        list.AddRectFilled(top, {top.x + 48, top.y + 48}, ui::imgui(theme.bg_secondary), 14.0f);
-        ui::paint_image_cover(list, top, {top.x + 48, top.y + 48}, *view.icon_url, 14.0f);
-        ImGui::SetCursorScreenPos({top.x + 60, top.y});
-    }
-    ImGui::BeginGroup();
-    ui::label(i18n::tr_args("Show the {name} tag", {{"name", view.guild_name}}), ui::family_font("bold", 20.0f),
-              theme.header_primary);
-    const ImVec2 chip = ImGui::GetCursorScreenPos();
-    const float x = chip.x + (view.badge_url ? 28.0f : 8.0f);
-    const ImVec2 text = ui::measure(view.tag, ui::family_font("bold", 14.0f));
-    list.AddRectFilled(chip, {x + text.x + 8, chip.y + 24}, ui::imgui(theme.bg_secondary), 6.0f);
-    if (view.badge_url) ui::paint_image_cover(list, {chip.x + 8, chip.y + 4}, {chip.x + 24, chip.y + 20}, *view.badge_url, 0.0f);
-    ui::paint_text(list, {x, chip.y + 12}, ui::Align2::left_center(), view.tag, ui::family_font("bold", 14.0f),
-                   theme.header_primary);
-    ImGui::Dummy({0, 30});
-    ui::wrapped(std::string(view.adopted ? i18n::tr("You already show this server's tag next to your name.")
-                                         : i18n::tr("Show this server's tag next to your name across Discord.")),
-                ui::default_font(14.0f), theme.text_normal);
-    ImGui::Dummy({0, 12});
-    if (!view.adopted &&
-        ui::button(palette, ui::ButtonKind::primary, adopting ? i18n::tr("Saving…") : i18n::tr("Adopt Tag"), !adopting)
-            .clicked &&
-        !adopting)
-        choice.adopt = true;
-    if (!view.adopted) ImGui::SameLine(0, 8);
-    if (ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Edit Profile")).clicked) choice.open_settings = true;
-    ImGui::SameLine(0, 8);
-    if (ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Not Now")).clicked) choice.dismiss = true;
-    ImGui::EndGroup();
-    return choice;
-}
-
 }  // namespace kestrava::overlays

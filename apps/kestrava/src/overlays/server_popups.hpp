@@ -98,8 +98,4 @@ enum class TagPromptOutcome { keep, close, adopt, open_settings };
 // a dismissal (the backdrop's or the content's) close.
 TagPromptOutcome settle_tag_prompt(const TagPromptChoice& choice, bool backdrop_dismissed, bool escape);
 
-// The prompt's content; `adopting` greys the adopt button out.
-TagPromptChoice tag_prompt_content(const TagPromptView& view, bool adopting, const style::Theme& theme,
-                                   const ui::Palette& palette);
-
 }  // namespace kestrava::overlays

@@ -16,8 +16,8 @@ struct ScrollAreaOptions {
     float width = 0.0f;                                           // 0: the available width
     ImVec2 min_scrolled_size{64.0f, 64.0f};
     bool stick_to_bottom = false;      // stays at the bottom while it was there
-    std::optional<float> offset_y;     // jump to this offset now
-    std::optional<float> scroll_to_y;  // glide to this offset
+    std::optional<float> offset_y{};     // jump to this offset now
+    std::optional<float> scroll_to_y{};  // glide to this offset
     float glide_time = 0.25f;
 };
 
