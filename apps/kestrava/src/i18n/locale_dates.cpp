@@ -6,7 +6,9 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "i18n/dates.hpp"
@@ -83,18 +85,22 @@ std::string format_in_language(std::string_view pattern, std::chrono::seconds si
 }
 
 std::string weekday_short_name(unsigned weekday, std::string_view language) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::DateFormatSymbols symbols(locale_of(language), status);
-    if (U_FAILURE(status)) return {};
-    int32_t count = 0;
-    const icu::UnicodeString* names =
-        symbols.getWeekdays(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::SHORT);
-    // ICU counts from Sunday = 1; ours from Monday = 0.
-    const int32_t index = static_cast<int32_t>((weekday % 7 + 1) % 7) + 1;
-    if (!names || index >= count) return {};
-    std::string out;
-    names[index].toUTF8String(out);
-    return out;
+    // Read once per language and thread: a calendar asks for its seven headings every frame.
+    thread_local std::unordered_map<std::string, std::array<std::string, 7>> read;
+    auto [names, fresh] = read.try_emplace(std::string(language));
+    if (fresh) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::DateFormatSymbols symbols(locale_of(language), status);
+        int32_t count = 0;
+        const icu::UnicodeString* days =
+            U_SUCCESS(status) ? symbols.getWeekdays(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::SHORT)
+                              : nullptr;
+        // ICU counts from Sunday = 1; ours from Monday = 0.
+        for (unsigned day = 0; day < 7; ++day)
+            if (const int32_t index = static_cast<int32_t>((day + 1) % 7) + 1; days && index < count)
+                days[index].toUTF8String(names->second[day]);
+    }
+    return names->second[weekday % 7];
 }
 
 }  // namespace kestrava::i18n
