@@ -6,6 +6,7 @@
 #include <string>
 
 #include "i18n/i18n.hpp"
+#include "ui/paint_shapes.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::settings {
@@ -17,7 +18,7 @@ constexpr float kSwatch = 18, kColumnGap = 12, kRowGap = 4;
 }  // namespace
 
 ui::Color32 slot_swatch_colour(solvane::theme::Rgba colour) {
-    return ui::with_alpha({colour.r, colour.g, colour.b, 255}, colour.a);
+    return ui::premultiplied({colour.r, colour.g, colour.b, colour.a});
 }
 
 void theme_slot_table(std::span<const solvane::theme::Mapped> slots, const style::Theme& theme) {
@@ -31,14 +32,15 @@ void theme_slot_table(std::span<const solvane::theme::Mapped> slots, const style
         const std::string label(i18n::tr_runtime(slot.label));
         const float height = std::max(kSwatch, ui::measure(label, font).y);
         const float middle = y + height / 2;
-        list.AddRectFilled({start.x, middle - kSwatch / 2}, {start.x + kSwatch, middle + kSwatch / 2},
-                           ui::imgui(slot_swatch_colour(slot.color)), 4);
+        ImGui::SetCursorScreenPos({start.x, middle - kSwatch / 2});
+        ui::color_swatch({slot.color.r, slot.color.g, slot.color.b, slot.color.a});
         const float label_x = start.x + kSwatch + kColumnGap;
         ui::paint_text(list, {label_x, middle}, ui::Align2::left_center(), label, font, theme.text_normal);
         ui::paint_text(list, {label_x + label_width + kColumnGap, middle}, ui::Align2::left_center(), slot.variable, font,
                        theme.text_muted);
         y += height + kRowGap;
     }
+    ImGui::SetCursorScreenPos(start);
     if (!slots.empty()) ImGui::Dummy({ImGui::GetContentRegionAvail().x, y - kRowGap - start.y});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Small painted shapes of the server pages: a left-to-right gradient card,
-// the banner's sparkles and the hexagon standing in for a missing glyph.
+// Small painted shapes: a left-to-right gradient card, the banner's
+// sparkles, the hexagon standing in for a missing glyph, colour swatches.
 
 #include <imgui/imgui.h>
 
@@ -14,5 +14,11 @@ void paint_gradient_rect(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 left,
 void paint_sparkle(ImDrawList& list, Color32 colour, float cx, float cy, float r);
 // A hexagon outline `size` high with a small filled one inside.
 void paint_hex_glyph(ImDrawList& list, Color32 colour, float cx, float cy, float size);
+
+// A straight (unmultiplied) colour premultiplied by its alpha, (c × a + 127) / 255.
+Color32 premultiplied(Color32 straight);
+// Allocates an 18 × 18 item at the cursor and fills it with `straight`
+// premultiplied, corner radius 4.
+void color_swatch(Color32 straight);
 
 }  // namespace kestrava::ui
