@@ -5,7 +5,7 @@
 //
 // Budget: rows_to_plain at most 2.0 (median of the iterations), with fixed
 // loaders and with the program's image pipeline (round avatars cut once by
-// the pipeline, textures kept by its texture stage).
+// the pipeline, kept in its avatar atlas).
 //
 // And the server's member list beside a channel over 1,000 items against the
 // same list over 100, in one panel's height: only the items on screen are
@@ -22,6 +22,7 @@
 
 #include "discord/model/user.hpp"
 #include "imgui_frame.hpp"
+#include "media/avatar_atlas.hpp"
 #include "media/lru_textures.hpp"
 #include "media/registry.hpp"
 #include "pages/member_panels.hpp"
@@ -102,6 +103,8 @@ public:
             registry_.add(std::static_pointer_cast<kestrava::media::ImageLoader>(std::make_shared<AvatarPictures>()));
             registry_.add(std::static_pointer_cast<kestrava::media::TextureLoader>(
                 std::make_shared<kestrava::net_images::LruTextures>(textures_, kestrava::media::steady_clock())));
+            registry_.add(std::static_pointer_cast<kestrava::media::TextureLoader>(
+                std::make_shared<kestrava::net_images::AvatarAtlas>(textures_, kestrava::media::steady_clock())));
             set_image_loader(kestrava::window::image_loader_view(registry_));
             set_round_avatar_loader(kestrava::window::round_avatar_view(registry_));
             return;

@@ -344,6 +344,9 @@ bool add_picture_copies(const ImDrawList& list, const ImDrawCmd& cmd, ImVec2 ori
 std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData& draw_data,
                                                                 std::array<std::size_t, 2> atlas_size) {
     std::vector<ondrel::ClippedPrimitive> out;
+    std::size_t commands = 0;
+    for (int l = 0; l < draw_data.CmdListsCount; ++l) commands += static_cast<std::size_t>(draw_data.CmdLists[l]->CmdBuffer.Size);
+    out.reserve(commands);
     const ImVec2 origin = draw_data.DisplayPos;
     const float inv_w = 1.0f / static_cast<float>(atlas_size[0]);
     const float inv_h = 1.0f / static_cast<float>(atlas_size[1]);

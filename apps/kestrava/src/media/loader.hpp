@@ -74,6 +74,9 @@ struct BytesReady {
 struct TextureReady {
     ondrel::TextureId id;
     Size size{0, 0};
+    // The picture's part of the texture (left, top, right, bottom): all of
+    // it, or its cell of an atlas.
+    std::array<float, 4> uv{0, 0, 1, 1};
 };
 
 using BytesPoll = std::variant<NotSupported, Pending, BytesReady, LoadError>;

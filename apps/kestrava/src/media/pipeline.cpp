@@ -1,6 +1,7 @@
 #include "media/pipeline.hpp"
 
 #include "media/animation_player.hpp"
+#include "media/avatar_atlas.hpp"
 #include "media/fast_images.hpp"
 #include "media/lru_textures.hpp"
 #include "media/net_images.hpp"
@@ -30,6 +31,8 @@ Pipeline::Pipeline(ondrel::textures::TextureManager& textures, PipelineConfig co
                                                                       video::enforce_budget();
                                                                   });
     registry_.add(std::static_pointer_cast<TextureLoader>(stages_->textures));
+    // Asked first (newest first): small round avatars go to the atlas.
+    registry_.add(std::static_pointer_cast<TextureLoader>(std::make_shared<net_images::AvatarAtlas>(textures, config.clock)));
     net_images::DecodeConfig decoding;
     decoding.clock = config.clock;
     decoding.repaint = config.repaint;

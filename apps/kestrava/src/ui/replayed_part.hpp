@@ -51,7 +51,8 @@ public:
     PartInputs& add_colours(const style::Theme& theme);
     // An image as loaded so far.
     PartInputs& add(const ImageResult& image) {
-        return add(image.state).add(image.texture.kind).add(image.texture.number).add(image.size.x).add(image.size.y);
+        return add(image.state).add(image.texture.kind).add(image.texture.number).add(image.size.x).add(image.size.y)
+            .add(image.uv_min.x).add(image.uv_min.y).add(image.uv_max.x).add(image.uv_max.y);
     }
     void clear() { bytes_.clear(); }
     bool operator==(const PartInputs& other) const { return bytes_ == other.bytes_; }

@@ -17,7 +17,9 @@ ui::ImageResult image_result(const media::TexturePoll& poll) {
                               return ui::ImageResult{.state = ui::ImageState::ready,
                                                      .texture = ready.id,
                                                      .size = {static_cast<float>(ready.size[0]),
-                                                              static_cast<float>(ready.size[1])}};
+                                                              static_cast<float>(ready.size[1])},
+                                                     .uv_min = {ready.uv[0], ready.uv[1]},
+                                                     .uv_max = {ready.uv[2], ready.uv[3]}};
                           },
                           [](const media::Pending&) { return ui::ImageResult{}; },
                           [](const auto&) {

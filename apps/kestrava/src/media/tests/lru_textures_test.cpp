@@ -13,21 +13,6 @@ using ondrel::image::MipmapMode;
 using ondrel::image::TextureFilter;
 using ondrel::image::TextureOptions;
 
-// Image loader of fixed answers that records what it is told to forget.
-class FixedImages final : public media::ImageLoader {
-public:
-    std::unordered_map<std::string, media::ImagePoll> answers;
-    std::vector<std::string> forgotten;
-
-    std::string_view id() const override { return "fixed"; }
-    media::ImagePoll load(media::Registry&, std::string_view uri) override {
-        auto it = answers.find(std::string(uri));
-        return it == answers.end() ? media::ImagePoll{media::NotSupported{}} : it->second;
-    }
-    void forget(std::string_view uri) override { forgotten.emplace_back(uri); }
-    void forget_all() override {}
-    std::size_t byte_size() const override { return 0; }
-};
 
 media::SharedImage picture(size_t w, size_t h) {
     return std::make_shared<const ondrel::image::ColorImage>(
@@ -50,7 +35,7 @@ protected:
 
     media_fixtures::StepClock clock;
     ondrel::textures::TextureManager manager;
-    std::shared_ptr<FixedImages> images = std::make_shared<FixedImages>();
+    std::shared_ptr<media_fixtures::FixedImages> images = std::make_shared<media_fixtures::FixedImages>();
     int others_swept = 0;
     std::shared_ptr<LruTextures> textures =
         std::make_shared<LruTextures>(manager, clock.clock(), [this] { ++others_swept; });

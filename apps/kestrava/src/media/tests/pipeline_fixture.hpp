@@ -1,16 +1,36 @@
 #pragma once
-// What the image pipeline's tests share: a clock that moves when told, and a
-// repaint signal to wait on (with a bound) for the image threads' results.
+// What the image pipeline's tests share: a clock that moves when told, a
+// repaint signal to wait on (with a bound) for the image threads' results,
+// and an image loader of fixed answers.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "media/loader.hpp"
 
 namespace media_fixtures {
+
+// Image loader of fixed answers that records what it is told to forget.
+class FixedImages final : public kestrava::media::ImageLoader {
+public:
+    std::unordered_map<std::string, kestrava::media::ImagePoll> answers;
+    std::vector<std::string> forgotten;
+
+    std::string_view id() const override { return "fixed"; }
+    kestrava::media::ImagePoll load(kestrava::media::Registry&, std::string_view uri) override {
+        const auto it = answers.find(std::string(uri));
+        return it == answers.end() ? kestrava::media::ImagePoll{kestrava::media::NotSupported{}} : it->second;
+    }
+    void forget(std::string_view uri) override { forgotten.emplace_back(uri); }
+    void forget_all() override {}
+    std::size_t byte_size() const override { return 0; }
+};
 
 class StepClock {
 public:

@@ -391,7 +391,7 @@ TEST_F(Formatters, RelativeTimeBands) {
 
 TEST_F(Formatters, ByteBands) {
     const std::pair<std::uint64_t, std::string> cases[] = {
-        {1, "1 bytes"},          {1023, "1023 bytes"},     {1024, "1.0 KB"},       {1536, "1.5 KB"},
+        {1, "1 byte"},           {1023, "1023 bytes"},     {1024, "1.0 KB"},       {1536, "1.5 KB"},
         {1048575, "1024.0 KB"},  {1048576, "1.0 MB"},      {5 * 1048576 + 104858, "5.1 MB"},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(format_bytes(bytes), text) << bytes;
