@@ -89,7 +89,8 @@ void tooltip_text_line(std::string text, const ui::FontId& font, Colour colour, 
     const auto galley = ui::layout_job(std::move(job));
     const float lines = static_cast<float>(std::max<std::size_t>(galley->rows.size(), 1));
     const ui::Response room = ui::allocate({kBadgeTooltipWidth, lines * line_height}, ui::Sense::hover);
-    ui::paint_galley_at(*ImGui::GetWindowDrawList(), {room.center().x, room.min.y}, ui::Align2{1, 0}, galley);
+    // Centred rows are laid out around x = 0.
+    ui::paint_galley(*ImGui::GetWindowDrawList(), {room.center().x, room.min.y}, galley);
 }
 
 void badge_tooltip_body(const style::Theme& theme, const EarnableBadge& badge) {
