@@ -178,7 +178,7 @@ void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileStat
     const bool pressed = ui::modal_dialog_frame(
         "##full_profile_app", ui::modal_colours(frame.theme), rect.width,
         [&](float) {
-            profile_hosts::app_card({.user = user,
+            profile_hosts::bot_card({.user = user,
                                      .size = {rect.width, rect.height},
                                      .profile = profile,
                                      .theme = frame.theme,

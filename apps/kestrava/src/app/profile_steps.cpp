@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include <boost/json/object.hpp>
 
@@ -18,6 +19,8 @@
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "profiles/badge_facts.hpp"
+#include "profiles/badge_page.hpp"
 #include "profiles/card_sections.hpp"
 #include "profiles/card_texts.hpp"
 #include "discord/http/http.hpp"
@@ -279,6 +282,7 @@ struct CardData {
     ui::Palette palette;
     // What the card's sections show.
     std::vector<discord::model::ProfileBadge> badges;
+    std::optional<std::vector<EarnableBadge>> earnable;  // once the user's badge list has come
     profiles::RegistryStatus registry = profiles::RegistryStatus::not_listed;
     std::uint64_t user_since = 0;
     std::vector<discord::model::User> friend_faces;
@@ -369,6 +373,17 @@ void gather_effect(App& app, CardData& data) {
     data.effect_id = id.get();
 }
 
+// The earnable badges the profile shows, asked for once a session; none
+// while the list has not come (or could not be had).
+std::optional<std::vector<EarnableBadge>> shown_earnable_badges(App& app, const Store& store, const discord::model::User& user) {
+    if (user.bot || user.system) return std::nullopt;
+    const auto request = profiles::badge_request(user.id, store.my_id());
+    app.request_once(request.key, request.path);
+    const auto* answer = app.result(request.key);
+    if (!answer || !answer->has_value()) return std::nullopt;
+    return profiles::shown_on_profile(earnable_badges(answer->value()));
+}
+
 CardData gather_card(App& app, const Store& store, const profile_hosts::UserPopout& shown, const style::Theme& theme) {
     CardData data;
     const auto& user = shown.user;
@@ -400,6 +415,7 @@ CardData gather_card(App& app, const Store& store, const profile_hosts::UserPopo
         theme, data.themed ? std::optional(std::pair{data.themed->primary, data.themed->accent}) : std::nullopt);
     data.palette = ui::ui_palette(data.palette_theme);
     data.badges = ui::profile::profile_badges(data.profile);
+    data.earnable = shown_earnable_badges(app, store, user);
     if (data.profile) gather_mutuals(store, *data.profile, data);
     gather_activities(app, store, user.id, data);
     gather_effect(app, data);
@@ -415,6 +431,7 @@ profile_hosts::CardExtras card_extras(App& app, const CardData& data, Id user) {
     const auto counts = data.profile ? ui::profile::mutual_counts(*data.profile) : std::pair<std::uint64_t, std::uint64_t>{};
     const auto& reply = app.profiles().status_reply;
     return {.badges = data.badges,
+            .earnable = data.earnable ? std::optional<std::span<const EarnableBadge>>(*data.earnable) : std::nullopt,
             .registry = data.registry,
             .user_since = data.user_since,
             .mutual_friends = counts.first,

@@ -10,12 +10,12 @@
 #include <fmt/format.h>
 
 #include "i18n/i18n.hpp"
+#include "profile_hosts/badge_paint.hpp"
 #include "profiles/badge_facts.hpp"
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
-#include "ui/image_loader.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/narrowed_layout.hpp"
@@ -64,25 +64,9 @@ ui::Response badge_panel_button(ImVec2 min, ImVec2 max, std::string_view id, std
     return r;
 }
 
-// The image fitted into the rectangle, its aspect kept and centred; over the
-// whole rectangle until its size is known.
-void paint_badge_image(ImDrawList& list, std::string_view url, ImVec2 min, ImVec2 max, ImU32 tint = IM_COL32_WHITE) {
-    const ImVec2 box{max.x - min.x, max.y - min.y};
-    const auto image = ui::load_image(url, box);
-    if (image.state != ui::ImageState::ready) return;
-    ImVec2 a = min, b = max;
-    if (image.size.x > 0 && image.size.y > 0) {
-        const float scale = std::min(box.x / image.size.x, box.y / image.size.y);
-        const ImVec2 size{image.size.x * scale, image.size.y * scale};
-        a = {min.x + (box.x - size.x) / 2, min.y + (box.y - size.y) / 2};
-        b = {a.x + size.x, a.y + size.y};
-    }
-    ui::paint_texture(list, image, a, b, 0.0f, {0, 0}, {1, 1}, tint);
-}
-
 void paint_badge_icon(ImDrawList& list, const std::optional<std::string>& url, ImVec2 centre, float side, ImU32 tint = IM_COL32_WHITE) {
     if (!url) return;
-    paint_badge_image(list, *url, {centre.x - side / 2, centre.y - side / 2}, {centre.x + side / 2, centre.y + side / 2}, tint);
+    paint_image_fit(list, *url, {centre.x - side / 2, centre.y - side / 2}, {centre.x + side / 2, centre.y + side / 2}, tint);
 }
 
 // Four columns of 48-point tiles; the y just below them.
@@ -150,7 +134,7 @@ void badge_fact_line(ImDrawList& list, float left, float width, float y, const E
 }
 
 // Progress, description with its call to action, and the tiers, `width` wide from the cursor.
-void badge_progress(const EarnableBadge& badge, const style::Theme& theme, float width, std::optional<std::uint32_t>& action) {
+void progress_section(const EarnableBadge& badge, const style::Theme& theme, float width, std::optional<std::uint32_t>& action) {
     auto& list = badge_list();
     const auto text_font = ui::family_font("medium", 14.0f);
     if (badge.progress) {
@@ -202,7 +186,7 @@ void badge_progress(const EarnableBadge& badge, const style::Theme& theme, float
             const float cx = tier_row.min.x + (width - group) / 2 + static_cast<float>(i) * 81 + 38.5f;
             const float y = tier_row.min.y;
             if (tier.icon_url)
-                paint_badge_image(list, *tier.icon_url, {cx - 16, y}, {cx + 16, y + 32},
+                paint_image_fit(list, *tier.icon_url, {cx - 16, y}, {cx + 16, y + 32},
                                 tier.owned ? IM_COL32_WHITE : ui::imgui(Colour{102, 102, 102, 102}));
             ui::paint_text(list, {cx, y + 44}, ui::Align2::center_center(), tier.name, ui::family_font("bold", 12.0f),
                            tier.owned ? theme.text_normal : theme.text_muted);
@@ -228,7 +212,7 @@ void badge_detail_view(const EarnableBadge& badge, const style::Theme& theme, fl
     const ui::Response hero = ui::allocate({column_width, 150}, ui::Sense::hover);
     if (const auto url = badge.hero_image_url()) {
         const ImVec2 c = hero.center();
-        paint_badge_image(list, *url, {c.x - 90, c.y - 75}, {c.x + 90, c.y + 75});
+        paint_image_fit(list, *url, {c.x - 90, c.y - 75}, {c.x + 90, c.y + 75});
     }
     const auto title = ui::layout(ui::upper_cased(badge.display_name()), ui::family_font("strong-italic", 24.0f), Colour::white(), content);
     const float title_h = std::max(26.0f, ui::galley_size(*title).y);
@@ -244,7 +228,7 @@ void badge_detail_view(const EarnableBadge& badge, const style::Theme& theme, fl
     list.ChannelsSetCurrent(1);
     ImGui::SetCursorScreenPos({frame_min.x + 16, frame_min.y + 16});
     ImGui::BeginGroup();
-    badge_progress(badge, theme, content - 32.0f, action);
+    progress_section(badge, theme, content - 32.0f, action);
     ImGui::EndGroup();
     const float frame_bottom = ImGui::GetItemRectMax().y + 16;
     list.ChannelsSetCurrent(0);
@@ -460,15 +444,42 @@ void badge_drag_ghost(const CustomiseTile& tile, ImVec2 at, const style::Theme& 
     ui::set_cursor(ui::CursorIcon::move);
 }
 
-void badge_tile_menu(const BadgeCustomiserInputs& in, const profiles::BadgeMenu& menu, profiles::CustomiseReport& report) {
+// The menu's content: the badge's name, then its four rows.
+void tile_menu(const BadgeCustomiserInputs& in, const EarnableBadge& badge, profiles::CustomiseReport& report) {
+    const bool hidden = in.state.hidden.contains(badge.badge_id);
+    const auto rows = profiles::tile_menu_rows(badge.badge_id, hidden);
+    const ui::Palette palette = ui::ui_palette(in.theme);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    // The rows are as wide as the menu, not as the area grown to hold them.
+    const ui::NarrowedLayout rows_width(ImGui::GetCursorScreenPos().x + 161);
+    const ui::Response head = ui::allocate({161, 36}, ui::Sense::hover);
+    ui::paint_text(badge_list(), {head.min.x + 8, head.center().y}, ui::Align2::left_center(), badge.name,
+                   ui::family_font("medium", 14.0f), in.theme.text_muted);
+    using profiles::TileAction;
+    const auto row = [&](std::string_view glyph, std::string_view label, TileAction action, bool enabled) {
+        ImGui::PushID(static_cast<int>(action));
+        const ui::Response r = ui::menu_item(palette, glyph, i18n::tr(label), std::nullopt, false, enabled);
+        ImGui::PopID();
+        if (enabled && r.clicked) report.menu_action = {{badge.badge_id, action}};
+        return r;
+    };
+    row("\U000F101D", i18n::marked("View Badge Details"), TileAction::view, true);
+    row("\U000F101E", i18n::marked("Move to Front"), TileAction::front, rows.move);
+    row("\U000F101F", i18n::marked("Move to Back"), TileAction::back, rows.move);
+    const auto hide = row(hidden ? "\uE7B3" : "\U000F1020", hidden ? i18n::marked("Show Badge") : i18n::marked("Hide Badge"),
+                          TileAction::toggle_hidden, rows.hide);
+    if (!rows.hide_reason.empty()) ui::tooltip_text_on_hover(hide, std::string(i18n::tr(rows.hide_reason)));
+    ImGui::PopStyleVar();
+}
+
+// The menu at its place: a frame 8 inside with a soft shadow; a click
+// outside it or Escape dismisses it.
+void tile_menu_frame(const BadgeCustomiserInputs& in, const profiles::BadgeMenu& menu, profiles::CustomiseReport& report) {
     const auto found = std::ranges::find(in.badges, menu.id, &EarnableBadge::badge_id);
     if (found == in.badges.end()) {
         report.menu_dismissed = true;
         return;
     }
-    const bool hidden = in.state.hidden.contains(menu.id);
-    const auto rows = profiles::tile_menu_rows(menu.id, hidden);
-    const ui::Palette palette = ui::ui_palette(in.theme);
     const ui::Response area = ui::popup_area("##badge_tile_menu", {menu.x, menu.y}, [&] {
         auto& list = badge_list();
         const ImVec2 min = ImGui::GetCursorScreenPos();
@@ -476,31 +487,11 @@ void badge_tile_menu(const BadgeCustomiserInputs& in, const profiles::BadgeMenu&
         list.ChannelsSetCurrent(1);
         ImGui::SetCursorScreenPos({min.x + 8, min.y + 8});
         ImGui::BeginGroup();
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-        // The rows are as wide as the menu, not as the area grown to hold them.
-        const ui::NarrowedLayout rows_width(min.x + 8 + 161);
-        const ui::Response head = ui::allocate({161, 36}, ui::Sense::hover);
-        ui::paint_text(list, {head.min.x + 8, head.center().y}, ui::Align2::left_center(), found->name, ui::family_font("medium", 14.0f),
-                       in.theme.text_muted);
-        using profiles::TileAction;
-        const auto row = [&](std::string_view glyph, std::string_view label, TileAction action, bool enabled) {
-            ImGui::PushID(static_cast<int>(action));
-            const ui::Response r = ui::menu_item(palette, glyph, i18n::tr(label), std::nullopt, false, enabled);
-            ImGui::PopID();
-            if (enabled && r.clicked) report.menu_action = {{menu.id, action}};
-            return r;
-        };
-        row("\U000F101D", i18n::marked("View Badge Details"), TileAction::view, true);
-        row("\U000F101E", i18n::marked("Move to Front"), TileAction::front, rows.move);
-        row("\U000F101F", i18n::marked("Move to Back"), TileAction::back, rows.move);
-        const auto hide = row(hidden ? "\uE7B3" : "\U000F1020", hidden ? i18n::marked("Show Badge") : i18n::marked("Hide Badge"),
-                              TileAction::toggle_hidden, rows.hide);
-        if (!rows.hide_reason.empty()) ui::tooltip_text_on_hover(hide, std::string(i18n::tr(rows.hide_reason)));
-        ImGui::PopStyleVar();
+        tile_menu(in, *found, report);
         ImGui::EndGroup();
         const ImVec2 max{ImGui::GetItemRectMax().x + 8, ImGui::GetItemRectMax().y + 8};
         list.ChannelsSetCurrent(0);
-        list.AddRectFilled({min.x, min.y + 12}, {max.x, max.y + 12}, IM_COL32(0, 0, 0, 40), 8.0f);
+        ui::paint_panel_shadow(list, min, max, {.rounding = 8.0f, .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61});
         list.AddRectFilled(min, max, ui::imgui(in.theme.bg_floating), 8.0f);
         list.AddRect(min, max, in.theme.light ? IM_COL32(0, 0, 0, 40) : ui::imgui(Colour{63, 63, 67, 112}), 8.0f);
         list.ChannelsMerge();
@@ -563,7 +554,7 @@ profiles::CustomiseReport badge_customiser(const BadgeCustomiserInputs& in) {
         const ImVec2 pointer = ImGui::GetIO().MousePos;
         badge_drag_ghost(*ghost, {pointer.x - in.state.drag->grab_x, pointer.y - in.state.drag->grab_y}, in.theme);
     }
-    if (in.state.menu) badge_tile_menu(in, *in.state.menu, report);
+    if (in.state.menu) tile_menu_frame(in, *in.state.menu, report);
     if (in.state.dirty) {
         const ImVec2 screen = ImGui::GetIO().DisplaySize;
         const auto bar = profiles::unsaved_bar_rect(screen.x, screen.y);

@@ -1,11 +1,12 @@
 #include "profile_hosts/card_sections.hpp"
 
 #include <algorithm>
-#include <ctime>
 
 #include <fmt/format.h>
 
 #include "i18n/i18n.hpp"
+#include "profile_hosts/badge_paint.hpp"
+#include "profile_hosts/badge_tooltip.hpp"
 #include "profiles/badge_facts.hpp"
 #include "profiles/card_sections.hpp"
 #include "profiles/card_texts.hpp"
@@ -18,7 +19,6 @@
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
-#include "util/wall_clock.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -53,53 +53,6 @@ void image_or_nothing(ImDrawList& list, std::string_view url, ImVec2 min, ImVec2
     if (image.state == ui::ImageState::ready) ui::paint_texture(list, image, min, max, rounding);
 }
 
-// The mark of this program's users: a rounded square with a "K".
-void program_mark(ImDrawList& list, ImVec2 min, float side, const style::Theme& theme) {
-    list.AddRectFilled(min, {min.x + side, min.y + side}, ui::imgui(theme.accent), side * 0.3f);
-    ui::paint_text(list, {min.x + side / 2, min.y + side / 2}, ui::Align2::center_center(), i18n::verbatim("K"),
-                   ui::family_font("bold", side * 0.7f), Colour::white());
-}
-
-std::string local_day(std::uint64_t seconds) {
-    const auto t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return {};
-    return fmt::format("{:02}/{:02}/{}", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
-}
-
-void badge_tooltip(const discord::model::ProfileBadge& badge, const style::Theme& theme) {
-    ImGui::BeginTooltip();
-    // The icon at 32 × 32, its title and description 10 points to its right.
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy({32, 32});
-    image_or_nothing(*ImGui::GetWindowDrawList(), card::badge_icon_url(badge.icon), at, {at.x + 32, at.y + 32}, 0);
-    ImGui::SameLine(0, 10);
-    ImGui::BeginGroup();
-    if (const auto tier = card::zovar_tier_name(badge.id)) {
-        ui::label(std::string(*tier), ui::default_font(14.0f), theme.header_primary);
-        ui::label(badge.description, ui::default_font(12.5f), theme.text_normal);
-    } else {
-        ui::label(badge.description, ui::default_font(13.5f), theme.header_primary);
-    }
-    ImGui::EndGroup();
-    ImGui::EndTooltip();
-}
-
-void program_tooltip(profiles::RegistryStatus status, std::uint64_t since, const style::Theme& theme) {
-    ImGui::BeginTooltip();
-    ui::label(i18n::verbatim("Kestrava"), ui::family_font("medium", 14.0f), theme.text_muted);
-    const auto now = static_cast<std::int64_t>(util::wall_clock::now_unix_ms() / 1000);
-    ui::label(ui::upper_cased(i18n::tr(profiles::seniority_label(static_cast<std::int64_t>(since), now))),
-              ui::family_font("bold", 16.0f), theme.header_primary);
-    ui::label(i18n::tr_args("User since {since}", {{"since", local_day(since)}}), ui::default_font(13.5f), theme.header_primary);
-    if (status == profiles::RegistryStatus::online) {
-        ImGui::Dummy({0, 4});
-        ui::label(std::string(i18n::tr("Using Kestrava right now")), ui::family_font("medium", 14.0f),
-                  Colour::from_rgb(67, 162, 90));
-    }
-    ImGui::EndTooltip();
-}
-
 }  // namespace
 
 Colour secondary_text(const style::Theme& theme) {
@@ -108,10 +61,13 @@ Colour secondary_text(const style::Theme& theme) {
     return Colour::from_rgb(181, 186, 193);
 }
 
+std::size_t badge_row_count(const BadgeRowInputs& in) { return in.earnable ? in.earnable->size() : in.badges.size(); }
+
 BadgeRowClick badge_row(const BadgeRowInputs& in) {
     const bool listed = in.registry != profiles::RegistryStatus::not_listed;
-    if (in.badges.empty() && !listed) return {};
-    const float width = card::badge_row_width(in.badges.size(), listed, in.bot);
+    const std::size_t count = badge_row_count(in);
+    if (count == 0 && !listed) return {};
+    const float width = card::badge_row_width(count, listed, in.bot);
     const ui::Response frame = reserve({width, 24});
     ImDrawList& list = *ImGui::GetWindowDrawList();
     if (!in.bot) {
@@ -123,34 +79,39 @@ BadgeRowClick badge_row(const BadgeRowInputs& in) {
     BadgeRowClick click;
     float x = frame.min.x + (in.bot ? 0.0f : 5.0f);
     const float y = frame.min.y + 2;
-    const std::size_t shown = std::min(in.badges.size(), card::kBadgesShown);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto& badge = in.badges[i];
+    const std::size_t shown = std::min(count, card::kBadgesShown);
+    for (std::size_t i = 0; i < shown; ++i, x += 22) {
         const ui::Response icon = ui::interact({x, y}, {x + 20, y + 20}, ImGui::GetID(fmt::format("badge:{}", i).c_str()), ui::Sense::click);
-        image_or_nothing(list, card::badge_icon_url(badge.icon), icon.min, icon.max, 0);
-        if (icon.hovered) {
-            ui::pointing_hand_on_hover(icon);
-            badge_tooltip(badge, in.theme);
-        }
-        // Another user's badge opens its link; one's own opens the badges page.
+        if (icon.hovered) ui::pointing_hand_on_hover(icon);
+        // One's own badge opens the badges page; another user's profile badge its link.
         if (icon.clicked && in.own) click.own_badges = true;
-        else if (icon.clicked && badge.link && !badge.link->empty()) click.link = *badge.link;
-        x += 22;
+        if (in.earnable) {
+            const auto& badge = (*in.earnable)[i];
+            if (const auto url = badge.current_icon_url()) paint_image_fit(list, *url, icon.min, icon.max);
+            if (icon.hovered) badge_tooltip(icon.min, icon.max, in.theme, badge);
+            continue;
+        }
+        const auto& badge = in.badges[i];
+        paint_image_fit(list, card::badge_icon_url(badge.icon), icon.min, icon.max);
+        if (icon.hovered) profile_badge_hover(badge, in.theme);
+        if (icon.clicked && !in.own && badge.link && !badge.link->empty()) click.link = *badge.link;
     }
     if (listed) {
         const ui::Response mark = ui::interact({x, y}, {x + 20, y + 20}, ImGui::GetID("program_badge"), ui::Sense::hover);
-        program_mark(list, {x, y}, 20, in.theme);
-        if (mark.hovered) program_tooltip(in.registry, in.user_since, in.theme);
+        paint_image_fit(list, profiles::kProductBadgeImage, mark.min, mark.max);
+        if (mark.hovered)
+            product_badge_tooltip(mark.min, mark.max, in.theme, static_cast<std::int64_t>(in.user_since),
+                                  in.registry == profiles::RegistryStatus::online);
         x += 22;
     }
-    if (in.badges.size() > card::kBadgesShown) {
-        const std::string more = fmt::format("+{}", in.badges.size() - card::kBadgesShown);
+    if (count > card::kBadgesShown) {
+        const std::string more = fmt::format("+{}", count - card::kBadgesShown);
         const ui::Response chip = ui::interact({x, y}, {x + 20, y + 20}, ImGui::GetID("badge_overflow"), ui::Sense::hover);
         ui::paint_text(list, chip.center(), ui::Align2::center_center(), more, ui::default_font(14.0f), in.theme.header_primary);
         if (chip.hovered) {
             ImGui::BeginTooltip();
-            for (std::size_t i = card::kBadgesShown; i < in.badges.size(); ++i)
-                ui::label(in.badges[i].description, ui::default_font(13.0f), in.theme.header_primary);
+            if (in.earnable) earnable_overflow_list(in.earnable->subspan(card::kBadgesShown), in.theme);
+            else legacy_overflow_list(in.badges.subspan(card::kBadgesShown), in.theme);
             ImGui::EndTooltip();
         }
     }

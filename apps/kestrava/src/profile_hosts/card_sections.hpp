@@ -14,6 +14,7 @@
 
 #include "discord/model/activity.hpp"
 #include "discord/model/profile.hpp"
+#include "profiles/earnable_badge.hpp"
 #include "profiles/registry_status.hpp"
 #include "style/theme.hpp"
 
@@ -21,6 +22,8 @@ namespace kestrava::profile_hosts {
 
 struct BadgeRowInputs {
     std::span<const discord::model::ProfileBadge> badges;
+    // The earnable badges the profile shows, once their list has come: in place of `badges`.
+    std::optional<std::span<const EarnableBadge>> earnable;
     profiles::RegistryStatus registry = profiles::RegistryStatus::not_listed;
     std::uint64_t user_since = 0;  // seconds since the epoch, for the program badge
     bool bot = false;
@@ -35,6 +38,8 @@ struct BadgeRowClick {
     bool own_badges = false;
 };
 BadgeRowClick badge_row(const BadgeRowInputs& in);
+// How many badges the row has before the program's own.
+std::size_t badge_row_count(const BadgeRowInputs& in);
 
 // A mutual server's face: its icon, else its acronym.
 struct ServerFace {

@@ -357,7 +357,7 @@ void person_card(const PersonCardInputs& in, ui::profile::ProfileTab& tab, FullP
 
 namespace {
 
-void app_card_body(const AppCardInputs& in, ProfileTab tab, float width, FullProfileOutcome& out) {
+void bot_card_body(const AppCardInputs& in, ProfileTab tab, float width, FullProfileOutcome& out) {
     if (!in.profile) {
         ImGui::Dummy({0, 20});
         ui::settings::loading_spinner(in.theme, 24, false);
@@ -396,7 +396,7 @@ void app_card_body(const AppCardInputs& in, ProfileTab tab, float width, FullPro
 
 }  // namespace
 
-void app_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfileOutcome& out) {
+void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfileOutcome& out) {
     constexpr float kBanner = 212;
     const auto& user = in.user;
     auto& list = *ImGui::GetWindowDrawList();
@@ -479,7 +479,7 @@ void app_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfile
     ImGui::PopStyleVar();
     const float body = std::max(1.0f, max.y - 20 - ImGui::GetCursorScreenPos().y);
     ImGui::BeginChild(("##app_profile_body" + user.id.to_string()).c_str(), {width, body}, false, ImGuiWindowFlags_NoBackground);
-    app_card_body(in, tab, ImGui::GetContentRegionAvail().x, out);
+    bot_card_body(in, tab, ImGui::GetContentRegionAvail().x, out);
     ImGui::EndChild();
     ImGui::EndGroup();
 }

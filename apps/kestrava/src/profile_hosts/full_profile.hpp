@@ -106,7 +106,7 @@ struct AppCardInputs {
     std::span<const ServerRow> servers;
     bool themed = false;
 };
-void app_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfileOutcome& out);
+void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfileOutcome& out);
 
 // The tab strip: titles in bold 14, 24 apart, the shown one underlined.
 void tab_bar(std::span<const ui::profile::TabEntry> tabs, ui::profile::ProfileTab& tab, const style::Theme& theme);

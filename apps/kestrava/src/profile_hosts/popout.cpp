@@ -677,10 +677,18 @@ void header_block(const PopoutInputs& in, float right, PopoutOutcome& out) {
         if (header_text(in.theme, *pronouns, 2).hovered) ui::tooltip_text(i18n::tr("Pronouns"));
     }
     const auto tag = user.server_tag();
-    const auto& badges = in.extras.badges;
+    const BadgeRowInputs badges{.badges = in.extras.badges,
+                                .earnable = in.extras.earnable,
+                                .registry = in.extras.registry,
+                                .user_since = in.extras.user_since,
+                                .bot = user.bot,
+                                .own = in.own,
+                                .themed = in.themed.has_value(),
+                                .theme = in.theme};
+    const std::size_t badge_count = badge_row_count(badges);
     const bool listed = in.extras.registry != profiles::RegistryStatus::not_listed;
     // The floating card starts the tag and badges on a row of their own.
-    if (floating && (tag || !badges.empty() || listed || user.bot || user.system)) row.first = true;
+    if (floating && (tag || badge_count > 0 || listed || user.bot || user.system)) row.first = true;
     if (tag) {
         const ImU32 outline = ui::imgui(in.themed ? style::Colour{6, 6, 6, 10} : style::Colour{25, 24, 23, 41});
         row.next(ui::server_tag_chip_width(tag->first, tag->second.has_value()));
@@ -691,15 +699,9 @@ void header_block(const PopoutInputs& in, float right, PopoutOutcome& out) {
                 out.open_server_profile = {*guild, ImGui::IsMousePosValid(&mouse) ? mouse : corner};
             }
     }
-    if (!badges.empty() || listed) {
-        row.next(ui::profile::badge_row_width(badges.size(), listed, user.bot));
-        auto click = badge_row({.badges = badges,
-                                .registry = in.extras.registry,
-                                .user_since = in.extras.user_since,
-                                .bot = user.bot,
-                                .own = in.own,
-                                .themed = in.themed.has_value(),
-                                .theme = in.theme});
+    if (badge_count > 0 || listed) {
+        row.next(ui::profile::badge_row_width(badge_count, listed, user.bot));
+        auto click = badge_row(badges);
         if (click.link) out.open_link = std::move(*click.link);
         if (click.own_badges) out.open_badges_page = true;
     }

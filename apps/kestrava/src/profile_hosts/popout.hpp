@@ -61,6 +61,7 @@ enum class CardMode : std::uint8_t { popout = 0, floating = 1, panel = 2, full =
 // What the card shows of the user beyond the profile record.
 struct CardExtras {
     std::span<const discord::model::ProfileBadge> badges;
+    std::optional<std::span<const EarnableBadge>> earnable;  // once the badge list has come
     profiles::RegistryStatus registry = profiles::RegistryStatus::not_listed;
     std::uint64_t user_since = 0;
     std::uint64_t mutual_friends = 0, mutual_servers = 0;

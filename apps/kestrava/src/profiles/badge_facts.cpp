@@ -1,6 +1,9 @@
 #include "profiles/badge_facts.hpp"
 
 #include <algorithm>
+#include <chrono>
+
+#include <date/date.h>
 
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
@@ -122,6 +125,60 @@ std::string_view seniority_label(std::int64_t since, std::int64_t now) {
     if (age > 15724799) return i18n::marked("Veteran");
     if (age >= 2592000) return i18n::marked("Regular");
     return i18n::marked("Newcomer");
+}
+
+namespace {
+
+// "%d/%m/%Y" in the clock's zone; empty outside the calendar's years.
+std::string since_date(std::int64_t since, const i18n::Clock& clock) {
+    using namespace std::chrono;
+    const std::int64_t first = sys_seconds(date::sys_days(date::year::min() / 1 / 1)).time_since_epoch().count();
+    const std::int64_t last = sys_seconds(date::sys_days(date::year::max() / 12 / 31)).time_since_epoch().count();
+    if (since < first || since > last) return {};
+    return i18n::format_date_time(i18n::zoned_moment(clock, sys_seconds(seconds(since))), "%d/%m/%Y");
+}
+
+}  // namespace
+
+EarnableBadge product_badge(std::int64_t since, const i18n::Clock& clock) {
+    const std::string_view label = seniority_label(since, clock.now.time_since_epoch().count());
+    EarnableBadge badge;
+    badge.badge_id = kProductBadgeId;
+    badge.name = i18n::verbatim("Kestrava");
+    badge.info_label = i18n::tr_args("User since {since}", {{"since", since_date(since, clock)}});
+    badge.static_icon_url = std::string(kProductBadgeImage);
+    badge.owned = true;
+    badge.current_tier = std::string(label);
+    EarnableBadgeTier tier;
+    tier.key = std::string(label);
+    tier.name = std::string(i18n::tr(label));
+    tier.owned = true;
+    badge.tiers.push_back(std::move(tier));
+    return badge;
+}
+
+TooltipTitle tooltip_title(const EarnableBadge& badge) {
+    TooltipTitle out;
+    out.black_italic = badge.badge_id == 1;
+    const auto* tier = tier_with_key(badge, badge.current_tier);
+    if (tier && !tier->name.empty() && badge.badge_id != 1) {
+        out.badge_name = badge.name;
+        out.title = tier->name;
+    } else {
+        out.title = badge.display_name();
+    }
+    return out;
+}
+
+float arrow_tip_x(float hovered_centre, float left, float right) {
+    return std::clamp(hovered_centre, left + 14.0f, std::max(left + 14.0f, right - 14.0f));
+}
+
+std::vector<EarnableBadge> shown_on_profile(std::span<const EarnableBadge> badges) {
+    std::vector<EarnableBadge> shown;
+    for (const auto& badge : badges)
+        if (badge.owned && !badge.hidden) shown.push_back(badge);
+    return shown;
 }
 
 }  // namespace kestrava::profiles

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "i18n/dates.hpp"
 #include "profiles/earnable_badge.hpp"
@@ -71,5 +73,29 @@ BarRect unsaved_bar_rect(float screen_width, float screen_height);
 
 // The client's own badge: its seniority by the time the user has used it.
 std::string_view seniority_label(std::int64_t since, std::int64_t now);
+
+// The client's own badge as the badge tooltip shows it: id with all bits
+// set, its artwork, "User since {date}" and one owned tier named by the
+// seniority at the clock's now.
+inline constexpr std::uint32_t kProductBadgeId = 0xFFFFFFFFu;
+inline constexpr std::string_view kProductBadgeImage = "bytes://kestrava-badge.svg";
+EarnableBadge product_badge(std::int64_t since, const i18n::Clock& clock = i18n::system_clock());
+
+// A badge tooltip's heading: the badge's name as a muted line above the
+// title when its current tier is named (not for Zovar, id 1), and the title
+// in Zovar's black italic face or the bold one.
+struct TooltipTitle {
+    std::optional<std::string> badge_name;
+    std::string title;
+    bool black_italic = false;
+};
+TooltipTitle tooltip_title(const EarnableBadge& badge);
+
+// The x of a tooltip arrow's tip: under the hovered badge's centre, but at
+// least 14 inside the tooltip's edges.
+float arrow_tip_x(float hovered_centre, float left, float right);
+
+// The earnable badges a profile's row shows: the owned ones not hidden, in the list's order.
+std::vector<EarnableBadge> shown_on_profile(std::span<const EarnableBadge> badges);
 
 }  // namespace kestrava::profiles

@@ -754,6 +754,19 @@ discord::model::UserProfile fixture_profile(App& app, std::uint64_t id) {
 // lowest 40 points lie across the card's top.
 constexpr std::string_view kSparkle = "https://effects.test/sparkle.json";
 
+// The pointer comes to rest over a point, as a person moves it.
+void hover(Window& window, int x, int y) {
+    demo_pointer = {x, y};
+    SDL_WarpMouseInWindow(window.sdl(), x, y);
+    nudge(x, y);
+}
+
+bool shows_tooltip_list() {
+    return std::ranges::any_of(GImGui->Windows, [](const ImGuiWindow* w) {
+        return w->Active && !w->Hidden && std::string_view(w->Name).starts_with("##Tooltip_");
+    });
+}
+
 // Seven badges (one with a link), the program's own badge, a game with its
 // times and two mutual friends: the row, the chip and the cards show, and a
 // click on the badge with a link goes to the link guard's dialog.
@@ -812,12 +825,96 @@ TEST(ProfileHostsWindow, BadgesActivitiesAndMutualsOnThePopout) {
              nudge(584, 232);
          }},
         {37, [](Window&, App&) { window_test::click_in_one_batch(584, 232); }},
-        {42, [=](Window&, App& app) {
+        {42, [=](Window& window, App& app) {
              ASSERT_TRUE(app.overlays().guild_profile_popup) << "the chip shows its server's profile";
              EXPECT_EQ(app.overlays().guild_profile_popup->guild_id, app.store().users.at(marlow).server_tag_guild());
+             app.overlays().guild_profile_popup.reset();
+             hover(window, 451 + 7 * 22, 258);  // "+1" after six badges and the program's own
          }},
-    });
+        {46, [](Window& window, App&) {
+             EXPECT_TRUE(shows_tooltip_list()) << "the seventh profile badge is listed";
+             window_test::write_png(window, "kestrava-profile-badge-overflow.png");
+         }},
+    }, {}, {46});
 }
+
+// Eight earnable badges as the service answers another user's list: Zovar
+// with its Gold tier, one with a label, one hidden and one not owned (which
+// the row leaves out), then five more.
+boost::json::value earnable_answer() {
+    return boost::json::parse(R"({"badges": [
+        {"badge_id": 1, "name": "Zovar", "owned": true, "current_tier": "gold",
+         "tiers": [{"key": "gold", "name": "Gold", "owned": true}]},
+        {"badge_id": 14, "name": "Quester", "info_label": "Finished 3 quests", "owned": true},
+        {"badge_id": 5, "name": "Bug Hunter", "owned": true, "hidden": true},
+        {"badge_id": 12, "name": "Server Booster", "owned": false},
+        {"badge_id": 19, "name": "Early Tester", "owned": true},
+        {"badge_id": 20, "name": "Night Owl", "owned": true},
+        {"badge_id": 16, "name": "Orb Collector", "owned": true},
+        {"badge_id": 21, "name": "Helper", "owned": true},
+        {"badge_id": 7, "name": "Painter", "owned": true},
+        {"badge_id": 8, "name": "Sailor", "owned": true}]})");
+}
+
+// Another user's card with their earnable badges and the program's own,
+// hovered one after the other: each badge's tooltip hangs above it with its
+// arrow under the badge, and "+2" lists the seventh and eighth.
+void earnable_badge_tooltips(const std::string& language) {
+    const discord::model::Id marlow(1001);
+    constexpr int kRowY = 258, kFirstX = 451, kPitch = 22;
+    const std::string suffix = language.empty() ? "" : "-" + language;
+    const auto hangs_above = [](const char* name, int badge_x) {
+        const auto rect = window_test::area_rect(name);
+        ASSERT_TRUE(rect) << name << " is shown";
+        EXPECT_FLOAT_EQ(rect->z - rect->x, 200) << "176 wide inside 12-point margins";
+        EXPECT_NEAR((rect->x + rect->z) / 2, badge_x, 1.0f) << "centred over the badge";
+        // The frame ends 11 above the badge row's icons (their top 9 above the pointer), the arrow 8 below it.
+        EXPECT_NEAR(rect->w, kRowY - 10 - 11 + 8, 2.0f);
+    };
+    run_demo("badge-tooltips" + suffix, {
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             kestrava::i18n::set_language(language);
+             auto profile = fixture_profile(app, 1001);
+             profile.badges.push_back({.id = "legacy", .description = "Not shown beside earnable ones", .icon = "x", .link = {}});
+             app.profile_data().map.store({marlow, std::nullopt}, std::move(profile));
+             app.replace_result("badges:1001", earnable_answer());
+             const kestrava::profiles::RegistryAnswerEntry listed{.user = marlow, .listed = true, .since = 1700000000, .last_seen = 100};
+             app.profile_data().registry.apply(std::span(&listed, 1), 100, app.now());
+             kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 40});
+         }},
+        {30, [=](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().popout);
+             EXPECT_FALSE(window_test::area_rect("badge_tooltip1"));
+             hover(window, kFirstX, kRowY);
+         }},
+        {34, [=](Window& window, App&) {
+             hangs_above("badge_tooltip1", kFirstX);
+             window_test::write_png(window, "kestrava-badge-tooltip" + suffix + ".png");
+             hover(window, kFirstX + kPitch, kRowY);
+         }},
+        {38, [=](Window& window, App&) {
+             hangs_above("badge_tooltip14", kFirstX + kPitch);
+             EXPECT_FALSE(window_test::area_rect("badge_tooltip1")) << "nothing survives the hover";
+             window_test::write_png(window, "kestrava-badge-tooltip-label" + suffix + ".png");
+             hover(window, kFirstX + 6 * kPitch, kRowY);  // the program's own badge after six
+         }},
+        {42, [=](Window& window, App&) {
+             hangs_above("badge_tooltip4294967295", kFirstX + 6 * kPitch);
+             window_test::write_png(window, "kestrava-product-badge-tooltip" + suffix + ".png");
+             hover(window, kFirstX + 7 * kPitch, kRowY);  // "+2"
+         }},
+        {46, [=](Window& window, App&) {
+             EXPECT_FALSE(window_test::area_rect("badge_tooltip4294967295"));
+             EXPECT_TRUE(shows_tooltip_list()) << "the seventh and eighth badges are listed";
+             window_test::write_png(window, "kestrava-earnable-overflow" + suffix + ".png");
+             kestrava::i18n::set_language("");
+         }},
+    }, {}, {34, 38, 42, 46});
+}
+
+TEST(ProfileHostsWindow, EarnableBadgeTooltipsAndTheirOverflowList) { earnable_badge_tooltips(""); }
+TEST(ProfileHostsWindow, EarnableBadgeTooltipsInPortuguese) { earnable_badge_tooltips("pt-BR"); }
 
 // A themed profile with an effect at a fixed time: the layer is asked of the
 // animation player at the card's width (300 points: 320 pixels), decodes and

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include <date/tz.h>
 
 #include "profiles/badge_facts.hpp"
 
@@ -148,6 +151,78 @@ TEST(BadgeFacts, SeniorityByTheFixedDatesThenByAge) {
                           Case{kLater, kLater + 30 * kDay, "Regular"}, Case{kLater, kLater + 182 * kDay, "Veteran"},
                           Case{kLater, kLater + 365 * kDay, "Legend"}, Case{kLater + kDay, kLater, "Newcomer"}})
         EXPECT_EQ(profiles::seniority_label(c.since, c.now), c.label) << c.since << " at " << c.now;
+}
+
+EarnableBadgeTier named_tier(std::string key, std::string name) {
+    EarnableBadgeTier out = tier(std::move(key), 1);
+    out.name = std::move(name);
+    return out;
+}
+
+// The tooltip's heading: a named current tier puts the badge's name above
+// the tier's, except on Zovar (id 1), whose title carries both.
+TEST(BadgeFacts, TheTooltipTitleByTierAndId) {
+    struct Case {
+        std::uint32_t id;
+        std::optional<std::string> current;
+        std::optional<std::string> badge_name;
+        std::string title;
+        bool black_italic;
+    };
+    for (const auto& c : {Case{1, "gold", std::nullopt, "Zovar Gold", true}, Case{2, "gold", "Zovar", "Gold", false},
+                          Case{2, "unnamed", std::nullopt, "Zovar", false}, Case{2, "missing", std::nullopt, "Zovar", false},
+                          Case{2, std::nullopt, std::nullopt, "Zovar", false}}) {
+        EarnableBadge badge;
+        badge.badge_id = c.id;
+        badge.name = "Zovar";
+        badge.current_tier = c.current;
+        badge.tiers = {named_tier("unnamed", ""), named_tier("gold", "Gold")};
+        const auto title = profiles::tooltip_title(badge);
+        EXPECT_EQ(title.badge_name, c.badge_name) << c.id << " " << c.current.value_or("-");
+        EXPECT_EQ(title.title, c.title) << c.id << " " << c.current.value_or("-");
+        EXPECT_EQ(title.black_italic, c.black_italic) << c.id;
+    }
+}
+
+// The client's own badge: its tier is the seniority (key untranslated), its
+// line the local date of `since`; a date the calendar cannot hold is left out.
+TEST(BadgeFacts, TheProductBadgeRecord) {
+    using namespace std::chrono;
+    const std::int64_t since = 1803945599 + 1 + 40 * 86400;  // 11/04/2027 00:00 UTC
+    const kestrava::i18n::Clock utc{.zone = nullptr, .now = sys_seconds(seconds(since + 200 * 86400))};
+    const auto badge = profiles::product_badge(since, utc);
+    EXPECT_EQ(badge.badge_id, 0xFFFFFFFFu);
+    EXPECT_EQ(badge.name, "Kestrava");
+    EXPECT_EQ(badge.info_label, "User since 11/04/2027");
+    EXPECT_EQ(badge.static_icon_url, std::string(profiles::kProductBadgeImage));
+    EXPECT_TRUE(badge.owned);
+    EXPECT_EQ(badge.current_tier, "Veteran");
+    ASSERT_EQ(badge.tiers.size(), 1u);
+    EXPECT_EQ(badge.tiers[0].key, "Veteran");
+    EXPECT_TRUE(badge.tiers[0].owned);
+    EXPECT_EQ(profiles::tooltip_title(badge).badge_name, "Kestrava");
+    EXPECT_EQ(profiles::tooltip_title(badge).title, "Veteran");
+
+    const kestrava::i18n::Clock sao_paulo{.zone = date::locate_zone("America/Sao_Paulo"), .now = utc.now};
+    EXPECT_EQ(profiles::product_badge(since, sao_paulo).info_label, "User since 10/04/2027") << "the local day";
+    EXPECT_EQ(profiles::product_badge(INT64_MAX / 2, utc).info_label, "User since ");
+}
+
+TEST(BadgeFacts, TheArrowStays14InsideTheTooltip) {
+    EXPECT_FLOAT_EQ(profiles::arrow_tip_x(100, 0, 200), 100);
+    EXPECT_FLOAT_EQ(profiles::arrow_tip_x(3, 0, 200), 14) << "a badge near the screen's left edge";
+    EXPECT_FLOAT_EQ(profiles::arrow_tip_x(199, 0, 200), 186);
+}
+
+TEST(BadgeFacts, AProfileShowsTheOwnedBadgesNotHidden) {
+    std::vector<EarnableBadge> list(4);
+    for (std::uint32_t i = 0; i < 4; ++i) list[i].badge_id = i + 1;
+    list[0].owned = list[1].owned = list[3].owned = true;
+    list[1].hidden = true;
+    const auto shown = profiles::shown_on_profile(list);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].badge_id, 1u);
+    EXPECT_EQ(shown[1].badge_id, 4u);
 }
 
 }  // namespace
