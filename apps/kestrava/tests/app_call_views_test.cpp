@@ -239,6 +239,70 @@ TEST(CallControlBar, MicrophoneCameraAndShareStates) {
     EXPECT_FLOAT_EQ(volume_at(500, 17, 127), 0);
 }
 
+// The bar's centre block stays centred where it can, moves clear of the
+// Invite button and the right-hand buttons, gives those up when the bar is
+// too narrow for them, and only then shrinks (the narrowest main area the
+// window allows is about 250 points wide).
+TEST(CallControlBar, ItsControlsNeverOverlapInANarrowBar) {
+    using kestrava::call_ui::Box;
+    using kestrava::call_ui::fit_control_bar;
+    const struct {
+        const char* name;
+        float width, right_width;
+        float centre, scale;
+        bool invite, right_buttons;
+    } cases[] = {
+        {"wide: centred, everything", 900, 146, 450, 1, true, true},
+        {"the right buttons push the block left", 520, 146, 214.5f, 1, true, true},
+        {"no room for Invite beside them", 470, 146, 164.5f, 1, false, true},
+        {"Invite kept, the right buttons dropped", 380, 146, 203.5f, 1, true, false},
+        {"nothing beside it: the block alone", 320, 146, 160, 1, false, false},
+        {"narrowest: smaller", 253, 146, 126.5f, 237.0f / 303.0f, false, false},
+        {"never below 0.6", 100, 0, 50, 0.6f, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Box bar{0, 0, c.width, 88};
+        const auto fit = fit_control_bar(bar, true, c.right_width);
+        EXPECT_NEAR(fit.centre, c.centre, 0.01f);
+        EXPECT_NEAR(fit.scale, c.scale, 0.001f);
+        EXPECT_EQ(fit.invite, c.invite);
+        EXPECT_EQ(fit.right_buttons, c.right_buttons);
+        // Nothing of what is shown crosses another part or the bar's ends (down to the least scale).
+        if (fit.scale > 0.6f) {
+            const float half = 151.5f * fit.scale;
+            EXPECT_GE(fit.centre - half, (fit.invite ? 44.0f : 0.0f));
+            EXPECT_LE(fit.centre + half, c.width - (fit.right_buttons ? c.right_width : 0.0f));
+        }
+    }
+}
+
+// The header over a stream keeps "LIVE" first, then the streamer, the
+// quality pill and the viewers, each only when it fits beside the others.
+TEST(StreamHeaderLine, WhatFitsBetweenItsEdges) {
+    using kestrava::call_ui::fit_stream_header;
+    using Fit = kestrava::call_ui::HeaderFit;
+    const struct {
+        float room, quality, viewers;
+        Fit fit;
+    } cases[] = {
+        {400, 90, 80, {true, true, true, true}},
+        {200, 90, 80, {true, true, true, false}},
+        {200, 0, 80, {true, true, false, true}},
+        {120, 90, 80, {true, true, false, false}},
+        {50, 90, 80, {true, false, false, false}},
+        {20, 90, 80, {false, false, false, false}},
+        {-40, 90, 80, {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        const auto fit = fit_stream_header(c.room, 30, 54, c.quality, c.viewers);
+        EXPECT_EQ(fit.live, c.fit.live) << c.room;
+        EXPECT_EQ(fit.streamer, c.fit.streamer) << c.room;
+        EXPECT_EQ(fit.quality, c.fit.quality) << c.room;
+        EXPECT_EQ(fit.viewers, c.fit.viewers) << c.room;
+    }
+}
+
 class CallViews : public kestrava::testing::AppHarness {
 public:
     static constexpr std::uint64_t kMe = 42;

@@ -1,6 +1,7 @@
 #include "voice/video/camera_receive.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace voice::video_receive {
 namespace {
@@ -55,8 +56,15 @@ void CameraReceive::remove_user(uint64_t user) {
 void CameraReceive::set_enabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    receivers_.require_all_keyframes();
-    for (auto& [user, decoder] : decoders_) decoder.synced_ssrc.reset();
+    // The session decides once a tick, after the frames of that moment were
+    // handled: frames taken while "off" were received, and lose nothing.
+    if (!enabled) receivers_.require_all_keyframes();
+    for (auto& [user, decoder] : decoders_) {
+        if (enabled && std::exchange(decoder.resynced_while_off, false)) continue;
+        decoder.resynced_while_off = false;
+        decoder.synced_ssrc.reset();
+        if (enabled) receivers_.require_keyframe(user);
+    }
 }
 
 void CameraReceive::receive_packet(uint8_t payload_type, uint32_t ssrc, uint16_t seq, uint32_t timestamp, bool marker,
@@ -96,7 +104,10 @@ void CameraReceive::handle_frame(Frame frame) {
         receivers_.require_keyframe(frame.user);
         return;
     }
-    if (keyframe) decoder.synced_ssrc = frame.ssrc;
+    if (keyframe) {
+        decoder.synced_ssrc = frame.ssrc;
+        decoder.resynced_while_off = !enabled_;
+    }
 }
 
 void CameraReceive::receive_rtcp(std::span<const uint8_t> compound, Instant now) { reports_.sender_reports(compound, now); }

@@ -53,7 +53,8 @@ public:
     bool announce(uint64_t user, std::span<const CameraSource> sources);
     // A client left.
     void remove_user(uint64_t user);
-    // Video reception follows audio: a change asks every source for a keyframe.
+    // Video reception follows audio: turning it off asks every source for a
+    // keyframe; turning it on again asks those whose decoder took none since.
     void set_enabled(bool enabled);
 
     // One received RTP packet of payload type 101 or 102.
@@ -74,6 +75,8 @@ private:
         Decoding decoding;
         std::shared_ptr<KeyframeRequests> requests;
         std::optional<uint32_t> synced_ssrc;
+        // A keyframe reached the decoder while reception was off: frames kept coming, it is in step.
+        bool resynced_while_off = false;
     };
 
     void handle_frame(Frame frame);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "call/host.hpp"
 #include "call/call_menu.hpp"
@@ -49,7 +51,9 @@ void anchor_menu(call::Host& host, hosts::VoiceMenuKind kind, ImVec2 min, ImVec2
     if (menu && menu->kind == kind) menu->anchor = {min.x, min.y, max.x, max.y};
 }
 
-void microphone_group(call::Host& host, float cx, float cy) {
+void microphone_group(call::Host& host, const BarFit& at, float cy) {
+    const auto x = [&](float dx) { return at.centre + dx * at.scale; };
+    const auto y = [&](float dy) { return cy + dy * at.scale; };
     auto& list = *ImGui::GetWindowDrawList();
     const auto& current = host.voice_call().current;
     const auto me = host.store().my_id();
@@ -60,9 +64,9 @@ void microphone_group(call::Host& host, float cx, float cy) {
     }
     const MicState mic = mic_state(host.prefs().self_mute, host.prefs().self_deaf, server_muted);
     const bool open = menu_open(host, hosts::VoiceMenuKind::bar_microphone);
-    pill(list, {cx - 151.5f, cy - 25}, {cx - 82.5f, cy + 25});
-    const ImVec2 mute_min{cx - 147.5f, cy - 20}, mute_max{cx - 107.5f, cy + 20};
-    const ImVec2 chevron_min{cx - 106.5f, cy - 20}, chevron_max{cx - 86.5f, cy + 20};
+    pill(list, {x(-151.5f), y(-25)}, {x(-82.5f), y(25)});
+    const ImVec2 mute_min{x(-147.5f), y(-20)}, mute_max{x(-107.5f), y(20)};
+    const ImVec2 chevron_min{x(-106.5f), y(-20)}, chevron_max{x(-86.5f), y(20)};
     const auto mute = ui::interact(mute_min, mute_max, ImGui::GetID("call_bar_mute"), ui::Sense::click);
     const auto chevron = ui::interact(chevron_min, chevron_max, ImGui::GetID("call_bar_mic_menu"), ui::Sense::click);
     ui::pointing_hand_on_hover(mute);
@@ -73,11 +77,11 @@ void microphone_group(call::Host& host, float cx, float cy) {
     list.AddRectFilled(mute_min, mute_max, ui::imgui(mute_fill), 8, ImDrawFlags_RoundCornersLeft);
     list.AddRectFilled(chevron_min, chevron_max, ui::imgui(chevron_fill), 8, ImDrawFlags_RoundCornersRight);
     const ui::Color32 glyph = mic.off ? ui::Color32{218, 62, 68, 255} : ui::Color32::white();
-    ui::paint_icon_glyph(list, {cx - 127.5f, cy}, mic.off ? "\uF781" : "\uE720", 20, glyph);
-    ui::paint_icon_glyph(list, {cx - 96.5f, cy}, open ? "\uE70E" : "\uE70D", 10, glyph);
+    ui::paint_icon_glyph(list, {x(-127.5f), cy}, mic.off ? "\uF781" : "\uE720", 20, glyph);
+    ui::paint_icon_glyph(list, {x(-96.5f), cy}, open ? "\uE70E" : "\uE70D", 10, glyph);
     ui::tooltip_text_on_hover(mute, std::string(i18n::tr(mic.tooltip)));
     if (!open) ui::tooltip_text_on_hover(chevron, std::string(i18n::tr("More Microphone Options")));
-    const ImVec2 anchor_min{cx - 147.5f, cy - 20}, anchor_max{cx - 86.5f, cy + 20};
+    const ImVec2 anchor_min = mute_min, anchor_max = chevron_max;
     anchor_menu(host, hosts::VoiceMenuKind::bar_microphone, anchor_min, anchor_max);
     if (mute.clicked) call::toggle_self_mute(host);
     if (chevron.clicked)
@@ -85,16 +89,17 @@ void microphone_group(call::Host& host, float cx, float cy) {
                                {anchor_min.x, anchor_min.y, anchor_max.x, anchor_max.y});
 }
 
-void media_group(call::Host& host, const style::Theme& theme, float cx, float cy) {
+void media_group(call::Host& host, const style::Theme& theme, const BarFit& at, float cy) {
+    const auto x = [&](float dx) { return at.centre + dx * at.scale; };
+    const auto y = [&](float dy) { return cy + dy * at.scale; };
     auto& list = *ImGui::GetWindowDrawList();
-    pill(list, {cx - 70.5f, cy - 25}, {cx + 73.5f, cy + 25});
+    pill(list, {x(-70.5f), y(-25)}, {x(73.5f), y(25)});
     const auto& current = host.voice_call().current;
     const bool ready = current && current->connected;
     const bool camera_on = host.call().video.own_camera != nullptr;
     const bool pending = host.voice_call().camera_pending;
-    const Box share_box = share_button_box({cx, cy, cx, cy});
-    const ImVec2 cam_min{cx - 66.5f, cy - 20}, share_min{share_box.x0, share_box.y0}, more_min{cx + 29.5f, cy - 20};
-    const auto end = [](ImVec2 min) { return ImVec2{min.x + 40, min.y + 40}; };
+    const ImVec2 cam_min{x(-66.5f), y(-20)}, share_min{x(-18.5f), y(-20)}, more_min{x(29.5f), y(-20)};
+    const auto end = [&](ImVec2 min) { return ImVec2{min.x + 40 * at.scale, min.y + 40 * at.scale}; };
     const ui::Color32 idle_glyph = ready ? ui::Color32::white() : theme.text_muted;
     const auto camera = icon_button_compact(
         cam_min, end(cam_min), camera_on ? ui::Color32{76, 181, 155, 255} : pending ? kLitTint : kNone,
@@ -113,7 +118,7 @@ void media_group(call::Host& host, const style::Theme& theme, float cx, float cy
     anchor_menu(host, hosts::VoiceMenuKind::bar_settings, more_min, end(more_min));
     if (more.clicked)
         call::toggle_call_menu(host, hosts::VoiceMenuKind::bar_settings, 0, 0,
-                               {more_min.x, more_min.y, more_min.x + 40, more_min.y + 40});
+                               {more_min.x, more_min.y, end(more_min).x, end(more_min).y});
 }
 
 // The watched stream the bar's right-hand buttons act on.
@@ -125,9 +130,10 @@ hosts::WatchedStream* current_stream(call::Host& host) {
     return &watched.front();
 }
 
-void leave_button(call::Host& host, float cx, float cy) {
+void leave_button(call::Host& host, const BarFit& at, float cy) {
     const bool watching = !host.call().hosts.watched_streams.empty();
-    const auto r = icon_button({cx + 85.5f, cy - 25}, {cx + 151.5f, cy + 25}, kRed, kRedHover,
+    const auto r = icon_button({at.centre + 85.5f * at.scale, cy - 25 * at.scale},
+                               {at.centre + 151.5f * at.scale, cy + 25 * at.scale}, kRed, kRedHover,
                                watching ? "\uE711" : "\uE778", watching ? 18.0f : 22.0f, ui::Color32::white(),
                                watching ? "Stop Watching" : "Disconnect");
     if (!r.clicked) return;
@@ -213,6 +219,14 @@ void stream_volume(call::Host& host, const style::Theme& theme, hosts::WatchedSt
     memory.insert_persisted(open_id, !(pressed && !inside));
 }
 
+// How far from the bar's right end its right-hand buttons reach (0: none).
+float right_buttons_width(call::Host& host) {
+    const auto& focus = host.voice_call().focus;
+    if (focus.camera) return 100;
+    if (host.call().hosts.watched_streams.empty()) return 0;
+    return focus.camera_focused ? 100 : 146;
+}
+
 void right_buttons(call::Host& host, const style::Theme& theme, Box bar, float cy) {
     auto& list = *ImGui::GetWindowDrawList();
     auto& focus = host.voice_call().focus;
@@ -279,14 +293,34 @@ Box share_button_box(Box bar) {
 
 void set_control_bar_hook(std::function<void(const Box&)> hook) { control_bar_hook() = std::move(hook); }
 
+BarFit fit_control_bar(Box bar, bool invite, float right_width) {
+    constexpr float kHalfCentre = 151.5f, kGap = 8, kInviteEnd = 44, kLeastScale = 0.6f;
+    const auto fits = [&](bool with_invite, bool with_right) -> std::optional<BarFit> {
+        const float left = bar.x0 + (with_invite ? kInviteEnd : 0) + kGap;
+        const float right = bar.x1 - (with_right ? right_width : 0) - kGap;
+        if (right - left < 2 * kHalfCentre) return std::nullopt;
+        const float centre = std::clamp((bar.x0 + bar.x1) / 2, left + kHalfCentre, right - kHalfCentre);
+        return BarFit{.centre = centre, .scale = 1, .invite = with_invite, .right_buttons = with_right};
+    };
+    const bool right = right_width > 0;
+    for (const auto& [with_invite, with_right] : {std::pair{invite, right}, std::pair{false, right}, std::pair{invite, false}})
+        if (const auto fit = fits(with_invite, with_right)) return *fit;
+    // The centre block alone, made smaller to fit (down to a limit, past which the bar cuts it).
+    const float room = std::max(0.0f, bar.x1 - bar.x0 - 2 * kGap);
+    return {.centre = (bar.x0 + bar.x1) / 2, .scale = std::max(kLeastScale, std::min(1.0f, room / (2 * kHalfCentre)))};
+}
+
 void control_bar(call::Host& host, const style::Theme& theme, Box bar, bool offer_invite) {
     host.call().hosts.control_bar_pass = ui::context().pass();
     if (control_bar_hook()) control_bar_hook()(bar);
-    const float cx = (bar.x0 + bar.x1) / 2, cy = (bar.y0 + bar.y1) / 2;
-    microphone_group(host, cx, cy);
-    media_group(host, theme, cx, cy);
-    leave_button(host, cx, cy);
-    if (offer_invite) {
+    const float cy = (bar.y0 + bar.y1) / 2;
+    const BarFit fit = fit_control_bar(bar, offer_invite, right_buttons_width(host));
+    auto& clip = *ImGui::GetWindowDrawList();
+    clip.PushClipRect({bar.x0, bar.y0}, {bar.x1, bar.y1}, true);
+    microphone_group(host, fit, cy);
+    media_group(host, theme, fit, cy);
+    leave_button(host, fit, cy);
+    if (fit.invite) {
         const auto invite = ui::interact({bar.x0 + 12, cy - 16}, {bar.x0 + 44, cy + 16}, ImGui::GetID("call_bar_invite"),
                                          ui::Sense::click);
         ui::pointing_hand_on_hover(invite);
@@ -297,7 +331,8 @@ void control_bar(call::Host& host, const style::Theme& theme, Box bar, bool offe
         ui::tooltip_text_on_hover(invite, std::string(i18n::tr("Invite")));
         if (invite.clicked && host.voice_call().current) host.open_invite_dialog(host.voice_call().current->channel);
     }
-    right_buttons(host, theme, bar, cy);
+    if (fit.right_buttons) right_buttons(host, theme, bar, cy);
+    clip.PopClipRect();
 }
 
 }  // namespace kestrava::call_ui

@@ -30,9 +30,22 @@ std::string_view share_tooltip(bool streaming, bool ready);
 // The Stream Volume slider's value (0..2) for a pointer at y on a track from top to bottom.
 float volume_at(float y, float track_top, float track_bottom);
 
+// Where the bar's centre block (microphone, media, leave) goes and what else
+// fits beside it without overlapping: centred, shifted clear of the Invite
+// button and the right-hand buttons (`right_width` from the bar's right
+// end), then without Invite, then without the right-hand buttons, and last
+// the block alone made smaller.
+struct BarFit {
+    float centre = 0;
+    float scale = 1;
+    bool invite = false;
+    bool right_buttons = false;
+};
+BarFit fit_control_bar(Box bar, bool invite, float right_width);
+
 void control_bar(call::Host& host, const style::Theme& theme, Box bar, bool offer_invite);
 
-// The screen-share button's rectangle in a bar, and a hook that sees each bar drawn (tests).
+// The screen-share button's rectangle in a bar wide enough for all, and a hook that sees each bar drawn (tests).
 Box share_button_box(Box bar);
 void set_control_bar_hook(std::function<void(const Box&)> hook);
 

@@ -68,7 +68,21 @@ void header_avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const discord::mode
         ui::avatar(list, min, max, std::nullopt, "?");
 }
 
-// The badge and the quality pill; returns the x left of them.
+float live_badge_width() { return ui::measure(i18n::tr("LIVE"), ui::family_font("bold", 11)).x + 12; }
+
+std::string quality_text(const StreamQuality& quality) { return std::string("\uE7F4") + "  " + quality.label; }
+
+float quality_pill_width(const std::optional<StreamQuality>& quality) {
+    return quality ? ui::measure(quality_text(*quality), ui::family_font("icons", 12)).x + 14 : 0;
+}
+
+// The viewers' avatars and "+N" pill, with the gap before them.
+float viewers_width(std::size_t viewers) {
+    if (viewers == 0) return 0;
+    return 10 + (extra_viewers(viewers).empty() ? 0 : 20) + 16 * static_cast<float>(std::min<std::size_t>(viewers, 4)) + 6;
+}
+
+// The badge and (when it fits) the quality pill; returns the x left of them.
 float paint_quality(ImDrawList& list, float right_x, float cy, const std::optional<StreamQuality>& quality) {
     const std::string live(i18n::tr("LIVE"));
     const auto bold = ui::family_font("bold", 11);
@@ -78,7 +92,7 @@ float paint_quality(ImDrawList& list, float right_x, float cy, const std::option
     ui::paint_text(list, {(badge_min.x + badge_max.x) / 2, cy}, ui::Align2::center_center(), live, bold,
                    ui::Color32::white());
     if (!quality) return badge_min.x;
-    const std::string text = std::string("\uE7F4") + "  " + quality->label;
+    const std::string text = quality_text(*quality);
     const auto icons = ui::family_font("icons", 12);
     const float width = ui::measure(text, icons).x;
     const ImVec2 pill_min{badge_min.x - width - 14, cy - 10}, pill_max{badge_min.x, cy + 10};
@@ -131,6 +145,21 @@ std::optional<StreamQuality> stream_quality(std::uint32_t height, std::uint32_t 
 
 std::string extra_viewers(std::size_t viewers) { return viewers > 4 ? fmt::format("+{}", viewers - 4) : ""; }
 
+HeaderFit fit_stream_header(float room, float live, float streamer, float quality, float viewers) {
+    HeaderFit fit;
+    float used = 0;
+    const auto take = [&](float width) {
+        if (used + width > room) return false;
+        used += width;
+        return true;
+    };
+    fit.live = take(live);
+    fit.streamer = fit.live && take(streamer);
+    fit.quality = fit.streamer && quality > 0 && take(quality);
+    fit.viewers = fit.streamer && viewers > 0 && take(viewers);
+    return fit;
+}
+
 void stream_header(call::Host& host, const style::Theme& theme, std::optional<Id> guild, std::optional<Id> channel,
                    float left_x, float right_x, float cy, const StreamHeaderInfo& info) {
     auto& list = *ImGui::GetWindowDrawList();
@@ -139,8 +168,13 @@ void stream_header(call::Host& host, const style::Theme& theme, std::optional<Id
         const auto measure = measure_stream(host, *stream);
         quality = stream_quality(measure.height, measure.fps);
     }
-    float x = paint_quality(list, right_x, cy, quality);
-    x = paint_viewers(host, theme, list, x, cy, info.viewers);
+    const float glyph_width = info.show_channel_glyph ? 24.0f : 0.0f;
+    const HeaderFit fit = fit_stream_header(right_x - left_x, live_badge_width(), glyph_width + 22 + 8,
+                                            quality_pill_width(quality), viewers_width(info.viewers.size()));
+    if (!fit.live) return;
+    float x = paint_quality(list, right_x, cy, fit.quality ? quality : std::nullopt);
+    if (fit.viewers) x = paint_viewers(host, theme, list, x, cy, info.viewers);
+    if (!fit.streamer) return;
 
     float l = left_x;
     if (info.show_channel_glyph) {

@@ -37,7 +37,15 @@ std::optional<StreamQuality> stream_quality(std::uint32_t height, std::uint32_t 
 // The "+N" pill's text: the viewers beyond the four avatars; empty for four or fewer.
 std::string extra_viewers(std::size_t viewers);
 
-// Painted from right_x back to left_x, centred on cy.
+// Which of the header's parts fit between its edges (`room` points apart)
+// without overlapping, most wanted first: the "LIVE" badge, the streamer's
+// avatar, the quality pill, the viewers (each given its width, 0 for none).
+struct HeaderFit {
+    bool live = false, streamer = false, quality = false, viewers = false;
+};
+HeaderFit fit_stream_header(float room, float live, float streamer, float quality, float viewers);
+
+// Painted from right_x back to left_x, centred on cy; what does not fit is left out.
 void stream_header(call::Host& host, const style::Theme& theme, std::optional<Id> guild, std::optional<Id> channel,
                    float left_x, float right_x, float cy, const StreamHeaderInfo& info);
 

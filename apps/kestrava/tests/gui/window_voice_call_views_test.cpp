@@ -12,8 +12,10 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
 #include "hosts/expression_host_state.hpp"
+#include "i18n/i18n.hpp"
 #include "nav/panels.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "util/wall_clock.hpp"
@@ -534,6 +537,75 @@ TEST(WindowCallViews, TwoStreamsNameTheShownOneAndANarrowViewerHasNoInfo) {
     EXPECT_LT(narrow.viewer_width, kestrava::call_ui::kViewerWideWidth) << "the scene needs a narrow viewer";
     EXPECT_EQ(narrow.info, 0) << "no Stream Info under 320 points";
     EXPECT_TRUE(narrow.hovered) << "the pointer was over the narrow viewer";
+}
+
+// The bounds of the pixels of exactly one colour inside a box (points), in pixels; none without any.
+std::optional<ImVec4> colour_bounds(const ondrel::image::ColorImage& image, const kestrava::call_ui::Box& box,
+                                    float scale, std::array<std::uint8_t, 3> colour) {
+    std::optional<ImVec4> bounds;
+    const auto [width, height] = image.size;
+    for (int y = std::max(0, static_cast<int>(box.y0 * scale)); y < std::min<int>(static_cast<int>(height), static_cast<int>(box.y1 * scale)); ++y)
+        for (int x = std::max(0, static_cast<int>(box.x0 * scale)); x < std::min<int>(static_cast<int>(width), static_cast<int>(box.x1 * scale)); ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            if (p[0] != colour[0] || p[1] != colour[1] || p[2] != colour[2]) continue;
+            const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+            bounds = bounds ? ImVec4{std::min(bounds->x, fx), std::min(bounds->y, fy), std::max(bounds->z, fx + 1),
+                                     std::max(bounds->w, fy + 1)}
+                            : ImVec4{fx, fy, fx + 1, fy + 1};
+        }
+    return bounds;
+}
+
+// At the smallest window zoomed to 150 % (a main area of about 250 points),
+// in Portuguese (whose "AO VIVO" is wider than "LIVE"), the call view with a
+// watched stream keeps its controls apart: the bar's leave button whole
+// inside the bar, nothing of the bar under the account panel, and the
+// header's badge whole or left out, never under the avatars.
+TEST(WindowCallViews, TheNarrowestCallViewKeepsItsControlsApart) {
+    std::optional<kestrava::call_ui::Box> bar;
+    kestrava::call_ui::set_control_bar_hook([&](const kestrava::call_ui::Box& box) { bar = box; });
+    std::optional<ImVec4> leave, badge, page;
+    float scale = 1, fitted = 1;
+    window_test::run_in_channel("kestrava-call-narrowest", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            kestrava::i18n::set_language("pt-BR");
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1002), Id(1001), app.store().me->id, Id(1003)});
+            put_watched_stream(app, 1001, 1280, 720);
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            SDL_SetWindowSize(window.sdl(), 940, height);
+            app.prefs().zoom = 1.5f;
+        }
+        if (frame == 30) {
+            page = area_rect("##main_area");
+            if (!page || !bar) return false;
+            scale = window.pixels_per_point();
+            fitted = kestrava::call_ui::fit_control_bar(*bar, true, 146).scale;
+            const auto image = window.read_pixels();
+            leave = colour_bounds(image, *bar, scale, {210, 45, 57});
+            badge = colour_bounds(image, {page->x, page->y, page->z, page->y + 48}, scale, {237, 66, 69});
+            window_test::write_png(window, "kestrava-call-narrowest-pt-BR.png");
+        }
+        return frame < 30;
+    });
+    kestrava::call_ui::set_control_bar_hook({});
+    kestrava::i18n::set_language("");
+    ASSERT_TRUE(page && bar);
+    EXPECT_LT(page->z - page->x, 320) << "the scene needs the narrowest main area";
+    EXPECT_GE(bar->x0, page->x - 0.5f) << "the bar lies in the main area, clear of the account panel";
+    ASSERT_TRUE(leave) << "the leave button is drawn";
+    EXPECT_GE(leave->x, bar->x0 * scale);
+    EXPECT_LE(leave->z, bar->x1 * scale);
+    // Whole: 66 points wide at the bar's scale, less its rounded corners' edge pixels.
+    EXPECT_NEAR((leave->z - leave->x) / scale, 66 * fitted, 3) << "the leave button is cut or covered";
+    std::printf("the leave button %.1f points wide at the bar's scale %.2f\n", (leave->z - leave->x) / scale, fitted);
+    // "AO VIVO" in bold 11-point type on its badge is about 50 points wide: shown whole, or (with no room
+    // beside the channel's name) not at all, never cut or covered by the avatars.
+    if (badge) {
+        EXPECT_GT((badge->z - badge->x) / scale, 40) << "the badge is cut or covered";
+    }
 }
 
 // A stream watched in a group call shows in the conversation's call strip:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "voice/screen/video_encoder.hpp"
 #include "voice/video/packetize.hpp"
 
@@ -109,6 +112,87 @@ TEST(CameraReceive, EncodedFramesReachTheFeedWithNackRepairsAndReports) {
     const auto& report = session.sent.back().first;
     EXPECT_EQ(report[0], 0x81);
     EXPECT_EQ(report[12], 0);  // nothing lost in the end
+}
+
+// An encoded keyframe and the predicted frame after it, packetized for one SSRC.
+struct TwoFrames {
+    std::vector<video::Packet> keyframe, predicted;
+};
+
+TwoFrames encoded_pair(uint32_t ssrc) {
+    auto encoder = video_encode::create_openh264_encoder({.width = 64, .height = 48, .bitrate = 300'000});
+    EXPECT_TRUE(encoder.has_value());
+    if (!encoder) return {};
+    screen::RawFrame picture{std::vector<uint8_t>(64 * 48 * 4, 90), 64 * 4, 64, 48};
+    TwoFrames out;
+    uint16_t seq = 300;
+    for (int i = 0; i < 8 && out.predicted.empty(); ++i) {
+        picture.pixels[static_cast<size_t>(i) * 4] = 200;  // a change, so the frame is not skipped
+        auto encoded = (*encoder)->encode(picture, i == 0);
+        if (!encoded || encoded->access_unit.empty()) continue;
+        auto packets = video::packetize(encoded->access_unit, seq, static_cast<uint32_t>(i * 3000), ssrc);
+        if (!packets) continue;
+        (out.keyframe.empty() ? out.keyframe : out.predicted) = std::move(*packets);
+    }
+    EXPECT_FALSE(out.predicted.empty());
+    return out;
+}
+
+void receive(CameraReceive& cameras, const std::vector<video::Packet>& packets, uint32_t ssrc, Instant now) {
+    for (const auto& packet : packets)
+        cameras.receive_packet(101, ssrc, packet.seq(), packet.timestamp(), packet.marker(), packet.payload, now);
+    cameras.tick(now);
+}
+
+bool decoded_within_bound(Output& output, uint64_t pictures) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (output.stats().decoded_pictures.load() < pictures && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    return output.stats().decoded_pictures.load() >= pictures;
+}
+
+// Reception turned off and on again breaks a decoder's chain of references
+// only when no frames reached it in between: a keyframe taken while off (the
+// session turns reception on in its tick, after the frames of that moment
+// were handled) keeps it in step, and the next predicted frame is shown
+// without another keyframe.
+TEST(CameraReceive, TurningReceptionOnResyncsOnlyDecodersThatMissedFrames) {
+    const struct {
+        const char* name;
+        bool keyframe_while_off;
+        bool predicted_shown;
+    } cases[] = {
+        {"the keyframe came while reception was off", true, true},
+        {"nothing came while reception was off", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto frames = encoded_pair(500);
+        ASSERT_FALSE(frames.predicted.empty());
+        FakeSession session;
+        CameraReceive cameras(session, 1, 2, t0);
+        const CameraSource source[] = {{500, 0}};
+        ASSERT_TRUE(cameras.announce(9, source));
+        auto& output = *session.feeds.at(9);
+        if (!c.keyframe_while_off) {
+            receive(cameras, frames.keyframe, 500, t0);
+            ASSERT_TRUE(decoded_within_bound(output, 1));
+        }
+        cameras.set_enabled(false);
+        if (c.keyframe_while_off) {
+            receive(cameras, frames.keyframe, 500, t0);
+            ASSERT_TRUE(decoded_within_bound(output, 1));
+        }
+        cameras.set_enabled(true);
+        const size_t requests = session.count("Camera keyframe request failed");
+        receive(cameras, frames.predicted, 500, t0 + 2s);
+        cameras.tick(t0 + 4s);
+        // A dropped frame asks for a keyframe in the same tick; one shown asks for nothing.
+        EXPECT_EQ(session.count("Camera keyframe request failed") > requests, !c.predicted_shown);
+        if (c.predicted_shown) {
+            EXPECT_TRUE(decoded_within_bound(output, 2));
+        }
+    }
 }
 
 }  // namespace
