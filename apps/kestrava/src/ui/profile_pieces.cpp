@@ -4,11 +4,19 @@
 
 #include <algorithm>
 
+#include "discord/model/user_name.hpp"
 #include "ui/chips.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::ui {
+
+std::string profile_shown_name(const std::optional<std::string>& profile_nick, const std::optional<std::string>& known_nick,
+                               const discord::model::User& user) {
+    for (const auto* nick : {&profile_nick, &known_nick})
+        if (*nick && !(*nick)->empty()) return **nick;
+    return discord::model::display_name(user);
+}
 
 void profile_name_row(std::string_view name, const discord::model::User& person, const Palette& palette, Color32 colour) {
     constexpr float kTagGap = 8.0f;

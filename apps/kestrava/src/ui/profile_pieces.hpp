@@ -15,6 +15,12 @@
 
 namespace kestrava::ui {
 
+// The name a profile shows: the server nickname of the profile's member
+// record, else that of the member record known beforehand, else the global
+// name, else the user name; an empty nickname or global name counts as none.
+std::string profile_shown_name(const std::optional<std::string>& profile_nick, const std::optional<std::string>& known_nick,
+                               const discord::model::User& user);
+
 // The name in "bold" 24, then 8 points on the person's bot tag, in one row
 // of at most the available width (a longer name is shortened).
 void profile_name_row(std::string_view name, const discord::model::User& person, const Palette& palette, Color32 colour);

@@ -61,6 +61,28 @@ protected:
     test::HeadlessFrames frames_{{600, 300}};
 };
 
+TEST(ProfileShownName, ANicknameWinsAndAnEmptyNameCountsAsNone) {
+    discord::model::User user;
+    user.username = "marlow_crab";
+    user.global_name = "Marlow";
+    discord::model::User without_global = user;
+    without_global.global_name = "";
+    const std::optional<std::string> none, empty = "", painter = "Marlow (painting)", known = "Captain";
+    struct Case {
+        const char* name;
+        std::optional<std::string> profile_nick, known_nick;
+        const discord::model::User* user;
+        std::string shown;
+    } cases[] = {
+        {"the profile's nickname over the global name", painter, known, &user, "Marlow (painting)"},
+        {"the known member's nickname without one in the profile", none, known, &user, "Captain"},
+        {"an empty nickname counts as none", empty, none, &user, "Marlow"},
+        {"no nickname: the global name", none, none, &user, "Marlow"},
+        {"an empty global name: the user name", empty, empty, &without_global, "marlow_crab"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(profile_shown_name(c.profile_nick, c.known_nick, *c.user), c.shown) << c.name;
+}
+
 TEST_F(ProfilePieces, OnlyTheSelectedTabIsUnderlinedAndAClickOnItKeepsIt) {
     const std::vector<std::string> labels = {"Bio", "2 Mutual Servers"};
     std::optional<std::size_t> selected = 0;
