@@ -24,6 +24,7 @@
 #include "picker/gif_home.hpp"
 #include "picker/sticker_tab.hpp"
 #include "ui/animation_switches.hpp"
+#include "ui/expression_tab_button.hpp"
 #include "ui/keys.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -36,7 +37,7 @@ namespace ex = ui::expression;
 using discord::model::Id;
 
 constexpr float kHeaderHeight = 48.0f;
-constexpr float kTabWidth = 86.0f;
+constexpr float kTabGap = 8.0f;
 const ImVec2 kReactionPickerSize{430.0f, 440.0f};
 
 std::uint64_t wall_ms(const App& app) {
@@ -172,19 +173,15 @@ std::string_view tab_label(ex::PickerTab tab) {
 std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect popup, ex::PickerTab shown) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     std::optional<ex::PickerTab> picked;
+    const ui::ExpressionTabColours tab_colours{.current_fill = colors.bg_selected, .hover_fill = colors.bg_hover,
+                                               .current_text = colors.header_primary, .hover_text = colors.interactive_hover,
+                                               .quiet_text = colors.interactive_normal};
     float x = popup.left + 16;
     for (const ex::PickerTab tab : {ex::PickerTab::Gifs, ex::PickerTab::Stickers, ex::PickerTab::Emoji}) {
-        const ImVec2 min{x, popup.top + 10}, max{x + kTabWidth - 8, popup.top + kHeaderHeight - 6};
-        ImGui::PushID(static_cast<int>(tab));
-        const ui::Response r = ui::interact(min, max, ImGui::GetID("tab"), ui::Sense::click);
-        ImGui::PopID();
-        const bool selected = tab == shown;
-        if (selected || r.hovered) list.AddRectFilled(min, max, ui::imgui(selected ? colors.bg_selected : colors.bg_hover), 4.0f);
-        ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(),
-                       std::string(tab_label(tab)), ui::family_font("bold", 15.0f),
-                       selected ? colors.header_primary : colors.text_muted);
-        if (r.clicked) picked = tab;
-        x += kTabWidth;
+        const std::string_view label = tab_label(tab);
+        if (ui::expression_tab_button(label, {x, popup.top + 10}, popup.top + kHeaderHeight - 6, tab == shown, tab_colours))
+            picked = tab;
+        x += ui::expression_tab_width(label) + kTabGap;
     }
     list.AddLine({popup.left, popup.top + kHeaderHeight}, {popup.right, popup.top + kHeaderHeight}, ui::imgui(colors.border),
                  1.0f);

@@ -30,6 +30,8 @@ using content::ChatAction;
 using hosts::MessageMenuRow;
 
 constexpr std::size_t kQuickReactions = 4;
+// Four quick reactions and their gaps fill it exactly.
+constexpr float kMessageMenuWidth = 204.0f;
 
 // Quick reactions are offered as standard emoji: a custom one's key is its id.
 std::vector<std::string> quick_reaction_texts(const App& app) {
@@ -159,7 +161,7 @@ void message_menu_step(App& app, const FrameSteps& frame) {
     const content::Point anchor = menu->position;
     const ui::HostFrame menu_frame = ui::message_menu_frame(frame.theme);
     nav::show_menu_level(frame.theme, ui::current_ui_palette(), "message_menu", entries, 0, {anchor.x, anchor.y},
-                         chosen, rects, std::nullopt, &menu_frame);
+                         chosen, rects, kMessageMenuWidth, &menu_frame);
     if (nav::menu_closes_now(chosen.has_value(), menu->pass, rects)) menu.reset();
     if (!chosen) return;
     menu.reset();

@@ -35,6 +35,7 @@
 #include "store/store.hpp"
 #include "style/palette.hpp"
 #include "ui/presence_line.hpp"
+#include "ui/profile_pieces.hpp"
 #include "profile_hosts/more_menu.hpp"
 #include "profile_hosts/popout.hpp"
 #include "ui/clipboard.hpp"
@@ -305,9 +306,7 @@ void gather_name(const Store& store, const App& app, const profile_hosts::UserPo
     const auto* member = data.profile && data.profile->guild_member ? &*data.profile->guild_member : nullptr;
     const auto stored = shown.guild ? store.members.find(GuildUser{*shown.guild, user.id}) : store.members.end();
     const auto* known = stored != store.members.end() ? &stored->second : nullptr;
-    if (member && member->nick) data.name = *member->nick;
-    else if (known && known->nick) data.name = *known->nick;
-    else data.name = discord::model::display_name(user);
+    data.name = ui::profile_shown_name(member ? member->nick : std::nullopt, known ? known->nick : std::nullopt, user);
     const auto coloured = [](const std::optional<discord::model::DisplayNameStyle>& style) {
         return style && !style->colors.empty() ? &*style : nullptr;
     };

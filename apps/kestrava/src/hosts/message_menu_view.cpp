@@ -44,8 +44,9 @@ std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& 
     std::vector<nav::MenuEntry> rows;
     const nav::MenuEntry separator{nav::MenuEntry::Separator{}};
     if (values.live && values.can_react) {
-        for (const auto& emoji : quick_reactions)
-            rows.push_back(nav::action_entry(emoji, message_menu_payload(MessageMenuRow::quick_reaction, emoji)));
+        if (!quick_reactions.empty())
+            rows.push_back({nav::MenuEntry::EmojiRow{{quick_reactions.begin(), quick_reactions.end()},
+                                                     message_menu_payload(MessageMenuRow::quick_reaction, {})}});
         rows.push_back(row(i18n::tr("Add Reaction"), MessageMenuRow::add_reaction));
         rows.push_back(separator);
     }

@@ -8,6 +8,7 @@
 #include "ui/buttons.hpp"
 #include "ui/layers.hpp"
 #include "ui/popup_place.hpp"
+#include "ui/quick_reaction_row.hpp"
 #include "ui/memory.hpp"
 #include "ui/context.hpp"
 
@@ -67,6 +68,8 @@ float menu_width(std::span<const MenuEntry> entries, const std::function<float(c
             width = text_width(submenu->label) + 28 + (submenu->icon ? 28.0f : 0.0f);
         else if (const auto* heading = std::get_if<MenuEntry::Heading>(&entry.kind))
             width = text_width(heading->text);
+        else if (const auto* emoji = std::get_if<MenuEntry::EmojiRow>(&entry.kind))
+            width = ui::quick_reaction_row_width(emoji->emoji.size());
         widest = std::max(widest, width);
     }
     return std::clamp(16 + widest, kMenuMinWidth, kMenuMaxWidth);
@@ -179,6 +182,8 @@ float rows_height(std::span<const MenuEntry> entries) {
             height += 17;
         else if (std::holds_alternative<MenuEntry::Heading>(entry.kind))
             height += kHeadingRowHeight;
+        else if (std::holds_alternative<MenuEntry::EmojiRow>(entry.kind))
+            height += kEmojiRowHeight;
         else if (has_description(entry))
             height += kTwoLineRowHeight;
         else if (const auto* action = std::get_if<MenuEntry::Action>(&entry.kind))
@@ -187,6 +192,19 @@ float rows_height(std::span<const MenuEntry> entries) {
             height += ui::menu_item_height(true, ui::density_preference());  // a detail text or chevron
     }
     return height;
+}
+
+// The emoji centred in the level's width, then the space below them.
+std::optional<std::string> emoji_row(const style::Theme& theme, const MenuEntry::EmojiRow& row, float width) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float inset = std::max(0.0f, (width - ui::quick_reaction_row_width(row.emoji.size())) / 2);
+    ImGui::SetCursorScreenPos({at.x + inset, at.y});
+    std::optional<std::string> clicked;
+    ui::quick_reaction_row(row.emoji, {.cell = theme.bg_secondary, .cell_hover = theme.bg_hover, .glyph = theme.header_primary},
+                           clicked);
+    ImGui::SetCursorScreenPos(at);
+    ImGui::Dummy({width, kEmojiRowHeight});
+    return clicked;
 }
 
 struct LevelResult {
@@ -216,6 +234,14 @@ LevelResult menu_rows(const style::Theme& theme, const ui::Palette& palette, std
             text_at(list, {at.x + 8, at.y + kHeadingRowHeight / 2}, ui::Align2::left_center(), heading->text, "bold",
                     10.5f, theme.text_muted);
             ImGui::Dummy({width, kHeadingRowHeight});
+            ImGui::PopID();
+            continue;
+        }
+        if (const auto* emoji = std::get_if<MenuEntry::EmojiRow>(&kind)) {
+            if (auto clicked = emoji_row(theme, *emoji, width)) {
+                chosen = emoji->payload;
+                chosen->page = std::move(*clicked);
+            }
             ImGui::PopID();
             continue;
         }

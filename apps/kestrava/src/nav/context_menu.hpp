@@ -56,7 +56,13 @@ struct MenuEntry {
     struct Heading {
         std::string text;
     };
-    std::variant<Action, Toggle, Radio, Submenu, Separator, Heading> kind;
+    // A row of emoji buttons; a click chooses `payload` with `page` set to
+    // the clicked emoji.
+    struct EmojiRow {
+        std::vector<std::string> emoji;
+        MenuAction payload;
+    };
+    std::variant<Action, Toggle, Radio, Submenu, Separator, Heading, EmojiRow> kind;
 
     const std::string* label() const;
 };
@@ -73,6 +79,8 @@ inline constexpr float kMenuMaxWidth = 302.0f;
 // A row with a description shows it on a second line.
 inline constexpr float kTwoLineRowHeight = 52.0f;
 inline constexpr float kHeadingRowHeight = 22.0f;
+// An emoji row's cells and the 6 points below them.
+inline constexpr float kEmojiRowHeight = 44.0f + 6.0f;
 bool has_description(const MenuEntry& entry);
 
 // The entries with a separator dropped where it would follow another one or

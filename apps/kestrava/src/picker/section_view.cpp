@@ -34,6 +34,13 @@ std::pair<std::size_t, std::size_t> visible_rail_rows(const ImDrawList& list, fl
 
 }  // namespace
 
+std::optional<float> rail_follow_offset(std::size_t row, float offset, float viewport) {
+    const float top = static_cast<float>(row) * kRailRow, bottom = top + kRailRow;
+    if (top < offset || viewport < kRailRow) return top;
+    if (bottom > offset + viewport) return bottom - viewport;
+    return std::nullopt;
+}
+
 PickerColors PickerColors::from(const Palette& p) {
     return {.bg_panel = p.bg_floating,
             .bg_hover = p.bg_hover,
@@ -137,12 +144,11 @@ std::optional<std::size_t> section_rail(const PickerColors& colors, const Rect& 
     options.width = rail.right - rail.left;
     options.max_height = rail.bottom - rail.top;
     if (memory.rail_followed != memory.active) {
-        const float row_top = static_cast<float>(memory.active) * kRailRow;
-        options.scroll_to_y = std::max(0.0f, row_top - (options.max_height - kRailRow) / 2);
+        options.scroll_to_y = rail_follow_offset(memory.active, memory.rail_offset, options.max_height);
         memory.rail_followed = memory.active;
     }
     ImGui::PushID("rail");
-    scroll_area("rail", options, [&] {
+    memory.rail_offset = scroll_area("rail", options, [&] {
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const ImVec2 origin = ImGui::GetCursorScreenPos();
         const float width = rail.right - rail.left;
@@ -171,7 +177,7 @@ std::optional<std::size_t> section_rail(const PickerColors& colors, const Rect& 
             tooltip_text_on_hover(row, std::string(entries[i].title));
             if (row.clicked) clicked = i;
         }
-    });
+    }).offset_y;
     ImGui::PopID();
     return clicked;
 }

@@ -60,8 +60,14 @@ struct SectionGridMemory {
     std::size_t active = 0;
     std::optional<std::size_t> jump;
     std::optional<std::size_t> rail_followed;
+    float rail_offset = 0;    // where the rail stood in the last frame
     float scroll_offset = 0;  // where the grid was left
 };
+
+// The rail's offset that brings 40-point row `row` into a viewport of
+// `viewport` points now at `offset`, moving it no further than needed;
+// none while the row is wholly in view.
+std::optional<float> rail_follow_offset(std::size_t row, float offset, float viewport);
 
 struct RailEntry {
     const SectionIcon* icon = nullptr;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "content/markup_text.hpp"
 #include "i18n/i18n.hpp"
@@ -16,6 +19,7 @@
 #include "ui/emoji_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/profile_pieces.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -380,18 +384,16 @@ void bot_card_body(const AppCardInputs& in, ProfileTab tab, float width, FullPro
     ImGui::Dummy({0, 14});
     ui::wrapped(std::string(i18n::tr("Roles")), ui::default_font(12), in.theme.header_secondary);
     ImGui::Dummy({0, 4});
-    const float right = ImGui::GetCursorScreenPos().x + width;
-    bool first = true;
-    for (std::size_t i = 0; i < in.roles.size(); ++i) {
+    std::vector<float> chips;
+    for (const auto& role : in.roles)
+        chips.push_back(ui::profile::role_chip_width(ui::measure(role.name, ui::default_font(12)).x, false, false, width));
+    ui::profile_roles_wrap(chips, width, [&](std::size_t i) {
         const auto& role = in.roles[i];
-        const float chip = ui::profile::role_chip_width(ui::measure(role.name, ui::default_font(12)).x, false, false, width);
-        if (!first && ImGui::GetItemRectMax().x + 6 + chip <= right) ImGui::SameLine(0, 6);
-        first = false;
         ImGui::PushID(static_cast<int>(i));
         role_chip({.id = discord::model::Id(i + 1), .name = role.name, .color = role.color, .icon = std::nullopt, .removable = false},
                   in.user.id.get(), ui::imgui(in.theme.border), in.theme, width);
         ImGui::PopID();
-    }
+    });
 }
 
 }  // namespace
@@ -461,7 +463,7 @@ void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfile
     ImGui::SetCursorScreenPos({left, min.y + kBanner + 70});
     ImGui::BeginGroup();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 4});
-    ui::wrapped(std::string(in.name), ui::family_font("bold", 24), in.theme.header_primary);
+    ui::profile_name_row(in.name, user, in.palette, in.theme.header_primary);
     std::string handle = user.username;
     if (user.discriminator && !user.discriminator->empty() && *user.discriminator != "0") handle += "#" + *user.discriminator;
     ui::wrapped(handle, ui::default_font(14), in.theme.header_primary);
@@ -469,9 +471,13 @@ void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfile
     const std::size_t servers = in.profile ? in.profile->mutual_guilds.size() : 0;
     const std::string servers_title = servers == 1 ? std::string(i18n::tr("1 Mutual Server"))
                                                    : i18n::tr_args("{n} Mutual Servers", {{"n", std::to_string(servers)}});
-    const ui::profile::TabEntry tabs[] = {{ProfileTab::bio, std::string(i18n::tr("Bio"))},
-                                          {ProfileTab::mutual_servers, servers_title}};
-    tab_bar(tabs, tab, in.theme);
+    const ProfileTab kinds[] = {ProfileTab::bio, ProfileTab::mutual_servers};
+    const std::string labels[] = {std::string(i18n::tr("Bio")), servers_title};
+    const auto shown = std::ranges::find(kinds, tab);
+    const std::optional<std::size_t> selected =
+        shown == std::end(kinds) ? std::nullopt : std::optional(static_cast<std::size_t>(shown - std::begin(kinds)));
+    if (const auto clicked = ui::profile_tabs(labels, selected, in.theme.header_primary, quiet_tab_ink(in.theme)))
+        tab = kinds[*clicked];
     ImGui::Dummy({0, 12});
     const float line = ImGui::GetCursorScreenPos().y;
     list.AddLine({left, line}, {left + width, line}, ui::imgui(in.theme.border));

@@ -39,11 +39,11 @@ std::string credits(const solvane::PluginInfo& info) {
     return i18n::tr_args("by {authors}", {{"authors", joined}});
 }
 
-// One editor per schema entry, each followed by its description; what the
-// user produced this frame, if anything.
-std::optional<SettingValue> setting_editor(const style::Theme& theme, const ui::Palette& palette, std::size_t plugin,
-                                           const solvane::settings::PluginSettings& settings,
-                                           const solvane::settings::Setting& setting) {
+// One editor per schema entry, its description (when it has one) and 8
+// points below; what the user produced this frame, if anything.
+std::optional<SettingValue> plugin_setting_row(const style::Theme& theme, const ui::Palette& palette, std::size_t plugin,
+                                               const solvane::settings::PluginSettings& settings,
+                                               const solvane::settings::Setting& setting) {
     std::optional<SettingValue> produced;
     const auto label = i18n::tr(setting.label);
     std::visit(util::Overloaded{
@@ -79,8 +79,9 @@ std::optional<SettingValue> setting_editor(const style::Theme& theme, const ui::
                    },
                },
                setting.kind);
-    ui::wrapped(std::string(i18n::tr(setting.description)), ui::default_font(12.5f), theme.text_muted);
-    ImGui::Dummy({1, 6});
+    if (!setting.description.empty())
+        ui::wrapped(std::string(i18n::tr(setting.description)), ui::default_font(12), theme.text_muted);
+    ImGui::Dummy({1, 8});
     return produced;
 }
 
@@ -116,7 +117,7 @@ void plugins_page(Host& host, const style::Theme& theme) {
             if (open) {
                 ImGui::Indent(12);
                 for (const auto& setting : entry.settings.schema)
-                    if (auto value = setting_editor(theme, palette, index, entry.settings, setting))
+                    if (auto value = plugin_setting_row(theme, palette, index, entry.settings, setting))
                         changes.push_back({index, std::string(setting.key), std::move(*value)});
                 ImGui::Unindent(12);
             }

@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -46,6 +48,7 @@ struct Scene {
     std::function<void(App&)> check;
     std::function<void(App&)> midway = [](App&) {};  // halfway to the picture
     int frames = 10;
+    std::optional<std::pair<int, int>> pointer;  // where the pointer is moved to and rests, if anywhere
 };
 
 bool run_scene(const Scene& scene) {
@@ -56,7 +59,12 @@ bool run_scene(const Scene& scene) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
-        nudge();
+        if (scene.pointer) {
+            SDL_WarpMouseInWindow(window.sdl(), scene.pointer->first, scene.pointer->second);
+            nudge(scene.pointer->first, scene.pointer->second);
+        } else {
+            nudge();
+        }
         if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
         if (since_open < 0) {
             if (app.place().channel != kGeneral) window_test::open_channel(app, kGeneral);
@@ -94,6 +102,59 @@ TEST(MessageHostsWindow, MessageMenuOpensOverAMessage) {
                            },
                            .check = [&](App& app) { open = app.chat().message_actions.message_menu.has_value(); }}));
     EXPECT_TRUE(open) << "the menu stays open while nothing is pressed";
+}
+
+// The menu at (620, 260): its frame's 8 points, then the quick reactions'
+// cells (46.5 wide, 6 apart) centred in its rows' 220 points.
+constexpr int kMenuX = 620, kMenuY = 260;
+int quick_reaction_x(int cell) { return kMenuX + 8 + 8 + static_cast<int>(52.5f * static_cast<float>(cell)) + 23; }
+
+// Four emoji used before, which the menu offers as its quick reactions.
+void use_four_emoji(App& app) { app.expressions().sync.state.frequent_emoji = {"thumbsup", "heart", "joy", "fire"}; }
+
+std::size_t own_reactions(const discord::model::Message& message) {
+    std::size_t own = 0;
+    for (const auto& reaction : message.reactions) own += reaction.me ? 1 : 0;
+    return own;
+}
+
+// The second quick reaction under the pointer: its cell lit, its emoji larger.
+TEST(MessageHostsWindow, MessageMenuQuickReactionUnderThePointer) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-message-menu-quick-reaction-hovered",
+                           .open = [](App& app) {
+                               use_four_emoji(app);
+                               app.chat().message_actions.message_menu =
+                                   kestrava::content::MessageMenu{kGeneral, nth_message(app, 1).id, {kMenuX, kMenuY}, 0};
+                           },
+                           .check = [&](App& app) { open = app.chat().message_actions.message_menu.has_value(); },
+                           .pointer = std::pair{quick_reaction_x(1), kMenuY + 8 + 22}}));
+    EXPECT_TRUE(open) << "hovering chooses nothing";
+}
+
+TEST(MessageHostsWindow, MessageMenuQuickReactionClickReacts) {
+    Id message_id;
+    std::size_t before = 0, after = 0;
+    bool closed = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-message-menu-quick-reaction-clicked",
+                           .open = [&](App& app) {
+                               const auto& message = nth_message(app, 1);
+                               message_id = message.id;
+                               before = own_reactions(message);
+                               use_four_emoji(app);
+                               app.chat().message_actions.message_menu =
+                                   kestrava::content::MessageMenu{kGeneral, message.id, {kMenuX, kMenuY}, 0};
+                           },
+                           .check = [&](App& app) {
+                               closed = !app.chat().message_actions.message_menu.has_value();
+                               if (const auto* message = app.store().message(kGeneral, message_id))
+                                   after = own_reactions(*message);
+                           },
+                           .midway = [](App&) { window_test::click_in_one_batch(quick_reaction_x(0), kMenuY + 8 + 22); },
+                           .frames = 30,
+                           .pointer = std::pair{quick_reaction_x(0), kMenuY + 8 + 22}}));
+    EXPECT_TRUE(closed) << "a quick reaction closes the menu";
+    EXPECT_EQ(after, before + 1) << "and adds our reaction to the message";
 }
 
 TEST(MessageHostsWindow, ReactionsPopupOfAMessageWithReactions) {

@@ -16,7 +16,11 @@ std::vector<std::string> labels(const std::vector<nav::MenuEntry>& entries) {
     for (const auto& entry : entries) {
         if (const auto* heading = std::get_if<nav::MenuEntry::Heading>(&entry.kind))
             out.push_back("# " + heading->text);
-        else
+        else if (const auto* row = std::get_if<nav::MenuEntry::EmojiRow>(&entry.kind)) {
+            std::string joined = "[";
+            for (const auto& emoji : row->emoji) joined += (joined.size() > 1 ? " " : "") + emoji;
+            out.push_back(joined + "]");
+        } else
             out.push_back(entry.label() ? *entry.label() : "---");
     }
     return out;
@@ -45,7 +49,7 @@ TEST(MessageMenuEntries, RowsFollowTheMessageState) {
         std::vector<std::string> expected;
     } cases[] = {
         {"own message in a DM", plain, own_in_dm, two, std::nullopt,
-         {two[0], two[1], "Add Reaction", "---", "Edit Message", "Reply", "Forward", "Copy Text", "Pin Message",
+         {"[" + two[0] + " " + two[1] + "]", "Add Reaction", "---", "Edit Message", "Reply", "Forward", "Copy Text", "Pin Message",
           "Mark Unread", "Copy Message Link", "Speak Message", "---", "Delete Message", "---", "Copy Message ID"}},
         {"someone else's, no rights", plain, other_without_rights, two, std::nullopt,
          {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "Speak Message", "---", "Copy Message ID"}},
@@ -90,13 +94,18 @@ TEST(MessageMenuEntries, EachRowCarriesItsChoice) {
     const std::vector<std::string> quick = {"\xF0\x9F\x98\x80"};
     const auto entries = message_menu_entries(
         message, {.live = true, .own = true, .can_pin = true, .can_react = true}, quick, MenuTarget{.image_url = {}, .link = "https://a.b"});
+    ASSERT_FALSE(entries.empty());
+    const auto* reactions = std::get_if<nav::MenuEntry::EmojiRow>(&entries[0].kind);
+    ASSERT_NE(reactions, nullptr) << "the quick reactions come first, as one row";
+    nav::MenuAction clicked = reactions->payload;
+    clicked.page = quick[0];  // what the menu does with a click on the emoji
+    EXPECT_EQ(message_menu_choice(clicked), (MessageMenuChoice{MessageMenuRow::quick_reaction, quick[0]}));
     std::vector<MessageMenuChoice> choices;
     for (const auto& entry : entries)
         if (const auto* action = std::get_if<nav::MenuEntry::Action>(&entry.kind))
             choices.push_back(message_menu_choice(action->payload));
-    ASSERT_GE(choices.size(), 3u);
-    EXPECT_EQ(choices[0], (MessageMenuChoice{MessageMenuRow::quick_reaction, quick[0]}));
-    EXPECT_EQ(choices[1].row, MessageMenuRow::add_reaction);
+    ASSERT_GE(choices.size(), 2u);
+    EXPECT_EQ(choices[0].row, MessageMenuRow::add_reaction);
     EXPECT_EQ(choices.back().row, MessageMenuRow::copy_id);
     EXPECT_TRUE(std::ranges::find(choices, MessageMenuChoice{MessageMenuRow::open_link, {}}) != choices.end());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "picker/section_view.hpp"
 #include "picker/sections.hpp"
 #include "picker/skin_tone.hpp"
 #include "emoji/skin_tone.hpp"
@@ -49,6 +50,26 @@ TEST(SectionLayout, ActiveSectionVisibleRowsAndJumps) {
     EXPECT_TRUE(collapsed.contains(5));
     toggle_collapsed(collapsed, 5);
     EXPECT_TRUE(collapsed.empty());
+}
+
+// The rail follows the grid's section by the least scroll that shows its row.
+TEST(SectionRail, FollowsTheActiveRowByTheLeastScroll) {
+    struct Case {
+        const char* name;
+        std::size_t row;
+        float offset, viewport;
+        std::optional<float> wanted;
+    } cases[] = {
+        {"wholly in view: the rail stays", 3, 0, 400, std::nullopt},
+        {"the last row in view touching the bottom", 9, 0, 400, std::nullopt},
+        {"below the viewport: its bottom at the viewport's bottom", 12, 0, 400, 520 - 400},
+        {"half below: the same", 4, 0, 190, 200 - 190},
+        {"above the viewport: its top at the viewport's top", 2, 300, 400, 80},
+        {"half above: the same", 7, 290, 400, 280},
+        {"a viewport lower than a row: the row's top", 5, 0, 30, 200},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rail_follow_offset(c.row, c.offset, c.viewport), c.wanted) << c.name;
 }
 
 TEST(SkinToneSelector, CurrentToneFirstThenTheRest) {
