@@ -48,7 +48,7 @@ struct Scene {
     std::function<void(App&)> check;
     std::function<void(App&)> midway = [](App&) {};  // halfway to the picture
     int frames = 10;
-    std::optional<std::pair<int, int>> pointer;  // where the pointer is moved to and rests, if anywhere
+    std::optional<std::pair<int, int>> pointer = std::nullopt;  // where the pointer is moved to and rests, if anywhere
 };
 
 bool run_scene(const Scene& scene) {
