@@ -39,20 +39,24 @@ public:
     static constexpr std::size_t kMostBeforeEmptying = 300;
     // The texture's id: it stays alive until the interface thread's next miss.
     std::optional<ondrel::TextureId> find(const TagBadgeKey& key) const;
-    // The same, first from a small memo of this thread's recent hits that is
-    // good while the cache has dropped no texture since (no lock taken then).
-    std::optional<ondrel::TextureId> find_warm(const TagBadgeKey& key) const;
+    // The same into `id`, first from a small memo of this thread's recent hits
+    // that is good while the cache has dropped no texture since (no lock taken then).
+    bool find_warm(const TagBadgeKey& key, ondrel::TextureId& id) const;
     // Holding more than 300, the cache empties before it keeps this one.
     void insert(const TagBadgeKey& key, BadgeTexture texture);
     std::size_t size() const;
+    // Changes whenever a texture leaves the cache (and differs between caches).
+    std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
 private:
-    static inline std::atomic<std::uint64_t> caches_made_{0};
-    // Tells this cache from one made later at the same address.
-    const std::uint64_t serial_ = ++caches_made_;
+    // The memo's miss: the locked lookup, remembered when found.
+    bool find_and_remember(const TagBadgeKey& key, std::uint64_t generation, ondrel::TextureId& id) const;
+    // Drawn from by every cache: a generation is never used twice in a process.
+    static inline std::atomic<std::uint64_t> generations_{0};
     mutable std::mutex mutex_;
-    // One more each time a texture leaves the cache.
-    std::atomic<std::uint64_t> dropped_{0};
+    // A new generation each time a texture leaves the cache; a memo of another
+    // generation (or of another cache, even one at the same address) is stale.
+    std::atomic<std::uint64_t> generation_{++generations_};
     std::unordered_map<TagBadgeKey, BadgeTexture, TagBadgeKeyHash> textures_;
 };
 
