@@ -61,9 +61,8 @@ using MemoSet = std::array<Memo, 2>;
 constinit thread_local std::array<MemoSet, 128> t_memos{};
 
 MemoSet& memo_set(const PackedKey& key) {
-    const std::uint64_t size_and_colours = key.colours ^ (key.rest >> 10 | (key.rest & 3) << 62);
-    const auto badge = static_cast<std::uint8_t>(key.rest >> 2);
-    return t_memos[(badge + ((size_and_colours * 0x9E3779B97F4A7C15ull) >> 57)) & 127];
+    const std::uint64_t badge = key.rest >> 2 & 255, size_and_colours = key.colours ^ key.rest >> 10;
+    return t_memos[(badge + (size_and_colours * 0x9E3779B97F4A7C15ull >> 57)) & 127];
 }
 
 // The held entry of `key` in this generation; none when it is not held.
@@ -171,8 +170,8 @@ namespace {
 void paint_badge(ImDrawList& list, TagBadgeCache& cache, ondrel::textures::TextureManager& textures,
                  float pixels_per_point, ImVec2 min, ImVec2 max, std::uint8_t badge, std::optional<std::uint32_t> primary,
                  std::optional<std::uint32_t> secondary, float opacity) {
-    const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
-    if (min.x > clip_max.x || clip_min.x > max.x || clip_min.y > max.y || min.y > clip_max.y) return;
+    const ImVec4& clip = list._CmdHeader.ClipRect;  // the top of the clip stack
+    if (min.x > clip.z || clip.x > max.x || clip.y > max.y || min.y > clip.w) return;
     // Rounded half away from zero (the width is not negative here, or counts as 0), capped where
     // a float stops counting whole pixels so that it converts as a 32-bit integer.
     const float width = std::clamp((max.x - min.x) * pixels_per_point, 0.0f, 16'777'216.0f);
