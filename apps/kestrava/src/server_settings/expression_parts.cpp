@@ -19,18 +19,6 @@
 
 namespace kestrava::server_settings {
 
-void dialog_field(const PageView& view, std::string_view heading, std::string_view id, std::string& text, std::size_t limit,
-                  std::string_view hint, float width) {
-    ui::label(std::string(i18n::tr_runtime(heading)), ui::family_font("bold", 12), view.theme.header_secondary);
-    space(6);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + width, at.y + 36}, ui::imgui(view.theme.bg_tertiary), 4);
-    ImGui::SetCursorScreenPos({at.x + 10, at.y + 8});
-    ui::text_edit(id, text, field_options(width - 20, limit, hint, 1, 15));
-    ImGui::SetCursorScreenPos({at.x, at.y + 36});
-    space(12);
-}
-
 std::string name_from_file(std::string_view file_name, std::size_t most) {
     const std::string stem = std::filesystem::path(std::string(file_name)).stem().string();
     const std::string name(util::utf8_prefix(trimmed(stem), most));

@@ -17,11 +17,6 @@
 
 namespace kestrava::server_settings {
 
-// A dialog's labelled one-line field `width` wide in a plain frame (the
-// dialog's panel already splits the draw list, which a hover card would too).
-void dialog_field(const PageView& view, std::string_view heading, std::string_view id, std::string& text, std::size_t limit,
-                  std::string_view hint, float width);
-
 // The bytes of a chosen file of at most `limit` bytes; else the translated
 // refusal ("That file is too big …" before anything is read, or "Couldn't read the file: …").
 // The name a chosen file suggests: its stem trimmed, at most `most` characters; empty under 2.
