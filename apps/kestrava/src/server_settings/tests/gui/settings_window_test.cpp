@@ -1975,3 +1975,47 @@ TEST(ServerSettingsWindow, SoundUploadWithAChosenClip) {
     EXPECT_EQ(name, "Crab Clack");
     EXPECT_EQ(emoji, ":fire:");
 }
+
+// In Portuguese: a chosen picture in the upload dialog's box, its name from
+// the file, and the related emoji sent as its name.
+TEST(ServerSettingsWindow, StickerUploadInPortuguese) {
+    std::string name;
+    run_service_scene({.picture = "kestrava-ss-sticker-upload-pt-br",
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pt-BR");
+                           app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
+                                                                   kestrava::server_settings::FilesChosen files) {
+                               files({icon_file()});
+                               return true;
+                           };
+                           open_server(app, "STICKERS");
+                       },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           click_at(frame, 24, {454, 268}, pointer);  // Upload Sticker
+                           click_at(frame, 32, {476, 362}, pointer);  // Browse
+                           click_at(frame, 44, {600, 533}, pointer);  // Related Emoji
+                           if (frame == 48) window_test::type_like_a_person("fire");
+                           if (frame == 52) pointer = {1000, 760};
+                           click_at(frame, 62, {826, 696}, pointer);  // Upload
+                           const auto& state = app.server_settings().sticker_states[kServer];
+                           if (const auto* upload =
+                                   std::get_if<kestrava::server_settings::StickerPageState::UploadDialog>(&state.dialog))
+                               name = upload->form.name;
+                       },
+                       .frames = 76,
+                       .serve = [](test_support::HttpServer& http) {
+                           http.on("POST", "/api/v9/guilds/10/stickers", [](const auto&) {
+                               return test_support::HttpReply::json(
+                                   200, R"({"id":"1400000000000000002","name":"crab-icon","tags":"fire","type":2,
+                                            "format_type":1,"guild_id":"10","available":true})");
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto sent = service.requests_to("POST", "/api/v9/guilds/10/stickers");
+                           ASSERT_EQ(sent.size(), 1u);
+                           EXPECT_NE(sent[0].body.find("name=\"tags\"\r\n\r\nfire\r\n"), std::string::npos) << sent[0].body;
+                           EXPECT_NE(sent[0].body.find("name=\"name\"\r\n\r\ncrab-icon\r\n"), std::string::npos);
+                       },
+                       .pictures_before = {56}});
+    EXPECT_EQ(name, "crab-icon");
+}
