@@ -30,14 +30,14 @@ std::optional<bool> delete_expression_dialog(const PageView& view, std::string_v
 
 // "Free Slots" (level 0) or "Level {n}" at the left, "{free} of {slots} slots
 // available" at the right; free is 0 once the count reaches the slots.
-void slot_header(const PageView& view, int level, std::size_t count, std::uint32_t slots);
+void slots_header(const PageView& view, int level, std::size_t count, std::uint32_t slots);
 
 struct LevelPerk {
     int boosts, level, more;
 };
 // One row per perk above the current level: the level, its boosts, and the
 // translated `slot_text` ("+{more} … ({total} total)") with total = slots_of(level).
-void level_perks(const PageView& view, int level, std::span<const LevelPerk> perks, std::string_view slot_text,
+void locked_levels(const PageView& view, int level, std::span<const LevelPerk> perks, std::string_view slot_text,
                  const std::function<std::uint32_t(int)>& slots_of);
 
 }  // namespace kestrava::server_settings

@@ -271,8 +271,8 @@ void sound_delete_dialog(const PageView& view, SoundPageState& state, const Soun
     state.dialog = std::monostate{};
 }
 
-// A round icon button centred at `centre`; true when clicked.
-bool icon_button(const PageView& view, std::string_view id, std::string_view glyph, ImVec2 centre, float size,
+// A round icon button of radius 14 centred at `centre`; true when clicked.
+bool circle_icon_button(const PageView& view, std::string_view id, std::string_view glyph, ImVec2 centre, float size,
                  std::string_view hover_text) {
     const ImVec2 after = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({centre.x - 14, centre.y - 14});
@@ -282,9 +282,10 @@ bool icon_button(const PageView& view, std::string_view id, std::string_view gly
     ImGui::SetCursorScreenPos(after);
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
-    if (r.hovered) list.AddCircleFilled(centre, 14, ui::imgui(view.theme.bg_hover), 20);
+    list.AddCircleFilled(centre, 14, ui::imgui(r.hovered ? ondrel::Color32{0x20, 0x1E, 0x1D, 0x33} : ondrel::Color32{0x13, 0x12, 0x11, 0x1F}),
+                         20);
     ui::paint_text(list, centre, ui::Align2::center_center(), std::string(glyph), ui::family_font("icons", size),
-                   r.hovered ? view.theme.header_primary : view.theme.interactive_normal);
+                   r.hovered ? view.theme.interactive_hover : view.theme.interactive_normal);
     ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(hover_text)));
     return r.clicked;
 }
@@ -303,7 +304,7 @@ void sound_row(const PageView& view, SoundPageState& state, const json::value& s
     const float cy = at.y + 28;
     const double volume = sound_volume(sound);
     const std::string sid = id->to_string();
-    if (icon_button(view, "ss_sound_play" + sid, "\uE768", {at.x + 18, cy}, 16, i18n::marked("Preview")))
+    if (circle_icon_button(view, "ss_sound_play" + sid, "\uE768", {at.x + 18, cy}, 16, i18n::marked("Preview")))
         view.actions.push_back(act::Call{[sound_id = *id, volume](Host& host) {
             host.preview_soundboard_sound(sound_id, static_cast<float>(volume));
         }});
@@ -329,14 +330,14 @@ void sound_row(const PageView& view, SoundPageState& state, const json::value& s
                    view.theme.text_normal);
     const std::optional<Id> uploader = user ? std::optional(user->id) : std::nullopt;
     if (may_change_expression(permissions, me, uploader)) {
-        if (icon_button(view, "ss_sound_edit" + sid, "\uE70F", {at.x + width - 54, cy}, 14, i18n::marked("Edit")))
+        if (circle_icon_button(view, "ss_sound_edit" + sid, "\uE70F", {at.x + width - 54, cy}, 14, i18n::marked("Edit")))
             state.dialog = SoundPageState::EditDialog{.form = sound_edit_from_json(sound, custom)};
         if (sound_call_pending(state, SoundCall::Kind::remove, *id)) {
             const ImVec2 after = ImGui::GetCursorScreenPos();
             ImGui::SetCursorScreenPos({at.x + width - 26, cy - 8});
             ui::settings::loading_spinner(view.theme, 16, false);
             ImGui::SetCursorScreenPos(after);
-        } else if (icon_button(view, "ss_sound_delete" + sid, "\uE74D", {at.x + width - 18, cy}, 14, i18n::marked("Delete"))) {
+        } else if (circle_icon_button(view, "ss_sound_delete" + sid, "\uE74D", {at.x + width - 18, cy}, 14, i18n::marked("Delete"))) {
             state.dialog = SoundPageState::DeleteDialog{.name = fields::get_text(sound, "name"), .id = *id};
         }
     }
@@ -420,7 +421,7 @@ void soundboard_page(const PageView& view, SoundPageState& state, std::uint64_t 
         static const json::array kNone;
         const json::array* listed = listed_sounds(*loaded);
         const json::array& sounds = listed ? *listed : kNone;
-        slot_header(view, level, sounds.size(), slots);
+        slots_header(view, level, sounds.size(), slots);
         space(12);
         const bool uploading = sound_call_pending(state, SoundCall::Kind::upload);
         const bool may_upload = (permissions & (kPermCreateExpressions | kPermManageExpressions)) && sounds.size() < slots;
@@ -439,7 +440,7 @@ void soundboard_page(const PageView& view, SoundPageState& state, std::uint64_t 
     }
     space(24);
     static constexpr LevelPerk kPerks[] = {{2, 1, 16}, {7, 2, 12}, {14, 3, 12}};
-    level_perks(view, level, kPerks, i18n::marked("+{more} Sound Slots ({total} total)"), [](int at) { return sound_slots(at); });
+    locked_levels(view, level, kPerks, i18n::marked("+{more} Sound Slots ({total} total)"), [](int at) { return sound_slots(at); });
     if (auto* upload = std::get_if<SoundPageState::UploadDialog>(&state.dialog)) sound_upload_dialog(view, state, *upload);
     else if (auto* edit = std::get_if<SoundPageState::EditDialog>(&state.dialog)) sound_edit_dialog(view, state, *edit);
     else if (auto* remove = std::get_if<SoundPageState::DeleteDialog>(&state.dialog)) sound_delete_dialog(view, state, *remove);

@@ -127,6 +127,27 @@ StickerEdit sticker_edit_of(const json::value& sticker) {
     return form;
 }
 
+// The card's delete button in the 24-point square around `centre`: a spinner
+// while deleting, else a circle while the card is hovered, red under the
+// pointer; true when the card was clicked there.
+bool delete_overlay(const PageView& view, ImVec2 centre, const ui::Response& card, bool deleting) {
+    auto& list = *ImGui::GetWindowDrawList();
+    if (deleting) {
+        const ImVec2 after = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({centre.x - 7, centre.y - 7});
+        ui::settings::loading_spinner(view.theme, 14, false);
+        ImGui::SetCursorScreenPos(after);
+        return false;
+    }
+    if (!card.hovered) return false;
+    const bool over = ImGui::IsMouseHoveringRect({centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12});
+    list.AddCircleFilled(centre, 12, over ? ui::imgui(view.theme.danger) : ui::imgui(ondrel::Color32{0x13, 0x12, 0x11, 0x1F}), 20);
+    ui::paint_text(list, centre, ui::Align2::center_center(), "\uE711", ui::family_font("icons", 10),
+                   over ? ondrel::Color32::white() : view.theme.danger);
+    if (over) ui::tooltip_text_on_hover(card, std::string(i18n::tr("Delete")));
+    return over && card.clicked;
+}
+
 // The emoji of the first tag, 16 points, then the name, on the card's name line.
 void sticker_caption(const PageView& view, ImDrawList& list, ImVec2 min, ImVec2 max, const json::value& sticker) {
     std::string tag = fields::get_text(sticker, "tags");
@@ -163,20 +184,7 @@ void sticker_card(const PageView& view, StickerPageState& state, const json::val
     bool delete_clicked = false;
     if (may_change) {
         ui::pointing_hand_on_hover(r);
-        const ImVec2 centre{r.max.x - 16, r.min.y + 16};
-        if (sticker_call_pending(state, Call::Kind::remove, *id)) {
-            const ImVec2 after = ImGui::GetCursorScreenPos();
-            ImGui::SetCursorScreenPos({centre.x - 7, centre.y - 7});
-            ui::settings::loading_spinner(view.theme, 14, false);
-            ImGui::SetCursorScreenPos(after);
-        } else if (r.hovered) {
-            const bool over = ImGui::IsMouseHoveringRect({centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12});
-            list.AddCircleFilled(centre, 12, over ? ui::imgui(view.theme.danger) : IM_COL32(0, 0, 0, 120), 20);
-            list.AddLine({centre.x - 4, centre.y - 4}, {centre.x + 4, centre.y + 4}, IM_COL32_WHITE, 2);
-            list.AddLine({centre.x + 4, centre.y - 4}, {centre.x - 4, centre.y + 4}, IM_COL32_WHITE, 2);
-            if (over) ui::tooltip_text_on_hover(r, std::string(i18n::tr("Delete")));
-            delete_clicked = over && r.clicked;
-        }
+        delete_clicked = delete_overlay(view, {r.max.x - 16, r.min.y + 16}, r, sticker_call_pending(state, Call::Kind::remove, *id));
     }
     ImGui::PopID();
     if (delete_clicked) state.dialog = StickerPageState::DeleteDialog{.name = fields::get_text(sticker, "name"), .id = *id};
@@ -334,7 +342,7 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
     if (const json::value* loaded = fresh_visit ? nullptr : loaded_or_status(view, key, path)) {
         static const json::array kNone;
         const json::array& stickers = loaded->is_array() ? loaded->get_array() : kNone;
-        slot_header(view, level, stickers.size(), slots);
+        slots_header(view, level, stickers.size(), slots);
         space(12);
         const bool uploading = sticker_call_pending(state, Call::Kind::upload);
         const bool may_upload = (permissions & (kPermCreateExpressions | kPermManageExpressions)) && stickers.size() < slots;
@@ -356,7 +364,7 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
     }
     space(24);
     static constexpr LevelPerk kPerks[] = {{2, 1, 10}, {7, 2, 15}, {14, 3, 30}};
-    level_perks(view, level, kPerks, i18n::marked("+{more} Sticker Slots ({total} total)"),
+    locked_levels(view, level, kPerks, i18n::marked("+{more} Sticker Slots ({total} total)"),
                 [](int at) { return sticker_slots(at); });
     if (auto* upload = std::get_if<StickerPageState::UploadDialog>(&state.dialog)) upload_dialog(view, state, *upload);
     else if (auto* edit = std::get_if<StickerPageState::EditDialog>(&state.dialog)) edit_dialog(view, state, *edit);
