@@ -43,6 +43,7 @@
 namespace {
 
 namespace json = boost::json;
+namespace ss = kestrava::server_settings;
 using discord::model::Id;
 using kestrava::App;
 using kestrava::window::Window;
