@@ -25,6 +25,10 @@ std::string name_from_file(std::string_view file_name, std::size_t most) {
     return trimmed_length(name) < 2 ? std::string() : trimmed(name);
 }
 
+void propose_name(std::string& name, std::string proposed) {
+    if (trimmed_length(name) == 0 && !proposed.empty()) name = std::move(proposed);
+}
+
 std::expected<std::shared_ptr<std::vector<std::uint8_t>>, std::string> read_upload_bytes(const std::filesystem::path& path,
                                                                                          std::size_t limit) {
     const auto too_big = [&] {

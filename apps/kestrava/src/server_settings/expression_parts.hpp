@@ -21,6 +21,8 @@ namespace kestrava::server_settings {
 // refusal ("That file is too big …" before anything is read, or "Couldn't read the file: …").
 // The name a chosen file suggests: its stem trimmed, at most `most` characters; empty under 2.
 std::string name_from_file(std::string_view file_name, std::size_t most);
+// Fills a name left blank with a non-empty proposal; a name the user typed stays.
+void propose_name(std::string& name, std::string proposed);
 std::expected<std::shared_ptr<std::vector<std::uint8_t>>, std::string> read_upload_bytes(const std::filesystem::path& path,
                                                                                          std::size_t limit);
 

@@ -391,8 +391,8 @@ void take_sound_file(Host& host, SoundPageState& state, const std::filesystem::p
         host.push_toast(file.error(), true);
         return;
     }
-    if (auto* upload = std::get_if<SoundPageState::UploadDialog>(&state.dialog); upload && upload->form.name.empty())
-        upload->form.name = sound_name_from_file(file->name);
+    if (auto* upload = std::get_if<SoundPageState::UploadDialog>(&state.dialog))
+        propose_name(upload->form.name, sound_name_from_file(file->name));
     state.chosen = std::move(*file);
 }
 

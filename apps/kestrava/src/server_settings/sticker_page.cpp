@@ -310,8 +310,8 @@ void take_sticker_file(Host& host, StickerPageState& state, const std::filesyste
         host.push_toast(file.error(), true);
         return;
     }
-    if (auto* upload = std::get_if<StickerPageState::UploadDialog>(&state.dialog); upload && upload->form.name.empty())
-        upload->form.name = sticker_name_from_file(file->name);
+    if (auto* upload = std::get_if<StickerPageState::UploadDialog>(&state.dialog))
+        propose_name(upload->form.name, sticker_name_from_file(file->name));
     state.chosen = std::move(*file);
 }
 

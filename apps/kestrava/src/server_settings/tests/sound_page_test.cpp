@@ -191,6 +191,32 @@ protected:
     }
 };
 
+TEST_F(SoundCalls, AChosenClipNamesABlankUploadOnly) {
+    auto host = kestrava::app::server_settings_host(*app);
+    ss::SoundPageState state;
+    const auto clip = write_file("Crab Clack.ogg", "OggS" + std::string(100, '\0'));
+    struct Case {
+        std::string typed, file, after;
+    };
+    const Case cases[] = {{"", "Crab Clack.ogg", "Crab Clack"},
+                          {"   ", "Crab Clack.ogg", "Crab Clack"},
+                          {"Mine", "Crab Clack.ogg", "Mine"},
+                          {"   ", "x.ogg", "   "}};  // a one-character stem proposes nothing
+    for (const Case& c : cases) {
+        const auto path = c.file == "x.ogg" ? write_file("x.ogg", "OggS" + std::string(100, '\0')) : clip;
+        ss::SoundDraft form;
+        form.name = c.typed;
+        state.dialog = ss::SoundPageState::UploadDialog{.form = form};
+        ss::take_sound_file(*host, state, path);
+        EXPECT_EQ(std::get<ss::SoundPageState::UploadDialog>(state.dialog).form.name, c.after) << '"' << c.typed << '"';
+    }
+    ss::SoundDraft edited;
+    edited.name = "";
+    state.dialog = ss::SoundPageState::EditDialog{.form = edited};
+    ss::take_sound_file(*host, state, clip);
+    EXPECT_EQ(std::get<ss::SoundPageState::EditDialog>(state.dialog).form.name, "") << "an edit form is never touched";
+}
+
 TEST_F(SoundCalls, AnswersChangeTheListAndRefusalsToast) {
     using Kind = ss::SoundPageState::Call::Kind;
     call({Kind::edit, Id(300)}, boost::json::parse(R"({"sound_id":"300","name":"QUACK"})"));
