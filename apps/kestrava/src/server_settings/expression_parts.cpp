@@ -19,22 +19,14 @@
 
 namespace kestrava::server_settings {
 
-void dialog_field(const PageView& view, std::string_view heading, std::string_view id, std::string& text, std::size_t limit,
-                  std::string_view hint, float width) {
-    ui::label(std::string(i18n::tr_runtime(heading)), ui::family_font("bold", 12), view.theme.header_secondary);
-    space(6);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + width, at.y + 36}, ui::imgui(view.theme.bg_tertiary), 4);
-    ImGui::SetCursorScreenPos({at.x + 10, at.y + 8});
-    ui::text_edit(id, text, field_options(width - 20, limit, hint, 1, 15));
-    ImGui::SetCursorScreenPos({at.x, at.y + 36});
-    space(12);
-}
-
 std::string name_from_file(std::string_view file_name, std::size_t most) {
     const std::string stem = std::filesystem::path(std::string(file_name)).stem().string();
     const std::string name(util::utf8_prefix(trimmed(stem), most));
     return trimmed_length(name) < 2 ? std::string() : trimmed(name);
+}
+
+void propose_name(std::string& name, std::string proposed) {
+    if (trimmed_length(name) == 0 && !proposed.empty()) name = std::move(proposed);
 }
 
 std::expected<std::shared_ptr<std::vector<std::uint8_t>>, std::string> read_upload_bytes(const std::filesystem::path& path,
@@ -63,7 +55,7 @@ std::optional<bool> delete_expression_dialog(const PageView& view, std::string_v
                           });
 }
 
-void slot_header(const PageView& view, int level, std::size_t count, std::uint32_t slots) {
+void slots_header(const PageView& view, int level, std::size_t count, std::uint32_t slots) {
     const std::uint32_t free = count >= slots ? 0 : slots - static_cast<std::uint32_t>(count);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float width = std::min(view.width, ui::available_width());
@@ -78,7 +70,7 @@ void slot_header(const PageView& view, int level, std::size_t count, std::uint32
                    ui::default_font(14), view.theme.text_muted);
 }
 
-void level_perks(const PageView& view, int level, std::span<const LevelPerk> perks, std::string_view slot_text,
+void locked_levels(const PageView& view, int level, std::span<const LevelPerk> perks, std::string_view slot_text,
                  const std::function<std::uint32_t(int)>& slots_of) {
     const float width = std::min(view.width, ui::available_width());
     for (const auto& perk : perks) {
@@ -87,10 +79,12 @@ void level_perks(const PageView& view, int level, std::span<const LevelPerk> per
         ui::allocate({width, 48}, ui::Sense::hover);
         auto& list = *ImGui::GetWindowDrawList();
         const float cy = at.y + 24;
-        ui::paint_text(list, {at.x, cy}, ui::Align2::left_center(),
-                       i18n::tr_args("Level {n}", {{"n", std::to_string(perk.level)}}), ui::family_font("bold", 15),
-                       view.theme.header_primary);
-        ui::paint_text(list, {at.x + 90, cy}, ui::Align2::left_center(),
+        ui::paint_text(list, {at.x, cy}, ui::Align2::left_center(), "\uE72E", ui::family_font("icons", 14),
+                       view.theme.interactive_muted);
+        const ImVec4 level_text = ui::paint_text(list, {at.x + 24, cy}, ui::Align2::left_center(),
+                                                 i18n::tr_args("Level {n}", {{"n", std::to_string(perk.level)}}),
+                                                 ui::family_font("bold", 15), view.theme.header_primary);
+        ui::paint_text(list, {level_text.z + 10, cy}, ui::Align2::left_center(),
                        i18n::tr_args("{n} Boosts", {{"n", std::to_string(perk.boosts)}}), ui::default_font(14),
                        view.theme.text_muted);
         ui::paint_text(list, {at.x + width, cy}, ui::Align2::right_center(),

@@ -17,15 +17,12 @@
 
 namespace kestrava::server_settings {
 
-// A dialog's labelled one-line field `width` wide in a plain frame (the
-// dialog's panel already splits the draw list, which a hover card would too).
-void dialog_field(const PageView& view, std::string_view heading, std::string_view id, std::string& text, std::size_t limit,
-                  std::string_view hint, float width);
-
 // The bytes of a chosen file of at most `limit` bytes; else the translated
 // refusal ("That file is too big …" before anything is read, or "Couldn't read the file: …").
 // The name a chosen file suggests: its stem trimmed, at most `most` characters; empty under 2.
 std::string name_from_file(std::string_view file_name, std::size_t most);
+// Fills a name left blank with a non-empty proposal; a name the user typed stays.
+void propose_name(std::string& name, std::string proposed);
 std::expected<std::shared_ptr<std::vector<std::uint8_t>>, std::string> read_upload_bytes(const std::filesystem::path& path,
                                                                                          std::size_t limit);
 
@@ -35,14 +32,14 @@ std::optional<bool> delete_expression_dialog(const PageView& view, std::string_v
 
 // "Free Slots" (level 0) or "Level {n}" at the left, "{free} of {slots} slots
 // available" at the right; free is 0 once the count reaches the slots.
-void slot_header(const PageView& view, int level, std::size_t count, std::uint32_t slots);
+void slots_header(const PageView& view, int level, std::size_t count, std::uint32_t slots);
 
 struct LevelPerk {
     int boosts, level, more;
 };
 // One row per perk above the current level: the level, its boosts, and the
 // translated `slot_text` ("+{more} … ({total} total)") with total = slots_of(level).
-void level_perks(const PageView& view, int level, std::span<const LevelPerk> perks, std::string_view slot_text,
+void locked_levels(const PageView& view, int level, std::span<const LevelPerk> perks, std::string_view slot_text,
                  const std::function<std::uint32_t(int)>& slots_of);
 
 }  // namespace kestrava::server_settings

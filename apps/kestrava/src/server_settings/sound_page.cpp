@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "media/audio_source.hpp"
 #include "server_settings/dialogs.hpp"
 #include "server_settings/emoji_page.hpp"
+#include "server_settings/expression_fields.hpp"
 #include "server_settings/expression_parts.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/moderation_pages.hpp"
@@ -83,32 +83,27 @@ std::expected<UploadFile, std::string> read_sound_file(const std::filesystem::pa
 
 std::string sound_name_from_file(std::string_view file_name) { return name_from_file(file_name, 32); }
 
-std::optional<RelatedEmoji> parse_sound_emoji(std::string_view typed, std::span<const GuildEmoji> custom) {
-    std::string text = trimmed(typed);
-    if (text.size() >= 2 && text.front() == ':' && text.back() == ':') text = text.substr(1, text.size() - 2);
-    if (text.empty()) return std::nullopt;
-    for (const auto& emoji : custom)
-        if (emoji.id && emoji.name == text) return RelatedEmoji{.id = emoji.id, .name = text};
-    if (emoji::shortcode_of(text)) return RelatedEmoji{.id = std::nullopt, .name = text};
-    if (auto unicode = emoji::from_shortcode(text)) return RelatedEmoji{.id = std::nullopt, .name = std::move(*unicode)};
-    return std::nullopt;
-}
-
-bool sound_form_valid(const SoundEdit& form, std::span<const GuildEmoji> custom) {
+bool sound_draft_valid(const SoundDraft& form, std::span<const GuildEmoji> custom) {
     const std::size_t name = trimmed_length(form.name);
-    return name >= 2 && name <= 32 && (trimmed(form.emoji).empty() || parse_sound_emoji(form.emoji, custom));
+    return name >= 2 && name <= 32 &&
+           (trimmed(form.emoji).empty() || parse_emoji_input(form.emoji, custom).kind != EmojiInput::Kind::none);
 }
 
-json::object sound_body(const SoundEdit& form, std::span<const GuildEmoji> custom) {
+json::object sound_body(const SoundDraft& form, std::span<const GuildEmoji> custom) {
     json::object body{{"name", trimmed(form.name)},
                       {"volume", std::clamp(static_cast<double>(form.volume) / 100.0, 0.0, 1.0)},
                       {"emoji_id", nullptr},
                       {"emoji_name", nullptr}};
-    if (const auto emoji = parse_sound_emoji(form.emoji, custom)) {
-        if (emoji->id) body["emoji_id"] = emoji->id->to_string();
-        else body["emoji_name"] = emoji->name;
-    }
+    const EmojiInput emoji = parse_emoji_input(form.emoji, custom);
+    if (emoji.kind == EmojiInput::Kind::custom) body["emoji_id"] = emoji.id->to_string();
+    else if (emoji.kind == EmojiInput::Kind::unicode) body["emoji_name"] = emoji.emoji;
     return body;
+}
+
+void remove_sound(json::array& sounds, Id id) {
+    const auto gone = std::remove_if(sounds.begin(), sounds.end(),
+                                     [id](const json::value& sound) { return fields::get_id(sound, "sound_id") == id; });
+    sounds.erase(gone, sounds.end());
 }
 
 double sound_volume(const json::value& sound) {
@@ -119,8 +114,8 @@ double sound_volume(const json::value& sound) {
 
 std::string volume_text(double volume) { return std::to_string(static_cast<int>(std::lround(volume * 100))) + "%"; }
 
-SoundEdit sound_edit_from_json(const json::value& sound, std::span<const GuildEmoji> custom) {
-    SoundEdit form;
+SoundDraft sound_edit_from_json(const json::value& sound, std::span<const GuildEmoji> custom) {
+    SoundDraft form;
     form.name = form.saved_name = fields::get_text(sound, "name");
     if (const auto emoji_id = fields::get_id(sound, "emoji_id")) {
         for (const auto& emoji : custom)
@@ -135,7 +130,7 @@ SoundEdit sound_edit_from_json(const json::value& sound, std::span<const GuildEm
     return form;
 }
 
-bool sound_edit_unchanged(const SoundEdit& form) {
+bool sound_edit_unchanged(const SoundDraft& form) {
     return form.volume == form.saved_volume && form.name == form.saved_name && form.emoji == form.saved_emoji;
 }
 
@@ -167,27 +162,26 @@ void change_listed_sound(Host& host, Id guild, Id id, const json::value* sound) 
     const Answer* stored = host.result(sounds_key(guild));
     if (!stored || !*stored || !(*stored)->is_object()) return;
     json::value updated = **stored;
-    json::array kept;
-    bool replaced = false;
-    if (const json::array* items = listed_sounds(updated))
-        for (const auto& element : *items) {
-            if (fields::get_id(element, "sound_id") != id) kept.push_back(element);
-            else if (sound && !replaced) kept.push_back(*sound), replaced = true;
-        }
-    if (sound && !replaced) kept.push_back(*sound);
+    const json::array* listed = listed_sounds(updated);
+    json::array kept = listed ? *listed : json::array();
+    if (!sound) {
+        remove_sound(kept, id);
+    } else {
+        const auto same = std::find_if(kept.begin(), kept.end(),
+                                       [id](const json::value& element) { return fields::get_id(element, "sound_id") == id; });
+        if (same != kept.end()) *same = *sound;
+        else kept.push_back(*sound);
+    }
     updated.as_object()["items"] = std::move(kept);
     host.replace_result(sounds_key(guild), std::move(updated));
 }
 
-void sound_fields(const PageView& view, SoundEdit& form, float width) {
-    dialog_field(view, i18n::marked("Sound Name*"), "ss_sound_name", form.name, 32, {}, width);
-    dialog_field(view, i18n::marked("Related Emoji"), "ss_sound_emoji", form.emoji, 50, i18n::marked("An emoji, like 🔥 or :fire:"),
-                 width);
+void sound_fields(const PageView& view, SoundDraft& form, std::span<const GuildEmoji> custom, float width) {
+    labelled_text_field(view, i18n::marked("Sound Name*"), "ss_sound_name", form.name, 32, {}, width);
+    emoji_field(view, i18n::marked("Related Emoji"), "ss_sound_emoji", form.emoji, custom, width);
     ui::label(std::string(i18n::tr("Sound Volume")), ui::family_font("bold", 12), view.theme.header_secondary);
-    space(6);
-    ImGui::SetNextItemWidth(width);
-    ImGui::SliderFloat("##ss_sound_volume", &form.volume, 0.0f, 100.0f, "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
-    form.volume = std::round(form.volume);
+    space(8);
+    volume_row(view, form.volume, width);
 }
 
 std::span<const GuildEmoji> server_emoji(const PageView& view) {
@@ -202,30 +196,25 @@ bool preview_link(const PageView& view) {
 }
 
 void sound_upload_dialog(const PageView& view, SoundPageState& state, SoundPageState::UploadDialog& dialog) {
-    const ui::Palette palette = ui::ui_palette(view.theme);
     const auto custom = server_emoji(view);
     const bool uploading = sound_call_pending(state, SoundCall::Kind::upload);
-    const bool ready = !uploading && state.chosen && sound_form_valid(dialog.form, custom);
+    const bool ready = !uploading && state.chosen && sound_draft_valid(dialog.form, custom);
     const auto answer = confirm_dialog(
         view.theme,
         {.title = i18n::marked("Upload Sound"), .confirm_label = uploading ? i18n::marked("Uploading…") : i18n::marked("Upload"),
          .kind = ui::ButtonKind::primary, .enabled = ready},
         [&](float width) {
-            ui::label(std::string(i18n::tr("File*")), ui::family_font("bold", 12), view.theme.header_secondary);
-            space(6);
-            if (ui::button(palette, ui::ButtonKind::secondary, i18n::marked("Browse")).clicked)
+            if (file_field(view, state.chosen ? std::optional(state.chosen->name) : std::nullopt,
+                           i18n::marked("MP3 or OGG, up to 512 KB and 5.2 seconds long.")))
                 view.actions.push_back(act::PickSoundFile{});
-            ImGui::SameLine(0, 12);
-            ui::label(state.chosen ? state.chosen->name : std::string(i18n::tr("No file chosen")), ui::default_font(14),
-                      view.theme.text_normal);
-            ui::label(std::string(i18n::tr("MP3 or OGG, up to 512 KB and 5.2 seconds long.")), ui::default_font(12),
-                      view.theme.text_muted);
-            if (state.chosen && preview_link(view))
-                view.actions.push_back(act::Call{[bytes = state.chosen->bytes, volume = dialog.form.volume](Host& host) {
-                    host.play_sound_file(bytes, volume / 100.0f);
-                }});
-            space(12);
-            sound_fields(view, dialog.form, width);
+            if (state.chosen) {
+                if (preview_link(view))
+                    view.actions.push_back(act::Call{[bytes = state.chosen->bytes, volume = dialog.form.volume](Host& host) {
+                        host.play_sound_file(bytes, volume / 100.0f);
+                    }});
+                space(12);
+            }
+            sound_fields(view, dialog.form, custom, width);
         });
     if (answer == true) {
         json::object body = sound_body(dialog.form, custom);
@@ -244,19 +233,19 @@ void sound_upload_dialog(const PageView& view, SoundPageState& state, SoundPageS
 
 void sound_edit_dialog(const PageView& view, SoundPageState& state, SoundPageState::EditDialog& dialog) {
     const auto custom = server_emoji(view);
-    SoundEdit& form = dialog.form;
+    SoundDraft& form = dialog.form;
     const bool saving = sound_call_pending(state, SoundCall::Kind::edit, form.id);
     const auto answer = confirm_dialog(
         view.theme,
         {.title = i18n::marked("Edit Sound"), .confirm_label = saving ? i18n::marked("Saving…") : i18n::marked("Save"),
-         .kind = ui::ButtonKind::primary, .enabled = !saving && sound_form_valid(form, custom)},
+         .kind = ui::ButtonKind::primary, .enabled = !saving && sound_draft_valid(form, custom)},
         [&](float width) {
             if (preview_link(view))
                 view.actions.push_back(act::Call{[id = form.id, volume = form.volume](Host& host) {
                     host.preview_soundboard_sound(id, volume / 100.0f);
                 }});
             space(12);
-            sound_fields(view, form, width);
+            sound_fields(view, form, custom, width);
         });
     if (answer == false) state.dialog = std::monostate{};
     if (answer != true) return;
@@ -282,8 +271,8 @@ void sound_delete_dialog(const PageView& view, SoundPageState& state, const Soun
     state.dialog = std::monostate{};
 }
 
-// A round icon button centred at `centre`; true when clicked.
-bool icon_button(const PageView& view, std::string_view id, std::string_view glyph, ImVec2 centre, float size,
+// A round icon button of radius 14 centred at `centre`; true when clicked.
+bool circle_icon_button(const PageView& view, std::string_view id, std::string_view glyph, ImVec2 centre, float size,
                  std::string_view hover_text) {
     const ImVec2 after = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({centre.x - 14, centre.y - 14});
@@ -293,9 +282,10 @@ bool icon_button(const PageView& view, std::string_view id, std::string_view gly
     ImGui::SetCursorScreenPos(after);
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
-    if (r.hovered) list.AddCircleFilled(centre, 14, ui::imgui(view.theme.bg_hover), 20);
+    list.AddCircleFilled(centre, 14, ui::imgui(r.hovered ? ondrel::Color32{0x20, 0x1E, 0x1D, 0x33} : ondrel::Color32{0x13, 0x12, 0x11, 0x1F}),
+                         20);
     ui::paint_text(list, centre, ui::Align2::center_center(), std::string(glyph), ui::family_font("icons", size),
-                   r.hovered ? view.theme.header_primary : view.theme.interactive_normal);
+                   r.hovered ? view.theme.interactive_hover : view.theme.interactive_normal);
     ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(hover_text)));
     return r.clicked;
 }
@@ -314,7 +304,7 @@ void sound_row(const PageView& view, SoundPageState& state, const json::value& s
     const float cy = at.y + 28;
     const double volume = sound_volume(sound);
     const std::string sid = id->to_string();
-    if (icon_button(view, "ss_sound_play" + sid, "\uE768", {at.x + 18, cy}, 16, i18n::marked("Preview")))
+    if (circle_icon_button(view, "ss_sound_play" + sid, "\uE768", {at.x + 18, cy}, 16, i18n::marked("Preview")))
         view.actions.push_back(act::Call{[sound_id = *id, volume](Host& host) {
             host.preview_soundboard_sound(sound_id, static_cast<float>(volume));
         }});
@@ -340,14 +330,14 @@ void sound_row(const PageView& view, SoundPageState& state, const json::value& s
                    view.theme.text_normal);
     const std::optional<Id> uploader = user ? std::optional(user->id) : std::nullopt;
     if (may_change_expression(permissions, me, uploader)) {
-        if (icon_button(view, "ss_sound_edit" + sid, "\uE70F", {at.x + width - 54, cy}, 14, i18n::marked("Edit")))
+        if (circle_icon_button(view, "ss_sound_edit" + sid, "\uE70F", {at.x + width - 54, cy}, 14, i18n::marked("Edit")))
             state.dialog = SoundPageState::EditDialog{.form = sound_edit_from_json(sound, custom)};
         if (sound_call_pending(state, SoundCall::Kind::remove, *id)) {
             const ImVec2 after = ImGui::GetCursorScreenPos();
             ImGui::SetCursorScreenPos({at.x + width - 26, cy - 8});
             ui::settings::loading_spinner(view.theme, 16, false);
             ImGui::SetCursorScreenPos(after);
-        } else if (icon_button(view, "ss_sound_delete" + sid, "\uE74D", {at.x + width - 18, cy}, 14, i18n::marked("Delete"))) {
+        } else if (circle_icon_button(view, "ss_sound_delete" + sid, "\uE74D", {at.x + width - 18, cy}, 14, i18n::marked("Delete"))) {
             state.dialog = SoundPageState::DeleteDialog{.name = fields::get_text(sound, "name"), .id = *id};
         }
     }
@@ -401,8 +391,8 @@ void take_sound_file(Host& host, SoundPageState& state, const std::filesystem::p
         host.push_toast(file.error(), true);
         return;
     }
-    if (auto* upload = std::get_if<SoundPageState::UploadDialog>(&state.dialog); upload && upload->form.name.empty())
-        upload->form.name = sound_name_from_file(file->name);
+    if (auto* upload = std::get_if<SoundPageState::UploadDialog>(&state.dialog))
+        propose_name(upload->form.name, sound_name_from_file(file->name));
     state.chosen = std::move(*file);
 }
 
@@ -431,7 +421,7 @@ void soundboard_page(const PageView& view, SoundPageState& state, std::uint64_t 
         static const json::array kNone;
         const json::array* listed = listed_sounds(*loaded);
         const json::array& sounds = listed ? *listed : kNone;
-        slot_header(view, level, sounds.size(), slots);
+        slots_header(view, level, sounds.size(), slots);
         space(12);
         const bool uploading = sound_call_pending(state, SoundCall::Kind::upload);
         const bool may_upload = (permissions & (kPermCreateExpressions | kPermManageExpressions)) && sounds.size() < slots;
@@ -450,7 +440,7 @@ void soundboard_page(const PageView& view, SoundPageState& state, std::uint64_t 
     }
     space(24);
     static constexpr LevelPerk kPerks[] = {{2, 1, 16}, {7, 2, 12}, {14, 3, 12}};
-    level_perks(view, level, kPerks, i18n::marked("+{more} Sound Slots ({total} total)"), [](int at) { return sound_slots(at); });
+    locked_levels(view, level, kPerks, i18n::marked("+{more} Sound Slots ({total} total)"), [](int at) { return sound_slots(at); });
     if (auto* upload = std::get_if<SoundPageState::UploadDialog>(&state.dialog)) sound_upload_dialog(view, state, *upload);
     else if (auto* edit = std::get_if<SoundPageState::EditDialog>(&state.dialog)) sound_edit_dialog(view, state, *edit);
     else if (auto* remove = std::get_if<SoundPageState::DeleteDialog>(&state.dialog)) sound_delete_dialog(view, state, *remove);

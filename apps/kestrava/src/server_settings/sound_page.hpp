@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
@@ -27,7 +28,7 @@
 
 namespace kestrava::server_settings {
 
-struct SoundEdit {
+struct SoundDraft {
     std::string name, emoji;  // as typed
     float volume = 100;       // percent, as typed
     std::string saved_name, saved_emoji;
@@ -43,10 +44,10 @@ struct SoundPageState {
         Id sound;
     };
     struct UploadDialog {
-        SoundEdit form;
+        SoundDraft form;
     };
     struct EditDialog {
-        SoundEdit form;
+        SoundDraft form;
     };
     struct DeleteDialog {
         std::string name;
@@ -76,26 +77,21 @@ std::expected<UploadFile, std::string> read_sound_file(const std::filesystem::pa
 // The name a chosen file suggests: its stem, trimmed, at most 32 characters; empty under 2.
 std::string sound_name_from_file(std::string_view file_name);
 
-// The related emoji typed, trimmed and without the colons around it: one of
-// the server's custom emoji by name, a Unicode emoji or a known shortcode.
-struct RelatedEmoji {
-    std::optional<Id> id;
-    std::string name;  // the Unicode emoji when there is no id
-};
-std::optional<RelatedEmoji> parse_sound_emoji(std::string_view typed, std::span<const discord::model::GuildEmoji> custom);
-// Name 2..32 after trimming; the related emoji empty or readable.
-bool sound_form_valid(const SoundEdit& form, std::span<const discord::model::GuildEmoji> custom);
+// Name 2..32 after trimming; the related emoji empty or readable (parse_emoji_input with the server's emoji).
+bool sound_draft_valid(const SoundDraft& form, std::span<const discord::model::GuildEmoji> custom);
 // {"name", "volume" (0..1), "emoji_id", "emoji_name"} of the form.
-boost::json::object sound_body(const SoundEdit& form, std::span<const discord::model::GuildEmoji> custom);
+boost::json::object sound_body(const SoundDraft& form, std::span<const discord::model::GuildEmoji> custom);
 // The edit form of a listed sound: its related emoji as ":{name}:" of the
 // server's emoji (empty when not found) or the Unicode emoji.
-SoundEdit sound_edit_from_json(const boost::json::value& sound, std::span<const discord::model::GuildEmoji> custom);
+SoundDraft sound_edit_from_json(const boost::json::value& sound, std::span<const discord::model::GuildEmoji> custom);
+// Removes every listed sound whose "sound_id" is `id`, keeping the others in order.
+void remove_sound(boost::json::array& sounds, Id id);
 // A sound's "volume" (0..1; 1 when absent or not a number).
 double sound_volume(const boost::json::value& sound);
 // "50%": the volume as a whole percentage.
 std::string volume_text(double volume);
 // The edit changes nothing the service keeps.
-bool sound_edit_unchanged(const SoundEdit& form);
+bool sound_edit_unchanged(const SoundDraft& form);
 
 void collect_sound_calls(const Host& host, Id guild, SoundPageState& state, Actions& actions);
 void take_sound_file(Host& host, SoundPageState& state, const std::filesystem::path& path);

@@ -7,11 +7,11 @@
 
 #include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
-#include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/sticker_paint.hpp"
 #include "server_settings/dialogs.hpp"
 #include "server_settings/emoji_page.hpp"
+#include "server_settings/expression_fields.hpp"
 #include "server_settings/expression_parts.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/rules.hpp"
@@ -19,6 +19,7 @@
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -64,26 +65,18 @@ std::expected<UploadFile, std::string> read_sticker_file(const std::filesystem::
 
 std::string sticker_name_from_file(std::string_view file_name) { return name_from_file(file_name, 30); }
 
-std::optional<std::string> parse_related_emoji(std::string_view typed) {
-    std::string text = trimmed(typed);
-    if (text.size() >= 2 && text.front() == ':' && text.back() == ':') text = text.substr(1, text.size() - 2);
-    if (text.empty()) return std::nullopt;
-    if (emoji::shortcode_of(text)) return text;
-    return emoji::from_shortcode(text);
-}
-
-bool sticker_form_valid(const StickerEdit& form) {
+bool sticker_draft_valid(const StickerEdit& form) {
     const std::size_t name = trimmed_length(form.name);
     const std::size_t description = trimmed_length(form.description);
-    return name >= 2 && name <= 30 && parse_related_emoji(form.tags) && (description == 0 || (description >= 2 && description <= 100));
+    return name >= 2 && name <= 30 && sticker_tags(form.tags) && (description == 0 || (description >= 2 && description <= 100));
 }
 
 std::optional<json::object> sticker_edit_body(const StickerEdit& form) {
     json::object body;
     if (form.name != form.saved_name) body["name"] = trimmed(form.name);
     if (form.tags != form.saved_tags) {
-        const auto emoji = parse_related_emoji(form.tags);
-        body["tags"] = emoji ? json::value(*emoji) : json::value(nullptr);
+        const auto tags = sticker_tags(form.tags);
+        body["tags"] = tags ? json::value(*tags) : json::value(nullptr);
     }
     if (form.description != form.saved_description) body["description"] = trimmed(form.description);
     if (body.empty()) return std::nullopt;
@@ -134,6 +127,44 @@ StickerEdit sticker_edit_of(const json::value& sticker) {
     return form;
 }
 
+// The card's delete button in the 24-point square around `centre`: a spinner
+// while deleting, else a circle while the card is hovered, red under the
+// pointer; true when the card was clicked there.
+bool delete_overlay(const PageView& view, ImVec2 centre, const ui::Response& card, bool deleting) {
+    auto& list = *ImGui::GetWindowDrawList();
+    if (deleting) {
+        const ImVec2 after = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({centre.x - 7, centre.y - 7});
+        ui::settings::loading_spinner(view.theme, 14, false);
+        ImGui::SetCursorScreenPos(after);
+        return false;
+    }
+    if (!card.hovered) return false;
+    const bool over = ImGui::IsMouseHoveringRect({centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12});
+    list.AddCircleFilled(centre, 12, over ? ui::imgui(view.theme.danger) : ui::imgui(ondrel::Color32{0x13, 0x12, 0x11, 0x1F}), 20);
+    ui::paint_text(list, centre, ui::Align2::center_center(), "\uE711", ui::family_font("icons", 10),
+                   over ? ondrel::Color32::white() : view.theme.danger);
+    if (over) ui::tooltip_text_on_hover(card, std::string(i18n::tr("Delete")));
+    return over && card.clicked;
+}
+
+// The emoji of the first tag, 16 points, then the name, on the card's name line.
+void sticker_caption(const PageView& view, ImDrawList& list, ImVec2 min, ImVec2 max, const json::value& sticker) {
+    std::string tag = fields::get_text(sticker, "tags");
+    if (const auto comma = tag.find(','); comma != std::string::npos) tag.resize(comma);
+    const EmojiInput emoji = parse_emoji_input(tag);
+    const float cy = min.y + 128;
+    float x = min.x + 10;
+    if (emoji.kind == EmojiInput::Kind::unicode) {
+        ui::paint_emoji(list, emoji.emoji, {x, cy - 8}, {x + 16, cy + 8}, 14, view.theme.text_normal);
+        x += 20;
+    }
+    list.PushClipRect({x, min.y}, {max.x - 22, max.y}, true);
+    ui::paint_text(list, {x, cy}, ui::Align2::left_center(), fields::get_text(sticker, "name"), ui::family_font("bold", 14),
+                   view.theme.header_primary);
+    list.PopClipRect();
+}
+
 void sticker_card(const PageView& view, StickerPageState& state, const json::value& sticker, std::uint64_t permissions,
                   std::optional<Id> me) {
     const auto id = fields::get_id(sticker, "id");
@@ -149,30 +180,11 @@ void sticker_card(const PageView& view, StickerPageState& state, const json::val
                                                  .format_type = static_cast<std::uint8_t>(fields::get_i64(sticker, "format_type")),
                                                  .animate = r.hovered};
     ui::expression::paint_sticker(list, {r.min.x + 16, r.min.y + 12}, {r.min.x + 112, r.min.y + 108}, picture);
-    std::string tag = fields::get_text(sticker, "tags");
-    if (const auto comma = tag.find(','); comma != std::string::npos) tag.resize(comma);
-    const std::string caption = (tag.empty() ? std::string() : trimmed(tag) + " ") + fields::get_text(sticker, "name");
-    list.PushClipRect({r.min.x + 6, r.min.y}, {r.max.x - 6, r.max.y}, true);
-    ui::paint_text(list, {(r.min.x + r.max.x) / 2, r.min.y + 128}, ui::Align2::center_center(), caption, ui::default_font(14),
-                   view.theme.text_normal);
-    list.PopClipRect();
+    sticker_caption(view, list, r.min, r.max, sticker);
     bool delete_clicked = false;
     if (may_change) {
         ui::pointing_hand_on_hover(r);
-        const ImVec2 centre{r.max.x - 16, r.min.y + 16};
-        if (sticker_call_pending(state, Call::Kind::remove, *id)) {
-            const ImVec2 after = ImGui::GetCursorScreenPos();
-            ImGui::SetCursorScreenPos({centre.x - 7, centre.y - 7});
-            ui::settings::loading_spinner(view.theme, 14, false);
-            ImGui::SetCursorScreenPos(after);
-        } else if (r.hovered) {
-            const bool over = ImGui::IsMouseHoveringRect({centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12});
-            list.AddCircleFilled(centre, 12, over ? ui::imgui(view.theme.danger) : IM_COL32(0, 0, 0, 120), 20);
-            list.AddLine({centre.x - 4, centre.y - 4}, {centre.x + 4, centre.y + 4}, IM_COL32_WHITE, 2);
-            list.AddLine({centre.x + 4, centre.y - 4}, {centre.x - 4, centre.y + 4}, IM_COL32_WHITE, 2);
-            if (over) ui::tooltip_text_on_hover(r, std::string(i18n::tr("Delete")));
-            delete_clicked = over && r.clicked;
-        }
+        delete_clicked = delete_overlay(view, {r.max.x - 16, r.min.y + 16}, r, sticker_call_pending(state, Call::Kind::remove, *id));
     }
     ImGui::PopID();
     if (delete_clicked) state.dialog = StickerPageState::DeleteDialog{.name = fields::get_text(sticker, "name"), .id = *id};
@@ -180,52 +192,35 @@ void sticker_card(const PageView& view, StickerPageState& state, const json::val
 }
 
 void sticker_fields(const PageView& view, StickerEdit& form, float width) {
-    dialog_field(view, i18n::marked("Sticker Name*"), "ss_sticker_name", form.name, 30, {}, width);
-    dialog_field(view, i18n::marked("Related Emoji*"), "ss_sticker_tags", form.tags, 50, i18n::marked("An emoji, like 🔥 or :fire:"),
-                 width);
-    dialog_field(view, i18n::marked("Description"), "ss_sticker_description", form.description, 100, {}, width);
-}
-
-// The dialogs' 160×160 picture box; its top-left corner.
-ImVec2 sticker_preview_box(const PageView& view) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ui::allocate({160, 160}, ui::Sense::hover);
-    ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + 160, at.y + 160}, ui::imgui(view.theme.bg_tertiary), 8);
-    return at;
+    labelled_text_field(view, i18n::marked("Sticker Name*"), "ss_sticker_name", form.name, 30, {}, width);
+    emoji_field(view, i18n::marked("Related Emoji*"), "ss_sticker_tags", form.tags, {}, width);
+    labelled_text_field(view, i18n::marked("Description"), "ss_sticker_description", form.description, 100, {}, width);
 }
 
 void upload_dialog(const PageView& view, StickerPageState& state, StickerPageState::UploadDialog& dialog) {
-    const ui::Palette palette = ui::ui_palette(view.theme);
     const Id guild = view.draft.target_id;
     const bool uploading = sticker_call_pending(state, Call::Kind::upload);
-    const bool ready = !uploading && state.chosen && sticker_form_valid(dialog.form);
+    const bool ready = !uploading && state.chosen && sticker_draft_valid(dialog.form);
     const auto answer = confirm_dialog(
         view.theme,
         {.title = i18n::marked("Upload Sticker"), .confirm_label = uploading ? i18n::marked("Uploading…") : i18n::marked("Upload"),
          .kind = ui::ButtonKind::primary, .enabled = ready},
         [&](float width) {
-            const ImVec2 at = sticker_preview_box(view);
+            const PictureBox box = picture_box(view, width);
             auto& list = *ImGui::GetWindowDrawList();
             const bool pictured = state.chosen && paint_image_preview(list, state.preview, state.chosen->preview_key,
-                                                                      *state.chosen->bytes, at, {at.x + 160, at.y + 160}, 8);
+                                                                      *state.chosen->bytes, box.min, box.max, 0,
+                                                                      PreviewFit::contain);
             if (!pictured)
-                ui::paint_text(list, {at.x + 80, at.y + 80}, ui::Align2::center_center(), std::string(i18n::tr("Preview")),
-                               ui::default_font(14), view.theme.text_muted);
-            space(12);
-            ui::label(std::string(i18n::tr("File*")), ui::family_font("bold", 12), view.theme.header_secondary);
-            space(6);
-            if (ui::button(palette, ui::ButtonKind::secondary, i18n::marked("Browse")).clicked)
+                ui::paint_text(list, {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2}, ui::Align2::center_center(),
+                               std::string(i18n::tr("Preview")), ui::default_font(14), view.theme.text_muted);
+            if (file_field(view, state.chosen ? std::optional(state.chosen->name) : std::nullopt,
+                           i18n::marked("PNG, APNG or GIF, 320x320 px, up to 512 KB.")))
                 view.actions.push_back(act::PickStickerFile{});
-            ImGui::SameLine(0, 12);
-            ui::label(state.chosen ? state.chosen->name : std::string(i18n::tr("No file chosen")), ui::default_font(14),
-                      view.theme.text_normal);
-            ui::label(std::string(i18n::tr("PNG, APNG or GIF, 320x320 px, up to 512 KB.")), ui::default_font(12),
-                      view.theme.text_muted);
-            space(12);
             sticker_fields(view, dialog.form, width);
         });
     if (answer == true) {
-        const auto tags = parse_related_emoji(dialog.form.tags);
+        const auto tags = sticker_tags(dialog.form.tags);
         std::vector<std::pair<std::string, std::string>> form_fields{
             {"name", trimmed(dialog.form.name)}, {"tags", *tags}, {"description", trimmed(dialog.form.description)}};
         backend::UploadFormFile file{.file_name = state.chosen->name, .bytes = *state.chosen->bytes,
@@ -248,15 +243,15 @@ void edit_dialog(const PageView& view, StickerPageState& state, StickerPageState
     const auto answer = confirm_dialog(
         view.theme,
         {.title = i18n::marked("Edit Sticker"), .confirm_label = saving ? i18n::marked("Saving…") : i18n::marked("Save"),
-         .kind = ui::ButtonKind::primary, .enabled = !saving && sticker_form_valid(form)},
+         .kind = ui::ButtonKind::primary, .enabled = !saving && sticker_draft_valid(form)},
         [&](float width) {
-            const ImVec2 at = sticker_preview_box(view);
-            auto& list = *ImGui::GetWindowDrawList();
-            ui::expression::paint_sticker(list, {at.x + 16, at.y + 16}, {at.x + 144, at.y + 144},
+            const PictureBox box = picture_box(view, width);
+            ui::expression::paint_sticker(*ImGui::GetWindowDrawList(), box.min, box.max,
                                           {.id = form.id.value, .format_type = form.format_type, .animate = true});
-            if (form.uploader)
-                ui::label(i18n::tr_args("Uploaded by {by}", {{"by", *form.uploader}}), ui::default_font(13), view.theme.text_muted);
-            space(12);
+            if (form.uploader) {
+                ui::label(i18n::tr_args("Uploaded by {by}", {{"by", *form.uploader}}), ui::default_font(14), view.theme.text_muted);
+                space(16);
+            }
             sticker_fields(view, form, width);
         });
     if (answer == false) state.dialog = std::monostate{};
@@ -315,8 +310,8 @@ void take_sticker_file(Host& host, StickerPageState& state, const std::filesyste
         host.push_toast(file.error(), true);
         return;
     }
-    if (auto* upload = std::get_if<StickerPageState::UploadDialog>(&state.dialog); upload && upload->form.name.empty())
-        upload->form.name = sticker_name_from_file(file->name);
+    if (auto* upload = std::get_if<StickerPageState::UploadDialog>(&state.dialog))
+        propose_name(upload->form.name, sticker_name_from_file(file->name));
     state.chosen = std::move(*file);
 }
 
@@ -347,7 +342,7 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
     if (const json::value* loaded = fresh_visit ? nullptr : loaded_or_status(view, key, path)) {
         static const json::array kNone;
         const json::array& stickers = loaded->is_array() ? loaded->get_array() : kNone;
-        slot_header(view, level, stickers.size(), slots);
+        slots_header(view, level, stickers.size(), slots);
         space(12);
         const bool uploading = sticker_call_pending(state, Call::Kind::upload);
         const bool may_upload = (permissions & (kPermCreateExpressions | kPermManageExpressions)) && stickers.size() < slots;
@@ -369,7 +364,7 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
     }
     space(24);
     static constexpr LevelPerk kPerks[] = {{2, 1, 10}, {7, 2, 15}, {14, 3, 30}};
-    level_perks(view, level, kPerks, i18n::marked("+{more} Sticker Slots ({total} total)"),
+    locked_levels(view, level, kPerks, i18n::marked("+{more} Sticker Slots ({total} total)"),
                 [](int at) { return sticker_slots(at); });
     if (auto* upload = std::get_if<StickerPageState::UploadDialog>(&state.dialog)) upload_dialog(view, state, *upload);
     else if (auto* edit = std::get_if<StickerPageState::EditDialog>(&state.dialog)) edit_dialog(view, state, *edit);

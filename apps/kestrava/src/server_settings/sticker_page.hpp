@@ -75,10 +75,8 @@ std::expected<UploadFile, std::string> read_sticker_file(const std::filesystem::
 // The name a chosen file suggests: its stem, trimmed, at most 30 characters; empty under 2.
 std::string sticker_name_from_file(std::string_view file_name);
 
-// The related emoji typed ("🔥", "fire" or ":fire:") as the emoji itself; none when it is no emoji.
-std::optional<std::string> parse_related_emoji(std::string_view typed);
-// Name 2..30 after trimming, a related emoji, and a description empty or 2..100.
-bool sticker_form_valid(const StickerEdit& form);
+// Name 2..30 after trimming, a related emoji (sticker_tags), and a description empty or 2..100.
+bool sticker_draft_valid(const StickerEdit& form);
 // The PATCH body of the changed fields; none when nothing changed.
 std::optional<boost::json::object> sticker_edit_body(const StickerEdit& form);
 

@@ -1,7 +1,6 @@
 #include "server_tags/badge_paint.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "server_tags/badge_raster.hpp"
@@ -9,7 +8,6 @@
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
 #include "ui/memory.hpp"
-#include "ui/texture_batches.hpp"
 
 namespace kestrava::server_tags {
 
@@ -30,29 +28,47 @@ std::optional<ondrel::TextureId> TagBadgeCache::find(const TagBadgeKey& key) con
     return *found->second;
 }
 
-std::optional<ondrel::TextureId> TagBadgeCache::find_warm(const TagBadgeKey& key) const {
-    struct Memo {
-        std::uint64_t cache = 0;
-        std::uint64_t dropped = 0;
-        TagBadgeKey key;
-        ondrel::TextureId id;
-    };
-    constinit thread_local std::array<Memo, 256> memos{};
-    Memo& memo = memos[TagBadgeKeyHash{}(key) & 255u];
-    const std::uint64_t dropped = dropped_.load(std::memory_order_acquire);
-    if (memo.cache == serial_ && memo.dropped == dropped && memo.key == key) return memo.id;
+using detail::Memo, detail::memo_hit, detail::memo_set, detail::packable, detail::packed;
+
+namespace {
+
+// Keeps `memo` first in its set, the one before it second.
+void remember(const Memo& memo) {
+    detail::MemoSet& set = memo_set(memo.key);
+    if (!(set[0].key == memo.key && set[0].generation == memo.generation)) set[1] = set[0];
+    set[0] = memo;
+}
+
+}  // namespace
+
+bool TagBadgeCache::find_warm(const TagBadgeKey& key, ondrel::TextureId& id) const {
+    const std::uint64_t now = generation();
+    if (packable(key.pixels)) {
+        if (const Memo* memo = memo_hit(packed(key.primary, key.secondary, key.badge, key.pixels), now)) {
+            id = memo->id;
+            return true;
+        }
+    }
+    return find_and_remember(key, now, id);
+}
+
+bool TagBadgeCache::find_and_remember(const TagBadgeKey& key, std::uint64_t generation, ondrel::TextureId& id) const {
     const auto found = find(key);
-    if (found) memo = {serial_, dropped, key, *found};
-    return found;
+    if (!found) return false;
+    if (packable(key.pixels))
+        remember({.generation = generation, .key = packed(key.primary, key.secondary, key.badge, key.pixels), .id = *found, .image = ondrel_gl::imgui_bridge::to_imgui(*found)});
+    id = *found;
+    return true;
 }
 
 void TagBadgeCache::insert(const TagBadgeKey& key, BadgeTexture texture) {
     std::scoped_lock lock(mutex_);
     if (textures_.size() > kMostBeforeEmptying) {
         textures_.clear();
-        dropped_.fetch_add(1, std::memory_order_release);
+        generation_.store(++generations_, std::memory_order_release);
     }
-    if (!textures_.insert_or_assign(key, std::move(texture)).second) dropped_.fetch_add(1, std::memory_order_release);
+    if (!textures_.insert_or_assign(key, std::move(texture)).second)
+        generation_.store(++generations_, std::memory_order_release);
 }
 
 std::size_t TagBadgeCache::size() const {
@@ -66,38 +82,45 @@ TagBadgeCache& badge_cache() {
         kCacheId, ui::Memory::Lifetime::persistent, [] { return std::make_shared<TagBadgeCache>(); });
 }
 
-std::optional<ondrel::TextureId> badge_texture(TagBadgeCache& cache, ondrel::textures::TextureManager& textures,
-                                               const TagBadgeKey& key) {
-    if (auto found = cache.find_warm(key)) return found;
+namespace {
+
+// A miss: the badge rasterised and kept.
+[[gnu::noinline]] bool make_badge_texture(TagBadgeCache& cache, ondrel::textures::TextureManager& textures,
+                                          const TagBadgeKey& key, ondrel::TextureId& id) {
     auto image = badge_image(key.badge, key.primary, key.secondary, key.pixels);
-    if (!image) return std::nullopt;
-    const ondrel::TextureId id =
-        textures.alloc(badge_texture_name(key.badge, key.primary, key.secondary, key.pixels), std::move(*image), {});
+    if (!image) return false;
+    id = textures.alloc(badge_texture_name(key.badge, key.primary, key.secondary, key.pixels), std::move(*image), {});
     BadgeTexture texture(new ondrel::TextureId(id), [&textures](const ondrel::TextureId* held) {
         textures.free(*held);
         delete held;
     });
     cache.insert(key, std::move(texture));
+    return true;
+}
+
+}  // namespace
+
+std::optional<ondrel::TextureId> badge_texture(TagBadgeCache& cache, ondrel::textures::TextureManager& textures,
+                                               const TagBadgeKey& key) {
+    ondrel::TextureId id;
+    if (!cache.find_warm(key, id) && !make_badge_texture(cache, textures, key, id)) return std::nullopt;
     return id;
 }
 
-void paint_badge(ImDrawList& list, TagBadgeCache& cache, ondrel::textures::TextureManager& textures,
-                 float pixels_per_point, ImVec2 min, ImVec2 max, std::uint8_t badge, std::optional<std::uint32_t> primary,
-                 std::optional<std::uint32_t> secondary, float opacity) {
-    const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
-    if (min.x > clip_max.x || clip_min.x > max.x || clip_min.y > max.y || min.y > clip_max.y) return;
-    // Rounded half away from zero (the width is not negative here, or counts as 0).
-    const float width = std::max(0.0f, (max.x - min.x) * pixels_per_point);
-    const auto pixels = std::max<std::size_t>(1, static_cast<std::size_t>(width + 0.5f));
-    const auto texture =
-        badge_texture(cache, textures, {.primary = primary, .secondary = secondary, .badge = badge, .pixels = pixels});
-    if (!texture) return;
+namespace detail {
+
+void* cold_badge_image(TagBadgeCache& cache, ondrel::textures::TextureManager& textures, const TagBadgeKey& key) {
+    const auto texture = badge_texture(cache, textures, key);
+    return texture ? ondrel_gl::imgui_bridge::to_imgui(*texture) : nullptr;
+}
+
+ImU32 badge_tint(float opacity) {
     const auto b = static_cast<ImU32>(std::clamp(std::clamp(opacity, 0.0f, 1.0f) * 255.0f + 0.5f, 0.0f, 255.0f));
     // Premultiplied white at alpha b in all four channels is straight white at alpha b.
-    const ImU32 tint = b == 0 ? 0 : IM_COL32(255, 255, 255, b);
-    ui::TextureBatch::Into pass(list, ui::TextureBatch::Pass::images);
-    list.AddImage(ondrel_gl::imgui_bridge::to_imgui(*texture), min, max, {0, 0}, {1, 1}, tint);
+    return b == 0 ? 0 : IM_COL32(255, 255, 255, b);
 }
+
+}  // namespace detail
 
 void paint_badge(ImDrawList& list, ImVec2 min, ImVec2 max, std::uint8_t badge, std::optional<std::uint32_t> primary,
                  std::optional<std::uint32_t> secondary, float opacity) {

@@ -26,19 +26,28 @@ public:
 
     // Routes painting on `list` into one pass for its lifetime, when a batch
     // is open on that list; otherwise does nothing.
+    // (With no batch open, as for most painting, it costs one test.)
     class Into {
     public:
-        Into(ImDrawList& list, Pass pass);
-        ~Into();
+        Into(ImDrawList& list, Pass pass) {
+            if (open_) enter(list, pass);
+        }
+        ~Into() {
+            if (batch_) leave();
+        }
         Into(const Into&) = delete;
         Into& operator=(const Into&) = delete;
 
     private:
-        TextureBatch* batch_;
+        void enter(ImDrawList& list, Pass pass);
+        void leave();
+        TextureBatch* batch_ = nullptr;
         int previous_ = 0;
     };
 
 private:
+    // The innermost open batch (widgets lay out on one thread per window).
+    static inline constinit thread_local TextureBatch* open_ = nullptr;
     ImDrawList* list_;
     ImDrawListSplitter splitter_;
     TextureBatch* outer_;

@@ -95,8 +95,8 @@ std::vector<discord::model::GuildEmoji> server_emoji() {
     return {crab};
 }
 
-ss::SoundEdit typed(std::string name, std::string emoji, float volume = 100) {
-    ss::SoundEdit form;
+ss::SoundDraft typed(std::string name, std::string emoji, float volume = 100) {
+    ss::SoundDraft form;
     form.name = std::move(name);
     form.emoji = std::move(emoji);
     form.volume = volume;
@@ -105,7 +105,7 @@ ss::SoundEdit typed(std::string name, std::string emoji, float volume = 100) {
 
 TEST(SoundForm, BodiesCarryAllFourFields) {
     const auto custom = server_emoji();
-    ss::SoundEdit form = typed(" Clack ", ":crab_wave:", 50);
+    ss::SoundDraft form = typed(" Clack ", ":crab_wave:", 50);
     EXPECT_EQ(boost::json::value(ss::sound_body(form, custom)),
               boost::json::parse(R"({"name":"Clack","volume":0.5,"emoji_id":"900","emoji_name":null})"));
     form.emoji = "🦀";
@@ -124,8 +124,8 @@ TEST(SoundForm, BodiesCarryAllFourFields) {
     const Case cases[] = {{"C", "", false}, {"Cl", "", true}, {std::string(32, 'x'), "", true},
                           {"Clack", "not an emoji", false}, {"Clack", ":crab_wave:", true}};
     for (const Case& c : cases)
-        EXPECT_EQ(ss::sound_form_valid(typed(c.name, c.emoji), custom), c.valid) << c.name << " " << c.emoji;
-    EXPECT_FALSE(ss::sound_form_valid(typed(std::string(33, 'x'), ""), custom));
+        EXPECT_EQ(ss::sound_draft_valid(typed(c.name, c.emoji), custom), c.valid) << c.name << " " << c.emoji;
+    EXPECT_FALSE(ss::sound_draft_valid(typed(std::string(33, 'x'), ""), custom));
 }
 
 TEST(SoundForm, ListedSoundsAsTheEditFormReadsThem) {
@@ -147,6 +147,15 @@ TEST(SoundForm, ListedSoundsAsTheEditFormReadsThem) {
     EXPECT_EQ(ss::sound_volume(boost::json::parse(R"({"volume":1})")), 1.0) << "an integer is taken";
     EXPECT_EQ(ss::sound_slots(0), 8u);
     EXPECT_EQ(ss::sound_slots(3), 48u);
+}
+
+TEST(SoundList, RemovingASoundDropsEveryCopyAndKeepsTheRestInOrder) {
+    auto sounds = boost::json::parse(R"([{"sound_id":"1"},{"sound_id":2},{"name":"no id"},{"sound_id":"2"},
+                                          {"sound_id":"x2"},{"sound_id":"3"}])").as_array();
+    ss::remove_sound(sounds, Id(2));
+    EXPECT_EQ(boost::json::value(sounds),
+              boost::json::parse(R"([{"sound_id":"1"},{"name":"no id"},{"sound_id":"x2"},{"sound_id":"3"}])"))
+        << "an id as a number or as digits; elements without a readable id stay";
 }
 
 class SoundCalls : public SettingsWindow {
@@ -181,6 +190,32 @@ protected:
         for (auto& a : done) act(std::move(a));
     }
 };
+
+TEST_F(SoundCalls, AChosenClipNamesABlankUploadOnly) {
+    auto host = kestrava::app::server_settings_host(*app);
+    ss::SoundPageState state;
+    const auto clip = write_file("Crab Clack.ogg", "OggS" + std::string(100, '\0'));
+    struct Case {
+        std::string typed, file, after;
+    };
+    const Case cases[] = {{"", "Crab Clack.ogg", "Crab Clack"},
+                          {"   ", "Crab Clack.ogg", "Crab Clack"},
+                          {"Mine", "Crab Clack.ogg", "Mine"},
+                          {"   ", "x.ogg", "   "}};  // a one-character stem proposes nothing
+    for (const Case& c : cases) {
+        const auto path = c.file == "x.ogg" ? write_file("x.ogg", "OggS" + std::string(100, '\0')) : clip;
+        ss::SoundDraft form;
+        form.name = c.typed;
+        state.dialog = ss::SoundPageState::UploadDialog{.form = form};
+        ss::take_sound_file(*host, state, path);
+        EXPECT_EQ(std::get<ss::SoundPageState::UploadDialog>(state.dialog).form.name, c.after) << '"' << c.typed << '"';
+    }
+    ss::SoundDraft edited;
+    edited.name = "";
+    state.dialog = ss::SoundPageState::EditDialog{.form = edited};
+    ss::take_sound_file(*host, state, clip);
+    EXPECT_EQ(std::get<ss::SoundPageState::EditDialog>(state.dialog).form.name, "") << "an edit form is never touched";
+}
 
 TEST_F(SoundCalls, AnswersChangeTheListAndRefusalsToast) {
     using Kind = ss::SoundPageState::Call::Kind;

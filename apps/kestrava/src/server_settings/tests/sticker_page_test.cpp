@@ -49,13 +49,7 @@ TEST(StickerPage, FilesByTheirFirstBytesAndSize) {
     EXPECT_EQ(ss::sticker_name_from_file(std::string(40, 'x') + ".gif"), std::string(30, 'x'));
 }
 
-TEST(StickerPage, RelatedEmojiAndTheFormRule) {
-    EXPECT_EQ(ss::parse_related_emoji("🔥"), std::optional<std::string>("🔥"));
-    EXPECT_EQ(ss::parse_related_emoji(" :fire: "), std::optional<std::string>("🔥"));
-    EXPECT_EQ(ss::parse_related_emoji("fire"), std::optional<std::string>("🔥"));
-    EXPECT_FALSE(ss::parse_related_emoji("not an emoji"));
-    EXPECT_FALSE(ss::parse_related_emoji("::"));
-
+TEST(StickerPage, TheFormRule) {
     struct Case {
         std::string name, tags, description;
         bool valid;
@@ -65,14 +59,16 @@ TEST(StickerPage, RelatedEmojiAndTheFormRule) {
         {std::string(30, 'c'), "🦀", "", true}, {std::string(31, 'c'), "🦀", "", false},
         {"  c  ", "🦀", "", false},         {"crab", "", "", false},
         {"crab", "🦀", "x", false},         {"crab", "🦀", "a crab", true},
-        {"crab", "🦀", std::string(101, 'd'), false},
+        {"crab", "🦀", std::string(101, 'd'), false}, {" cr ", "🦀", "", true},
+        {"crab", "🦀", "   ", true},       {"crab", "crab", "", true},
+        {"crab", "not an emoji", "", false},
     };
     for (const auto& c : cases) {
         ss::StickerEdit form;
         form.name = c.name;
         form.tags = c.tags;
         form.description = c.description;
-        EXPECT_EQ(ss::sticker_form_valid(form), c.valid) << c.name << " / " << c.tags << " / " << c.description;
+        EXPECT_EQ(ss::sticker_draft_valid(form), c.valid) << c.name << " / " << c.tags << " / " << c.description;
     }
 }
 
@@ -87,7 +83,8 @@ TEST(StickerPage, EditSendsOnlyWhatChanged) {
     form.description = form.saved_description;
     form.tags = ":fire:";
     form.name = "Crab ";
-    EXPECT_EQ(json::value(*ss::sticker_edit_body(form)), json::parse(R"({"name":"Crab","tags":"🔥"})"));
+    EXPECT_EQ(json::value(*ss::sticker_edit_body(form)), json::parse(R"({"name":"Crab","tags":"fire"})"))
+        << "tags name the emoji";
 }
 
 class StickerCalls : public SettingsWindow {

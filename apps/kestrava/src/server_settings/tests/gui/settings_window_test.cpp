@@ -43,6 +43,7 @@
 namespace {
 
 namespace json = boost::json;
+namespace ss = kestrava::server_settings;
 using discord::model::Id;
 using kestrava::App;
 using kestrava::window::Window;
@@ -1912,3 +1913,110 @@ TEST(ServerSettingsWindow, ForumDefaultReaction) {
 }
 
 }  // namespace
+
+namespace {
+
+// An Ogg stream's first bytes and nothing a decoder can measure: taken, its length unchecked.
+std::filesystem::path clip_file() {
+    const auto path = std::filesystem::path(::testing::TempDir()) / "Crab Clack.ogg";
+    std::ofstream(path, std::ios::binary) << "OggS" << std::string(200, '\0');
+    return path;
+}
+
+}  // namespace
+
+// A chosen clip names the new sound and brings its Preview link; a typed
+// shortcode shows its emoji beside the field.
+TEST(ServerSettingsWindow, SoundUploadWithAChosenClip) {
+    std::string name, emoji;
+    bool chosen = false;
+    run_service_scene({.picture = "kestrava-ss-sound-upload",
+                       .open = [](App& app) {
+                           app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
+                                                                   kestrava::server_settings::FilesChosen files) {
+                               files({clip_file()});
+                               return true;
+                           };
+                           open_server(app, "SOUNDBOARD");
+                       },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           click_at(frame, 24, {452, 264}, pointer);  // Upload Sound
+                           click_at(frame, 32, {476, 274}, pointer);  // Browse
+                           click_at(frame, 44, {600, 461}, pointer);  // Related Emoji
+                           if (frame == 48) window_test::type_like_a_person(":fire:");
+                           if (frame == 52) pointer = {1000, 700};
+                           click_at(frame, 60, {803, 613}, pointer);  // Upload
+                           const auto& state = app.server_settings().sound_states[kServer];
+                           if (frame < 60) chosen = state.chosen.has_value();
+                           if (const auto* upload =
+                                   std::get_if<kestrava::server_settings::SoundPageState::UploadDialog>(&state.dialog))
+                               name = upload->form.name, emoji = upload->form.emoji;
+                       },
+                       .frames = 76,
+                       .serve = [](test_support::HttpServer& http) {
+                           // Answered with the new soundboard sound object.
+                           http.on("POST", "/api/v9/guilds/10/soundboard-sounds", [](const auto&) {
+                               return test_support::HttpReply::json(
+                                   201, R"({"sound_id":"1400000000000000001","name":"Crab Clack","volume":1.0,
+                                            "emoji_id":null,"emoji_name":"🔥","guild_id":"10","available":true})");
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto sent = service.requests_to("POST", "/api/v9/guilds/10/soundboard-sounds");
+                           ASSERT_EQ(sent.size(), 1u);
+                           const auto body = json::parse(sent[0].body);
+                           EXPECT_EQ(body.at("name"), "Crab Clack");
+                           EXPECT_EQ(body.at("emoji_name"), "🔥");
+                           EXPECT_TRUE(body.at("emoji_id").is_null());
+                           EXPECT_EQ(body.at("volume").to_number<double>(), 1.0);
+                           EXPECT_TRUE(body.at("sound").as_string().starts_with("data:audio/ogg;base64,T2dnUw"));
+                       },
+                       .pictures_before = {40, 56}});
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(name, "Crab Clack");
+    EXPECT_EQ(emoji, ":fire:");
+}
+
+// In Portuguese: a chosen picture in the upload dialog's box, its name from
+// the file, and the related emoji sent as its name.
+TEST(ServerSettingsWindow, StickerUploadInPortuguese) {
+    std::string name;
+    run_service_scene({.picture = "kestrava-ss-sticker-upload-pt-br",
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pt-BR");
+                           app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
+                                                                   kestrava::server_settings::FilesChosen files) {
+                               files({icon_file()});
+                               return true;
+                           };
+                           open_server(app, "STICKERS");
+                       },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           click_at(frame, 24, {454, 268}, pointer);  // Upload Sticker
+                           click_at(frame, 32, {476, 362}, pointer);  // Browse
+                           click_at(frame, 44, {600, 533}, pointer);  // Related Emoji
+                           if (frame == 48) window_test::type_like_a_person("fire");
+                           if (frame == 52) pointer = {1000, 760};
+                           click_at(frame, 62, {826, 696}, pointer);  // Upload
+                           const auto& state = app.server_settings().sticker_states[kServer];
+                           if (const auto* upload =
+                                   std::get_if<kestrava::server_settings::StickerPageState::UploadDialog>(&state.dialog))
+                               name = upload->form.name;
+                       },
+                       .frames = 76,
+                       .serve = [](test_support::HttpServer& http) {
+                           http.on("POST", "/api/v9/guilds/10/stickers", [](const auto&) {
+                               return test_support::HttpReply::json(
+                                   200, R"({"id":"1400000000000000002","name":"crab-icon","tags":"fire","type":2,
+                                            "format_type":1,"guild_id":"10","available":true})");
+                           });
+                       },
+                       .check_service = [](window_test::RealBackendScene& service) {
+                           const auto sent = service.requests_to("POST", "/api/v9/guilds/10/stickers");
+                           ASSERT_EQ(sent.size(), 1u);
+                           EXPECT_NE(sent[0].body.find("name=\"tags\"\r\n\r\nfire\r\n"), std::string::npos) << sent[0].body;
+                           EXPECT_NE(sent[0].body.find("name=\"name\"\r\n\r\ncrab-icon\r\n"), std::string::npos);
+                       },
+                       .pictures_before = {56}});
+    EXPECT_EQ(name, "crab-icon");
+}
