@@ -25,7 +25,14 @@ std::array<std::size_t, 2> cell_origin(std::size_t cell) {
 }  // namespace
 
 AvatarAtlas::AvatarAtlas(ondrel::textures::TextureManager& manager, media::Clock clock)
-    : manager_(manager), clock_(std::move(clock)), last_sweep_(clock_()) {}
+    : manager_(manager), clock_(std::move(clock)), last_sweep_(clock_()),
+      pass_time_(last_sweep_.time_since_epoch().count()) {}
+
+void AvatarAtlas::end_pass() { pass_time_.store(clock_().time_since_epoch().count(), std::memory_order_relaxed); }
+
+media::Instant AvatarAtlas::pass_time() const {
+    return media::Instant(media::Instant::duration(pass_time_.load(std::memory_order_relaxed)));
+}
 
 AvatarAtlas::~AvatarAtlas() {
     for (const ondrel::TextureId page : pages_) manager_.free(page);
@@ -34,7 +41,7 @@ AvatarAtlas::~AvatarAtlas() {
 media::TexturePoll AvatarAtlas::load(media::Registry& registry, std::string_view uri,
                                      const ondrel::image::TextureOptions&) {
     if (!uri.ends_with(media::kRoundSuffix)) return media::NotSupported{};
-    const media::Instant now = clock_();
+    const media::Instant now = pass_time();
     {
         std::unique_lock lock(mutex_);
         if (media::whole_seconds(last_sweep_, now) >= kTextureSweepEverySeconds) {
@@ -44,7 +51,7 @@ media::TexturePoll AvatarAtlas::load(media::Registry& registry, std::string_view
         }
         if (const auto it = placed_.find(uri); it != placed_.end()) {
             it->second.last_used = now;
-            return ready(it->second);
+            return it->second.ready;
         }
     }
     const media::ImagePoll image = registry.load_image(uri);
@@ -57,21 +64,21 @@ media::TexturePoll AvatarAtlas::load(media::Registry& registry, std::string_view
         picture.height() > kAtlasPictureSide)
         return media::NotSupported{};
     std::lock_guard lock(mutex_);
-    if (const auto it = placed_.find(uri); it != placed_.end()) return ready(it->second);
+    if (const auto it = placed_.find(uri); it != placed_.end()) return it->second.ready;
     const auto cell = take_cell();
     if (!cell) return media::NotSupported{};
     upload(*cell, picture);
-    const Placed& placed = placed_.emplace(std::string(uri), Placed{*cell, picture.size, now}).first->second;
-    return ready(placed);
+    const Placed placed{*cell, ready_at(*cell, picture.size), now};
+    return placed_.emplace(std::string(uri), placed).first->second.ready;
 }
 
-media::TextureReady AvatarAtlas::ready(const Placed& placed) const {
-    const auto [x, y] = cell_origin(placed.cell);
+media::TextureReady AvatarAtlas::ready_at(std::size_t cell, media::Size size) const {
+    const auto [x, y] = cell_origin(cell);
     const float side = static_cast<float>(kAtlasPageSide);
     const float left = static_cast<float>(x + 1) / side, top = static_cast<float>(y + 1) / side;
-    return {pages_[placed.cell / kAtlasCellsPerPage],
-            placed.size,
-            {left, top, left + static_cast<float>(placed.size[0]) / side, top + static_cast<float>(placed.size[1]) / side}};
+    return {pages_[cell / kAtlasCellsPerPage],
+            size,
+            {left, top, left + static_cast<float>(size[0]) / side, top + static_cast<float>(size[1]) / side}};
 }
 
 std::optional<std::size_t> AvatarAtlas::take_cell() {

@@ -4,9 +4,12 @@
 // each. A round picture up to 64 × 64 takes a cell of a 1024 × 1024 page,
 // with a transparent pixel around it so filtering never reaches a neighbour;
 // a larger one, or one that finds every page full, goes to the next texture
-// loader. Cells idle for as long as textures are kept are freed.
+// loader. Cells idle for as long as textures are kept are freed; the clock
+// is read once per pass (asked for every avatar of every frame, a clock read
+// each would cost more than the lookup).
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -38,6 +41,8 @@ public:
                             const ondrel::image::TextureOptions& options) override;
     void forget(std::string_view uri) override;
     void forget_all() override;
+    // Reads the clock for the next pass's requests.
+    void end_pass() override;
     std::size_t byte_size() const override;
 
     // Pictures held now.
@@ -46,7 +51,7 @@ public:
 private:
     struct Placed {
         std::size_t cell = 0;  // page × cells per page + cell of the page
-        media::Size size{0, 0};
+        media::TextureReady ready;
         media::Instant last_used;
     };
     struct Hash {
@@ -54,7 +59,8 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
-    media::TextureReady ready(const Placed& placed) const;
+    media::TextureReady ready_at(std::size_t cell, media::Size size) const;
+    media::Instant pass_time() const;
     std::optional<std::size_t> take_cell();
     void upload(std::size_t cell, const ondrel::image::ColorImage& picture);
     void sweep(media::Registry& registry, media::Instant now);
@@ -67,6 +73,7 @@ private:
     std::vector<std::size_t> free_cells_;
     std::size_t cells_made_ = 0;
     media::Instant last_sweep_;
+    std::atomic<media::Instant::rep> pass_time_;
 };
 
 }  // namespace kestrava::net_images

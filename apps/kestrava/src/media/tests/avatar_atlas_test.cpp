@@ -119,14 +119,16 @@ TEST_F(AvatarAtlasTest, CellsIdleForTheTexturesKeepingTimeAreFreedAndTheirPictur
     pictures->answers[round_avatar(2)] = square_picture(16, 16);
     ready(round_avatar(1));
     ready(round_avatar(2));
-    for (int step = 0; step < 10; ++step) {  // 50 s with the second in use
+    for (int step = 0; step < 10; ++step) {  // 50 s of passes with the second in use
         clock.advance(5s);
+        registry.end_pass();
         ready(round_avatar(2));
     }
     EXPECT_EQ(atlas->size(), 1u);
     EXPECT_EQ(pictures->forgotten, std::vector<std::string>{round_avatar(1)});
     // A long pause counts as at most 10 s of idleness.
     clock.advance(std::chrono::hours(3));
+    registry.end_pass();
     ready(round_avatar(2));
     EXPECT_EQ(atlas->size(), 1u);
     atlas->forget_all();
