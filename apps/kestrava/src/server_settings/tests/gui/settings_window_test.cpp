@@ -943,16 +943,47 @@ TEST(ServerSettingsWindow, TextChannelOverview) {
     EXPECT_TRUE(name_shown) << "the name field holds the channel's name";
 }
 
+// #general follows its category and has no overwrite of its own: the page
+// opens on @everyone, whose grid leaves every permission to the roles.
 TEST(ServerSettingsWindow, TextChannelPermissions) {
     kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
+    std::optional<Id> edited;
+    std::uint64_t allow = 1, deny = 1;
+    std::size_t sync_orange = 0, private_on = 0, deny_red = 0;
+    bool title = false, everyone_entry = false, grid_heading = false, first_permission = false;
     run_service_scene({.picture = "kestrava-ss-channel-permissions",
                .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {220, 162};
                    if (frame == 10) window_test::click_in_one_batch(220, 162);  // "Permissions" in the page list
-                   page = app.server_settings().draft->page;
+                   if (frame == 14) pointer = {1270, 790};
+                   const auto& draft = *app.server_settings().draft;
+                   page = draft.page;
+                   if (draft.overwrite_form) {
+                       edited = draft.overwrite_form->edit.id;
+                       allow = draft.overwrite_form->edit.allow;
+                       deny = draft.overwrite_form->edit.deny;
+                   }
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   title = letters_in(image, 389, 600, 94, 116);
+                   sync_orange = window_test::pixels_near(image, 1000, 1114, 190, 236, kAccentOrange, 30);
+                   private_on = window_test::pixels_near(image, 1076, 1114, 270, 292, kSwitchOn, 30);
+                   everyone_entry = letters_in(image, 399, 480, 466, 484);
+                   grid_heading = letters_in(image, 599, 800, 487, 500);
+                   first_permission = letters_in(image, 599, 700, 520, 536);
+                   deny_red = window_test::pixels_near(image, 1020, 1048, 520, 544, kDangerRed, 60);
                }});
     EXPECT_EQ(page, kestrava::server_settings::kChannelPermissions);
+    EXPECT_TRUE(title) << "the page's title";
+    EXPECT_LT(sync_orange, 50u) << "in sync with its category: the card offers no \"Sync Now\"";
+    EXPECT_LT(private_on, 20u) << "not private: the switch is off";
+    EXPECT_EQ(edited, Id(kServer)) << "the grid edits @everyone";
+    EXPECT_EQ(allow, 0u);
+    EXPECT_EQ(deny, 0u);
+    EXPECT_TRUE(everyone_entry) << "@everyone in the list of roles and members";
+    EXPECT_TRUE(grid_heading && first_permission) << "the grid's first section and permission";
+    EXPECT_GT(deny_red, 4u) << "the first permission's deny mark";
 }
 
 // Points at `at` a few frames before clicking it there, as a person does.
@@ -1236,10 +1267,38 @@ TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
     EXPECT_LT(default_orange, 20u) << "Default is not";
 }
 
+// The widget is on, inviting to #general: its rows show the server's id and
+// the JSON address, and "Copy" beside the address copies it.
 TEST(ServerSettingsWindow, EngagementWidgetRows) {
+    std::string copied;
+    std::size_t switch_on = 0, copy_links = 0;
+    bool id_row = false, api_row = false, channel_shown = false;
+    const auto scrolled = scrolled_at({700, 500}, 10);
     run_scene({.picture = "kestrava-ss-engagement-widget",
                .open = [](App& app) { open_server(app, "ENGAGEMENT"); },
-               .step = scrolled_at({700, 500}, 10)});
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   scrolled(app, frame, pointer);
+                   click_at(frame, 30, {762, 638}, pointer);  // "Copy" of the JSON API row
+                   if (frame == 32) pointer = {1270, 790};
+                   if (frame == 36)
+                       if (char* text = SDL_GetClipboardText()) {
+                           copied = text;
+                           SDL_free(text);
+                       }
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   switch_on = window_test::pixels_near(image, 1076, 1114, 450, 474, kSwitchOn, 30);
+                   channel_shown = letters_in(image, 422, 470, 567, 584);
+                   id_row = letters_in(image, 389, 470, 611, 626);
+                   api_row = letters_in(image, 389, 735, 631, 646);
+                   copy_links = window_test::pixels_near(image, 479, 512, 611, 626, kAccentOrange, 40) +
+                                window_test::pixels_near(image, 746, 779, 631, 646, kAccentOrange, 40);
+               }});
+    EXPECT_GT(switch_on, 60u) << "\"Enable Server Widget\" is on";
+    EXPECT_TRUE(channel_shown) << "the invite channel's drop-down names #general";
+    EXPECT_TRUE(id_row && api_row) << "the Server ID and JSON API rows";
+    EXPECT_GT(copy_links, 15u) << "each row has its \"Copy\"";
+    EXPECT_EQ(copied, "https://discord.com/api/guilds/10/widget.json");
 }
 
 TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
@@ -1260,7 +1319,10 @@ TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
     EXPECT_TRUE(asked) << "\"Sync Now\" sends the category's overwrites";
 }
 
+// Twenty tags are the most a forum keeps: the tag row ends without "Create Tag".
 TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
+    bool last_chips = false, editor_opened = false;
+    std::size_t create_orange = 0;
     run_scene({.picture = "kestrava-ss-forum-twenty-tags",
                .open = [](App& app) {
                    add_forum(app);
@@ -1270,10 +1332,23 @@ TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
                                        .emoji_id = std::nullopt, .emoji_name = std::nullopt});
                    kestrava::app::open_channel_settings(app, Id(kForum));
                },
-               .step = [](App&, int frame, SDL_Point& pointer) {
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {700, 500};
                    if (frame >= 10 && frame < 12) wheel_down(3);
+                   // Where "Create Tag" would follow the twentieth chip.
+                   click_at(frame, 30, {560, 530}, pointer);
+                   if (frame == 32) pointer = {1270, 790};
+                   const auto& slot = app.server_settings().draft->dialog_slot;
+                   editor_opened = editor_opened ||
+                                   (slot && std::holds_alternative<kestrava::server_settings::ForumTagEditor>(*slot));
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   last_chips = letters_in(image, 400, 445, 522, 538) && letters_in(image, 477, 523, 522, 538);
+                   create_orange = window_test::pixels_near(image, 389, 1115, 460, 552, kAccentOrange, 40);
                }});
+    EXPECT_TRUE(last_chips) << "the nineteenth and twentieth tags are shown";
+    EXPECT_LT(create_orange, 20u) << "no round \"Create Tag\" button after them";
+    EXPECT_FALSE(editor_opened) << "a click where it would be opens no tag editor";
 }
 
 }  // namespace
