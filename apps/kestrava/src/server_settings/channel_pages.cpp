@@ -40,16 +40,6 @@ namespace {
 
 using discord::model::ChannelType;
 
-const std::vector<std::pair<std::uint32_t, std::string>>& slowmode_choices() {
-    static const std::vector<std::pair<std::uint32_t, std::string>> choices{
-        {0, i18n::marked("Off")},           {5, i18n::marked("5 seconds")},   {10, i18n::marked("10 seconds")},
-        {15, i18n::marked("15 seconds")},   {30, i18n::marked("30 seconds")}, {60, i18n::marked("1 minute")},
-        {120, i18n::marked("2 minutes")},   {300, i18n::marked("5 minutes")}, {600, i18n::marked("10 minutes")},
-        {900, i18n::marked("15 minutes")},  {1800, i18n::marked("30 minutes")}, {3600, i18n::marked("1 hour")},
-        {7200, i18n::marked("2 hours")},    {21600, i18n::marked("6 hours")}};
-    return choices;
-}
-
 bool thread_kind(ChannelType type) {
     const auto t = static_cast<std::uint8_t>(type);
     return t == 10 || t == 11 || t == 12 || t == 19;
@@ -513,7 +503,7 @@ void default_layout_row(const PageView& view, std::uint8_t& layout) {
 }
 
 void slowmode_drop(const PageView& view, std::string_view id, std::uint32_t& value) {
-    ui::select_dropdown(view.palette, id, value, slowmode_choices(), i18n::tr("Off"));
+    ui::select_dropdown(view.palette, id, value, slowmode_choices(), slowmode_label(value));
 }
 
 void forum_options(const PageView& view, ServerSettingsState& state, const discord::model::Channel& channel, ChannelForm& edit) {
