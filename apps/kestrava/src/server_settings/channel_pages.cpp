@@ -247,6 +247,8 @@ void forum_tag_list(const PageView& view, const std::vector<discord::model::Foru
     if (r.clicked) asked = ForumTagEditor{};
 }
 
+constexpr const char* kGuidelinesField = "ss_channel_topic";
+
 struct FormatButton {
     std::string_view label, marker;
     FormatKind kind;
@@ -260,10 +262,10 @@ constexpr std::array<FormatButton, 7> kFormatButtons{{{i18n::marked("Bold"), "**
                                                       {i18n::marked("Spoiler"), "||", FormatKind::spoiler}}};
 
 // Opens the emoji pop-up for the post guidelines at (x, y) after the frame.
-act::Call open_guidelines_emoji_picker(EmojiPopupSlot slot, Id channel, float x, float y) {
-    return {[slot = std::move(slot), channel, x, y](Host& host) {
+act::Call open_guidelines_emoji_picker(EmojiPopupSlot slot, Id channel, float x, float y, ui::Id field) {
+    return {[slot = std::move(slot), channel, x, y, field](Host& host) {
         *slot = EmojiPopup{.target = EmojiPopup::Target::guidelines, .channel = channel,
-                           .ask = {.x = x, .y = y, .search = {}, .opened_pass = host.pass()}};
+                           .ask = {.x = x, .y = y, .search = {}, .opened_pass = host.pass()}, .field = field};
     }};
 }
 
@@ -298,8 +300,11 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
     const auto emoji_glyph = [&](ImVec2 centre, ui::Color32 colour) {
         ui::paint_text(list, centre, ui::Align2::center_center(), "\uE76E", ui::family_font("icons", 20), colour);
     };
-    if (button(emoji_x, "ss_fmt_emoji", i18n::marked("Add Emoji"), emoji_glyph))
-        view.actions.push_back(open_guidelines_emoji_picker(slot, view.draft.target_id, emoji_x + 32 + 8, top.y + 32));
+    if (button(emoji_x, "ss_fmt_emoji", i18n::marked("Add Emoji"), emoji_glyph)) {
+        // Once the person has been in the field its caret counts; before, the pick goes at the end.
+        const ui::Id field = view.draft.guidelines_caret ? ImGui::GetID(kGuidelinesField) : 0;
+        view.actions.push_back(open_guidelines_emoji_picker(slot, view.draft.target_id, emoji_x + 32 + 8, top.y + 32, field));
+    }
     ImGui::Dummy({width, 32});
     return clicked;
 }
@@ -314,13 +319,14 @@ void guidelines_field(const PageView& view, std::string& topic, std::optional<st
     const ImVec4 frame = framed_block(
         30,
         [&] {
-            out = ui::text_edit("ss_channel_topic", topic,
+            out = ui::text_edit(kGuidelinesField, topic,
                                 field_options(width - 32, kLimit, i18n::marked("Let everyone know how to use this channel!"), 4, 16));
         },
         [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
             list.AddRectFilled(min, max, ui::imgui(fill), 8);
             list.AddRect(min, max, ui::imgui(style::gray_alpha(0.2f)), 8);
         });
+    if (out.response.has_focus) view.draft.guidelines_caret = true;
     const std::size_t used = ui::char_count(topic);
     ui::paint_text(*ImGui::GetWindowDrawList(), {frame.z - 16, frame.w - 15}, ui::Align2::right_center(),
                    std::to_string(used >= kLimit ? 0 : kLimit - used), ui::family_font("bold", 14), view.theme.text_normal);

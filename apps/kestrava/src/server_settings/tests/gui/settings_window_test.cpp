@@ -1194,6 +1194,25 @@ TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmoji) {
     EXPECT_TRUE(closed) << "a pick closes the pop-up";
 }
 
+// A caret put inside the guidelines keeps its place while the pop-up is open:
+// the picked emoji goes in there, not at the end.
+TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmojiAtTheCaret) {
+    std::string topic;
+    run_scene({.picture = "kestrava-ss-forum-emoji-at-caret",
+               .open = open_forum_settings,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_at(frame, 24, {600, 358}, pointer);   // inside "tank"
+                   click_at(frame, 32, {1099, 305}, pointer);  // "Add Emoji"
+                   click_at(frame, 44, {930, 452}, pointer);   // the first emoji of the grid
+                   if (const auto* edit = channel_edit(app)) topic = edit->topic;
+               },
+               .frames = 70});
+    const std::string guidelines = "Ask about moulting and tank care.";
+    EXPECT_GT(topic.size(), guidelines.size()) << "the emoji is added";
+    EXPECT_TRUE(topic.starts_with("Ask about moulting and ta") && topic.ends_with("nk care.")) << topic;
+    EXPECT_FALSE(topic.starts_with(guidelines)) << "not at the end: " << topic;
+}
+
 // Opens the Crab role's permissions in the role editor, at frame 10.
 void show_role_permissions(kestrava::server_settings::Draft& draft, int frame) {
     if (frame != 10) return;
