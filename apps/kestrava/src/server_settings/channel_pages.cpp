@@ -346,7 +346,7 @@ void guidelines_field(const PageView& view, std::string& topic, std::optional<st
 constexpr std::array<std::pair<std::uint32_t, std::string_view>, 4> kArchiveChoices{{
     {60, i18n::marked("1 Hour")}, {1440, i18n::marked("24 Hours")}, {4320, i18n::marked("3 Days")}, {10080, i18n::marked("1 Week")}}};
 
-void archive_section(const PageView& view, std::uint32_t& duration, bool posts) {
+void hide_after_inactivity(const PageView& view, std::uint32_t& duration, bool posts) {
     section_heading(view.theme, i18n::marked("HIDE AFTER INACTIVITY"));
     ui::Dropdown choice = ui::Dropdown::make("ss_archive");
     choice.text = i18n::tr_args("{m} minutes", {{"m", std::to_string(duration)}});
@@ -355,12 +355,10 @@ void archive_section(const PageView& view, std::uint32_t& duration, bool posts) 
     ui::dropdown(view.palette, choice, [&] {
         for (const auto& [minutes, label] : kArchiveChoices) ui::option_row_value(view.palette, duration, minutes, label);
     });
-    space(6);
-    ui::wrapped(std::string(posts ? i18n::tr("New posts will not show in the channel list after being inactive for the "
-                                             "specified duration.")
-                                  : i18n::tr("New threads will not show in the channel list after being inactive for the "
-                                             "specified duration.")),
-                ui::default_font(12), view.theme.text_muted);
+    field_hint(view.theme, posts ? i18n::marked("New posts will not show in the channel list after being inactive for "
+                                                "the specified duration.")
+                                 : i18n::marked("New threads will not show in the channel list after being inactive for "
+                                                "the specified duration."));
 }
 
 // A choice with its mark, its title and a description that may wrap; true when clicked.
@@ -536,15 +534,15 @@ void forum_options(const PageView& view, ServerSettingsState& state, const disco
     default_reaction_row(view, state.emoji_popup, edit);
     divider(view.theme);
     section_heading(view.theme, i18n::marked("SLOWMODE"));
-    ui::label(std::string(i18n::tr("Posts")), ui::family_font("bold", 14), view.theme.header_secondary);
+    subsection_title(view.theme, i18n::marked("Posts"));
     slowmode_drop(view, "ss_post_slowmode", edit.rate_limit_per_user);
-    section_note(view.theme, i18n::marked("Members will be restricted to creating one post per this interval, unless they "
-                                          "have the Bypass Slowmode permission."));
+    field_hint(view.theme, i18n::marked("Members will be restricted to creating one post per this interval, unless they "
+                                        "have the Bypass Slowmode permission."));
     space(20);
-    ui::label(std::string(i18n::tr("Messages")), ui::family_font("bold", 14), view.theme.header_secondary);
+    subsection_title(view.theme, i18n::marked("Messages"));
     slowmode_drop(view, "ss_message_slowmode", edit.default_thread_rate_limit_per_user);
-    section_note(view.theme, i18n::marked("Members will be limited to one message per this interval for any new posts, "
-                                          "unless they have the Bypass Slowmode permission."));
+    field_hint(view.theme, i18n::marked("Members will be limited to one message per this interval for any new posts, "
+                                        "unless they have the Bypass Slowmode permission."));
     divider(view.theme);
     if (channel.type == ChannelType::guild_forum) {
         default_layout_row(view, edit.default_forum_layout);
@@ -571,7 +569,7 @@ void forum_options(const PageView& view, ServerSettingsState& state, const disco
     space(24);
     content_visibility_section(view, edit);
     space(8);
-    archive_section(view, edit.default_auto_archive_duration, true);
+    hide_after_inactivity(view, edit.default_auto_archive_duration, true);
     if (asked) view.draft.dialog_slot = std::move(asked);
 }
 
@@ -642,7 +640,7 @@ void channel_overview_page(const PageView& view, ServerSettingsState& state) {
         divider(view.theme);
         content_visibility_section(view, edit);
         divider(view.theme);
-        archive_section(view, edit.default_auto_archive_duration, false);
+        hide_after_inactivity(view, edit.default_auto_archive_duration, false);
     } else if (voice) {
         divider(view.theme);
         ui::setting_row(view.palette, i18n::marked("Age-Restricted Channel"),

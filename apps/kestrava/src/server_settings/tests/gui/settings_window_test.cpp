@@ -1139,9 +1139,9 @@ TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
     std::vector<bool> shown;
     run_scene({.picture = "kestrava-ss-forum-options",
                .open = open_forum_settings,
-               .step = scrolled_at({700, 500}, 12),
+               .step = scrolled_at({700, 500}, 13),
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   for (const int y : {446, 598, 728}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
+                   for (const int y : {381, 533, 665}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
                }});
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
 }
