@@ -950,7 +950,7 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
     std::optional<Id> edited;
     std::uint64_t allow = 1, deny = 1;
     std::size_t sync_orange = 0, private_on = 0, deny_red = 0;
-    bool title = false, everyone_entry = false, grid_heading = false, first_permission = false;
+    bool title = false, list_heading = false, everyone_entry = false, grid_heading = false, first_permission = false;
     run_service_scene({.picture = "kestrava-ss-channel-permissions",
                .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
@@ -969,7 +969,8 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
                    title = letters_in(image, 389, 600, 94, 116);
                    sync_orange = window_test::pixels_near(image, 1000, 1114, 190, 236, kAccentOrange, 30);
                    private_on = window_test::pixels_near(image, 1076, 1114, 270, 292, kSwitchOn, 30);
-                   everyone_entry = letters_in(image, 399, 480, 466, 484);
+                   list_heading = letters_in(image, 389, 495, 416, 429);
+                   everyone_entry = letters_in(image, 399, 480, 458, 476);
                    grid_heading = letters_in(image, 599, 800, 487, 500);
                    first_permission = letters_in(image, 599, 700, 520, 536);
                    deny_red = window_test::pixels_near(image, 1020, 1048, 520, 544, kDangerRed, 60);
@@ -981,6 +982,7 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
     EXPECT_EQ(edited, Id(kServer)) << "the grid edits @everyone";
     EXPECT_EQ(allow, 0u);
     EXPECT_EQ(deny, 0u);
+    EXPECT_TRUE(list_heading) << "ROLES/MEMBERS over the list";
     EXPECT_TRUE(everyone_entry) << "@everyone in the list of roles and members";
     EXPECT_TRUE(grid_heading && first_permission) << "the grid's first section and permission";
     EXPECT_GT(deny_red, 4u) << "the first permission's deny mark";
@@ -1009,8 +1011,8 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
                        .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            click_at(frame, 10, {220, 162}, pointer);   // "Permissions" in the page list
-                           click_at(frame, 24, {484, 428}, pointer);   // "Add a role or member"
-                           click_at(frame, 32, {445, 547}, pointer);   // its first role
+                           click_at(frame, 24, {567, 422}, pointer);   // "+" of ROLES/MEMBERS: "Add a role or member"
+                           click_at(frame, 32, {603, 539}, pointer);   // its first role
                            const auto& draft = *app.server_settings().draft;
                            const auto overwrites = app.store().channels.at(Id(12)).permission_overwrites.size();
                            if (frame == 50) {
@@ -1064,7 +1066,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsKeepAnUnsavedEntryOpen) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    click_at(frame, 14, {1097, 546}, pointer);  // View Channel's ✓ for @everyone
                    if (frame == 18) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
-                   click_at(frame, 24, {440, 478}, pointer);   // the role's entry
+                   click_at(frame, 24, {440, 470}, pointer);   // the role's entry
                    if (frame == 26) flashed = app.server_settings().draft->unsaved_warning_at > 0;
                    selected = app.server_settings().draft->selected_overwrite;
                },
@@ -1482,7 +1484,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
     run_scene({.picture = "kestrava-ss-member-picker",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 20, {484, 430}, pointer);  // "Add a role or member": its search takes the keys
+                   click_at(frame, 20, {567, 422}, pointer);  // "Add a role or member": its search takes the keys
                    if (frame == 30) window_test::type_like_a_person("  san ");
                    if (frame == 36) pointer = {1270, 790};
                    searched = app.server_settings().member_pickers[kServer].searched;
