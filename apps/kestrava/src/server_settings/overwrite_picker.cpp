@@ -127,10 +127,12 @@ void overwrite_picker(const PageView& view, const OverwriteCandidates& candidate
     ImGui::EndDisabled();
     ImGui::SetCursorScreenPos({row.x, row.y + 24});
     ImGui::Dummy({kListWidth, 0});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 6});
-    ui::tooltip_text_on_hover(button, std::string(i18n::tr("Add a role or member")));
-    ImGui::PopStyleVar();
     const bool was_open = ctx.is_popup_open(panel_id);
+    if (!was_open) {  // not under the open panel
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 6});
+        ui::tooltip_text_on_hover(button, std::string(i18n::tr("Add a role or member")));
+        ImGui::PopStyleVar();
+    }
     if (button.clicked && !busy) {
         ctx.set_open_popup(was_open ? std::nullopt : std::optional(panel_id));
         picker.typed.clear();

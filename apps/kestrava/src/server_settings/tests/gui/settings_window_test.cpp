@@ -1493,6 +1493,33 @@ TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
     EXPECT_EQ(searched, "san") << "the trimmed text is looked up";
 }
 
+// "+" again closes the panel; opened once more, its search starts empty.
+TEST(ServerSettingsWindow, ChannelPermissionsPickerReopensWithAnEmptySearch) {
+    std::string typed_before_close, typed_after_reopen;
+    bool open_after_second_click = true, open_after_third_click = false;
+    run_scene({.picture = "kestrava-ss-member-picker-reopened",
+               .open = open_permissions_with_a_role,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_at(frame, 20, {567, 422}, pointer);
+                   if (frame == 26) window_test::type_like_a_person("pap");
+                   click_at(frame, 34, {567, 422}, pointer);
+                   click_at(frame, 42, {567, 422}, pointer);
+                   const auto& picker = app.server_settings().member_pickers[kServer];
+                   const bool panel_shown = window_test::area_rect("##ss_overwrite_picker").has_value();
+                   if (frame == 33) typed_before_close = picker.typed;
+                   if (frame == 38) open_after_second_click = panel_shown;
+                   if (frame == 46) {
+                       open_after_third_click = panel_shown;
+                       typed_after_reopen = picker.typed;
+                   }
+               },
+               .frames = 64});
+    EXPECT_EQ(typed_before_close, "pap");
+    EXPECT_FALSE(open_after_second_click) << "a click on \"+\" while the panel is open closes it";
+    EXPECT_TRUE(open_after_third_click);
+    EXPECT_EQ(typed_after_reopen, "") << "the panel opens with an empty search";
+}
+
 
 // The verification levels with the sample server's own selected; a click on
 // "High" sends the change to the service at once.
