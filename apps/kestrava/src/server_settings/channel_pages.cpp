@@ -40,16 +40,6 @@ namespace {
 
 using discord::model::ChannelType;
 
-const std::vector<std::pair<std::uint32_t, std::string>>& slowmode_choices() {
-    static const std::vector<std::pair<std::uint32_t, std::string>> choices{
-        {0, i18n::marked("Off")},           {5, i18n::marked("5 seconds")},   {10, i18n::marked("10 seconds")},
-        {15, i18n::marked("15 seconds")},   {30, i18n::marked("30 seconds")}, {60, i18n::marked("1 minute")},
-        {120, i18n::marked("2 minutes")},   {300, i18n::marked("5 minutes")}, {600, i18n::marked("10 minutes")},
-        {900, i18n::marked("15 minutes")},  {1800, i18n::marked("30 minutes")}, {3600, i18n::marked("1 hour")},
-        {7200, i18n::marked("2 hours")},    {21600, i18n::marked("6 hours")}};
-    return choices;
-}
-
 bool thread_kind(ChannelType type) {
     const auto t = static_cast<std::uint8_t>(type);
     return t == 10 || t == 11 || t == 12 || t == 19;
@@ -257,6 +247,8 @@ void forum_tag_list(const PageView& view, const std::vector<discord::model::Foru
     if (r.clicked) asked = ForumTagEditor{};
 }
 
+constexpr const char* kGuidelinesField = "ss_channel_topic";
+
 struct FormatButton {
     std::string_view label, marker;
     FormatKind kind;
@@ -270,10 +262,10 @@ constexpr std::array<FormatButton, 7> kFormatButtons{{{i18n::marked("Bold"), "**
                                                       {i18n::marked("Spoiler"), "||", FormatKind::spoiler}}};
 
 // Opens the emoji pop-up for the post guidelines at (x, y) after the frame.
-act::Call open_guidelines_emoji_picker(EmojiPopupSlot slot, Id channel, float x, float y) {
-    return {[slot = std::move(slot), channel, x, y](Host& host) {
+act::Call open_guidelines_emoji_picker(EmojiPopupSlot slot, Id channel, float x, float y, ui::Id field) {
+    return {[slot = std::move(slot), channel, x, y, field](Host& host) {
         *slot = EmojiPopup{.target = EmojiPopup::Target::guidelines, .channel = channel,
-                           .ask = {.x = x, .y = y, .search = {}, .opened_pass = host.pass()}};
+                           .ask = {.x = x, .y = y, .search = {}, .opened_pass = host.pass()}, .field = field};
     }};
 }
 
@@ -308,8 +300,11 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
     const auto emoji_glyph = [&](ImVec2 centre, ui::Color32 colour) {
         ui::paint_text(list, centre, ui::Align2::center_center(), "\uE76E", ui::family_font("icons", 20), colour);
     };
-    if (button(emoji_x, "ss_fmt_emoji", i18n::marked("Add Emoji"), emoji_glyph))
-        view.actions.push_back(open_guidelines_emoji_picker(slot, view.draft.target_id, emoji_x + 32 + 8, top.y + 32));
+    if (button(emoji_x, "ss_fmt_emoji", i18n::marked("Add Emoji"), emoji_glyph)) {
+        // Once the person has been in the field its caret counts; before, the pick goes at the end.
+        const ui::Id field = view.draft.guidelines_caret ? ImGui::GetID(kGuidelinesField) : 0;
+        view.actions.push_back(open_guidelines_emoji_picker(slot, view.draft.target_id, emoji_x + 32 + 8, top.y + 32, field));
+    }
     ImGui::Dummy({width, 32});
     return clicked;
 }
@@ -324,13 +319,14 @@ void guidelines_field(const PageView& view, std::string& topic, std::optional<st
     const ImVec4 frame = framed_block(
         30,
         [&] {
-            out = ui::text_edit("ss_channel_topic", topic,
+            out = ui::text_edit(kGuidelinesField, topic,
                                 field_options(width - 32, kLimit, i18n::marked("Let everyone know how to use this channel!"), 4, 16));
         },
         [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
             list.AddRectFilled(min, max, ui::imgui(fill), 8);
             list.AddRect(min, max, ui::imgui(style::gray_alpha(0.2f)), 8);
         });
+    if (out.response.has_focus) view.draft.guidelines_caret = true;
     const std::size_t used = ui::char_count(topic);
     ui::paint_text(*ImGui::GetWindowDrawList(), {frame.z - 16, frame.w - 15}, ui::Align2::right_center(),
                    std::to_string(used >= kLimit ? 0 : kLimit - used), ui::family_font("bold", 14), view.theme.text_normal);
@@ -350,7 +346,7 @@ void guidelines_field(const PageView& view, std::string& topic, std::optional<st
 constexpr std::array<std::pair<std::uint32_t, std::string_view>, 4> kArchiveChoices{{
     {60, i18n::marked("1 Hour")}, {1440, i18n::marked("24 Hours")}, {4320, i18n::marked("3 Days")}, {10080, i18n::marked("1 Week")}}};
 
-void archive_section(const PageView& view, std::uint32_t& duration, bool posts) {
+void hide_after_inactivity(const PageView& view, std::uint32_t& duration, bool posts) {
     section_heading(view.theme, i18n::marked("HIDE AFTER INACTIVITY"));
     ui::Dropdown choice = ui::Dropdown::make("ss_archive");
     choice.text = i18n::tr_args("{m} minutes", {{"m", std::to_string(duration)}});
@@ -359,12 +355,10 @@ void archive_section(const PageView& view, std::uint32_t& duration, bool posts) 
     ui::dropdown(view.palette, choice, [&] {
         for (const auto& [minutes, label] : kArchiveChoices) ui::option_row_value(view.palette, duration, minutes, label);
     });
-    space(6);
-    ui::wrapped(std::string(posts ? i18n::tr("New posts will not show in the channel list after being inactive for the "
-                                             "specified duration.")
-                                  : i18n::tr("New threads will not show in the channel list after being inactive for the "
-                                             "specified duration.")),
-                ui::default_font(12), view.theme.text_muted);
+    field_hint(view.theme, posts ? i18n::marked("New posts will not show in the channel list after being inactive for "
+                                                "the specified duration.")
+                                 : i18n::marked("New threads will not show in the channel list after being inactive for "
+                                                "the specified duration."));
 }
 
 // A choice with its mark, its title and a description that may wrap; true when clicked.
@@ -513,7 +507,7 @@ void default_layout_row(const PageView& view, std::uint8_t& layout) {
 }
 
 void slowmode_drop(const PageView& view, std::string_view id, std::uint32_t& value) {
-    ui::select_dropdown(view.palette, id, value, slowmode_choices(), i18n::tr("Off"));
+    ui::select_dropdown(view.palette, id, value, slowmode_choices(), slowmode_label(value));
 }
 
 void forum_options(const PageView& view, ServerSettingsState& state, const discord::model::Channel& channel, ChannelForm& edit) {
@@ -540,15 +534,15 @@ void forum_options(const PageView& view, ServerSettingsState& state, const disco
     default_reaction_row(view, state.emoji_popup, edit);
     divider(view.theme);
     section_heading(view.theme, i18n::marked("SLOWMODE"));
-    ui::label(std::string(i18n::tr("Posts")), ui::family_font("bold", 14), view.theme.header_secondary);
+    subsection_title(view.theme, i18n::marked("Posts"));
     slowmode_drop(view, "ss_post_slowmode", edit.rate_limit_per_user);
-    section_note(view.theme, i18n::marked("Members will be restricted to creating one post per this interval, unless they "
-                                          "have the Bypass Slowmode permission."));
+    field_hint(view.theme, i18n::marked("Members will be restricted to creating one post per this interval, unless they "
+                                        "have the Bypass Slowmode permission."));
     space(20);
-    ui::label(std::string(i18n::tr("Messages")), ui::family_font("bold", 14), view.theme.header_secondary);
+    subsection_title(view.theme, i18n::marked("Messages"));
     slowmode_drop(view, "ss_message_slowmode", edit.default_thread_rate_limit_per_user);
-    section_note(view.theme, i18n::marked("Members will be limited to one message per this interval for any new posts, "
-                                          "unless they have the Bypass Slowmode permission."));
+    field_hint(view.theme, i18n::marked("Members will be limited to one message per this interval for any new posts, "
+                                        "unless they have the Bypass Slowmode permission."));
     divider(view.theme);
     if (channel.type == ChannelType::guild_forum) {
         default_layout_row(view, edit.default_forum_layout);
@@ -575,7 +569,7 @@ void forum_options(const PageView& view, ServerSettingsState& state, const disco
     space(24);
     content_visibility_section(view, edit);
     space(8);
-    archive_section(view, edit.default_auto_archive_duration, true);
+    hide_after_inactivity(view, edit.default_auto_archive_duration, true);
     if (asked) view.draft.dialog_slot = std::move(asked);
 }
 
@@ -646,7 +640,7 @@ void channel_overview_page(const PageView& view, ServerSettingsState& state) {
         divider(view.theme);
         content_visibility_section(view, edit);
         divider(view.theme);
-        archive_section(view, edit.default_auto_archive_duration, false);
+        hide_after_inactivity(view, edit.default_auto_archive_duration, false);
     } else if (voice) {
         divider(view.theme);
         ui::setting_row(view.palette, i18n::marked("Age-Restricted Channel"),

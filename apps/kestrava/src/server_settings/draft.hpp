@@ -208,6 +208,8 @@ struct Draft {
     IconChange icon_change;
     double unsaved_warning_at = -std::numeric_limits<double>::infinity();
     bool close_requested = false;
+    // The post guidelines have had the keyboard: a picked emoji goes in at their caret.
+    bool guidelines_caret = false;
     // A page keeping its own form (Access): it has changes not saved, is
     // saving them, and the window's bar was clicked (taken by its next frame).
     bool page_unsaved = false, page_saving = false, page_save_clicked = false, page_reset_clicked = false;

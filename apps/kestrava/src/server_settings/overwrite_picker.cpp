@@ -20,12 +20,13 @@
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::server_settings {
 
 namespace {
 
-constexpr float kPanelWidth = 300, kPanelMargin = 10, kPickerRow = 34, kPickerHeading = 18, kPickerListMax = 300;
+constexpr float kListWidth = 190, kPanelWidth = 300, kPanelMargin = 10, kPickerRow = 34, kPickerHeading = 18, kPickerListMax = 300;
 constexpr std::size_t kPickerMemberLimit = 50;
 
 bool lowered_holds(std::string_view text, std::string_view lowered_query) {
@@ -116,24 +117,26 @@ void overwrite_picker(const PageView& view, const OverwriteCandidates& candidate
     auto& ctx = ui::context();
     const ui::Id panel_id = ImGui::GetID("ss_overwrite_picker");
     const bool busy = view.draft.pending_of(PendingKind::AddOverwrite);
+    // The list's heading, the add button at the row's right end.
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos({row.x, row.y + 5});
+    ui::label(std::string(i18n::tr("ROLES/MEMBERS")), ui::family_font("bold", 12), view.theme.header_secondary);
+    ImGui::SetCursorScreenPos({row.x + kListWidth - 24, row.y});
     ImGui::BeginDisabled(busy);
-    const ui::Response button = ui::allocate({190, 32}, ui::Sense::click);
+    const ui::Response button = ui::icon_button_small(view.palette, "\uE710", !busy);
     ImGui::EndDisabled();
-    ui::pointing_hand_on_hover(button);
+    ImGui::SetCursorScreenPos({row.x, row.y + 24});
+    ImGui::Dummy({kListWidth, 0});
     const bool was_open = ctx.is_popup_open(panel_id);
+    if (!was_open) {  // not under the open panel
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 6});
+        ui::tooltip_text_on_hover(button, std::string(i18n::tr("Add a role or member")));
+        ImGui::PopStyleVar();
+    }
     if (button.clicked && !busy) {
         ctx.set_open_popup(was_open ? std::nullopt : std::optional(panel_id));
+        picker.typed.clear();
         if (!was_open) picker.focus_search = true;
-    }
-    if (button.visible) {
-        auto& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(button.min, button.max, ui::imgui(ui::Color32{0, 0, 0, view.theme.light ? std::uint8_t{10} : std::uint8_t{31}}), 8);
-        list.AddRect(button.min, button.max, ui::imgui(ctx.is_popup_open(panel_id) ? view.theme.accent : view.theme.border), 8, 0, 1);
-        ui::paint_text(list, {button.min.x + 12, button.center().y}, ui::Align2::left_center(),
-                       std::string(i18n::tr("Add a role or member")), ui::default_font(14),
-                       busy ? view.theme.text_muted : view.theme.header_primary);
-        ui::paint_text(list, {button.max.x - 16, button.center().y}, ui::Align2::center_center(), "\uE710",
-                       ui::family_font("icons", 14), view.theme.interactive_normal);
     }
     look_up_members(view.actions, picker, guild);
     if (!ctx.is_popup_open(panel_id)) return;
@@ -144,7 +147,7 @@ void overwrite_picker(const PageView& view, const OverwriteCandidates& candidate
     ui::AreaOptions options;
     const ui::LayerId here = ui::current_layer();
     if (here.order == ui::Order::foreground) options.sublayer_of = here;
-    const ui::Response panel = ui::area("##ss_overwrite_picker", {button.min.x, button.max.y + 4}, options, [&] {
+    const ui::Response panel = ui::area("##ss_overwrite_picker", {button.min.x - 8, button.max.y + 6}, options, [&] {
         auto& list = *ImGui::GetWindowDrawList();
         // The panel under the search box's frame under the content.
         list.ChannelsSplit(3);

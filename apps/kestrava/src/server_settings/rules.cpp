@@ -18,6 +18,22 @@ namespace {
 constexpr std::uint32_t kSpoilerChannelFlag = 1u << 21;
 }
 
+const std::vector<std::pair<std::uint32_t, std::string>>& slowmode_choices() {
+    static const std::vector<std::pair<std::uint32_t, std::string>> choices{
+        {0, i18n::marked("Off")},           {5, i18n::marked("5 seconds")},   {10, i18n::marked("10 seconds")},
+        {15, i18n::marked("15 seconds")},   {30, i18n::marked("30 seconds")}, {60, i18n::marked("1 minute")},
+        {120, i18n::marked("2 minutes")},   {300, i18n::marked("5 minutes")}, {600, i18n::marked("10 minutes")},
+        {900, i18n::marked("15 minutes")},  {1800, i18n::marked("30 minutes")}, {3600, i18n::marked("1 hour")},
+        {7200, i18n::marked("2 hours")},    {21600, i18n::marked("6 hours")}};
+    return choices;
+}
+
+std::string slowmode_label(std::uint32_t seconds) {
+    for (const auto& [value, label] : slowmode_choices())
+        if (value == seconds) return std::string(i18n::tr_runtime(label));
+    return std::to_string(seconds) + "s";
+}
+
 std::string channel_name_slug(std::string_view text) {
     std::string out;
     std::size_t at = 0;

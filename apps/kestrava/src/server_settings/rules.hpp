@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "discord/model/id.hpp"
@@ -45,6 +46,12 @@ int boost_level(std::optional<std::uint8_t> premium_tier, std::uint32_t boosts);
 std::uint32_t bitrate_cap_kbps(int level, bool stage);
 // What the bitrate slider shows for a stored bitrate in bits per second.
 std::uint32_t bitrate_shown_kbps(std::uint32_t bitrate, std::uint32_t cap_kbps);
+
+// The slow-mode intervals offered, in seconds, with their English labels.
+const std::vector<std::pair<std::uint32_t, std::string>>& slowmode_choices();
+// An interval's translated label; one the list lacks (the service takes any
+// number of seconds) as the number and "s".
+std::string slowmode_label(std::uint32_t seconds);
 
 // A channel's content visibility: 0 default, 1 spoilers (flag bit 21), 2 age-restricted.
 int content_visibility(const ChannelForm& form);

@@ -125,7 +125,7 @@ void safety_setup_page(const PageView& view, ServerSettingsState& state) {
     const auto record = store.guilds.find(guild);
     const bool owner = record != store.guilds.end() && record->second.owner_id && store.me &&
                        *record->second.owner_id == store.me->id;
-    mfa_section(view, *server, owner && !view.host.in_flight(mfa_key(guild)));
+    mfa_section(view, safety, *server, owner && !view.host.in_flight(mfa_key(guild)));
     if (safety.mfa_error) ui::wrapped(*safety.mfa_error, ui::default_font(13), view.theme.danger);
     divider(view.theme);
     sensitive_content_section(view, *server, pending);

@@ -65,7 +65,15 @@ void on_mfa_result(Host& host, SafetyState& state, Id guild) {
     host.replace_result(key, std::move(updated));
 }
 
-void mfa_section(const PageView& view, const json::value& server, bool may_change) {
+act::Call change_mfa(SafetyState& state, Id guild, bool required) {
+    return {[&state, guild, required](Host& host) {
+        state.mfa_error.reset();
+        host.start_request(mfa_key(guild), backend::HttpMethod::post, "/guilds/" + guild.to_string() + "/mfa",
+                           mfa_body(required));
+    }};
+}
+
+void mfa_section(const PageView& view, SafetyState& state, const json::value& server, bool may_change) {
     const bool required = fields::get_i64(server, "mfa_level") == 1;
     ImGui::BeginDisabled(!may_change);
     const auto flipped = ui::settings::row(
@@ -75,10 +83,7 @@ void mfa_section(const PageView& view, const json::value& server, bool may_chang
         required);
     ImGui::EndDisabled();
     if (!flipped || !may_change) return;
-    const Id guild = view.draft.target_id;
-    view.actions.push_back(act::Call{[guild, on = *flipped](Host& host) {
-        host.start_request(mfa_key(guild), backend::HttpMethod::post, "/guilds/" + guild.to_string() + "/mfa", mfa_body(on));
-    }});
+    view.actions.push_back(change_mfa(state, view.draft.target_id, *flipped));
 }
 
 void sensitive_content_section(const PageView& view, const json::value& server, bool patch_pending) {

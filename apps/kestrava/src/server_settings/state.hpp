@@ -30,6 +30,7 @@
 #include "server_settings/sound_page.hpp"
 #include "server_settings/sticker_page.hpp"
 #include "server_settings/template_page.hpp"
+#include "ui/memory.hpp"
 
 namespace kestrava::server_settings {
 
@@ -62,6 +63,8 @@ struct EmojiPopup {
     Target target = Target::guidelines;
     Id channel;
     EmojiPopupAsk ask;
+    // The guidelines field, whose caret the pick goes in at (0: its end).
+    ui::Id field = 0;
 };
 using EmojiPopupSlot = std::shared_ptr<std::optional<EmojiPopup>>;
 

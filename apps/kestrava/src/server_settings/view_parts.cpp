@@ -107,6 +107,16 @@ void section_note(const style::Theme& theme, std::string_view english) {
                                                            theme.text_muted, ui::available_width()));
 }
 
+void subsection_title(const style::Theme& theme, std::string_view english) {
+    ui::label(std::string(i18n::tr_runtime(english)), ui::family_font("medium", 16), theme.header_primary);
+    space(8);
+}
+
+void field_hint(const style::Theme& theme, std::string_view english) {
+    space(6);
+    ui::wrapped(std::string(i18n::tr_runtime(english)), ui::default_font(12), theme.text_muted);
+}
+
 void section_break(const style::Theme& theme) {
     space(28);
     const ImVec2 at = ImGui::GetCursorScreenPos();

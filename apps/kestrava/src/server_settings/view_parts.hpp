@@ -57,6 +57,10 @@ void notice_box(const style::Theme& theme, std::string_view english);
 void page_title(const style::Theme& theme, std::string_view english);
 void section_heading(const style::Theme& theme, std::string_view english);
 void section_note(const style::Theme& theme, std::string_view english);
+// A sub-heading inside a section: 16 pt in header_primary, 8 px after.
+void subsection_title(const style::Theme& theme, std::string_view english);
+// The explanation under a control: 6 px below it, 12 pt, muted, wrapped.
+void field_hint(const style::Theme& theme, std::string_view english);
 void divider(const style::Theme& theme);
 // 28 points, a 1-point line across the column, 28 points.
 void section_break(const style::Theme& theme);

@@ -9,6 +9,7 @@
 
 #include "discord/model/channel.hpp"
 #include "discord/model/guild.hpp"
+#include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/page_requests.hpp"
@@ -526,24 +527,36 @@ void upsert_result_item(Host& host, std::string_view key, const json::value& ite
     host.replace_result(std::string(key), std::move(list));
 }
 
-void apply_picked_emoji(Draft& draft, const EmojiPopup& popup, const PickedEmoji& emoji) {
+ReactionEmoji emoji_value(const PickedEmoji& emoji) {
+    if (emoji.id) return {.id = emoji.id, .name = std::nullopt};
+    auto canonical = emoji::shortcode_of(emoji.name).and_then([](std::string_view code) { return emoji::from_shortcode(code); });
+    return {.id = std::nullopt, .name = canonical.value_or(emoji.name)};
+}
+
+void apply_picked_emoji(Draft& draft, const EmojiPopup& popup, const PickedEmoji& emoji, ui::TextEditState* guidelines) {
     if (draft.target_id != popup.channel) return;
     if (popup.target == EmojiPopup::Target::tag) {
         auto* editor = draft.dialog_slot ? std::get_if<ForumTagEditor>(&*draft.dialog_slot) : nullptr;
         if (!editor) return;
-        editor->emoji_id = emoji.id;
-        editor->emoji_name = emoji.id ? std::nullopt : std::optional(emoji.name);
+        const ReactionEmoji value = emoji_value(emoji);
+        editor->emoji_id = value.id;
+        editor->emoji_name = value.name;
         return;
     }
     if (!draft.channel_form) return;
     auto& edit = draft.channel_form->edit;
     if (popup.target == EmojiPopup::Target::default_reaction) {
-        edit.default_reaction_emoji = ReactionEmoji{.id = emoji.id, .name = emoji.name};
+        edit.default_reaction_emoji = emoji_value(emoji);
         return;
     }
     const std::string text = emoji.id ? std::string(emoji.animated ? "<a:" : "<:") + emoji.name + ":" + emoji.id->to_string() + ">"
                                       : emoji.name;
-    insert_within_limit(edit.topic, std::string::npos, text, 4096);
+    const std::size_t end = ui::char_count(edit.topic);
+    const std::size_t at = guidelines ? std::min(guidelines->selection().second, end) : end;
+    if (insert_within_limit(edit.topic, at, text, 4096) && guidelines) {
+        const std::size_t caret = at + ui::char_count(text);
+        guidelines->select(caret, caret);
+    }
 }
 
 void store_guild_answer(Host& host, Id guild, json::value answer) {

@@ -6,6 +6,7 @@
 #include "server_settings/actions.hpp"
 #include "server_settings/host.hpp"
 #include "server_settings/state.hpp"
+#include "ui/text_edit_state.hpp"
 
 namespace kestrava::server_settings {
 
@@ -56,10 +57,15 @@ void apply_guild_patch(Host& host, Id guild);
 // becomes the stored "ss:guild:{id}".
 void store_guild_answer(Host& host, Id guild, boost::json::value answer);
 
-// An emoji picked in the pop-up goes where the pop-up was opened for: the
-// end of the post guidelines (within 4096 characters), the forum's default
-// reaction or the open tag editor's emoji (a custom one by its id alone).
-void apply_picked_emoji(Draft& draft, const EmojiPopup& popup, const PickedEmoji& emoji);
+// A picked emoji as a reaction or tag emoji: a custom one by its id alone, a
+// Unicode one in the emoji table's own form of it.
+ReactionEmoji emoji_value(const PickedEmoji& emoji);
+// An emoji picked in the pop-up goes where the pop-up was opened for: the post
+// guidelines at the end of the field's selection (the text's end without
+// one), the caret after it, within 4096 characters; the forum's default
+// reaction; or the open tag editor's emoji.
+void apply_picked_emoji(Draft& draft, const EmojiPopup& popup, const PickedEmoji& emoji,
+                        ui::TextEditState* guidelines = nullptr);
 
 // Replaces the element with the item's "id" in the key's stored list, or appends it.
 void upsert_result_item(Host& host, std::string_view key, const boost::json::value& item);

@@ -186,7 +186,7 @@ void emoji_popup(Host& host, ServerSettingsState& state) {
     }
     bool closed = false;
     if (const auto picked = host.emoji_popup(slot->channel, slot->ask, closed)) {
-        apply_picked_emoji(*state.draft, *slot, *picked);
+        apply_picked_emoji(*state.draft, *slot, *picked, slot->field ? ui::text_edit_state(slot->field) : nullptr);
         slot.reset();
     } else if (closed) {
         slot.reset();

@@ -24,6 +24,16 @@ TEST(ChannelSlug, WhiteSpaceBecomesDashesAndLettersLowerCase) {
     EXPECT_EQ(ss::channel_name_slug("İ"), "i\u0307") << "full case mapping";
 }
 
+// A slow mode set elsewhere to an interval the drop-down does not offer
+// still shows as itself, not as "Off".
+TEST(SlowmodeLabel, OfferedIntervalsByNameOthersInSeconds) {
+    const struct {
+        std::uint32_t seconds;
+        const char* label;
+    } cases[] = {{0, "Off"}, {21600, "6 hours"}, {45, "45s"}, {1, "1s"}};
+    for (const auto& c : cases) EXPECT_EQ(ss::slowmode_label(c.seconds), c.label) << c.seconds;
+}
+
 TEST(BoostLevels, FromTierOrBoostCount) {
     const struct {
         std::optional<std::uint8_t> tier;

@@ -7,6 +7,8 @@
 #include "server_settings/page_calls.hpp"
 #include "server_settings/page_requests.hpp"
 #include "server_settings/sticker_page.hpp"
+#include "server_settings/window_loop.hpp"
+#include "ui/text_edit_state.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
 
@@ -220,7 +222,8 @@ TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReact
 
     const ss::EmojiPopup reaction{.target = ss::EmojiPopup::Target::default_reaction, .channel = Id(kForum), .ask = {}};
     ss::apply_picked_emoji(draft(), reaction, {.id = Id(55), .name = "crab_wave", .animated = false});
-    EXPECT_EQ(edit.default_reaction_emoji, (ss::ReactionEmoji{.id = Id(55), .name = "crab_wave"}));
+    EXPECT_EQ(edit.default_reaction_emoji, (ss::ReactionEmoji{.id = Id(55), .name = std::nullopt}))
+        << "a custom emoji by its id alone: the service's emoji_name is for a Unicode emoji";
     EXPECT_TRUE(ss::draft_changed(draft()));
 
     edit.topic = std::string(4095, 'a');
@@ -228,7 +231,7 @@ TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReact
     EXPECT_EQ(edit.topic.size(), 4095u) << "no emoji past 4096 characters";
     const ss::EmojiPopup other{.target = ss::EmojiPopup::Target::default_reaction, .channel = Id(kText), .ask = {}};
     ss::apply_picked_emoji(draft(), other, {.id = std::nullopt, .name = "🐚", .animated = false});
-    EXPECT_EQ(edit.default_reaction_emoji->name, std::optional<std::string>("crab_wave")) << "a pick for another channel is dropped";
+    EXPECT_EQ(edit.default_reaction_emoji->id, std::optional<Id>(Id(55))) << "a pick for another channel is dropped";
 
     const ss::EmojiPopup tag{.target = ss::EmojiPopup::Target::tag, .channel = Id(kForum), .ask = {}};
     draft().dialog_slot = ss::ForumTagEditor{.tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting"};
@@ -242,6 +245,47 @@ TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReact
     draft().dialog_slot.reset();
     ss::apply_picked_emoji(draft(), tag, {.id = std::nullopt, .name = "🦀", .animated = false});
     EXPECT_FALSE(draft().dialog_slot) << "with the editor closed the pick goes nowhere";
+}
+
+// The pop-up takes the keyboard from the guidelines, whose caret stays where
+// it was: the emoji goes in there, after the selection, and the caret after it.
+TEST_F(SettingsWindow, AnEmojiGoesInAtTheGuidelinesCaret) {
+    set_permissions(kManageChannels);
+    kestrava::app::open_channel_settings(*app, Id(kForum));
+    frame();
+    auto& topic = draft().channel_form->edit.topic;
+    const ss::EmojiPopup guidelines{.target = ss::EmojiPopup::Target::guidelines, .channel = Id(kForum), .ask = {}};
+    const struct {
+        std::size_t anchor, cursor;
+        const char* want;
+        std::size_t caret;
+    } cases[] = {{4, 4, "Be k🦀ind", 5}, {3, 7, "Be kind🦀", 8}, {7, 3, "Be kind🦀", 8}, {40, 40, "Be kind🦀", 8}};
+    for (const auto& c : cases) {
+        topic = "Be kind";
+        kestrava::ui::TextEditState field;
+        field.select(c.anchor, c.cursor);
+        ss::apply_picked_emoji(draft(), guidelines, {.id = std::nullopt, .name = "🦀", .animated = false}, &field);
+        EXPECT_EQ(topic, c.want) << c.anchor << "-" << c.cursor;
+        EXPECT_EQ(field.selection(), std::make_pair(c.caret, c.caret)) << c.anchor << "-" << c.cursor;
+    }
+    topic = std::string(4095, 'a');
+    kestrava::ui::TextEditState field;
+    field.select(2, 2);
+    ss::apply_picked_emoji(draft(), guidelines, {.id = Id(55), .name = "crab_wave", .animated = false}, &field);
+    EXPECT_EQ(topic.size(), 4095u);
+    EXPECT_EQ(field.selection(), std::make_pair(std::size_t{2}, std::size_t{2})) << "nothing went in: the caret stays";
+}
+
+TEST(EmojiValue, CustomByIdUnicodeInTheTablesForm) {
+    EXPECT_EQ(ss::emoji_value({.id = Id(55), .name = "crab_wave", .animated = true}),
+              (ss::ReactionEmoji{.id = Id(55), .name = std::nullopt}));
+    EXPECT_EQ(ss::emoji_value({.id = std::nullopt, .name = "\u2764", .animated = false}).name,
+              std::optional<std::string>("\u2764\uFE0F"))
+        << "the heart without its presentation selector is the table's heart";
+    EXPECT_EQ(ss::emoji_value({.id = std::nullopt, .name = "🦀", .animated = false}).name, std::optional<std::string>("🦀"));
+    EXPECT_EQ(ss::emoji_value({.id = std::nullopt, .name = "not an emoji", .animated = false}).name,
+              std::optional<std::string>("not an emoji"))
+        << "unknown to the tables: kept as it came";
 }
 
 TEST_F(PageCalls, OneFramesPatchesGoAsOneBodyAndALaterOneWaitsForTheAnswer) {

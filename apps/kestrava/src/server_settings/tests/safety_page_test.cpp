@@ -50,15 +50,13 @@ protected:
         sent();
     }
     void change_mfa(kestrava::app::RequestResult answer) {
-        act(ss::act::Call{[](ss::Host& host) {
-            host.start_request(ss::mfa_key(Id(kGuild)), backend::HttpMethod::post, "/guilds/10/mfa", ss::mfa_body(true));
-        }});
+        auto& safety = app->server_settings().safety_states[kGuild];
+        act(ss::change_mfa(safety, Id(kGuild), true));
         const auto requests = sent();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].path, "/guilds/10/mfa");
         EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"level":1})"));
         this->answer(requests[0].key, std::move(answer));
-        auto& safety = app->server_settings().safety_states[kGuild];
         act(ss::act::Call{[&safety](ss::Host& host) { ss::on_mfa_result(host, safety, Id(kGuild)); }});
     }
     const std::optional<std::string>& mfa_error() { return app->server_settings().safety_states[kGuild].mfa_error; }
@@ -98,6 +96,14 @@ TEST_F(SafetySetup, ARefusedChangeIsANoticeUnderTheSwitchAndAToast) {
         EXPECT_EQ(toasts().back().text, expected);
         EXPECT_EQ(app->result("ss:guild:10")->value().at("mfa_level"), 0) << "the switch keeps the server's value";
     }
+}
+
+TEST_F(SafetySetup, UsingTheSwitchAgainTakesTheRefusalAway) {
+    change_mfa(refusal("Missing Permissions", 403, 50013));
+    ASSERT_TRUE(mfa_error());
+    act(ss::change_mfa(app->server_settings().safety_states[kGuild], Id(kGuild), true));
+    EXPECT_FALSE(mfa_error()) << "no old refusal under the switch while the new change is out";
+    EXPECT_EQ(sent().size(), 1u);
 }
 
 }  // namespace

@@ -944,16 +944,49 @@ TEST(ServerSettingsWindow, TextChannelOverview) {
     EXPECT_TRUE(name_shown) << "the name field holds the channel's name";
 }
 
+// #general follows its category and has no overwrite of its own: the page
+// opens on @everyone, whose grid leaves every permission to the roles.
 TEST(ServerSettingsWindow, TextChannelPermissions) {
     kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
+    std::optional<Id> edited;
+    std::uint64_t allow = 1, deny = 1;
+    std::size_t sync_orange = 0, private_on = 0, deny_red = 0;
+    bool title = false, list_heading = false, everyone_entry = false, grid_heading = false, first_permission = false;
     run_service_scene({.picture = "kestrava-ss-channel-permissions",
                .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {220, 162};
                    if (frame == 10) window_test::click_in_one_batch(220, 162);  // "Permissions" in the page list
-                   page = app.server_settings().draft->page;
+                   if (frame == 14) pointer = {1270, 790};
+                   const auto& draft = *app.server_settings().draft;
+                   page = draft.page;
+                   if (draft.overwrite_form) {
+                       edited = draft.overwrite_form->edit.id;
+                       allow = draft.overwrite_form->edit.allow;
+                       deny = draft.overwrite_form->edit.deny;
+                   }
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   title = letters_in(image, 389, 600, 94, 116);
+                   sync_orange = window_test::pixels_near(image, 1000, 1114, 190, 236, kAccentOrange, 30);
+                   private_on = window_test::pixels_near(image, 1076, 1114, 270, 292, kSwitchOn, 30);
+                   list_heading = letters_in(image, 389, 495, 416, 429);
+                   everyone_entry = letters_in(image, 399, 480, 458, 476);
+                   grid_heading = letters_in(image, 599, 800, 487, 500);
+                   first_permission = letters_in(image, 599, 700, 520, 536);
+                   deny_red = window_test::pixels_near(image, 1020, 1048, 520, 544, kDangerRed, 60);
                }});
     EXPECT_EQ(page, kestrava::server_settings::kChannelPermissions);
+    EXPECT_TRUE(title) << "the page's title";
+    EXPECT_LT(sync_orange, 50u) << "in sync with its category: the card offers no \"Sync Now\"";
+    EXPECT_LT(private_on, 20u) << "not private: the switch is off";
+    EXPECT_EQ(edited, Id(kServer)) << "the grid edits @everyone";
+    EXPECT_EQ(allow, 0u);
+    EXPECT_EQ(deny, 0u);
+    EXPECT_TRUE(list_heading) << "ROLES/MEMBERS over the list";
+    EXPECT_TRUE(everyone_entry) << "@everyone in the list of roles and members";
+    EXPECT_TRUE(grid_heading && first_permission) << "the grid's first section and permission";
+    EXPECT_GT(deny_red, 4u) << "the first permission's deny mark";
 }
 
 // Points at `at` a few frames before clicking it there, as a person does.
@@ -979,8 +1012,8 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
                        .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            click_at(frame, 10, {220, 162}, pointer);   // "Permissions" in the page list
-                           click_at(frame, 24, {484, 428}, pointer);   // "Add a role or member"
-                           click_at(frame, 32, {445, 547}, pointer);   // its first role
+                           click_at(frame, 24, {567, 422}, pointer);   // "+" of ROLES/MEMBERS: "Add a role or member"
+                           click_at(frame, 32, {603, 539}, pointer);   // its first role
                            const auto& draft = *app.server_settings().draft;
                            const auto overwrites = app.store().channels.at(Id(12)).permission_overwrites.size();
                            if (frame == 50) {
@@ -1034,7 +1067,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsKeepAnUnsavedEntryOpen) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    click_at(frame, 14, {1097, 546}, pointer);  // View Channel's ✓ for @everyone
                    if (frame == 18) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
-                   click_at(frame, 24, {440, 478}, pointer);   // the role's entry
+                   click_at(frame, 24, {440, 470}, pointer);   // the role's entry
                    if (frame == 26) flashed = app.server_settings().draft->unsaved_warning_at > 0;
                    selected = app.server_settings().draft->selected_overwrite;
                },
@@ -1109,9 +1142,9 @@ TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
     std::vector<bool> shown;
     run_scene({.picture = "kestrava-ss-forum-options",
                .open = open_forum_settings,
-               .step = scrolled_at({700, 500}, 12),
+               .step = scrolled_at({700, 500}, 13),
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   for (const int y : {446, 598, 728}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
+                   for (const int y : {381, 533, 665}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
                }});
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
 }
@@ -1162,6 +1195,25 @@ TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmoji) {
     EXPECT_TRUE(topic.starts_with("Ask about moulting and tank care.")) << topic;
     EXPECT_GT(topic.size(), std::string("Ask about moulting and tank care.").size()) << "the emoji is added";
     EXPECT_TRUE(closed) << "a pick closes the pop-up";
+}
+
+// A caret put inside the guidelines keeps its place while the pop-up is open:
+// the picked emoji goes in there, not at the end.
+TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmojiAtTheCaret) {
+    std::string topic;
+    run_scene({.picture = "kestrava-ss-forum-emoji-at-caret",
+               .open = open_forum_settings,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_at(frame, 24, {600, 358}, pointer);   // inside "tank"
+                   click_at(frame, 32, {1099, 305}, pointer);  // "Add Emoji"
+                   click_at(frame, 44, {930, 452}, pointer);   // the first emoji of the grid
+                   if (const auto* edit = channel_edit(app)) topic = edit->topic;
+               },
+               .frames = 70});
+    const std::string guidelines = "Ask about moulting and tank care.";
+    EXPECT_GT(topic.size(), guidelines.size()) << "the emoji is added";
+    EXPECT_TRUE(topic.starts_with("Ask about moulting and ta") && topic.ends_with("nk care.")) << topic;
+    EXPECT_FALSE(topic.starts_with(guidelines)) << "not at the end: " << topic;
 }
 
 // Opens the Crab role's permissions in the role editor, at frame 10.
@@ -1237,10 +1289,38 @@ TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
     EXPECT_LT(default_orange, 20u) << "Default is not";
 }
 
+// The widget is on, inviting to #general: its rows show the server's id and
+// the JSON address, and "Copy" beside the address copies it.
 TEST(ServerSettingsWindow, EngagementWidgetRows) {
+    std::string copied;
+    std::size_t switch_on = 0, copy_links = 0;
+    bool id_row = false, api_row = false, channel_shown = false;
+    const auto scrolled = scrolled_at({700, 500}, 10);
     run_scene({.picture = "kestrava-ss-engagement-widget",
                .open = [](App& app) { open_server(app, "ENGAGEMENT"); },
-               .step = scrolled_at({700, 500}, 10)});
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   scrolled(app, frame, pointer);
+                   click_at(frame, 30, {762, 638}, pointer);  // "Copy" of the JSON API row
+                   if (frame == 32) pointer = {1270, 790};
+                   if (frame == 36)
+                       if (char* text = SDL_GetClipboardText()) {
+                           copied = text;
+                           SDL_free(text);
+                       }
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   switch_on = window_test::pixels_near(image, 1076, 1114, 450, 474, kSwitchOn, 30);
+                   channel_shown = letters_in(image, 422, 470, 567, 584);
+                   id_row = letters_in(image, 389, 470, 611, 626);
+                   api_row = letters_in(image, 389, 735, 631, 646);
+                   copy_links = window_test::pixels_near(image, 479, 512, 611, 626, kAccentOrange, 40) +
+                                window_test::pixels_near(image, 746, 779, 631, 646, kAccentOrange, 40);
+               }});
+    EXPECT_GT(switch_on, 60u) << "\"Enable Server Widget\" is on";
+    EXPECT_TRUE(channel_shown) << "the invite channel's drop-down names #general";
+    EXPECT_TRUE(id_row && api_row) << "the Server ID and JSON API rows";
+    EXPECT_GT(copy_links, 15u) << "each row has its \"Copy\"";
+    EXPECT_EQ(copied, "https://discord.com/api/guilds/10/widget.json");
 }
 
 TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
@@ -1261,7 +1341,10 @@ TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
     EXPECT_TRUE(asked) << "\"Sync Now\" sends the category's overwrites";
 }
 
+// Twenty tags are the most a forum keeps: the tag row ends without "Create Tag".
 TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
+    bool last_chips = false, editor_opened = false;
+    std::size_t create_orange = 0;
     run_scene({.picture = "kestrava-ss-forum-twenty-tags",
                .open = [](App& app) {
                    add_forum(app);
@@ -1271,10 +1354,23 @@ TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
                                        .emoji_id = std::nullopt, .emoji_name = std::nullopt});
                    kestrava::app::open_channel_settings(app, Id(kForum));
                },
-               .step = [](App&, int frame, SDL_Point& pointer) {
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {700, 500};
                    if (frame >= 10 && frame < 12) wheel_down(3);
+                   // Where "Create Tag" would follow the twentieth chip.
+                   click_at(frame, 30, {560, 530}, pointer);
+                   if (frame == 32) pointer = {1270, 790};
+                   const auto& slot = app.server_settings().draft->dialog_slot;
+                   editor_opened = editor_opened ||
+                                   (slot && std::holds_alternative<kestrava::server_settings::ForumTagEditor>(*slot));
+               },
+               .check_picture = [&](const ondrel::image::ColorImage& image) {
+                   last_chips = letters_in(image, 400, 445, 522, 538) && letters_in(image, 477, 523, 522, 538);
+                   create_orange = window_test::pixels_near(image, 389, 1115, 460, 552, kAccentOrange, 40);
                }});
+    EXPECT_TRUE(last_chips) << "the nineteenth and twentieth tags are shown";
+    EXPECT_LT(create_orange, 20u) << "no round \"Create Tag\" button after them";
+    EXPECT_FALSE(editor_opened) << "a click where it would be opens no tag editor";
 }
 
 }  // namespace
@@ -1389,13 +1485,40 @@ TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
     run_scene({.picture = "kestrava-ss-member-picker",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 20, {484, 430}, pointer);  // "Add a role or member": its search takes the keys
+                   click_at(frame, 20, {567, 422}, pointer);  // "Add a role or member": its search takes the keys
                    if (frame == 30) window_test::type_like_a_person("  san ");
                    if (frame == 36) pointer = {1270, 790};
                    searched = app.server_settings().member_pickers[kServer].searched;
                },
                .frames = 44});
     EXPECT_EQ(searched, "san") << "the trimmed text is looked up";
+}
+
+// "+" again closes the panel; opened once more, its search starts empty.
+TEST(ServerSettingsWindow, ChannelPermissionsPickerReopensWithAnEmptySearch) {
+    std::string typed_before_close, typed_after_reopen;
+    bool open_after_second_click = true, open_after_third_click = false;
+    run_scene({.picture = "kestrava-ss-member-picker-reopened",
+               .open = open_permissions_with_a_role,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_at(frame, 20, {567, 422}, pointer);
+                   if (frame == 26) window_test::type_like_a_person("pap");
+                   click_at(frame, 34, {567, 422}, pointer);
+                   click_at(frame, 42, {567, 422}, pointer);
+                   const auto& picker = app.server_settings().member_pickers[kServer];
+                   const bool panel_shown = window_test::area_rect("##ss_overwrite_picker").has_value();
+                   if (frame == 33) typed_before_close = picker.typed;
+                   if (frame == 38) open_after_second_click = panel_shown;
+                   if (frame == 46) {
+                       open_after_third_click = panel_shown;
+                       typed_after_reopen = picker.typed;
+                   }
+               },
+               .frames = 64});
+    EXPECT_EQ(typed_before_close, "pap");
+    EXPECT_FALSE(open_after_second_click) << "a click on \"+\" while the panel is open closes it";
+    EXPECT_TRUE(open_after_third_click);
+    EXPECT_EQ(typed_after_reopen, "") << "the panel opens with an empty search";
 }
 
 
