@@ -150,8 +150,7 @@ std::string changed_text(const json::object& entry, std::string_view key) {
 
 std::string audit_target_text(const Store& store, Id guild, const json::object& entry, const json::array& users,
                               AuditTarget kind) {
-    const json::value whole(entry);
-    const std::optional<Id> target = fields::get_id(whole, "target_id");
+    const std::optional<Id> target = fields::get_id(entry, "target_id");
     switch (kind) {
         case AuditTarget::none: return {};
         case AuditTarget::channel:
@@ -292,6 +291,8 @@ void audit_detail_box(const PageView& view, const json::object& entry, float wid
         height += ui::galley_size(*lines.back()).y + 4;
     }
     const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response box = ui::allocate({width, height}, ui::Sense::hover);
+    if (!box.visible) return;
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(at, {at.x + width, at.y + height}, ui::imgui(view.theme.bg_tertiary), 8, ImDrawFlags_RoundCornersBottom);
     float y = at.y + 12;
@@ -299,64 +300,97 @@ void audit_detail_box(const PageView& view, const json::object& entry, float wid
         ui::paint_galley(list, {at.x + 16, y}, galley);
         y += ui::galley_size(*galley).y + 4;
     }
-    ui::allocate({width, height}, ui::Sense::hover);
 }
 
 void audit_row(const PageView& view, Id guild, const json::object& entry, const json::array& users, AuditState& state,
                const i18n::Clock& clock) {
-    const json::value whole(entry);
-    const std::uint64_t id = fields::get_id(whole, "id").value_or(Id(0)).value;
-    const std::int64_t type = fields::get_i64(whole, "action_type");
+    const std::uint64_t id = fields::get_id(entry, "id").value_or(Id(0)).value;
     const bool open = state.expanded.contains(id);
-    const bool expandable = audit_expandable(entry);
     const float width = std::min(view.width, ui::available_width());
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    if (!ImGui::IsRectVisible(top, {top.x + width, top.y + 60})) {
+        // Of up to thousands of rows, those out of view only take their space.
+        ImGui::Dummy({width, 60});
+        if (open) audit_detail_box(view, entry, width);
+        space(8);
+        return;
+    }
+    const std::int64_t type = fields::get_i64(entry, "action_type");
+    const bool expandable = audit_expandable(entry);
     ImGui::PushID(static_cast<int>(id ^ (id >> 32)));
     const ui::Response r = ui::allocate({width, 60}, expandable ? ui::Sense::click : ui::Sense::hover);
     ImGui::PopID();
     if (expandable) ui::pointing_hand_on_hover(r);
-    if (ImGui::IsRectVisible(r.min, r.max)) {
-        auto& list = *ImGui::GetWindowDrawList();
-        const ImDrawFlags corners = open ? ImDrawFlags_RoundCornersTop : ImDrawFlags_RoundCornersAll;
-        const ImDrawFlags stripe_corners = open ? ImDrawFlags_RoundCornersTopLeft : ImDrawFlags_RoundCornersLeft;
-        list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered && expandable ? view.theme.bg_hover : view.theme.bg_secondary), 8,
-                           corners);
-        list.AddRectFilled(r.min, {r.min.x + 4, r.max.y}, ui::imgui(audit_stripe_colour(audit_stripe(type), view.theme)), 8,
-                           stripe_corners);
-        const std::optional<Id> user_id = fields::get_id(whole, "user_id");
-        const bool automod = type >= 143 && type <= 145;
-        std::string name;
-        std::optional<std::string> avatar_url;
-        if (user_id && !automod) {
-            name = audit_user_name(view.host.store(), users, *user_id);
-            if (const json::value* found = audit_find_by_id(users, *user_id))
-                if (auto user = audit_read_user(*found)) avatar_url = user->avatar_or_default(64);
-        } else {
-            name = automod ? std::string("AutoMod") : std::string(i18n::tr("Someone"));
-        }
-        const float cy = (r.min.y + r.max.y) / 2;
-        ui::avatar(list, {r.min.x + 16, cy - 16}, {r.min.x + 48, cy + 16}, avatar_url, name);
-        ui::LayoutJob job;
-        job.wrap.max_width = width - 48 - 60;
-        job.wrap.max_rows = 2;
-        using ondrel::text::text_layout_types::TextFormat;
-        const auto bold = TextFormat::simple(ui::family_font("bold", 15), view.theme.header_primary);
-        const auto plain = TextFormat::simple(ui::default_font(15), view.theme.text_normal);
-        job.append(name, 0, bold);
-        for (const auto& segment : audit_entry(view.host.store(), guild, entry, users))
-            job.append(segment.text, 0, segment.bold ? bold : plain);
-        const std::int64_t ms = static_cast<std::int64_t>((id >> 22) + 1420070400000ull);
-        job.append(audit_time_text(ms, clock), 8, TextFormat::simple(ui::default_font(12), view.theme.text_muted));
-        const ui::GalleyPtr sentence = ui::layout_job(std::move(job));
-        const ImVec2 size = ui::galley_size(*sentence);
-        ui::paint_galley(list, {r.min.x + 60, cy - size.y / 2}, sentence);
-        if (expandable) expand_chevron(list, {r.max.x - 22, cy}, open, view.theme.interactive_normal);
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImDrawFlags corners = open ? ImDrawFlags_RoundCornersTop : ImDrawFlags_RoundCornersAll;
+    const ImDrawFlags stripe_corners = open ? ImDrawFlags_RoundCornersTopLeft : ImDrawFlags_RoundCornersLeft;
+    list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered && expandable ? view.theme.bg_hover : view.theme.bg_secondary), 8,
+                       corners);
+    list.AddRectFilled(r.min, {r.min.x + 4, r.max.y}, ui::imgui(audit_stripe_colour(audit_stripe(type), view.theme)), 8,
+                       stripe_corners);
+    const std::optional<Id> user_id = fields::get_id(entry, "user_id");
+    const bool automod = type >= 143 && type <= 145;
+    std::string name;
+    std::optional<std::string> avatar_url;
+    if (user_id && !automod) {
+        name = audit_user_name(view.host.store(), users, *user_id);
+        if (const json::value* found = audit_find_by_id(users, *user_id))
+            if (auto user = audit_read_user(*found)) avatar_url = user->avatar_or_default(64);
+    } else {
+        name = automod ? std::string("AutoMod") : std::string(i18n::tr("Someone"));
     }
+    const float cy = (r.min.y + r.max.y) / 2;
+    ui::avatar(list, {r.min.x + 16, cy - 16}, {r.min.x + 48, cy + 16}, avatar_url, name);
+    ui::LayoutJob job;
+    job.wrap.max_width = width - 48 - 60;
+    job.wrap.max_rows = 2;
+    using ondrel::text::text_layout_types::TextFormat;
+    const auto bold = TextFormat::simple(ui::family_font("bold", 15), view.theme.header_primary);
+    const auto plain = TextFormat::simple(ui::default_font(15), view.theme.text_normal);
+    job.append(name, 0, bold);
+    for (const auto& segment : audit_entry(view.host.store(), guild, entry, users))
+        job.append(segment.text, 0, segment.bold ? bold : plain);
+    const std::int64_t ms = static_cast<std::int64_t>((id >> 22) + 1420070400000ull);
+    job.append(audit_time_text(ms, clock), 8, TextFormat::simple(ui::default_font(12), view.theme.text_muted));
+    const ui::GalleyPtr sentence = ui::layout_job(std::move(job));
+    const ImVec2 size = ui::galley_size(*sentence);
+    ui::paint_galley(list, {r.min.x + 60, cy - size.y / 2}, sentence);
+    if (expandable) expand_chevron(list, {r.max.x - 22, cy}, open, view.theme.interactive_normal);
     if (r.clicked) {
         if (open) state.expanded.erase(id);
         else state.expanded.insert(id);
     }
     if (open) audit_detail_box(view, entry, width);
     space(8);
+}
+
+// The rows in order; a run of closed rows out of view takes its space in one step, so
+// a long loaded log costs about what its rows in view cost.
+void audit_rows(const PageView& view, Id guild, const json::array& entries, const json::array& users, AuditState& state,
+                const i18n::Clock& clock) {
+    const float width = std::min(view.width, ui::available_width());
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const float row_step = 60 + 8 + 2 * spacing;  // a closed row and the space under it
+    float skipped = 0;
+    const auto take_skipped_space = [&] {
+        if (skipped > 0) ImGui::Dummy({width, skipped - spacing});
+        skipped = 0;
+    };
+    for (const auto& entry : entries) {
+        const json::object* object = entry.if_object();
+        if (!object) continue;
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float top = at.y + skipped;
+        const bool in_view = ImGui::IsRectVisible({at.x, top}, {at.x + width, top + 60});
+        if (!in_view && (state.expanded.empty() ||
+                         !state.expanded.contains(fields::get_id(*object, "id").value_or(Id(0)).value))) {
+            skipped += row_step;
+            continue;
+        }
+        take_skipped_space();
+        audit_row(view, guild, *object, users, state, clock);
+    }
+    take_skipped_space();
 }
 
 // A member update that timed the member out or ended the time-out, with {target} left in.
@@ -366,7 +400,7 @@ std::optional<std::string> member_update_sentence(const json::object& entry) {
         const json::value* until = fields::find(change, "new_value");
         const auto end = until && until->is_string() ? i18n::parse_rfc3339(until->get_string()) : std::nullopt;
         if (!end) return std::string(i18n::tr("removed the time out from {target}"));
-        const auto id = fields::get_id(json::value(entry), "id");
+        const auto id = fields::get_id(entry, "id");
         const std::int64_t created = id ? static_cast<std::int64_t>(((id->get() >> 22) + 1420070400000ull) / 1000) : 0;
         std::string sentence(i18n::tr("timed out {target} for {span}"));
         if (const auto at = sentence.find("{span}"); at != std::string::npos)
@@ -455,8 +489,7 @@ AuditStripe audit_stripe(std::int64_t type) {
 }
 
 std::optional<std::string> audit_status(const json::object& entry) {
-    const json::value whole(entry);
-    if (fields::get_i64(whole, "action_type") != 192) return std::nullopt;
+    if (fields::get_i64(entry, "action_type") != 192) return std::nullopt;
     const json::value* options = entry.if_contains("options");
     std::string status = options ? fields::get_text(*options, "status") : std::string();
     if (status.empty()) return std::nullopt;
@@ -464,7 +497,7 @@ std::optional<std::string> audit_status(const json::object& entry) {
 }
 
 bool audit_expandable(const json::object& entry) {
-    return audit_status(entry) || !audit_changes(entry).empty() || !fields::get_text(json::value(entry), "reason").empty();
+    return audit_status(entry) || !audit_changes(entry).empty() || !fields::get_text(entry, "reason").empty();
 }
 
 std::string audit_user_name(const Store& store, const json::array& users, Id user) {
@@ -475,7 +508,7 @@ std::string audit_user_name(const Store& store, const json::array& users, Id use
 }
 
 std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::object& entry, const json::array& users) {
-    const std::int64_t type = fields::get_i64(json::value(entry), "action_type");
+    const std::int64_t type = fields::get_i64(entry, "action_type");
     const AuditAction* action = find_audit_action(type);
     std::vector<AuditSegment> out;
     if (!action) {
@@ -491,7 +524,7 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
     }
     std::string target = audit_target_text(store, guild, entry, users, action->target);
     if (target.empty()) {
-        const auto id = fields::get_id(json::value(entry), "target_id");
+        const auto id = fields::get_id(entry, "target_id");
         target = id ? id->to_string() : std::string(i18n::tr("Unknown"));
     }
     out.push_back({" " + sentence.substr(0, at), false});
@@ -534,7 +567,7 @@ std::vector<std::string> audit_change_lines(const json::object& entry) {
         else
             out.push_back(shown);
     }
-    if (auto reason = fields::get_text(json::value(entry), "reason"); !reason.empty())
+    if (auto reason = fields::get_text(entry, "reason"); !reason.empty())
         out.push_back(i18n::tr_args("Reason: {reason}", {{"reason", reason}}));
     if (auto status = audit_status(entry)) out.push_back(i18n::tr_args("Status: {status}", {{"status", *status}}));
     return out;
@@ -619,8 +652,7 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
     }
     const json::array& entries = found->get_array();
     const i18n::Clock clock = i18n::system_clock();
-    for (const auto& entry : entries)
-        if (const json::object* object = entry.if_object()) audit_row(view, guild, *object, users, state, clock);
+    audit_rows(view, guild, entries, users, state, clock);
     if (!audit_offers_more(state, entries)) return;
     space(8);
     if (state.loading_more) {
