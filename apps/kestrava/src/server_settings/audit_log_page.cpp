@@ -138,16 +138,6 @@ const json::array& audit_changes(const json::object& entry) {
     return changes && changes->is_array() ? changes->get_array() : kNone;
 }
 
-// The new, else the old, text value of the change with that key.
-std::string changed_text(const json::object& entry, std::string_view key) {
-    for (const auto& change : audit_changes(entry)) {
-        if (fields::get_text(change, "key") != key) continue;
-        for (const std::string_view side : {"new_value", "old_value"})
-            if (auto text = fields::get_text(change, side); !text.empty()) return text;
-    }
-    return {};
-}
-
 std::string audit_target_text(const Store& store, Id guild, const json::object& entry, const json::array& users,
                               AuditTarget kind) {
     const std::optional<Id> target = fields::get_id(entry, "target_id");
@@ -157,15 +147,18 @@ std::string audit_target_text(const Store& store, Id guild, const json::object& 
             if (target)
                 if (const auto found = store.channels.find(*target); found != store.channels.end())
                     return store.channel_title(found->second);
-            return changed_text(entry, "name");
+            return name_from_changes(entry).value_or("");
         case AuditTarget::role:
             if (const auto found = store.guilds.find(guild); target && found != store.guilds.end())
                 for (const auto& role : found->second.roles)
                     if (role.id == *target) return role.name;
-            return changed_text(entry, "name");
+            return name_from_changes(entry).value_or("");
         case AuditTarget::user: return target ? audit_user_name(store, users, *target) : std::string();
-        case AuditTarget::named: return changed_text(entry, "name");
-        case AuditTarget::invite: return changed_text(entry, "code");
+        case AuditTarget::named: return name_from_changes(entry).value_or("");
+        case AuditTarget::invite: {
+            const json::object* code = find_change(entry, "code");
+            return code ? change_value_text(*code).value_or("") : std::string();
+        }
     }
     return {};
 }
@@ -191,6 +184,36 @@ std::string untrimmed_value_text(const json::value& value) {
 }
 
 }  // namespace
+
+const json::object* find_change(const json::object& entry, std::string_view key) {
+    for (const auto& change : audit_changes(entry))
+        if (const json::object* object = change.if_object(); object && fields::get_text(*object, "key") == key) return object;
+    return nullptr;
+}
+
+std::optional<std::string> change_value_text(const json::object& change) {
+    for (const std::string_view side : {"new_value", "old_value"})
+        if (const json::value* value = change.if_contains(side); value && value->is_string()) return std::string(value->get_string());
+    return std::nullopt;
+}
+
+std::optional<std::string> name_from_changes(const json::object& entry) {
+    const json::object* change = find_change(entry, "name");
+    auto name = change ? change_value_text(*change) : std::nullopt;
+    if (name && name->empty()) return std::nullopt;
+    return name;
+}
+
+void merge_audit_page(json::value& stored, const json::value& page) {
+    if (!stored.is_object() || !page.is_object()) return;
+    json::object& into = stored.get_object();
+    for (const auto& [key, value] : page.get_object()) {
+        if (!value.is_array()) continue;
+        json::value& kept = into[key];
+        if (!kept.is_array()) kept = json::array{};
+        for (const auto& element : value.get_array()) kept.get_array().push_back(element);
+    }
+}
 
 std::string audit_value_text(const json::value& value) {
     std::string text = untrimmed_value_text(value);
@@ -238,15 +261,15 @@ ui::Color32 audit_stripe_colour(AuditStripe stripe, const style::Theme& theme) {
     return ui::Color32::from_rgb(240, 178, 50);
 }
 
-void refetch_audit_log(const PageView& view, Id guild, AuditState& state) {
+void reload_audit_log(const PageView& view, Id guild, AuditState& state) {
     state.loading_more = false;
     std::string path = audit_log_path(guild, state);
     view.actions.push_back(act::Call{.run = [guild, &state, path = std::move(path)](Host& host) mutable {
-        fetch_audit_log(host, guild, state, std::move(path));
+        fetch_audit_page(host, guild, state, std::move(path));
     }});
 }
 
-bool audit_filter_bar(const PageView& view, AuditState& state, const json::array& users) {
+bool audit_filter_row(const PageView& view, AuditState& state, const json::array& users) {
     const ui::Palette& palette = view.palette;
     // People's names are shown as they are; the one key of the list is translated here.
     std::vector<std::pair<std::optional<std::uint64_t>, std::string>> people{{std::nullopt, std::string(i18n::tr("All Users"))}};
@@ -283,7 +306,7 @@ void expand_chevron(ImDrawList& list, ImVec2 centre, bool open, ui::Color32 colo
     }
 }
 
-void audit_detail_box(const PageView& view, const json::object& entry, float width) {
+void audit_entry_details(const PageView& view, const json::object& entry, float width) {
     std::vector<ui::GalleyPtr> lines;
     float height = 24;
     for (auto& line : audit_change_lines(entry)) {
@@ -311,7 +334,7 @@ void audit_row(const PageView& view, Id guild, const json::object& entry, const 
     if (!ImGui::IsRectVisible(top, {top.x + width, top.y + 60})) {
         // Of up to thousands of rows, those out of view only take their space.
         ImGui::Dummy({width, 60});
-        if (open) audit_detail_box(view, entry, width);
+        if (open) audit_entry_details(view, entry, width);
         space(8);
         return;
     }
@@ -360,7 +383,7 @@ void audit_row(const PageView& view, Id guild, const json::object& entry, const 
         if (open) state.expanded.erase(id);
         else state.expanded.insert(id);
     }
-    if (open) audit_detail_box(view, entry, width);
+    if (open) audit_entry_details(view, entry, width);
     space(8);
 }
 
@@ -420,7 +443,7 @@ std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> 
     return path;
 }
 
-void fetch_audit_log(Host& host, Id guild, AuditState& state, std::string path) {
+void fetch_audit_page(Host& host, Id guild, AuditState& state, std::string path) {
     state.loading_more = false;
     const std::string key = audit_key("ss:audit-page:", guild);
     if (host.in_flight(key)) state.next_fetch = std::move(path);
@@ -438,7 +461,7 @@ void apply_audit_page(Host& host, Id guild, AuditState& state) {
     if (state.next_fetch) {
         // The answer of a fetch the filters have since replaced.
         std::string path = *std::exchange(state.next_fetch, std::nullopt);
-        fetch_audit_log(host, guild, state, std::move(path));
+        fetch_audit_page(host, guild, state, std::move(path));
         return;
     }
     const bool later = std::exchange(state.loading_more, false);
@@ -473,9 +496,7 @@ void apply_audit_page(Host& host, Id guild, AuditState& state) {
         return;
     }
     json::value list = **stored;
-    json::value& shown = list.get_object()["audit_log_entries"];
-    if (!shown.is_array()) shown = json::array{};
-    for (const auto& entry : entries) shown.get_array().push_back(entry);
+    merge_audit_page(list, page);
     host.replace_result(list_key, std::move(list));
 }
 
@@ -594,19 +615,33 @@ std::string audit_time_text(std::int64_t milliseconds, const i18n::Clock& clock)
 
 const std::vector<std::pair<std::int64_t, std::string_view>>& audit_action_names() {
     static const std::vector<std::pair<std::int64_t, std::string_view>> kNames{
-        {1, i18n::marked("Update Server")},       {10, i18n::marked("Create Channel")},
-        {11, i18n::marked("Update Channel")},     {12, i18n::marked("Delete Channel")},
-        {20, i18n::marked("Kick Member")},        {21, i18n::marked("Prune Members")},
-        {22, i18n::marked("Ban Member")},         {23, i18n::marked("Unban Member")},
-        {24, i18n::marked("Update Member")},      {25, i18n::marked("Update Member Roles")},
-        {28, i18n::marked("Add App")},            {30, i18n::marked("Create Role")},
-        {31, i18n::marked("Update Role")},        {32, i18n::marked("Delete Role")},
-        {40, i18n::marked("Create Invite")},      {42, i18n::marked("Delete Invite")},
-        {60, i18n::marked("Create Emoji")},       {62, i18n::marked("Delete Emoji")},
-        {72, i18n::marked("Delete Message")},     {74, i18n::marked("Pin Message")},
-        {90, i18n::marked("Create Sticker")},     {130, i18n::marked("Create Sound")},
-        {140, i18n::marked("Create AutoMod Rule")}, {145, i18n::marked("AutoMod Timeout")},
-    };
+        {1, i18n::marked("Update Server")}, {10, i18n::marked("Create Channel")},
+        {11, i18n::marked("Update Channel")}, {12, i18n::marked("Delete Channel")},
+        {13, i18n::marked("Create Channel Permissions")}, {14, i18n::marked("Update Channel Permissions")},
+        {15, i18n::marked("Delete Channel Permissions")}, {20, i18n::marked("Kick Member")},
+        {21, i18n::marked("Prune Members")}, {22, i18n::marked("Ban Member")}, {23, i18n::marked("Unban Member")},
+        {24, i18n::marked("Update Member")}, {25, i18n::marked("Update Member Roles")},
+        {26, i18n::marked("Move Member")}, {27, i18n::marked("Disconnect Member")}, {28, i18n::marked("Add Bot")},
+        {30, i18n::marked("Create Role")}, {31, i18n::marked("Update Role")}, {32, i18n::marked("Delete Role")},
+        {40, i18n::marked("Create Invite")}, {41, i18n::marked("Update Invite")},
+        {42, i18n::marked("Delete Invite")}, {50, i18n::marked("Create Webhook")},
+        {51, i18n::marked("Update Webhook")}, {52, i18n::marked("Delete Webhook")},
+        {60, i18n::marked("Create Emoji")}, {61, i18n::marked("Update Emoji")}, {62, i18n::marked("Delete Emoji")},
+        {72, i18n::marked("Delete Message")}, {73, i18n::marked("Bulk Delete Messages")},
+        {74, i18n::marked("Pin Message")}, {75, i18n::marked("Unpin Message")},
+        {80, i18n::marked("Add Integration")}, {81, i18n::marked("Update Integration")},
+        {82, i18n::marked("Remove Integration")}, {83, i18n::marked("Start Stage")},
+        {84, i18n::marked("Update Stage")}, {85, i18n::marked("End Stage")}, {90, i18n::marked("Create Sticker")},
+        {91, i18n::marked("Update Sticker")}, {92, i18n::marked("Delete Sticker")},
+        {100, i18n::marked("Create Event")}, {101, i18n::marked("Update Event")},
+        {102, i18n::marked("Cancel Event")}, {110, i18n::marked("Create Thread")},
+        {111, i18n::marked("Update Thread")}, {112, i18n::marked("Delete Thread")},
+        {121, i18n::marked("Update Command Permissions")}, {130, i18n::marked("Create Sound")},
+        {131, i18n::marked("Update Sound")}, {132, i18n::marked("Delete Sound")},
+        {140, i18n::marked("Create AutoMod Rule")}, {141, i18n::marked("Update AutoMod Rule")},
+        {142, i18n::marked("Delete AutoMod Rule")}, {143, i18n::marked("AutoMod Block Message")},
+        {144, i18n::marked("AutoMod Flag to Channel")}, {145, i18n::marked("AutoMod Timeout Member")},
+        {192, i18n::marked("Set Voice Channel Status")}, {193, i18n::marked("Clear Voice Channel Status")}};
     return kNames;
 }
 
@@ -619,15 +654,15 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
         view.actions.push_back(act::Call{.run = [guild, &state](Host& host) { apply_audit_page(host, guild, state); }});
     if (fresh_visit) {
         state.expanded.clear();
-        refetch_audit_log(view, guild, state);
+        reload_audit_log(view, guild, state);
     }
     static const json::array kNoUsers;
     const Answer* users_answer = view.host.result(audit_key("ss:audit-users:", guild));
     const json::array& users = users_answer && *users_answer && (*users_answer)->is_array() ? (*users_answer)->get_array() : kNoUsers;
-    if (audit_filter_bar(view, state, users)) {
+    if (audit_filter_row(view, state, users)) {
         state.expanded.clear();
         state.load_error.reset();
-        refetch_audit_log(view, guild, state);
+        reload_audit_log(view, guild, state);
     }
     space(20);
     if (view.host.in_flight(page_key) && !state.loading_more) {
@@ -638,7 +673,7 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
         if (ui::settings::load_failure_row(view.theme,
                                            i18n::tr_args("Couldn't load the audit log: {e}", {{"e", *state.load_error}}),
                                            i18n::marked("Try Again")))
-            refetch_audit_log(view, guild, state);
+            reload_audit_log(view, guild, state);
         return;
     }
     const Answer* stored = view.host.result(audit_key("ss:audit:", guild));

@@ -5,6 +5,8 @@
 
 #include <date/tz.h>
 
+#include <algorithm>
+
 #include "server_settings/audit_log_page.hpp"
 
 namespace settings_test {
@@ -145,9 +147,9 @@ TEST_F(AuditLog, PagesReplaceThenExtendTheListAndUsersJoinOnce) {
 TEST_F(AuditLog, AFetchReplacedByNewFiltersDropsItsAnswer) {
     ss::AuditState state;
     auto host = kestrava::app::server_settings_host(*app);
-    ss::fetch_audit_log(*host, Id(kGuild), state, "/guilds/10/audit-logs?limit=50");
+    ss::fetch_audit_page(*host, Id(kGuild), state, "/guilds/10/audit-logs?limit=50");
     state.action_filter = 22;
-    ss::fetch_audit_log(*host, Id(kGuild), state, ss::audit_log_path(Id(kGuild), state));
+    ss::fetch_audit_page(*host, Id(kGuild), state, ss::audit_log_path(Id(kGuild), state));
     EXPECT_EQ(sent().size(), 1u) << "the second waits for the first to answer";
 
     answer_json("ss:audit-page:10", page(50, 5000, "[]"));
@@ -160,6 +162,61 @@ TEST_F(AuditLog, AFetchReplacedByNewFiltersDropsItsAnswer) {
     answer_json("ss:audit-page:10", page(2, 9000, "[]"));
     apply(state);
     EXPECT_EQ(shown(), 2u);
+}
+
+TEST(AuditLogPaging, ALaterPageAppendsItsArraysOnly) {
+    struct Case {
+        const char* stored;
+        const char* page;
+        const char* merged;
+    };
+    const Case cases[] = {
+        {R"({"audit_log_entries":[{"id":"3"}],"users":[{"id":"1"}]})",
+         R"({"audit_log_entries":[{"id":"2"}],"users":[{"id":"1"}],"threads":[{"id":"9","name":"t"}]})",
+         R"({"audit_log_entries":[{"id":"3"},{"id":"2"}],"users":[{"id":"1"},{"id":"1"}],"threads":[{"id":"9","name":"t"}]})"},
+        {R"({"audit_log_entries":[{"id":"3"}]})", R"({"audit_log_entries":[]})", R"({"audit_log_entries":[{"id":"3"}]})"},
+        {R"({"audit_log_entries":[{"id":"3"}],"webhooks":"odd"})", R"({"webhooks":[{"id":"5"}],"total":7})",
+         R"({"audit_log_entries":[{"id":"3"}],"webhooks":[{"id":"5"}]})"},
+        {R"([1])", R"({"audit_log_entries":[{"id":"2"}]})", R"([1])"},
+    };
+    for (const auto& c : cases) {
+        json::value stored = json::parse(c.stored);
+        ss::merge_audit_page(stored, json::parse(c.page));
+        EXPECT_EQ(stored, json::parse(c.merged)) << c.page;
+    }
+}
+
+TEST(AuditLogEntries, NamesFromChanges) {
+    struct Case {
+        const char* entry;
+        std::optional<std::string> name, code;
+    };
+    const Case cases[] = {
+        {R"({"changes":[{"key":"name","old_value":"general","new_value":"lobby"}]})", "lobby", std::nullopt},
+        {R"({"changes":[{"key":"name","old_value":"general"}]})", "general", std::nullopt},
+        {R"({"changes":[{"key":"name","old_value":"general","new_value":""}]})", std::nullopt, std::nullopt},
+        {R"({"changes":[{"key":"name","new_value":7},{"key":"name","new_value":"second"}]})", std::nullopt, std::nullopt},
+        {R"({"changes":[{"key":"code","new_value":"","old_value":"crabs"}]})", std::nullopt, ""},
+        {R"({"changes":[{"key":"code","new_value":null,"old_value":"crabs"}]})", std::nullopt, "crabs"},
+        {R"({"changes":"none"})", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto entry = json::parse(c.entry).as_object();
+        EXPECT_EQ(ss::name_from_changes(entry), c.name) << c.entry;
+        const json::object* code = ss::find_change(entry, "code");
+        EXPECT_EQ(code ? ss::change_value_text(*code) : std::nullopt, c.code) << c.entry;
+    }
+}
+
+// The action filter offers every documented kind, in number order.
+TEST(AuditLogFilters, EveryActionKindInOrder) {
+    const auto& kinds = ss::audit_action_names();
+    EXPECT_EQ(kinds.size(), 59u);
+    EXPECT_TRUE(std::ranges::is_sorted(kinds, {}, &std::pair<std::int64_t, std::string_view>::first));
+    const std::pair<std::int64_t, std::string_view> some[] = {
+        {13, "Create Channel Permissions"}, {28, "Add Bot"}, {73, "Bulk Delete Messages"},
+        {121, "Update Command Permissions"}, {145, "AutoMod Timeout Member"}, {193, "Clear Voice Channel Status"}};
+    for (const auto& kind : some) EXPECT_NE(std::ranges::find(kinds, kind), kinds.end()) << kind.second;
 }
 
 TEST(AuditLogPaging, LoadMoreOnlyAfterAFullPageEndingInAnId) {
