@@ -744,9 +744,11 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     EXPECT_TRUE(opened) << "a click opens the entry's detail box";
 }
 
-// Coming back to the Audit Log closes the open entry and asks for the first page again.
+// Coming back to the Audit Log closes the open entry and asks for the first page
+// again, under the filter kept meanwhile: the service answers the one ban.
 TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
     bool opened = false, closed_on_return = false;
+    std::size_t shown = 0;
     run_service_scene({.picture = "kestrava-ss-audit-log-revisit",
                        .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
@@ -760,20 +762,27 @@ TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
                            if (frame == 32) window_test::click_in_one_batch(200, 137);  // Server Profile
                            if (frame == 36) pointer = {240, 500};
                            if (frame >= 38 && frame < 42) wheel_down(5);
-                           if (frame == 46) pointer = {200, 509};
+                           if (frame == 46) {
+                               app.server_settings().audit_states[kServer].action_filter = 22;  // Ban Member
+                               pointer = {200, 509};
+                           }
                            if (frame == 50) window_test::click_in_one_batch(200, 509);  // Audit Log
-                           if (frame == 58)
+                           if (frame == 58) {
                                closed_on_return = app.server_settings().draft->page == kestrava::server_settings::kAuditLog &&
                                                   audit.expanded.empty();
+                               if (const auto* list = app.result("ss:audit:10"); list && *list)
+                                   shown = (*list)->at("audit_log_entries").as_array().size();
+                           }
                        },
                        .frames = 60,
                        .check_service = [](window_test::RealBackendScene& service) {
                            const auto pages = service.requests_to("GET", "/api/v9/guilds/10/audit-logs");
                            ASSERT_EQ(pages.size(), 2u) << "one first page per visit";
-                           EXPECT_EQ(pages[1].target, "/api/v9/guilds/10/audit-logs?limit=50");
+                           EXPECT_EQ(pages[1].target, "/api/v9/guilds/10/audit-logs?limit=50&action_type=22");
                        }});
     EXPECT_TRUE(opened) << "a click opens the entry";
     EXPECT_TRUE(closed_on_return) << "coming back closes it";
+    EXPECT_EQ(shown, 1u) << "the bans alone";
 }
 
 // A full page of fifty entries, hourly, in the kinds of the short log above.
