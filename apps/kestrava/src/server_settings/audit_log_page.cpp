@@ -138,29 +138,51 @@ const json::array& audit_changes(const json::object& entry) {
     return changes && changes->is_array() ? changes->get_array() : kNone;
 }
 
+// What a deleted or unnamed target of a named kind is called, by the entry's action type.
+std::string_view unnamed_target(std::int64_t type) {
+    switch (type / 10) {
+        case 5: return i18n::marked("a webhook");
+        case 6: return i18n::marked("an emoji");
+        case 8: return i18n::marked("an app");
+        case 9: return i18n::marked("a sticker");
+        case 10: return i18n::marked("an event");
+        case 13: return i18n::marked("a sound");
+        case 14: return i18n::marked("a rule");
+        default: return {};
+    }
+}
+
 std::string audit_target_text(const Store& store, Id guild, const json::object& entry, const json::array& users,
-                              AuditTarget kind) {
+                              AuditTarget kind, std::int64_t type) {
     const std::optional<Id> target = fields::get_id(entry, "target_id");
     switch (kind) {
         case AuditTarget::none: return {};
-        case AuditTarget::channel:
-            if (target)
-                if (const auto found = store.channels.find(*target); found != store.channels.end())
-                    return store.channel_title(found->second);
-            return name_from_changes(entry).value_or("");
-        case AuditTarget::role:
-            if (const auto found = store.guilds.find(guild); target && found != store.guilds.end())
-                for (const auto& role : found->second.roles)
-                    if (role.id == *target) return role.name;
-            return name_from_changes(entry).value_or("");
-        case AuditTarget::user: return target ? audit_user_name(store, users, *target) : std::string();
-        case AuditTarget::named: return name_from_changes(entry).value_or("");
+        case AuditTarget::channel: return audit_channel_name(store, entry, target);
+        case AuditTarget::role: return audit_role_name(store, guild, entry);
+        case AuditTarget::user: return audit_user_or_someone(store, users, target);
+        case AuditTarget::named:
+            if (auto name = name_from_changes(entry)) return std::move(*name);
+            return std::string(i18n::tr_runtime(unnamed_target(type)));
         case AuditTarget::invite: {
             const json::object* code = find_change(entry, "code");
             return code ? change_value_text(*code).value_or("") : std::string();
         }
     }
     return {};
+}
+
+// A channel type read from a change's side, when it is a non-negative integer.
+std::optional<std::int64_t> channel_type_of(const json::object& change, std::string_view side) {
+    const json::value* value = change.if_contains(side);
+    if (value && value->is_int64() && value->get_int64() >= 0) return value->get_int64();
+    if (value && value->is_uint64()) return static_cast<std::int64_t>(value->get_uint64());
+    return std::nullopt;
+}
+
+// Text, announcement, forum and media channels are written with "#".
+std::string hashed(std::string name, std::int64_t channel_type) {
+    const bool hash = channel_type == 0 || channel_type == 5 || channel_type == 15 || channel_type == 16;
+    return hash ? "#" + name : name;
 }
 
 constexpr std::size_t kAuditValueLimit = 160;
@@ -202,6 +224,32 @@ std::optional<std::string> name_from_changes(const json::object& entry) {
     auto name = change ? change_value_text(*change) : std::nullopt;
     if (name && name->empty()) return std::nullopt;
     return name;
+}
+
+std::string audit_user_or_someone(const Store& store, const json::array& users, std::optional<Id> user) {
+    return user ? audit_user_name(store, users, *user) : std::string(i18n::tr("someone"));
+}
+
+std::string audit_channel_name(const Store& store, const json::object& entry, std::optional<Id> channel) {
+    if (channel)
+        if (const auto found = store.channels.find(*channel); found != store.channels.end())
+            return hashed(store.channel_title(found->second), static_cast<std::int64_t>(found->second.type));
+    if (auto name = name_from_changes(entry)) {
+        const json::object* type = find_change(entry, "type");
+        const auto kind = type ? channel_type_of(*type, "new_value").or_else([&] { return channel_type_of(*type, "old_value"); })
+                               : std::nullopt;
+        return hashed(std::move(*name), kind.value_or(0));
+    }
+    return std::string(i18n::tr("a deleted channel"));
+}
+
+std::string audit_role_name(const Store& store, Id guild, const json::object& entry) {
+    const std::optional<Id> target = fields::get_id(entry, "target_id");
+    if (const auto found = store.guilds.find(guild); target && found != store.guilds.end())
+        for (const auto& role : found->second.roles)
+            if (role.id == *target) return role.name;
+    if (auto name = name_from_changes(entry)) return std::move(*name);
+    return std::string(i18n::tr("a deleted role"));
 }
 
 void merge_audit_page(json::value& stored, const json::value& page) {
@@ -543,11 +591,7 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
         out.push_back({" " + sentence, false});
         return out;
     }
-    std::string target = audit_target_text(store, guild, entry, users, action->target);
-    if (target.empty()) {
-        const auto id = fields::get_id(entry, "target_id");
-        target = id ? id->to_string() : std::string(i18n::tr("Unknown"));
-    }
+    std::string target = audit_target_text(store, guild, entry, users, action->target, type);
     out.push_back({" " + sentence.substr(0, at), false});
     out.push_back({std::move(target), true});
     if (at + 8 < sentence.size()) out.push_back({sentence.substr(at + 8), false});

@@ -86,6 +86,15 @@ bool audit_expandable(const boost::json::object& entry);
 // Who an entry names: the users of the log by id, then the store, else "Unknown User".
 std::string audit_user_name(const Store& store, const boost::json::array& users, Id user);
 
+// [user] of a sentence: audit_user_name, or "someone" without an id.
+std::string audit_user_or_someone(const Store& store, const boost::json::array& users, std::optional<Id> user);
+// [channel]: the store's channel, else the name from the changes (its type from
+// the "type" change), else "a deleted channel"; text, announcement, forum and
+// media channels with "#".
+std::string audit_channel_name(const Store& store, const boost::json::object& entry, std::optional<Id> channel);
+// [role] of "target_id": the server's role, else the name from the changes, else "a deleted role".
+std::string audit_role_name(const Store& store, Id guild, const boost::json::object& entry);
+
 struct AuditSegment {
     std::string text;
     bool bold = false;

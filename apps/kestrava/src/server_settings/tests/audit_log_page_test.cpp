@@ -275,7 +275,21 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     EXPECT_EQ(sentence(R"({"action_type":32,"target_id":"99","changes":[{"key":"name","old_value":"Old Crew"}]})"),
               " deleted the role [Old Crew]")
         << "a deleted role is named from its changes";
-    EXPECT_EQ(sentence(R"({"action_type":10,"target_id":"11"})"), " created the channel [general]");
+    EXPECT_EQ(sentence(R"({"action_type":10,"target_id":"11"})"), " created the channel [#general]");
+    EXPECT_EQ(sentence(R"({"action_type":11,"target_id":"12"})"), " updated the channel [Lounge]") << "no # for voice";
+    EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77","changes":[{"key":"name","old_value":"news"},
+                  {"key":"type","old_value":5}]})"),
+              " deleted the channel [#news]")
+        << "a deleted announcement channel, named and typed from its changes";
+    EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77","changes":[{"key":"name","old_value":"Stage"},
+                  {"key":"type","old_value":13}]})"),
+              " deleted the channel [Stage]");
+    EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77"})"), " deleted the channel [a deleted channel]");
+    EXPECT_EQ(sentence(R"({"action_type":32,"target_id":"99"})"), " deleted the role [a deleted role]");
+    EXPECT_EQ(sentence(R"({"action_type":52,"target_id":"5"})"), " deleted the webhook [a webhook]");
+    EXPECT_EQ(sentence(R"({"action_type":142,"changes":[{"key":"name","old_value":"No invites"}]})"),
+              " deleted the AutoMod rule [No invites]");
+    EXPECT_EQ(sentence(R"({"action_type":20})"), " kicked [someone]");
     EXPECT_EQ(sentence(R"({"action_type":40,"changes":[{"key":"code","new_value":"crabs"}]})"),
               " created the invite [crabs]");
     EXPECT_EQ(sentence(R"({"action_type":1})"), " updated the server");
