@@ -152,9 +152,22 @@ std::string_view unnamed_target(std::int64_t type) {
     }
 }
 
+// The answer's list of the things a kind's target is, when it has one.
+std::string_view side_list(std::int64_t type) {
+    switch (type / 10) {
+        case 5: return "webhooks";
+        case 8: return "integrations";
+        case 10: return "guild_scheduled_events";
+        case 11: return "threads";
+        default: return {};
+    }
+}
+
 std::string audit_target_text(const Store& store, Id guild, const json::object& entry, const json::array& users,
-                              AuditTarget kind, std::int64_t type) {
+                              AuditTarget kind, std::int64_t type, const json::object* answer) {
     const std::optional<Id> target = fields::get_id(entry, "target_id");
+    if (const std::string_view list = side_list(type); answer && !list.empty())
+        if (auto name = page_item_name(*answer, list, target)) return std::move(*name);
     switch (kind) {
         case AuditTarget::none: return {};
         case AuditTarget::channel: return audit_channel_name(store, entry, target);
@@ -250,6 +263,18 @@ std::string audit_role_name(const Store& store, Id guild, const json::object& en
             if (role.id == *target) return role.name;
     if (auto name = name_from_changes(entry)) return std::move(*name);
     return std::string(i18n::tr("a deleted role"));
+}
+
+std::optional<std::string> page_item_name(const json::object& answer, std::string_view list, std::optional<Id> target) {
+    const json::value* items = answer.if_contains(list);
+    if (!target || !items || !items->is_array()) return std::nullopt;
+    for (const auto& item : items->get_array())
+        if (fields::get_id(item, "id") == *target) {
+            std::string name = fields::get_text(item, "name");
+            if (name.empty()) return std::nullopt;
+            return name;
+        }
+    return std::nullopt;
 }
 
 void merge_audit_page(json::value& stored, const json::value& page) {
@@ -373,7 +398,8 @@ void audit_entry_details(const PageView& view, const json::object& entry, float 
     }
 }
 
-void audit_row(const PageView& view, Id guild, const json::object& entry, const json::array& users, AuditState& state,
+void audit_row(const PageView& view, Id guild, const json::object& entry, const json::array& users, const json::object* answer,
+               AuditState& state,
                const i18n::Clock& clock) {
     const std::uint64_t id = fields::get_id(entry, "id").value_or(Id(0)).value;
     const bool open = state.expanded.contains(id);
@@ -419,7 +445,7 @@ void audit_row(const PageView& view, Id guild, const json::object& entry, const 
     const auto bold = TextFormat::simple(ui::family_font("bold", 15), view.theme.header_primary);
     const auto plain = TextFormat::simple(ui::default_font(15), view.theme.text_normal);
     job.append(name, 0, bold);
-    for (const auto& segment : audit_entry(view.host.store(), guild, entry, users))
+    for (const auto& segment : audit_entry(view.host.store(), guild, entry, users, answer))
         job.append(segment.text, 0, segment.bold ? bold : plain);
     const std::int64_t ms = static_cast<std::int64_t>((id >> 22) + 1420070400000ull);
     job.append(audit_time_text(ms, clock), 8, TextFormat::simple(ui::default_font(12), view.theme.text_muted));
@@ -437,7 +463,8 @@ void audit_row(const PageView& view, Id guild, const json::object& entry, const 
 
 // The rows in order; a run of closed rows out of view takes its space in one step, so
 // a long loaded log costs about what its rows in view cost.
-void audit_rows(const PageView& view, Id guild, const json::array& entries, const json::array& users, AuditState& state,
+void audit_rows(const PageView& view, Id guild, const json::array& entries, const json::array& users,
+                const json::object* answer, AuditState& state,
                 const i18n::Clock& clock) {
     const float width = std::min(view.width, ui::available_width());
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
@@ -459,7 +486,7 @@ void audit_rows(const PageView& view, Id guild, const json::array& entries, cons
             continue;
         }
         take_skipped_space();
-        audit_row(view, guild, *object, users, state, clock);
+        audit_row(view, guild, *object, users, answer, state, clock);
     }
     take_skipped_space();
 }
@@ -576,7 +603,8 @@ std::string audit_user_name(const Store& store, const json::array& users, Id use
     return std::string(i18n::tr("Unknown User"));
 }
 
-std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::object& entry, const json::array& users) {
+std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::object& entry, const json::array& users,
+                                      const json::object* answer) {
     const std::int64_t type = fields::get_i64(entry, "action_type");
     const AuditAction* action = find_audit_action(type);
     std::vector<AuditSegment> out;
@@ -591,7 +619,7 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
         out.push_back({" " + sentence, false});
         return out;
     }
-    std::string target = audit_target_text(store, guild, entry, users, action->target, type);
+    std::string target = audit_target_text(store, guild, entry, users, action->target, type, answer);
     out.push_back({" " + sentence.substr(0, at), false});
     out.push_back({std::move(target), true});
     if (at + 8 < sentence.size()) out.push_back({sentence.substr(at + 8), false});
@@ -731,7 +759,7 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
     }
     const json::array& entries = found->get_array();
     const i18n::Clock clock = i18n::system_clock();
-    audit_rows(view, guild, entries, users, state, clock);
+    audit_rows(view, guild, entries, users, (**stored).if_object(), state, clock);
     if (!audit_offers_more(state, entries)) return;
     space(8);
     if (state.loading_more) {

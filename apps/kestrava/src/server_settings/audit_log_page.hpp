@@ -100,9 +100,12 @@ struct AuditSegment {
     bool bold = false;
     friend bool operator==(const AuditSegment&, const AuditSegment&) = default;
 };
-// The sentence after the actor's name, by "action_type", its target in bold.
+// The sentence after the actor's name, by "action_type", its target in bold;
+// webhooks, apps, events and threads are named first from the answer's lists.
 std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const boost::json::object& entry,
-                                      const boost::json::array& users);
+                                      const boost::json::array& users, const boost::json::object* answer = nullptr);
+// The "name" of the element of the answer's `list` whose "id" is `target`; none when it has no name.
+std::optional<std::string> page_item_name(const boost::json::object& answer, std::string_view list, std::optional<Id> target);
 // The lines of an open entry's detail box: one per change, the reason, the status.
 std::vector<std::string> audit_change_lines(const boost::json::object& entry);
 

@@ -290,6 +290,22 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     EXPECT_EQ(sentence(R"({"action_type":142,"changes":[{"key":"name","old_value":"No invites"}]})"),
               " deleted the AutoMod rule [No invites]");
     EXPECT_EQ(sentence(R"({"action_type":20})"), " kicked [someone]");
+    // Webhooks, apps, events and threads by the answer's lists, before their changes.
+    const auto answer = json::parse(R"({"webhooks":[{"id":"5","name":"Tide Reports"}],"integrations":[{"id":"8","name":""}],
+        "guild_scheduled_events":[],"threads":[{"id":"13","name":"Crab facts"}]})").as_object();
+    const auto with_lists = [&](const char* entry) {
+        std::string out;
+        for (const auto& segment : ss::audit_entry(store, Id(kGuild), json::parse(entry).as_object(), users, &answer))
+            out += segment.bold ? "[" + segment.text + "]" : segment.text;
+        return out;
+    };
+    EXPECT_EQ(with_lists(R"({"action_type":51,"target_id":"5","changes":[{"key":"name","new_value":"Tides"}]})"),
+              " updated the webhook [Tide Reports]");
+    EXPECT_EQ(with_lists(R"({"action_type":82,"target_id":"8","changes":[{"key":"name","old_value":"Crab Bot"}]})"),
+              " removed the integration [Crab Bot]")
+        << "a listed app without a name is named from its changes";
+    EXPECT_EQ(with_lists(R"({"action_type":112,"target_id":"13"})"), " deleted the thread [Crab facts]");
+    EXPECT_EQ(with_lists(R"({"action_type":102,"target_id":"9"})"), " cancelled the event [an event]");
     EXPECT_EQ(sentence(R"({"action_type":40,"changes":[{"key":"code","new_value":"crabs"}]})"),
               " created the invite [crabs]");
     EXPECT_EQ(sentence(R"({"action_type":1})"), " updated the server");
