@@ -12,7 +12,8 @@
 // most 1.2× the same frame over 10 roles, alternately in the same run. The
 // Members page showing 1,000 found members costs at most 1.5× the page showing
 // 50, alternately in the same run: rows outside the view are neither laid out
-// nor painted.
+// nor painted. The same holds for the Audit Log page holding 1,000 loaded
+// entries against 50.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@
 #include "app/app.hpp"
 #include "app/server_settings_host.hpp"
 #include "server_settings/pages.hpp"
+#include "server_settings/state.hpp"
 #include "demo/sample_ready.hpp"
 #include "signed_in_window.hpp"
 #include "window_frame_ratio.hpp"
@@ -38,6 +40,7 @@ namespace json = boost::json;
 constexpr double kBudgetRatio = 3.0;
 constexpr double kRolesBudgetRatio = 1.2;
 constexpr double kMembersBudgetRatio = 1.5;
+constexpr double kAuditBudgetRatio = 1.5;
 constexpr std::uint64_t kServer = kestrava::demo::SAMPLE_SERVER_ID;
 
 json::value server_record() {
@@ -84,6 +87,41 @@ json::value members_found(int count) {
         members.push_back(json::object{{"member", std::move(member)}, {"join_source_type", 5}, {"source_invite_code", "crabs"}});
     }
     return json::object{{"members", std::move(members)}, {"total_result_count", count}};
+}
+
+// GET /guilds/{id}/audit-logs' answer holding `count` entries, newest first,
+// by ten moderators: bans with a reason, role changes, channel updates with
+// changes and server updates in turn.
+json::value audit_entries(int count) {
+    json::array users;
+    for (int index = 0; index < 10; ++index)
+        users.push_back(json::object{{"id", std::to_string(300000000000000000ull + static_cast<std::uint64_t>(index))},
+                                     {"username", "moderator" + std::to_string(index)},
+                                     {"global_name", "Moderator " + std::to_string(index)},
+                                     {"avatar", nullptr},
+                                     {"discriminator", "0"}});
+    json::array entries;
+    for (int index = 0; index < count; ++index) {
+        const std::uint64_t id = 1300000000000000000ull - static_cast<std::uint64_t>(index) * 4194304000ull;
+        json::object entry{{"id", std::to_string(id)},
+                           {"user_id", users[static_cast<std::size_t>(index % 10)].at("id")},
+                           {"target_id", std::to_string(200000000000000000ull + static_cast<std::uint64_t>(index))}};
+        switch (index % 4) {
+            case 0: entry["action_type"] = 22, entry["reason"] = "Spam in #general"; break;
+            case 1:
+                entry["action_type"] = 25;
+                entry["changes"] = json::array{json::object{{"key", "$add"}, {"new_value", json::array{json::object{{"id", "5001"}, {"name", "Crab Keeper"}}}}}};
+                break;
+            case 2:
+                entry["action_type"] = 11;
+                entry["changes"] = json::array{json::object{{"key", "nsfw"}, {"old_value", false}, {"new_value", true}},
+                                               json::object{{"key", "rate_limit_per_user"}, {"old_value", 0}, {"new_value", 30}}};
+                break;
+            default: entry["action_type"] = 1; break;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return json::object{{"audit_log_entries", std::move(entries)}, {"users", std::move(users)}};
 }
 
 // The signed-in demo window with the panels' slots empty and the server
@@ -207,6 +245,29 @@ int main(int argc, char** argv) {
                 std::printf("the member search was still out: nothing measured\n");
                 status = 1;
             } else if (!bench_support::report_frame_ratio("members page of 1,000 against 50", reading, kMembersBudgetRatio)) {
+                status = 1;
+            }
+        }
+        if (settings.ready()) {
+            // The Audit Log page over 50 loaded entries and over 1,000 in turn; the first page
+            // the visit asks for is answered (a refusal by the demo) and its error put away
+            // before the lists go in.
+            auto& app = *settings.signed_in.app;
+            const std::string page_key = "ss:audit-page:" + std::to_string(kServer);
+            app.server_settings().draft->page = kestrava::server_settings::kAuditLog;
+            for (int settle = 0; settle < 40; ++settle) {
+                settings.signed_in.demo_clock->advance(settings.signed_in.context, 10ms);
+                world->frame();
+            }
+            const bool answered = !app.in_flight(page_key) && !app.result(page_key);
+            app.server_settings().audit_states[kServer].load_error.reset();
+            const auto reading = frames_over_answers("ss:audit:" + std::to_string(kServer), audit_entries(50),
+                                                     audit_entries(1000));
+            std::printf("(the first frame below: 50 entries; the second: 1,000)\n");
+            if (!answered || app.in_flight(page_key)) {
+                std::printf("the audit log's first page was still out: nothing measured\n");
+                status = 1;
+            } else if (!bench_support::report_frame_ratio("audit log of 1,000 entries against 50", reading, kAuditBudgetRatio)) {
                 status = 1;
             }
         }

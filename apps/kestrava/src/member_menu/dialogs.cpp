@@ -35,7 +35,7 @@ void heading(const style::Theme& theme, std::string_view key) {
 void note(const style::Theme& theme, std::string text) { ui::wrapped(std::move(text), ui::default_font(15), theme.text_normal); }
 
 // A framed text box; `rows` above 1 makes it multi-line.
-ui::TextEditOutput boxed_field(const style::Theme& theme, const std::string& id, std::string& text, std::string hint,
+ui::TextEditOutput text_box(const style::Theme& theme, const std::string& id, std::string& text, std::string hint,
                                std::size_t rows, std::size_t limit) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float line = ui::measure("Ag", ui::default_font(15)).y;
@@ -62,7 +62,7 @@ ui::TextEditOutput boxed_field(const style::Theme& theme, const std::string& id,
 }
 
 // One chip per choice; returns the value picked this frame.
-std::optional<std::uint64_t> chips(const style::Theme& theme, std::span<const Choice> choices, std::uint64_t chosen) {
+std::optional<std::uint64_t> chip_row(const style::Theme& theme, std::span<const Choice> choices, std::uint64_t chosen) {
     std::optional<std::uint64_t> picked;
     float x = 0;
     for (const Choice& choice : choices) {
@@ -84,10 +84,10 @@ void timeout_body(dialog::Timeout& d, const style::Theme& theme) {
                     "Members in timeout can't send messages, react or join voice and Stage channels until it ends.")));
     gap(20);
     heading(theme, i18n::marked("Duration"));
-    if (const auto picked = chips(theme, kTimeoutChoices, d.seconds)) d.seconds = *picked;
+    if (const auto picked = chip_row(theme, kTimeoutChoices, d.seconds)) d.seconds = *picked;
     gap(20);
     heading(theme, i18n::marked("Reason"));
-    boxed_field(theme, "mod_timeout_reason_" + d.user.id.to_string(), d.reason, {}, 3, kReasonLimit);
+    text_box(theme, "mod_timeout_reason_" + d.user.id.to_string(), d.reason, {}, 3, kReasonLimit);
 }
 
 void kick_body(dialog::Kick& d, const style::Theme& theme) {
@@ -96,7 +96,7 @@ void kick_body(dialog::Kick& d, const style::Theme& theme) {
                               {{"name", display_name(d.user)}}));
     gap(20);
     heading(theme, i18n::marked("Reason for Kick"));
-    boxed_field(theme, "mod_kick_reason_" + d.user.id.to_string(), d.reason, {}, 3, kReasonLimit);
+    text_box(theme, "mod_kick_reason_" + d.user.id.to_string(), d.reason, {}, 3, kReasonLimit);
 }
 
 std::string delete_choice_label(std::uint32_t seconds) {
@@ -105,7 +105,7 @@ std::string delete_choice_label(std::uint32_t seconds) {
     return {};
 }
 
-void history_list(dialog::Ban& d, const style::Theme& theme, ImVec2 below) {
+void history_choices_popup(dialog::Ban& d, const style::Theme& theme, ImVec2 below) {
     const overlays::WindowRect rect = overlays::framed_window(
         kHistoryListName, {.pos = {below.x + 8, below.y + 4}, .width = kContentWidth - 16, .height = std::nullopt, .padding = {8, 8}},
         {.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border), .rounding = 8.0f, .shadow_offset = 12.0f,
@@ -141,7 +141,7 @@ void ban_body(dialog::Ban& d, const style::Theme& theme) {
     if (d.choice == kOtherBanReason) {
         gap(8);
         const std::string before = d.other_reason;
-        boxed_field(theme, "mod_ban_reason_" + d.user.id.to_string(), d.other_reason, {}, 3, kReasonLimit);
+        text_box(theme, "mod_ban_reason_" + d.user.id.to_string(), d.other_reason, {}, 3, kReasonLimit);
         if (d.other_reason != before) d.reason_missing = false;
     }
     if (d.reason_missing) {
@@ -161,14 +161,14 @@ void ban_body(dialog::Ban& d, const style::Theme& theme) {
                    ui::default_font(15), theme.text_normal);
     ui::paint_icon_glyph(list, {end.x - 16, at.y + 21}, d.list_open ? "\uE70E" : "\uE70D", 12, theme.interactive_normal);
     const bool toggled = button.clicked;
-    if (d.list_open && !toggled) history_list(d, theme, {at.x, end.y});
+    if (d.list_open && !toggled) history_choices_popup(d, theme, {at.x, end.y});
     if (toggled) d.list_open = !d.list_open;
 }
 
 std::optional<std::uint32_t> prune_body(dialog::Prune& d, const style::Theme& theme) {
     std::optional<std::uint32_t> recount;
     heading(theme, i18n::marked("Last seen"));
-    if (const auto picked = chips(theme, kPruneDays, d.days); picked && *picked != d.days) {
+    if (const auto picked = chip_row(theme, kPruneDays, d.days); picked && *picked != d.days) {
         d.days = static_cast<std::uint32_t>(*picked);
         d.estimate = dialog::Counting{};
         recount = d.days;
@@ -180,7 +180,7 @@ std::optional<std::uint32_t> prune_body(dialog::Prune& d, const style::Theme& th
 
 bool nickname_body(dialog::Nickname& d, const style::Theme& theme) {
     heading(theme, i18n::marked("Nickname"));
-    const bool submitted = boxed_field(theme, "mod_nick_" + d.user.id.to_string(), d.text, display_name(d.user), 1,
+    const bool submitted = text_box(theme, "mod_nick_" + d.user.id.to_string(), d.text, display_name(d.user), 1,
                                        kNicknameLimit)
                                .submitted;
     gap(8);

@@ -115,7 +115,7 @@ RowsDrawn draw_rows(MemberMenu& menu, const MenuView& view, const style::Theme& 
     return drawn;
 }
 
-overlays::WindowRect draw_roles(const MemberMenu& menu, const overlays::WindowRect& beside, const MenuView& view,
+overlays::WindowRect roles_submenu(const MemberMenu& menu, const overlays::WindowRect& beside, const MenuView& view,
                                 const style::Theme& theme, Outcome& outcome) {
     const float screen = ImGui::GetIO().DisplaySize.x;
     const bool right = beside.max.x + kRolesWidth + 4 <= screen;
@@ -158,7 +158,7 @@ Outcome run(MemberMenu& menu, const MenuView& view, const style::Theme& theme, s
             ImGui::PopStyleVar();
         });
     std::optional<overlays::WindowRect> roles;
-    if (menu.roles_open && !view.roles.empty()) roles = draw_roles(menu, rect, view, theme, outcome);
+    if (menu.roles_open && !view.roles.empty()) roles = roles_submenu(menu, rect, view, theme, outcome);
     // The submenu stays while the pointer is in it or on the Roles row; another row closes it.
     if (drawn.roles_hovered && !menu.roles_open) {
         menu.roles_open = true;

@@ -138,37 +138,64 @@ const json::array& audit_changes(const json::object& entry) {
     return changes && changes->is_array() ? changes->get_array() : kNone;
 }
 
-// The new, else the old, text value of the change with that key.
-std::string changed_text(const json::object& entry, std::string_view key) {
-    for (const auto& change : audit_changes(entry)) {
-        if (fields::get_text(change, "key") != key) continue;
-        for (const std::string_view side : {"new_value", "old_value"})
-            if (auto text = fields::get_text(change, side); !text.empty()) return text;
+// What a deleted or unnamed target of a named kind is called, by the entry's action type.
+std::string_view unnamed_target(std::int64_t type) {
+    switch (type / 10) {
+        case 5: return i18n::marked("a webhook");
+        case 6: return i18n::marked("an emoji");
+        case 8: return i18n::marked("an app");
+        case 9: return i18n::marked("a sticker");
+        case 10: return i18n::marked("an event");
+        case 13: return i18n::marked("a sound");
+        case 14: return i18n::marked("a rule");
+        default: return {};
+    }
+}
+
+// The answer's list of the things a kind's target is, when it has one.
+std::string_view side_list(std::int64_t type) {
+    switch (type / 10) {
+        case 5: return "webhooks";
+        case 8: return "integrations";
+        case 10: return "guild_scheduled_events";
+        case 11: return "threads";
+        default: return {};
+    }
+}
+
+std::string audit_target_text(const Store& store, Id guild, const json::object& entry, const json::array& users,
+                              AuditTarget kind, std::int64_t type, const json::object* answer) {
+    const std::optional<Id> target = fields::get_id(entry, "target_id");
+    if (const std::string_view list = side_list(type); answer && !list.empty())
+        if (auto name = page_item_name(*answer, list, target)) return std::move(*name);
+    switch (kind) {
+        case AuditTarget::none: return {};
+        case AuditTarget::channel: return audit_channel_name(store, entry, target);
+        case AuditTarget::role: return audit_role_name(store, guild, entry);
+        case AuditTarget::user: return audit_user_or_someone(store, users, target);
+        case AuditTarget::named:
+            if (auto name = name_from_changes(entry)) return std::move(*name);
+            return std::string(i18n::tr_runtime(unnamed_target(type)));
+        case AuditTarget::invite: {
+            const json::object* code = find_change(entry, "code");
+            return code ? change_value_text(*code).value_or("") : std::string();
+        }
     }
     return {};
 }
 
-std::string audit_target_text(const Store& store, Id guild, const json::object& entry, const json::array& users,
-                              AuditTarget kind) {
-    const json::value whole(entry);
-    const std::optional<Id> target = fields::get_id(whole, "target_id");
-    switch (kind) {
-        case AuditTarget::none: return {};
-        case AuditTarget::channel:
-            if (target)
-                if (const auto found = store.channels.find(*target); found != store.channels.end())
-                    return store.channel_title(found->second);
-            return changed_text(entry, "name");
-        case AuditTarget::role:
-            if (const auto found = store.guilds.find(guild); target && found != store.guilds.end())
-                for (const auto& role : found->second.roles)
-                    if (role.id == *target) return role.name;
-            return changed_text(entry, "name");
-        case AuditTarget::user: return target ? audit_user_name(store, users, *target) : std::string();
-        case AuditTarget::named: return changed_text(entry, "name");
-        case AuditTarget::invite: return changed_text(entry, "code");
-    }
-    return {};
+// A channel type read from a change's side, when it is a non-negative integer.
+std::optional<std::int64_t> channel_type_of(const json::object& change, std::string_view side) {
+    const json::value* value = change.if_contains(side);
+    if (value && value->is_int64() && value->get_int64() >= 0) return value->get_int64();
+    if (value && value->is_uint64()) return static_cast<std::int64_t>(value->get_uint64());
+    return std::nullopt;
+}
+
+// Text, announcement, forum and media channels are written with "#".
+std::string hashed(std::string name, std::int64_t channel_type) {
+    const bool hash = channel_type == 0 || channel_type == 5 || channel_type == 15 || channel_type == 16;
+    return hash ? "#" + name : name;
 }
 
 constexpr std::size_t kAuditValueLimit = 160;
@@ -192,6 +219,74 @@ std::string untrimmed_value_text(const json::value& value) {
 }
 
 }  // namespace
+
+const json::object* find_change(const json::object& entry, std::string_view key) {
+    for (const auto& change : audit_changes(entry))
+        if (const json::object* object = change.if_object(); object && fields::get_text(*object, "key") == key) return object;
+    return nullptr;
+}
+
+std::optional<std::string> change_value_text(const json::object& change) {
+    for (const std::string_view side : {"new_value", "old_value"})
+        if (const json::value* value = change.if_contains(side); value && value->is_string()) return std::string(value->get_string());
+    return std::nullopt;
+}
+
+std::optional<std::string> name_from_changes(const json::object& entry) {
+    const json::object* change = find_change(entry, "name");
+    auto name = change ? change_value_text(*change) : std::nullopt;
+    if (name && name->empty()) return std::nullopt;
+    return name;
+}
+
+std::string audit_user_or_someone(const Store& store, const json::array& users, std::optional<Id> user) {
+    return user ? audit_user_name(store, users, *user) : std::string(i18n::tr("someone"));
+}
+
+std::string audit_channel_name(const Store& store, const json::object& entry, std::optional<Id> channel) {
+    if (channel)
+        if (const auto found = store.channels.find(*channel); found != store.channels.end())
+            return hashed(store.channel_title(found->second), static_cast<std::int64_t>(found->second.type));
+    if (auto name = name_from_changes(entry)) {
+        const json::object* type = find_change(entry, "type");
+        const auto kind = type ? channel_type_of(*type, "new_value").or_else([&] { return channel_type_of(*type, "old_value"); })
+                               : std::nullopt;
+        return hashed(std::move(*name), kind.value_or(0));
+    }
+    return std::string(i18n::tr("a deleted channel"));
+}
+
+std::string audit_role_name(const Store& store, Id guild, const json::object& entry) {
+    const std::optional<Id> target = fields::get_id(entry, "target_id");
+    if (const auto found = store.guilds.find(guild); target && found != store.guilds.end())
+        for (const auto& role : found->second.roles)
+            if (role.id == *target) return role.name;
+    if (auto name = name_from_changes(entry)) return std::move(*name);
+    return std::string(i18n::tr("a deleted role"));
+}
+
+std::optional<std::string> page_item_name(const json::object& answer, std::string_view list, std::optional<Id> target) {
+    const json::value* items = answer.if_contains(list);
+    if (!target || !items || !items->is_array()) return std::nullopt;
+    for (const auto& item : items->get_array())
+        if (fields::get_id(item, "id") == *target) {
+            std::string name = fields::get_text(item, "name");
+            if (name.empty()) return std::nullopt;
+            return name;
+        }
+    return std::nullopt;
+}
+
+void merge_audit_page(json::value& stored, const json::value& page) {
+    if (!stored.is_object() || !page.is_object()) return;
+    json::object& into = stored.get_object();
+    for (const auto& [key, value] : page.get_object()) {
+        if (!value.is_array()) continue;
+        json::value& kept = into[key];
+        if (!kept.is_array()) kept = json::array{};
+        for (const auto& element : value.get_array()) kept.get_array().push_back(element);
+    }
+}
 
 std::string audit_value_text(const json::value& value) {
     std::string text = untrimmed_value_text(value);
@@ -239,15 +334,15 @@ ui::Color32 audit_stripe_colour(AuditStripe stripe, const style::Theme& theme) {
     return ui::Color32::from_rgb(240, 178, 50);
 }
 
-void refetch_audit_log(const PageView& view, Id guild, AuditState& state) {
+void reload_audit_log(const PageView& view, Id guild, AuditState& state) {
     state.loading_more = false;
     std::string path = audit_log_path(guild, state);
     view.actions.push_back(act::Call{.run = [guild, &state, path = std::move(path)](Host& host) mutable {
-        fetch_audit_log(host, guild, state, std::move(path));
+        fetch_audit_page(host, guild, state, std::move(path));
     }});
 }
 
-bool audit_filter_bar(const PageView& view, AuditState& state, const json::array& users) {
+bool audit_filter_row(const PageView& view, AuditState& state, const json::array& users) {
     const ui::Palette& palette = view.palette;
     // People's names are shown as they are; the one key of the list is translated here.
     std::vector<std::pair<std::optional<std::uint64_t>, std::string>> people{{std::nullopt, std::string(i18n::tr("All Users"))}};
@@ -284,7 +379,7 @@ void expand_chevron(ImDrawList& list, ImVec2 centre, bool open, ui::Color32 colo
     }
 }
 
-void audit_detail_box(const PageView& view, const json::object& entry, float width) {
+void audit_entry_details(const PageView& view, const json::object& entry, float width) {
     std::vector<ui::GalleyPtr> lines;
     float height = 24;
     for (auto& line : audit_change_lines(entry)) {
@@ -292,6 +387,8 @@ void audit_detail_box(const PageView& view, const json::object& entry, float wid
         height += ui::galley_size(*lines.back()).y + 4;
     }
     const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response box = ui::allocate({width, height}, ui::Sense::hover);
+    if (!box.visible) return;
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(at, {at.x + width, at.y + height}, ui::imgui(view.theme.bg_tertiary), 8, ImDrawFlags_RoundCornersBottom);
     float y = at.y + 12;
@@ -299,64 +396,99 @@ void audit_detail_box(const PageView& view, const json::object& entry, float wid
         ui::paint_galley(list, {at.x + 16, y}, galley);
         y += ui::galley_size(*galley).y + 4;
     }
-    ui::allocate({width, height}, ui::Sense::hover);
 }
 
-void audit_row(const PageView& view, Id guild, const json::object& entry, const json::array& users, AuditState& state,
+void audit_row(const PageView& view, Id guild, const json::object& entry, const json::array& users, const json::object* answer,
+               AuditState& state,
                const i18n::Clock& clock) {
-    const json::value whole(entry);
-    const std::uint64_t id = fields::get_id(whole, "id").value_or(Id(0)).value;
-    const std::int64_t type = fields::get_i64(whole, "action_type");
+    const std::uint64_t id = fields::get_id(entry, "id").value_or(Id(0)).value;
     const bool open = state.expanded.contains(id);
-    const bool expandable = audit_expandable(entry);
     const float width = std::min(view.width, ui::available_width());
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    if (!ImGui::IsRectVisible(top, {top.x + width, top.y + 60})) {
+        // Of up to thousands of rows, those out of view only take their space.
+        ImGui::Dummy({width, 60});
+        if (open) audit_entry_details(view, entry, width);
+        space(8);
+        return;
+    }
+    const std::int64_t type = fields::get_i64(entry, "action_type");
+    const bool expandable = audit_expandable(entry);
     ImGui::PushID(static_cast<int>(id ^ (id >> 32)));
     const ui::Response r = ui::allocate({width, 60}, expandable ? ui::Sense::click : ui::Sense::hover);
     ImGui::PopID();
     if (expandable) ui::pointing_hand_on_hover(r);
-    if (ImGui::IsRectVisible(r.min, r.max)) {
-        auto& list = *ImGui::GetWindowDrawList();
-        const ImDrawFlags corners = open ? ImDrawFlags_RoundCornersTop : ImDrawFlags_RoundCornersAll;
-        const ImDrawFlags stripe_corners = open ? ImDrawFlags_RoundCornersTopLeft : ImDrawFlags_RoundCornersLeft;
-        list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered && expandable ? view.theme.bg_hover : view.theme.bg_secondary), 8,
-                           corners);
-        list.AddRectFilled(r.min, {r.min.x + 4, r.max.y}, ui::imgui(audit_stripe_colour(audit_stripe(type), view.theme)), 8,
-                           stripe_corners);
-        const std::optional<Id> user_id = fields::get_id(whole, "user_id");
-        const bool automod = type >= 143 && type <= 145;
-        std::string name;
-        std::optional<std::string> avatar_url;
-        if (user_id && !automod) {
-            name = audit_user_name(view.host.store(), users, *user_id);
-            if (const json::value* found = audit_find_by_id(users, *user_id))
-                if (auto user = audit_read_user(*found)) avatar_url = user->avatar_or_default(64);
-        } else {
-            name = automod ? std::string("AutoMod") : std::string(i18n::tr("Someone"));
-        }
-        const float cy = (r.min.y + r.max.y) / 2;
-        ui::avatar(list, {r.min.x + 16, cy - 16}, {r.min.x + 48, cy + 16}, avatar_url, name);
-        ui::LayoutJob job;
-        job.wrap.max_width = width - 48 - 60;
-        job.wrap.max_rows = 2;
-        using ondrel::text::text_layout_types::TextFormat;
-        const auto bold = TextFormat::simple(ui::family_font("bold", 15), view.theme.header_primary);
-        const auto plain = TextFormat::simple(ui::default_font(15), view.theme.text_normal);
-        job.append(name, 0, bold);
-        for (const auto& segment : audit_entry(view.host.store(), guild, entry, users))
-            job.append(segment.text, 0, segment.bold ? bold : plain);
-        const std::int64_t ms = static_cast<std::int64_t>((id >> 22) + 1420070400000ull);
-        job.append(audit_time_text(ms, clock), 8, TextFormat::simple(ui::default_font(12), view.theme.text_muted));
-        const ui::GalleyPtr sentence = ui::layout_job(std::move(job));
-        const ImVec2 size = ui::galley_size(*sentence);
-        ui::paint_galley(list, {r.min.x + 60, cy - size.y / 2}, sentence);
-        if (expandable) expand_chevron(list, {r.max.x - 22, cy}, open, view.theme.interactive_normal);
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImDrawFlags corners = open ? ImDrawFlags_RoundCornersTop : ImDrawFlags_RoundCornersAll;
+    const ImDrawFlags stripe_corners = open ? ImDrawFlags_RoundCornersTopLeft : ImDrawFlags_RoundCornersLeft;
+    list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered && expandable ? view.theme.bg_hover : view.theme.bg_secondary), 8,
+                       corners);
+    list.AddRectFilled(r.min, {r.min.x + 4, r.max.y}, ui::imgui(audit_stripe_colour(audit_stripe(type), view.theme)), 8,
+                       stripe_corners);
+    const std::optional<Id> user_id = fields::get_id(entry, "user_id");
+    const bool automod = type >= 143 && type <= 145;
+    std::string name;
+    std::optional<std::string> avatar_url;
+    if (user_id && !automod) {
+        name = audit_user_name(view.host.store(), users, *user_id);
+        if (const json::value* found = audit_find_by_id(users, *user_id))
+            if (auto user = audit_read_user(*found)) avatar_url = user->avatar_or_default(64);
+    } else {
+        name = automod ? std::string("AutoMod") : std::string(i18n::tr("Someone"));
     }
+    const float cy = (r.min.y + r.max.y) / 2;
+    ui::avatar(list, {r.min.x + 16, cy - 16}, {r.min.x + 48, cy + 16}, avatar_url, name);
+    ui::LayoutJob job;
+    job.wrap.max_width = width - 48 - 60;
+    job.wrap.max_rows = 2;
+    using ondrel::text::text_layout_types::TextFormat;
+    const auto bold = TextFormat::simple(ui::family_font("bold", 15), view.theme.header_primary);
+    const auto plain = TextFormat::simple(ui::default_font(15), view.theme.text_normal);
+    job.append(name, 0, bold);
+    for (const auto& segment : audit_entry(view.host.store(), guild, entry, users, answer))
+        job.append(segment.text, 0, segment.bold ? bold : plain);
+    const std::int64_t ms = static_cast<std::int64_t>((id >> 22) + 1420070400000ull);
+    job.append(audit_time_text(ms, clock), 8, TextFormat::simple(ui::default_font(12), view.theme.text_muted));
+    const ui::GalleyPtr sentence = ui::layout_job(std::move(job));
+    const ImVec2 size = ui::galley_size(*sentence);
+    ui::paint_galley(list, {r.min.x + 60, cy - size.y / 2}, sentence);
+    if (expandable) expand_chevron(list, {r.max.x - 22, cy}, open, view.theme.interactive_normal);
     if (r.clicked) {
         if (open) state.expanded.erase(id);
         else state.expanded.insert(id);
     }
-    if (open) audit_detail_box(view, entry, width);
+    if (open) audit_entry_details(view, entry, width);
     space(8);
+}
+
+// The rows in order; a run of closed rows out of view takes its space in one step, so
+// a long loaded log costs about what its rows in view cost.
+void audit_rows(const PageView& view, Id guild, const json::array& entries, const json::array& users,
+                const json::object* answer, AuditState& state,
+                const i18n::Clock& clock) {
+    const float width = std::min(view.width, ui::available_width());
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const float row_step = 60 + 8 + 2 * spacing;  // a closed row and the space under it
+    float skipped = 0;
+    const auto take_skipped_space = [&] {
+        if (skipped > 0) ImGui::Dummy({width, skipped - spacing});
+        skipped = 0;
+    };
+    for (const auto& entry : entries) {
+        const json::object* object = entry.if_object();
+        if (!object) continue;
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float top = at.y + skipped;
+        const bool in_view = ImGui::IsRectVisible({at.x, top}, {at.x + width, top + 60});
+        if (!in_view && (state.expanded.empty() ||
+                         !state.expanded.contains(fields::get_id(*object, "id").value_or(Id(0)).value))) {
+            skipped += row_step;
+            continue;
+        }
+        take_skipped_space();
+        audit_row(view, guild, *object, users, answer, state, clock);
+    }
+    take_skipped_space();
 }
 
 // A member update that timed the member out or ended the time-out, with {target} left in.
@@ -366,7 +498,7 @@ std::optional<std::string> member_update_sentence(const json::object& entry) {
         const json::value* until = fields::find(change, "new_value");
         const auto end = until && until->is_string() ? i18n::parse_rfc3339(until->get_string()) : std::nullopt;
         if (!end) return std::string(i18n::tr("removed the time out from {target}"));
-        const auto id = fields::get_id(json::value(entry), "id");
+        const auto id = fields::get_id(entry, "id");
         const std::int64_t created = id ? static_cast<std::int64_t>(((id->get() >> 22) + 1420070400000ull) / 1000) : 0;
         std::string sentence(i18n::tr("timed out {target} for {span}"));
         if (const auto at = sentence.find("{span}"); at != std::string::npos)
@@ -386,7 +518,7 @@ std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> 
     return path;
 }
 
-void fetch_audit_log(Host& host, Id guild, AuditState& state, std::string path) {
+void fetch_audit_page(Host& host, Id guild, AuditState& state, std::string path) {
     state.loading_more = false;
     const std::string key = audit_key("ss:audit-page:", guild);
     if (host.in_flight(key)) state.next_fetch = std::move(path);
@@ -404,7 +536,7 @@ void apply_audit_page(Host& host, Id guild, AuditState& state) {
     if (state.next_fetch) {
         // The answer of a fetch the filters have since replaced.
         std::string path = *std::exchange(state.next_fetch, std::nullopt);
-        fetch_audit_log(host, guild, state, std::move(path));
+        fetch_audit_page(host, guild, state, std::move(path));
         return;
     }
     const bool later = std::exchange(state.loading_more, false);
@@ -439,9 +571,7 @@ void apply_audit_page(Host& host, Id guild, AuditState& state) {
         return;
     }
     json::value list = **stored;
-    json::value& shown = list.get_object()["audit_log_entries"];
-    if (!shown.is_array()) shown = json::array{};
-    for (const auto& entry : entries) shown.get_array().push_back(entry);
+    merge_audit_page(list, page);
     host.replace_result(list_key, std::move(list));
 }
 
@@ -455,8 +585,7 @@ AuditStripe audit_stripe(std::int64_t type) {
 }
 
 std::optional<std::string> audit_status(const json::object& entry) {
-    const json::value whole(entry);
-    if (fields::get_i64(whole, "action_type") != 192) return std::nullopt;
+    if (fields::get_i64(entry, "action_type") != 192) return std::nullopt;
     const json::value* options = entry.if_contains("options");
     std::string status = options ? fields::get_text(*options, "status") : std::string();
     if (status.empty()) return std::nullopt;
@@ -464,7 +593,7 @@ std::optional<std::string> audit_status(const json::object& entry) {
 }
 
 bool audit_expandable(const json::object& entry) {
-    return audit_status(entry) || !audit_changes(entry).empty() || !fields::get_text(json::value(entry), "reason").empty();
+    return audit_status(entry) || !audit_changes(entry).empty() || !fields::get_text(entry, "reason").empty();
 }
 
 std::string audit_user_name(const Store& store, const json::array& users, Id user) {
@@ -474,8 +603,9 @@ std::string audit_user_name(const Store& store, const json::array& users, Id use
     return std::string(i18n::tr("Unknown User"));
 }
 
-std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::object& entry, const json::array& users) {
-    const std::int64_t type = fields::get_i64(json::value(entry), "action_type");
+std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::object& entry, const json::array& users,
+                                      const json::object* answer) {
+    const std::int64_t type = fields::get_i64(entry, "action_type");
     const AuditAction* action = find_audit_action(type);
     std::vector<AuditSegment> out;
     if (!action) {
@@ -489,11 +619,7 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
         out.push_back({" " + sentence, false});
         return out;
     }
-    std::string target = audit_target_text(store, guild, entry, users, action->target);
-    if (target.empty()) {
-        const auto id = fields::get_id(json::value(entry), "target_id");
-        target = id ? id->to_string() : std::string(i18n::tr("Unknown"));
-    }
+    std::string target = audit_target_text(store, guild, entry, users, action->target, type, answer);
     out.push_back({" " + sentence.substr(0, at), false});
     out.push_back({std::move(target), true});
     if (at + 8 < sentence.size()) out.push_back({sentence.substr(at + 8), false});
@@ -534,7 +660,7 @@ std::vector<std::string> audit_change_lines(const json::object& entry) {
         else
             out.push_back(shown);
     }
-    if (auto reason = fields::get_text(json::value(entry), "reason"); !reason.empty())
+    if (auto reason = fields::get_text(entry, "reason"); !reason.empty())
         out.push_back(i18n::tr_args("Reason: {reason}", {{"reason", reason}}));
     if (auto status = audit_status(entry)) out.push_back(i18n::tr_args("Status: {status}", {{"status", *status}}));
     return out;
@@ -561,19 +687,33 @@ std::string audit_time_text(std::int64_t milliseconds, const i18n::Clock& clock)
 
 const std::vector<std::pair<std::int64_t, std::string_view>>& audit_action_names() {
     static const std::vector<std::pair<std::int64_t, std::string_view>> kNames{
-        {1, i18n::marked("Update Server")},       {10, i18n::marked("Create Channel")},
-        {11, i18n::marked("Update Channel")},     {12, i18n::marked("Delete Channel")},
-        {20, i18n::marked("Kick Member")},        {21, i18n::marked("Prune Members")},
-        {22, i18n::marked("Ban Member")},         {23, i18n::marked("Unban Member")},
-        {24, i18n::marked("Update Member")},      {25, i18n::marked("Update Member Roles")},
-        {28, i18n::marked("Add App")},            {30, i18n::marked("Create Role")},
-        {31, i18n::marked("Update Role")},        {32, i18n::marked("Delete Role")},
-        {40, i18n::marked("Create Invite")},      {42, i18n::marked("Delete Invite")},
-        {60, i18n::marked("Create Emoji")},       {62, i18n::marked("Delete Emoji")},
-        {72, i18n::marked("Delete Message")},     {74, i18n::marked("Pin Message")},
-        {90, i18n::marked("Create Sticker")},     {130, i18n::marked("Create Sound")},
-        {140, i18n::marked("Create AutoMod Rule")}, {145, i18n::marked("AutoMod Timeout")},
-    };
+        {1, i18n::marked("Update Server")}, {10, i18n::marked("Create Channel")},
+        {11, i18n::marked("Update Channel")}, {12, i18n::marked("Delete Channel")},
+        {13, i18n::marked("Create Channel Permissions")}, {14, i18n::marked("Update Channel Permissions")},
+        {15, i18n::marked("Delete Channel Permissions")}, {20, i18n::marked("Kick Member")},
+        {21, i18n::marked("Prune Members")}, {22, i18n::marked("Ban Member")}, {23, i18n::marked("Unban Member")},
+        {24, i18n::marked("Update Member")}, {25, i18n::marked("Update Member Roles")},
+        {26, i18n::marked("Move Member")}, {27, i18n::marked("Disconnect Member")}, {28, i18n::marked("Add Bot")},
+        {30, i18n::marked("Create Role")}, {31, i18n::marked("Update Role")}, {32, i18n::marked("Delete Role")},
+        {40, i18n::marked("Create Invite")}, {41, i18n::marked("Update Invite")},
+        {42, i18n::marked("Delete Invite")}, {50, i18n::marked("Create Webhook")},
+        {51, i18n::marked("Update Webhook")}, {52, i18n::marked("Delete Webhook")},
+        {60, i18n::marked("Create Emoji")}, {61, i18n::marked("Update Emoji")}, {62, i18n::marked("Delete Emoji")},
+        {72, i18n::marked("Delete Message")}, {73, i18n::marked("Bulk Delete Messages")},
+        {74, i18n::marked("Pin Message")}, {75, i18n::marked("Unpin Message")},
+        {80, i18n::marked("Add Integration")}, {81, i18n::marked("Update Integration")},
+        {82, i18n::marked("Remove Integration")}, {83, i18n::marked("Start Stage")},
+        {84, i18n::marked("Update Stage")}, {85, i18n::marked("End Stage")}, {90, i18n::marked("Create Sticker")},
+        {91, i18n::marked("Update Sticker")}, {92, i18n::marked("Delete Sticker")},
+        {100, i18n::marked("Create Event")}, {101, i18n::marked("Update Event")},
+        {102, i18n::marked("Cancel Event")}, {110, i18n::marked("Create Thread")},
+        {111, i18n::marked("Update Thread")}, {112, i18n::marked("Delete Thread")},
+        {121, i18n::marked("Update Command Permissions")}, {130, i18n::marked("Create Sound")},
+        {131, i18n::marked("Update Sound")}, {132, i18n::marked("Delete Sound")},
+        {140, i18n::marked("Create AutoMod Rule")}, {141, i18n::marked("Update AutoMod Rule")},
+        {142, i18n::marked("Delete AutoMod Rule")}, {143, i18n::marked("AutoMod Block Message")},
+        {144, i18n::marked("AutoMod Flag to Channel")}, {145, i18n::marked("AutoMod Timeout Member")},
+        {192, i18n::marked("Set Voice Channel Status")}, {193, i18n::marked("Clear Voice Channel Status")}};
     return kNames;
 }
 
@@ -586,15 +726,15 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
         view.actions.push_back(act::Call{.run = [guild, &state](Host& host) { apply_audit_page(host, guild, state); }});
     if (fresh_visit) {
         state.expanded.clear();
-        refetch_audit_log(view, guild, state);
+        reload_audit_log(view, guild, state);
     }
     static const json::array kNoUsers;
     const Answer* users_answer = view.host.result(audit_key("ss:audit-users:", guild));
     const json::array& users = users_answer && *users_answer && (*users_answer)->is_array() ? (*users_answer)->get_array() : kNoUsers;
-    if (audit_filter_bar(view, state, users)) {
+    if (audit_filter_row(view, state, users)) {
         state.expanded.clear();
         state.load_error.reset();
-        refetch_audit_log(view, guild, state);
+        reload_audit_log(view, guild, state);
     }
     space(20);
     if (view.host.in_flight(page_key) && !state.loading_more) {
@@ -605,7 +745,7 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
         if (ui::settings::load_failure_row(view.theme,
                                            i18n::tr_args("Couldn't load the audit log: {e}", {{"e", *state.load_error}}),
                                            i18n::marked("Try Again")))
-            refetch_audit_log(view, guild, state);
+            reload_audit_log(view, guild, state);
         return;
     }
     const Answer* stored = view.host.result(audit_key("ss:audit:", guild));
@@ -619,8 +759,7 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
     }
     const json::array& entries = found->get_array();
     const i18n::Clock clock = i18n::system_clock();
-    for (const auto& entry : entries)
-        if (const json::object* object = entry.if_object()) audit_row(view, guild, *object, users, state, clock);
+    audit_rows(view, guild, entries, users, (**stored).if_object(), state, clock);
     if (!audit_offers_more(state, entries)) return;
     space(8);
     if (state.loading_more) {

@@ -13,6 +13,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 
 #include "i18n/dates.hpp"
 #include "server_settings/view_parts.hpp"
@@ -44,7 +45,7 @@ inline constexpr std::size_t kAuditPageSize = 50;
 std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> before = std::nullopt);
 
 // Starts the first page's fetch (the filters' path), or queues it behind one in flight.
-void fetch_audit_log(Host& host, Id guild, AuditState& state, std::string path);
+void fetch_audit_page(Host& host, Id guild, AuditState& state, std::string path);
 
 // Whether Load More is offered after `entries`: a full page ending in an entry with an id.
 bool audit_offers_more(const AuditState& state, const boost::json::array& entries);
@@ -53,6 +54,17 @@ bool audit_offers_more(const AuditState& state, const boost::json::array& entrie
 // under "ss:audit:{id}", a later one extends it; its users join
 // "ss:audit-users:{id}" once each. A refused later page is a toast.
 void apply_audit_page(Host& host, Id guild, AuditState& state);
+
+// Appends every array of a later page to the array of that name in the stored
+// answer (made when missing or not an array); the page's other members are ignored.
+void merge_audit_page(boost::json::value& stored, const boost::json::value& page);
+
+// The entry's first change whose "key" is `key`.
+const boost::json::object* find_change(const boost::json::object& entry, std::string_view key);
+// A change's "new_value" when it is a string (also an empty one), else its "old_value" when it is one.
+std::optional<std::string> change_value_text(const boost::json::object& change);
+// The text of the entry's "name" change; an empty one counts as none.
+std::optional<std::string> name_from_changes(const boost::json::object& entry);
 
 // A changed value as its line shows it: "on", "off", "none", the names of
 // named objects, else the value's JSON text; cut at 160 characters with "…".
@@ -74,14 +86,26 @@ bool audit_expandable(const boost::json::object& entry);
 // Who an entry names: the users of the log by id, then the store, else "Unknown User".
 std::string audit_user_name(const Store& store, const boost::json::array& users, Id user);
 
+// [user] of a sentence: audit_user_name, or "someone" without an id.
+std::string audit_user_or_someone(const Store& store, const boost::json::array& users, std::optional<Id> user);
+// [channel]: the store's channel, else the name from the changes (its type from
+// the "type" change), else "a deleted channel"; text, announcement, forum and
+// media channels with "#".
+std::string audit_channel_name(const Store& store, const boost::json::object& entry, std::optional<Id> channel);
+// [role] of "target_id": the server's role, else the name from the changes, else "a deleted role".
+std::string audit_role_name(const Store& store, Id guild, const boost::json::object& entry);
+
 struct AuditSegment {
     std::string text;
     bool bold = false;
     friend bool operator==(const AuditSegment&, const AuditSegment&) = default;
 };
-// The sentence after the actor's name, by "action_type", its target in bold.
+// The sentence after the actor's name, by "action_type", its target in bold;
+// webhooks, apps, events and threads are named first from the answer's lists.
 std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const boost::json::object& entry,
-                                      const boost::json::array& users);
+                                      const boost::json::array& users, const boost::json::object* answer = nullptr);
+// The "name" of the element of the answer's `list` whose "id" is `target`; none when it has no name.
+std::optional<std::string> page_item_name(const boost::json::object& answer, std::string_view list, std::optional<Id> target);
 // The lines of an open entry's detail box: one per change, the reason, the status.
 std::vector<std::string> audit_change_lines(const boost::json::object& entry);
 

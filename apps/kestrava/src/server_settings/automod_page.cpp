@@ -189,7 +189,7 @@ void exempt_list(const PageView& view, std::string_view id, std::vector<Id>& ids
     space(12);
 }
 
-void form_buttons(const PageView& view, AutoModEditor& editor, bool busy) {
+void rule_form_buttons(const PageView& view, AutoModEditor& editor, bool busy) {
     AutoModDraft& d = *editor.draft;
     const Id guild = view.draft.target_id;
     if (d.id) {
@@ -235,7 +235,7 @@ void form_buttons(const PageView& view, AutoModEditor& editor, bool busy) {
     }
 }
 
-void rule_form(const PageView& view, AutoModEditor& editor) {
+void automod_rule_editor(const PageView& view, AutoModEditor& editor) {
     AutoModDraft& d = *editor.draft;
     const Id guild = view.draft.target_id;
     const bool busy = view.host.in_flight(save_key(guild)) || view.host.in_flight(delete_key(guild));
@@ -252,11 +252,11 @@ void rule_form(const PageView& view, AutoModEditor& editor) {
     exempt_list(view, field_id("ss_rule_add_channel", d), d.exempt_channels, exemptable_channels(view.host.store(), guild),
                 i18n::marked("deleted channel"), i18n::marked("Add a channel"), kMaxExemptChannels);
     divider(view.theme);
-    form_buttons(view, editor, busy);
+    rule_form_buttons(view, editor, busy);
     ImGui::PopID();
 }
 
-std::string rule_summary(const json::value& rule) {
+std::string automod_rule_summary(const json::value& rule) {
     std::string out;
     if (fields::find(rule, "enabled") && !fields::get_bool(rule, "enabled")) out = std::string(i18n::tr("Disabled"));
     for (const auto label : action_labels(rule)) {
@@ -275,7 +275,7 @@ bool editing(const AutoModEditor& editor, const json::value& rule) {
 void rule_line(const PageView& view, std::uint8_t trigger_type, const json::value& rule, AutoModEditor& editor) {
     const bool custom = trigger_type == kCustomWords;
     if (custom) ui::label(fields::get_text(rule, "name"), ui::family_font("bold", 14), view.theme.header_primary);
-    ui::label(rule_summary(rule), ui::default_font(13), view.theme.text_muted);
+    ui::label(automod_rule_summary(rule), ui::default_font(13), view.theme.text_muted);
     if (!custom || editing(editor, rule)) return;
     if (ui::label(std::string(i18n::tr("Edit")), ui::default_font(14), view.theme.text_link, ui::Sense::click).clicked &&
         !editor.draft) {
@@ -312,11 +312,11 @@ void card(const PageView& view, const Card& c, const json::array& rules, AutoMod
     for (const json::value* rule : mine) {
         ImGui::PushID(fields::get_text(*rule, "id").c_str());
         rule_line(view, c.trigger_type, *rule, editor);
-        if (editing(editor, *rule)) rule_form(view, editor);
+        if (editing(editor, *rule)) automod_rule_editor(view, editor);
         space(8);
         ImGui::PopID();
     }
-    if (editor.draft && !editor.draft->id && editor.draft->trigger_type == c.trigger_type) rule_form(view, editor);
+    if (editor.draft && !editor.draft->id && editor.draft->trigger_type == c.trigger_type) automod_rule_editor(view, editor);
     ImGui::PopID();
     divider(view.theme);
 }

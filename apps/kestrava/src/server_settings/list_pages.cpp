@@ -8,6 +8,7 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <fmt/format.h>
 
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
@@ -19,6 +20,7 @@
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/tooltip.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::server_settings {
 
@@ -37,19 +39,19 @@ std::int64_t number_member(const json::object& object, std::string_view key) {
     return member && member->is_int64() ? member->get_int64() : 0;
 }
 
-std::string expiry_text(const json::value& invite, const json::object& object) {
-    const std::string expires_at = text_member(&invite, "expires_at");
-    if (!expires_at.empty()) return ui::settings::format_date(expires_at);
-    const std::int64_t max_age = number_member(object, "max_age");
-    if (max_age <= 0) return std::string(i18n::tr("Never"));
-    const auto created = i18n::parse_rfc3339(text_member(&invite, "created_at"));
-    if (!created) return {};
-    return ui::settings::format_long_date(*created + std::chrono::seconds(max_age));
-}
-
 }  // namespace
 
-std::optional<InviteRow> invite_row(const json::value& invite) {
+std::string invite_expiry_text(const json::value* expires_at, std::chrono::sys_seconds now) {
+    if (!expires_at || !expires_at->is_string() || expires_at->get_string().empty()) return "\u221E";
+    const auto end = i18n::parse_rfc3339(expires_at->get_string());
+    if (!end) return "\u2014";
+    const std::int64_t t = std::max<std::int64_t>(0, (*end - now).count());
+    const std::int64_t days = t / 86400;
+    const std::string clock = fmt::format("{:02}:{:02}:{:02}", t / 3600 % 24, t / 60 % 60, t % 60);
+    return days > 0 ? fmt::format("{}:{}", days, clock) : clock;
+}
+
+std::optional<InviteRow> invite_row(const json::value& invite, std::chrono::sys_seconds now) {
     const json::object* object = invite.if_object();
     if (!object) return std::nullopt;
     InviteRow row;
@@ -61,7 +63,7 @@ std::optional<InviteRow> invite_row(const json::value& invite) {
     row.channel = text_member(object->if_contains("channel"), "name");
     const std::int64_t uses = number_member(*object, "uses"), max_uses = number_member(*object, "max_uses");
     row.uses = max_uses > 0 ? std::to_string(uses) + " / " + std::to_string(max_uses) : std::to_string(uses);
-    row.expires = expiry_text(invite, *object);
+    row.expires = invite_expiry_text(object->if_contains("expires_at"), now);
     return row;
 }
 
@@ -96,8 +98,8 @@ void invite_line(const PageView& view, const InviteRow& row, std::string_view ke
     list.AddLine({at.x, at.y}, {at.x + width, at.y}, ui::imgui(view.theme.border), 1);
     if (r.hovered) list.AddRectFilled({at.x, at.y + 1}, r.max, ui::imgui(view.theme.bg_hover), 4);
     const float cy = at.y + 20;
-    const auto cell = [&](float column, const std::string& text, ui::Color32 colour) {
-        ui::paint_text(list, {at.x + column * width + 4, cy}, ui::Align2::left_center(), text, ui::default_font(14), colour);
+    const auto cell = [&](float column, const std::string& text, ui::Color32 colour, ui::FontId font = ui::default_font(14)) {
+        ui::paint_text(list, {at.x + column * width + 4, cy}, ui::Align2::left_center(), text, font, colour);
     };
     cell(kInviterColumn, row.inviter.empty() ? std::string(i18n::tr("Unknown")) : row.inviter, view.theme.header_primary);
     cell(kCodeColumn, row.code, view.theme.text_normal);
@@ -105,7 +107,7 @@ void invite_line(const PageView& view, const InviteRow& row, std::string_view ke
         ui::paint_text(list, {at.x + kCodeColumn * width + 4, cy + 16}, ui::Align2::left_center(), "#" + row.channel,
                        ui::default_font(12), view.theme.text_muted);
     cell(kUsesColumn, row.uses, view.theme.text_normal);
-    cell(kExpiresColumn, row.expires, view.theme.text_normal);
+    cell(kExpiresColumn, row.expires, view.theme.text_normal, {14, ui::FontFamily::monospace()});
     // The revoke button: a cross at the row's end, waiting while its revoke is in flight.
     const bool waiting = revoke_in_flight(view.draft, row.code);
     const ImVec2 after = ImGui::GetCursorScreenPos();
@@ -133,9 +135,17 @@ void invites_page(const PageView& view, std::string_view key, std::string_view p
     if (!loaded) return;
     const json::array* invites = loaded->if_array();
     std::vector<InviteRow> rows;
+    const auto now = std::chrono::floor<std::chrono::seconds>(util::wall_clock::now());
     if (invites)
         for (const auto& invite : *invites)
-            if (auto row = invite_row(invite)) rows.push_back(std::move(*row));
+            if (auto row = invite_row(invite, now)) rows.push_back(std::move(*row));
+    // The times left count down: the next second is drawn when it comes.
+    if (std::ranges::any_of(rows, [](const InviteRow& row) {
+            return row.expires.front() >= '0' && row.expires.front() <= '9' && row.expires != "00:00:00";
+        })) {
+        const auto into = util::wall_clock::now() - now;
+        view.host.redraw_after(static_cast<int>(1000 - std::chrono::duration_cast<std::chrono::milliseconds>(into).count()));
+    }
     if (rows.empty()) {
         ui::label(std::string(i18n::tr("No invites yet")), ui::family_font("bold", 16), view.theme.header_primary);
         space(4);

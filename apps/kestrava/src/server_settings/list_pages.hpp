@@ -2,6 +2,7 @@
 // The pages that list what the service keeps for a server or channel and
 // change it at once: the invite links.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,14 @@ struct InviteRow {
     std::string inviter;  // the inviter's name; empty when the answer names none
     std::string channel;  // the channel's name; empty when the answer names none
     std::string uses;     // "3", or "3 / 10" with a use limit
-    std::string expires;  // the long local date, or "Never"
+    std::string expires;  // the time left, as invite_expiry_text writes it
 };
 // None without a text "code".
-std::optional<InviteRow> invite_row(const boost::json::value& invite);
+std::optional<InviteRow> invite_row(const boost::json::value& invite, std::chrono::sys_seconds now);
+
+// The time left until "expires_at": "01:30:00" within a day, "2:00:00:05" from
+// one on, "00:00:00" once passed, "\u221E" without an end, "\u2014" for an unreadable one.
+std::string invite_expiry_text(const boost::json::value* expires_at, std::chrono::sys_seconds now);
 
 // Whether a revoke of the invite `code` waits for its answer.
 bool revoke_in_flight(const Draft& draft, std::string_view code);

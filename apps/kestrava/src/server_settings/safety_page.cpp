@@ -106,7 +106,7 @@ void safety_setup_page(const PageView& view, ServerSettingsState& state) {
     const std::string id = guild.to_string();
     SafetyState& safety = state.safety_states[guild.value];
     if (view.host.result(mfa_key(guild)))
-        view.actions.push_back(act::Call{[guild, &safety](Host& host) { on_mfa_result(host, safety, guild); }});
+        view.actions.push_back(act::Call{[guild, &safety](Host& host) { apply_mfa_result(host, safety, guild); }});
     ensure_fetch(view.host, view.actions, "ss:guild:" + id, "/guilds/" + id);
     const json::value* server = loaded_or_status(view, "ss:guild:" + id, "/guilds/" + id);
     if (!server) return;
@@ -125,7 +125,7 @@ void safety_setup_page(const PageView& view, ServerSettingsState& state) {
     const auto record = store.guilds.find(guild);
     const bool owner = record != store.guilds.end() && record->second.owner_id && store.me &&
                        *record->second.owner_id == store.me->id;
-    mfa_section(view, safety, *server, owner && !view.host.in_flight(mfa_key(guild)));
+    mfa_requirement_row(view, safety, *server, owner && !view.host.in_flight(mfa_key(guild)));
     if (safety.mfa_error) ui::wrapped(*safety.mfa_error, ui::default_font(13), view.theme.danger);
     divider(view.theme);
     sensitive_content_section(view, *server, pending);

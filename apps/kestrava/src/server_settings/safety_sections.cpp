@@ -42,7 +42,7 @@ std::optional<std::int64_t> answered_level(const json::value& answer) {
 
 }  // namespace
 
-void on_mfa_result(Host& host, SafetyState& state, Id guild) {
+void apply_mfa_result(Host& host, SafetyState& state, Id guild) {
     auto taken = host.take_result(mfa_key(guild));
     if (!taken) return;
     if (!*taken) {
@@ -73,7 +73,7 @@ act::Call change_mfa(SafetyState& state, Id guild, bool required) {
     }};
 }
 
-void mfa_section(const PageView& view, SafetyState& state, const json::value& server, bool may_change) {
+void mfa_requirement_row(const PageView& view, SafetyState& state, const json::value& server, bool may_change) {
     const bool required = fields::get_i64(server, "mfa_level") == 1;
     ImGui::BeginDisabled(!may_change);
     const auto flipped = ui::settings::row(

@@ -30,12 +30,12 @@ bool mfa_refusal_needs_two_factor(std::string_view error);
 // After the frame: the answer under "ss:mfa:{id}" is taken; its level goes
 // into the stored server, a two-factor refusal into the section, any other
 // refusal into a toast.
-void on_mfa_result(Host& host, SafetyState& state, Id guild);
+void apply_mfa_result(Host& host, SafetyState& state, Id guild);
 
 // Asks for the requirement (after the frame); the earlier refusal goes.
 act::Call change_mfa(SafetyState& state, Id guild, bool required);
 // The two-factor switch; `may_change`: the owner, with no change out.
-void mfa_section(const PageView& view, SafetyState& state, const boost::json::value& server, bool may_change);
+void mfa_requirement_row(const PageView& view, SafetyState& state, const boost::json::value& server, bool may_change);
 void sensitive_content_section(const PageView& view, const boost::json::value& server, bool patch_pending);
 void safety_alerts_section(const PageView& view, const boost::json::value& server, bool patch_pending);
 

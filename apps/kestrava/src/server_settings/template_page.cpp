@@ -124,7 +124,7 @@ void template_fields(const PageView& view, TemplateForm& form, float width) {
     space(16);
 }
 
-void template_columns(const PageView& view, float width) {
+void template_copies(const PageView& view, float width) {
     const float column = (width - 24) / 2;
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const auto block = [&](float x, std::string_view heading, std::initializer_list<std::string_view> lines) {
@@ -172,7 +172,7 @@ void template_link_box(const PageView& view, TemplateState& state, const std::st
     ImGui::SetCursorScreenPos(after);
 }
 
-void template_dirty_notice(const PageView& view, TemplateState& state, const TemplateForm& saved, float width) {
+void template_unsynced(const PageView& view, TemplateState& state, const TemplateForm& saved, float width) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ui::Response box = ui::allocate({width, 52}, ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
@@ -209,7 +209,7 @@ void with_template(const PageView& view, TemplateState& state, const json::value
     ui::wrapped(template_usage_text(fields::get_i64(found, "usage_count"), synced), ui::default_font(14), view.theme.text_muted);
     space(16);
     if (fields::get_bool(found, "is_dirty")) {
-        template_dirty_notice(view, state, saved, width);
+        template_unsynced(view, state, saved, width);
         space(16);
     }
     template_fields(view, *state.form, width);
@@ -269,7 +269,7 @@ void template_page(const PageView& view, TemplateState& state, std::uint64_t pas
     section_note(view.theme, i18n::marked("When someone uses your server template link, they create a new server "
                                           "pre-filled with the same channels, roles, permissions and settings as yours."));
     space(20);
-    template_columns(view, width);
+    template_copies(view, width);
     space(28);
     const ImVec2 line = ImGui::GetCursorScreenPos();
     ImGui::GetWindowDrawList()->AddLine(line, {line.x + width, line.y}, ui::imgui(view.theme.border), 1);

@@ -77,7 +77,7 @@ bool saving(const IntegrationsState& state, Id webhook) {
 }
 
 // Asks for an image; the chosen file comes back through the page's mailbox.
-void pick_avatar(const PageView& view, IntegrationsState& state, Id webhook) {
+void pick_webhook_avatar(const PageView& view, IntegrationsState& state, Id webhook) {
     view.actions.push_back(box_call([mailbox = state.avatar_mailbox, webhook](Host& host) {
         const FileAsk ask{.title = i18n::marked("Choose an avatar"), .several = false, .filter = {}, .extensions = {"png", "jpg", "jpeg", "gif", "webp"}};
         host.choose_images(ask, [mailbox, webhook, wake = host.waker()](std::vector<std::filesystem::path> paths) {
@@ -105,7 +105,7 @@ ImVec2 avatar_column(const PageView& view, IntegrationsState& state, WebhookDraf
                            ui::family_font("bold", 10), {255, 255, 255, 255});
         }
     }
-    if (area.clicked) pick_avatar(view, state, draft.id);
+    if (area.clicked) pick_webhook_avatar(view, state, draft.id);
     space(6);
     ui::label(std::string(i18n::tr("Minimum Size: 128x128")), ui::default_font(12), view.theme.text_muted);
     ImGui::Dummy({96, 0});

@@ -5,6 +5,8 @@
 
 #include <date/tz.h>
 
+#include <algorithm>
+
 #include "server_settings/audit_log_page.hpp"
 
 namespace settings_test {
@@ -145,9 +147,9 @@ TEST_F(AuditLog, PagesReplaceThenExtendTheListAndUsersJoinOnce) {
 TEST_F(AuditLog, AFetchReplacedByNewFiltersDropsItsAnswer) {
     ss::AuditState state;
     auto host = kestrava::app::server_settings_host(*app);
-    ss::fetch_audit_log(*host, Id(kGuild), state, "/guilds/10/audit-logs?limit=50");
+    ss::fetch_audit_page(*host, Id(kGuild), state, "/guilds/10/audit-logs?limit=50");
     state.action_filter = 22;
-    ss::fetch_audit_log(*host, Id(kGuild), state, ss::audit_log_path(Id(kGuild), state));
+    ss::fetch_audit_page(*host, Id(kGuild), state, ss::audit_log_path(Id(kGuild), state));
     EXPECT_EQ(sent().size(), 1u) << "the second waits for the first to answer";
 
     answer_json("ss:audit-page:10", page(50, 5000, "[]"));
@@ -160,6 +162,61 @@ TEST_F(AuditLog, AFetchReplacedByNewFiltersDropsItsAnswer) {
     answer_json("ss:audit-page:10", page(2, 9000, "[]"));
     apply(state);
     EXPECT_EQ(shown(), 2u);
+}
+
+TEST(AuditLogPaging, ALaterPageAppendsItsArraysOnly) {
+    struct Case {
+        const char* stored;
+        const char* page;
+        const char* merged;
+    };
+    const Case cases[] = {
+        {R"({"audit_log_entries":[{"id":"3"}],"users":[{"id":"1"}]})",
+         R"({"audit_log_entries":[{"id":"2"}],"users":[{"id":"1"}],"threads":[{"id":"9","name":"t"}]})",
+         R"({"audit_log_entries":[{"id":"3"},{"id":"2"}],"users":[{"id":"1"},{"id":"1"}],"threads":[{"id":"9","name":"t"}]})"},
+        {R"({"audit_log_entries":[{"id":"3"}]})", R"({"audit_log_entries":[]})", R"({"audit_log_entries":[{"id":"3"}]})"},
+        {R"({"audit_log_entries":[{"id":"3"}],"webhooks":"odd"})", R"({"webhooks":[{"id":"5"}],"total":7})",
+         R"({"audit_log_entries":[{"id":"3"}],"webhooks":[{"id":"5"}]})"},
+        {R"([1])", R"({"audit_log_entries":[{"id":"2"}]})", R"([1])"},
+    };
+    for (const auto& c : cases) {
+        json::value stored = json::parse(c.stored);
+        ss::merge_audit_page(stored, json::parse(c.page));
+        EXPECT_EQ(stored, json::parse(c.merged)) << c.page;
+    }
+}
+
+TEST(AuditLogEntries, NamesFromChanges) {
+    struct Case {
+        const char* entry;
+        std::optional<std::string> name, code;
+    };
+    const Case cases[] = {
+        {R"({"changes":[{"key":"name","old_value":"general","new_value":"lobby"}]})", "lobby", std::nullopt},
+        {R"({"changes":[{"key":"name","old_value":"general"}]})", "general", std::nullopt},
+        {R"({"changes":[{"key":"name","old_value":"general","new_value":""}]})", std::nullopt, std::nullopt},
+        {R"({"changes":[{"key":"name","new_value":7},{"key":"name","new_value":"second"}]})", std::nullopt, std::nullopt},
+        {R"({"changes":[{"key":"code","new_value":"","old_value":"crabs"}]})", std::nullopt, ""},
+        {R"({"changes":[{"key":"code","new_value":null,"old_value":"crabs"}]})", std::nullopt, "crabs"},
+        {R"({"changes":"none"})", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto entry = json::parse(c.entry).as_object();
+        EXPECT_EQ(ss::name_from_changes(entry), c.name) << c.entry;
+        const json::object* code = ss::find_change(entry, "code");
+        EXPECT_EQ(code ? ss::change_value_text(*code) : std::nullopt, c.code) << c.entry;
+    }
+}
+
+// The action filter offers every documented kind, in number order.
+TEST(AuditLogFilters, EveryActionKindInOrder) {
+    const auto& kinds = ss::audit_action_names();
+    EXPECT_EQ(kinds.size(), 59u);
+    EXPECT_TRUE(std::ranges::is_sorted(kinds, {}, &std::pair<std::int64_t, std::string_view>::first));
+    const std::pair<std::int64_t, std::string_view> some[] = {
+        {13, "Create Channel Permissions"}, {28, "Add Bot"}, {73, "Bulk Delete Messages"},
+        {121, "Update Command Permissions"}, {145, "AutoMod Timeout Member"}, {193, "Clear Voice Channel Status"}};
+    for (const auto& kind : some) EXPECT_NE(std::ranges::find(kinds, kind), kinds.end()) << kind.second;
 }
 
 TEST(AuditLogPaging, LoadMoreOnlyAfterAFullPageEndingInAnId) {
@@ -218,7 +275,37 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     EXPECT_EQ(sentence(R"({"action_type":32,"target_id":"99","changes":[{"key":"name","old_value":"Old Crew"}]})"),
               " deleted the role [Old Crew]")
         << "a deleted role is named from its changes";
-    EXPECT_EQ(sentence(R"({"action_type":10,"target_id":"11"})"), " created the channel [general]");
+    EXPECT_EQ(sentence(R"({"action_type":10,"target_id":"11"})"), " created the channel [#general]");
+    EXPECT_EQ(sentence(R"({"action_type":11,"target_id":"12"})"), " updated the channel [Lounge]") << "no # for voice";
+    EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77","changes":[{"key":"name","old_value":"news"},
+                  {"key":"type","old_value":5}]})"),
+              " deleted the channel [#news]")
+        << "a deleted announcement channel, named and typed from its changes";
+    EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77","changes":[{"key":"name","old_value":"Stage"},
+                  {"key":"type","old_value":13}]})"),
+              " deleted the channel [Stage]");
+    EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77"})"), " deleted the channel [a deleted channel]");
+    EXPECT_EQ(sentence(R"({"action_type":32,"target_id":"99"})"), " deleted the role [a deleted role]");
+    EXPECT_EQ(sentence(R"({"action_type":52,"target_id":"5"})"), " deleted the webhook [a webhook]");
+    EXPECT_EQ(sentence(R"({"action_type":142,"changes":[{"key":"name","old_value":"No invites"}]})"),
+              " deleted the AutoMod rule [No invites]");
+    EXPECT_EQ(sentence(R"({"action_type":20})"), " kicked [someone]");
+    // Webhooks, apps, events and threads by the answer's lists, before their changes.
+    const auto answer = json::parse(R"({"webhooks":[{"id":"5","name":"Tide Reports"}],"integrations":[{"id":"8","name":""}],
+        "guild_scheduled_events":[],"threads":[{"id":"13","name":"Crab facts"}]})").as_object();
+    const auto with_lists = [&](const char* entry) {
+        std::string out;
+        for (const auto& segment : ss::audit_entry(store, Id(kGuild), json::parse(entry).as_object(), users, &answer))
+            out += segment.bold ? "[" + segment.text + "]" : segment.text;
+        return out;
+    };
+    EXPECT_EQ(with_lists(R"({"action_type":51,"target_id":"5","changes":[{"key":"name","new_value":"Tides"}]})"),
+              " updated the webhook [Tide Reports]");
+    EXPECT_EQ(with_lists(R"({"action_type":82,"target_id":"8","changes":[{"key":"name","old_value":"Crab Bot"}]})"),
+              " removed the integration [Crab Bot]")
+        << "a listed app without a name is named from its changes";
+    EXPECT_EQ(with_lists(R"({"action_type":112,"target_id":"13"})"), " deleted the thread [Crab facts]");
+    EXPECT_EQ(with_lists(R"({"action_type":102,"target_id":"9"})"), " cancelled the event [an event]");
     EXPECT_EQ(sentence(R"({"action_type":40,"changes":[{"key":"code","new_value":"crabs"}]})"),
               " created the invite [crabs]");
     EXPECT_EQ(sentence(R"({"action_type":1})"), " updated the server");

@@ -3,11 +3,17 @@
 
 #include "server_settings/tests/settings_fixture.hpp"
 
+#include <chrono>
+
+#include "i18n/dates.hpp"
+
 #include "server_settings/list_pages.hpp"
 #include "server_settings/rules.hpp"
 
 namespace settings_test {
 namespace {
+
+std::chrono::sys_seconds at(std::string_view rfc3339) { return *kestrava::i18n::parse_rfc3339(rfc3339); }
 
 TEST(InviteRows, WhatEachColumnShows) {
     struct Case {
@@ -20,23 +26,38 @@ TEST(InviteRows, WhatEachColumnShows) {
     const Case cases[] = {
         {R"({"code":"crabs","channel":{"id":"11","name":"general","type":0},"inviter":{"id":"1","username":"ana",
             "global_name":"Ana"},"uses":3,"max_uses":10,"max_age":345600,"temporary":false,
-            "created_at":"2026-03-01T12:00:00+00:00"})",
-         "Ana", "general", "3 / 10", "5 March 2026"},
+            "created_at":"2026-03-01T12:00:00+00:00","expires_at":"2026-03-05T12:00:00+00:00"})",
+         "Ana", "general", "3 / 10", "4:00:00:00"},
         {R"({"code":"open","inviter":{"id":"2","username":"bo","global_name":null},"uses":7,"max_uses":0,"max_age":0,
-            "created_at":"2026-03-01T12:00:00+00:00"})",
-         "bo", "", "7", "Never"},
-        {R"({"code":"widget","channel":null,"uses":0,"max_uses":0,"max_age":0})", "", "", "0", "Never"},
+            "created_at":"2026-03-01T12:00:00+00:00","expires_at":null})",
+         "bo", "", "7", "\u221E"},
+        {R"({"code":"widget","channel":null,"uses":0,"max_uses":0,"max_age":0})", "", "", "0", "\u221E"},
     };
     for (const auto& c : cases) {
-        const auto row = ss::invite_row(boost::json::parse(c.invite));
+        const auto row = ss::invite_row(boost::json::parse(c.invite), at("2026-03-01T12:00:00+00:00"));
         ASSERT_TRUE(row) << c.invite;
         EXPECT_EQ(row->inviter, c.inviter) << c.invite;
         EXPECT_EQ(row->channel, c.channel) << c.invite;
         EXPECT_EQ(row->uses, c.uses) << c.invite;
         EXPECT_EQ(row->expires, c.expires) << c.invite;
     }
-    EXPECT_FALSE(ss::invite_row(boost::json::parse(R"({"uses":1})"))) << "no code, no row";
-    EXPECT_FALSE(ss::invite_row(boost::json::parse("[]")));
+    EXPECT_FALSE(ss::invite_row(boost::json::parse(R"({"uses":1})"), {})) << "no code, no row";
+    EXPECT_FALSE(ss::invite_row(boost::json::parse("[]"), {}));
+}
+
+TEST(InviteRows, TimeLeftUntilTheEnd) {
+    const auto now = at("2026-03-01T12:00:00+00:00");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("2026-03-01T13:30:00+00:00")", "01:30:00"},   {R"("2026-03-03T12:00:05+00:00")", "2:00:00:05"},
+        {R"("2026-03-02T11:59:59+00:00")", "23:59:59"},   {R"("2026-03-02T12:00:00+00:00")", "1:00:00:00"},
+        {R"("2026-03-01T11:59:50+00:00")", "00:00:00"},   {R"("2026-03-13T12:00:00.000000+00:00")", "12:00:00:00"},
+        {"null", "\u221E"}, {R"("")", "\u221E"}, {"7", "\u221E"}, {R"("next week")", "\u2014"},
+    };
+    for (const auto& [expires_at, shown] : cases) {
+        const auto value = boost::json::parse(expires_at);
+        EXPECT_EQ(ss::invite_expiry_text(&value, now), shown) << expires_at;
+    }
+    EXPECT_EQ(ss::invite_expiry_text(nullptr, now), "\u221E") << "no end given";
 }
 
 TEST(ServerTagColours, TypedTextsThatReadAsColours) {

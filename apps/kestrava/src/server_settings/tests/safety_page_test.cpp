@@ -57,7 +57,7 @@ protected:
         EXPECT_EQ(requests[0].path, "/guilds/10/mfa");
         EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"level":1})"));
         this->answer(requests[0].key, std::move(answer));
-        act(ss::act::Call{[&safety](ss::Host& host) { ss::on_mfa_result(host, safety, Id(kGuild)); }});
+        act(ss::act::Call{[&safety](ss::Host& host) { ss::apply_mfa_result(host, safety, Id(kGuild)); }});
     }
     const std::optional<std::string>& mfa_error() { return app->server_settings().safety_states[kGuild].mfa_error; }
 };

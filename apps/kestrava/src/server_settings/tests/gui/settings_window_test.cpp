@@ -33,6 +33,7 @@
 #include "i18n/i18n.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/server_lists.hpp"
+#include "server_settings/audit_log_page.hpp"
 #include "server_settings/community_setup.hpp"
 #include "server_settings/state.hpp"
 #include "support/fake_service/guild_admin_service.hpp"
@@ -82,11 +83,11 @@ std::optional<json::value> service_answer(std::string_view key) {
             json::object{{"code", "crabharbor"}, {"channel", {{"id", "12"}, {"name", "general"}, {"type", 0}}},
                          {"inviter", {{"id", "1001"}, {"username", "sandy"}, {"global_name", "Sandy"}}},
                          {"uses", 12}, {"max_uses", 0}, {"max_age", 0}, {"temporary", false},
-                         {"created_at", "2026-11-02T12:00:00+00:00"}},
+                         {"created_at", "2026-11-02T12:00:00+00:00"}, {"expires_at", nullptr}},
             json::object{{"code", "tidepool7"}, {"channel", {{"id", "12"}, {"name", "general"}, {"type", 0}}},
                          {"inviter", {{"id", "1000"}, {"username", "me"}, {"global_name", nullptr}}},
                          {"uses", 3}, {"max_uses", 10}, {"max_age", 604800}, {"temporary", false},
-                         {"created_at", "2026-12-15T12:00:00+00:00"}}};
+                         {"created_at", "2026-12-15T12:00:00+00:00"}, {"expires_at", "2026-12-22T12:00:00+00:00"}}};
     // POST /guilds/{id}/members-search: members with their join details; GET /guilds/{id}/bans.
     if (key == "ss:members:10") {
         const auto member = [](std::uint64_t user, const char* nick, const char* joined, int source, const char* code,
@@ -256,6 +257,47 @@ void run_scene(const Scene& scene) {
     EXPECT_TRUE(saved) << scene.picture;
 }
 
+// GET /guilds/{id}/audit-logs: entries of the last days by the sample server's people, and the users they name.
+json::value audit_log_answer() {
+    // Times from the window's own clock, which the run fixes.
+    const auto now = kestrava::i18n::system_clock().now;
+    const auto entry_id = [now](std::chrono::hours ago, std::uint64_t salt) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>((now - ago).time_since_epoch()).count();
+        return std::to_string(((static_cast<std::uint64_t>(ms) - 1420070400000ull) << 22) + salt);
+    };
+    using std::chrono::hours;
+    json::array entries{
+        json::object{{"id", entry_id(hours(1), 1)}, {"action_type", 22}, {"user_id", "1001"}, {"target_id", "1003"},
+                     {"reason", "Spam links in #general"}, {"changes", json::array{}}},
+        json::object{{"id", entry_id(hours(3), 2)}, {"action_type", 11}, {"user_id", "1000"}, {"target_id", "12"},
+                     {"changes", json::array{json::object{{"key", "topic"}, {"old_value", "Say hi."},
+                                                          {"new_value", "Say hello to the crabs."}},
+                                             json::object{{"key", "rate_limit_per_user"}, {"old_value", 0}, {"new_value", 10}}}}},
+        json::object{{"id", entry_id(hours(5), 3)}, {"action_type", 143}, {"user_id", "1002"}, {"target_id", "1002"},
+                     {"options", {{"channel_id", "12"}, {"auto_moderation_rule_name", "No invites"}}}},
+        json::object{{"id", entry_id(hours(30), 4)}, {"action_type", 25}, {"user_id", "1000"}, {"target_id", "1001"},
+                     {"changes", json::array{json::object{{"key", "$add"},
+                                                          {"new_value", json::array{{{"id", "18"}, {"name", "Divers"}}}}}}}},
+        json::object{{"id", entry_id(hours(80), 5)}, {"action_type", 192}, {"user_id", "1001"}, {"target_id", "16"},
+                     {"options", {{"channel_id", "16"}, {"status", "Tidying the tanks"}}}},
+        json::object{{"id", entry_id(hours(300), 6)}, {"action_type", 30}, {"user_id", "1000"}, {"target_id", "17"},
+                     {"changes", json::array{}}}};
+    return json::value{{"audit_log_entries", std::move(entries)},
+                       {"users", json::array{kestrava::demo::user(1000), kestrava::demo::user(1001),
+                                             kestrava::demo::user(1002), kestrava::demo::user(1003)}},
+                       {"webhooks", json::array{}}, {"integrations", json::array{}}, {"threads", json::array{}},
+                       {"guild_scheduled_events", json::array{}}, {"auto_moderation_rules", json::array{}},
+                       {"application_commands", json::array{}}};
+}
+
+// GET /guilds/{id}/auto-moderation/rules: the sample server's mention spam rule.
+json::array automod_rules_answer() {
+    return json::parse(R"([{"id":"501","guild_id":"10","name":"Block Mention Spam","creator_id":"1000","event_type":1,
+        "trigger_type":5,"trigger_metadata":{"mention_total_limit":8,"mention_raid_protection_enabled":true},
+        "actions":[{"type":1,"metadata":{}}],"enabled":true,"exempt_roles":[],"exempt_channels":[]}])")
+        .as_array();
+}
+
 // The sample server's administration reads as the fake service serves them.
 test_support::FakeAdminGuild sample_server_reads() {
     const auto array_of = [](std::string_view key) { return service_answer(key)->as_array(); };
@@ -278,7 +320,10 @@ test_support::FakeAdminGuild sample_server_reads() {
             .counts = object_of("ss:counts:10"),
             .member_verification = std::nullopt,
             .members_index_ready = true,
-            .channels = {object_of("ss:channel:12")}};
+            .channels = {object_of("ss:channel:12")},
+            .automod_rules = automod_rules_answer(),
+            .audit_log = [] { return audit_log_answer().as_object(); },
+            .me = kestrava::demo::user(1000)};
 }
 
 // The demo world's READY in the form the real backend asks for: the users its
@@ -321,16 +366,6 @@ void run_service_scene(const Scene& scene) {
     EXPECT_TRUE(saved) << scene.picture;
     scene.check_service(service);
     EXPECT_FALSE(service.requests_to("GET", "/api/v9/guilds/10").empty()) << "the window loads the server from the service";
-}
-
-// PATCH /guilds/10 answers the sample server with the change applied.
-void serve_guild_patch(test_support::HttpServer& http) {
-    http.on("PATCH", "/api/v9/guilds/10", [](const auto& request) {
-        auto guild = service_answer("ss:guild:10")->as_object();
-        const auto change = json::parse(request.body);
-        for (const auto& [key, value] : change.as_object()) guild[key] = value;
-        return test_support::HttpReply::json(200, json::serialize(guild));
-    });
 }
 
 void open_server(App& app, std::string_view page = {}) { kestrava::app::open_server_settings(app, Id(kServer), page); }
@@ -688,39 +723,6 @@ TEST(ServerSettingsWindow, BoostPerksCustomInviteLink) {
     EXPECT_EQ(typed, "crabharbor") << "the field starts as the stored code";
 }
 
-// GET /guilds/{id}/audit-logs: entries of the last days by the sample server's people, and the users they name.
-json::value audit_log_answer() {
-    // Times from the window's own clock, which the run fixes.
-    const auto now = kestrava::i18n::system_clock().now;
-    const auto entry_id = [now](std::chrono::hours ago, std::uint64_t salt) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>((now - ago).time_since_epoch()).count();
-        return std::to_string(((static_cast<std::uint64_t>(ms) - 1420070400000ull) << 22) + salt);
-    };
-    using std::chrono::hours;
-    json::array entries{
-        json::object{{"id", entry_id(hours(1), 1)}, {"action_type", 22}, {"user_id", "1001"}, {"target_id", "1003"},
-                     {"reason", "Spam links in #general"}, {"changes", json::array{}}},
-        json::object{{"id", entry_id(hours(3), 2)}, {"action_type", 11}, {"user_id", "1000"}, {"target_id", "12"},
-                     {"changes", json::array{json::object{{"key", "topic"}, {"old_value", "Say hi."},
-                                                          {"new_value", "Say hello to the crabs."}},
-                                             json::object{{"key", "rate_limit_per_user"}, {"old_value", 0}, {"new_value", 10}}}}},
-        json::object{{"id", entry_id(hours(5), 3)}, {"action_type", 143}, {"user_id", "1002"}, {"target_id", "1002"},
-                     {"options", {{"channel_id", "12"}, {"auto_moderation_rule_name", "No invites"}}}},
-        json::object{{"id", entry_id(hours(30), 4)}, {"action_type", 25}, {"user_id", "1000"}, {"target_id", "1001"},
-                     {"changes", json::array{json::object{{"key", "$add"},
-                                                          {"new_value", json::array{{{"id", "18"}, {"name", "Divers"}}}}}}}},
-        json::object{{"id", entry_id(hours(80), 5)}, {"action_type", 192}, {"user_id", "1001"}, {"target_id", "16"},
-                     {"options", {{"channel_id", "16"}, {"status", "Tidying the tanks"}}}},
-        json::object{{"id", entry_id(hours(300), 6)}, {"action_type", 30}, {"user_id", "1000"}, {"target_id", "17"},
-                     {"changes", json::array{}}}};
-    return json::value{{"audit_log_entries", std::move(entries)},
-                       {"users", json::array{kestrava::demo::user(1000), kestrava::demo::user(1001),
-                                             kestrava::demo::user(1002), kestrava::demo::user(1003)}},
-                       {"webhooks", json::array{}}, {"integrations", json::array{}}, {"threads", json::array{}},
-                       {"guild_scheduled_events", json::array{}}, {"auto_moderation_rules", json::array{}},
-                       {"application_commands", json::array{}}};
-}
-
 TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     std::size_t shown = 0;
     bool opened = false;
@@ -743,9 +745,11 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     EXPECT_TRUE(opened) << "a click opens the entry's detail box";
 }
 
-// Coming back to the Audit Log closes the open entry and asks for the first page again.
+// Coming back to the Audit Log closes the open entry and asks for the first page
+// again, under the filter kept meanwhile: the service answers the one ban.
 TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
     bool opened = false, closed_on_return = false;
+    std::size_t shown = 0;
     run_service_scene({.picture = "kestrava-ss-audit-log-revisit",
                        .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
@@ -759,25 +763,71 @@ TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
                            if (frame == 32) window_test::click_in_one_batch(200, 137);  // Server Profile
                            if (frame == 36) pointer = {240, 500};
                            if (frame >= 38 && frame < 42) wheel_down(5);
-                           if (frame == 46) pointer = {200, 509};
+                           if (frame == 46) {
+                               app.server_settings().audit_states[kServer].action_filter = 22;  // Ban Member
+                               pointer = {200, 509};
+                           }
                            if (frame == 50) window_test::click_in_one_batch(200, 509);  // Audit Log
-                           if (frame == 58)
+                           if (frame == 58) {
                                closed_on_return = app.server_settings().draft->page == kestrava::server_settings::kAuditLog &&
                                                   audit.expanded.empty();
+                               if (const auto* list = app.result("ss:audit:10"); list && *list)
+                                   shown = (*list)->at("audit_log_entries").as_array().size();
+                           }
                        },
                        .frames = 60,
-                       .serve = [](test_support::HttpServer& http) {
-                           http.on("GET", "/api/v9/guilds/10/audit-logs", [](const auto&) {
-                               return test_support::HttpReply::json(200, json::serialize(audit_log_answer()));
-                           });
-                       },
                        .check_service = [](window_test::RealBackendScene& service) {
                            const auto pages = service.requests_to("GET", "/api/v9/guilds/10/audit-logs");
                            ASSERT_EQ(pages.size(), 2u) << "one first page per visit";
-                           EXPECT_EQ(pages[1].target, "/api/v9/guilds/10/audit-logs?limit=50");
+                           EXPECT_EQ(pages[1].target, "/api/v9/guilds/10/audit-logs?limit=50&action_type=22");
                        }});
     EXPECT_TRUE(opened) << "a click opens the entry";
     EXPECT_TRUE(closed_on_return) << "coming back closes it";
+    EXPECT_EQ(shown, 1u) << "the bans alone";
+}
+
+// A full page of fifty entries, hourly, in the kinds of the short log above.
+json::value full_audit_page() {
+    json::value answer = audit_log_answer();
+    const json::array kinds = answer.at("audit_log_entries").as_array();
+    const auto now = kestrava::i18n::system_clock().now;
+    json::array entries;
+    for (std::size_t i = 0; i < kestrava::server_settings::kAuditPageSize; ++i) {
+        json::object entry = kinds[i % kinds.size()].as_object();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            (now - std::chrono::hours(static_cast<int>(i) + 1)).time_since_epoch())
+                            .count();
+        entry["id"] = std::to_string(((static_cast<std::uint64_t>(ms) - 1420070400000ull) << 22) + i);
+        entries.push_back(std::move(entry));
+    }
+    answer.as_object()["audit_log_entries"] = std::move(entries);
+    return answer;
+}
+
+// The first of fifty entries open, then the list scrolled to its end: the rows
+// out of view keep their space, so the last rows and "Load More" close the list.
+TEST(ServerSettingsWindow, AuditLogScrolledToItsEnd) {
+    bool opened = false, more = false;
+    run_scene({.picture = "kestrava-ss-audit-log-end",
+               .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& audit = app.server_settings().audit_states[kServer];
+                   if (audit.load_error) {
+                       audit.load_error.reset();
+                       app.replace_result("ss:audit-page:10", full_audit_page());
+                   }
+                   if (frame == 20) pointer = {600, 254};
+                   if (frame == 24) window_test::click_in_one_batch(600, 254);  // the ban's row
+                   if (frame == 28) {
+                       opened = audit.expanded.size() == 1;
+                       pointer = {700, 500};
+                   }
+                   if (frame >= 30 && frame < 110) wheel_down(5);
+                   more = audit.has_more;
+               },
+               .frames = 120});
+    EXPECT_TRUE(opened) << "a click opens the first entry";
+    EXPECT_TRUE(more) << "a full page offers more";
 }
 
 TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
@@ -827,15 +877,6 @@ TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
                            }
                        },
                        .frames = 52,
-                       .serve = [](test_support::HttpServer& http) {
-                           http.on("GET", "/api/v9/guilds/10/auto-moderation/rules", [](const auto&) {
-                               return test_support::HttpReply::json(200, R"([{"id":"501","guild_id":"10",
-                                   "name":"Block Mention Spam","creator_id":"1000","event_type":1,"trigger_type":5,
-                                   "trigger_metadata":{"mention_total_limit":8,"mention_raid_protection_enabled":true},
-                                   "actions":[{"type":1,"metadata":{}}],"enabled":true,"exempt_roles":[],
-                                   "exempt_channels":[]}])");
-                           });
-                       },
                        .check_service = [](window_test::RealBackendScene& service) {
                            EXPECT_EQ(service.requests_to("GET", "/api/v9/guilds/10/auto-moderation/rules").size(), 2u)
                                << "one load per visit";
@@ -851,10 +892,7 @@ TEST(ServerSettingsWindow, AutoModMediaFilterBelowTheCards) {
                        .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
                        .step = scrolled_at({700, 500}, 8),
                        .frames = 30,
-                       .serve = [](test_support::HttpServer& http) {
-                           http.on("GET", "/api/v9/guilds/10/auto-moderation/rules",
-                                   [](const auto&) { return test_support::HttpReply::json(200, "[]"); });
-                       }});
+                       .adjust_reads = [](test_support::FakeAdminGuild& reads) { reads.automod_rules = json::array{}; }});
 }
 
 TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
@@ -1523,13 +1561,18 @@ TEST(ServerSettingsWindow, ChannelPermissionsPickerReopensWithAnEmptySearch) {
 
 
 // The verification levels with the sample server's own selected; a click on
-// "High" sends the change to the service at once.
+// "High" sends the change to the service at once, and its answer is the server's.
 TEST(ServerSettingsWindow, SafetySetup) {
+    std::int64_t level = 0;
+    bool toasted = false;
     run_service_scene({.picture = "kestrava-ss-safety",
                        .open = [](App& app) { open_server(app, "MODERATION"); },
-                       .step = [](App&, int frame, SDL_Point& pointer) {
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
                            if (frame == 20) pointer = {600, 462};
                            if (frame == 24) window_test::click_in_one_batch(600, 462);
+                           if (const auto* server = app.result("ss:guild:10"); server && *server)
+                               level = (*server)->at("verification_level").to_number<std::int64_t>();
+                           toasted = toasted || !app.toasts().empty();
                        },
                        .frames = 40,
                        .check_service = [](window_test::RealBackendScene& service) {
@@ -1537,6 +1580,8 @@ TEST(ServerSettingsWindow, SafetySetup) {
                            ASSERT_EQ(patches.size(), 1u);
                            EXPECT_EQ(json::parse(patches[0].body), json::parse(R"({"verification_level":3})"));
                        }});
+    EXPECT_EQ(level, 3) << "the service's answer is the server shown";
+    EXPECT_FALSE(toasted) << "the change is not refused";
 }
 
 // The page's end: Activity Alerts stay off and greyed while no channel takes them.
@@ -1641,7 +1686,6 @@ TEST(ServerSettingsWindow, AccessApplyToJoin) {
                            if (frame == 36) window_test::click_in_one_batch(1063, 754);  // Save Changes
                        },
                        .frames = 70,
-                       .serve = serve_guild_patch,
                        .check_service = [](window_test::RealBackendScene& service) {
                            const auto features = service.requests_to("PATCH", "/api/v9/guilds/10");
                            ASSERT_EQ(features.size(), 1u);
@@ -1726,15 +1770,6 @@ TEST(ServerSettingsWindow, IntegrationsWebhookAvatarSaved) {
                            if (frame == 40) window_test::click_in_one_batch(468, 673);
                        },
                        .frames = 56,
-                       .serve = [](test_support::HttpServer& http) {
-                           // PATCH /webhooks/{id} answers the changed webhook, without its token.
-                           http.on("PATCH", "/api/v9/webhooks/1311111111111111111", [](const auto&) {
-                               auto hook = service_answer("ss:webhooks:10")->as_array()[0].as_object();
-                               hook.erase("token");
-                               hook["avatar"] = "a1b2c3";
-                               return test_support::HttpReply::json(200, json::serialize(hook));
-                           });
-                       },
                        .check_service = [](window_test::RealBackendScene& service) {
                            const auto saves = service.requests_to("PATCH", "/api/v9/webhooks/1311111111111111111");
                            ASSERT_EQ(saves.size(), 1u);
@@ -1779,26 +1814,13 @@ TEST(ServerSettingsWindow, IntegrationsCreateAndDeleteAWebhook) {
                            if (frame == 52) window_test::click_in_one_batch(803, 456);
                        },
                        .frames = 70,
-                           .serve = [](test_support::HttpServer& http) {
-                           // POST /channels/{id}/webhooks answers the new webhook object.
-                           http.on("POST", "/api/v9/channels/12/webhooks", [](const auto& request) {
-                               const auto asked = json::parse(request.body);
-                               return test_support::HttpReply::json(
-                                   200, json::serialize(json::object{{"id", "1311111111111111113"}, {"type", 1}, {"guild_id", "10"},
-                                                                     {"channel_id", "12"}, {"name", asked.at("name")},
-                                                                     {"avatar", nullptr}, {"token", "new-token"},
-                                                                     {"application_id", nullptr},
-                                                                     {"user", kestrava::demo::user(1000)}}));
-                           });
-                           http.on("DELETE", "/api/v9/webhooks/1311111111111111113",
-                                   [](const auto&) { return test_support::HttpReply::empty(204); });
-                       },
                        .check_service = [](window_test::RealBackendScene& service) {
                            const auto created = service.requests_to("POST", "/api/v9/channels/12/webhooks");
                            ASSERT_EQ(created.size(), 1u) << "in the server's only text channel";
                            const auto name = json::parse(created[0].body).at("name");
                            EXPECT_TRUE(name == "Captain Hook" || name == "Spidey Bot") << name;
-                           EXPECT_EQ(service.requests_to("DELETE", "/api/v9/webhooks/1311111111111111113").size(), 1u);
+                           const std::string made = "/api/v9/webhooks/" + std::to_string(test_support::kFirstCreatedId);
+                           EXPECT_EQ(service.requests_to("DELETE", made).size(), 1u) << "the new webhook is deleted";
                            EXPECT_TRUE(service.requests_to("DELETE", "/api/v9/webhooks/1311111111111111111").empty());
                        },
                        .pictures_before = {36, 50}});
@@ -1836,7 +1858,6 @@ TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
                            if (frame == 50) window_test::click_in_one_batch(1080, 752);  // the bar's Save Changes
                        },
                        .frames = 60,
-                       .serve = serve_guild_patch,
                        .check_service = [](window_test::RealBackendScene& service) {
                            const auto patches = service.requests_to("PATCH", "/api/v9/guilds/10");
                            ASSERT_EQ(patches.size(), 1u) << "the bar saves the description";
@@ -1900,7 +1921,6 @@ TEST(ServerSettingsWindow, CommunityWizard) {
                        },
                        .frames = 90,
                        .serve = [](test_support::HttpServer& http) {
-                           serve_guild_patch(http);
                            http.on("PATCH", "/api/v9/guilds/10/roles/10", [](const auto& request) {
                                auto role = json::parse(request.body).as_object();
                                role["id"] = "10";
