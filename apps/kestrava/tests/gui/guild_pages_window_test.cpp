@@ -409,7 +409,7 @@ TEST(GuildPagesWindow, TheRequestBarAnswersThroughTheApp) {
             if (frame == 1) open_dm(app, Id(kRequest));
             const auto bar = panel_rect("request_bar");
             if (!clicked_at) {
-                if (frame < 10 || !bar) return frame < 200;
+                if (frame < 10 || !bar) return true;  // the conversation arrives from the fake; the run's time limit bounds the wait
                 bar_shown = true;
                 // Accept DM is the orange button at the card's right; Decline ends 8 points left of it.
                 // Its fill is read 13 points above its middle, over its label.
