@@ -836,7 +836,12 @@ TEST(AppearanceRules, TheAccountsGradientFromItsPresetOrItsColours) {
     EXPECT_EQ(hexagon->stops[1].colour, kestrava::style::Colour::from_rgb(0xAF, 0x01, 0xF3));
     EXPECT_FLOAT_EQ(hexagon->stops[1].position, 0.3333f);
     const std::vector<kestrava::style::Colour> one{kestrava::style::Colour::from_rgb(1, 2, 3)};
-    EXPECT_FLOAT_EQ(settings::evenly_spaced(one, 0).stops.at(0).position, 1) << "a single colour sits at the end";
+    const auto single = settings::evenly_spaced(one, 0);
+    ASSERT_EQ(single.stops.size(), 2u) << "a single colour at both ends";
+    EXPECT_FLOAT_EQ(single.stops[0].position, 0);
+    EXPECT_FLOAT_EQ(single.stops[1].position, 1);
+    EXPECT_EQ(single.stops[1].colour, one[0]);
+    EXPECT_TRUE(settings::evenly_spaced({}, 0).stops.empty()) << "no colour, no stop";
 }
 
 TEST(AppearanceRules, EveryPresetShownOnceInItsOrder) {

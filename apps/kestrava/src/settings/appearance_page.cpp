@@ -393,9 +393,12 @@ style::Gradient preset_gradient(std::uint32_t id) {
 
 style::Gradient evenly_spaced(std::span<const style::Colour> colours, float angle) {
     style::Gradient gradient{.stops = {}, .angle = angle};
+    if (colours.size() == 1) {
+        gradient.stops = {{colours[0], 0.0f}, {colours[0], 1.0f}};
+        return gradient;
+    }
     for (std::size_t i = 0; i < colours.size(); ++i)
-        gradient.stops.push_back(
-            {colours[i], colours.size() == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(colours.size() - 1)});
+        gradient.stops.push_back({colours[i], static_cast<float>(i) / static_cast<float>(colours.size() - 1)});
     return gradient;
 }
 

@@ -33,7 +33,7 @@ std::string_view service_theme_name(std::string_view base);
 // A base theme name as the page counts it: empty is "dark".
 std::string_view base_or_dark(std::string_view base);
 
-// Stops at i / (n - 1); a single colour at 1.
+// Stops at i / (n - 1); a single colour at 0 and again at 1.
 style::Gradient evenly_spaced(std::span<const style::Colour> colours, float angle);
 // The gradient of a preset (stops at percent / 100, opaque).
 style::Gradient preset_gradient(std::uint32_t id);
