@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -610,19 +613,25 @@ TEST(ProfilesPage, ThePreviewShowsTheNameAsTypedOrTheUserName) {
     EXPECT_EQ(settings::shown_pronouns(" \u00a0 "), "") << "blanks show no dot";
 }
 
+// The three texts of an edit, without theme colours.
+settings::ProfileEdit profile_texts(std::string name, std::string pronouns, std::string bio) {
+    return {.global_name = std::move(name), .pronouns = std::move(pronouns), .bio = std::move(bio),
+            .theme_colors = std::nullopt, .two_colours = false};
+}
+
 TEST(ProfilesPage, SavesSendOnlyWhatChanged) {
-    const settings::ProfileEdit saved{.global_name = "Crab", .pronouns = "they", .bio = "hi"};
+    const settings::ProfileEdit saved = profile_texts("Crab", "they", "hi");
     struct Case {
         settings::ProfileEdit edited;
         std::vector<std::string> sent;
     };
     const Case cases[] = {
         {saved, {}},
-        {{.global_name = "   ", .pronouns = "they", .bio = "hi"}, {R"(us:me-patch {"global_name":null})"}},
-        {{.global_name = " New ", .pronouns = "they", .bio = "hi"}, {R"(us:me-patch {"global_name":"New"})"}},
-        {{.global_name = "Crab", .pronouns = "they", .bio = " hello "},
+        {profile_texts("   ", "they", "hi"), {R"(us:me-patch {"global_name":null})"}},
+        {profile_texts(" New ", "they", "hi"), {R"(us:me-patch {"global_name":"New"})"}},
+        {profile_texts("Crab", "they", " hello "),
          {R"(us:profile-patch {"pronouns":"they","bio":" hello "})"}},
-        {{.global_name = "", .pronouns = " ", .bio = "hi"},
+        {profile_texts("", " ", "hi"),
          {R"(us:me-patch {"global_name":null})", R"(us:profile-patch {"pronouns":" ","bio":"hi"})"}},
     };
     for (const auto& c : cases) {
@@ -631,6 +640,35 @@ TEST(ProfilesPage, SavesSendOnlyWhatChanged) {
             shown.push_back(std::string(save.key) + " " + json::serialize(save.body));
         EXPECT_EQ(shown, c.sent);
     }
+}
+
+TEST(ProfilesPage, ThemeColoursGoOutOnlyWhenPickedOtherThanSaved) {
+    using Colours = std::optional<std::array<std::uint32_t, 2>>;
+    const auto edit = [](Colours colours) {
+        return settings::ProfileEdit{.global_name = "Crab", .pronouns = "they", .bio = "hi", .theme_colors = colours,
+                                     .two_colours = true};
+    };
+    struct Case {
+        Colours saved, edited;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {}},
+        {Colours{{1, 2}}, Colours{{1, 2}}, {}},
+        {Colours{{1, 2}}, Colours{{1, 3}}, {R"(us:profile-patch {"theme_colors":[1,3]})"}},
+        {std::nullopt, Colours{{7, 7}}, {R"(us:profile-patch {"theme_colors":[7,7]})"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> shown;
+        for (const auto& save : settings::profile_saves(edit(c.edited), edit(c.saved)))
+            shown.push_back(std::string(save.key) + " " + json::serialize(save.body));
+        EXPECT_EQ(shown, c.sent);
+    }
+    auto bio_too = edit(Colours{{1, 3}});
+    bio_too.bio = "new";
+    ASSERT_EQ(settings::profile_saves(bio_too, edit(Colours{{1, 2}})).size(), 1u) << "one request for the profile";
+    EXPECT_EQ(json::serialize(settings::profile_saves(bio_too, edit(Colours{{1, 2}})).front().body),
+              R"({"pronouns":"they","bio":"new","theme_colors":[1,3]})");
 }
 
 TEST(ProfilesPage, SavedTextsComeFromTheFirstProfileWithContent) {
@@ -646,6 +684,16 @@ TEST(ProfilesPage, SavedTextsComeFromTheFirstProfileWithContent) {
     EXPECT_EQ(saved.global_name, "Crab");
     EXPECT_EQ(saved.pronouns, " she ") << "taken untrimmed";
     EXPECT_EQ(saved.bio, "record bio") << "a blank bio is passed over";
+    EXPECT_FALSE(saved.theme_colors) << "no theme colours";
+
+    profile.user_profile->theme_colors = std::vector<std::uint32_t>{0x123456};
+    const auto one = settings::saved_profile(me, &profile);
+    EXPECT_EQ(one.theme_colors, (std::array<std::uint32_t, 2>{0x123456, 0x123456}));
+    EXPECT_FALSE(one.two_colours);
+    profile.user_profile->theme_colors = std::vector<std::uint32_t>{0x123456, 0xABCDEF, 0x1};
+    const auto two = settings::saved_profile(me, &profile);
+    EXPECT_EQ(two.theme_colors, (std::array<std::uint32_t, 2>{0x123456, 0xABCDEF}));
+    EXPECT_TRUE(two.two_colours);
 }
 
 TEST_F(SettingsHost, AnOversizedGifIsRefusedWithoutARequest) {
@@ -788,7 +836,12 @@ TEST(AppearanceRules, TheAccountsGradientFromItsPresetOrItsColours) {
     EXPECT_EQ(hexagon->stops[1].colour, kestrava::style::Colour::from_rgb(0xAF, 0x01, 0xF3));
     EXPECT_FLOAT_EQ(hexagon->stops[1].position, 0.3333f);
     const std::vector<kestrava::style::Colour> one{kestrava::style::Colour::from_rgb(1, 2, 3)};
-    EXPECT_FLOAT_EQ(settings::evenly_spaced(one, 0).stops.at(0).position, 1) << "a single colour sits at the end";
+    const auto single = settings::evenly_spaced(one, 0);
+    ASSERT_EQ(single.stops.size(), 2u) << "a single colour at both ends";
+    EXPECT_FLOAT_EQ(single.stops[0].position, 0);
+    EXPECT_FLOAT_EQ(single.stops[1].position, 1);
+    EXPECT_EQ(single.stops[1].colour, one[0]);
+    EXPECT_TRUE(settings::evenly_spaced({}, 0).stops.empty()) << "no colour, no stop";
 }
 
 TEST(AppearanceRules, EveryPresetShownOnceInItsOrder) {

@@ -436,7 +436,8 @@ TEST_F(ShellFrame, CtrlCommaClosesTheOpenSettingsWindowAndOpeningItClosesTheSwit
     frame_at(0ms);
     EXPECT_TRUE(app_->settings_window().settings_open);
     EXPECT_FALSE(app_->switcher().query);
-    app_->settings_window().profile_edit = kestrava::settings::ProfileEdit{.global_name = "typed", .pronouns = {}, .bio = {}};
+    app_->settings_window().profile_edit = kestrava::settings::ProfileEdit{
+        .global_name = "typed", .pronouns = {}, .bio = {}, .theme_colors = std::nullopt, .two_colours = false};
     ASSERT_TRUE(app_->take_shortcut(ctrl(Key::comma)));
     frame_at(10ms);
     EXPECT_FALSE(app_->settings_window().settings_open);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/app.hpp"
 #include "app/css_theme.hpp"
 #include "app_harness.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -123,6 +125,27 @@ TEST_F(ThemeDownload, ADownloadedThemeIsKeptAndAppliedAndAFailedOneChangesNothin
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0xab, 0xcd, 0xef, 255}));
     EXPECT_EQ(kestrava::style::current_theme().text_normal,
               Theme::with_overrides("dark", {{"text_normal", {0xee, 0xdd, 0xcc, 0x80}}}).text_normal);
+}
+
+// The account's own gradient, once its synced settings arrive, tints the
+// window of a user who kept "Your Discord theme".
+class AccountThemeTint : public kestrava::testing::AppHarness {};
+
+TEST_F(AccountThemeTint, TheAccountsColoursTintTheWindowWhenTheyArrive) {
+    kestrava::testing::HeadlessGui gui;
+    start();
+    app_->update(host_);
+    const Theme dark = Theme::from_name("dark");
+    EXPECT_EQ(kestrava::style::current_theme(), dark);
+    discord::settings_proto::UserSettings settings;
+    settings.colors = {"#ff0000", "#0000ff"};
+    settings.angle = 45.0f;
+    deliver({kestrava::backend::Event::SettingsLoaded{.settings = settings, .apply_status = false}});
+    const std::vector<Colour> colours{Colour::from_rgb(255, 0, 0), Colour::from_rgb(0, 0, 255)};
+    EXPECT_EQ(kestrava::style::current_theme(), dark.tinted(colours, 45, 85));
+    settings.colors.clear();
+    deliver({kestrava::backend::Event::SettingsLoaded{.settings = settings, .apply_status = false}});
+    EXPECT_EQ(kestrava::style::current_theme(), dark) << "without colours the tint goes";
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,18 @@ class Painter;
 namespace ondrel_gl::frame_reuse {
 
 using Backdrop = backdrops::Backdrop;
+using PixelRect = backdrops::PixelRect;
+
+// Where two frames' primitives differ, in pixels: `area` when only there,
+// else `whole` (a primitive added or taken away, or more than a quarter of
+// the screen).
+struct Difference {
+    bool any = false;
+    bool whole = false;
+    ondrel::Rect area = ondrel::Rect::nothing();
+};
+Difference difference(std::span<const ondrel::ClippedPrimitive> last, std::span<const ondrel::ClippedPrimitive> next,
+                      float pixels_per_point, std::array<std::uint32_t, 2> screen_size_px);
 
 // Everything one frame draws.
 struct Frame {
@@ -56,15 +70,26 @@ public:
     // The next frame is painted whatever it holds (after an expose, say).
     void forget();
 
+    // Whether the framebuffer still holds the last frame painted, its present
+    // having copied it out instead of swapping it away: a frame that differs
+    // from it in a small part is then painted in that part alone.
+    void set_framebuffer_kept(bool kept) { framebuffer_kept_ = kept; }
+    // Where the last painted frame differed from the one before, when that was
+    // a small part of the screen (none: most of it, or not known).
+    std::optional<PixelRect> last_change() const { return last_change_; }
+    // Whether the last frame was painted in that part alone.
+    bool painted_in_part() const { return painted_in_part_; }
+
     // Frames left on the screen unchanged, and frames painted.
     std::uint64_t reused_frames() const { return reused_; }
     std::uint64_t painted_frames() const { return painted_; }
 
 private:
-    bool same_as_last(const painter::Painter& painter, const Frame& frame) const;
     // All but the primitives.
     bool same_setting_as_last(const painter::Painter& painter, const Frame& frame) const;
-    std::expected<Drawn, std::string> paint_and_keep(painter::Painter& painter, Frame frame);
+    // Paints all of `frame`, or only the part `change` when the framebuffer holds the last frame.
+    std::expected<Drawn, std::string> paint_and_keep(painter::Painter& painter, Frame frame,
+                                                     std::optional<PixelRect> change = std::nullopt);
 
     Frame last_;
     // Whether `last_` may stand for the next frame: it was painted whole and
@@ -74,6 +99,9 @@ private:
     std::uint64_t last_texture_changes_ = 0;
     std::uint8_t last_text_lcd_ = 0;
     std::uint64_t reused_ = 0, painted_ = 0;
+    bool framebuffer_kept_ = false;
+    std::optional<PixelRect> last_change_;
+    bool painted_in_part_ = false;
 };
 
 }  // namespace ondrel_gl::frame_reuse

@@ -1106,6 +1106,31 @@ void Painter::clear_with_backdrops(std::array<std::uint32_t, 2> screen, std::arr
     for (const auto& backdrop : backdrops) covered_fills_.cleared(as_rect(backdrop.rect_px), stored_colour(backdrop.colour));
 }
 
+void Painter::clear_part_with_backdrops(std::array<std::uint32_t, 2> screen, backdrops::PixelRect part,
+                                        std::array<float, 4> color, std::span<const backdrops::Backdrop> backdrops) {
+    const auto cut = [&](const backdrops::PixelRect& r) {
+        const std::int32_t x0 = std::max(r[0], part[0]), y0 = std::max(r[1], part[1]);
+        const std::int32_t x1 = std::min(r[0] + r[2], part[0] + part[2]), y1 = std::min(r[1] + r[3], part[1] + part[3]);
+        return backdrops::PixelRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    // A software renderer finishes every draw before a clear of part of the
+    // screen: for a small part, quads cost far less. Dithering would speckle them.
+    if (switches_.dithering) {
+        covered_fills_.end();
+        clear_rect(screen, part, color);
+        for (const auto& backdrop : backdrops) clear_rect(screen, cut(backdrop.rect_px), backdrop.colour);
+        return;
+    }
+    covered_fills_.begin(as_rect(part), stored_colour(color));
+    draw_backdrop_quad(screen, part, color);
+    for (const auto& backdrop : backdrops) {
+        const auto rect = cut(backdrop.rect_px);
+        if (rect[2] <= 0 || rect[3] <= 0) continue;
+        draw_backdrop_quad(screen, rect, backdrop.colour);
+        covered_fills_.cleared(as_rect(rect), stored_colour(backdrop.colour));
+    }
+}
+
 void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::int32_t, 4> rect,
                          std::array<float, 4> color) {
     if (rect[2] <= 0 || rect[3] <= 0) return;

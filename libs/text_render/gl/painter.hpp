@@ -144,6 +144,10 @@ public:
     // and only the rest is drawn: the same pixels.
     void clear_with_backdrops(std::array<std::uint32_t, 2> screen_size_px, std::array<float, 4> clear_color,
                               std::span<const backdrops::Backdrop> backdrops);
+    // The same within `part` alone, beginning a frame painted only there
+    // (once the first frame is painted).
+    void clear_part_with_backdrops(std::array<std::uint32_t, 2> screen_size_px, backdrops::PixelRect part,
+                                   std::array<float, 4> clear_color, std::span<const backdrops::Backdrop> backdrops);
     // A point of `texture` that holds opaque white, where meshes draw their
     // plain fills (ImGui's white pixel).
     void set_white_texel(ondrel::TextureId texture, ondrel::Pos2 uv) { covered_fills_.set_white_texel({texture, uv}); }

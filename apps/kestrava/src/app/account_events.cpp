@@ -8,6 +8,7 @@
 #include "app/app_log.hpp"
 #include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
+#include "settings/appearance_page.hpp"
 #include "util/log.hpp"
 
 namespace kestrava {
@@ -31,7 +32,9 @@ void App::take_settings(backend::Event::SettingsLoaded& loaded) {
         settings.custom_status = std::move(user_settings_->custom_status);
     }
     log().info("settings: {} folders, status {}", settings.folders.size(), settings.status);
+    const auto own_theme = settings::account_theme(user_settings_ ? &*user_settings_ : nullptr);
     user_settings_ = std::move(settings);
+    if (settings::account_theme(&*user_settings_) != own_theme) css_theme_.due = true;
     show_synced_lists();
 }
 

@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 #include "app/app_log.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "settings/appearance_page.hpp"
 #include "settings/host.hpp"
 #include "settings/page_table.hpp"
 #include "app/connection_dispatches.hpp"
@@ -281,6 +282,7 @@ void App::reset_session() {
     chat_.chat_actions.clear();
     conversation_dialogs_.poll.reset();
     user_settings_.reset();
+    css_theme_.due = true;  // without the account's own theme
     settings::close_settings(settings_window_);
     call_.video = {};
     home_->store = {};  // the store pages load again for the next login
@@ -363,8 +365,10 @@ void App::update(FrameHost& host) {
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();
-    if (std::exchange(css_theme_.due, false))
-        app::apply_css_theme(css_theme_, plugins_.theme, prefs_.theme_color, host.font_target());
+    if (std::exchange(css_theme_.due, false)) {
+        const auto own = settings::account_theme(user_settings_ ? &*user_settings_ : nullptr);
+        app::apply_css_theme(css_theme_, plugins_.theme, prefs_.theme_color, host.font_target(), own ? &*own : nullptr);
+    }
     if (options_.perf_mode)
         perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start, host.focused());

@@ -25,7 +25,7 @@ std::string css_stylesheet(std::string_view loaded_text, std::string_view quick_
 }
 
 void apply_css_theme(CssTheme& state, const solvane::ThemeConfig& config, const std::optional<std::string>& theme_color,
-                     style::FontTarget* fonts) {
+                     style::FontTarget* fonts, const style::AccountTheme* account) {
     const std::string sheet = css_stylesheet(state.loaded_text, config.quick_css);
     std::map<std::string, style::Colour, std::less<>> overrides;
     if (util::trim_white_space(sheet).empty()) {
@@ -34,7 +34,7 @@ void apply_css_theme(CssTheme& state, const solvane::ThemeConfig& config, const 
         state.translation = solvane::theme::translate(sheet);
         for (const auto& [token, c] : state.translation->overrides) overrides.emplace(token, style::Colour{c.r, c.g, c.b, c.a});
     }
-    install_theme(style::chosen_theme(config.base, theme_color, overrides));
+    install_theme(style::chosen_theme(config.base, theme_color, overrides, account));
     if (!fonts) return;
     style::theme_font(std::make_shared<style::FontTarget>(*fonts),
                       state.translation ? state.translation->fonts : std::vector<std::string>{},

@@ -10,6 +10,7 @@
 #include "solvane/src/theme/theme_translate.hpp"
 
 namespace kestrava::style {
+struct AccountTheme;
 struct FontTarget;
 struct Theme;
 }  // namespace kestrava::style
@@ -29,10 +30,11 @@ struct CssTheme {
 std::string css_stylesheet(std::string_view loaded_text, std::string_view quick_css);
 
 // Translates the loaded theme with the saved QuickCSS, installs the colours
-// on the saved base theme (under the gradient preset `theme_color` names) and
-// hands the fonts to `fonts` (none: the fonts are left as they are).
+// on the saved base theme (under the gradient preset `theme_color` names, or
+// without one the account's own theme) and hands the fonts to `fonts` (none:
+// the fonts are left as they are).
 void apply_css_theme(CssTheme& state, const solvane::ThemeConfig& config, const std::optional<std::string>& theme_color,
-                     style::FontTarget* fonts);
+                     style::FontTarget* fonts, const style::AccountTheme* account = nullptr);
 
 // Installs `theme` into the current GUI context (it becomes
 // style::current_theme()) with the shell's spacing, and the widgets' and the

@@ -85,11 +85,11 @@ void pick_in_square(ColourPick& pick, float x, float y) {
 void pick_hue(ColourPick& pick, float y) { pick.hue = std::clamp(y, 0.0f, 1.0f); }
 
 ColourPickerReport colour_picker_popout(const style::Theme& theme, float x, float y, const float (&opener)[4],
-                                        ColourPick& pick) {
+                                        ColourPick& pick, bool over_current_layer) {
     ColourPickerReport report;
     ui::AreaOptions options;
     const ui::LayerId here = ui::current_layer();
-    if (here.order == ui::Order::foreground) options.sublayer_of = here;
+    if (over_current_layer || here.order == ui::Order::foreground) options.sublayer_of = here;
     const ui::Response area = ui::area("##ss_colour_picker", {x, y}, options, [&] {
         const ImVec2 top = ImGui::GetCursorScreenPos();
         const ImVec2 size{kMargin * 2 + kSquare + kGap + kBar, kMargin * 2 + kSquare};

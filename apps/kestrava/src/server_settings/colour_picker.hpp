@@ -36,7 +36,9 @@ struct ColourPickerReport {
 };
 // The pop-out with its top-left at (x, y); `opener` is the swatch's rectangle
 // (min x, min y, max x, max y), whose own clicks toggle the pop-out.
+// `over_current_layer`: above the current layer whatever its order (a page
+// drawn in a scroll area of a window).
 ColourPickerReport colour_picker_popout(const style::Theme& theme, float x, float y, const float (&opener)[4],
-                                        ColourPick& pick);
+                                        ColourPick& pick, bool over_current_layer = false);
 
 }  // namespace kestrava::server_settings

@@ -40,6 +40,8 @@ void about_header(const style::Theme& theme) {
 
 }  // namespace
 
+std::string_view releases_page() { return KESTRAVA_RELEASES_PAGE; }
+
 void about_page(Host& host, const style::Theme& theme) {
     about_header(theme);
     ImGui::Dummy({1, 16});
@@ -61,7 +63,7 @@ void about_page(Host& host, const style::Theme& theme) {
                 ui::default_font(14), theme.text_muted);
     ImGui::Dummy({1, 12});
     if (ui::settings::button(theme, marked("Open Releases"), ui::settings::SettingsButtonKind::secondary).clicked)
-        host.open_link(std::string(kReleasesPage));
+        host.open_link(std::string(releases_page()));
 }
 
 }  // namespace kestrava::settings

@@ -10,8 +10,9 @@ namespace kestrava::settings {
 
 class Host;
 
-// Where new versions are published; opened through the link guard.
-inline constexpr std::string_view kReleasesPage = "https://github.com/kestrava/kestrava/releases";
+// Where new versions are published, a setting of the build
+// (KESTRAVA_RELEASES_PAGE); opened through the link guard.
+std::string_view releases_page();
 
 void about_page(Host& host, const style::Theme& theme);
 

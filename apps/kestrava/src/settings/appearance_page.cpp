@@ -393,20 +393,30 @@ style::Gradient preset_gradient(std::uint32_t id) {
 
 style::Gradient evenly_spaced(std::span<const style::Colour> colours, float angle) {
     style::Gradient gradient{.stops = {}, .angle = angle};
+    if (colours.size() == 1) {
+        gradient.stops = {{colours[0], 0.0f}, {colours[0], 1.0f}};
+        return gradient;
+    }
     for (std::size_t i = 0; i < colours.size(); ++i)
-        gradient.stops.push_back(
-            {colours[i], colours.size() == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(colours.size() - 1)});
+        gradient.stops.push_back({colours[i], static_cast<float>(i) / static_cast<float>(colours.size() - 1)});
     return gradient;
 }
 
-std::optional<style::Gradient> account_gradient(const proto::UserSettings* synced) {
+std::optional<style::AccountTheme> account_theme(const proto::UserSettings* synced) {
     if (!synced) return std::nullopt;
-    if (synced->preset && *synced->preset < style::kClientThemePresetCount) return preset_gradient(*synced->preset);
-    std::vector<style::Colour> colours;
+    style::AccountTheme own{.preset = synced->preset, .colours = {}, .angle = synced->angle.value_or(0.0f), .intensity = {}};
     for (const auto& text : synced->colors)
-        if (const auto colour = style::parse_hex_color(text)) colours.push_back(*colour);
-    if (colours.empty()) return std::nullopt;
-    return evenly_spaced(colours, synced->angle.value_or(0.0f));
+        if (const auto colour = style::parse_hex_color(text)) own.colours.push_back(*colour);
+    if (synced->base_mix) own.intensity = std::clamp(*synced->base_mix, 0.0f, 100.0f);
+    return own;
+}
+
+std::optional<style::Gradient> account_gradient(const proto::UserSettings* synced) {
+    const auto own = account_theme(synced);
+    if (!own) return std::nullopt;
+    if (own->preset && *own->preset < style::kClientThemePresetCount) return preset_gradient(*own->preset);
+    if (own->colours.empty()) return std::nullopt;
+    return evenly_spaced(own->colours, own->angle);
 }
 
 float zoom_from_percent(float percent) { return std::clamp(percent / 100.0f, 0.5f, 2.0f); }

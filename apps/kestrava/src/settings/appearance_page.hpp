@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "i18n/i18n.hpp"
+#include "style/chosen_theme.hpp"
 #include "style/theme.hpp"
 
 namespace discord::settings_proto {
@@ -32,10 +33,14 @@ std::string_view service_theme_name(std::string_view base);
 // A base theme name as the page counts it: empty is "dark".
 std::string_view base_or_dark(std::string_view base);
 
-// Stops at i / (n - 1); a single colour at 1.
+// Stops at i / (n - 1); a single colour at 0 and again at 1.
 style::Gradient evenly_spaced(std::span<const style::Colour> colours, float angle);
 // The gradient of a preset (stops at percent / 100, opaque).
 style::Gradient preset_gradient(std::uint32_t id);
+// The account's own client theme in its synced settings (none without them):
+// the preset, the colours that parse, the angle (0 when unset) and the
+// intensity kept within 0..100.
+std::optional<style::AccountTheme> account_theme(const discord::settings_proto::UserSettings* synced);
 // The account's own colour theme: its preset when below 24, else the custom
 // colours that parse, spaced evenly at its angle; none without either.
 std::optional<style::Gradient> account_gradient(const discord::settings_proto::UserSettings* synced);

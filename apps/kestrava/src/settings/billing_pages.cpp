@@ -220,8 +220,8 @@ void gift_code_section(Host& host, const style::Theme& theme) {
     if (host.demo()) note(theme, marked("You're in demo mode: codes aren't checked."));
 }
 
-void gifting_badge(const style::Theme& theme) {
-    ui::settings::section_heading(theme, 1, marked("The Gifting Badge"));
+// The badge's tiers: each name beside the gifts it takes, in two columns.
+void gift_tiers(const style::Theme& theme) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kTiers{{
         {marked("Patron"), marked("Gifted 1x")},
         {marked("Champion"), marked("Gifted 2x")},
@@ -244,6 +244,11 @@ void gifting_badge(const style::Theme& theme) {
                        std::string(i18n::tr_runtime(threshold)), ui::default_font(14), theme.text_normal);
         ImGui::Dummy({1, 20 + 8});
     }
+}
+
+void gifting_badge(const style::Theme& theme) {
+    ui::settings::section_heading(theme, 1, marked("The Gifting Badge"));
+    gift_tiers(theme);
     note(theme, marked("Your badge progresses as you gift. Exceptions include when a gift is refunded or when fraud is "
                        "detected."));
 }

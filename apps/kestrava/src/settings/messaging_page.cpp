@@ -126,21 +126,25 @@ void direct_messages(Host& host, const style::Theme& theme, bool loaded) {
         proto::SettingPath::no_personalised_messages);
 }
 
-// The avatar, both names and, for a blocked account, "Unblock" (true when clicked).
-bool account_row(const style::Theme& theme, const AccountEntry& entry, bool blocked) {
+// The avatar and both names of an ignored account; a blocked one's row adds "Unblock".
+void ignored_account_row(const style::Theme& theme, const AccountEntry& entry) {
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ui::Response r = ui::allocate({width, 48}, ui::Sense::hover);
+    if (!r.visible) return;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float cy = r.center().y;
+    ui::avatar(list, {r.min.x, cy - 16}, {r.min.x + 32, cy + 16}, entry.avatar, entry.primary);
+    ui::paint_text(list, {r.min.x + 44, cy - 1}, ui::Align2{0, 2}, entry.primary, ui::family_font("medium", 16),
+                   theme.header_primary);
+    ui::paint_text(list, {r.min.x + 44, cy + 1}, ui::Align2::left_top(), entry.secondary, ui::default_font(13),
+                   theme.text_muted);
+}
+
+// True when "Unblock" was clicked.
+bool blocked_account_row(const style::Theme& theme, const AccountEntry& entry) {
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    const ui::Response r = ui::allocate({width, 48}, ui::Sense::hover);
-    if (r.visible) {
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        const float cy = r.center().y;
-        ui::avatar(list, {r.min.x, cy - 16}, {r.min.x + 32, cy + 16}, entry.avatar, entry.primary);
-        ui::paint_text(list, {r.min.x + 44, cy - 1}, ui::Align2{0, 2}, entry.primary, ui::family_font("medium", 16),
-                       theme.header_primary);
-        ui::paint_text(list, {r.min.x + 44, cy + 1}, ui::Align2::left_top(), entry.secondary, ui::default_font(13),
-                       theme.text_muted);
-    }
-    if (!blocked) return false;
+    ignored_account_row(theme, entry);
     const std::string_view label = marked("Unblock");
     ImGui::SetCursorScreenPos({top.x + width - ui::settings::button_width(label), top.y + 8});
     ImGui::PushID(static_cast<int>(entry.user.value));
@@ -164,13 +168,13 @@ void ignore_and_block(Host& host, const style::Theme& theme) {
     count_line(theme, blocked.size());
     std::optional<discord::model::Id> unblock;
     for (const auto& entry : blocked)
-        if (account_row(theme, entry, true)) unblock = entry.user;
+        if (blocked_account_row(theme, entry)) unblock = entry.user;
     if (unblock) host.unblock(*unblock);
     ImGui::Dummy({1, 16});
     const auto ignored = account_entries(host.store(), false);
     ui::settings::heading(theme, marked("Ignored accounts"));
     count_line(theme, ignored.size());
-    for (const auto& entry : ignored) account_row(theme, entry, false);
+    for (const auto& entry : ignored) ignored_account_row(theme, entry);
     if (!ignored.empty()) note(theme, marked("To stop ignoring someone, open their profile."));
 }
 

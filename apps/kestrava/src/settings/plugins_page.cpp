@@ -2,6 +2,7 @@
 
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "i18n/i18n.hpp"
 #include "settings/host.hpp"
+#include "settings/page_rows.hpp"
 #include "solvane/src/host.hpp"
+#include "ui/colors.hpp"
 #include "ui/plugin_switch_row.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -85,6 +88,55 @@ std::optional<SettingValue> plugin_setting_row(const style::Theme& theme, const 
     return produced;
 }
 
+// The name, a tag when the plugin is a port of another client mod's, and the
+// enable switch at the right edge; a flip joins the pending ones.
+void plugin_card_header(const style::Theme& theme, const solvane::Entry& entry, std::size_t index,
+                        std::vector<std::pair<std::size_t, bool>>& flipped) {
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ui::label(std::string(entry.info.title), ui::default_font(16), theme.header_primary);
+    if (entry.info.port_of) {
+        ImGui::SameLine(0, 8);
+        const std::string tag = " " + std::string(i18n::tr("Port")) + " ";
+        const ui::FontId font = ui::default_font(10.5f);
+        const ImVec2 size = ui::measure(tag, font);
+        const ImVec2 at{ImGui::GetCursorScreenPos().x, start.y + 3};
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.AddRectFilled(at, {at.x + size.x, at.y + size.y + 2}, ui::imgui(theme.bg_tertiary), 4);
+        ui::paint_text(list, {at.x, at.y + 1}, ui::Align2::left_top(), tag, font, theme.text_muted);
+        ImGui::Dummy({size.x, 1});
+    }
+    bool enabled = entry.enabled;
+    ImGui::SetCursorScreenPos({start.x + width - 40, start.y});  // the switch is 40 wide
+    if (ui::settings::toggle_switch(theme, enabled).changed) flipped.emplace_back(index, enabled);
+    ImGui::SetCursorScreenPos({start.x, std::max(ImGui::GetItemRectMax().y, start.y + 22)});
+    ImGui::Dummy({width, 4});
+}
+
+// One editor per setting of the schema; what they produced joins the pending changes.
+void plugin_settings_body(const style::Theme& theme, const ui::Palette& palette, const solvane::Entry& entry,
+                          std::size_t index, std::vector<SettingChange>& changes) {
+    for (const auto& setting : entry.settings.schema)
+        if (auto value = plugin_setting_row(theme, palette, index, entry.settings, setting))
+            changes.push_back({index, std::string(setting.key), std::move(*value)});
+}
+
+void plugin_card(const style::Theme& theme, const ui::Palette& palette, const solvane::Entry& entry, std::size_t index,
+                 std::vector<std::pair<std::size_t, bool>>& flipped, std::vector<SettingChange>& changes) {
+    plugin_card_header(theme, entry, index, flipped);
+    ui::wrapped(std::string(i18n::tr(entry.info.description)), ui::default_font(14), theme.text_normal);
+    if (entry.error) ui::wrapped(std::string(i18n::tr(*entry.error)), ui::default_font(14), theme.danger);
+    ui::label(credits(entry.info), ui::default_font(11.5f), theme.text_muted);
+    if (entry.settings.schema.empty()) return;
+    bool& open = *ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("plugin_settings"), false);
+    const std::string heading = std::string(open ? "\u25BE " : "\u25B8 ") + std::string(i18n::tr("Settings"));
+    if (ui::label(heading, ui::default_font(14), theme.text_link, ui::Sense::click).clicked) open = !open;
+    if (!open) return;
+    ImGui::Indent(12);
+    plugin_settings_body(theme, palette, entry, index, changes);
+    ImGui::Unindent(12);
+}
+
 }  // namespace
 
 void plugins_page(Host& host, const style::Theme& theme) {
@@ -100,29 +152,8 @@ void plugins_page(Host& host, const style::Theme& theme) {
     std::vector<SettingChange> changes;
     const auto entries = plugins->entries();
     for (std::size_t index = 0; index < entries.size(); ++index) {
-        const auto& entry = entries[index];
         ImGui::PushID(static_cast<int>(index));
-        bool enabled = entry.enabled;
-        if (ui::settings::toggle_switch(theme, enabled).changed) flipped.emplace_back(index, enabled);
-        ImGui::SameLine(0, 10);
-        ui::label(std::string(entry.info.title), ui::default_font(16),
-                  theme.header_primary);
-        ui::wrapped(std::string(i18n::tr(entry.info.description)), ui::default_font(14), theme.text_normal);
-        if (entry.error) ui::wrapped(std::string(i18n::tr(*entry.error)), ui::default_font(14), theme.danger);
-        ui::label(credits(entry.info), ui::default_font(12.5f), theme.text_muted);
-        if (!entry.settings.schema.empty()) {
-            bool& open = *ImGui::GetStateStorage()->GetBoolRef(ImGui::GetID("plugin_settings"), false);
-            const std::string heading = std::string(open ? "\u25BE " : "\u25B8 ") + std::string(i18n::tr("Settings"));
-            if (ui::label(heading, ui::default_font(14), theme.text_link, ui::Sense::click).clicked) open = !open;
-            if (open) {
-                ImGui::Indent(12);
-                for (const auto& setting : entry.settings.schema)
-                    if (auto value = plugin_setting_row(theme, palette, index, entry.settings, setting))
-                        changes.push_back({index, std::string(setting.key), std::move(*value)});
-                ImGui::Unindent(12);
-            }
-        }
-        ImGui::Dummy({1, 14});
+        framed_card(theme, {14, 14}, [&](float) { plugin_card(theme, palette, entries[index], index, flipped, changes); });
         ImGui::PopID();
     }
     for (const auto& [index, state] : flipped) plugins->set_enabled(index, state);

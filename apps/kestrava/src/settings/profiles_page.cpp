@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 #include "settings/account_settings.hpp"
@@ -12,13 +14,17 @@
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
 #include "login/gtk_file_sources.hpp"
+#include "server_settings/colour_picker.hpp"
 #include "settings/host.hpp"
 #include "settings/server_tag_picker.hpp"
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
+#include "profiles/theme_colors.hpp"
+#include "ui/colors.hpp"
 #include "ui/field_card.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/translate.hpp"
+#include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -36,6 +42,8 @@ using ui::settings::SettingsButtonKind;
 constexpr std::uint32_t kAvatarSide = 512;
 constexpr float kProfileFormWidth = 380;
 constexpr std::uint64_t kAvatarBytes = 4'194'304;
+// The colour a profile without theme colours starts from.
+constexpr std::uint32_t kFirstThemeColour = 0xC4511F;
 
 std::string first_with_content(std::initializer_list<const std::optional<std::string>*> candidates) {
     for (const auto* candidate : candidates)
@@ -57,6 +65,47 @@ ui::TextEditOptions profile_field_options(std::size_t limit, const style::Theme&
     options.char_limit = limit;
     options.colors.text = theme.text_normal;
     return options;
+}
+
+// A 56 × 32 colour button; a click opens the colour picker under it (a second
+// click or one elsewhere closes it). True when the colour changed.
+bool theme_colour_button(const style::Theme& theme, int which, std::uint32_t& rgb, ProfileColourPicking& picking) {
+    const ui::Response r = ui::allocate({56, 32}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    if (r.visible) {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.AddRectFilled(r.min, r.max, ui::imgui(ui::profile::opaque(rgb)), 8);
+        list.AddRect(r.min, r.max, ui::imgui(r.hovered ? theme.header_primary : theme.border), 8, 0, 1);
+    }
+    if (r.clicked) {
+        if (picking.button == which) picking.button.reset();
+        else picking = {which, server_settings::pick_of(rgb)};
+    }
+    if (picking.button != which) return false;
+    server_settings::follow_colour(picking.pick, rgb);
+    const float opener[4] = {r.min.x, r.min.y, r.max.x, r.max.y};
+    const auto report = server_settings::colour_picker_popout(theme, r.min.x, r.max.y + 8, opener, picking.pick, true);
+    if (report.close) picking.button.reset();
+    if (!report.picked || *report.picked == rgb) return false;
+    rgb = *report.picked;
+    return true;
+}
+
+// The profile's theme colours: the primary one only when the profile uses two, the accent always.
+void profile_colour_pickers(const style::Theme& theme, ProfileEdit& edit, ProfileColourPicking& picking) {
+    std::array<std::uint32_t, 2> colours = edit.theme_colors.value_or(
+        std::array<std::uint32_t, 2>{kFirstThemeColour, kFirstThemeColour});
+    bool changed = false;
+    ImGui::BeginGroup();
+    if (edit.two_colours) {
+        changed |= theme_colour_button(theme, 0, colours[0], picking);
+        ImGui::SameLine(0, 8);
+    }
+    changed |= theme_colour_button(theme, 1, colours[1], picking);
+    ImGui::EndGroup();
+    if (!changed) return;
+    if (!edit.two_colours) colours[0] = colours[1];
+    edit.theme_colors = colours;
 }
 
 // The three fields, then the avatar row: 380 points wide.
@@ -97,7 +146,7 @@ void profile_username_row(const style::Theme& theme, const std::string& username
     ImGui::Dummy({x - at.x, std::max(name.y, 18.0f)});
 }
 
-void profile_preview(const style::Theme& theme, const discord::model::User& me, const ProfileEdit& edit) {
+void profile_preview_column(const style::Theme& theme, const discord::model::User& me, const ProfileEdit& edit) {
     ImGui::BeginGroup();
     profile_caption(theme, i18n::marked("Preview"));
     vertical_space(6);
@@ -110,6 +159,34 @@ void profile_preview(const style::Theme& theme, const discord::model::User& me, 
     ui::label(preview_name(edit.global_name, me.username), ui::family_font("bold", 20), theme.header_primary);
     profile_username_row(theme, me.username, edit.pronouns);
     ImGui::EndGroup();
+}
+
+// The preview, on a card of the edited theme colours when the profile has them.
+void profile_preview(const style::Theme& theme, const discord::model::User& me, const ProfileEdit& edit) {
+    if (!edit.theme_colors) {
+        profile_preview_column(theme, me, edit);
+        return;
+    }
+    const auto [primary, accent] = *edit.theme_colors;
+    const style::Theme palette = ui::profile::card_palette(theme, std::pair{primary, accent});
+    const ui::profile::ProfileThemeColors card = ui::profile::mix_theme_colors(primary, accent);
+    constexpr float kPad = 12;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    ImGui::BeginGroup();
+    vertical_space(kPad);
+    ImGui::Indent(kPad);
+    profile_preview_column(palette, me, edit);
+    ImGui::Unindent(kPad);
+    ImGui::EndGroup();
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max{ImGui::GetItemRectMax().x + kPad, ImGui::GetItemRectMax().y + kPad};
+    list.ChannelsSetCurrent(0);
+    list.AddRectFilledMultiColor(min, max, ui::imgui(card.card_primary), ui::imgui(card.card_primary),
+                                 ui::imgui(card.card_accent), ui::imgui(card.card_accent));
+    list.ChannelsMerge();
+    ImGui::Dummy({1, kPad});
 }
 
 // The unsaved-changes bar under the fields; Save sends what changed, Reset takes the saved texts back.
@@ -160,9 +237,18 @@ ProfileEdit saved_profile(const discord::model::User& me, const discord::model::
     const auto& member_bio = profile && profile->guild_member_profile ? profile->guild_member_profile->bio : kNone;
     const auto& own_bio = profile && profile->user_profile ? profile->user_profile->bio : kNone;
     const auto& record_bio = profile ? profile->user.bio : kNone;
-    return {.global_name = me.global_name.value_or(""),
-            .pronouns = first_with_content({&member, &own}),
-            .bio = first_with_content({&member_bio, &own_bio, &record_bio})};
+    ProfileEdit saved{.global_name = me.global_name.value_or(""),
+                      .pronouns = first_with_content({&member, &own}),
+                      .bio = first_with_content({&member_bio, &own_bio, &record_bio}),
+                      .theme_colors = std::nullopt,
+                      .two_colours = false};
+    const auto* colours = profile && profile->user_profile ? &profile->user_profile->theme_colors : nullptr;
+    if (colours && *colours && !(*colours)->empty()) {
+        const auto& list = **colours;
+        saved.two_colours = list.size() >= 2;
+        saved.theme_colors = std::array<std::uint32_t, 2>{list[0], saved.two_colours ? list[1] : list[0]};
+    }
+    return saved;
 }
 
 std::vector<ProfileSave> profile_saves(const ProfileEdit& edited, const ProfileEdit& saved) {
@@ -172,9 +258,14 @@ std::vector<ProfileSave> profile_saves(const ProfileEdit& edited, const ProfileE
         out.push_back({"us:me-patch", "/users/@me",
                        json::object{{"global_name", name.empty() ? json::value(nullptr) : json::value(name)}}});
     }
-    if (edited.pronouns != saved.pronouns || edited.bio != saved.bio)
-        out.push_back({"us:profile-patch", "/users/@me/profile",
-                       json::object{{"pronouns", edited.pronouns}, {"bio", edited.bio}}});
+    json::object profile;
+    if (edited.pronouns != saved.pronouns || edited.bio != saved.bio) {
+        profile["pronouns"] = edited.pronouns;
+        profile["bio"] = edited.bio;
+    }
+    if (edited.theme_colors && edited.theme_colors != saved.theme_colors)
+        profile["theme_colors"] = json::array{(*edited.theme_colors)[0], (*edited.theme_colors)[1]};
+    if (!profile.empty()) out.push_back({"us:profile-patch", "/users/@me/profile", std::move(profile)});
     return out;
 }
 
@@ -235,7 +326,13 @@ void profiles_page(Host& host, const style::Theme& theme) {
     ImGui::BeginGroup();
     profile_form(host, theme, edit);
     ImGui::SameLine(0, 24);
+    ImGui::BeginGroup();
     profile_preview(theme, *me, edit);
+    vertical_space(14);
+    profile_caption(theme, i18n::marked("Profile Theme"));
+    vertical_space(4);
+    profile_colour_pickers(theme, edit, state.profile_colour_pick);
+    ImGui::EndGroup();
     ImGui::EndGroup();
     server_tag_picker_row(host, theme);
     if (!(edit == saved)) unsaved_changes_host(host, theme, edit, saved);

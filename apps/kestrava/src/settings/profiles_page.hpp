@@ -34,7 +34,7 @@ std::string preview_name(std::string_view typed, std::string_view username);
 // The pronouns the preview shows after its dot: trimmed of white space; empty shows no dot.
 std::string_view shown_pronouns(std::string_view pronouns);
 
-// The saved texts of the own user and own profile (none loaded: the user's alone).
+// The saved texts and theme colours of the own user and own profile (none loaded: the user's alone).
 ProfileEdit saved_profile(const discord::model::User& me, const discord::model::UserProfile* profile);
 
 struct ProfileSave {
@@ -42,8 +42,9 @@ struct ProfileSave {
     std::string path;
     boost::json::value body;
 };
-// What "Save Changes" sends: the display name (blank: null) and, when either
-// changed, the pronouns and bio as typed.
+// What "Save Changes" sends: the display name (blank: null); when either
+// changed, the pronouns and bio as typed; and picked theme colours that differ
+// from the saved ones.
 std::vector<ProfileSave> profile_saves(const ProfileEdit& edited, const ProfileEdit& saved);
 
 // Asks for an image file; the chosen one is uploaded as the avatar.

@@ -15,6 +15,7 @@
 #include <boost/json/value.hpp>
 
 #include "backend/command.hpp"
+#include "server_settings/colour_picker.hpp"
 #include "settings/process_viewer.hpp"
 #include "settings/themes_page.hpp"
 #include "settings/voice_video.hpp"
@@ -101,7 +102,19 @@ struct ProfileEdit {
     std::string global_name;
     std::string pronouns;
     std::string bio;
+    // The profile's theme colours (0xRRGGBB, primary then accent); none while
+    // the profile has none and none was picked.
+    std::optional<std::array<std::uint32_t, 2>> theme_colors;
+    // Two colours shown: the profile stores two (one colour otherwise).
+    bool two_colours = false;
     bool operator==(const ProfileEdit&) const = default;
+};
+
+// The theme colour whose picker is open on the Profiles page (0 the primary,
+// 1 the accent) and the colour being picked there.
+struct ProfileColourPicking {
+    std::optional<int> button;
+    server_settings::ColourPick pick;
 };
 
 // The avatar file chosen on the chooser's thread, handed to the interface.
@@ -138,6 +151,7 @@ struct SettingsWindow {
     AccountEdit account;
     bool reveal_email = false;
     std::optional<ProfileEdit> profile_edit;
+    ProfileColourPicking profile_colour_pick;
     AvatarChooser avatar;
     // The Voice & Video page was shown since the camera test was last stopped.
     bool camera_test_owed = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/command.hpp"
 #include "i18n/i18n.hpp"
@@ -46,7 +47,7 @@ ui::TextEditOutput boxed_edit(std::string_view id, std::string& text, const ui::
     return out;
 }
 
-void source_row(Host& host, ThemesPageState& state, const style::Theme& theme) {
+void theme_source_row(Host& host, ThemesPageState& state, const style::Theme& theme) {
     ui::TextEditOptions options;
     options.hint = "https://…/theme.css   " + std::string(i18n::tr("or")) + "   /path/to/theme.css";
     const float buttons = ui::settings::button_width(i18n::tr("Load")) + ui::settings::button_width(i18n::tr("Reset")) + 16;
@@ -64,6 +65,11 @@ void source_row(Host& host, ThemesPageState& state, const style::Theme& theme) {
         reset_theme(host);
         state.source.clear();
     }
+}
+
+// One small line per variable the translation left out.
+void theme_warnings_list(const std::vector<std::string>& warnings, const style::Theme& theme) {
+    for (const auto& variable : warnings) small_line(variable, theme.text_muted);
 }
 
 void report_block(Host& host, const style::Theme& theme) {
@@ -84,8 +90,7 @@ void report_block(Host& host, const style::Theme& theme) {
         std::string(open ? "\u25BE " : "\u25B8 ") +
         i18n::tr_args("{n} variables couldn't be translated", {{"n", std::to_string(report->warnings.size())}});
     if (ui::label(heading, ui::default_font(14), theme.text_link, ui::Sense::click).clicked) open = !open;
-    if (open)
-        for (const auto& variable : report->warnings) small_line(variable, theme.text_muted);
+    if (open) theme_warnings_list(report->warnings, theme);
 }
 
 void quick_css_block(Host& host, ThemesPageState& state, const style::Theme& theme) {
@@ -169,7 +174,7 @@ void themes_page(Host& host, const style::Theme& theme) {
                                      "this computer.")),
                 ui::default_font(14), theme.text_muted);
     ImGui::Dummy({1, 12});
-    source_row(host, state, theme);
+    theme_source_row(host, state, theme);
     if (!host.theme_status().empty()) {
         ImGui::Dummy({1, 4});
         small_line(host.theme_status(), theme.text_muted);

@@ -90,7 +90,7 @@ void devices_block(Host& host, const style::Theme& theme) {
     device_column(host, lists, false, width, theme);
 }
 
-void mic_test_block(Host& host, VoiceVideoState& state, const style::Theme& theme) {
+void mic_test_row(Host& host, VoiceVideoState& state, const style::Theme& theme) {
     const auto failure = [&]() -> const std::string* { return state.mic_errors ? state.mic_errors->get() : nullptr; };
     const bool running = state.mic_test && !failure();
     const auto& label = running ? marked("Stop Testing") : marked("Mic Test");
@@ -479,7 +479,7 @@ void voice_video_page(Host& host, const style::Theme& theme) {
     ui::settings::section_heading(theme, 0, marked("Voice"));
     devices_block(host, theme);
     ImGui::Dummy({1, 22});
-    mic_test_block(host, state, theme);
+    mic_test_row(host, state, theme);
     sensitivity_block(host, theme);
     profile_block(host, theme);
     camera_block(host, theme);

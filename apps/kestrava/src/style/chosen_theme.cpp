@@ -17,12 +17,17 @@ std::optional<std::uint32_t> preset_id(const std::optional<std::string>& theme_c
 }
 
 Theme chosen_theme(std::string_view base, const std::optional<std::string>& theme_color,
-                   const std::map<std::string, Colour, std::less<>>& overrides) {
+                   const std::map<std::string, Colour, std::less<>>& overrides, const AccountTheme* account) {
     if (base.empty()) base = "dark";
-    if (const auto id = preset_id(theme_color))
+    const AccountTheme* own = theme_color ? nullptr : account;
+    const auto id = own ? own->preset : preset_id(theme_color);
+    if (id)
         if (const auto preset = client_theme_preset(*id))
             return Theme::with_overrides(preset->light ? "light" : base, overrides).from_custom_colors(*preset);
-    return Theme::with_overrides(base, overrides);
+    const Theme theme = Theme::with_overrides(base, overrides);
+    if (own && !own->colours.empty())
+        return theme.tinted(own->colours, own->angle, own->intensity.value_or(kDefaultTintIntensity));
+    return theme;
 }
 
 }  // namespace kestrava::style

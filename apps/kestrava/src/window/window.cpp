@@ -35,6 +35,7 @@
 #include "util/log.hpp"
 #include "window/gl_driver_warmup.hpp"
 #include "window/media_view.hpp"
+#include "window/sub_buffer_present.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::window {
@@ -185,6 +186,15 @@ struct Window::Gui {
     ImGuiContext* context = nullptr;
     std::unique_ptr<Painter> painter;
     ondrel_gl::frame_reuse::FrameReuse frame_reuse;
+    // A frame that changed in a small part is put on the screen by a copy of
+    // that part, which keeps the back buffer for the next such frame.
+    std::optional<SubBufferPresent> sub_buffer;
+    // What the frames painted since the last present changed (x, y, width,
+    // height in pixels), and whether each changed only a small part.
+    std::array<std::int32_t, 4> present_area{};
+    bool small_changes = false;
+    // Notes what the frame just painted changed, for the present.
+    void note_painted_area(bool small_change, std::array<std::uint32_t, 2> pixels);
     bridge::DrawDataDigest last_draw_data;  // of the source of frame_reuse's primitives
     bool back_buffer_holds_frame = false;  // false after a swap until a frame is painted
     bool present_pending = false;           // a painted frame waits for its swap
@@ -338,6 +348,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
         const auto delay = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
         raw->repaint_after(std::max(delay, std::chrono::milliseconds(0)));
     });
+    gui->sub_buffer = SubBufferPresent::of_current_context(window->window_);
     window->gui_ = std::move(gui);
     return window;
 }
@@ -525,6 +536,7 @@ void Window::draw(std::array<std::uint32_t, 2> pixels, float scale) {
     if (!drawn) log().error("window: painting failed: {}", drawn.error());
     // An unchanged frame leaves the screen as it is: nothing to swap.
     if (!drawn || *drawn == ondrel_gl::frame_reuse::Drawn::painted) {
+        gui_->note_painted_area(drawn && reuse.last_change().has_value(), pixels);
         gui_->back_buffer_holds_frame = true;
         gui_->present_pending = true;
     }
@@ -611,13 +623,38 @@ void Window::start_media(media::PipelineConfig config) {
 
 media::Pipeline* Window::media() { return gui_->media.get(); }
 
+void Window::Gui::note_painted_area(bool small_change, std::array<std::uint32_t, 2> pixels) {
+    const std::array<std::int32_t, 4> whole{0, 0, static_cast<std::int32_t>(pixels[0]), static_cast<std::int32_t>(pixels[1])};
+    auto& reuse = frame_reuse;
+    const auto area = small_change && reuse.painted_in_part() ? *reuse.last_change() : whole;
+    if (!present_pending) {
+        present_area = area;
+        small_changes = small_change;
+        return;
+    }
+    // Frames painted without a present between them: the present shows them all.
+    auto& shown = present_area;
+    const std::int32_t x0 = std::min(shown[0], area[0]), y0 = std::min(shown[1], area[1]);
+    const std::int32_t x1 = std::max(shown[0] + shown[2], area[0] + area[2]);
+    const std::int32_t y1 = std::max(shown[1] + shown[3], area[1] + area[3]);
+    shown = {x0, y0, x1 - x0, y1 - y0};
+    small_changes = small_changes && small_change;
+}
+
 void Window::present() {
     if (!gui_->present_pending) return;
-    swap_buffers();
-    // The driver would keep the frame's bins until the next frame's first draw.
-    gui_->painter->release_shown_frame(pixel_size());
+    const auto pixels = pixel_size();
+    const bool by_copy = gui_->sub_buffer && gui_->small_changes;
+    const auto& area = gui_->present_area;
+    if (by_copy) gui_->sub_buffer->copy(area, pixels[1]);
+    else swap_buffers();
+    gui_->frame_reuse.set_framebuffer_kept(by_copy);
+    // The driver would keep the frame's bins until the next frame's first draw
+    // (those of a part are few: releasing them would cost a scene of its own).
+    const bool part = area[2] < static_cast<std::int32_t>(pixels[0]) || area[3] < static_cast<std::int32_t>(pixels[1]);
+    if (!(by_copy && part)) gui_->painter->release_shown_frame(pixels);
     gui_->present_pending = false;
-    gui_->back_buffer_holds_frame = false;
+    gui_->back_buffer_holds_frame = by_copy;
     if (std::exchange(gui_->first_frame_shown, true)) return;
     if (gui_->media) gui_->media->show_held_pictures();
     // The icon's property is no part of the first frame: set after it, off the start's path.

@@ -493,7 +493,7 @@ TEST(SettingsWindow, PluginsPageShowsACrashedPlugin) {
 // the message list pick messages.
 TEST(SettingsWindow, APluginSwitchedOnIsSaved) {
     constexpr int kEntryX = 40 + 13 + 110, kEntryY = 40 + 120 + 8 + 17 + 6 + 18;
-    constexpr int kSwitchX = 430, kSwitchY = 473;
+    constexpr int kSwitchX = 1072, kSwitchY = 530;  // at the right of MessageSelect's card, the third
     run_settings_scene({.picture = "kestrava-settings-plugins-switched",
                         .step = [](Window& window, App&, int frame) {
                             search_for(window, frame, "plugins");
@@ -521,7 +521,7 @@ TEST(SettingsWindow, APluginSwitchedOnIsSaved) {
 // the boolean false and saves it.
 TEST(SettingsWindow, APluginsSettingsAreEditedAndSaved) {
     constexpr int kEntryX = 40 + 13 + 110, kEntryY = 40 + 120 + 8 + 17 + 6 + 18;
-    constexpr int kSettingsX = 446, kSettingsY = 325, kLogEditsX = 442, kLogEditsY = 478;
+    constexpr int kSettingsX = 455, kSettingsY = 342, kLogEditsX = 457, kLogEditsY = 495;
     run_settings_scene({.picture = "kestrava-settings-plugin-settings",
                         .step = [](Window& window, App&, int frame) {
                             search_for(window, frame, "plugins");

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -87,13 +88,21 @@ TEST(WindowFrameReuse, HoverAndTypingShowAndStayShownOverTheUnchangedFramesAfter
 
 // The channel's panels lie on the main area's backdrop, in its colour: a
 // painted frame leaves their fills out (the pixels they would draw are the
-// backdrop's already; the painter's tests show they come out the same).
+// backdrop's already; the painter's tests show they come out the same). The
+// window shown anew is painted whole (a frame that changed in a small part
+// paints only that part).
 TEST(WindowFrameReuse, PanelsOnTheBackdropOfTheirColourAreNotFilledAgain) {
     std::size_t left_out = 0;
     window_test::run_in_channel("kestrava-fills-left-out", window_test::kGeneral, [&](Window& window, App&, int frame) {
-        if (frame < 4) return true;
-        left_out = window.fills_left_out();
-        return false;
+        if (frame == 1) {
+            SDL_Event exposed{};
+            exposed.type = SDL_WINDOWEVENT;
+            exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+            exposed.window.windowID = SDL_GetWindowID(window.sdl());
+            SDL_PushEvent(&exposed);
+        }
+        left_out = std::max(left_out, window.fills_left_out());
+        return frame < 4;
     });
     EXPECT_GE(left_out, 2u) << "the channel's header and its messages' panel";
 }

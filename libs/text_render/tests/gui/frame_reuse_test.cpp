@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "text_render/gl/frame_reuse.hpp"
@@ -192,6 +193,68 @@ TEST_F(FrameReuseTest, AnyChangeIsPaintedAnewAndShows) {
         } else {
             EXPECT_FALSE(reuse_->paint_last(*painter_)) << "a foreign callback's frame is not kept";
         }
+    }
+}
+
+// Red fills on the atlas's solid texel, one mesh.
+ondrel::mesh::Mesh fills(std::initializer_list<ondrel::Rect> rects) {
+    ondrel::mesh::Mesh mesh;
+    for (const auto& rect : rects) mesh.add_rect_with_uv(rect, kSolidTexel, Color32{255, 0, 0, 255});
+    return mesh;
+}
+
+// With the framebuffer still holding the last frame, a frame that changed in
+// a small part is painted there alone, and the screen then holds what painting
+// it whole gives; a change it cannot place is painted whole.
+TEST_F(FrameReuseTest, ASmallChangeIsPaintedThereAloneWithTheSamePixels) {
+    const ondrel::Rect first{{4, 4}, {14, 14}}, last{{4, 30}, {10, 36}};
+    struct PartChange {
+        std::string name;
+        std::function<void(Scene&)> apply;
+        std::optional<ondrel_gl::frame_reuse::PixelRect> part;  // none: painted whole
+    };
+    const PartChange changes[] = {
+        {"a vertex's colour", [](Scene& s) { s.mesh(1).vertices[0].color = Color32{0, 0, 255, 255}; },
+         ondrel_gl::frame_reuse::PixelRect{3, 3, 12, 12}},
+        // As a typed letter: the later quads' vertices move up by four.
+        {"a quad in the middle of a mesh", [&](Scene& s) { s.mesh(1) = fills({first, {{16, 4}, {20, 10}}, last}); },
+         ondrel_gl::frame_reuse::PixelRect{15, 3, 6, 8}},
+        {"a quad taken away", [&](Scene& s) { s.mesh(1) = fills({last}); }, ondrel_gl::frame_reuse::PixelRect{3, 3, 12, 12}},
+        {"a picture copy moved",
+         [](Scene& s) { std::get<ondrel::PictureCopy>(s.primitives[3].primitive).rect = {{40, 20}, {48, 28}}; },
+         ondrel_gl::frame_reuse::PixelRect{39, 19, 10, 30}},
+        {"a primitive more", [&](Scene& s) { s.primitives.push_back({kWholeScreen, fills({{{50, 10}, {52, 12}}})}); },
+         std::nullopt},
+        {"most of the screen", [&](Scene& s) { s.mesh(1) = fills({{{0, 0}, {64, 40}}, last}); }, std::nullopt},
+    };
+    const ondrel_gl::frame_reuse::PixelRect kScribbled{60, 60, 4, 4};  // outside every part
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        start_again();
+        Scene scene;
+        scene.mesh(1) = fills({first, last});
+        draw(scene);
+        reuse_->set_framebuffer_kept(true);
+        Scene changed = scene;
+        change.apply(changed);
+        painter_->clear_rect(gl_.size(), kScribbled, {1, 0, 1, 1});
+        const auto drawn = reuse_->draw(*painter_, changed.frame());
+        ASSERT_TRUE(drawn) << drawn.error();
+        EXPECT_EQ(*drawn, Drawn::painted);
+        EXPECT_EQ(reuse_->last_change(), change.part);
+        EXPECT_EQ(reuse_->painted_in_part(), change.part.has_value());
+        auto in_part = screen(changed);
+
+        start_again();
+        draw(changed);
+        const auto whole = screen(changed);
+        if (change.part) {
+            EXPECT_EQ(in_part.pixel(61, 61), (Pixel{255, 0, 255, 255})) << "nothing painted outside the part";
+            for (std::size_t y = 60; y < 64; ++y)
+                for (std::size_t x = 60; x < 64; ++x)
+                    for (std::size_t c = 0; c < 4; ++c) in_part.rgba[(y * 64 + x) * 4 + c] = whole.rgba[(y * 64 + x) * 4 + c];
+        }
+        EXPECT_EQ(in_part.rgba, whole.rgba);
     }
 }
 

@@ -2,6 +2,11 @@
 
 #include <imgui/imgui.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "style/chosen_theme.hpp"
 #include "style/client_theme_presets.hpp"
 #include "style/theme.hpp"
 
@@ -121,6 +126,32 @@ TEST(ThemeDerivations, SaturationGreysTheTokensOnly) {
     EXPECT_EQ(grey.accent.r, grey.accent.g);
     EXPECT_EQ(grey.accent.g, grey.accent.b);
     EXPECT_EQ(grey.bg_hover.a, dark.bg_hover.a);
+}
+
+// Without a colour theme of its own the window follows the account's: its
+// preset, else its gradient colours, which "none" and a local preset override.
+TEST(ThemeDerivations, TheAccountsOwnThemeHoldsWithoutALocalOne) {
+    using kestrava::style::AccountTheme;
+    using kestrava::style::chosen_theme;
+    const Theme dark = Theme::from_name("dark");
+    const std::vector<Colour> colours{rgb(255, 0, 0), rgb(0, 0, 255)};
+    const AccountTheme own{.preset = std::nullopt, .colours = colours, .angle = 45, .intensity = std::nullopt};
+    EXPECT_EQ(chosen_theme("dark", std::nullopt, {}, &own), dark.tinted(colours, 45, 85)) << "intensity 85 when unset";
+    AccountTheme set = own;
+    set.intensity = 20;
+    EXPECT_EQ(chosen_theme("dark", std::nullopt, {}, &set), dark.tinted(colours, 45, 20));
+    EXPECT_EQ(chosen_theme("dark", std::string("none"), {}, &own), dark) << "no gradient chosen here";
+    const auto hanami = *kestrava::style::client_theme_preset(3);
+    EXPECT_EQ(chosen_theme("dark", std::string("preset:3"), {}, &own), Theme::from_name("light").from_custom_colors(hanami));
+    AccountTheme preset = own;
+    preset.preset = 3;
+    EXPECT_EQ(chosen_theme("dark", std::nullopt, {}, &preset), Theme::from_name("light").from_custom_colors(hanami));
+    preset.preset = 24;
+    EXPECT_EQ(chosen_theme("dark", std::nullopt, {}, &preset), dark.tinted(colours, 45, 85))
+        << "an unknown preset leaves the colours";
+    const AccountTheme plain{};
+    EXPECT_EQ(chosen_theme("dark", std::nullopt, {}, &plain), dark);
+    EXPECT_EQ(chosen_theme("dark", std::nullopt, {}, nullptr), dark);
 }
 
 TEST(ClientThemePresets, TheTableOf24) {
