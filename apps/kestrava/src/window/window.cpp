@@ -665,6 +665,13 @@ void Window::prepare_later_frames() {
     if (!gui_->painter->fill_programs_built()) gui_->painter->prepare_later_frames(pixel_size());
 }
 
+std::optional<std::chrono::milliseconds> Window::least_frame_interval() const {
+    if (!gui_ || !gui_->back_buffer_holds_frame || !gui_->sub_buffer) return std::nullopt;
+    SDL_DisplayMode mode{};
+    const int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    return std::chrono::milliseconds((1000 + refresh - 1) / refresh);
+}
+
 ondrel::image::ColorImage Window::read_pixels() const {
     // After an unchanged frame the screen shows the last one; the back buffer, swapped since, may hold anything.
     if (!gui_->back_buffer_holds_frame) {

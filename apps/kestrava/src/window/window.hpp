@@ -83,6 +83,10 @@ public:
     // Swaps a painted frame onto the screen; the driver then hands back what it
     // keeps of it (Painter::release_shown_frame).
     void present();
+    // The shortest time between frames the last present allows: none after a
+    // swap (it waits for the display where the display asks it to), one refresh
+    // of the display after a copied part (a copy waits for nothing).
+    std::optional<std::chrono::milliseconds> least_frame_interval() const;
     // Builds what the painter left out of the first frame (see Painter).
     void prepare_later_frames();
     // The system's text input and its input method window: on, at `caret`

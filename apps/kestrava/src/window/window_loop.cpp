@@ -53,6 +53,13 @@ shell::Key shortcut_key(SDL_Keycode code) {
 
 }  // namespace
 
+std::chrono::milliseconds paced_repaint(std::chrono::milliseconds delay, std::optional<std::chrono::milliseconds> least,
+                                        std::chrono::steady_clock::duration frame_took) {
+    if (!least) return delay;
+    const auto rest = std::chrono::ceil<std::chrono::milliseconds>(*least - frame_took);
+    return std::max(delay, rest);
+}
+
 LoopTiming real_timing() {
     return {.now = [] { return std::chrono::steady_clock::now(); },
             .wait = [](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
@@ -261,14 +268,17 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
             if (timing_.next_frame)
                 window_.set_frame_time(std::chrono::duration<float>(timing_.next_frame()).count());
             repaint_->take_due(timing_.now());
+            const auto frame_start = timing_.now();
             window_.frame([&](const Window::NextPass& next_pass) { app_.update_passes(*this, next_pass); });
             // One owner for the system's text input: what this frame's fields asked for.
             window_.set_text_input(window_.text_target());
-            if (const auto delay = window_.take_repaint_request()) repaint_->request_from_frame(*delay);
+            const auto delay = window_.take_repaint_request();
             ++frames_;
             had_input_ = false;
             if (after_frame && !after_frame()) break;
             window_.present();
+            if (delay) repaint_->request_from_frame(paced_repaint(*delay, window_.least_frame_interval(),
+                                                                  timing_.now() - frame_start));
             if (presented) presented();
             // What the first frame could do without, once it is on the screen.
             window_.prepare_later_frames();

@@ -32,6 +32,10 @@ struct LoopTiming {
 };
 // The monotonic clock and SDL_WaitEventTimeout.
 LoopTiming real_timing();
+// A frame's repaint request held to the least interval between frames the
+// present allows (none: as asked), counted from the frame's start.
+std::chrono::milliseconds paced_repaint(std::chrono::milliseconds delay, std::optional<std::chrono::milliseconds> least,
+                                        std::chrono::steady_clock::duration frame_took);
 // A clock the caller owns: waiting takes a queued SDL event if there is one,
 // else moves `now` on by the timeout instead of sleeping (tests, benchmarks).
 LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> now);
