@@ -128,7 +128,7 @@ void safety_alerts_section(const PageView& view, const json::value& server, bool
     ImGui::BeginDisabled(patch_pending);
     const bool changed = ui::dropdown_row(view.palette, "ss_safety_alerts_channel", current,
                                           channel_choices(view.host.store(), view.draft.target_id, 0),
-                                          i18n::marked("No Safety Notifications"), false)
+                                          i18n::marked("Select a channel"), false)
                              .changed;
     ImGui::EndDisabled();
     // Picking the channel already set changes nothing on the service.
