@@ -11,6 +11,7 @@
 #include <cmath>
 #include <chrono>
 #include <limits>
+#include <span>
 
 #include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
@@ -234,30 +235,35 @@ struct SentenceValue {
     bool bold = false;
 };
 
-// The translated sentence cut at its {placeholders}: each filled from `values`,
-// plain texts joined, a name its own bold piece; the first piece opens with a space.
-std::vector<AuditSegment> fill_sentence(std::string_view sentence, const std::vector<SentenceValue>& values) {
+// The sentence translated with its plain values filled in (a plural form chosen
+// by its count), then cut at its names: each its own bold piece, plain texts
+// joined; the first piece opens with a space.
+std::vector<AuditSegment> fill_sentence(std::string_view key, const std::vector<SentenceValue>& values) {
+    std::vector<i18n::Arg> args;
+    for (const auto& value : values)
+        args.emplace_back(value.name, value.bold ? "{" + std::string(value.name) + "}" : value.text);
+    const std::string sentence = i18n::tr_args(key, std::span<const i18n::Arg>(args));
     std::vector<AuditSegment> out{{" ", false}};
-    const auto add = [&](std::string text, bool bold) {
-        if (!bold && text.empty()) return;
-        if (!bold && !out.back().bold) out.back().text += text;
-        else out.push_back({std::move(text), bold});
+    const auto add_plain = [&](std::string_view text) {
+        if (text.empty()) return;
+        if (out.back().bold) out.push_back({std::string(text), false});
+        else out.back().text += text;
     };
     std::size_t at = 0;
-    while (at < sentence.size()) {
-        const std::size_t open = sentence.find('{', at);
-        const std::size_t close = open == std::string_view::npos ? open : sentence.find('}', open);
-        if (close == std::string_view::npos) {
-            add(std::string(sentence.substr(at)), false);
-            break;
+    while (true) {
+        const SentenceValue* next = nullptr;
+        std::size_t next_at = std::string::npos;
+        for (const auto& value : values) {
+            if (!value.bold) continue;
+            const std::size_t found = sentence.find("{" + std::string(value.name) + "}", at);
+            if (found < next_at) next_at = found, next = &value;
         }
-        add(std::string(sentence.substr(at, open - at)), false);
-        const std::string_view name = sentence.substr(open + 1, close - open - 1);
-        const auto value = std::ranges::find(values, name, &SentenceValue::name);
-        if (value == values.end()) add(std::string(sentence.substr(open, close - open + 1)), false);
-        else add(value->text, value->bold);
-        at = close + 1;
+        if (!next) break;
+        add_plain(std::string_view(sentence).substr(at, next_at - at));
+        out.push_back({next->text, true});
+        at = next_at + next->name.size() + 2;
     }
+    add_plain(std::string_view(sentence).substr(at));
     return out;
 }
 
@@ -717,7 +723,7 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
                                       const json::object* answer) {
     const std::int64_t type = fields::get_i64(entry, "action_type");
     const AuditAction* action = find_audit_action(type);
-    if (!action) return fill_sentence(i18n::tr("made a change (action {kind})"), {{"kind", std::to_string(type)}});
+    if (!action) return fill_sentence(i18n::marked("made a change (action {kind})"), {{"kind", std::to_string(type)}});
     const AuditContext context{store, guild, entry, users, answer};
     const json::object& options = audit_options(entry);
     const std::int64_t count = fields::get_i64(options, "count");
@@ -746,7 +752,7 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
                                                                      : fields::get_id(options, "channel_id");
         values.push_back({"channel", audit_channel_name(store, entry, channel), true});
     }
-    std::vector<AuditSegment> out = fill_sentence(i18n::tr_runtime(sentence), values);
+    std::vector<AuditSegment> out = fill_sentence(sentence, values);
     // An AutoMod action names the rule that acted, when the entry does.
     if (type >= 143 && type <= 145) {
         std::string rule = fields::get_text(options, "auto_moderation_rule_name");

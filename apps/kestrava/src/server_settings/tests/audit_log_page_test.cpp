@@ -422,6 +422,9 @@ TEST_F(AuditLog, TranslatedSentenceKeepsItsNamesApart) {
     const auto created = json::parse(R"({"action_type":10,"target_id":"12","changes":[{"key":"type","new_value":4}]})");
     const std::vector<ss::AuditSegment> category{{" criou uma categoria ", false}, {"Lounge", true}};
     EXPECT_EQ(ss::audit_entry(app->store(), Id(kGuild), created.as_object(), users), category);
+    const auto pruned = json::parse(R"({"action_type":21,"options":{"members_removed":"1","delete_member_days":"7"}})");
+    const std::vector<ss::AuditSegment> one_member{{" removeu 1 membro por 7 dia(s) de inatividade", false}};
+    EXPECT_EQ(ss::audit_entry(app->store(), Id(kGuild), pruned.as_object(), users), one_member) << "the member count's plural";
 }
 
 TEST(AuditLogTime, DaysBackFromNow) {
