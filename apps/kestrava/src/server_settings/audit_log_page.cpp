@@ -11,6 +11,7 @@
 #include <cmath>
 #include <chrono>
 #include <limits>
+#include <span>
 
 #include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
@@ -34,78 +35,88 @@ namespace {
 
 std::string audit_key(std::string_view prefix, Id guild) { return std::string(prefix) + guild.to_string(); }
 
-enum class AuditTarget : std::uint8_t { none, channel, role, user, named, invite };
+// What the bold {target} of a sentence names.
+enum class AuditTarget : std::uint8_t {
+    none, channel, role, user, invite, overwrite, webhook, emoji, integration, app, stage, sticker, event, thread, sound, rule
+};
+// What the bold {channel} of a sentence names: the target, or the channel of the entry's options.
+enum class AuditChannel : std::uint8_t { none, target, options };
 
 struct AuditAction {
     std::int64_t type;
-    std::string_view sentence;  // English, "{target}" where the target goes
+    std::string_view sentence;  // English, with {placeholders}
     AuditTarget target;
+    AuditChannel channel = AuditChannel::none;
 };
 
-// The documented audit log events.
-constexpr std::array<AuditAction, 64> kAuditActions{{
+// The documented audit log events; member updates (24) and message deletes (72) choose their own.
+constexpr std::array<AuditAction, 68> kAuditActions{{
     {1, i18n::marked("updated the server"), AuditTarget::none},
-    {10, i18n::marked("created the channel {target}"), AuditTarget::channel},
+    {10, i18n::marked("created a {kind} {target}"), AuditTarget::channel},
     {11, i18n::marked("updated the channel {target}"), AuditTarget::channel},
-    {12, i18n::marked("deleted the channel {target}"), AuditTarget::channel},
-    {13, i18n::marked("added a permission overwrite to {target}"), AuditTarget::channel},
-    {14, i18n::marked("updated the permissions of {target}"), AuditTarget::channel},
-    {15, i18n::marked("removed a permission overwrite from {target}"), AuditTarget::channel},
+    {12, i18n::marked("removed {target}"), AuditTarget::channel},
+    {13, i18n::marked("added permission overrides for {target} in {channel}"), AuditTarget::overwrite, AuditChannel::target},
+    {14, i18n::marked("updated permission overrides for {target} in {channel}"), AuditTarget::overwrite, AuditChannel::target},
+    {15, i18n::marked("removed permission overrides for {target} from {channel}"), AuditTarget::overwrite, AuditChannel::target},
     {20, i18n::marked("kicked {target}"), AuditTarget::user},
-    {21, i18n::marked("pruned inactive members"), AuditTarget::none},
+    {21, i18n::marked("pruned {members} members for {days} days of inactivity"), AuditTarget::none},
     {22, i18n::marked("banned {target}"), AuditTarget::user},
-    {23, i18n::marked("unbanned {target}"), AuditTarget::user},
-    {24, i18n::marked("updated the member {target}"), AuditTarget::user},
-    {25, i18n::marked("changed the roles of {target}"), AuditTarget::user},
-    {26, i18n::marked("moved members to another voice channel"), AuditTarget::none},
-    {27, i18n::marked("disconnected a member from a voice channel"), AuditTarget::none},
-    {28, i18n::marked("added the app {target}"), AuditTarget::user},
+    {23, i18n::marked("revoked the ban for {target}"), AuditTarget::user},
+    {24, i18n::marked("updated {target}"), AuditTarget::user},
+    {25, i18n::marked("updated roles for {target}"), AuditTarget::user},
+    {26, i18n::marked("moved {who} to {channel}"), AuditTarget::none, AuditChannel::options},
+    {27, i18n::marked("disconnected {who} from voice"), AuditTarget::none},
+    {28, i18n::marked("added {target} to the server"), AuditTarget::user},
     {30, i18n::marked("created the role {target}"), AuditTarget::role},
     {31, i18n::marked("updated the role {target}"), AuditTarget::role},
     {32, i18n::marked("deleted the role {target}"), AuditTarget::role},
-    {40, i18n::marked("created the invite {target}"), AuditTarget::invite},
+    {40, i18n::marked("created an invite {target}"), AuditTarget::invite},
     {41, i18n::marked("updated the invite {target}"), AuditTarget::invite},
     {42, i18n::marked("deleted the invite {target}"), AuditTarget::invite},
-    {50, i18n::marked("created the webhook {target}"), AuditTarget::named},
-    {51, i18n::marked("updated the webhook {target}"), AuditTarget::named},
-    {52, i18n::marked("deleted the webhook {target}"), AuditTarget::named},
-    {60, i18n::marked("created the emoji {target}"), AuditTarget::named},
-    {61, i18n::marked("updated the emoji {target}"), AuditTarget::named},
-    {62, i18n::marked("deleted the emoji {target}"), AuditTarget::named},
-    {72, i18n::marked("deleted a message by {target}"), AuditTarget::user},
-    {73, i18n::marked("deleted several messages"), AuditTarget::none},
-    {74, i18n::marked("pinned a message by {target}"), AuditTarget::user},
-    {75, i18n::marked("unpinned a message by {target}"), AuditTarget::user},
-    {80, i18n::marked("added the integration {target}"), AuditTarget::named},
-    {81, i18n::marked("updated the integration {target}"), AuditTarget::named},
-    {82, i18n::marked("removed the integration {target}"), AuditTarget::named},
-    {83, i18n::marked("started a stage in {target}"), AuditTarget::channel},
-    {84, i18n::marked("updated the stage in {target}"), AuditTarget::channel},
-    {85, i18n::marked("ended the stage in {target}"), AuditTarget::channel},
-    {90, i18n::marked("created the sticker {target}"), AuditTarget::named},
-    {91, i18n::marked("updated the sticker {target}"), AuditTarget::named},
-    {92, i18n::marked("deleted the sticker {target}"), AuditTarget::named},
-    {100, i18n::marked("created the event {target}"), AuditTarget::named},
-    {101, i18n::marked("updated the event {target}"), AuditTarget::named},
-    {102, i18n::marked("cancelled the event {target}"), AuditTarget::named},
-    {110, i18n::marked("created the thread {target}"), AuditTarget::channel},
-    {111, i18n::marked("updated the thread {target}"), AuditTarget::channel},
-    {112, i18n::marked("deleted the thread {target}"), AuditTarget::channel},
-    {121, i18n::marked("updated the permissions of a command"), AuditTarget::none},
-    {130, i18n::marked("added the sound {target}"), AuditTarget::named},
-    {131, i18n::marked("updated the sound {target}"), AuditTarget::named},
-    {132, i18n::marked("deleted the sound {target}"), AuditTarget::named},
-    {140, i18n::marked("created the AutoMod rule {target}"), AuditTarget::named},
-    {141, i18n::marked("updated the AutoMod rule {target}"), AuditTarget::named},
-    {142, i18n::marked("deleted the AutoMod rule {target}"), AuditTarget::named},
+    {50, i18n::marked("created the webhook {target}"), AuditTarget::webhook},
+    {51, i18n::marked("updated the webhook {target}"), AuditTarget::webhook},
+    {52, i18n::marked("deleted the webhook {target}"), AuditTarget::webhook},
+    {60, i18n::marked("created the emoji {target}"), AuditTarget::emoji},
+    {61, i18n::marked("updated the emoji {target}"), AuditTarget::emoji},
+    {62, i18n::marked("deleted the emoji {target}"), AuditTarget::emoji},
+    {72, i18n::marked("deleted a message by {target} in {channel}"), AuditTarget::user, AuditChannel::options},
+    {73, i18n::marked("deleted {what} in {channel}"), AuditTarget::none, AuditChannel::target},
+    {74, i18n::marked("pinned a message by {target} in {channel}"), AuditTarget::user, AuditChannel::options},
+    {75, i18n::marked("unpinned a message by {target} in {channel}"), AuditTarget::user, AuditChannel::options},
+    {80, i18n::marked("added an integration for {target}"), AuditTarget::integration},
+    {81, i18n::marked("updated the integration {target}"), AuditTarget::integration},
+    {82, i18n::marked("removed the integration {target}"), AuditTarget::integration},
+    {83, i18n::marked("started the stage {target}"), AuditTarget::stage},
+    {84, i18n::marked("updated the stage {target}"), AuditTarget::stage},
+    {85, i18n::marked("ended the stage {target}"), AuditTarget::stage},
+    {90, i18n::marked("created the sticker {target}"), AuditTarget::sticker},
+    {91, i18n::marked("updated the sticker {target}"), AuditTarget::sticker},
+    {92, i18n::marked("deleted the sticker {target}"), AuditTarget::sticker},
+    {100, i18n::marked("created the event {target}"), AuditTarget::event},
+    {101, i18n::marked("updated the event {target}"), AuditTarget::event},
+    {102, i18n::marked("deleted the event {target}"), AuditTarget::event},
+    {110, i18n::marked("created a thread {target}"), AuditTarget::thread},
+    {111, i18n::marked("updated the thread {target}"), AuditTarget::thread},
+    {112, i18n::marked("deleted the thread {target}"), AuditTarget::thread},
+    {121, i18n::marked("updated command permissions for {target}"), AuditTarget::app},
+    {130, i18n::marked("uploaded the sound {target}"), AuditTarget::sound},
+    {131, i18n::marked("updated the sound {target}"), AuditTarget::sound},
+    {132, i18n::marked("deleted the sound {target}"), AuditTarget::sound},
+    {140, i18n::marked("created the AutoMod rule {target}"), AuditTarget::rule},
+    {141, i18n::marked("updated the AutoMod rule {target}"), AuditTarget::rule},
+    {142, i18n::marked("deleted the AutoMod rule {target}"), AuditTarget::rule},
     {143, i18n::marked("blocked a message by {target}"), AuditTarget::user},
     {144, i18n::marked("flagged a message by {target}"), AuditTarget::user},
     {145, i18n::marked("timed out {target}"), AuditTarget::user},
-    {150, i18n::marked("asked for server monetization"), AuditTarget::none},
-    {151, i18n::marked("accepted the monetization terms"), AuditTarget::none},
-    {163, i18n::marked("created an onboarding question"), AuditTarget::none},
-    {164, i18n::marked("updated an onboarding question"), AuditTarget::none},
-    {166, i18n::marked("set up onboarding"), AuditTarget::none},
+    {150, i18n::marked("asked to turn on server subscriptions"), AuditTarget::none},
+    {151, i18n::marked("accepted the server subscription terms"), AuditTarget::none},
+    {163, i18n::marked("updated onboarding"), AuditTarget::none},
+    {164, i18n::marked("updated onboarding"), AuditTarget::none},
+    {165, i18n::marked("updated onboarding"), AuditTarget::none},
+    {166, i18n::marked("updated onboarding"), AuditTarget::none},
+    {167, i18n::marked("updated onboarding"), AuditTarget::none},
+    {190, i18n::marked("updated the server guide"), AuditTarget::none},
+    {191, i18n::marked("updated the server guide"), AuditTarget::none},
     {192, i18n::marked("set the status of {target}"), AuditTarget::channel},
     {193, i18n::marked("cleared the status of {target}"), AuditTarget::channel},
 }};
@@ -138,51 +149,153 @@ const json::array& audit_changes(const json::object& entry) {
     return changes && changes->is_array() ? changes->get_array() : kNone;
 }
 
-// What a deleted or unnamed target of a named kind is called, by the entry's action type.
-std::string_view unnamed_target(std::int64_t type) {
-    switch (type / 10) {
-        case 5: return i18n::marked("a webhook");
-        case 6: return i18n::marked("an emoji");
-        case 8: return i18n::marked("an app");
-        case 9: return i18n::marked("a sticker");
-        case 10: return i18n::marked("an event");
-        case 13: return i18n::marked("a sound");
-        case 14: return i18n::marked("a rule");
-        default: return {};
-    }
+const json::object& audit_options(const json::object& entry) {
+    static const json::object kNone;
+    const json::value* options = entry.if_contains("options");
+    return options && options->is_object() ? options->get_object() : kNone;
 }
 
-// The answer's list of the things a kind's target is, when it has one.
-std::string_view side_list(std::int64_t type) {
-    switch (type / 10) {
-        case 5: return "webhooks";
-        case 8: return "integrations";
-        case 10: return "guild_scheduled_events";
-        case 11: return "threads";
-        default: return {};
-    }
-}
-
-std::string audit_target_text(const Store& store, Id guild, const json::object& entry, const json::array& users,
-                              AuditTarget kind, std::int64_t type, const json::object* answer) {
-    const std::optional<Id> target = fields::get_id(entry, "target_id");
-    if (const std::string_view list = side_list(type); answer && !list.empty())
+// The answer's list item, else the name from the changes, else `fallback` translated.
+std::string listed_or_changed(const json::object* answer, std::string_view list, const json::object& entry,
+                              std::optional<Id> target, std::string_view fallback) {
+    if (!list.empty() && answer)
         if (auto name = page_item_name(*answer, list, target)) return std::move(*name);
+    if (auto name = name_from_changes(entry)) return std::move(*name);
+    return std::string(i18n::tr_runtime(fallback));
+}
+
+// The role or member whose permission overrides changed.
+std::string overwrite_target_name(const Store& store, const json::object& entry, const json::array& users) {
+    const json::object& options = audit_options(entry);
+    const json::value* kind = options.if_contains("type");
+    if (kind && kind->is_string() && kind->get_string() == "0") return fields::get_text(options, "role_name");
+    return audit_user_or_someone(store, users, fields::get_id(options, "id"));
+}
+
+std::optional<std::string> store_emoji_name(const Store& store, Id guild, std::optional<Id> emoji) {
+    const auto found = store.guilds.find(guild);
+    if (!emoji || found == store.guilds.end()) return std::nullopt;
+    for (const auto& known : found->second.emojis)
+        if (known.id == emoji && known.name && !known.name->empty()) return known.name;
+    return std::nullopt;
+}
+
+struct AuditContext {
+    const Store& store;
+    Id guild;
+    const json::object& entry;
+    const json::array& users;
+    const json::object* answer;
+};
+
+std::string audit_target_text(const AuditContext& c, AuditTarget kind) {
+    const std::optional<Id> target = fields::get_id(c.entry, "target_id");
     switch (kind) {
         case AuditTarget::none: return {};
-        case AuditTarget::channel: return audit_channel_name(store, entry, target);
-        case AuditTarget::role: return audit_role_name(store, guild, entry);
-        case AuditTarget::user: return audit_user_or_someone(store, users, target);
-        case AuditTarget::named:
-            if (auto name = name_from_changes(entry)) return std::move(*name);
-            return std::string(i18n::tr_runtime(unnamed_target(type)));
+        case AuditTarget::channel: return audit_channel_name(c.store, c.entry, target);
+        case AuditTarget::role: return audit_role_name(c.store, c.guild, c.entry);
+        case AuditTarget::user: return audit_user_or_someone(c.store, c.users, target);
         case AuditTarget::invite: {
-            const json::object* code = find_change(entry, "code");
+            const json::object* code = find_change(c.entry, "code");
             return code ? change_value_text(*code).value_or("") : std::string();
         }
+        case AuditTarget::overwrite: return overwrite_target_name(c.store, c.entry, c.users);
+        case AuditTarget::webhook: return listed_or_changed(c.answer, "webhooks", c.entry, target, i18n::marked("a webhook"));
+        case AuditTarget::emoji:
+            if (auto name = name_from_changes(c.entry)) return std::move(*name);
+            return store_emoji_name(c.store, c.guild, target).value_or(std::string(i18n::tr("an emoji")));
+        case AuditTarget::integration:
+            return listed_or_changed(c.answer, "integrations", c.entry, target, i18n::marked("an app"));
+        case AuditTarget::app:
+            if (c.answer)
+                if (auto name = page_item_name(*c.answer, "integrations", target)) return std::move(*name);
+            return std::string(i18n::tr("an app"));
+        case AuditTarget::stage: {
+            const json::object* topic = find_change(c.entry, "topic");
+            auto text = topic ? change_value_text(*topic) : std::nullopt;
+            return text ? std::move(*text) : std::string(i18n::tr("a stage"));
+        }
+        case AuditTarget::sticker: return listed_or_changed(nullptr, {}, c.entry, target, i18n::marked("a sticker"));
+        case AuditTarget::event:
+            return listed_or_changed(c.answer, "guild_scheduled_events", c.entry, target, i18n::marked("an event"));
+        case AuditTarget::thread:
+            if (c.answer)
+                if (auto name = page_item_name(*c.answer, "threads", target)) return std::move(*name);
+            if (auto name = name_from_changes(c.entry)) return std::move(*name);
+            return audit_channel_name(c.store, c.entry, target);
+        case AuditTarget::sound: return listed_or_changed(nullptr, {}, c.entry, target, i18n::marked("a sound"));
+        case AuditTarget::rule: return listed_or_changed(nullptr, {}, c.entry, target, i18n::marked("a rule"));
     }
     return {};
 }
+
+struct SentenceValue {
+    std::string_view name;
+    std::string text;
+    bool bold = false;
+};
+
+// The sentence translated with its plain values filled in (a plural form chosen
+// by its count), then cut at its names: each its own bold piece, plain texts
+// joined; the first piece opens with a space.
+std::vector<AuditSegment> fill_sentence(std::string_view key, const std::vector<SentenceValue>& values) {
+    std::vector<i18n::Arg> args;
+    for (const auto& value : values)
+        args.emplace_back(value.name, value.bold ? "{" + std::string(value.name) + "}" : value.text);
+    const std::string sentence = i18n::tr_args(key, std::span<const i18n::Arg>(args));
+    std::vector<AuditSegment> out{{" ", false}};
+    const auto add_plain = [&](std::string_view text) {
+        if (text.empty()) return;
+        if (out.back().bold) out.push_back({std::string(text), false});
+        else out.back().text += text;
+    };
+    std::size_t at = 0;
+    while (true) {
+        const SentenceValue* next = nullptr;
+        std::size_t next_at = std::string::npos;
+        for (const auto& value : values) {
+            if (!value.bold) continue;
+            const std::size_t found = sentence.find("{" + std::string(value.name) + "}", at);
+            if (found < next_at) next_at = found, next = &value;
+        }
+        if (!next) break;
+        add_plain(std::string_view(sentence).substr(at, next_at - at));
+        out.push_back({next->text, true});
+        at = next_at + next->name.size() + 2;
+    }
+    add_plain(std::string_view(sentence).substr(at));
+    return out;
+}
+
+// The sentence of a member update: a time-out, a nickname, a server mute or deafen, else "updated".
+std::string_view member_update_sentence(const json::object& entry, std::string& span) {
+    if (const json::object* change = find_change(entry, "communication_disabled_until")) {
+        const json::value* until = change->if_contains("new_value");
+        const auto end = until && until->is_string() ? i18n::parse_rfc3339(until->get_string()) : std::nullopt;
+        if (!end) return i18n::marked("removed the time out from {target}");
+        const auto id = fields::get_id(entry, "id");
+        const std::int64_t created = id ? static_cast<std::int64_t>(((id->get() >> 22) + 1420070400000ull) / 1000) : 0;
+        span = duration_text(end->time_since_epoch().count() - created);
+        return i18n::marked("timed out {target} for {span}");
+    }
+    if (find_change(entry, "nick")) {
+        const auto target = fields::get_id(entry, "target_id");
+        if (target && target == fields::get_id(entry, "user_id")) return i18n::marked("changed their nickname");
+        return i18n::marked("changed the nickname of {target}");
+    }
+    const auto turned_on = [](const json::object& change) {
+        const json::value* value = change.if_contains("new_value");
+        return value && value->is_bool() && value->get_bool();
+    };
+    if (const json::object* mute = find_change(entry, "mute"))
+        return turned_on(*mute) ? i18n::marked("server muted {target}") : i18n::marked("server unmuted {target}");
+    if (const json::object* deaf = find_change(entry, "deaf"))
+        return turned_on(*deaf) ? i18n::marked("server deafened {target}") : i18n::marked("server undeafened {target}");
+    return i18n::marked("updated {target}");
+}
+
+// The channel type a created channel's "type" change gives, 0 without one.
+std::int64_t created_channel_type(const json::object& entry);
 
 // A channel type read from a change's side, when it is a non-negative integer.
 std::optional<std::int64_t> channel_type_of(const json::object& change, std::string_view side) {
@@ -196,6 +309,11 @@ std::optional<std::int64_t> channel_type_of(const json::object& change, std::str
 std::string hashed(std::string name, std::int64_t channel_type) {
     const bool hash = channel_type == 0 || channel_type == 5 || channel_type == 15 || channel_type == 16;
     return hash ? "#" + name : name;
+}
+
+std::int64_t created_channel_type(const json::object& entry) {
+    const json::object* type = find_change(entry, "type");
+    return type ? channel_type_of(*type, "new_value").value_or(0) : 0;
 }
 
 constexpr std::size_t kAuditValueLimit = 160;
@@ -295,6 +413,22 @@ std::string audit_value_text(const json::value& value) {
     return text;
 }
 
+std::string count_phrase(std::int64_t n, std::string_view one, std::string_view many) {
+    return n == 1 ? std::string(i18n::tr_runtime(one)) : i18n::tr_args(many, {{"n", n}});
+}
+
+std::string channel_kind_name(std::int64_t channel_type) {
+    switch (channel_type) {
+        case 2: return std::string(i18n::tr("voice channel"));
+        case 4: return std::string(i18n::tr("category"));
+        case 5: return std::string(i18n::tr("announcement channel"));
+        case 13: return std::string(i18n::tr("stage channel"));
+        case 15: return std::string(i18n::tr("forum channel"));
+        case 16: return std::string(i18n::tr("media channel"));
+        default: return std::string(i18n::tr("text channel"));
+    }
+}
+
 std::string duration_text(std::int64_t seconds) {
     const double s = static_cast<double>(std::max<std::int64_t>(seconds, 0));
     double count = s;
@@ -311,8 +445,7 @@ std::string duration_text(std::int64_t seconds) {
         else
             count = days, one = i18n::marked("1 day"), many = i18n::marked("{n} days");
     }
-    const auto n = static_cast<std::int64_t>(std::round(count));
-    return n == 1 ? std::string(i18n::tr_runtime(one)) : i18n::tr_args(many, {{"n", n}});
+    return count_phrase(static_cast<std::int64_t>(std::round(count)), one, many);
 }
 
 std::string humanize_key(std::string_view key) {
@@ -491,23 +624,6 @@ void audit_rows(const PageView& view, Id guild, const json::array& entries, cons
     take_skipped_space();
 }
 
-// A member update that timed the member out or ended the time-out, with {target} left in.
-std::optional<std::string> member_update_sentence(const json::object& entry) {
-    for (const auto& change : audit_changes(entry)) {
-        if (fields::get_text(change, "key") != "communication_disabled_until") continue;
-        const json::value* until = fields::find(change, "new_value");
-        const auto end = until && until->is_string() ? i18n::parse_rfc3339(until->get_string()) : std::nullopt;
-        if (!end) return std::string(i18n::tr("removed the time out from {target}"));
-        const auto id = fields::get_id(entry, "id");
-        const std::int64_t created = id ? static_cast<std::int64_t>(((id->get() >> 22) + 1420070400000ull) / 1000) : 0;
-        std::string sentence(i18n::tr("timed out {target} for {span}"));
-        if (const auto at = sentence.find("{span}"); at != std::string::npos)
-            sentence.replace(at, 6, duration_text(end->time_since_epoch().count() - created));
-        return sentence;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> before) {
@@ -607,26 +723,39 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
                                       const json::object* answer) {
     const std::int64_t type = fields::get_i64(entry, "action_type");
     const AuditAction* action = find_audit_action(type);
-    std::vector<AuditSegment> out;
-    if (!action) {
-        out.push_back({" " + i18n::tr_args("made a change (action {kind})", {{"kind", type}}), false});
-        return out;
+    if (!action) return fill_sentence(i18n::marked("made a change (action {kind})"), {{"kind", std::to_string(type)}});
+    const AuditContext context{store, guild, entry, users, answer};
+    const json::object& options = audit_options(entry);
+    const std::int64_t count = fields::get_i64(options, "count");
+    std::string_view sentence = action->sentence;
+    std::vector<SentenceValue> values;
+    if (type == 24) {
+        std::string span;
+        sentence = member_update_sentence(entry, span);
+        values.push_back({"span", std::move(span)});
     }
-    std::string sentence(i18n::tr_runtime(action->sentence));
-    if (type == 24) sentence = member_update_sentence(entry).value_or(std::move(sentence));
-    const std::size_t at = sentence.find("{target}");
-    if (at == std::string::npos) {
-        out.push_back({" " + sentence, false});
-        return out;
+    if (type == 72 && count >= 2) {
+        sentence = i18n::marked("deleted {count} messages by {target} in {channel}");
+        values.push_back({"count", std::to_string(count)});
     }
-    std::string target = audit_target_text(store, guild, entry, users, action->target, type, answer);
-    out.push_back({" " + sentence.substr(0, at), false});
-    out.push_back({std::move(target), true});
-    if (at + 8 < sentence.size()) out.push_back({sentence.substr(at + 8), false});
+    if (type == 10) values.push_back({"kind", channel_kind_name(created_channel_type(entry))});
+    if (type == 21) {
+        values.push_back({"members", std::to_string(fields::get_i64(options, "members_removed"))});
+        values.push_back({"days", std::to_string(fields::get_i64(options, "delete_member_days"))});
+    }
+    if (type == 26 || type == 27)
+        values.push_back({"who", count_phrase(count, i18n::marked("1 member"), i18n::marked("{n} members"))});
+    if (type == 73) values.push_back({"what", count_phrase(count, i18n::marked("1 message"), i18n::marked("{n} messages"))});
+    if (action->target != AuditTarget::none) values.push_back({"target", audit_target_text(context, action->target), true});
+    if (action->channel != AuditChannel::none) {
+        const auto channel = action->channel == AuditChannel::target ? fields::get_id(entry, "target_id")
+                                                                     : fields::get_id(options, "channel_id");
+        values.push_back({"channel", audit_channel_name(store, entry, channel), true});
+    }
+    std::vector<AuditSegment> out = fill_sentence(sentence, values);
     // An AutoMod action names the rule that acted, when the entry does.
     if (type >= 143 && type <= 145) {
-        const json::value* options = entry.if_contains("options");
-        std::string rule = options ? fields::get_text(*options, "auto_moderation_rule_name") : std::string();
+        std::string rule = fields::get_text(options, "auto_moderation_rule_name");
         if (!rule.empty()) {
             out.push_back({" (", false});
             out.push_back({std::move(rule), true});

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "i18n/i18n.hpp"
 #include "server_settings/audit_log_page.hpp"
 
 namespace settings_test {
@@ -275,16 +276,16 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     EXPECT_EQ(sentence(R"({"action_type":32,"target_id":"99","changes":[{"key":"name","old_value":"Old Crew"}]})"),
               " deleted the role [Old Crew]")
         << "a deleted role is named from its changes";
-    EXPECT_EQ(sentence(R"({"action_type":10,"target_id":"11"})"), " created the channel [#general]");
+    EXPECT_EQ(sentence(R"({"action_type":10,"target_id":"11"})"), " created a text channel [#general]");
     EXPECT_EQ(sentence(R"({"action_type":11,"target_id":"12"})"), " updated the channel [Lounge]") << "no # for voice";
     EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77","changes":[{"key":"name","old_value":"news"},
                   {"key":"type","old_value":5}]})"),
-              " deleted the channel [#news]")
+              " removed [#news]")
         << "a deleted announcement channel, named and typed from its changes";
     EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77","changes":[{"key":"name","old_value":"Stage"},
                   {"key":"type","old_value":13}]})"),
-              " deleted the channel [Stage]");
-    EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77"})"), " deleted the channel [a deleted channel]");
+              " removed [Stage]");
+    EXPECT_EQ(sentence(R"({"action_type":12,"target_id":"77"})"), " removed [a deleted channel]");
     EXPECT_EQ(sentence(R"({"action_type":32,"target_id":"99"})"), " deleted the role [a deleted role]");
     EXPECT_EQ(sentence(R"({"action_type":52,"target_id":"5"})"), " deleted the webhook [a webhook]");
     EXPECT_EQ(sentence(R"({"action_type":142,"changes":[{"key":"name","old_value":"No invites"}]})"),
@@ -305,9 +306,9 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
               " removed the integration [Crab Bot]")
         << "a listed app without a name is named from its changes";
     EXPECT_EQ(with_lists(R"({"action_type":112,"target_id":"13"})"), " deleted the thread [Crab facts]");
-    EXPECT_EQ(with_lists(R"({"action_type":102,"target_id":"9"})"), " cancelled the event [an event]");
+    EXPECT_EQ(with_lists(R"({"action_type":102,"target_id":"9"})"), " deleted the event [an event]");
     EXPECT_EQ(sentence(R"({"action_type":40,"changes":[{"key":"code","new_value":"crabs"}]})"),
-              " created the invite [crabs]");
+              " created an invite [crabs]");
     EXPECT_EQ(sentence(R"({"action_type":1})"), " updated the server");
     // Entry id 4194304000 was made 1000 ms after the service's epoch: 1420070401 s.
     EXPECT_EQ(sentence(R"({"action_type":24,"id":"4194304000","target_id":"1003","changes":[
@@ -323,6 +324,107 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     EXPECT_EQ(sentence(R"({"action_type":145,"target_id":"1003","options":{"auto_moderation_rule_name":""}})"),
               " timed out [Spam Bot]")
         << "without a rule name nothing follows the member";
+}
+
+// The sentences of entries that name a second thing, a count, a kind or a member change.
+TEST_F(AuditLog, SentencesWithCountsKindsAndSecondNames) {
+    auto& store = app->store();
+    discord::model::GuildEmoji crab;
+    crab.id = Id(44);
+    crab.name = "crab";
+    store.guilds[Id(kGuild)].emojis.push_back(crab);
+    const auto users = json::parse(R"([{"id":"1003","username":"spam","global_name":"Spam Bot"}])").as_array();
+    const auto answer = json::parse(R"({"integrations":[{"id":"8","name":""},{"id":"9","name":"Crab Bot"}],
+        "threads":[]})").as_object();
+    struct Case {
+        const char* entry;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        // A created channel's kind from its "type" change.
+        {R"({"action_type":10,"target_id":"12","changes":[{"key":"type","new_value":2}]})", " created a voice channel [Lounge]"},
+        {R"({"action_type":10,"target_id":"90","changes":[{"key":"name","new_value":"Info"},{"key":"type","new_value":4}]})",
+         " created a category [Info]"},
+        // Overrides name a role by its text type "0", else the member of "id", and then the channel.
+        {R"({"action_type":13,"target_id":"11","options":{"type":"0","id":"17","role_name":"Crew"}})",
+         " added permission overrides for [Crew] in [#general]"},
+        {R"({"action_type":14,"target_id":"11","options":{"type":0,"id":"1003","role_name":"Crew"}})",
+         " updated permission overrides for [Spam Bot] in [#general]"},
+        {R"({"action_type":15,"target_id":"11","options":{"type":"1","id":"1005"}})",
+         " removed permission overrides for [Unknown User] from [#general]"},
+        {R"({"action_type":21,"options":{"members_removed":"4","delete_member_days":"7"}})",
+         " pruned 4 members for 7 days of inactivity"},
+        {R"({"action_type":21})", " pruned 0 members for 0 days of inactivity"},
+        {R"({"action_type":23,"target_id":"1003"})", " revoked the ban for [Spam Bot]"},
+        {R"({"action_type":25,"target_id":"1003"})", " updated roles for [Spam Bot]"},
+        {R"({"action_type":26,"options":{"count":"1","channel_id":"12"}})", " moved 1 member to [Lounge]"},
+        {R"({"action_type":27,"options":{"count":"3"}})", " disconnected 3 members from voice"},
+        {R"({"action_type":28,"target_id":"1003"})", " added [Spam Bot] to the server"},
+        // Message deletes: one or a count, by whom and where.
+        {R"({"action_type":72,"target_id":"1003","options":{"count":"3","channel_id":"11"}})",
+         " deleted 3 messages by [Spam Bot] in [#general]"},
+        {R"({"action_type":72,"target_id":"1003","options":{"count":"1","channel_id":"11"}})",
+         " deleted a message by [Spam Bot] in [#general]"},
+        {R"({"action_type":72,"target_id":"1003","options":{"channel_id":"11"}})", " deleted a message by [Spam Bot] in [#general]"},
+        {R"({"action_type":73,"target_id":"11","options":{"count":"1"}})", " deleted 1 message in [#general]"},
+        {R"({"action_type":73,"target_id":"11","options":{"count":"12"}})", " deleted 12 messages in [#general]"},
+        {R"({"action_type":75,"target_id":"1003","options":{"channel_id":"11"}})", " unpinned a message by [Spam Bot] in [#general]"},
+        // Emoji: the changes, then the server's emoji in the store, then the fallback.
+        {R"({"action_type":61,"target_id":"44"})", " updated the emoji [crab]"},
+        {R"({"action_type":62,"target_id":"44","changes":[{"key":"name","old_value":"lobster"}]})", " deleted the emoji [lobster]"},
+        {R"({"action_type":60,"target_id":"45"})", " created the emoji [an emoji]"},
+        // A stage by its topic.
+        {R"({"action_type":83,"changes":[{"key":"topic","new_value":"Crab talk"}]})", " started the stage [Crab talk]"},
+        {R"({"action_type":85})", " ended the stage [a stage]"},
+        // Command permissions name the listed app only.
+        {R"({"action_type":121,"target_id":"9"})", " updated command permissions for [Crab Bot]"},
+        {R"({"action_type":121,"target_id":"8","changes":[{"key":"name","new_value":"Other"}]})",
+         " updated command permissions for [an app]"},
+        {R"({"action_type":111,"target_id":"11"})", " updated the thread [#general]"},
+        {R"({"action_type":130,"target_id":"3"})", " uploaded the sound [a sound]"},
+        {R"({"action_type":40})", " created an invite []"},
+        // Member updates: a time-out first, then a nickname, a mute, a deafen.
+        {R"({"action_type":24,"target_id":"1003","user_id":"1003","changes":[{"key":"nick","new_value":"crab"}]})",
+         " changed their nickname"},
+        {R"({"action_type":24,"target_id":"1003","user_id":"1005","changes":[{"key":"nick","new_value":"crab"}]})",
+         " changed the nickname of [Spam Bot]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"nick"},
+            {"key":"communication_disabled_until","new_value":"x"}]})",
+         " removed the time out from [Spam Bot]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"mute","new_value":true}]})", " server muted [Spam Bot]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"mute","new_value":false}]})", " server unmuted [Spam Bot]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"deaf","new_value":true}]})", " server deafened [Spam Bot]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"deaf","new_value":"true"}]})", " server undeafened [Spam Bot]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"roles"}]})", " updated [Spam Bot]"},
+        {R"({"action_type":151})", " accepted the server subscription terms"},
+        {R"({"action_type":165})", " updated onboarding"},
+        {R"({"action_type":190})", " updated the server guide"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        for (const auto& segment : ss::audit_entry(store, Id(kGuild), json::parse(c.entry).as_object(), users, &answer))
+            out += segment.bold ? "[" + segment.text + "]" : segment.text;
+        EXPECT_EQ(out, c.sentence) << c.entry;
+    }
+}
+
+// A translation may move the names: each is still its own bold piece, in the translation's order.
+TEST_F(AuditLog, TranslatedSentenceKeepsItsNamesApart) {
+    struct English {
+        ~English() { kestrava::i18n::set_language("en-US"); }
+    } back_to_english;
+    kestrava::i18n::set_language("pt-BR");
+    const auto users = json::parse(R"([{"id":"1003","username":"spam"}])").as_array();
+    const auto entry = json::parse(R"({"action_type":72,"target_id":"1003","options":{"count":"3","channel_id":"11"}})");
+    const std::vector<ss::AuditSegment> expected{
+        {" excluiu 3 mensagens de ", false}, {"spam", true}, {" em ", false}, {"#general", true}};
+    EXPECT_EQ(ss::audit_entry(app->store(), Id(kGuild), entry.as_object(), users), expected);
+    const auto created = json::parse(R"({"action_type":10,"target_id":"12","changes":[{"key":"type","new_value":4}]})");
+    const std::vector<ss::AuditSegment> category{{" criou uma categoria ", false}, {"Lounge", true}};
+    EXPECT_EQ(ss::audit_entry(app->store(), Id(kGuild), created.as_object(), users), category);
+    const auto pruned = json::parse(R"({"action_type":21,"options":{"members_removed":"1","delete_member_days":"7"}})");
+    const std::vector<ss::AuditSegment> one_member{{" removeu 1 membro por 7 dia(s) de inatividade", false}};
+    EXPECT_EQ(ss::audit_entry(app->store(), Id(kGuild), pruned.as_object(), users), one_member) << "the member count's plural";
 }
 
 TEST(AuditLogTime, DaysBackFromNow) {

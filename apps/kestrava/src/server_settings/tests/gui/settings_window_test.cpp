@@ -786,6 +786,51 @@ TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
     EXPECT_EQ(shown, 1u) << "the bans alone";
 }
 
+// Entries whose sentences name a second thing, a count, a kind or a member change.
+json::object audit_log_of_counts_and_kinds() {
+    const auto now = kestrava::i18n::system_clock().now;
+    const auto entry_id = [now](int hours_ago, std::uint64_t salt) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>((now - std::chrono::hours(hours_ago)).time_since_epoch());
+        return std::to_string(((static_cast<std::uint64_t>(ms.count()) - 1420070400000ull) << 22) + salt);
+    };
+    json::array entries{
+        json::object{{"id", entry_id(1, 1)}, {"action_type", 72}, {"user_id", "1001"}, {"target_id", "1003"},
+                     {"options", {{"count", "3"}, {"channel_id", "12"}}}},
+        json::object{{"id", entry_id(2, 2)}, {"action_type", 14}, {"user_id", "1000"}, {"target_id", "12"},
+                     {"options", {{"type", "0"}, {"id", "18"}, {"role_name", "Divers"}}}, {"changes", json::array{}}},
+        json::object{{"id", entry_id(3, 3)}, {"action_type", 10}, {"user_id", "1000"}, {"target_id", "95"},
+                     {"changes", json::array{json::object{{"key", "name"}, {"new_value", "Deep Sea"}},
+                                             json::object{{"key", "type"}, {"new_value", 2}}}}},
+        json::object{{"id", entry_id(4, 4)}, {"action_type", 21}, {"user_id", "1000"},
+                     {"options", {{"members_removed", "4"}, {"delete_member_days", "30"}}}},
+        json::object{{"id", entry_id(5, 5)}, {"action_type", 24}, {"user_id", "1001"}, {"target_id", "1002"},
+                     {"changes", json::array{json::object{{"key", "nick"}, {"new_value", "Shelly"}}}}},
+        json::object{{"id", entry_id(6, 6)}, {"action_type", 24}, {"user_id", "1001"}, {"target_id", "1003"},
+                     {"changes", json::array{json::object{{"key", "mute"}, {"new_value", true}}}}},
+        json::object{{"id", entry_id(7, 7)}, {"action_type", 26}, {"user_id", "1001"},
+                     {"options", {{"count", "2"}, {"channel_id", "16"}}}}};
+    json::object answer = audit_log_answer().as_object();
+    answer["audit_log_entries"] = std::move(entries);
+    return answer;
+}
+
+// The log served in Brazilian Portuguese: counts, kinds and second names in the translation's order.
+TEST(ServerSettingsWindow, AuditLogSentencesInPortuguese) {
+    std::size_t shown = 0;
+    run_service_scene({.picture = "kestrava-ss-audit-log-pt-br",
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pt-BR");
+                           open_server(app, "AUDIT_LOG");
+                       },
+                       .step = [&](App& app, int, SDL_Point&) {
+                           if (const auto* list = app.result("ss:audit:10"); list && *list)
+                               shown = (*list)->at("audit_log_entries").as_array().size();
+                       },
+                       .adjust_reads = [](test_support::FakeAdminGuild& reads) { reads.audit_log = audit_log_of_counts_and_kinds; }});
+    kestrava::i18n::set_language("en-US");
+    EXPECT_EQ(shown, 7u);
+}
+
 // A full page of fifty entries, hourly, in the kinds of the short log above.
 json::value full_audit_page() {
     json::value answer = audit_log_answer();
