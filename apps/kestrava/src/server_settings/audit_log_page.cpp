@@ -419,13 +419,13 @@ std::string count_phrase(std::int64_t n, std::string_view one, std::string_view 
 
 std::string channel_kind_name(std::int64_t channel_type) {
     switch (channel_type) {
-        case 2: return std::string(i18n::tr("voice channel"));
-        case 4: return std::string(i18n::tr("category"));
-        case 5: return std::string(i18n::tr("announcement channel"));
-        case 13: return std::string(i18n::tr("stage channel"));
-        case 15: return std::string(i18n::tr("forum channel"));
-        case 16: return std::string(i18n::tr("media channel"));
-        default: return std::string(i18n::tr("text channel"));
+        case 2: return std::string(i18n::tr_contextual(i18n::marked("created channel kind\x04" "voice channel")));
+        case 4: return std::string(i18n::tr_contextual(i18n::marked("created channel kind\x04" "category")));
+        case 5: return std::string(i18n::tr_contextual(i18n::marked("created channel kind\x04" "announcement channel")));
+        case 13: return std::string(i18n::tr_contextual(i18n::marked("created channel kind\x04" "stage channel")));
+        case 15: return std::string(i18n::tr_contextual(i18n::marked("created channel kind\x04" "forum channel")));
+        case 16: return std::string(i18n::tr_contextual(i18n::marked("created channel kind\x04" "media channel")));
+        default: return std::string(i18n::tr_contextual(i18n::marked("created channel kind\x04" "text channel")));
     }
 }
 
