@@ -29,6 +29,23 @@ constexpr std::uint64_t kNow = 1767225600000;
 
 std::uint64_t id_of(const json::value& message) { return std::stoull(std::string(message.at("id").as_string())); }
 
+// A message with the wall clock's part of its text (a token card's refresh
+// time, "<t:…:R>") set aside: two builds a second apart differ only there.
+json::value without_refresh_time(json::value message) {
+    if (!message.is_object()) return message;
+    auto* embeds = message.as_object().if_contains("embeds");
+    if (!embeds || !embeds->is_array()) return message;
+    for (auto& embed : embeds->as_array()) {
+        auto* description = embed.is_object() ? embed.as_object().if_contains("description") : nullptr;
+        if (!description || !description->is_string()) continue;
+        std::string text(description->as_string());
+        if (const auto at = text.find("<t:"); at != std::string::npos)
+            if (const auto end = text.find(':', at + 3); end != std::string::npos) text.replace(at + 3, end - at - 3, "T");
+        *description = json::string(text);
+    }
+    return message;
+}
+
 json::object stored(json::value id, std::string_view content = "x") {
     return json::object{{"id", std::move(id)}, {"content", content}};
 }
@@ -167,7 +184,8 @@ TEST(ChannelHistory, GeneralFirstPageIsItsScriptThenFiller) {
         EXPECT_EQ(id_time_ms(id), time) << a;
         EXPECT_EQ(page[a].at("channel_id"), json::value("12"));
         const HistoryRow& row = a < 15 ? script[14 - a] : FILLER_ROWS[a % 6];
-        EXPECT_EQ(page[a], json::value(message(id, 12, row.author_id, row.text))) << a;
+        EXPECT_EQ(without_refresh_time(page[a]), without_refresh_time(json::value(message(id, 12, row.author_id, row.text))))
+            << a;
     }
     EXPECT_EQ(page[15].at("content"), json::value(FILLER_ROWS[3].text)) << "the filler starts at 15 mod 6";
 }
