@@ -18,7 +18,7 @@ constexpr float kSwatch = 18, kColumnGap = 12, kRowGap = 4;
 }  // namespace
 
 ui::Color32 slot_swatch_colour(solvane::theme::Rgba colour) {
-    return ui::premultiplied({colour.r, colour.g, colour.b, colour.a});
+    return ui::Color32::from_rgba_unmultiplied(colour.r, colour.g, colour.b, colour.a);
 }
 
 void theme_slot_table(std::span<const solvane::theme::Mapped> slots, const style::Theme& theme) {

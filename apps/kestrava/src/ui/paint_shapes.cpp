@@ -43,13 +43,11 @@ void paint_hex_glyph(ImDrawList& list, Color32 colour, float cx, float cy, float
     list.AddConvexPolyFilled(inner.data(), 6, imgui(colour));
 }
 
-Color32 premultiplied(Color32 straight) { return with_alpha({straight.r, straight.g, straight.b, 255}, straight.a); }
-
 void color_swatch(Color32 straight) {
     constexpr float kSide = 18;
     const ImVec2 min = ImGui::GetCursorScreenPos();
     ImGui::Dummy({kSide, kSide});
-    ImGui::GetWindowDrawList()->AddRectFilled(min, {min.x + kSide, min.y + kSide}, imgui(premultiplied(straight)), 4);
+    ImGui::GetWindowDrawList()->AddRectFilled(min, {min.x + kSide, min.y + kSide}, imgui(Color32::from_rgba_unmultiplied(straight.r, straight.g, straight.b, straight.a)), 4);
 }
 
 }  // namespace kestrava::ui

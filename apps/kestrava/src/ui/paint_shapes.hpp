@@ -15,8 +15,6 @@ void paint_sparkle(ImDrawList& list, Color32 colour, float cx, float cy, float r
 // A hexagon outline `size` high with a small filled one inside.
 void paint_hex_glyph(ImDrawList& list, Color32 colour, float cx, float cy, float size);
 
-// A straight (unmultiplied) colour premultiplied by its alpha, (c × a + 127) / 255.
-Color32 premultiplied(Color32 straight);
 // Allocates an 18 × 18 item at the cursor and fills it with `straight`
 // premultiplied, corner radius 4.
 void color_swatch(Color32 straight);
