@@ -192,6 +192,9 @@ std::expected<std::map<std::string, Translations, std::less<>>, std::string> rea
         if (!parsed) return std::unexpected(fmt::format("{}: {}", path.string(), parsed.error()));
         out.emplace(code, std::move(*parsed));
     }
+    if (const auto american = out.find("en-US"); american != out.end())
+        for (auto& [code, translations] : out)
+            if (code.starts_with("en-") && code != "en-US") translations.insert(american->second.begin(), american->second.end());
     return out;
 }
 

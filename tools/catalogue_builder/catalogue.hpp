@@ -62,7 +62,9 @@ CoverageReport check_coverage(const std::set<std::string>& keys,
                               const std::map<std::string, Translations, std::less<>>& by_language,
                               const std::set<std::string, std::less<>>& complete);
 
-// Reads every <code>.json of the folder whose name is a language code.
+// Reads every <code>.json of the folder whose name is a language code. Another
+// English file holds only what it words apart from en-US: it takes en-US's
+// entry for every key it leaves out (a counted text's forms too).
 std::expected<std::map<std::string, Translations, std::less<>>, std::string> read_translation_folder(
     const std::filesystem::path& folder);
 

@@ -244,6 +244,22 @@ TEST(Catalogue, TranslationFolderFailsOnABadFile) {
     fs::remove_all(folder);
 }
 
+TEST(Catalogue, BritishEnglishTakesAmericanEntriesItLeavesOut) {
+    const fs::path folder = fs::temp_directory_path() / ("catalogue_english_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "en-US.json") << R"({"{n} days": {"plural": "n", "one": "{n} day", "other": "{n} days"},
+                                                "Customize": "Customize"})";
+    std::ofstream(folder / "en-GB.json") << R"({"Customize": "Customise"})";
+    std::ofstream(folder / "de.json") << R"({"Customize": "Anpassen"})";
+    const auto read = catalogue_builder::read_translation_folder(folder);
+    fs::remove_all(folder);
+    ASSERT_TRUE(read);
+    const auto& british = read->at("en-GB");
+    EXPECT_EQ(british.at("Customize"), "Customise");
+    EXPECT_EQ(british.at("{n} days"), read->at("en-US").at("{n} days"));
+    EXPECT_FALSE(read->at("de").contains("{n} days"));
+}
+
 // complete.txt's languages must cover every key; the others are warned about;
 // English files, which hold only what differs, are not reported.
 TEST(Catalogue, CompleteLanguagesMustCoverEveryKey) {

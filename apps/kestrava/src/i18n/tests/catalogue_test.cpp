@@ -155,19 +155,22 @@ TEST(Catalogue, PortugueseCoversEveryKeyTheCodeUses) {
     EXPECT_EQ(kestrava::i18n::builtin_catalogue().tr(language("pt-BR"), "Yesterday at {time}"), "Ontem às {time}");
 }
 
-// A count's text that Portuguese inflects is inflected in English too, so
-// "1 minutes ago" cannot reach the English window.
+// A count's text that Portuguese inflects is inflected in both Englishes too,
+// so "1 minutes ago" cannot reach an English window.
 TEST(Catalogue, EnglishHasTheFormsOfEveryCountedText) {
     const auto& catalogue = kestrava::i18n::builtin_catalogue();
     const auto& portuguese = catalogue.load_table(language("pt-BR"));
-    const auto& english = catalogue.load_table(language("en-US"));
-    ASSERT_EQ(english.count, portuguese.count);
-    for (std::size_t i = 0; i < portuguese.count; ++i) {
-        if (!portuguese.string(i).starts_with('\x01')) continue;
-        EXPECT_TRUE(english.string(i).starts_with('\x01')) << "key " << i << ": " << portuguese.string(i);
+    for (const char* code : {"en-US", "en-GB"}) {
+        const auto& english = catalogue.load_table(language(code));
+        ASSERT_EQ(english.count, portuguese.count) << code;
+        for (std::size_t i = 0; i < portuguese.count; ++i) {
+            if (!portuguese.string(i).starts_with('\x01')) continue;
+            EXPECT_TRUE(english.string(i).starts_with('\x01')) << code << " key " << i << ": " << portuguese.string(i);
+        }
+        const Arg one[]{{"n", 1}};
+        EXPECT_EQ(kestrava::i18n::translate_args(catalogue, language(code), "{n} minutes ago", one), "1 minute ago")
+            << code;
     }
-    const Arg one[]{{"n", 1}};
-    EXPECT_EQ(kestrava::i18n::translate_args(catalogue, language("en-US"), "{n} minutes ago", one), "1 minute ago");
 }
 
 TEST(Language, CodesResolveByWholeCodeThenBase) {
