@@ -173,6 +173,29 @@ TEST(Catalogue, EnglishHasTheFormsOfEveryCountedText) {
     }
 }
 
+// The audit log's counted phrases take each language's forms past one.
+TEST(Catalogue, CountedPhrasesTakeTheLanguagesForms) {
+    const auto& catalogue = kestrava::i18n::builtin_catalogue();
+    struct Case {
+        const char *code, *key;
+        int n;
+        const char* want;
+    };
+    const Case cases[]{
+        {"ru", "{n} members", 2, "2 участников"},   {"ru", "{n} members", 21, "21 участника"},
+        {"ru", "{n} messages", 5, "5 сообщений"},   {"cs", "{n} seconds", 3, "3 sekundy"},
+        {"cs", "{n} seconds", 7, "7 sekund"},       {"hr", "{n} days", 2, "2 dana"},
+        {"lt", "{n} members", 21, "21 narį"},       {"lt", "{n} members", 12, "12 narių"},
+        {"ro", "{n} days", 20, "20 de zile"},       {"ro", "{n} days", 3, "3 zile"},
+        {"pl", "{n} minutes", 22, "22 minuty"},     {"uk", "{n} hours", 11, "11 годин"},
+        {"en-US", "{n} members", 2, "2 members"},
+    };
+    for (const auto& [code, key, n, want] : cases) {
+        const Arg count[]{{"n", n}};
+        EXPECT_EQ(kestrava::i18n::translate_args(catalogue, language(code), key, count), want) << code << " " << n;
+    }
+}
+
 TEST(Language, CodesResolveByWholeCodeThenBase) {
     const std::pair<const char*, const char*> cases[]{
         {"de_DE.UTF-8", "de"}, {"zh", "zh-CN"}, {"nb-NO", "no"},   {"nn", "no"},    {"en", "en-US"},
