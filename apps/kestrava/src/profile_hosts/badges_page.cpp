@@ -444,30 +444,35 @@ void badge_drag_ghost(const CustomiseTile& tile, ImVec2 at, const style::Theme& 
     ui::set_cursor(ui::CursorIcon::move);
 }
 
-// The menu's content: the badge's name, then its four rows.
+// The menu's content: the badge's name, then its four rows; 161 wide, or as
+// wide as its longest label needs (a translation may be longer).
 void tile_menu(const BadgeCustomiserInputs& in, const EarnableBadge& badge, profiles::CustomiseReport& report) {
     const bool hidden = in.state.hidden.contains(badge.badge_id);
     const auto rows = profiles::tile_menu_rows(badge.badge_id, hidden);
     const ui::Palette palette = ui::ui_palette(in.theme);
+    const std::string_view hide_label = hidden ? i18n::marked("Show Badge") : i18n::marked("Hide Badge");
+    const std::string_view labels[]{i18n::marked("View Badge Details"), i18n::marked("Move to Front"),
+                                    i18n::marked("Move to Back"), hide_label};
+    float width = 161;
+    for (const auto label : labels) width = std::max(width, std::ceil(ui::menu_item_width(label, true)));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     // The rows are as wide as the menu, not as the area grown to hold them.
-    const ui::NarrowedLayout rows_width(ImGui::GetCursorScreenPos().x + 161);
-    const ui::Response head = ui::allocate({161, 36}, ui::Sense::hover);
+    const ui::NarrowedLayout rows_width(ImGui::GetCursorScreenPos().x + width);
+    const ui::Response head = ui::allocate({width, 36}, ui::Sense::hover);
     ui::paint_text(badge_list(), {head.min.x + 8, head.center().y}, ui::Align2::left_center(), badge.name,
                    ui::family_font("medium", 14.0f), in.theme.text_muted);
     using profiles::TileAction;
     const auto row = [&](std::string_view glyph, std::string_view label, TileAction action, bool enabled) {
         ImGui::PushID(static_cast<int>(action));
-        const ui::Response r = ui::menu_item(palette, glyph, i18n::tr(label), std::nullopt, false, enabled);
+        const ui::Response r = ui::menu_item(palette, glyph, i18n::tr_runtime(label), std::nullopt, false, enabled);
         ImGui::PopID();
         if (enabled && r.clicked) report.menu_action = {{badge.badge_id, action}};
         return r;
     };
-    row("\U000F101D", i18n::marked("View Badge Details"), TileAction::view, true);
-    row("\U000F101E", i18n::marked("Move to Front"), TileAction::front, rows.move);
-    row("\U000F101F", i18n::marked("Move to Back"), TileAction::back, rows.move);
-    const auto hide = row(hidden ? "\uE7B3" : "\U000F1020", hidden ? i18n::marked("Show Badge") : i18n::marked("Hide Badge"),
-                          TileAction::toggle_hidden, rows.hide);
+    row("\U000F101D", labels[0], TileAction::view, true);
+    row("\U000F101E", labels[1], TileAction::front, rows.move);
+    row("\U000F101F", labels[2], TileAction::back, rows.move);
+    const auto hide = row(hidden ? "\uE7B3" : "\U000F1020", hide_label, TileAction::toggle_hidden, rows.hide);
     if (!rows.hide_reason.empty()) ui::tooltip_text_on_hover(hide, std::string(i18n::tr(rows.hide_reason)));
     ImGui::PopStyleVar();
 }

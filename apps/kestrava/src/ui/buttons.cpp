@@ -158,6 +158,17 @@ std::atomic<Density> g_density{Density::normal};
 void set_density_preference(Density density) { g_density = density; }
 Density density_preference() { return g_density; }
 
+namespace {
+
+constexpr float kMenuLabelInset = 8.0f, kMenuLabelAfterIcon = 36.0f;
+FontId menu_label_font() { return family_font("medium", 14.0f); }
+
+}  // namespace
+
+float menu_item_width(std::string_view label, bool has_icon) {
+    return (has_icon ? kMenuLabelAfterIcon : kMenuLabelInset) + measure(tr(label), menu_label_font()).x + kMenuLabelInset;
+}
+
 Response menu_item(const Palette& palette, std::optional<std::string_view> icon, std::string_view label,
                    std::optional<std::string_view> detail, bool danger, bool enabled, std::optional<Density> density) {
     Response r = allocate({available_width(), menu_item_height(icon || detail, density.value_or(g_density))},
@@ -172,17 +183,17 @@ Response menu_item(const Palette& palette, std::optional<std::string_view> icon,
     else if (danger) label_color = icon_color = lit ? Color32::white() : Color32::from_rgb(0xfb, 0x9b, 0x98);
     else label_color = palette.header_primary, icon_color = lit ? palette.header_primary : palette.interactive_normal;
     const float cy = r.center().y;
-    float text_left = r.min.x + 8.0f;
+    float text_left = r.min.x + kMenuLabelInset;
     if (icon) {
         paint_icon_glyph(list, {r.min.x + 18.0f, cy}, *icon, 20.0f, icon_color);
-        text_left = r.min.x + 36.0f;
+        text_left = r.min.x + kMenuLabelAfterIcon;
     }
     const bool has_detail = detail && !detail->empty();
-    const float clip_right = r.max.x - (detail ? 32.0f : 8.0f);
+    const float clip_right = r.max.x - (detail ? 32.0f : kMenuLabelInset);
     list.PushClipRect({text_left, r.min.y}, {std::max(clip_right, text_left), r.max.y}, true);
     // A label longer than the row ends in "…" at its clip.
     paint_galley_at(list, {text_left, cy}, Align2::left_center(),
-                    layout_one_row(std::string(tr(label)), family_font("medium", 14.0f), label_color,
+                    layout_one_row(std::string(tr(label)), menu_label_font(), label_color,
                                    std::max(clip_right - text_left, 0.0f)));
     list.PopClipRect();
     if (has_detail) {

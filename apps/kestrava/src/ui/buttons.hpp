@@ -49,5 +49,7 @@ Response menu_item(const Palette& palette, std::optional<std::string_view> icon,
 Color32 button_fill(const Palette& palette, ButtonKind kind, bool enabled, bool hovered);
 // The height of a menu row.
 float menu_item_height(bool has_icon_or_detail, Density density);
+// The width a menu row without detail needs to show its label (a catalogue key) whole.
+float menu_item_width(std::string_view label, bool has_icon);
 
 }  // namespace kestrava::ui

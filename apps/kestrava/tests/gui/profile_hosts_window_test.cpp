@@ -1241,6 +1241,8 @@ TEST(ProfileHostsWindow, TheBadgesPageBrowsesCustomisesAndSaves) {
              const auto rows = window_test::area_rect("##badge_tile_menu");
              ASSERT_TRUE(rows);
              window_test::write_png(window, "kestrava-badges-tile-menu.png");
+             // 161 wide would cut "View Badge Details" short: the menu grows to hold it.
+             EXPECT_GT(rows->z - rows->x - 16, 161);
              // Under the 36-point header, the second of four rows: Move to Front.
              const float row = (rows->w - rows->y - 16 - 36) / 4;
              click_at(window, static_cast<int>(rows->x + 60), static_cast<int>(rows->y + 8 + 36 + row * 1.5f));
