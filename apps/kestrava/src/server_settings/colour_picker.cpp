@@ -84,6 +84,8 @@ void pick_in_square(ColourPick& pick, float x, float y) {
 
 void pick_hue(ColourPick& pick, float y) { pick.hue = std::clamp(y, 0.0f, 1.0f); }
 
+ImVec2 colour_picker_size() { return {kMargin * 2 + kSquare + kGap + kBar, kMargin * 2 + kSquare}; }
+
 ColourPickerReport colour_picker_popout(const style::Theme& theme, float x, float y, const float (&opener)[4],
                                         ColourPick& pick, bool over_current_layer) {
     ColourPickerReport report;
@@ -92,7 +94,7 @@ ColourPickerReport colour_picker_popout(const style::Theme& theme, float x, floa
     if (over_current_layer || here.order == ui::Order::foreground) options.sublayer_of = here;
     const ui::Response area = ui::area("##ss_colour_picker", {x, y}, options, [&] {
         const ImVec2 top = ImGui::GetCursorScreenPos();
-        const ImVec2 size{kMargin * 2 + kSquare + kGap + kBar, kMargin * 2 + kSquare};
+        const ImVec2 size = colour_picker_size();
         ImDrawList& list = *ImGui::GetWindowDrawList();
         list.AddRectFilled({top.x, top.y + 2}, {top.x + size.x, top.y + size.y + 2}, IM_COL32(0, 0, 0, 41), 8);
         list.AddRectFilled(top, {top.x + size.x, top.y + size.y}, ui::imgui(theme.bg_floating), 8);

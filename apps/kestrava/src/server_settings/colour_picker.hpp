@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <imgui/imgui.h>
+
 namespace kestrava::style {
 struct Theme;
 }
@@ -29,6 +31,9 @@ void follow_colour(ColourPick& pick, std::uint32_t rgb);
 void pick_in_square(ColourPick& pick, float x, float y);
 // The pointer at `y`, 0..1 down the hue bar.
 void pick_hue(ColourPick& pick, float y);
+
+// The pop-out's size in points.
+ImVec2 colour_picker_size();
 
 struct ColourPickerReport {
     std::optional<std::uint32_t> picked;  // the colour moved this frame

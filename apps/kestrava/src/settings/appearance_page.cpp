@@ -19,6 +19,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/account_settings.hpp"
+#include "settings/colour_button.hpp"
 #include "settings/host.hpp"
 #include "settings/page_rows.hpp"
 #include "settings/settings_state.hpp"
@@ -166,7 +167,14 @@ void zoom_slider(Host& host, const style::Theme& theme) {
     ImGui::Dummy({1, 16});
 }
 
-void typing_colour_row(std::size_t colours, LocalPrefs& prefs, bool& changed) {
+std::uint32_t packed_rgb(const Rgb& rgb) { return std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2]; }
+
+Rgb unpacked_rgb(std::uint32_t rgb) {
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+}
+
+// The row's one or two colour buttons at its right end; each opens the colour picker.
+void typing_colour_row(std::size_t colours, LocalPrefs& prefs, ColourButtonPicking& picking, bool& changed) {
     const style::Theme& theme = style::current_theme();
     const float available = ImGui::GetContentRegionAvail().x;
     const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -174,22 +182,22 @@ void typing_colour_row(std::size_t colours, LocalPrefs& prefs, bool& changed) {
     ui::paint_text(*ImGui::GetWindowDrawList(), {r.min.x, r.center().y}, ui::Align2::left_center(),
                    std::string(colours == 1 ? i18n::tr("Colour") : i18n::tr("Colours")), ui::family_font("medium", 16),
                    theme.header_primary);
-    const auto edit = [&](const char* name, Rgb& rgb, float right) {
-        float values[3] = {rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f};
+    const auto edit = [&](int which, Rgb& rgb, float right) {
         const float size = 28;
         ImGui::SetCursorScreenPos({right - size, start.y + (36 - size) / 2});
-        if (ImGui::ColorEdit3(name, values, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
-            for (std::size_t i = 0; i < 3; ++i)
-                rgb[i] = static_cast<std::uint8_t>(std::lround(std::clamp(values[i], 0.0f, 1.0f) * 255));
-            changed = true;
-        }
+        std::uint32_t packed = packed_rgb(rgb);
+        if (!colour_button(theme, which, packed, picking, {size, size}, 4)) return;
+        rgb = unpacked_rgb(packed);
+        changed = true;
     };
     float right = start.x + available;
     if (colours == 2) {
-        edit("##typing_b", prefs.typing_color_b, right);
+        edit(1, prefs.typing_color_b, right);
         right -= 36;
+    } else if (picking.button == 1) {
+        picking.button.reset();
     }
-    edit("##typing_a", prefs.typing_color_a, right);
+    edit(0, prefs.typing_color_a, right);
     ImGui::SetCursorScreenPos({start.x, start.y + 36});
     ImGui::Dummy({1, 16});
 }
@@ -271,8 +279,10 @@ void typing_effects(Host& host, const style::Theme& theme) {
              marked("Rainbow runs through every hue; Flowing gradient and Pulse use your two colours."), colour_animations,
              prefs.typing_color_anim);
     const std::uint8_t mode = prefs.typing_color_mode;
-    if (mode == 1) typing_colour_row(1, prefs, changed);
-    else if (mode == 2 || (mode == 3 && prefs.typing_color_anim != 0)) typing_colour_row(2, prefs, changed);
+    ColourButtonPicking& picking = host.window().typing_colour_pick;
+    if (mode == 1) typing_colour_row(1, prefs, picking, changed);
+    else if (mode == 2 || (mode == 3 && prefs.typing_color_anim != 0)) typing_colour_row(2, prefs, picking, changed);
+    else picking.button.reset();
     if (changed) save_and_apply(host);
     if (prefs::REDUCED_MOTION.load() && (prefs.typing_animation != 0 || prefs.typing_color_mode == 3))
         note(theme, marked("Reduced Motion is on (Accessibility), so the text stays still and animated colours don't move."));

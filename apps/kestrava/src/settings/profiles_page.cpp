@@ -14,7 +14,7 @@
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
 #include "login/gtk_file_sources.hpp"
-#include "server_settings/colour_picker.hpp"
+#include "settings/colour_button.hpp"
 #include "settings/host.hpp"
 #include "settings/server_tag_picker.hpp"
 #include "store/store.hpp"
@@ -67,41 +67,17 @@ ui::TextEditOptions profile_field_options(std::size_t limit, const style::Theme&
     return options;
 }
 
-// A 56 × 32 colour button; a click opens the colour picker under it (a second
-// click or one elsewhere closes it). True when the colour changed.
-bool theme_colour_button(const style::Theme& theme, int which, std::uint32_t& rgb, ProfileColourPicking& picking) {
-    const ui::Response r = ui::allocate({56, 32}, ui::Sense::click);
-    ui::pointing_hand_on_hover(r);
-    if (r.visible) {
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(r.min, r.max, ui::imgui(ui::profile::opaque(rgb)), 8);
-        list.AddRect(r.min, r.max, ui::imgui(r.hovered ? theme.header_primary : theme.border), 8, 0, 1);
-    }
-    if (r.clicked) {
-        if (picking.button == which) picking.button.reset();
-        else picking = {which, server_settings::pick_of(rgb)};
-    }
-    if (picking.button != which) return false;
-    server_settings::follow_colour(picking.pick, rgb);
-    const float opener[4] = {r.min.x, r.min.y, r.max.x, r.max.y};
-    const auto report = server_settings::colour_picker_popout(theme, r.min.x, r.max.y + 8, opener, picking.pick, true);
-    if (report.close) picking.button.reset();
-    if (!report.picked || *report.picked == rgb) return false;
-    rgb = *report.picked;
-    return true;
-}
-
 // The profile's theme colours: the primary one only when the profile uses two, the accent always.
-void profile_colour_pickers(const style::Theme& theme, ProfileEdit& edit, ProfileColourPicking& picking) {
+void profile_colour_pickers(const style::Theme& theme, ProfileEdit& edit, ColourButtonPicking& picking) {
     std::array<std::uint32_t, 2> colours = edit.theme_colors.value_or(
         std::array<std::uint32_t, 2>{kFirstThemeColour, kFirstThemeColour});
     bool changed = false;
     ImGui::BeginGroup();
     if (edit.two_colours) {
-        changed |= theme_colour_button(theme, 0, colours[0], picking);
+        changed |= colour_button(theme, 0, colours[0], picking, {56, 32}, 8);
         ImGui::SameLine(0, 8);
     }
-    changed |= theme_colour_button(theme, 1, colours[1], picking);
+    changed |= colour_button(theme, 1, colours[1], picking, {56, 32}, 8);
     ImGui::EndGroup();
     if (!changed) return;
     if (!edit.two_colours) colours[0] = colours[1];

@@ -15,7 +15,7 @@
 #include <boost/json/value.hpp>
 
 #include "backend/command.hpp"
-#include "server_settings/colour_picker.hpp"
+#include "settings/colour_button.hpp"
 #include "settings/process_viewer.hpp"
 #include "settings/themes_page.hpp"
 #include "settings/voice_video.hpp"
@@ -112,11 +112,6 @@ struct ProfileEdit {
 
 // The theme colour whose picker is open on the Profiles page (0 the primary,
 // 1 the accent) and the colour being picked there.
-struct ProfileColourPicking {
-    std::optional<int> button;
-    server_settings::ColourPick pick;
-};
-
 // The avatar file chosen on the chooser's thread, handed to the interface.
 struct AvatarChooser {
     std::shared_ptr<util::Queue<std::optional<std::filesystem::path>>> answers =
@@ -151,7 +146,8 @@ struct SettingsWindow {
     AccountEdit account;
     bool reveal_email = false;
     std::optional<ProfileEdit> profile_edit;
-    ProfileColourPicking profile_colour_pick;
+    ColourButtonPicking profile_colour_pick;
+    ColourButtonPicking typing_colour_pick;
     AvatarChooser avatar;
     // The Voice & Video page was shown since the camera test was last stopped.
     bool camera_test_owed = false;

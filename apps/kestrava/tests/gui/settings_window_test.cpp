@@ -658,6 +658,64 @@ TEST(SettingsWindow, AppearancePageInPortuguese) {
     EXPECT_EQ(watch.english(), "");
 }
 
+// The typing colour's swatch opens its colour picker over the settings
+// window, in Portuguese: the picker's own texts too.
+TEST(SettingsWindow, TypingColourPickerOpensOverThePage) {
+    window_test::PortugueseWatch watch;
+    std::optional<SDL_Point> swatch;
+    std::optional<ImVec4> picker;
+    std::string in_front;
+    run_settings_scene({.picture = "kestrava-settings-typing-colour-picker",
+                        .step = [&](Window& window, App& app, int frame) {
+                            if (frame == 1) {
+                                kestrava::i18n::set_language("pt-BR");
+                                app.prefs().typing_color_mode = 1;
+                                app.prefs().typing_color_a = {255, 0, 255};
+                                kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::appearance, 4);
+                            }
+                            if (frame == 12) {
+                                // The swatch: the magenta in the page's right quarter (the preview's
+                                // magenta text is left of it).
+                                const auto image = window.read_pixels();
+                                const float scale = window.pixels_per_point();
+                                int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1;
+                                for (std::size_t y = 0; y < image.size[1]; ++y)
+                                    for (std::size_t x = image.size[0] * 3 / 4; x < image.size[0]; ++x) {
+                                        const auto* p = &image.rgba[(y * image.size[0] + x) * 4];
+                                        if (p[0] < 240 || p[1] > 20 || p[2] < 240) continue;
+                                        x0 = std::min(x0, int(x)), y0 = std::min(y0, int(y));
+                                        x1 = std::max(x1, int(x)), y1 = std::max(y1, int(y));
+                                    }
+                                ASSERT_GE(x1, 0) << "the swatch is on the screen";
+                                swatch = SDL_Point{int((x0 + x1) / 2 / scale), int((y0 + y1) / 2 / scale)};
+                                SDL_WarpMouseInWindow(window.sdl(), swatch->x, swatch->y);
+                            }
+                            if (frame == 14 && swatch) window_test::click_in_one_batch(swatch->x, swatch->y);
+                            if (frame == 18) {
+                                picker = window_test::area_rect("##ss_colour_picker");
+                                ASSERT_TRUE(picker) << "the click opened the colour picker";
+                                const ImVec2 middle{(picker->x + picker->z) / 2, (picker->y + picker->w) / 2};
+                                in_front = window_test::front_window_at(middle);
+                                // The square's lower-left corner: no brightness.
+                                SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(picker->x + 12 + 8),
+                                                      static_cast<int>(picker->y + 12 + 176));
+                            }
+                            if (frame == 20 && picker)
+                                window_test::click_in_one_batch(static_cast<int>(picker->x + 12 + 8),
+                                                                static_cast<int>(picker->y + 12 + 176));
+                        },
+                        .frames = 24,
+                        .check = [](App& app) {
+                            const auto picked = app.prefs().typing_color_a;
+                            EXPECT_LT(std::max({picked[0], picked[1], picked[2]}), 20) << "black was picked";
+                        }});
+    ASSERT_TRUE(swatch);
+    ASSERT_TRUE(picker);
+    EXPECT_NE(in_front.find("ss_colour_picker"), std::string::npos) << "in front: " << in_front;
+    EXPECT_LE(picker->z, 1240) << "the picker ends by the button, inside the settings window";
+    EXPECT_EQ(watch.english(), "");
+}
+
 // The Appearance page as it opens from the sidebar.
 TEST(SettingsWindow, AppearancePage) {
     run_settings_scene({.picture = "kestrava-settings-appearance-page",
