@@ -153,7 +153,12 @@ void order_layers() {
                 if (parent == w) ImGui::BringWindowToDisplayFront(child);
         }
     }
-    // ImGui's own tooltips stay on top of everything.
+    // ImGui's own pop-ups (a BeginPopup menu) stand in front of the layer that
+    // opened them, whatever its order; ImGui's own tooltips on top of everything.
+    const auto ours = [&](const ImGuiWindow* w) { return std::ranges::any_of(p.windows, [w](const auto& e) { return e.first == w; }); };
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if ((w->Flags & ImGuiWindowFlags_Popup) && !(w->Flags & ImGuiWindowFlags_ChildWindow) && w->Active && !ours(w))
+            ImGui::BringWindowToDisplayFront(w);
     for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
         if ((w->Flags & ImGuiWindowFlags_Tooltip) && w->Active) ImGui::BringWindowToDisplayFront(w);
 }

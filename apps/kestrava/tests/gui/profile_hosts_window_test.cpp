@@ -433,6 +433,44 @@ TEST(ProfileHostsWindow, TheFriendButtonFollowsWhereIStandWithThem) {
     EXPECT_TRUE(added) << "\"Add Friend\" sends a request";
 }
 
+// A friend's button opens the remove-friend menu in front of the card.
+TEST(ProfileHostsWindow, AFriendsButtonOpensItsMenuInFront) {
+    const discord::model::Id cid(1003);
+    std::optional<ImVec4> menu;
+    std::string popup, in_front;
+    run_demo("profile-friend-menu", {
+        {1, [&](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             app.profile_data().map.store({cid, std::nullopt}, fixture_profile(app, 1003));
+             discord::model::Relationship relationship;
+             relationship.id = cid;
+             relationship.type = discord::model::RelationshipType::friend_;
+             relationship.user = app.store().users.at(cid);
+             app.store().relationships.insert_or_assign(cid, relationship);
+             kestrava::app::open_user_popout(app, app.store().users.at(cid), std::nullopt, {420, 90});
+         }},
+        {30, [&](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().popout);
+             SDL_WarpMouseInWindow(window.sdl(), kFriendCentreX, kFriendCentreY);
+             nudge(kFriendCentreX, kFriendCentreY);
+         }},
+        {32, [&](Window&, App&) { window_test::click_in_one_batch(kFriendCentreX, kFriendCentreY); }},
+        {40, [&](Window& window, App&) {
+             window_test::write_png(window, "kestrava-profile-friend-menu.png");
+             // BeginPopup names its window by a hash: the one pop-up open is it.
+             for (const ImGuiWindow* shown : ImGui::GetCurrentContext()->Windows)
+                 if ((shown->Flags & ImGuiWindowFlags_Popup) && shown->Active && !shown->Hidden) {
+                     menu = ImVec4{shown->Pos.x, shown->Pos.y, shown->Pos.x + shown->Size.x, shown->Pos.y + shown->Size.y};
+                     popup = shown->Name;
+                 }
+             // Its left end, which lies over the card.
+             if (menu) in_front = window_test::front_window_at({menu->x + 12, (menu->y + menu->w) / 2});
+         }},
+    });
+    ASSERT_TRUE(menu) << "the friend button opened its menu";
+    EXPECT_EQ(in_front, popup) << "the menu is drawn in front where it stands";
+}
+
 // A click where a person points: the pointer moves there first (the toolkit
 // reads it from SDL's own state), then the press and release.
 void point_and_click(Window& window, int x, int y) {
