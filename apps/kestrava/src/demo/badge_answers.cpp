@@ -7,6 +7,8 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include "profiles/sample_badge_art.hpp"
+
 namespace kestrava::demo {
 
 namespace {
@@ -23,28 +25,28 @@ json::object tier(std::string_view key, std::string_view name, std::string_view 
 // The sample list in the service's first order: owned, then still to unlock.
 json::array sample_badges() {
     json::array badges;
-    badges.push_back(json::object{{"badge_id", 22}, {"name", "Staff"}, {"description", "Works on the service."},
+    badges.push_back(json::object{{"badge_id", 22}, {"simple_icon_url", profiles::sample_badge_icon("staff")}, {"name", "Staff"}, {"description", "Works on the service."},
                                   {"is_earnable", false}, {"owned", true}, {"rarity", 5},
                                   {"obtained_at", "2026-03-04T10:00:00+00:00"}});
     badges.push_back(json::object{
-        {"badge_id", 1}, {"name", "Zovar"}, {"description", "Subscribed to Zovar."}, {"info_label", "Subscriber"},
+        {"badge_id", 1}, {"simple_icon_url", profiles::sample_badge_icon("zovar")}, {"name", "Zovar"}, {"description", "Subscribed to Zovar."}, {"info_label", "Subscriber"},
         {"is_earnable", true}, {"owned", true}, {"current_tier", "gold"}, {"next_tier", "platinum"},
         {"tier_obtained_at", json::object{{"gold", "2026-11-02T09:30:00+00:00"}}},
         {"tiers", json::array{tier("bronze", "Bronze", "1 month", 1, true), tier("silver", "Silver", "3 months", 2, true),
                               tier("gold", "Gold", "6 months", 3, true), tier("platinum", "Platinum", "12 months", 4, false),
                               tier("diamond", "Diamond", "24 months", 5, false), tier("emerald", "Emerald", "36 months", 5, false)}},
         {"progress", json::array{json::object{{"current", 8}, {"floor", 6}, {"threshold", 12}, {"progress_helper_text", "8 of 12 months"}}}}});
-    badges.push_back(json::object{{"badge_id", 14}, {"name", "Quester"}, {"description", "Finished a quest."},
+    badges.push_back(json::object{{"badge_id", 14}, {"simple_icon_url", profiles::sample_badge_icon("quester")}, {"name", "Quester"}, {"description", "Finished a quest."},
                                   {"is_earnable", true}, {"owned", true}, {"rarity", 2}});
-    badges.push_back(json::object{{"badge_id", 19}, {"name", "Early Tester"}, {"description", "Tried a feature before everyone."},
+    badges.push_back(json::object{{"badge_id", 19}, {"simple_icon_url", profiles::sample_badge_icon("early-tester")}, {"name", "Early Tester"}, {"description", "Tried a feature before everyone."},
                                   {"is_earnable", true}, {"owned", true}, {"rarity", 3}});
-    badges.push_back(json::object{{"badge_id", 5}, {"name", "Bug Hunter"}, {"description", "Reported a bug that was fixed."},
+    badges.push_back(json::object{{"badge_id", 5}, {"simple_icon_url", profiles::sample_badge_icon("bug-hunter")}, {"name", "Bug Hunter"}, {"description", "Reported a bug that was fixed."},
                                   {"is_earnable", true}, {"owned", true}, {"hidden", true}, {"rarity", 2}});
-    badges.push_back(json::object{{"badge_id", 12}, {"name", "Server Booster"}, {"description", "Boost a server to earn this badge."},
+    badges.push_back(json::object{{"badge_id", 12}, {"simple_icon_url", profiles::sample_badge_icon("booster")}, {"name", "Server Booster"}, {"description", "Boost a server to earn this badge."},
                                   {"is_earnable", true}, {"owned", false}, {"rarity", 1}});
-    badges.push_back(json::object{{"badge_id", 16}, {"name", "Orb Collector"}, {"description", "Spend Orbs in the shop."},
+    badges.push_back(json::object{{"badge_id", 16}, {"simple_icon_url", profiles::sample_badge_icon("orbs")}, {"name", "Orb Collector"}, {"description", "Spend Orbs in the shop."},
                                   {"is_earnable", true}, {"owned", false}, {"rarity", 2}});
-    badges.push_back(json::object{{"badge_id", 20}, {"name", "Night Owl"}, {"description", "Chat after midnight on seven days."},
+    badges.push_back(json::object{{"badge_id", 20}, {"simple_icon_url", profiles::sample_badge_icon("night-owl")}, {"name", "Night Owl"}, {"description", "Chat after midnight on seven days."},
                                   {"is_earnable", true}, {"owned", false}, {"rarity", 4}});
     return badges;
 }

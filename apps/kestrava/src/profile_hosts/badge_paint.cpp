@@ -5,6 +5,7 @@
 #include <span>
 
 #include "profiles/badge_facts.hpp"
+#include "profiles/sample_badge_art.hpp"
 #include "ui/svg_image.hpp"
 
 namespace kestrava::profile_hosts {
@@ -21,8 +22,9 @@ constexpr std::string_view kProductBadgeArt =
 }  // namespace
 
 ui::ImageResult badge_image(std::string_view url, ImVec2 size) {
-    if (url != profiles::kProductBadgeImage) return ui::load_image(url, size);
-    const std::span bytes(reinterpret_cast<const std::uint8_t*>(kProductBadgeArt.data()), kProductBadgeArt.size());
+    const std::string_view art = url == profiles::kProductBadgeImage ? kProductBadgeArt : profiles::sample_badge_svg(url);
+    if (art.empty()) return ui::load_image(url, size);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(art.data()), art.size());
     return ui::svg_image(url, bytes, size);
 }
 

@@ -26,6 +26,7 @@
 #include "demo/search_answers.hpp"
 #include "demo/server_answers.hpp"
 #include "demo/service_answers.hpp"
+#include "profiles/sample_badge_art.hpp"
 #include "demo/state.hpp"
 
 namespace {
@@ -232,6 +233,19 @@ TEST_F(ServiceAnswers, KeyedRequestsWithSampleData) {
     EXPECT_EQ(value_of(request("/sticker-packs")), demo::stickers("/sticker-packs").value());
     const auto& unknown = only<Event::RequestDone>(answer(request("/stickers/1")));
     EXPECT_EQ(unknown.result, std::unexpected(backend::Error::local("Unknown Sticker")));
+}
+
+// The sample account's badges each carry an icon the program has built in,
+// so the offline world shows them.
+TEST_F(ServiceAnswers, SampleBadgesHaveBuiltInIcons) {
+    const auto& done = only<Event::RequestDone>(answer(request("/users/@me/badges")));
+    ASSERT_TRUE(done.result.has_value());
+    const auto& badges = done.result->at("badges").as_array();
+    ASSERT_FALSE(badges.empty());
+    for (const auto& badge : badges) {
+        const auto& icon = badge.at("simple_icon_url").as_string();
+        EXPECT_FALSE(kestrava::profiles::sample_badge_svg(std::string_view(icon)).empty()) << icon;
+    }
 }
 
 TEST_F(ServiceAnswers, NicknameChangeAnswersNullThenDispatches) {
