@@ -68,6 +68,31 @@ TEST(ScreenConvert, ChromaComesFromTheAveragedBlock) {
     }
 }
 
+TEST(ScreenConvert, NoiseFollowsTheFormulasPixelByPixel) {
+    // 70 columns: two rounds of 32 and a remainder; rows with padding.
+    constexpr uint32_t kW = 70, kH = 6;
+    RawFrame frame{std::vector<uint8_t>(size_t(kW * 4 + 8) * kH), kW * 4 + 8, kW, kH};
+    std::mt19937 random(13);
+    for (auto& byte : frame.pixels) byte = static_cast<uint8_t>(random());
+    const auto out = convert_frame(frame, kW, kH);
+    const auto sample = [&](uint32_t x, uint32_t y, int channel) {
+        return int(frame.pixels[size_t(y) * frame.stride + x * 4 + channel]);
+    };
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            const int r = sample(x, y, 2), g = sample(x, y, 1), b = sample(x, y, 0);
+            ASSERT_EQ(yuv_at(out, kW, kH, x, y)[0], ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16) << x << "," << y;
+            const uint32_t bx = x & ~1u, by = y & ~1u;
+            const auto average = [&](int channel) {
+                return (sample(bx, by, channel) + sample(bx + 1, by, channel) + sample(bx, by + 1, channel) +
+                        sample(bx + 1, by + 1, channel) + 2) >> 2;
+            };
+            const int ar = average(2), ag = average(1), ab = average(0);
+            ASSERT_EQ(yuv_at(out, kW, kH, x, y)[1], ((-38 * ar - 74 * ag + 112 * ab + 128) >> 8) + 128) << x << "," << y;
+            ASSERT_EQ(yuv_at(out, kW, kH, x, y)[2], ((112 * ar - 94 * ag - 18 * ab + 128) >> 8) + 128) << x << "," << y;
+        }
+}
+
 TEST(ScreenConvert, Nv12InterleavesTheSameChromaAsI420) {
     RawFrame frame = solid(128, 130, {0, 0, 0});
     std::mt19937 random(7);
