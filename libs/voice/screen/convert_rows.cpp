@@ -30,6 +30,13 @@ void chroma_row_scalar(const uint8_t* top, const uint8_t* bottom, uint8_t* u, ui
     }
 }
 
+// The sums of adjacent 16-bit words, of a then b in each lane (the order of
+// a horizontal add, which is slower here); every sum must fit 16 bits.
+__attribute__((target("avx2"))) inline __m256i adjacent_sums(__m256i a, __m256i b) {
+    const __m256i ones = _mm256_set1_epi16(1);
+    return _mm256_packs_epi32(_mm256_madd_epi16(a, ones), _mm256_madd_epi16(b, ones));
+}
+
 // Luma of 16 pixels in two registers as 16-bit words; lanes: pixels 0-3
 // 8-11 | 4-7 12-15. Unsigned multiply-adds of the coefficients with the
 // samples moved to −128..127 give 25B + 129G and 66R in 16 bits; the
@@ -39,8 +46,8 @@ __attribute__((target("avx2"))) inline __m256i luma_16(__m256i first, __m256i se
     const __m256i weights = _mm256_set1_epi32(int((66u << 16) | (129u << 8) | 25u));
     const __m256i flip = _mm256_set1_epi8(char(0x80));
     const __m256i bias = _mm256_set1_epi16(short(220 * 128 + 128 + 16 * 256));
-    const __m256i sum = _mm256_hadd_epi16(_mm256_maddubs_epi16(weights, _mm256_xor_si256(first, flip)),
-                                          _mm256_maddubs_epi16(weights, _mm256_xor_si256(second, flip)));
+    const __m256i sum = adjacent_sums(_mm256_maddubs_epi16(weights, _mm256_xor_si256(first, flip)),
+                                      _mm256_maddubs_epi16(weights, _mm256_xor_si256(second, flip)));
     return _mm256_srli_epi16(_mm256_add_epi16(sum, bias), 8);
 }
 
@@ -84,7 +91,7 @@ constexpr int pixel_weights(int b, int g, int r) {
 // lanes: blocks 0 1 4 5 8 9 12 13 | 2 3 6 7 10 11 14 15. The weights fit
 // signed bytes and the weighted sums fit 16 bits (at most 112 × 255).
 __attribute__((target("avx2"))) inline __m256i chroma_16(__m256i first, __m256i second, __m256i weights) {
-    const __m256i sum = _mm256_hadd_epi16(_mm256_maddubs_epi16(first, weights), _mm256_maddubs_epi16(second, weights));
+    const __m256i sum = adjacent_sums(_mm256_maddubs_epi16(first, weights), _mm256_maddubs_epi16(second, weights));
     return _mm256_srai_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
 }
 
