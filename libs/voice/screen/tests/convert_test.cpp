@@ -88,8 +88,9 @@ TEST(ScreenConvert, NoiseFollowsTheFormulasPixelByPixel) {
                         sample(bx + 1, by + 1, channel) + 2) >> 2;
             };
             const int ar = average(2), ag = average(1), ab = average(0);
-            ASSERT_EQ(yuv_at(out, kW, kH, x, y)[1], ((-38 * ar - 74 * ag + 112 * ab + 128) >> 8) + 128) << x << "," << y;
-            ASSERT_EQ(yuv_at(out, kW, kH, x, y)[2], ((112 * ar - 94 * ag - 18 * ab + 128) >> 8) + 128) << x << "," << y;
+            const auto yuv = yuv_at(out, kW, kH, x, y);
+            ASSERT_EQ(yuv[1], ((-38 * ar - 74 * ag + 112 * ab + 128) >> 8) + 128) << x << "," << y;
+            ASSERT_EQ(yuv[2], ((112 * ar - 94 * ag - 18 * ab + 128) >> 8) + 128) << x << "," << y;
         }
 }
 
