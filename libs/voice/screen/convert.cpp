@@ -72,9 +72,7 @@ void convert_band(const Job& job, size_t first, size_t last) {
             top = job.frame.pixels.data() + row * job.frame.stride;
             bottom = top + job.frame.stride;
         }
-        luma_row_bgra(top, y_top, w);
-        luma_row_bgra(bottom, y_top + w, w);
-        chroma_row_bgra(top, bottom, p.u + chroma_offset, p.v + chroma_offset, p.chroma_step, w / 2);
+        row_pair_bgra(top, bottom, {y_top, y_top + w, p.u + chroma_offset, p.v + chroma_offset, p.chroma_step}, w);
     }
 }
 

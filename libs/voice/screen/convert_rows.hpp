@@ -1,6 +1,6 @@
 #pragma once
-// Row kernels of the YUV conversion: luma of one row, chroma of a row pair,
-// from BGRA bytes in place or from sampled R, G, B rows.
+// Row kernels of the YUV conversion: the luma and chroma of a row pair from
+// BGRA bytes (in place or sampled), and the scaled rows' sampler.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,13 +18,22 @@ inline uint8_t chroma_v(int r, int g, int b) {
     return static_cast<uint8_t>(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
 }
 
-// Chroma of one row pair is written at u[j × step] and v[j × step]: step 1
-// for I420's planes, 2 for NV12's interleaved row (v = u + 1). AVX2 where
-// the processor has it, else scalar; both give the same bytes.
-void luma_row_bgra(const uint8_t* bgra, uint8_t* y, size_t width);
-void chroma_row_bgra(const uint8_t* top, const uint8_t* bottom, uint8_t* u, uint8_t* v, size_t step, size_t pairs);
-void luma_row_scalar(const uint8_t* bgra, uint8_t* y, size_t width);
-void chroma_row_scalar(const uint8_t* top, const uint8_t* bottom, uint8_t* u, uint8_t* v, size_t step, size_t pairs);
+// Where one row pair's conversion goes: both luma rows, and the chroma of
+// block j at u[j × step] and v[j × step] (step 1 for I420's planes, 2 for
+// NV12's interleaved row, where v = u + 1).
+struct RowPairOut {
+    uint8_t* y_top = nullptr;
+    uint8_t* y_bottom = nullptr;
+    uint8_t* u = nullptr;
+    uint8_t* v = nullptr;
+    size_t step = 1;
+};
+
+// Y of both rows and U, V of their 2 × 2 blocks from `width` (even) BGRA
+// pixels of each row: AVX2 where the processor has it, else scalar; both
+// give the same bytes.
+void row_pair_bgra(const uint8_t* top, const uint8_t* bottom, const RowPairOut& out, size_t width);
+void row_pair_scalar(const uint8_t* top, const uint8_t* bottom, const RowPairOut& out, size_t width);
 bool has_avx2();
 
 // The scaled picture's placement in the output and its tables.

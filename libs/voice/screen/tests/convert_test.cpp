@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <random>
+#include <vector>
 
 #include "voice/screen/convert.hpp"
 #include "voice/screen/convert_rows.hpp"
@@ -63,6 +66,32 @@ TEST(ScreenConvert, ChromaComesFromTheAveragedBlock) {
         const auto out = convert_frame(frame, 2, 2, planar);
         EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{82, 16, 16, 16, 119, 156}));
     }
+}
+
+TEST(ScreenConvert, NoiseFollowsTheFormulasPixelByPixel) {
+    // 70 columns: two rounds of 32 and a remainder; rows with padding.
+    constexpr uint32_t kW = 70, kH = 6;
+    RawFrame frame{std::vector<uint8_t>(size_t(kW * 4 + 8) * kH), kW * 4 + 8, kW, kH};
+    std::mt19937 random(13);
+    for (auto& byte : frame.pixels) byte = static_cast<uint8_t>(random());
+    const auto out = convert_frame(frame, kW, kH);
+    const auto sample = [&](uint32_t x, uint32_t y, int channel) {
+        return int(frame.pixels[size_t(y) * frame.stride + x * 4 + channel]);
+    };
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            const int r = sample(x, y, 2), g = sample(x, y, 1), b = sample(x, y, 0);
+            ASSERT_EQ(yuv_at(out, kW, kH, x, y)[0], ((66 * r + 129 * g + 25 * b + 128) >> 8) + 16) << x << "," << y;
+            const uint32_t bx = x & ~1u, by = y & ~1u;
+            const auto average = [&](int channel) {
+                return (sample(bx, by, channel) + sample(bx + 1, by, channel) + sample(bx, by + 1, channel) +
+                        sample(bx + 1, by + 1, channel) + 2) >> 2;
+            };
+            const int ar = average(2), ag = average(1), ab = average(0);
+            const auto yuv = yuv_at(out, kW, kH, x, y);
+            ASSERT_EQ(yuv[1], ((-38 * ar - 74 * ag + 112 * ab + 128) >> 8) + 128) << x << "," << y;
+            ASSERT_EQ(yuv[2], ((112 * ar - 94 * ag - 18 * ab + 128) >> 8) + 128) << x << "," << y;
+        }
 }
 
 TEST(ScreenConvert, Nv12InterleavesTheSameChromaAsI420) {
@@ -184,24 +213,56 @@ TEST(ScreenConvert, SampledRowsFollowThePerPixelBlend) {
     }
 }
 
-TEST(ScreenConvert, Avx2RowsMatchScalarRows) {
+namespace {
+
+// Both luma rows, then the chroma (U then V for I420, interleaved for NV12).
+struct PairOutput {
+    std::vector<uint8_t> y, uv;
+    bool operator==(const PairOutput&) const = default;
+};
+
+PairOutput convert_pair(bool avx2, const std::vector<uint8_t>& top, const std::vector<uint8_t>& bottom, size_t width,
+                        size_t step) {
+    PairOutput out{std::vector<uint8_t>(2 * width, 0xEE), std::vector<uint8_t>(width, 0xEE)};
+    uint8_t* u = out.uv.data();
+    const vc::RowPairOut to{out.y.data(), out.y.data() + width, u, step == 1 ? u + width / 2 : u + 1, step};
+    (avx2 ? vc::row_pair_bgra : vc::row_pair_scalar)(top.data(), bottom.data(), to, width);
+    return out;
+}
+
+}  // namespace
+
+TEST(ScreenConvert, Avx2RowPairsMatchScalarRowPairs) {
     if (!vc::has_avx2()) GTEST_SKIP() << "no AVX2";
+    // Noise, then every block whose four samples are drawn from values at the
+    // rounding edges (each channel with its own arrangement).
+    std::vector<uint8_t> top, bottom;
     std::mt19937 random(11);
-    std::vector<uint8_t> top(4 * 101), bottom(4 * 101);
-    for (auto* row : {&top, &bottom})
-        for (auto& byte : *row) byte = static_cast<uint8_t>(random());
-    top[0] = top[1] = top[2] = bottom[0] = bottom[1] = bottom[2] = 255;  // extremes
-    top[4] = top[5] = top[6] = bottom[4] = bottom[5] = bottom[6] = 0;
-    std::vector<uint8_t> fast(101), slow(101);
-    vc::luma_row_bgra(top.data(), fast.data(), 101);
-    vc::luma_row_scalar(top.data(), slow.data(), 101);
-    EXPECT_EQ(fast, slow);
-    for (size_t step : {1u, 2u}) {
-        std::vector<uint8_t> fast_uv(100, 0), slow_uv(100, 0);
-        const size_t v_at = step == 1 ? 50 : 1;
-        vc::chroma_row_bgra(top.data(), bottom.data(), fast_uv.data(), fast_uv.data() + v_at, step, 50);
-        vc::chroma_row_scalar(top.data(), bottom.data(), slow_uv.data(), slow_uv.data() + v_at, step, 50);
-        EXPECT_EQ(fast_uv, slow_uv) << step;
+    for (size_t i = 0; i < 4 * 1000; ++i) {
+        top.push_back(static_cast<uint8_t>(random()));
+        bottom.push_back(static_cast<uint8_t>(random()));
+    }
+    const uint8_t edges[] = {0, 1, 2, 3, 126, 127, 128, 129, 253, 254, 255};
+    constexpr size_t kEdges = std::size(edges);
+    for (size_t n = 0; n < kEdges * kEdges * kEdges * kEdges; ++n) {
+        const size_t digit[4] = {n % kEdges, n / kEdges % kEdges, n / (kEdges * kEdges) % kEdges,
+                                 n / (kEdges * kEdges * kEdges)};
+        for (size_t column = 0; column < 2; ++column)
+            for (size_t channel = 0; channel < 4; ++channel) {
+                top.push_back(edges[digit[(channel + column) % 4]]);
+                bottom.push_back(edges[digit[(channel + column + 2) % 4]]);
+            }
+    }
+    // The whole rows, then widths with and without a scalar remainder.
+    for (size_t width : {top.size() / 4, size_t(96), size_t(62), size_t(2)}) {
+        for (size_t step : {1u, 2u}) {
+            const auto fast = convert_pair(true, top, bottom, width, step);
+            const auto slow = convert_pair(false, top, bottom, width, step);
+            EXPECT_TRUE(fast == slow) << width << " wide, chroma step " << step << ": luma differs from byte "
+                                      << std::ranges::mismatch(fast.y, slow.y).in1 - fast.y.begin()
+                                      << ", chroma from byte "
+                                      << std::ranges::mismatch(fast.uv, slow.uv).in1 - fast.uv.begin();
+        }
     }
 }
 
