@@ -32,8 +32,8 @@ using detail::Memo, detail::memo_set, detail::packed, detail::PackedKey;
 
 namespace {
 
-// Keeps `memo` first in its set, the one before it second (a copy: it may be the second).
-void remember(const Memo memo) {
+// Keeps `memo` first in its set, the one before it second.
+void remember(const Memo& memo) {
     const std::size_t set = memo_set(memo.key);
     Memo& first = detail::t_memos.first[set];
     if (!detail::holds(first, memo.key, memo.generation)) detail::t_memos.second[set] = first;
@@ -54,10 +54,11 @@ bool TagBadgeCache::find_warm(const TagBadgeKey& key, ondrel::TextureId& id) con
 bool TagBadgeCache::find_warm(const PackedKey& memo_key, const TagBadgeKey& key, ondrel::TextureId& id) const {
     const std::uint64_t now = generation();
     const std::size_t set = memo_set(memo_key);
-    for (const Memo& memo : {detail::t_memos.first[set], detail::t_memos.second[set]})
-        if (detail::holds(memo, memo_key, now)) {
-            id = ondrel_gl::imgui_bridge::from_imgui(memo.image);
-            remember(memo);
+    // A hit stays where it is: two widths of one badge in use take turns at
+    // nothing, the newer one first.
+    for (const Memo* memo : {&detail::t_memos.first[set], &detail::t_memos.second[set]})
+        if (detail::holds(*memo, memo_key, now)) {
+            id = ondrel_gl::imgui_bridge::from_imgui(memo->image);
             return true;
         }
     const auto found = find(key);

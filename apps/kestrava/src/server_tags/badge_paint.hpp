@@ -108,11 +108,12 @@ constexpr std::uint32_t whole_pixels(float width) {
 constexpr bool rounds_to_itself(std::size_t pixels) { return pixels >= 1 && pixels <= std::size_t(kWholePixelsCap); }
 
 // Each thread's recent hits in 128 sets of two, the painter's handle kept as
-// the answer so that a warm tile converts nothing. A set holds one badge of
-// one width and colour pair, and the badges of one width and colours fill
-// neighbouring sets, so that a grid of all of them never evicts its own. The
-// sets' first entries lie side by side, two to a cache line: a grid's warm
-// tiles read half as many lines as they would set by set.
+// the answer so that a warm tile converts nothing. A set holds one badge in
+// one colour pair (at its last two widths, the newest first), and the badges
+// of one colour pair fill neighbouring sets, so that a grid of all of them
+// never evicts its own. The width is left out of the set's choice, so that a
+// tile finds its entry before it has worked out its width. The sets' first
+// entries lie side by side, two to a cache line.
 struct Memo {
     std::uint64_t generation = 0;
     PackedKey key{};
@@ -125,13 +126,10 @@ struct alignas(64) Memos {
 };
 inline constinit thread_local Memos t_memos{};
 
-inline std::size_t memo_set(std::uint8_t badge, std::uint32_t width_bits, std::uint64_t colours) {
-    constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
-    return (badge + (width_bits * kGolden >> 57) + (colours * kGolden >> 57)) % kMemoSets;
+constexpr std::size_t memo_set(std::uint8_t badge, std::uint64_t colours) {
+    return (badge + (colours * 0x9E3779B97F4A7C15ull >> 57)) % kMemoSets;
 }
-inline std::size_t memo_set(const PackedKey& key) {
-    return memo_set(key.rest >> 2 & 255, static_cast<std::uint32_t>(key.rest >> 10), key.colours);
-}
+constexpr std::size_t memo_set(const PackedKey& key) { return memo_set(key.rest >> 2 & 255, key.colours); }
 
 // Whether [min, max] lies wholly outside `clip` (x, y, z, w: its min x, min y,
 // max x and max y); one that only touches its edge is inside.
@@ -153,8 +151,8 @@ inline bool holds(const Memo& memo, const PackedKey& key, std::uint64_t generati
     return memo.key == key && memo.generation == generation;
 }
 
-// A tile not first in its memo set: its texture found (and remembered first
-// under `memo_key`) or made; none for no such badge.
+// A tile not first in its memo set: its texture from the set's second entry,
+// or found (and remembered first under `memo_key`), or made; none for no such badge.
 void* cold_badge_image(TagBadgeCache& cache, ondrel::textures::TextureManager& textures, const TagBadgeKey& key,
                        PackedKey memo_key);
 ImU32 badge_tint(float opacity);
@@ -173,8 +171,7 @@ inline void paint_badge(ImDrawList& list, TagBadgeCache& cache, ondrel::textures
     if (detail::outside(list._CmdHeader.ClipRect, min, max)) return;  // the top of the clip stack
     const float width = (max.x - min.x) * pixels_per_point;
     const detail::PackedKey memo_key = detail::packed(primary, secondary, badge, width);
-    const detail::Memo& first =
-        detail::t_memos.first[detail::memo_set(badge, std::bit_cast<std::uint32_t>(width), memo_key.colours)];
+    const detail::Memo& first = detail::t_memos.first[detail::memo_set(badge, memo_key.colours)];
     void* image;
     if (detail::holds(first, memo_key, cache.generation())) [[likely]] {
         image = first.image;
