@@ -54,8 +54,8 @@ bool TagBadgeCache::find_warm(const TagBadgeKey& key, ondrel::TextureId& id) con
 bool TagBadgeCache::find_warm(const PackedKey& memo_key, const TagBadgeKey& key, ondrel::TextureId& id) const {
     const std::uint64_t now = generation();
     const std::size_t set = memo_set(memo_key);
-    // A hit stays where it is: two widths of one badge in use take turns at
-    // nothing, the newer one first.
+    // A hit stays where it is, so that two widths of one badge painted every
+    // frame do not trade places every time.
     for (const Memo* memo : {&detail::t_memos.first[set], &detail::t_memos.second[set]})
         if (detail::holds(*memo, memo_key, now)) {
             id = ondrel_gl::imgui_bridge::from_imgui(memo->image);

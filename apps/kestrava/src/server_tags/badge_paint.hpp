@@ -3,7 +3,6 @@
 // colour pair and size in physical pixels, kept in a process-wide cache of at
 // most 301 textures behind a mutex.
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -109,10 +108,10 @@ constexpr bool rounds_to_itself(std::size_t pixels) { return pixels >= 1 && pixe
 
 // Each thread's recent hits in 128 sets of two, the painter's handle kept as
 // the answer so that a warm tile converts nothing. A set holds one badge in
-// one colour pair (at its last two widths, the newest first), and the badges
-// of one colour pair fill neighbouring sets, so that a grid of all of them
-// never evicts its own. The width is left out of the set's choice, so that a
-// tile finds its entry before it has worked out its width. The sets' first
+// one colour pair at its last two widths, the newer first, and the badges of
+// one colour pair fill neighbouring sets, so that a grid of all of them never
+// evicts its own. The width plays no part in choosing the set: a tile reads
+// its entry while its width is still being worked out. The sets' first
 // entries lie side by side, two to a cache line.
 struct Memo {
     std::uint64_t generation = 0;

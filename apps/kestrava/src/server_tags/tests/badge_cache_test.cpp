@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <imgui/imgui.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
