@@ -28,35 +28,42 @@ std::optional<ondrel::TextureId> TagBadgeCache::find(const TagBadgeKey& key) con
     return *found->second;
 }
 
-using detail::Memo, detail::memo_hit, detail::memo_set, detail::packable, detail::packed;
+using detail::Memo, detail::memo_set, detail::packed, detail::PackedKey;
 
 namespace {
 
 // Keeps `memo` first in its set, the one before it second.
 void remember(const Memo& memo) {
-    detail::MemoSet& set = memo_set(memo.key);
-    if (!(set[0].key == memo.key && set[0].generation == memo.generation)) set[1] = set[0];
-    set[0] = memo;
+    const std::size_t set = memo_set(memo.key);
+    Memo& first = detail::t_memos.first[set];
+    if (!detail::holds(first, memo.key, memo.generation)) detail::t_memos.second[set] = first;
+    first = memo;
 }
 
 }  // namespace
 
 bool TagBadgeCache::find_warm(const TagBadgeKey& key, ondrel::TextureId& id) const {
-    const std::uint64_t now = generation();
-    if (packable(key.pixels)) {
-        if (const Memo* memo = memo_hit(packed(key.primary, key.secondary, key.badge, key.pixels), now)) {
-            id = memo->id;
-            return true;
-        }
+    if (!detail::rounds_to_itself(key.pixels)) {
+        const auto found = find(key);
+        if (found) id = *found;
+        return found.has_value();
     }
-    return find_and_remember(key, now, id);
+    return find_warm(packed(key.primary, key.secondary, key.badge, static_cast<float>(key.pixels)), key, id);
 }
 
-bool TagBadgeCache::find_and_remember(const TagBadgeKey& key, std::uint64_t generation, ondrel::TextureId& id) const {
+bool TagBadgeCache::find_warm(const PackedKey& memo_key, const TagBadgeKey& key, ondrel::TextureId& id) const {
+    const std::uint64_t now = generation();
+    const std::size_t set = memo_set(memo_key);
+    // A hit stays where it is, so that two widths of one badge painted every
+    // frame do not trade places every time.
+    for (const Memo* memo : {&detail::t_memos.first[set], &detail::t_memos.second[set]})
+        if (detail::holds(*memo, memo_key, now)) {
+            id = ondrel_gl::imgui_bridge::from_imgui(memo->image);
+            return true;
+        }
     const auto found = find(key);
     if (!found) return false;
-    if (packable(key.pixels))
-        remember({.generation = generation, .key = packed(key.primary, key.secondary, key.badge, key.pixels), .id = *found, .image = ondrel_gl::imgui_bridge::to_imgui(*found)});
+    remember({.generation = now, .key = memo_key, .image = ondrel_gl::imgui_bridge::to_imgui(*found)});
     id = *found;
     return true;
 }
@@ -109,15 +116,22 @@ std::optional<ondrel::TextureId> badge_texture(TagBadgeCache& cache, ondrel::tex
 
 namespace detail {
 
-void* cold_badge_image(TagBadgeCache& cache, ondrel::textures::TextureManager& textures, const TagBadgeKey& key) {
-    const auto texture = badge_texture(cache, textures, key);
-    return texture ? ondrel_gl::imgui_bridge::to_imgui(*texture) : nullptr;
+void* cold_badge_image(TagBadgeCache& cache, ondrel::textures::TextureManager& textures, const TagBadgeKey& key,
+                       PackedKey memo_key) {
+    ondrel::TextureId id;
+    if (!cache.find_warm(memo_key, key, id) && !make_badge_texture(cache, textures, key, id)) return nullptr;
+    return ondrel_gl::imgui_bridge::to_imgui(id);
 }
 
 ImU32 badge_tint(float opacity) {
     const auto b = static_cast<ImU32>(std::clamp(std::clamp(opacity, 0.0f, 1.0f) * 255.0f + 0.5f, 0.0f, 255.0f));
     // Premultiplied white at alpha b in all four channels is straight white at alpha b.
     return b == 0 ? 0 : IM_COL32(255, 255, 255, b);
+}
+
+void add_badge_image_in_batch(ImDrawList& list, void* image, ImVec2 min, ImVec2 max, ImU32 tint) {
+    ui::TextureBatch::Into pass(list, ui::TextureBatch::Pass::images);
+    list.AddImage(image, min, max, {0, 0}, {1, 1}, tint);
 }
 
 }  // namespace detail

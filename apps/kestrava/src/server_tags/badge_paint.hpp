@@ -3,15 +3,19 @@
 // colour pair and size in physical pixels, kept in a process-wide cache of at
 // most 301 textures behind a mutex.
 
-#include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <imgui/imgui.h>
 
@@ -34,6 +38,10 @@ struct TagBadgeKeyHash {
     std::size_t operator()(const TagBadgeKey& key) const;
 };
 
+namespace detail {
+struct PackedKey;
+}
+
 // A texture freed when its last holder lets go.
 using BadgeTexture = std::shared_ptr<const ondrel::TextureId>;
 
@@ -45,6 +53,8 @@ public:
     // The same into `id`, first from a small memo of this thread's recent hits
     // that is good while the cache has dropped no texture since (no lock taken then).
     bool find_warm(const TagBadgeKey& key, ondrel::TextureId& id) const;
+    // The same, remembered under `memo_key` (the painter's key of one drawn width).
+    bool find_warm(const detail::PackedKey& memo_key, const TagBadgeKey& key, ondrel::TextureId& id) const;
     // Holding more than 300, the cache empties before it keeps this one.
     void insert(const TagBadgeKey& key, BadgeTexture texture);
     std::size_t size() const;
@@ -52,8 +62,6 @@ public:
     std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
 private:
-    // The memo's miss: the locked lookup, remembered when found.
-    bool find_and_remember(const TagBadgeKey& key, std::uint64_t generation, ondrel::TextureId& id) const;
     // Drawn from by every cache: a generation is never used twice in a process.
     static inline std::atomic<std::uint64_t> generations_{0};
     mutable std::mutex mutex_;
@@ -73,49 +81,82 @@ std::optional<ondrel::TextureId> badge_texture(TagBadgeCache& cache, ondrel::tex
 
 namespace detail {
 
-// A key in two words: the colours, then the size, badge and which colours are given.
+// The memo's key in two words: the colours, then the width in pixels before
+// rounding (its bits), the badge and which colours are given. Widths that
+// round alike are remembered apart, so a warm tile need not round its width.
 struct PackedKey {
     std::uint64_t colours, rest;
     bool operator==(const PackedKey&) const = default;
 };
-// Sizes from 2^54 pixels up have no packed form.
-constexpr bool packable(std::size_t pixels) { return pixels >> 54 == 0; }
 constexpr PackedKey packed(std::optional<std::uint32_t> primary, std::optional<std::uint32_t> secondary, std::uint8_t badge,
-                           std::size_t pixels) {
+                           float width) {
     return {.colours = std::uint64_t(primary.value_or(0)) << 32 | secondary.value_or(0),
-            .rest = std::uint64_t(pixels) << 10 | std::uint64_t(badge) << 2 | std::uint64_t(primary.has_value()) << 1 |
-                    std::uint64_t(secondary.has_value())};
+            .rest = std::uint64_t(std::bit_cast<std::uint32_t>(width)) << 10 | std::uint64_t(badge) << 2 |
+                    std::uint64_t(primary.has_value()) << 1 | std::uint64_t(secondary.has_value())};
 }
 
-// Each thread's recent hits in 128 sets of two, the painter's handle kept
-// beside the id so that a warm tile converts nothing. A set holds one badge
-// of one size and colour pair, and the badges of one size and colours fill
-// neighbouring sets, so that a grid of all of them never evicts its own.
+// The width in whole pixels, halves away from zero, at least 1 (a negative or
+// unordered width counts as 0); capped where a float stops counting whole pixels.
+constexpr float kWholePixelsCap = 16'777'216.0f;
+constexpr std::uint32_t whole_pixels(float width) {
+    if (width >= 0.5f && width < kWholePixelsCap) [[likely]]
+        return static_cast<std::uint32_t>(width + 0.5f);
+    return width >= kWholePixelsCap ? static_cast<std::uint32_t>(kWholePixelsCap) : 1;
+}
+// A size is remembered as the width it is when that width rounds to it.
+constexpr bool rounds_to_itself(std::size_t pixels) { return pixels >= 1 && pixels <= std::size_t(kWholePixelsCap); }
+
+// Each thread's recent hits in 128 sets of two, the painter's handle kept as
+// the answer so that a warm tile converts nothing. A set holds one badge in
+// one colour pair at its last two widths, the newer first, and the badges of
+// one colour pair fill neighbouring sets, so that a grid of all of them never
+// evicts its own. The width plays no part in choosing the set: a tile reads
+// its entry while its width is still being worked out. The sets' first
+// entries lie side by side, two to a cache line.
 struct Memo {
     std::uint64_t generation = 0;
     PackedKey key{};
-    ondrel::TextureId id;
-    void* image = nullptr;
+    void* image = nullptr;  // never null in a held entry
 };
-using MemoSet = std::array<Memo, 2>;
-inline constinit thread_local std::array<MemoSet, 128> t_memos{};
+static_assert(sizeof(Memo) == 32);
+constexpr std::size_t kMemoSets = 128;
+struct alignas(64) Memos {
+    std::array<Memo, kMemoSets> first, second;  // set i: first[i], then second[i]
+};
+inline constinit thread_local Memos t_memos{};
 
-inline MemoSet& memo_set(const PackedKey& key) {
-    const std::uint64_t badge = key.rest >> 2 & 255, size_and_colours = key.colours ^ key.rest >> 10;
-    return t_memos[(badge + (size_and_colours * 0x9E3779B97F4A7C15ull >> 57)) & 127];
+constexpr std::size_t memo_set(std::uint8_t badge, std::uint64_t colours) {
+    return (badge + (colours * 0x9E3779B97F4A7C15ull >> 57)) % kMemoSets;
+}
+constexpr std::size_t memo_set(const PackedKey& key) { return memo_set(key.rest >> 2 & 255, key.colours); }
+
+// Whether [min, max] lies wholly outside `clip` (x, y, z, w: its min x, min y,
+// max x and max y); one that only touches its edge is inside.
+inline bool outside(const ImVec4& clip, ImVec2 min, ImVec2 max) {
+#if defined(__SSE2__)
+    // The four tests in one: min.x > clip.z, min.y > clip.w, clip.x > max.x, clip.y > max.y.
+    const __m128 corners = _mm_castpd_ps(_mm_setr_pd(std::bit_cast<double>(min), std::bit_cast<double>(max)));
+    const __m128 bounds = _mm_loadu_ps(&clip.x);
+    const __m128 lows = _mm_shuffle_ps(corners, bounds, _MM_SHUFFLE(1, 0, 1, 0));
+    const __m128 highs = _mm_shuffle_ps(bounds, corners, _MM_SHUFFLE(3, 2, 3, 2));
+    return _mm_movemask_ps(_mm_cmpgt_ps(lows, highs)) != 0;
+#else
+    return min.x > clip.z || clip.x > max.x || clip.y > max.y || min.y > clip.w;
+#endif
 }
 
-// The held entry of `key` in this generation; none when it is not held.
-inline const Memo* memo_hit(const PackedKey& key, std::uint64_t generation) {
-    const MemoSet& set = memo_set(key);
-    for (const Memo& memo : set)
-        if (memo.generation == generation && memo.key == key) return &memo;
-    return nullptr;
+// Whether `memo` holds `key` in this generation.
+inline bool holds(const Memo& memo, const PackedKey& key, std::uint64_t generation) {
+    return memo.key == key && memo.generation == generation;
 }
 
-// A tile the memo does not hold: its texture found or made; none for no such badge.
-void* cold_badge_image(TagBadgeCache& cache, ondrel::textures::TextureManager& textures, const TagBadgeKey& key);
+// A tile not first in its memo set: its texture from the set's second entry,
+// or found (and remembered first under `memo_key`), or made; none for no such badge.
+void* cold_badge_image(TagBadgeCache& cache, ondrel::textures::TextureManager& textures, const TagBadgeKey& key,
+                       PackedKey memo_key);
 ImU32 badge_tint(float opacity);
+// The badge's rectangle added in the images pass of the batch open on `list`, if any.
+void add_badge_image_in_batch(ImDrawList& list, void* image, ImVec2 min, ImVec2 max, ImU32 tint);
 
 }  // namespace detail
 
@@ -126,21 +167,21 @@ ImU32 badge_tint(float opacity);
 inline void paint_badge(ImDrawList& list, TagBadgeCache& cache, ondrel::textures::TextureManager& textures,
                         float pixels_per_point, ImVec2 min, ImVec2 max, std::uint8_t badge,
                         std::optional<std::uint32_t> primary, std::optional<std::uint32_t> secondary, float opacity) {
-    const ImVec4& clip = list._CmdHeader.ClipRect;  // the top of the clip stack
-    if (min.x > clip.z || clip.x > max.x || clip.y > max.y || min.y > clip.w) return;
-    // Rounded half away from zero (the width is not negative here, or counts as 0), capped where
-    // a float stops counting whole pixels so that it converts as a 32-bit integer.
-    const float width = std::clamp((max.x - min.x) * pixels_per_point, 0.0f, 16'777'216.0f);
-    const auto pixels = static_cast<std::size_t>(std::max(1, static_cast<int>(width + 0.5f)));
-    const detail::Memo* memo = detail::memo_hit(detail::packed(primary, secondary, badge, pixels), cache.generation());
-    void* image = memo ? memo->image : nullptr;
-    if (!memo) {
-        image = detail::cold_badge_image(cache, textures,
-                                         {.primary = primary, .secondary = secondary, .badge = badge, .pixels = pixels});
+    if (detail::outside(list._CmdHeader.ClipRect, min, max)) return;  // the top of the clip stack
+    const float width = (max.x - min.x) * pixels_per_point;
+    const detail::PackedKey memo_key = detail::packed(primary, secondary, badge, width);
+    const detail::Memo& first = detail::t_memos.first[detail::memo_set(badge, memo_key.colours)];
+    void* image;
+    if (detail::holds(first, memo_key, cache.generation())) [[likely]] {
+        image = first.image;
+    } else {
+        const TagBadgeKey key{.primary = primary, .secondary = secondary, .badge = badge, .pixels = detail::whole_pixels(width)};
+        image = detail::cold_badge_image(cache, textures, key, memo_key);
         if (!image) return;
     }
     const ImU32 tint = opacity >= 1.0f ? IM_COL32_WHITE : detail::badge_tint(opacity);
-    ui::TextureBatch::Into pass(list, ui::TextureBatch::Pass::images);
+    if (ui::TextureBatch::any_open()) [[unlikely]]
+        return detail::add_badge_image_in_batch(list, image, min, max, tint);
     list.AddImage(image, min, max, {0, 0}, {1, 1}, tint);
 }
 // The same through the process-wide cache, the interface's textures and scale.

@@ -24,6 +24,9 @@ public:
 
     enum class Pass { backgrounds, images, shapes, text };
 
+    // Whether any batch is open on this thread: without one, Into does nothing.
+    static bool any_open() { return open_ != nullptr; }
+
     // Routes painting on `list` into one pass for its lifetime, when a batch
     // is open on that list; otherwise does nothing.
     // (With no batch open, as for most painting, it costs one test.)
