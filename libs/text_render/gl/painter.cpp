@@ -631,7 +631,6 @@ void Painter::upload_frame_geometry(std::array<std::uint32_t, 2> screen,
         if (tracks_fills) covered_fills_.drawn(bounds.intersection_with(scissor));
     }
     stack_meshes_apart(primitives, ppp);
-    plan_hand_over();
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_vertices_.size() * sizeof(ondrel::mesh::Vertex)),
                  frame_vertices_.data(), GL_STREAM_DRAW);
@@ -915,36 +914,6 @@ std::uint32_t Painter::program_id(TriangleProgram program) const {
     return program_;
 }
 
-namespace {
-
-// Fewer triangles than this are rasterised about as fast as they are set up:
-// nothing is gained by handing half of them over early.
-constexpr std::size_t kHandOverIndices = 3 * 2000;
-
-}  // namespace
-
-void Painter::plan_hand_over() {
-    std::size_t drawn = 0;
-    for (const MeshRuns& mesh : mesh_runs_)
-        if (!mesh.stacked)
-            for (std::size_t r = mesh.first; r < mesh.end; ++r) drawn += runs_[r].count;
-    for (const PictureDraw& picture : picture_draws_)
-        if (!picture.copy)
-            for (std::size_t r = picture.runs.first; r < picture.runs.end; ++r) drawn += runs_[r].count;
-    indices_drawn_ = 0;
-    hand_over_after_ = drawn >= kHandOverIndices ? drawn / 2 : std::numeric_limits<std::size_t>::max();
-}
-
-// A software renderer sets up and bins every triangle on this thread and
-// rasterises them on its own threads only once the scene is flushed: flushed
-// halfway, they rasterise the first half while this thread sets up the
-// second. The same pixels, sooner.
-void Painter::hand_over_first_half(std::size_t indices) const {
-    if (indices_drawn_ < hand_over_after_ && indices_drawn_ + indices >= hand_over_after_ && indices_drawn_ > 0)
-        glFlush();
-    indices_drawn_ += indices;
-}
-
 void Painter::use_program(TriangleProgram program, TriangleProgram& current) const {
     if (current == program) return;
     glUseProgram(program_id(program));
@@ -974,7 +943,6 @@ void Painter::paint_runs(TextureId texture, MeshRuns runs, TriangleProgram& curr
         const bool unblended = run.program == TriangleProgram::picture;
         if (unblended) glDisable(GL_BLEND);
         ++runs_drawn_;
-        hand_over_first_half(run.count);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.first_index) * sizeof(std::uint32_t)));
         if (unblended) glEnable(GL_BLEND);

@@ -256,9 +256,6 @@ private:
     void paint_picture(const ondrel::PictureCopy& copy, const PictureDraw& draw,
                        std::array<std::int32_t, 4> clip_px, std::uint32_t screen_height, TriangleProgram& current);
     void use_program(TriangleProgram program, TriangleProgram& current) const;
-    // Sets where the frame's draws are handed over halfway, from the runs it draws.
-    void plan_hand_over();
-    void hand_over_first_half(std::size_t indices) const;
     // Texels are stored as sRGB where the driver can, but for an opaque `video`
     // picture's; a BGRA image's (TextureOptions::bgra) in that order.
     void upload(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba,
@@ -281,10 +278,6 @@ private:
     std::vector<PictureDraw> picture_draws_;
     std::size_t pictures_copied_ = 0;
     mutable std::size_t runs_drawn_ = 0;
-    // A frame of many triangles hands its first half to the driver once drawn
-    // (see hand_over_first_half): the indices drawn so far, and after how many.
-    mutable std::size_t indices_drawn_ = 0;
-    std::size_t hand_over_after_ = 0;
     covered_fills::CoveredFills covered_fills_;
     std::size_t fills_left_out_ = 0;
     // What the fill programs are built from, after the first frame.
