@@ -59,12 +59,33 @@ void BM_AppearanceTypingPreview(benchmark::State& state) {
     for (auto _ : state) world->frame(2);
 }
 
+// The frame painted whole, as after the window is shown anew: nothing reused,
+// nothing painted in part.
+void painted_whole(std::uint8_t animation) {
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    world->signed_in.window->feed(exposed);
+    world->frame(animation);
+}
+
 bool measure_and_report(int rounds) {
     const auto still = [] { world->frame(0); };
     const auto typing = [] { world->frame(2); };
     const auto reading = bench_support::frame_against(world->signed_in, still, typing, rounds);
     std::printf("(\"empty\" below is the still preview, \"frame\" the typing one)\n");
-    return bench_support::report_frame_ratio("Appearance page typing against still", reading, kBudgetRatio);
+    const bool within = bench_support::report_frame_ratio("Appearance page typing against still", reading, kBudgetRatio);
+    // Two other readings, for comparison only.
+    const auto still_whole = [] { painted_whole(0); };
+    const auto typing_whole = [] { painted_whole(2); };
+    constexpr const char* kProcess = "process CPU, all threads:";
+    bench_support::print_frame_reading("not the budget: both painted whole",
+                                       bench_support::frame_against(world->signed_in, still_whole, typing_whole, rounds),
+                                       kProcess);
+    bench_support::print_frame_reading(
+        "not the budget: the still page painted whole against the typing one as the window paints it",
+        bench_support::frame_against(world->signed_in, still_whole, typing, rounds), kProcess);
+    return within;
 }
 
 }  // namespace

@@ -148,18 +148,24 @@ FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
     return frame_against(world, empty_frame, draw, rounds);
 }
 
-// Prints the reading and the verdict; true within the budget.
-inline bool report_frame_ratio(const char* what, const FrameRatio& reading, double budget) {
+// Prints the reading, its process CPU line labelled `process_label`.
+inline void print_frame_reading(const char* what, const FrameRatio& reading, const char* process_label) {
     const auto line = [](const char* how, double empty, double frame, double ratio) {
         std::printf("  %-44s empty %8.1f us, frame %8.1f us, ratio %.2f\n", how, empty, frame, ratio);
     };
     std::printf("%s, medians from the frame's start until it is finished on the screen:\n", what);
-    line("process CPU, all threads (the budget):", reading.empty.process_us, reading.frame.process_us, reading.ratio());
+    line(process_label, reading.empty.process_us, reading.frame.process_us, reading.ratio());
     line("wall time (not the budget):", reading.empty.wall_us, reading.frame.wall_us, reading.wall_ratio());
     line("interface thread CPU (not the budget):", reading.empty.thread_us, reading.frame.thread_us,
          reading.thread_ratio());
     std::printf("  measured frames that drew nothing new: empty %d of %d, window %d of %d\n", reading.empty_unchanged,
                 reading.measured, reading.frame_unchanged, reading.measured);
+    std::fflush(stdout);
+}
+
+// Prints the reading and the verdict; true within the budget.
+inline bool report_frame_ratio(const char* what, const FrameRatio& reading, double budget) {
+    print_frame_reading(what, reading, "process CPU, all threads (the budget):");
     const bool within = reading.ratio() <= budget;
     std::printf("%s ratio %.2f (budget %.1f) %s\n", what, reading.ratio(), budget, within ? "ok" : "OVER");
     std::fflush(stdout);  // a sanitiser's report at exit ends the process without flushing

@@ -135,7 +135,7 @@ public:
     void clear(std::array<std::uint32_t, 2> screen_size_px, std::array<float, 4> clear_color);
     // Clears one rectangle (x, y, width, height in pixels, top-left origin):
     // far cheaper than drawing it where rasterising is done in software, once
-    // the first frame is painted (before, an opaque quad of the glyph program).
+    // the first frame is painted (before, an opaque quad).
     void clear_rect(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
                     std::array<float, 4> clear_color);
     // clear, then clear_rect for each backdrop in turn. Before the first frame
@@ -220,7 +220,7 @@ private:
     // (0 skipped): the driver compiles and begins a scene, no pixel is drawn.
     void draw_triangle_without_area(std::array<std::uint32_t, 2> screen_size_px,
                                     std::initializer_list<std::uint32_t> programs) const;
-    // An opaque rectangle drawn by the glyph program on the white texel.
+    // An opaque rectangle on the white texel, by the cheapest program built.
     void draw_backdrop_quad(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
                             std::array<float, 4> clear_color) const;
     std::uint32_t program_id(TriangleProgram program) const;

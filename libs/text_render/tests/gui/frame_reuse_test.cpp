@@ -220,6 +220,9 @@ TEST_F(FrameReuseTest, ASmallChangeIsPaintedThereAloneWithTheSamePixels) {
         {"a quad in the middle of a mesh", [&](Scene& s) { s.mesh(1) = fills({first, {{16, 4}, {20, 10}}, last}); },
          ondrel_gl::frame_reuse::PixelRect{15, 3, 6, 8}},
         {"a quad taken away", [&](Scene& s) { s.mesh(1) = fills({last}); }, ondrel_gl::frame_reuse::PixelRect{3, 3, 12, 12}},
+        // The part takes in some of the backdrop, which it paints again there.
+        {"a quad on the backdrop", [&](Scene& s) { s.mesh(1) = fills({first, {{44, 2}, {48, 6}}, last}); },
+         ondrel_gl::frame_reuse::PixelRect{43, 1, 6, 6}},
         {"a picture copy moved",
          [](Scene& s) { std::get<ondrel::PictureCopy>(s.primitives[3].primitive).rect = {{40, 20}, {48, 28}}; },
          ondrel_gl::frame_reuse::PixelRect{39, 19, 10, 30}},
