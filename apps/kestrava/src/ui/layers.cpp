@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/context.hpp"
@@ -155,12 +156,19 @@ void order_layers() {
     }
     // ImGui's own pop-ups (a BeginPopup menu) stand in front of the layer that
     // opened them, whatever its order; ImGui's own tooltips on top of everything.
-    const auto ours = [&](const ImGuiWindow* w) { return std::ranges::any_of(p.windows, [w](const auto& e) { return e.first == w; }); };
-    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
-        if ((w->Flags & ImGuiWindowFlags_Popup) && !(w->Flags & ImGuiWindowFlags_ChildWindow) && w->Active && !ours(w))
-            ImGui::BringWindowToDisplayFront(w);
-    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
-        if ((w->Flags & ImGuiWindowFlags_Tooltip) && w->Active) ImGui::BringWindowToDisplayFront(w);
+    // Taken first: bringing a window to the front reorders the list.
+    const auto ours = [&](const ImGuiWindow* w) {
+        return std::ranges::any_of(p.windows, [w](const auto& entry) { return entry.first == w; });
+    };
+    std::vector<ImGuiWindow*> popups, tooltips;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+        if (!w->Active) continue;
+        if ((w->Flags & ImGuiWindowFlags_Popup) && !(w->Flags & ImGuiWindowFlags_ChildWindow) && !ours(w))
+            popups.push_back(w);
+        if (w->Flags & ImGuiWindowFlags_Tooltip) tooltips.push_back(w);
+    }
+    for (ImGuiWindow* w : popups) ImGui::BringWindowToDisplayFront(w);
+    for (ImGuiWindow* w : tooltips) ImGui::BringWindowToDisplayFront(w);
 }
 
 // ImGui's implicit "Debug" window, still open until the end of the frame;
