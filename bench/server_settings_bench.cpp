@@ -141,6 +141,13 @@ struct ServerSettingsOpen {
         drain_requests();
     }
     void frame() { signed_in.frame(); }
+    // Forty frames 10 ms of the demo's clock apart: what a page visit starts settles.
+    void settle() {
+        for (int settled = 0; settled < 40; ++settled) {
+            signed_in.demo_clock->advance(signed_in.context, 10ms);
+            frame();
+        }
+    }
     bool ready() const { return signed_in.ready() && signed_in.app->server_settings().open(); }
     // The requests started since the last call.
     int drain_requests() {
@@ -234,10 +241,7 @@ int main(int argc, char** argv) {
             auto& app = *settings.signed_in.app;
             const std::string key = "ss:members:" + std::to_string(kServer);
             app.server_settings().draft->page = kestrava::server_settings::kMembers;
-            for (int settle = 0; settle < 40; ++settle) {
-                settings.signed_in.demo_clock->advance(settings.signed_in.context, 10ms);
-                world->frame();
-            }
+            settings.settle();
             const bool answered = !app.in_flight(key);
             const auto reading = frames_over_answers(key, members_found(50), members_found(1000));
             std::printf("(the first frame below: 50 members; the second: 1,000)\n");
@@ -255,10 +259,7 @@ int main(int argc, char** argv) {
             auto& app = *settings.signed_in.app;
             const std::string page_key = "ss:audit-page:" + std::to_string(kServer);
             app.server_settings().draft->page = kestrava::server_settings::kAuditLog;
-            for (int settle = 0; settle < 40; ++settle) {
-                settings.signed_in.demo_clock->advance(settings.signed_in.context, 10ms);
-                world->frame();
-            }
+            settings.settle();
             const bool answered = !app.in_flight(page_key) && !app.result(page_key);
             app.server_settings().audit_states[kServer].load_error.reset();
             const auto reading = frames_over_answers("ss:audit:" + std::to_string(kServer), audit_entries(50),

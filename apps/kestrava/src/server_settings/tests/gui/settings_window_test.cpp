@@ -483,15 +483,21 @@ std::filesystem::path icon_file() {
     return path;
 }
 
+// The file chooser answers every ask with `file`, as a person picking it would.
+void choose_file_when_asked(App& app, std::filesystem::path file) {
+    app.server_settings().file_chooser = [file = std::move(file)](const kestrava::server_settings::FileAsk&,
+                                                                  kestrava::server_settings::FilesChosen files) {
+        files({file});
+        return true;
+    };
+}
+
+
 TEST(ServerSettingsWindow, ServerProfileShowsTheChosenIcon) {
     bool chosen = false;
     run_scene({.picture = "kestrava-ss-profile-icon",
                .open = [](App& app) {
-                   app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
-                                                           kestrava::server_settings::FilesChosen files) {
-                       files({icon_file()});
-                       return true;
-                   };
+                   choose_file_when_asked(app, icon_file());
                    open_server(app);
                },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
@@ -1796,11 +1802,7 @@ TEST(ServerSettingsWindow, IntegrationsFollowedChannelEditor) {
 TEST(ServerSettingsWindow, IntegrationsWebhookAvatarSaved) {
     run_service_scene({.picture = "kestrava-ss-webhook-avatar",
                        .open = [](App& app) {
-                           app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
-                                                                   kestrava::server_settings::FilesChosen files) {
-                               files({icon_file()});
-                               return true;
-                           };
+                           choose_file_when_asked(app, icon_file());
                            open_server(app, "INTEGRATIONS");
                        },
                        .step = [](App&, int frame, SDL_Point& pointer) {
@@ -2120,11 +2122,7 @@ TEST(ServerSettingsWindow, SoundUploadWithAChosenClip) {
     bool chosen = false;
     run_service_scene({.picture = "kestrava-ss-sound-upload",
                        .open = [](App& app) {
-                           app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
-                                                                   kestrava::server_settings::FilesChosen files) {
-                               files({clip_file()});
-                               return true;
-                           };
+                           choose_file_when_asked(app, clip_file());
                            open_server(app, "SOUNDBOARD");
                        },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
@@ -2172,11 +2170,7 @@ TEST(ServerSettingsWindow, StickerUploadInPortuguese) {
     run_service_scene({.picture = "kestrava-ss-sticker-upload-pt-br",
                        .open = [](App& app) {
                            kestrava::i18n::set_language("pt-BR");
-                           app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
-                                                                   kestrava::server_settings::FilesChosen files) {
-                               files({icon_file()});
-                               return true;
-                           };
+                           choose_file_when_asked(app, icon_file());
                            open_server(app, "STICKERS");
                        },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
