@@ -61,6 +61,14 @@ ImVec2 pointer_in(const ui::Response& r) {
 
 }  // namespace
 
+std::uint32_t packed_rgb(const std::array<std::uint8_t, 3>& rgb) {
+    return std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+}
+
+std::array<std::uint8_t, 3> unpacked_rgb(std::uint32_t rgb) {
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
+}
+
 ColourPick pick_of(std::uint32_t rgb) {
     ColourPick pick;
     ImGui::ColorConvertRGBtoHSV(static_cast<float>(rgb >> 16 & 0xFF) / 255, static_cast<float>(rgb >> 8 & 0xFF) / 255,

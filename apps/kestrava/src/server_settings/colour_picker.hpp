@@ -2,6 +2,7 @@
 // A free colour picker: a saturation and brightness square beside a hue bar,
 // in a pop-out under the swatch that opened it, painted on ImGui's draw list.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -18,6 +19,10 @@ namespace kestrava::server_settings {
 struct ColourPick {
     float hue = 0, saturation = 0, value = 0;
 };
+
+// 0xRRGGBB from its three bytes, and back.
+std::uint32_t packed_rgb(const std::array<std::uint8_t, 3>& rgb);
+std::array<std::uint8_t, 3> unpacked_rgb(std::uint32_t rgb);
 
 // 0xRRGGBB as hue, saturation and brightness.
 ColourPick pick_of(std::uint32_t rgb);

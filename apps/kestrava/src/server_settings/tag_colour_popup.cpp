@@ -7,6 +7,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "server_settings/colour_picker.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/tag_data.hpp"
 #include "ui/colors.hpp"
@@ -22,10 +23,6 @@ constexpr float kSquareWidth = 150, kSquareHeight = 110, kBarHeight = 12;
 
 ImU32 opaque_colour(const Rgb& rgb) { return IM_COL32(rgb[0], rgb[1], rgb[2], 255); }
 
-Rgb rgb_of(std::uint32_t colour) {
-    return {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour)};
-}
-std::uint32_t value_of(const Rgb& rgb) { return std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2]; }
 
 void marker(ImDrawList& list, ImVec2 at, ImU32 fill) {
     list.AddCircleFilled(at, 6, fill);
@@ -84,7 +81,7 @@ bool hsv_picker(TagHsv& hsv, Rgb& colour, int column) {
 
 void colour_column(const style::Theme& theme, TagColourInputs& inputs, int index) {
     std::optional<std::uint32_t>& slot = index == 0 ? inputs.tag.badge_color_primary : inputs.tag.badge_color_secondary;
-    Rgb colour = rgb_of(slot.value_or(index == 0 ? kDefaultPrimary : kDefaultSecondary));
+    Rgb colour = unpacked_rgb(slot.value_or(index == 0 ? kDefaultPrimary : kDefaultSecondary));
     ImGui::BeginGroup();
     const ui::Response swatch = ui::allocate({kSquareWidth, 50}, ui::Sense::hover);
     ImGui::GetWindowDrawList()->AddRectFilled(swatch.min, swatch.max, opaque_colour(colour), 3);
@@ -108,9 +105,9 @@ void colour_column(const style::Theme& theme, TagColourInputs& inputs, int index
     const auto typed = text != before ? parse_hex_color6(text) : std::nullopt;
     if (typed) {
         slot = *typed;
-        colour = rgb_of(*typed);
+        colour = unpacked_rgb(*typed);
     } else if (picked) {
-        slot = value_of(colour);
+        slot = packed_rgb(colour);
     }
     // Away from the keyboard the field shows the colour as it now is.
     if (!field.response.has_focus) text = shown(colour);

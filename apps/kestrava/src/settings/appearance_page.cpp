@@ -19,6 +19,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/account_settings.hpp"
+#include "server_settings/colour_picker.hpp"
 #include "settings/colour_button.hpp"
 #include "settings/host.hpp"
 #include "settings/page_rows.hpp"
@@ -167,12 +168,6 @@ void zoom_slider(Host& host, const style::Theme& theme) {
     ImGui::Dummy({1, 16});
 }
 
-std::uint32_t packed_rgb(const Rgb& rgb) { return std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2]; }
-
-Rgb unpacked_rgb(std::uint32_t rgb) {
-    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
-}
-
 // The row's one or two colour buttons at its right end; each opens the colour picker.
 void typing_colour_row(std::size_t colours, LocalPrefs& prefs, ColourButtonPicking& picking, bool& changed) {
     const style::Theme& theme = style::current_theme();
@@ -185,9 +180,9 @@ void typing_colour_row(std::size_t colours, LocalPrefs& prefs, ColourButtonPicki
     const auto edit = [&](int which, Rgb& rgb, float right) {
         const float size = 28;
         ImGui::SetCursorScreenPos({right - size, start.y + (36 - size) / 2});
-        std::uint32_t packed = packed_rgb(rgb);
+        std::uint32_t packed = server_settings::packed_rgb(rgb);
         if (!colour_button(theme, which, packed, picking, {size, size}, 4)) return;
-        rgb = unpacked_rgb(packed);
+        rgb = server_settings::unpacked_rgb(packed);
         changed = true;
     };
     float right = start.x + available;
