@@ -4,6 +4,13 @@
 # (the work tree and CI's fresh clone) compile to the same objects.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
+# Static libraries are thin archives: they name their objects instead of holding
+# a second copy of them (1.3 GB of the sanitised flavour's tree).
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 # Asio's and Beast's own functions are compiled once, in libs/util, not in every file that uses them.
 add_compile_definitions(BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEPARATE_COMPILATION)
 
@@ -101,7 +108,8 @@ endfunction()
 # of their compile time (a window benchmark: 54 against 40 CPU s), and linked with
 # the sanitised libraries as the tests are, but without debug sections and at a
 # fixed address (no relative relocations to write): a window benchmark links in
-# half the CPU time into 255 MB instead of 636.
+# half the CPU time into 255 MB instead of 636. Once linked, each is replaced by a
+# note pointing to the Release build (cmake/keep-benchmark-link-only).
 function(kestrava_bench_code target)
   kestrava_test_code(${target})
   if(KESTRAVA_SANITIZE)
@@ -109,6 +117,8 @@ function(kestrava_bench_code target)
     list(FILTER options EXCLUDE REGEX "^-f(no-)?sanitize")
     set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
     target_link_options(${target} PRIVATE -no-pie -Wl,--strip-debug)
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_SOURCE_DIR}/cmake/keep-benchmark-link-only $<TARGET_FILE:${target}> VERBATIM)
   endif()
 endfunction()
 
