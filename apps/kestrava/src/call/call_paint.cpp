@@ -303,6 +303,25 @@ void paint_watch_pill(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& 
                    ui::family_font("bold", pill.short_form ? 12.0f : 13.0f), ui::Color32::white());
 }
 
+// While one lives, the list's antialiased lines are drawn as triangles that
+// fade out at their sides, not from the atlas's line texture: a tile's
+// outlines run along its whole rim, and a software renderer shades a texture
+// sample and its colour conversion block by block along each of them (a grid of
+// nine tiles: some 1.2 ms of CPU a frame).
+class LinesWithoutTexture {
+public:
+    explicit LinesWithoutTexture(ImDrawList& list) : list_(list), flags_(list.Flags) {
+        list.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
+    }
+    ~LinesWithoutTexture() { list_.Flags = flags_; }
+    LinesWithoutTexture(const LinesWithoutTexture&) = delete;
+    LinesWithoutTexture& operator=(const LinesWithoutTexture&) = delete;
+
+private:
+    ImDrawList& list_;
+    ImDrawListFlags flags_;
+};
+
 // The list a PictureRun is gathering copies for, and its channels: each
 // tile's parts in the order it paints them, every tile's part of one kind
 // after the other tiles' (they do not overlap), so that the painter draws
@@ -344,7 +363,8 @@ void paint_name_plate(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& 
     in_picture_run_channel(list, kNamePlateText, [&] {
         if (!icon.empty())
             ui::paint_icon_glyph(list, {min.x + 27, cy}, icon, 13, voice_icon_colour(tile, danger));
-        list.PushClipRect({plate_min.x + 6, plate_min.y + 6}, {plate_max.x - 6, plate_max.y - 6}, true);
+        // A long name is cut 6 in from the plate's sides; its descenders reach past that inset below.
+        list.PushClipRect({plate_min.x + 6, plate_min.y}, {plate_max.x - 6, plate_max.y}, true);
         ui::paint_text_with_emoji(list, tile.name, font, ui::Color32::white(), min.x + (icon.empty() ? 20.0f : 40.0f),
                                   cy);
         list.PopClipRect();
@@ -508,6 +528,7 @@ TileResult participant_tile(ui::Color32 danger, ImVec2 min, ImVec2 max, const Ca
     ui::pointing_hand_on_hover(r);
     result.response = r;
     auto& list = *ImGui::GetWindowDrawList();
+    const LinesWithoutTexture plain_lines(list);
     list.PushClipRect({min.x - 2, min.y - 2}, {max.x + 2, max.y + 2}, true);
     const float h = max.y - min.y;
     UnderPicture under{list, min, max, picture_cover(min, max, tile)};

@@ -262,3 +262,29 @@ TEST(CallTilePixels, TilesInAPictureRunPaintWhatTheyPaintOneByOne) {
 }
 
 }  // namespace
+
+// The name on a tile's plate keeps its descenders: the plate is 24 high and a
+// 13-point name reaches below the 6-point inset that cuts a long name's end.
+TEST(CallTilePixels, TheNamePlateShowsDescenders) {
+    kestrava::ui::test::GuiFrame gui(300, 180);
+    const ImVec2 min{10, 10}, max{290, 170};
+    // The brightest pixel of the name's rows below that inset (white ink on a dark plate).
+    const auto brightest_below_inset = [&](const char* name) {
+        CallTile tile;
+        tile.user_id = kestrava::call_ui::Id(4444);
+        tile.name = name;
+        gui.pointer({295, 175}, false);
+        const auto paint = [&] {
+            return gui.frame([&] { kestrava::call_ui::participant_tile({237, 66, 69, 255}, min, max, tile); }, true);
+        };
+        paint();
+        const auto pixels = paint();
+        int brightest = 0;
+        for (int y = static_cast<int>(max.y) - 16; y < static_cast<int>(max.y) - 10; ++y)
+            for (int x = static_cast<int>(min.x) + 20; x < static_cast<int>(min.x) + 80; ++x)
+                brightest = std::max<int>(brightest, pixels.rgba[(static_cast<std::size_t>(y) * pixels.size[0] + x) * 4]);
+        return brightest;
+    };
+    EXPECT_GT(brightest_below_inset("gypsy"), 128);
+    EXPECT_LT(brightest_below_inset("accumo"), 96) << "a name without descenders has no ink there";
+}
