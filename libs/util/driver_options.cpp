@@ -9,20 +9,35 @@
 namespace util::driver_options {
 namespace {
 
-constexpr const char* kShaderOptions = "GALLIVM_PERF";
-std::atomic<bool> shader_options_set{false};
+// A variable the program sets for the driver where the person set none, and whether it did.
+struct DriverVariable {
+    const char* name;
+    std::atomic<bool> set{false};
+
+    bool set_unless_present(const char* value) {
+        const bool did = std::getenv(name) == nullptr && ::setenv(name, value, 0) == 0;
+        set = did;
+        return did;
+    }
+};
+
+DriverVariable shader_options{"GALLIVM_PERF"};
+DriverVariable rasteriser_threads{"LP_NUM_THREADS"};
 
 }  // namespace
 
-bool prefer_quick_shader_compiles() {
-    const bool set = std::getenv(kShaderOptions) == nullptr && ::setenv(kShaderOptions, "nopt", 0) == 0;
-    shader_options_set = set;
-    return set;
+bool prefer_quick_shader_compiles() { return shader_options.set_unless_present("nopt"); }
+
+bool limit_rasteriser_threads(unsigned processor_threads) {
+    if (processor_threads <= kMostRasteriserThreads) return false;
+    return rasteriser_threads.set_unless_present(std::to_string(kMostRasteriserThreads).c_str());
 }
 
 std::vector<char*> environment_for_children() {
-    if (!shader_options_set) return environment_without(environ, {});
-    return environment_without(environ, kShaderOptions);
+    auto kept = environment_without(environ, {});
+    for (const DriverVariable* variable : {&shader_options, &rasteriser_threads})
+        if (variable->set) kept = environment_without(kept.data(), variable->name);
+    return kept;
 }
 
 std::vector<char*> environment_without(char* const* environment, std::string_view name) {

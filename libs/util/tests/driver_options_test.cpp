@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace util::driver_options {
@@ -65,6 +66,58 @@ TEST_F(ShaderOptions, ThePersonsValueStaysAndChildrenGetIt) {
         EXPECT_STREQ(std::getenv("GALLIVM_PERF"), value);
         EXPECT_TRUE(children_see_it()) << "'" << value << "'";
     }
+}
+
+}  // namespace
+}  // namespace util::driver_options
+
+namespace util::driver_options {
+namespace {
+
+class RasteriserThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* value = std::getenv("LP_NUM_THREADS")) before_ = value;
+    }
+    void TearDown() override {
+        ::setenv("LP_NUM_THREADS", "", 1);
+        limit_rasteriser_threads(kMostRasteriserThreads + 1);  // a value it did not set: it forgets its own
+        if (before_) ::setenv("LP_NUM_THREADS", before_->c_str(), 1);
+        else ::unsetenv("LP_NUM_THREADS");
+    }
+    static std::optional<std::string> value() {
+        const char* found = std::getenv("LP_NUM_THREADS");
+        return found ? std::optional<std::string>(found) : std::nullopt;
+    }
+    static bool children_see_it() {
+        for (char* entry : environment_for_children())
+            if (entry && std::string_view(entry).starts_with("LP_NUM_THREADS=")) return true;
+        return false;
+    }
+
+private:
+    std::optional<std::string> before_;
+};
+
+TEST_F(RasteriserThreads, AtMostEightWhereThePersonSetNoneAndLeftOutOfWhatChildrenGet) {
+    const struct {
+        unsigned processor_threads;
+        std::optional<std::string> value;
+    } cases[] = {{1, std::nullopt}, {8, std::nullopt}, {9, "8"}, {64, "8"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.processor_threads);
+        ::unsetenv("LP_NUM_THREADS");
+        EXPECT_EQ(limit_rasteriser_threads(c.processor_threads), c.value.has_value());
+        EXPECT_EQ(value(), c.value);
+        EXPECT_FALSE(children_see_it());
+    }
+}
+
+TEST_F(RasteriserThreads, ThePersonsValueStaysAndChildrenGetIt) {
+    ::setenv("LP_NUM_THREADS", "15", 1);
+    EXPECT_FALSE(limit_rasteriser_threads(32));
+    EXPECT_EQ(value(), "15");
+    EXPECT_TRUE(children_see_it());
 }
 
 }  // namespace

@@ -16,8 +16,11 @@ namespace kestrava::window {
 namespace {
 
 // Before main, while the process has one thread: every program that opens this
-// window (the first frame's three shader compiles 48 ms of CPU instead of 90).
+// window (the first frame's three shader compiles 48 ms of CPU instead of 90;
+// a frame of the voice page with nine cameras 25 ms of CPU instead of 34).
 const bool quick_shader_compiles = (util::driver_options::prefer_quick_shader_compiles(), true);
+const bool fewer_rasteriser_threads =
+    (util::driver_options::limit_rasteriser_threads(std::thread::hardware_concurrency()), true);
 
 }  // namespace
 
