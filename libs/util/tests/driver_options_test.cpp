@@ -29,26 +29,46 @@ TEST(DriverOptions, AnEnvironmentLessOneVariableKeepsEveryOtherEntryInOrder) {
     EXPECT_EQ(environment_without(empty, "GALLIVM_PERF"), std::vector<char*>{nullptr});
 }
 
-// Puts the variable back as the case found it.
-class ShaderOptions : public ::testing::Test {
+// One driver variable, put back as the case found it; `forget` makes the
+// program's setter see a value it did not set, so that it forgets its own.
+class DriverVariable : public ::testing::Test {
 protected:
+    DriverVariable(const char* name, bool (*forget)()) : name_(name), forget_(forget) {}
     void SetUp() override {
-        if (const char* value = std::getenv("GALLIVM_PERF")) before_ = value;
+        if (const char* value = std::getenv(name_)) before_ = value;
     }
     void TearDown() override {
-        ::setenv("GALLIVM_PERF", "", 1);
-        prefer_quick_shader_compiles();  // a value it did not set: it forgets its own
-        if (before_) ::setenv("GALLIVM_PERF", before_->c_str(), 1);
-        else ::unsetenv("GALLIVM_PERF");
+        ::setenv(name_, "", 1);
+        forget_();
+        if (before_) ::setenv(name_, before_->c_str(), 1);
+        else ::unsetenv(name_);
     }
-    static bool children_see_it() {
+    std::optional<std::string> value() const {
+        const char* found = std::getenv(name_);
+        return found ? std::optional<std::string>(found) : std::nullopt;
+    }
+    bool children_see_it() const {
+        const std::string prefix = std::string(name_) + "=";
         for (const auto& entry : texts(environment_for_children()))
-            if (entry.starts_with("GALLIVM_PERF=")) return true;
+            if (entry.starts_with(prefix)) return true;
         return false;
     }
 
 private:
+    const char* name_;
+    bool (*forget_)();
     std::optional<std::string> before_;
+};
+
+class ShaderOptions : public DriverVariable {
+protected:
+    ShaderOptions() : DriverVariable("GALLIVM_PERF", prefer_quick_shader_compiles) {}
+};
+
+class RasteriserThreads : public DriverVariable {
+protected:
+    RasteriserThreads()
+        : DriverVariable("LP_NUM_THREADS", [] { return limit_rasteriser_threads(kMostRasteriserThreads + 1); }) {}
 };
 
 TEST_F(ShaderOptions, SetWhereThePersonSetNoneAndLeftOutOfWhatChildrenGet) {
@@ -67,37 +87,6 @@ TEST_F(ShaderOptions, ThePersonsValueStaysAndChildrenGetIt) {
         EXPECT_TRUE(children_see_it()) << "'" << value << "'";
     }
 }
-
-}  // namespace
-}  // namespace util::driver_options
-
-namespace util::driver_options {
-namespace {
-
-class RasteriserThreads : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (const char* value = std::getenv("LP_NUM_THREADS")) before_ = value;
-    }
-    void TearDown() override {
-        ::setenv("LP_NUM_THREADS", "", 1);
-        limit_rasteriser_threads(kMostRasteriserThreads + 1);  // a value it did not set: it forgets its own
-        if (before_) ::setenv("LP_NUM_THREADS", before_->c_str(), 1);
-        else ::unsetenv("LP_NUM_THREADS");
-    }
-    static std::optional<std::string> value() {
-        const char* found = std::getenv("LP_NUM_THREADS");
-        return found ? std::optional<std::string>(found) : std::nullopt;
-    }
-    static bool children_see_it() {
-        for (char* entry : environment_for_children())
-            if (entry && std::string_view(entry).starts_with("LP_NUM_THREADS=")) return true;
-        return false;
-    }
-
-private:
-    std::optional<std::string> before_;
-};
 
 TEST_F(RasteriserThreads, AtMostEightWhereThePersonSetNoneAndLeftOutOfWhatChildrenGet) {
     const struct {
