@@ -1,6 +1,7 @@
 #include "server_settings/rules.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -10,12 +11,31 @@
 #include "discord/model/channel.hpp"
 #include "discord/model/guild.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/audit_log_page.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::server_settings {
 
 namespace {
 constexpr std::uint32_t kSpoilerChannelFlag = 1u << 21;
+}
+
+std::span<const std::pair<std::uint32_t, std::string_view>> afk_timeouts() {
+    static constexpr std::array<std::pair<std::uint32_t, std::string_view>, 5> timeouts{{
+        {60, i18n::marked("1 minute")},
+        {300, i18n::marked("5 minutes")},
+        {900, i18n::marked("15 minutes")},
+        {1800, i18n::marked("30 minutes")},
+        {3600, i18n::marked("1 hour")},
+    }};
+    return timeouts;
+}
+
+std::string afk_timeout_text(std::uint32_t seconds) {
+    for (const auto& [value, label] : afk_timeouts())
+        if (value == seconds) return std::string(i18n::tr_runtime(label));
+    if (seconds < 60) return count_phrase(seconds, i18n::marked("1 second"), i18n::marked("{n} seconds"));
+    return count_phrase(seconds / 60, i18n::marked("1 minute"), i18n::marked("{n} minutes"));
 }
 
 const std::vector<std::pair<std::uint32_t, std::string>>& slowmode_choices() {

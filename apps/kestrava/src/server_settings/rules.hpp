@@ -49,6 +49,11 @@ std::uint32_t bitrate_shown_kbps(std::uint32_t bitrate, std::uint32_t cap_kbps);
 
 // The slow-mode intervals offered, in seconds, with their English labels.
 const std::vector<std::pair<std::uint32_t, std::string>>& slowmode_choices();
+// The AFK time-outs the Engagement page offers: seconds and their labels (catalogue keys).
+std::span<const std::pair<std::uint32_t, std::string_view>> afk_timeouts();
+// A time-out's text: its label when offered, else its whole minutes ("1 minute",
+// "2 minutes"), or its seconds under a minute.
+std::string afk_timeout_text(std::uint32_t seconds);
 // An interval's translated label; one the list lacks (the service takes any
 // number of seconds) as the number and "s".
 std::string slowmode_label(std::uint32_t seconds);

@@ -186,20 +186,6 @@ void server_profile_page(const PageView& view, ServerSettingsState& state) {
 
 namespace {
 
-constexpr std::array<std::pair<std::uint32_t, std::string_view>, 5> kAfkTimeouts{{
-    {60, i18n::marked("1 minute")},
-    {300, i18n::marked("5 minutes")},
-    {900, i18n::marked("15 minutes")},
-    {1800, i18n::marked("30 minutes")},
-    {3600, i18n::marked("1 hour")},
-}};
-
-std::string afk_timeout_text(std::uint32_t seconds) {
-    for (const auto& [value, label] : kAfkTimeouts)
-        if (value == seconds) return std::string(i18n::tr_runtime(label));
-    return i18n::tr_args("{n} minutes", {{"n", std::to_string(seconds / 60)}});
-}
-
 void system_switch(const PageView& view, std::string_view title, std::uint64_t bit) {
     auto& flags = view.draft.server_form->edit.system_channel_flags;
     bool on = (flags & bit) == 0;
@@ -288,7 +274,7 @@ void afk_columns(const PageView& view, std::optional<Id>& afk_channel, std::uint
     timeout.max_height = 320;
     timeout.text = afk_timeout_text(afk_timeout);
     ui::dropdown(view.palette, timeout, [&] {
-        for (const auto& [seconds, label] : kAfkTimeouts) ui::option_row_value(view.palette, afk_timeout, seconds, label);
+        for (const auto& [seconds, label] : afk_timeouts()) ui::option_row_value(view.palette, afk_timeout, seconds, label);
     });
     ImGui::EndGroup();
 }

@@ -169,3 +169,12 @@ TEST(RoleList, ReadOncePerStoredAnswer) {
 }
 
 }  // namespace
+
+TEST(PageRules, AnAfkTimeOutReadsAsItsLabelOrItsWholeMinutes) {
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {60, "1 minute"},    {300, "5 minutes"},  {3600, "1 hour"},     {61, "1 minute"},
+        {119, "1 minute"},   {120, "2 minutes"},  {7200, "120 minutes"}, {1, "1 second"},
+        {45, "45 seconds"},  {0, "0 seconds"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(ss::afk_timeout_text(seconds), text) << seconds;
+}
