@@ -17,6 +17,7 @@
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/rules.hpp"
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
@@ -411,10 +412,6 @@ std::string audit_value_text(const json::value& value) {
     const std::string_view kept = util::utf8_prefix(text, kAuditValueLimit);
     if (kept.size() < text.size()) text = std::string(kept) + "\u2026";
     return text;
-}
-
-std::string count_phrase(std::int64_t n, std::string_view one, std::string_view many) {
-    return n == 1 ? std::string(i18n::tr_runtime(one)) : i18n::tr_args(many, {{"n", n}});
 }
 
 std::string channel_kind_name(std::int64_t channel_type) {

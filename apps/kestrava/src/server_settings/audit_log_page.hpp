@@ -72,8 +72,6 @@ std::string audit_value_text(const boost::json::value& value);
 // A span of seconds in words: seconds below 90, minutes below 3570, hours to
 // a day, then days, or weeks when the days lie within 0.1 of whole weeks.
 std::string duration_text(std::int64_t seconds);
-// "1 …" by `one` when n is 1, else `many` with {n} filled in; both translated.
-std::string count_phrase(std::int64_t n, std::string_view one, std::string_view many);
 // What a created channel is called by its type: "voice channel", "category", … else "text channel".
 std::string channel_kind_name(std::int64_t channel_type);
 // A change key for reading: "_" as spaces, an ASCII first letter upper-cased.

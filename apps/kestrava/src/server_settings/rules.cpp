@@ -11,13 +11,16 @@
 #include "discord/model/channel.hpp"
 #include "discord/model/guild.hpp"
 #include "i18n/i18n.hpp"
-#include "server_settings/audit_log_page.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::server_settings {
 
 namespace {
 constexpr std::uint32_t kSpoilerChannelFlag = 1u << 21;
+}
+
+std::string count_phrase(std::int64_t n, std::string_view one, std::string_view many) {
+    return n == 1 ? std::string(i18n::tr_runtime(one)) : i18n::tr_args(many, {{"n", n}});
 }
 
 std::span<const std::pair<std::uint32_t, std::string_view>> afk_timeouts() {

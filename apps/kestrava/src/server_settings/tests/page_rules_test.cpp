@@ -168,8 +168,6 @@ TEST(RoleList, ReadOncePerStoredAnswer) {
     EXPECT_EQ(ss::roles_read_once(memo, two, 0).size(), 2u);
 }
 
-}  // namespace
-
 TEST(PageRules, AnAfkTimeOutReadsAsItsLabelOrItsWholeMinutes) {
     const std::pair<std::uint32_t, const char*> cases[] = {
         {60, "1 minute"},    {300, "5 minutes"},  {3600, "1 hour"},     {61, "1 minute"},
@@ -178,3 +176,5 @@ TEST(PageRules, AnAfkTimeOutReadsAsItsLabelOrItsWholeMinutes) {
     };
     for (const auto& [seconds, text] : cases) EXPECT_EQ(ss::afk_timeout_text(seconds), text) << seconds;
 }
+
+}  // namespace
