@@ -9,6 +9,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <future>
+#include <algorithm>
 #include <mutex>
 #include <tuple>
 
@@ -496,6 +497,9 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
         widgets.end_pass();
     }
     ImGui::Render();
+    windows_appearing_ = std::ranges::any_of(ImGui::GetCurrentContext()->Windows, [](const ImGuiWindow* window) {
+        return window->Active && window->HiddenFramesCannotSkipItems > 0;  // measured now, drawn next frame
+    });
     {
         ui::ContextScope scope(widgets);
         ui::motion::place_closing(*ImGui::GetDrawData());
@@ -529,6 +533,7 @@ void Window::draw(std::array<std::uint32_t, 2> pixels, float scale) {
     const auto atlas_size = gui_->fonts->font_image_size();
     auto& reuse = gui_->frame_reuse;
     const bool same_draw_data = gui_->last_draw_data.same_as_last(draw_data, atlas_size);
+    last_frame_changed_ = !same_draw_data;
     const bool same_source = reuse.holds_primitives() && same_draw_data;
     if (!same_source) frame.primitives = bridge::primitives_from_draw_data(draw_data, atlas_size);
     const auto drawn = same_source ? reuse.draw_with_last_primitives(*gui_->painter, std::move(frame))

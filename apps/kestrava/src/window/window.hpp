@@ -98,6 +98,10 @@ public:
     // When the next frame is wanted for what moves on screen (the widgets'
     // motion, animated pictures); taken once.
     std::optional<std::chrono::milliseconds> take_repaint_request();
+    // Whether the last frame had not settled: it drew something other than the
+    // frame before, or laid out a window it shows only from the next frame (a
+    // menu or dialog measured in its first frame).
+    bool last_frame_unsettled() const { return last_frame_changed_ || windows_appearing_; }
     // The animation player's view of this window's frames.
     video::FrameClock& frame_clock();
     // Where font definitions go, from any thread: the next frame rebuilds
@@ -178,6 +182,8 @@ private:
     std::optional<bool> text_input_on_;
     std::optional<std::array<int, 4>> text_input_rect_;
     std::optional<float> frame_time_;
+    bool last_frame_changed_ = false;
+    bool windows_appearing_ = false;
 };
 
 }  // namespace kestrava::window

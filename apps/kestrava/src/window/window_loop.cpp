@@ -244,6 +244,9 @@ bool WindowLoop::take(const SDL_Event& event) {
     }
     if (event.type == SDL_MOUSEBUTTONDOWN) buttons_pressed_.insert(event.button.button);
     if (event.type == SDL_KEYDOWN) keys_pressed_.insert(event.key.keysym.scancode);
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYDOWN ||
+        event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT)
+        had_press_or_key_ = true;
     return handle(event);
 }
 
@@ -265,6 +268,10 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
     bool frame_due = true;
     while (!quit_) {
         if (frame_due) {
+            if (had_input_) follow_ups_left_ = kFollowUpFrames;
+            // A click or key may change what the next layout shows (a menu opened after its
+            // button was drawn): the frame after it is drawn whatever this one showed.
+            bool follow_up_anyway = std::exchange(had_press_or_key_, false);
             if (timing_.next_frame)
                 window_.set_frame_time(std::chrono::duration<float>(timing_.next_frame()).count());
             repaint_->take_due(timing_.now());
@@ -290,6 +297,14 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
             if (const auto release = std::exchange(held_release_, nullptr)) {
                 if (!take(*release) || !take_queued()) break;
                 frame_due = true;
+            } else if (follow_ups_left_ > 0 && (follow_up_anyway || window_.last_frame_unsettled())) {
+                // What the input set going (a menu measured in this frame, a page
+                // switched after the layout) is drawn now, not at the next event.
+                --follow_ups_left_;
+                if (!take_queued()) break;
+                frame_due = true;
+            } else {
+                follow_ups_left_ = 0;
             }
             continue;
         }

@@ -114,6 +114,11 @@ private:
     std::set<std::uint8_t> buttons_pressed_;
     std::set<int> keys_pressed_;
     std::unique_ptr<SDL_Event> held_release_;
+    // Frames drawn at once after an input's frame while each still changed the
+    // picture: an outcome that takes a few frames appears without further input.
+    static constexpr int kFollowUpFrames = 4;
+    int follow_ups_left_ = 0;
+    bool had_press_or_key_ = false;
 };
 
 }  // namespace kestrava::window
