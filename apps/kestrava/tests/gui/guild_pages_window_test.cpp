@@ -404,12 +404,14 @@ TEST(GuildPagesWindow, TheRequestBarAnswersThroughTheApp) {
         int clicked_at = 0;
         bool bar_shown = false, requests_page = false, composer = false, still_request = true, in_store = true;
         std::optional<Id> shown;
+        window_test::Awaits awaits;
         scene.run([&](Window& window, App& app, int frame) {
             SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
             if (frame == 1) open_dm(app, Id(kRequest));
             const auto bar = panel_rect("request_bar");
             if (!clicked_at) {
-                if (frame < 10 || !bar) return true;  // the conversation arrives from the fake; the run's time limit bounds the wait
+                // The conversation arrives from the fake.
+                if (!awaits.until(frame >= 10 && bar, "the request bar")) return !awaits.failed();
                 bar_shown = true;
                 // Accept DM is the orange button at the card's right; Decline ends 8 points left of it.
                 // Its fill is read 13 points above its middle, over its label.
@@ -421,12 +423,16 @@ TEST(GuildPagesWindow, TheRequestBarAnswersThroughTheApp) {
                     if (std::abs(p[0] - 0xC4) <= 6 && std::abs(p[1] - 0x51) <= 6 && std::abs(p[2] - 0x1F) <= 6) accept_left = x;
                     else if (accept_left < static_cast<int>(bar->z) && x < accept_left - 4) break;
                 }
+                // Until the bar has faded in, its button is not yet drawn in its own colour.
+                if (!awaits.until(accept_left < static_cast<int>(bar->z), "the bar's Accept button drawn")) return !awaits.failed();
                 click_at(window, pointer, c.accept ? accept_left + 20 : accept_left - 8 - 20, y);
                 clicked_at = frame;
                 return true;
             }
-            // The answer travels to the fake on the backend's thread; the run's time limit bounds the wait.
-            if (frame < clicked_at + 12 || scene.requests_to(c.method, dm + "/recipients/@me").empty()) return true;
+            // The answer travels to the fake on the backend's thread.
+            if (!awaits.until(frame >= clicked_at + 12 && !scene.requests_to(c.method, dm + "/recipients/@me").empty(),
+                              std::string("the ") + c.method + " answer at the fake service"))
+                return !awaits.failed();
             shown = app.place().channel;
             const auto found = app.store().channels.find(Id(kRequest));
             in_store = found != app.store().channels.end();

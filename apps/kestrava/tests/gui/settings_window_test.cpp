@@ -58,6 +58,9 @@ struct SettingsScene {
     std::function<void(Window&, App&, int)> step = [](Window&, App&, int) {};
     int frames = 30;
     std::function<void(App&)> check = [](App&) {};
+    // What the last frame waits for, besides still layers, and its name for a failure.
+    std::function<bool(App&)> ready = [](App&) { return true; };
+    const char* ready_what = "";
 };
 
 // Signs in, clicks the account panel's settings gear as a person does, runs
@@ -67,6 +70,7 @@ void run_settings_scene(const SettingsScene& scene) {
     const auto bound = window_test::run_deadline();
     int since = -1, held = 0;
     bool saved = false;
+    window_test::Awaits awaits;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
@@ -86,13 +90,17 @@ void run_settings_scene(const SettingsScene& scene) {
         if (since == 6) {
             EXPECT_TRUE(app.settings_window().settings_open) << "the settings gear opens the window";
         }
+        // Past its frames the scene goes on until what it waits for is there, then
+        // holds its last frame until no layer moves.
         const int frame = since - 5 - held;
-        if (frame == scene.frames && !window_test::layers_still(window)) {
+        const bool last = frame >= scene.frames && awaits.until(scene.ready(app), scene.ready_what);
+        if (awaits.failed()) return false;
+        if (last && !window_test::layers_still(window)) {
             ++held;
             return std::chrono::steady_clock::now() < bound;
         }
         scene.step(window, app, frame);
-        if (frame == scene.frames) {
+        if (last) {
             window_test::write_png(window, scene.picture + ".png");
             scene.check(app);
             saved = true;
@@ -198,23 +206,33 @@ TEST(SettingsWindow, TheUserCardOpensProfiles) {
                         .check = [](App& app) {
                             EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::profiles);
                             EXPECT_TRUE(app.settings_window().profile_edit) << "the own profile loaded";
-                        }});
+                        },
+                        .ready = [](App& app) { return app.settings_window().profile_edit.has_value(); },
+                        .ready_what = "the own profile to load"});
 }
 
 // The Profiles page's server tag row opens the list of servers with tags;
 // "Don't show a tag" in it asks the service to show none.
 TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
     constexpr int kRowX = 540, kRowY = 621;
+    int loaded = -1;
+    bool chose_none = false;
     run_settings_scene({.picture = "kestrava-settings-server-tag-picker",
-                        .step = [](Window& window, App&, int frame) {
+                        .step = [&](Window& window, App& app, int frame) {
                             if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kCardX, kCardY);
                             if (frame == 3) window_test::click_in_one_batch(kCardX, kCardY);
-                            if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), kRowX, kRowY);
-                            if (frame == 23) window_test::click_in_one_batch(kRowX, kRowY);
-                            if (frame == 30) window_test::write_png(window, "kestrava-settings-server-tag-list.png");
+                            if (loaded < 0 && frame > 3 && app.settings_window().profile_edit) loaded = frame;
+                            if (loaded < 0) return;
+                            const int at = frame - loaded;
+                            if (at == 17) SDL_WarpMouseInWindow(window.sdl(), kRowX, kRowY);
+                            if (at == 20) window_test::click_in_one_batch(kRowX, kRowY);
+                            if (at == 27) window_test::write_png(window, "kestrava-settings-server-tag-list.png");
                             // The list hangs 4 under the row: its caption, the label, then "Don't show a tag".
-                            if (frame == 31) SDL_WarpMouseInWindow(window.sdl(), 480, 712);
-                            if (frame == 34) window_test::click_in_one_batch(480, 712);
+                            if (at == 28) SDL_WarpMouseInWindow(window.sdl(), 480, 712);
+                            if (at == 31) {
+                                window_test::click_in_one_batch(480, 712);
+                                chose_none = true;
+                            }
                         },
                         .frames = 50,
                         .check = [](App& app) {
@@ -222,7 +240,11 @@ TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
                             ASSERT_TRUE(app.store().me);
                             EXPECT_EQ(kestrava::ui::shown_tag_server(*app.store().me), std::nullopt)
                                 << "the demo's own tag is taken off";
-                        }});
+                        },
+                        .ready = [&](App& app) {
+                            return chose_none && app.store().me && !kestrava::ui::shown_tag_server(*app.store().me);
+                        },
+                        .ready_what = "the own profile, the picker and the tag taken off"});
 }
 
 // Characters (code points) of a UTF-8 text.
@@ -237,6 +259,7 @@ TEST(SettingsWindow, TheProfileEditorRefusesCharactersPastItsLimits) {
     // The fields in the window on a 1280 × 800 screen (the Profiles page's form starts at x 411).
     constexpr int kFieldX = 600, kNameY = 253, kAboutY = 430, kAboutAt = 60;
     int loaded = -1;
+    bool typed_about = false;
     run_settings_scene({.picture = "kestrava-settings-profile-limits",
                         .step = [&](Window& window, App& app, int frame) {
                             if (frame == 1) kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::profiles);
@@ -248,7 +271,10 @@ TEST(SettingsWindow, TheProfileEditorRefusesCharactersPastItsLimits) {
                             if (at == 6) window_test::type_like_a_person(std::string(40, 'n'));
                             if (at == kAboutAt) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kAboutY);
                             if (at == kAboutAt + 2) window_test::click_in_one_batch(kFieldX, kAboutY);
-                            if (at == kAboutAt + 4) window_test::type_like_a_person(std::string(200, 'b'));
+                            if (at == kAboutAt + 4) {
+                                window_test::type_like_a_person(std::string(200, 'b'));
+                                typed_about = true;
+                            }
                         },
                         .frames = kAboutAt + 4 + 200 + 30,
                         .check = [&](App& app) {
@@ -258,7 +284,9 @@ TEST(SettingsWindow, TheProfileEditorRefusesCharactersPastItsLimits) {
                             EXPECT_TRUE(edit.global_name.ends_with("nnn")) << "the typing reached the field";
                             EXPECT_EQ(characters(edit.bio), 190u) << edit.bio;
                             EXPECT_TRUE(edit.bio.ends_with("bbb"));
-                        }});
+                        },
+                        .ready = [&](App&) { return typed_about && !window_test::typing_queued(); },
+                        .ready_what = "the own profile to load and the typing to reach About Me"});
 }
 
 // Clicks the search box and types, as a person does.

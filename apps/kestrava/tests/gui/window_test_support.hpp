@@ -21,16 +21,21 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/app.hpp"
+#include "i18n/i18n.hpp"
 #include "ui/context.hpp"
 #include "ui/motion.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "support/png_file.hpp"
+#include "util/wall_clock.hpp"
 
 namespace window_test {
 
@@ -48,14 +53,17 @@ inline void centre_the_x_pointer() {
 }
 
 // When each later case starts: an empty data directory, the X pointer in the
-// middle. The cases of one binary share a process and an X server, and each
-// starts as it would with a process and a server of its own.
+// middle, English and the system's wall clock. The cases of one binary share a
+// process and an X server, and each starts as it would with a process and a
+// server of its own, whatever the case before it left set.
 class FreshStateEachCase : public ::testing::EmptyTestEventListener {
 public:
     explicit FreshStateEachCase(std::filesystem::path dir) : dir_(std::move(dir)) {}
     void OnTestStart(const ::testing::TestInfo&) override {
         empty_data_home();
         centre_the_x_pointer();
+        kestrava::i18n::set_language("en-US");
+        util::wall_clock::set({});
     }
     void empty_data_home() const {
         std::filesystem::remove_all(dir_);
@@ -249,6 +257,93 @@ inline std::chrono::steady_clock::time_point run_deadline() {
     return std::chrono::steady_clock::now() + std::chrono::minutes(4);
 }
 
+// What a scripted run waits for, each wait bounded on its own: a wait not met
+// 30 s of wall time after the run first looked fails the case, naming what it
+// waited for, and ends the run.
+class Awaits {
+public:
+    static constexpr std::chrono::seconds kBound{30};
+
+    // True once `met`. While not, false, and past the bound the case fails once.
+    bool until(bool met, std::string_view what) {
+        if (met) {
+            since_.reset();
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!since_ || what != waiting_for_) {
+            since_ = now;
+            waiting_for_ = what;
+        }
+        if (!failed_ && now - *since_ > kBound) {
+            failed_ = true;
+            ADD_FAILURE() << "waited " << kBound.count() << " s for " << what;
+            quit();
+        }
+        return false;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> since_;
+    std::string waiting_for_;
+    bool failed_ = false;
+};
+
+// Ends a run whose window stopped drawing: a run that keeps no frames coming
+// itself waits on the window, and a window that draws nothing more (a click it
+// did not act on) would leave it waiting for good. Armed by the first frame
+// (the window's opening may take long on a loaded machine), kicked by every
+// frame; 30 s of wall time without one pushes a quit and the case fails.
+class FrameWatchdog {
+public:
+    FrameWatchdog() : thread_([this] { watch(); }) {}
+    ~FrameWatchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        woken_.notify_all();
+        thread_.join();
+    }
+    FrameWatchdog(const FrameWatchdog&) = delete;
+    FrameWatchdog& operator=(const FrameWatchdog&) = delete;
+
+    void kick() {
+        {
+            std::lock_guard lock(mutex_);
+            last_frame_ = std::chrono::steady_clock::now();
+        }
+        woken_.notify_all();
+    }
+    bool stalled() const {
+        std::lock_guard lock(mutex_);
+        return stalled_;
+    }
+
+private:
+    void watch() {
+        std::unique_lock lock(mutex_);
+        woken_.wait(lock, [&] { return ended_ || last_frame_; });
+        while (!ended_) {
+            const auto due = *last_frame_ + Awaits::kBound;
+            if (woken_.wait_until(lock, due, [&] { return ended_ || *last_frame_ + Awaits::kBound != due; })) continue;
+            stalled_ = true;
+            quit();
+            return;
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable woken_;
+    std::optional<std::chrono::steady_clock::time_point> last_frame_;
+    bool ended_ = false, stalled_ = false;
+    std::thread thread_;
+};
+
+// Whether typed keys or text wait in SDL's queue, not yet taken by the window.
+inline bool typing_queued() { return SDL_HasEvents(SDL_KEYDOWN, SDL_TEXTINPUT) == SDL_TRUE; }
+
 // Whether no layer's opening or closing motion was drawn in the last frame. A
 // picture taken then has its text on whole pixels: text a motion scales is
 // sampled between texels, where the filter's rounding follows the glyph's place
@@ -297,10 +392,12 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
     int frame = -1;
     int shown_for = keep_frames_coming ? 0 : kSettleFrames;
     UndrawnCheck undrawn;
+    FrameWatchdog watchdog;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
         if (keep_frames_coming) nudge(900, 200);
+        else watchdog.kick();
         if (frame < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
             open_channel(app, channel);
@@ -315,6 +412,7 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
     };
     const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
     ASSERT_TRUE(ended) << ended.error();
+    EXPECT_FALSE(watchdog.stalled()) << "the window drew no frame for " << Awaits::kBound.count() << " s";
     EXPECT_GT(frame, 0) << "the demo channel was shown";
 }
 

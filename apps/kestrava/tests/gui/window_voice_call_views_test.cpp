@@ -773,6 +773,7 @@ public:
     }
     ~OtherProgramWindows() { xcb_disconnect(connection_); }
     bool ok() const { return !xcb_connection_has_error(connection_); }
+    int screen_width() const { return screen_ ? screen_->width_in_pixels : 0; }
 
     void window(const std::string& title, std::uint32_t rgb, std::int16_t x, std::uint16_t width, std::uint16_t height) {
         const xcb_window_t id = xcb_generate_id(connection_);
@@ -850,8 +851,8 @@ TEST(WindowCallViews, TheConnectedPanelsSoundboardButtonOpensThePopUpAndInviteTo
 TEST(WindowCallViews, TheShareButtonOpensThePickerWithThumbnailsOfTheDisplaysWindows) {
     OtherProgramWindows others;
     ASSERT_TRUE(others.ok());
-    // Beside the program's window, which stands in the middle of the 1920 × 1080 display.
-    others.window("Notes", 0x2e86de, 1620, 280, 200);
+    // Beside the program's window, which stands in the middle of the display, whatever its size.
+    others.window("Notes", 0x2e86de, static_cast<std::int16_t>(others.screen_width() - 300), 280, 200);
     others.window("Sketch", 0xe67e22, 20, 280, 360);
     std::optional<kestrava::call_ui::Box> bar;
     kestrava::call_ui::set_control_bar_hook([&](const kestrava::call_ui::Box& box) { bar = box; });
