@@ -11,6 +11,9 @@ namespace kestrava::ui {
 namespace {
 
 Response sense(const ImRect& bb, Id id, Sense sense, bool added) {
+    // As ImGui's own ids are when made: an item pressed in one frame, held
+    // through the next and released in a third stays active throughout.
+    if (sense != Sense::hover) ImGui::KeepAliveID(id);
     Response r;
     r.id = id;
     r.min = bb.Min;

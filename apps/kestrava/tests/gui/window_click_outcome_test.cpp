@@ -1,6 +1,9 @@
 // Clicks as a person makes them, through the real window loop on a clock the
-// test moves: every click acts whatever the frames' pace, and what it opens is
-// drawn before the loop waits for the next input, with the pointer at rest.
+// test moves: the pointer moved and the button pressed and released on the X
+// server (XTest), so SDL's own pointer and button state follow as they do for
+// a person's mouse. Every click acts whatever the frames' pace, and what it
+// opens is drawn before the loop waits for the next input, with the pointer
+// at rest.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "member_menu/member_menu.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
@@ -23,6 +27,10 @@
 #include "window/window_loop.hpp"
 #include "manual_demo_window.hpp"
 #include "window_test_support.hpp"
+
+// After the project's headers: X11's names (Window, None, …) would clash with theirs.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -63,19 +71,59 @@ struct ClickClock {
     }
 };
 
-// A click as a person makes it: the pointer moved onto the point, at rest, the
-// button pressed, then released; the pointer stays where it is.
-void person_clicks(Window& window, SDL_Point at) {
-    SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
-    window_test::nudge(at.x, at.y);
-    window_test::button(true, at.x, at.y);
-    window_test::button(false, at.x, at.y);
-}
+// The X server's pointer and left button, as another program's input (a
+// person's mouse): what it does reaches SDL as the X server's own events.
+class XPointer {
+public:
+    XPointer() : display_(XOpenDisplay(nullptr)) {}
+    ~XPointer() {
+        if (display_) XCloseDisplay(display_);
+    }
+    XPointer(const XPointer&) = delete;
+    XPointer& operator=(const XPointer&) = delete;
+    bool ok() const { return display_ != nullptr; }
+
+    // Moves the pointer onto `at` in the window; waits (bounded) until SDL has its motion.
+    void move(kestrava::window::Window& window, SDL_Point at) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window.sdl(), &x, &y);
+        if (at_root(x + at.x, y + at.y)) return;  // no motion to wait for
+        XTestFakeMotionEvent(display_, -1, x + at.x, y + at.y, CurrentTime);
+        delivered(SDL_MOUSEMOTION);
+    }
+    void button(bool down) {
+        XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+        delivered(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
+    }
+
+private:
+    bool at_root(int x, int y) {
+        ::Window root = 0, child = 0;
+        int root_x = 0, root_y = 0, window_x = 0, window_y = 0;
+        unsigned int mask = 0;
+        return XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &window_x,
+                             &window_y, &mask) &&
+               root_x == x && root_y == y;
+    }
+    // The server has taken the request and SDL's connection holds the event.
+    void delivered(SDL_EventType type) {
+        XSync(display_, False);
+        const auto bound = std::chrono::steady_clock::now() + window_test::Awaits::kBound;
+        while (std::chrono::steady_clock::now() < bound) {
+            SDL_PumpEvents();
+            if (SDL_HasEvent(type)) return;
+        }
+        ADD_FAILURE() << "SDL got no event of type " << type << " from the X server";
+    }
+    Display* display_;
+};
+
 
 class ClickOutcome : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+        ASSERT_TRUE(pointer_.ok()) << "no X display";
         demo_.sign_in();
         window_test::open_channel(*demo_.app, window_test::kGeneral);
         auto window = Window::open({});
@@ -92,8 +140,8 @@ protected:
 
     struct Outcome {
         bool drawn = false;
-        std::uint64_t frames = 0;          // drawn after the click, the click's own two included
-        std::chrono::milliseconds waited{0};  // by the loop for something else, between the click and the drawing
+        std::uint64_t frames = 0;             // drawn from the release's frame to the outcome's, both included
+        std::chrono::milliseconds waited{0};  // by the loop for something else, between the release and the drawing
     };
 
     // Rests the pointer on `at` for a few frames, clicks once and leaves the
@@ -101,17 +149,21 @@ protected:
     // `shown` holds, before the loop rests again.
     Outcome click_once(SDL_Point at, std::chrono::milliseconds frame_gap, const std::function<bool()>& shown) {
         ClickClock clock{.now = demo_.injected.now, .frame_gap = frame_gap, .when_idle = {}};
-        enum class Stage { resting, clicked, done } stage = Stage::resting;
+        enum class Stage { resting, held, clicked, done } stage = Stage::resting;
         int rest_frames = 0;
         std::uint64_t clicked_frame = 0;
         std::chrono::milliseconds waited_at_click{0};
         Outcome outcome;
         clock.when_idle = [&] {
             if (stage == Stage::resting && ++rest_frames < 3) {
-                SDL_WarpMouseInWindow(window_->sdl(), at.x, at.y);
-                window_test::nudge(at.x, at.y);
+                // Onto the point, then a step beside it and back: at rest there after.
+                pointer_.move(*window_, {at.x + rest_frames % 2, at.y});
             } else if (stage == Stage::resting) {
-                person_clicks(*window_, at);
+                // Pressed, held while the press is drawn, then released; the pointer stays.
+                pointer_.button(true);
+                stage = Stage::held;
+            } else if (stage == Stage::held) {
+                pointer_.button(false);
                 waited_at_click = clock.waited;
                 stage = Stage::clicked;
             } else {
@@ -119,19 +171,32 @@ protected:
                 window_test::quit();
             }
         };
-        window_test::nudge(at.x, at.y);
+        pointer_.move(*window_, at);
         kestrava::window::WindowLoop loop(*window_, *demo_.app, demo_.repaint, clock.timing());
         const auto bound = window_test::run_deadline();
         loop.run([&] {
             demo_.context.poll();
             if (stage == Stage::clicked && !clicked_frame) clicked_frame = loop.frames_drawn() - 1;
-            if (stage != Stage::resting && !outcome.drawn && shown()) {
+            if (stage == Stage::clicked && !outcome.drawn && shown()) {
                 outcome = {.drawn = true, .frames = loop.frames_drawn() - clicked_frame, .waited = clock.waited - waited_at_click};
             }
             return std::chrono::steady_clock::now() < bound;
         });
         return outcome;
     }
+
+    XPointer pointer_;
+    // Draws frames until the loop rests, with no input.
+    void draw_until_rest() {
+        ClickClock clock{.now = demo_.injected.now, .frame_gap = kRestPace, .when_idle = [] { window_test::quit(); }};
+        window_test::nudge();
+        kestrava::window::WindowLoop loop(*window_, *demo_.app, demo_.repaint, clock.timing());
+        loop.run([&] {
+            demo_.context.poll();
+            return true;
+        });
+    }
+    static constexpr std::chrono::milliseconds kRestPace{16};
 
     window_test::ManualDemo demo_;
     std::unique_ptr<Window> window_;
@@ -189,6 +254,37 @@ TEST_F(ClickOutcome, EveryClickOnAChannelRowActsAndIsDrawnAtOnce) {
         }
     EXPECT_EQ(acted, clicks) << "every click switched the channel";
     window_test::write_png(*window_, "kestrava-click-channel-rows.png");
+}
+
+// The ban dialog's reasons, each clicked once with the pointer at rest on it:
+// each is chosen by its first click, and drawn so before the loop rests.
+TEST_F(ClickOutcome, EachBanReasonIsChosenByItsFirstClick) {
+    auto& app = *demo_.app;
+    const auto guild = *app.store().channels.at(window_test::kGeneral).guild_id;
+    std::optional<discord::model::User> member;
+    for (const auto& [id, user] : app.store().users)
+        if (!app.store().is_me(id) && !user.bot && (!member || id.get() < member->id.get())) member = user;
+    ASSERT_TRUE(member) << "the demo has a person besides me";
+    namespace mm = kestrava::member_menu;
+    app.member_menu().dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = std::nullopt, .other_reason = {}};
+    const auto ban = [&]() -> const mm::dialog::Ban* {
+        return app.member_menu().dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().dialog) : nullptr;
+    };
+    draw_until_rest();
+    for (const auto gap : kFrameGaps)
+        for (std::size_t reason = 0; reason < 4; ++reason) {
+            SCOPED_TRACE(testing::Message() << "frames " << gap.count() << " ms apart, reason " << reason);
+            // Where the dialog stands now: "Other" adds a field, and the dialog stays centred.
+            const auto rect = window_test::area_rect("##moderation_dialog");
+            ASSERT_TRUE(rect) << "the ban dialog is drawn";
+            // The rows stand 36 apart under the heading, their middles from 104 below the dialog's top.
+            const SDL_Point row{static_cast<int>((rect->x + rect->z) / 2), static_cast<int>(rect->y) + 104 + 36 * static_cast<int>(reason)};
+            const auto outcome = click_once(row, gap, [&] { return ban() && ban()->choice == reason; });
+            ASSERT_TRUE(ban()) << "the dialog stays open";
+            EXPECT_TRUE(outcome.drawn) << "the first click did not choose the reason";
+            EXPECT_EQ(outcome.waited.count(), 0);
+        }
+    window_test::write_png(*window_, "kestrava-click-ban-reasons.png");
 }
 
 }  // namespace
