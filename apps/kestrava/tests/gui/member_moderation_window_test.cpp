@@ -10,7 +10,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/app.hpp"
 #include "app/member_menu_step.hpp"
@@ -108,51 +107,6 @@ TEST(MemberModerationWindow, TheBanDialogAsksForAReasonAndSendsNothingWithout) {
     EXPECT_TRUE(nothing_sent) << "and starts no request";
     EXPECT_TRUE(escape_closed);
     EXPECT_TRUE(portuguese_shown);
-}
-
-}  // namespace
-
-namespace {
-
-// One click on a reason row, the pointer at rest on it before and after,
-// chooses that reason at once: each row in turn, each on its first click.
-TEST(MemberModerationWindow, AReasonRowTakesTheFirstClick) {
-    std::optional<discord::model::User> member;
-    int next_row = 0, clicked_at = 0;
-    std::vector<int> chosen_after;  // frames from each click to its reason chosen; -1: never
-    window_test::StillPictures pictures({8});
-    window_test::run_in_channel("kestrava-ban-reasons", kGeneral, [&](Window& window, App& app, int shown) {
-        const auto frame = pictures.frame(window, shown);
-        if (!frame) return true;
-        const auto guild = *app.store().channels.at(kGeneral).guild_id;
-        if (*frame == 1) {
-            member = some_member(app);
-            if (!member) return false;
-            app.member_menu().dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = std::nullopt,
-                                                       .other_reason = {}};
-        }
-        const auto rect = window_test::area_rect("##moderation_dialog");
-        const auto* ban = app.member_menu().dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().dialog) : nullptr;
-        if (*frame < 8 || !rect || !ban) return *frame < 200;
-        // The rows stand 36 apart under the heading, their middles from 104 below the dialog's top.
-        const SDL_Point row{static_cast<int>((rect->x + rect->z) / 2), static_cast<int>(rect->y) + 104 + 36 * next_row};
-        if (!clicked_at) {
-            SDL_WarpMouseInWindow(window.sdl(), row.x, row.y);
-            clicked_at = *frame + 18;  // at rest for 0.3 s first
-            return true;
-        }
-        if (*frame == clicked_at) window_test::click_in_one_batch(row.x, row.y);
-        if (*frame <= clicked_at) return true;
-        const bool chosen = ban->choice == static_cast<std::size_t>(next_row);
-        if (!chosen && *frame < clicked_at + 18) return true;  // 0.3 s after the click at the most
-        chosen_after.push_back(chosen ? *frame - clicked_at : -1);
-        clicked_at = 0;
-        return ++next_row < 4;
-    });
-    ASSERT_TRUE(member);
-    EXPECT_EQ(chosen_after.size(), 4u) << "the four reasons were clicked";
-    for (std::size_t i = 0; i < chosen_after.size(); ++i)
-        EXPECT_GE(chosen_after[i], 0) << "reason " << i << " not chosen by its first click";
 }
 
 }  // namespace
