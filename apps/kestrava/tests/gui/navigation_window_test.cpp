@@ -655,4 +655,99 @@ TEST(NavigationWindow, ServerMenuOpensTheAppDirectoryAndTheProfileEditor) {
     });
 }
 
+// A category's "+" opens Create Channel and leaves the category open; the
+// channel header's bell opens the channel's notification menu, and closes it again.
+TEST(NavigationWindow, CategoryPlusAndChannelBellOpenWhatTheyShow) {
+    walk_in_general("kestrava-nav-row-buttons", [](Walker& w) {
+        std::string category;
+        for (const Id id : w.app->store().guilds.at(kWalkedServer).channel_ids)
+            if (const auto& channel = w.app->store().channels.at(id);
+                category.empty() && channel.type == discord::model::ChannelType::guild_category)
+                category = w.app->store().channel_title(channel);
+        const auto category_line = [&w, category] { return w.texts.find(category, std::nullopt, true); };
+        const ImVec4 header_band{300, 0, 4000, 120};
+        return steps_of(
+            WalkStep{"the category " + category, [] {}, [category_line] { return category_line().has_value(); }},
+            WalkStep{"the pointer on the category's +",
+                 [&w, category_line] {
+                     if (const auto plus = w.texts.on_line_of("\uE710", *category_line()))
+                         w.pointer.move_to(window_test::centre_of(*plus));
+                 },
+                 [] { return true; }},
+            WalkStep{"Create Channel", [&w] { w.pointer.click(); },
+                 [&w, category_line] {
+                     const auto line = category_line();
+                     // Still open: its chevron points down.
+                     return w.shows_in_area("server_dialog", "Create Channel") && line &&
+                            w.texts.on_line_of("\uE70D", *line);
+                 }},
+            w.picture("kestrava-nav-category-plus"),
+            w.escape("Create Channel closed", [&w] { return !window_test::area_rect("server_dialog") && w.still(); }),
+            WalkStep{"the pointer on the channel's bell",
+                 [&w, header_band] {
+                     if (const auto bell = w.texts.find("\uEA8F", header_band)) w.pointer.move_to(window_test::centre_of(*bell));
+                 },
+                 [] { return true; }},
+            WalkStep{"the channel's notification menu", [&w] { w.pointer.click(); },
+                 [&w] {
+                     return w.shows_in_area("##voice-menu", "Use Category Default") &&
+                            w.texts.shows("Mute Channel", window_test::area_rect("##voice-menu"));
+                 }},
+            w.picture("kestrava-nav-channel-bell"),
+            WalkStep{"the notification menu closed by the bell", [&w] { w.pointer.click(); },
+                 [&w] { return !window_test::area_rect("##voice-menu") && w.still(); }});
+    });
+}
+
+// In the home list a row's "×" acts, not the row: a group's asks to leave it,
+// a direct message's closes it (which the demo refuses with a notice).
+TEST(NavigationWindow, DirectMessageRowsCloseButton) {
+    walk_in_general("kestrava-nav-dm-close", [](Walker& w) {
+        const std::string group = "late night hackers";
+        const std::string person = w.app->store().channel_title(w.app->store().channels.at(Id(32)));
+        // The list column, right of the rail: the friends page lists the same people.
+        const ImVec4 kColumn{72, 0, 375, 800};
+        const auto hover_then_close = [&w, kColumn](std::string title, std::string sight, std::function<bool()> until) {
+            return std::vector<WalkStep>{
+                {"the pointer on " + title,
+                 [&w, title, kColumn] {
+                     if (const auto r = w.texts.find(title, kColumn)) w.pointer.move_to(window_test::centre_of(*r));
+                 },
+                 [&w, title, kColumn] {
+                     const auto row = w.texts.find(title, kColumn);
+                     return row && w.texts.on_line_of("\uE711", *row);
+                 }},
+                {"the pointer on the row's close button",
+                 [&w, title, kColumn] {
+                     if (const auto row = w.texts.find(title, kColumn))
+                         if (const auto close = w.texts.on_line_of("\uE711", *row))
+                             w.pointer.move_to(window_test::centre_of(*close));
+                 },
+                 [] { return true; }},
+                {std::move(sight), [&w] { w.pointer.click(); }, std::move(until)}};
+        };
+        return steps_of(
+            WalkStep{"the pointer on the home tile",
+                     [&w] {
+                         // The group read: a row with mentions shows their count where its × would be.
+                         w.app->store().read_states[Id(31)].mention_count = 0;
+                         w.pointer.move_to({36, 56});
+                     },
+                     [] { return true; }},
+            WalkStep{"the home list", [&w] { w.pointer.click(); },
+                 [&w, group] { return !w.app->place().guild && w.still() && w.texts.shows(group); }},
+            hover_then_close(group, "the leave confirmation",
+                             [&w, group] { return w.shows_in_area("leave_group", "Leave '" + group + "'"); }),
+            w.picture("kestrava-nav-dm-leave-group"),
+            w.escape("the leave confirmation closed", [&w] { return !window_test::area_rect("leave_group") && w.still(); }),
+            hover_then_close(person, "the demo's notice on closing",
+                             [&w] {
+                                 // The toasts' area shows from its second frame on.
+                                 return window_test::area_rect("##toasts") && w.still() &&
+                                        w.texts.shows_starting("Couldn't close the conversation");
+                             }),
+            w.picture("kestrava-nav-dm-close"));
+    });
+}
+
 }  // namespace
