@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <boost/json/array.hpp>
+
 #include "app/navigation_panels.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/state.hpp"
@@ -98,15 +100,25 @@ TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot
     EXPECT_EQ(overrides, (std::vector<std::string>{"11", "10"}));
 }
 
-// Boosts opens the server's boost page and asks for its three answers.
-TEST_F(NavigationMenuActions, BoostsOpensTheBoostPage) {
-    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::boosts));
-    const auto& page = app_->shell_layout().server_page;
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->guild, Id(5));
-    EXPECT_EQ(page->kind, 1);
+// Boosts opens the server's boost page and asks for its three answers; Shop
+// opens its shop page and asks for its products, and no more once an answer is stored.
+TEST_F(NavigationMenuActions, BoostsAndShopOpenTheirPages) {
+    const auto opens = [&](nav::MenuAction::Tag tag, std::uint8_t kind) {
+        kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(tag));
+        const auto& page = app_->shell_layout().server_page;
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->guild, Id(5));
+        EXPECT_EQ(page->kind, kind);
+    };
+    opens(nav::MenuAction::boosts, 1);
     for (const char* key : {"gp:boosts:5", "gp:boost-unlocked:5", "gp:boost-catalog:5"})
         EXPECT_TRUE(app_->in_flight(key)) << key;
+    opens(nav::MenuAction::shop, 2);
+    EXPECT_TRUE(app_->in_flight("gp:shop:5"));
+    app_->replace_result("gp:shop:5", boost::json::array{});
+    sent();
+    opens(nav::MenuAction::shop, 2);
+    EXPECT_TRUE(sent().empty());
 }
 
 // Server Insights opens the server's settings on the Insights page.

@@ -17,6 +17,7 @@
 #include "chat/system_lines.hpp"
 #include "app/guild_pages_parts.hpp"
 #include "app/server_pages.hpp"
+#include "call/call_menu.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
 #include "layout/panels.hpp"
@@ -162,8 +163,9 @@ pages::ChannelHeaderInputs header_inputs(App& app, const Channel& channel, const
     in.add_people_open = dialogs.group_dm && dialogs.group_dm->target == channel.id;
     in.pins_open = dialogs.pins && dialogs.pins->channel == channel.id;
     in.threads_open = dialogs.threads.has_value();
-    const auto& menu = app.nav_panels().channel_menu;
-    in.notification_menu_open = menu && menu->id == channel.id;
+    const auto& menu = app.call().hosts.voice_menu;
+    in.notification_menu_open =
+        menu && menu->kind == hosts::VoiceMenuKind::channel_notifications && menu->target == channel.id.get();
     return in;
 }
 
@@ -175,11 +177,9 @@ void carry_out_header(App& app, const Channel& channel, const pages::ChannelHead
         const ImVec4 r = *out.pins_rect;
         dialogs.pins_button_rect = layout::Rect{r.x, r.y, r.z, r.w};
     }
-    if (out.notification_menu) {
-        auto& menu = app.nav_panels().channel_menu;
-        if (menu && menu->id == channel.id) menu.reset();
-        else menu = nav::OpenMenu{channel.id, {out.notification_menu->x, out.notification_menu->w}, ui::context().pass()};
-    }
+    if (const auto& r = out.notification_menu)
+        call::toggle_call_menu(app, hosts::VoiceMenuKind::channel_notifications, channel.id.get(), 0,
+                               {r->x, r->y, r->z, r->w});
     if (out.toggle_member_list) state.member_list_open = !state.member_list_open;
     if (out.toggle_group_member_list) state.group_member_list_open = !state.group_member_list_open;
     if (out.add_people) {

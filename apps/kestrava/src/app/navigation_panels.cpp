@@ -706,6 +706,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
     case nav::MenuAction::open_settings: open_server_settings(app, guild_id, action.page); return;
     case nav::MenuAction::edit_server_profile: open_server_profile_editor(app, guild_id); return;
     case nav::MenuAction::boosts: app.request_guild_boost_data(guild_id, 1); return;
+    case nav::MenuAction::shop: app.request_guild_boost_data(guild_id, 2); return;
     case nav::MenuAction::open_insights: open_server_settings(app, guild_id, "ANALYTICS"); return;
     case nav::MenuAction::report_raid:
         app.request_once(guild_record_key(guild_id), "/guilds/" + guild_id.to_string());

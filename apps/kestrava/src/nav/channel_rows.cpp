@@ -145,8 +145,10 @@ void Rows::category_row(const SidebarRow::Category& category) {
     bool create = false;
     if (can_manage) {
         const ImVec2 c{row.max.x - 25, cy};
+        ui::allow_overlap(row);
         const ui::Response plus = ui::interact({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9},
                                                keyed_id("cat_plus", category.id.get()), ui::Sense::click);
+        ui::allow_overlap(plus);  // held, it keeps the row hovered
         ui::pointing_hand_on_hover(plus);
         text_at(list(), c, ui::Align2::center_center(), "\uE710", "icons", 12,
                 plus.hovered ? theme().header_primary : theme().interactive_normal);

@@ -127,11 +127,14 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
             pages.push_back(action_entry(server_settings::page_label(page, community), MenuAction::settings_page(std::string(keyword))));
     }
     if (!pages.empty()) entries.push_back(submenu(i18n::marked("Server Settings"), std::move(pages)));
+    entries.push_back(action_entry(i18n::marked("Edit Per-server Profile"), MenuAction::of(MenuAction::edit_server_profile)));
     if (permissions & permission::manage_channels) {
         entries.push_back(separator());
         entries.push_back(action_entry(i18n::marked("Create Channel"), MenuAction::of(MenuAction::create_channel)));
         entries.push_back(action_entry(i18n::marked("Create Category"), MenuAction::of(MenuAction::create_category)));
     }
+    entries.push_back(separator());
+    entries.push_back(action_entry(i18n::marked("App Directory"), MenuAction::of(MenuAction::app_directory)));
     entries.push_back(separator());
     std::vector<MenuEntry> moves;
     if (auto folders = folder_entries(store, guild_id); !folders.empty()) {

@@ -56,6 +56,9 @@ float paint_server_tag_pill(ImDrawList& list, Color32 text_colour, float left, f
 
 std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
     std::vector<HeaderRow> rows;
+    rows.push_back(header_row(i18n::marked("Server Boost"), "\U000F100B", MenuAction::boosts));
+    rows.push_back(header_row(i18n::marked("Server Shop"), "\uE7BF", MenuAction::shop));
+    rows.push_back(header_separator());
     if (in.permissions & 0x1) rows.push_back(header_row(i18n::marked("Invite to Server"), "\uE8FA", MenuAction::invite));
     if (in.can_open_settings) rows.push_back(header_row(i18n::marked("Server Settings"), "\uE713", MenuAction::open_settings));
     if ((in.permissions & (1u << 19)) && in.community)
@@ -64,11 +67,14 @@ std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
         rows.push_back(header_row(i18n::marked("Create Channel"), "\uE710", MenuAction::create_channel));
         rows.push_back(header_row(i18n::marked("Create Category"), "\uE8B7", MenuAction::create_category));
     }
+    rows.push_back(header_row(i18n::marked("Events"), "\uE787", MenuAction::events));
+    rows.push_back(header_row(i18n::marked("App Directory"), "\U000F102B", MenuAction::app_directory));
     if (in.has_active_threads) rows.push_back(header_row(i18n::marked("Active Threads"), "\U000F1018", MenuAction::active_threads));
     rows.push_back(header_separator());
     if (in.community)
         rows.push_back(header_row(i18n::marked("Show All Channels"), "\uE716", MenuAction::toggle_show_all_channels, in.show_all_channels));
     rows.push_back(header_row(i18n::marked("Notification Settings"), "\uEA8F", MenuAction::notification_settings));
+    rows.push_back(header_row(i18n::marked("Edit Per-server Profile"), "\uE70F", MenuAction::edit_server_profile));
     rows.push_back(header_separator());
     rows.push_back(header_row(i18n::marked("Hide Muted Channels"), "\U000F1020", MenuAction::toggle_hide_muted, in.hide_muted));
     if (!in.owner) {

@@ -16,6 +16,7 @@
 #include "ui/image_url.hpp"
 #include "ui/member_row_text.hpp"
 #include "ui/nameplate.hpp"
+#include "ui/response.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -135,8 +136,10 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
     if (dm.mentions > 0) {
         count_badge(list, dm.mentions, b);
     } else if (row.hovered || selected) {
+        ui::allow_overlap(row);
         const ui::Response close = ui::interact({b.x - 12, b.y - 12}, {b.x + 12, b.y + 12},
                                                 keyed_id("dm_close", dm.channel_id.get()), ui::Sense::click);
+        ui::allow_overlap(close);  // held, it keeps the row hovered
         ui::pointing_hand_on_hover(close);
         text_at(list, b, ui::Align2::center_center(), "\uE711", "icons", 12,
                 close.hovered ? theme.header_primary : theme.interactive_normal);

@@ -37,6 +37,7 @@ struct MenuAction {
         privacy_settings = 14,
         notification_settings = 15,
         edit_server_profile = 16,
+        shop = 28,  // the server's shop page
         // The channel and category menu's own commands.
         copy_link = 100,
         open_chat = 101,

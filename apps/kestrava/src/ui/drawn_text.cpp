@@ -9,6 +9,7 @@ namespace kestrava::ui {
 namespace {
 
 std::atomic<DrawnUntranslatedReporter> g_reporter{nullptr};
+std::atomic<DrawnTextListener> g_listener{nullptr};
 thread_local int t_written_text = 0;
 
 }  // namespace
@@ -25,6 +26,12 @@ void check_drawn_text(std::string_view text) {
     if (language == i18n::kNoLanguage) return;
     // A translation that reads as the key itself is the text to draw.
     if (const auto translation = i18n::lookup(language, text); translation && *translation != text) reporter(text);
+}
+
+void set_drawn_text_listener(DrawnTextListener listener) { g_listener.store(listener); }
+
+void note_drawn_text(std::string_view text, float left, float top, float right, float bottom) {
+    if (const auto listener = g_listener.load(std::memory_order_relaxed)) listener(text, left, top, right, bottom);
 }
 
 }  // namespace kestrava::ui

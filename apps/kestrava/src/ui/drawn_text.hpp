@@ -24,4 +24,10 @@ public:
 // Reports the text when it is such a key. The painters call it for every text they draw.
 void check_drawn_text(std::string_view text);
 
+// Every text the painter draws, with its rectangle in window points: what a
+// window test reads of a frame as a person would. None unless installed.
+using DrawnTextListener = void (*)(std::string_view text, float left, float top, float right, float bottom);
+void set_drawn_text_listener(DrawnTextListener listener);
+void note_drawn_text(std::string_view text, float left, float top, float right, float bottom);
+
 }  // namespace kestrava::ui

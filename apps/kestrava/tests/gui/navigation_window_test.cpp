@@ -12,7 +12,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "app/app.hpp"
 #include "i18n/i18n.hpp"
@@ -25,11 +30,13 @@
 #include "nav/rail_model.hpp"
 #include "nav/panels.hpp"
 #include "nav/server_dialogs.hpp"
+#include "overlays/overlay_state.hpp"
 #include "ui/context.hpp"
 #include "util/wall_clock.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
+#include "person_walk.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -96,6 +103,12 @@ int rail_slot(App& app, Id guild) {
         }
     }
     return slot;
+}
+
+// The middle of a server's tile on the rail, with every folder open.
+int rail_tile_y(App& app, Id guild) {
+    const int favourites = kestrava::nav::favourites_tile(app.store()) ? 48 : 0;  // the star tile above the line
+    return 32 + 48 * 2 + favourites + 9 + 48 * rail_slot(app, guild) + 20;
 }
 
 // A muted channel and a category with a level of its own, for the overrides grid.
@@ -179,8 +192,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             members_asked = !app.store().requested_members.empty() || !app.store().members.empty();
             // The selected server's tile: the rail lists it after the home, a DM and the separator;
             // the folders are open, their headers taking a slot each.
-            const int favourites = kestrava::nav::favourites_tile(app.store()) ? 48 : 0;  // the star tile above the line
-            tile_y = 32 + 48 * 2 + favourites + 9 + 48 * rail_slot(app, *voice_guild) + 20;
+            tile_y = rail_tile_y(app, *voice_guild);
             SDL_WarpMouseInWindow(window.sdl(), 36, tile_y);
             nudge_main(36, tile_y);
         }
@@ -482,6 +494,260 @@ TEST(NavigationWindow, WhoSpeaksInMyCallHasTheRing) {
     });
     EXPECT_EQ(before, 0) << "no ring before the call";
     EXPECT_GT(after, 20) << "no ring around the speaker's avatar";
+}
+
+// Walks through the demo's #general as a person: `plan` gives the steps once
+// the channel is shown; each sight a step waits for is read from the frame's
+// drawn texts.
+using WalkStep = window_test::Walk::Step;
+struct Walker {
+    Window* window = nullptr;
+    App* app = nullptr;
+    window_test::Pointer pointer;
+    window_test::DrawnTexts texts;
+
+    bool still() const { return window_test::layers_still(*window); }
+    // Moves the pointer onto a text of the frame drawn last, then clicks it.
+    std::vector<WalkStep> click_on(std::string label, std::string sight, std::function<bool()> until) {
+        return {{"the pointer on " + label,
+                 [this, label] {
+                     if (const auto r = texts.find(label)) pointer.move_to(window_test::centre_of(*r));
+                 },
+                 [] { return true; }},
+                {std::move(sight), [this] { pointer.click(); }, std::move(until)}};
+    }
+    // Opens the server header's drop-down with a click on the server's name.
+    std::vector<WalkStep> open_header_menu(std::string row) {
+        return {{"the pointer on the server's name", [this] { pointer.move_to({150, 56}); }, [] { return true; }},
+                {"the header's drop-down with " + row, [this] { pointer.click(); },
+                 [this, row] { return app->nav_panels().header_menu && still() && texts.shows(row); }}};
+    }
+    // Opens the server's menu with a secondary click on its tile.
+    std::vector<WalkStep> open_server_menu(Id guild, std::string row) {
+        return {{"the pointer on the server's tile",
+                 [this, guild] {
+                     for (const auto& folder : app->store().folders)
+                         if (folder.id) app->nav_panels().open_folders.insert(*folder.id);
+                     pointer.move_to({36, rail_tile_y(*app, guild)});
+                 },
+                 [] { return true; }},
+                {"the server's menu with " + row, [this] { pointer.secondary_click(); },
+                 [this, row] { return app->nav_panels().guild_menu && still() && texts.shows(row); }}};
+    }
+    WalkStep picture(std::string name) {
+        return {"the picture " + name, [this, name] { write_png(*window, name + ".png"); }, [] { return true; }};
+    }
+    WalkStep escape(std::string sight, std::function<bool()> until) {
+        return {std::move(sight),
+                [] {
+                    window_test::key(SDLK_ESCAPE, true);
+                    window_test::key(SDLK_ESCAPE, false);
+                },
+                std::move(until)};
+    }
+    // A title drawn inside an area (a floating window) of the last frame, once nothing moves.
+    bool shows_in_area(const char* area, std::string_view title) const {
+        const auto rect = window_test::area_rect(area);
+        return rect && still() && texts.shows(title, rect);
+    }
+};
+
+void walk_in_general(const char* folder, const std::function<std::vector<WalkStep>(Walker&)>& plan) {
+    Walker walker;
+    std::optional<window_test::Walk> walk;
+    window_test::run_in_channel(folder, window_test::kGeneral, [&](Window& window, App& app, int) {
+        walker.window = &window;
+        walker.app = &app;
+        walker.pointer.attach(window);
+        if (!walk) walk.emplace(plan(walker));
+        walker.pointer.keep_frames_coming();
+        const bool more = walk->next();
+        walker.texts.clear();
+        return more;
+    }, false);
+    ASSERT_TRUE(walk);
+    EXPECT_TRUE(walk->done()) << "waited for " << walk->waiting_for();
+}
+
+template <class... Parts>
+std::vector<WalkStep> steps_of(Parts&&... parts) {
+    std::vector<WalkStep> all;
+    const auto add = [&](auto&& part) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(part)>, WalkStep>) all.push_back(std::move(part));
+        else for (auto& step : part) all.push_back(std::move(step));
+    };
+    (add(std::forward<Parts>(parts)), ...);
+    return all;
+}
+
+constexpr Id kWalkedServer{10};
+
+// The server header's rows for the server's pages: each opens its page in the
+// main area under its own header band (Insights: the settings window's page).
+TEST(NavigationWindow, HeaderMenuOpensTheServersPages) {
+    walk_in_general("kestrava-nav-header-pages", [](Walker& w) {
+        const auto band_shows = [&w](std::string_view band, std::string_view title) {
+            const auto rect = window_test::panel_rect(band);
+            return rect && w.still() && w.texts.shows(title, rect);
+        };
+        return steps_of(
+            w.open_header_menu("Server Boost"),
+            w.click_on("Server Boost", "the boost page", [=] { return band_shows("gp_boosts_header", "Server Boosts"); }),
+            w.picture("kestrava-nav-header-boosts"),
+            w.open_header_menu("Server Shop"),
+            w.click_on("Server Shop", "the shop page", [=] { return band_shows("gp_shop_header", "Server Shop"); }),
+            w.picture("kestrava-nav-header-shop"),
+            // Insights are offered in a community server.
+            WalkStep{"a community server",
+                 [&w] {
+                     auto& guild = w.app->store().guilds.at(kWalkedServer);
+                     if (!guild.features) guild.features.emplace();
+                     guild.features->push_back("COMMUNITY");
+                 },
+                 [] { return true; }},
+            w.open_header_menu("Server Insights"),
+            w.click_on("Server Insights", "the settings window on Server Insights",
+                       [&w] { return w.shows_in_area("##ss_content", "Server Insights"); }),
+            w.picture("kestrava-nav-header-insights"));
+    });
+}
+
+// The server header's rows for the server's pop-ups and dialogs, each closed with Escape.
+TEST(NavigationWindow, HeaderMenuOpensTheEventsTheAppDirectoryAndTheProfileEditor) {
+    walk_in_general("kestrava-nav-header-dialogs", [](Walker& w) {
+        const auto gone = [&w](const char* area) {
+            return [&w, area] { return !window_test::area_rect(area) && w.still(); };
+        };
+        return steps_of(
+            w.open_header_menu("Events"),
+            // The server's owner may create events: the pop-up opens on the form's first step.
+            w.click_on("Events", "the events pop-up", [&w] { return w.shows_in_area("events_popup", "Where is your event?"); }),
+            w.picture("kestrava-nav-header-events"),
+            w.escape("the events pop-up closed", gone("events_popup")),
+            w.open_header_menu("App Directory"),
+            w.click_on("App Directory", "the App Directory",
+                       [&w] { return w.shows_in_area("app_directory", "App Directory"); }),
+            w.picture("kestrava-nav-header-app-directory"),
+            w.escape("the App Directory closed", gone("app_directory")),
+            w.open_header_menu("Edit Per-server Profile"),
+            w.click_on("Edit Per-server Profile", "the per-server profile editor",
+                       [&w] { return w.shows_in_area("server_dialog", "Edit Per-server Profile"); }),
+            w.picture("kestrava-nav-header-profile"),
+            w.escape("the profile editor closed", gone("server_dialog")));
+    });
+}
+
+// The server tile's menu opens the App Directory for that server and the per-server profile editor.
+TEST(NavigationWindow, ServerMenuOpensTheAppDirectoryAndTheProfileEditor) {
+    walk_in_general("kestrava-nav-server-menu-dialogs", [](Walker& w) {
+        return steps_of(
+            w.open_server_menu(kWalkedServer, "App Directory"),
+            w.click_on("App Directory", "the App Directory", [&w] {
+                return w.shows_in_area("app_directory", "App Directory") && w.app->overlays().app_directory &&
+                       w.app->overlays().app_directory->guild == kWalkedServer;
+            }),
+            w.picture("kestrava-nav-server-menu-app-directory"),
+            w.escape("the App Directory closed", [&w] { return !window_test::area_rect("app_directory") && w.still(); }),
+            w.open_server_menu(kWalkedServer, "Edit Per-server Profile"),
+            w.click_on("Edit Per-server Profile", "the per-server profile editor",
+                       [&w] { return w.shows_in_area("server_dialog", "Edit Per-server Profile"); }),
+            w.picture("kestrava-nav-server-menu-profile"));
+    });
+}
+
+// A category's "+" opens Create Channel and leaves the category open; the
+// channel header's bell opens the channel's notification menu, and closes it again.
+TEST(NavigationWindow, CategoryPlusAndChannelBellOpenWhatTheyShow) {
+    walk_in_general("kestrava-nav-row-buttons", [](Walker& w) {
+        std::string category;
+        for (const Id id : w.app->store().guilds.at(kWalkedServer).channel_ids)
+            if (const auto& channel = w.app->store().channels.at(id);
+                category.empty() && channel.type == discord::model::ChannelType::guild_category)
+                category = w.app->store().channel_title(channel);
+        const auto category_line = [&w, category] { return w.texts.find(category, std::nullopt, true); };
+        const ImVec4 header_band{300, 0, 4000, 120};
+        return steps_of(
+            WalkStep{"the category " + category, [] {}, [category_line] { return category_line().has_value(); }},
+            WalkStep{"the pointer on the category's +",
+                 [&w, category_line] {
+                     if (const auto plus = w.texts.on_line_of("\uE710", *category_line()))
+                         w.pointer.move_to(window_test::centre_of(*plus));
+                 },
+                 [] { return true; }},
+            WalkStep{"Create Channel", [&w] { w.pointer.click(); },
+                 [&w, category_line] {
+                     const auto line = category_line();
+                     // Still open: its chevron points down.
+                     return w.shows_in_area("server_dialog", "Create Channel") && line &&
+                            w.texts.on_line_of("\uE70D", *line);
+                 }},
+            w.picture("kestrava-nav-category-plus"),
+            w.escape("Create Channel closed", [&w] { return !window_test::area_rect("server_dialog") && w.still(); }),
+            WalkStep{"the pointer on the channel's bell",
+                 [&w, header_band] {
+                     if (const auto bell = w.texts.find("\uEA8F", header_band)) w.pointer.move_to(window_test::centre_of(*bell));
+                 },
+                 [] { return true; }},
+            WalkStep{"the channel's notification menu", [&w] { w.pointer.click(); },
+                 [&w] {
+                     return w.shows_in_area("##voice-menu", "Use Category Default") &&
+                            w.texts.shows("Mute Channel", window_test::area_rect("##voice-menu"));
+                 }},
+            w.picture("kestrava-nav-channel-bell"),
+            WalkStep{"the notification menu closed by the bell", [&w] { w.pointer.click(); },
+                 [&w] { return !window_test::area_rect("##voice-menu") && w.still(); }});
+    });
+}
+
+// In the home list a row's "×" acts, not the row: a group's asks to leave it,
+// a direct message's closes it (which the demo refuses with a notice).
+TEST(NavigationWindow, DirectMessageRowsCloseButton) {
+    walk_in_general("kestrava-nav-dm-close", [](Walker& w) {
+        const std::string group = "late night hackers";
+        const std::string person = w.app->store().channel_title(w.app->store().channels.at(Id(32)));
+        // The list column, right of the rail: the friends page lists the same people.
+        const ImVec4 kColumn{72, 0, 375, 800};
+        const auto hover_then_close = [&w, kColumn](std::string title, std::string sight, std::function<bool()> until) {
+            return std::vector<WalkStep>{
+                {"the pointer on " + title,
+                 [&w, title, kColumn] {
+                     if (const auto r = w.texts.find(title, kColumn)) w.pointer.move_to(window_test::centre_of(*r));
+                 },
+                 [&w, title, kColumn] {
+                     const auto row = w.texts.find(title, kColumn);
+                     return row && w.texts.on_line_of("\uE711", *row);
+                 }},
+                {"the pointer on the row's close button",
+                 [&w, title, kColumn] {
+                     if (const auto row = w.texts.find(title, kColumn))
+                         if (const auto close = w.texts.on_line_of("\uE711", *row))
+                             w.pointer.move_to(window_test::centre_of(*close));
+                 },
+                 [] { return true; }},
+                {std::move(sight), [&w] { w.pointer.click(); }, std::move(until)}};
+        };
+        return steps_of(
+            WalkStep{"the pointer on the home tile",
+                     [&w] {
+                         // The group read: a row with mentions shows their count where its × would be.
+                         w.app->store().read_states[Id(31)].mention_count = 0;
+                         w.pointer.move_to({36, 56});
+                     },
+                     [] { return true; }},
+            WalkStep{"the home list", [&w] { w.pointer.click(); },
+                 [&w, group] { return !w.app->place().guild && w.still() && w.texts.shows(group); }},
+            hover_then_close(group, "the leave confirmation",
+                             [&w, group] { return w.shows_in_area("leave_group", "Leave '" + group + "'"); }),
+            w.picture("kestrava-nav-dm-leave-group"),
+            w.escape("the leave confirmation closed", [&w] { return !window_test::area_rect("leave_group") && w.still(); }),
+            hover_then_close(person, "the demo's notice on closing",
+                             [&w] {
+                                 // The toasts' area shows from its second frame on.
+                                 return window_test::area_rect("##toasts") && w.still() &&
+                                        w.texts.shows_starting("Couldn't close the conversation");
+                             }),
+            w.picture("kestrava-nav-dm-close"));
+    });
 }
 
 }  // namespace
