@@ -19,6 +19,7 @@
 #include "app/per_frame_layout.hpp"
 #include "content/modal_open.hpp"
 #include "app_harness.hpp"
+#include "discord/settings_proto/user_settings.hpp"
 #include "persistence/local_prefs.hpp"
 #include "support/temp_dir.hpp"
 #include "voice/session/camera_feeds.hpp"
@@ -215,6 +216,21 @@ TEST_F(FrameGlue, SettingsUpdatesKeepTheStatusSetHere) {
     deliver({Event::SettingsLoaded{.settings = settings("idle", std::nullopt, 0)}});
     EXPECT_EQ(app_->user_settings()->status, "idle");
     EXPECT_FALSE(app_->user_settings()->custom_status);
+}
+
+// READY's sessions may say offline where a compatible server knows no status
+// yet; the account's settings then give my status, "online" when they hold
+// none ("CgA=": one empty field 1). A later update from the gateway leaves it.
+TEST_F(FrameGlue, MyStatusIsTheSettingsOnesOnlineWhenTheyHoldNone) {
+    deliver({Event::Gateway{{backend::GatewayEvent::Dispatch{"READY", boost::json::parse(R"({"v": 9,
+        "user": {"id": "7", "username": "me"}, "guilds": [], "sessions": [{"session_id": "s1", "status": "offline"}]})")}}}});
+    ASSERT_EQ(app_->store().status, "offline");
+    deliver({Event::SettingsLoaded{.settings = settings_proto::decode("CgA=").value()}});
+    EXPECT_EQ(app_->store().status, "online");
+    deliver({Event::SettingsLoaded{.settings = settings("dnd", std::nullopt, 0), .apply_status = false}});
+    EXPECT_EQ(app_->store().status, "online") << "an update from the gateway leaves my status";
+    deliver({Event::SettingsLoaded{.settings = settings("idle", std::nullopt, 0)}});
+    EXPECT_EQ(app_->store().status, "idle");
 }
 
 TEST_F(FrameGlue, AnEndedCustomStatusGoesWhenTheBackendSaysSo) {

@@ -165,6 +165,25 @@ TEST_F(AppPlugins, MessageLoggerKeepsDeletedMessagesAndPastTexts) {
     EXPECT_EQ(app_->store().message(kChannel, Id(901)), nullptr);
 }
 
+// A bulk deletion goes through the logger message by message, as a single one does.
+TEST_F(AppPlugins, MessageLoggerKeepsBulkDeletedMessages) {
+    for (const char* id : {"910", "911"})
+        dispatch("MESSAGE_CREATE", std::string(R"({"id": ")") + id + R"(", "channel_id": "50", "content": "x",
+                                   "timestamp": "2026-01-01T10:00:00Z", "author": {"id": "8", "username": "ana"}})");
+    dispatch("MESSAGE_DELETE_BULK", R"({"ids": ["910", "911", "999"], "channel_id": "50"})");
+    for (const Id id : {Id(910), Id(911)}) {
+        const auto* kept = app_->store().message(kChannel, id);
+        ASSERT_NE(kept, nullptr) << id.get() << " kept by the logger";
+        EXPECT_TRUE(kept->deleted) << id.get();
+    }
+    EXPECT_EQ(app_->store().message(kChannel, Id(999)), nullptr) << "an unknown id stays unknown";
+
+    app_->plugins().set_enabled(0, false);
+    dispatch("MESSAGE_DELETE_BULK", R"({"ids": ["910", "911"], "channel_id": "50"})");
+    EXPECT_EQ(app_->store().message(kChannel, Id(910)), nullptr) << "without the logger they leave";
+    EXPECT_EQ(app_->store().message(kChannel, Id(911)), nullptr);
+}
+
 TEST_F(AppPlugins, ReadyTellsTheHostWhoIsSignedIn) {
     EXPECT_FALSE(app_->plugins().me);
     dispatch("READY", R"({"v": 9, "guilds": [], "user": {"id": "7", "username": "me"}})");

@@ -239,14 +239,11 @@ bool same_status(const CustomStatus& a, const CustomStatus& b) {
     return a.text == b.text && a.emoji_id == b.emoji_id && a.emoji_name == b.emoji_name;
 }
 
-constexpr uint64_t kCreatedAtField = 5;
-constexpr uint64_t kLabelField = 6;
-
 // The custom-status message a save writes: text, emoji and expiry from
-// `custom`, then the other fields of `stored` as stored (fields we do not
-// know). The stored creation time and label stay only while `custom` is the
-// stored status; a new one is created at `now_ms` and has no label. None when
-// `stored` does not split.
+// `custom`. While `custom` is the stored status, the other fields of `stored`
+// follow as stored (creation time, label and fields we do not know); a new
+// status replaces the old message whole and is created at `now_ms`. None
+// when `stored` does not split.
 std::optional<Bytes> patch_custom_status(BytesView stored, const CustomStatus& custom, uint64_t now_ms) {
     const auto kept = parse_message(stored);
     if (!kept) return std::nullopt;
@@ -266,11 +263,10 @@ std::optional<Bytes> patch_custom_status(BytesView stored, const CustomStatus& c
     if (renewed) {
         out.push_back(0x29);  // field 5, fixed 64 bits
         write_fixed64(now_ms, out);
+        return out;
     }
-    for (const auto& field : *kept) {
-        const bool of_old_status = field.number == kCreatedAtField || field.number == kLabelField;
-        if (field.number > 4 && !(renewed && of_old_status)) out.append(field.raw);
-    }
+    for (const auto& field : *kept)
+        if (field.number > 4) out.append(field.raw);
     return out;
 }
 

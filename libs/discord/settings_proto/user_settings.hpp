@@ -83,8 +83,8 @@ std::optional<Favorites> decode_favorites(BytesView favorites_message);
 // stored status bytes do not split or the result exceeds kMaxStatusBytes.
 // The custom status is patched, not rebuilt: while its text and emoji are
 // the shown one's, every field besides them and the expiry stays as stored;
-// a different text or emoji is a new status created at `now_ms`, without the
-// old one's creation time and label.
+// a different text or emoji is a new status created at `now_ms`, which keeps
+// nothing of the old one's message.
 std::optional<std::string> encode_status_patch(const UserSettings& settings, const std::string& status,
                                                const std::optional<CustomStatus>& custom_status,
                                                uint64_t now_ms = wall_clock_ms());

@@ -31,6 +31,9 @@ void App::take_settings(backend::Event::SettingsLoaded& loaded) {
         settings.status_raw = std::move(user_settings_->status_raw);
         settings.custom_status = std::move(user_settings_->custom_status);
     }
+    // The account's own choice, which the presence now sends; READY's sessions
+    // may not know it (a compatible server reports offline until then).
+    if (loaded.apply_status) store_.status = settings.status;
     log().info("settings: {} folders, status {}", settings.folders.size(), settings.status);
     const auto own_theme = settings::account_theme(user_settings_ ? &*user_settings_ : nullptr);
     user_settings_ = std::move(settings);

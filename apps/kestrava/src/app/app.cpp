@@ -36,6 +36,7 @@
 #include "app/registry_upkeep.hpp"
 #include "app/activity_publishing.hpp"
 #include "app/spotify_steps.hpp"
+#include "discord/http/reqlog.hpp"
 #include "discord/http/server_base.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
@@ -200,6 +201,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     login_.notice = options_.login_notice;
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);
+    // The Experimental page's Request Log switch turns the REST client's log on and off.
+    prefs::connect_external_switches({.request_log = &discord::reqlog::ENABLED, .clear_request_log = &discord::reqlog::clear});
     LocalPrefs::apply_globals(prefs_);
     apply_interface_prefs(prefs_);
     emoji::SKIN_TONE = emoji::tone_from_preference(prefs_.skin_tone);

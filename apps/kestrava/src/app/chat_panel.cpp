@@ -5,6 +5,7 @@
 #include <memory>
 #include <ranges>
 #include <utility>
+#include <vector>
 
 #include <date/tz.h>
 #include <imgui.h>
@@ -120,16 +121,17 @@ std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
          (in_server ? "/guilds/" : "/channels/") + scope + "/application-command-index"},
         {"apps:me", "/users/@me/application-command-index"}};
     chat::SlashCommands commands;
-    commands.entries = connection_commands(app, draft->second);
+    auto shares = connection_commands(app, draft->second);
     // Asked for the user's own index first, then the conversation's; listed the other way round.
     for (const auto& [key, path] : std::views::reverse(indexes)) app.request_once(key, path);
+    std::vector<std::vector<hosts::CommandEntry>> answered;
     for (const auto& [key, path] : indexes) {
         const RequestResult* answer = app.result(key);
         if (!answer) commands.loading = true;
         else if (!answer->has_value()) commands.error = answer->error().text;
-        else hosts::append_new_entries(commands.entries, hosts::index_from_json(**answer));
+        else answered.push_back(hosts::index_from_json(**answer));
     }
-    hosts::append_new_entries(commands.entries, hosts::builtin_commands());
+    commands.entries = hosts::slash_entries(std::move(shares), std::move(answered));
     return commands;
 }
 

@@ -154,17 +154,6 @@ void fullscreen_video_step(App& app, const FrameSteps& frame) {
     if (!actions.empty()) app.carry_out(std::move(actions));
 }
 
-namespace {
-
-// The own profile outside servers has badges (the menu's Badges row).
-bool own_badges(App& app, const Store& store) {
-    if (!store.me) return false;
-    const auto* profile = app.cached_profile(store.me->id, std::nullopt);
-    return profile && !profile->badges.empty();
-}
-
-}  // namespace
-
 void account_menu_step(App& app, const FrameSteps& frame) {
     auto& state = app.account_menus().menu;
     if (!state) return;
@@ -178,7 +167,7 @@ void account_menu_step(App& app, const FrameSteps& frame) {
     const auto choice = account_menu::run_account_menu(
         *state, {.theme = frame.theme,
                  .status = store.status.empty() ? std::string_view("online") : std::string_view(store.status),
-                 .has_badges = own_badges(app, store),
+                 .has_badges = own_card_has_badges(app, store),
                  .orbs = orbs && orbs->has_value() ? account_menu::orbs_balance(&orbs->value()) : std::nullopt,
                  .orbs_loading = !orbs && app.in_flight("orbs-balance"),
                  .accounts = accounts,

@@ -26,9 +26,30 @@ std::optional<std::pair<Id, Id>> message_key(const boost::json::value& data) {
     return std::pair(*channel_id, *message_id);
 }
 
+// Each stored message of the batch goes through the plugins like a single
+// deletion: one they keep stays, the others leave the store.
+void take_bulk_delete(App& app, const boost::json::value& data) {
+    const auto* object = data.if_object();
+    const auto* channel_value = object ? object->if_contains("channel_id") : nullptr;
+    const auto channel = channel_value ? Id::from_value(*channel_value) : std::nullopt;
+    const auto* ids = object ? object->if_contains("ids") : nullptr;
+    if (!channel || !ids || !ids->is_array()) return;
+    auto& store = app.store();
+    for (const auto& value : ids->get_array()) {
+        const auto id = Id::from_value(value);
+        if (!id) continue;
+        auto* stored = store.message(*channel, *id);
+        if (stored && !app.plugins().message_delete(*stored)) store.remove_message(*channel, *id);
+    }
+}
+
 }  // namespace
 
 bool plugins_take_message_dispatch(App& app, std::string_view name, const boost::json::value& data) {
+    if (name == "MESSAGE_DELETE_BULK") {
+        take_bulk_delete(app, data);
+        return true;
+    }
     const bool update = name == "MESSAGE_UPDATE";
     if (!update && name != "MESSAGE_DELETE") return false;
     const auto key = message_key(data);

@@ -16,9 +16,9 @@ class App;
 
 namespace kestrava::app {
 
-// MESSAGE_UPDATE and MESSAGE_DELETE of a stored message, through the
-// plugins; true when the store must not apply the dispatch itself (it was
-// applied here, or a plugin keeps the deleted message).
+// MESSAGE_UPDATE, MESSAGE_DELETE and MESSAGE_DELETE_BULK of stored messages,
+// through the plugins; true when the store must not apply the dispatch itself
+// (it was applied here, or a plugin keeps the deleted message).
 bool plugins_take_message_dispatch(App& app, std::string_view name, const boost::json::value& data);
 
 // A plugin's row of a message's menu: its action run on the stored message;

@@ -563,6 +563,13 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
 
 }  // namespace
 
+bool own_card_has_badges(App& app, const Store& store) {
+    if (!store.me) return false;
+    if (!ui::profile::profile_badges(app.cached_profile(store.me->id, std::nullopt)).empty()) return true;
+    const auto earnable = shown_earnable_badges(app, store, *store.me);
+    return earnable && !earnable->empty();
+}
+
 void full_profile_card(App& app, const style::Theme& theme, const profile_hosts::UserPopout& shown, float width,
                        const std::function<void(const profile_hosts::PopoutInputs&)>& draw) {
     const CardData data = gather_card(app, app.store(), shown, theme);

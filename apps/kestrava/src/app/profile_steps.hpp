@@ -37,6 +37,9 @@ void user_card_frame(App& app, const style::Theme& theme);
 // `apply_own_account_card`, true when that closes the menu.
 void own_account_card(App& app, const style::Theme& theme, profile_hosts::PopoutOutcome& outcome);
 bool apply_own_account_card(App& app, const profile_hosts::PopoutOutcome& outcome);
+// Whether that card shows badges, the profile's own or the earnable ones it
+// lists: the account menu then offers its Badges row.
+bool own_card_has_badges(App& app, const Store& store);
 
 // The profile card's message box sent: a reply to their status goes with the
 // status quoted (an empty one waits); otherwise to the existing conversation,

@@ -65,6 +65,13 @@ void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntr
     }
 }
 
+std::vector<CommandEntry> slash_entries(std::vector<CommandEntry> shares, std::vector<std::vector<CommandEntry>> indexes) {
+    std::vector<CommandEntry> list = std::move(shares);
+    for (auto& index : indexes) append_new_entries(list, std::move(index));
+    for (auto& builtin : builtin_commands()) list.push_back(std::move(builtin));
+    return list;
+}
+
 namespace {
 
 constexpr std::int64_t kChatInput = 1;

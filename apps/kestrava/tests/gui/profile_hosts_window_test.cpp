@@ -1184,13 +1184,6 @@ TEST(ProfileHostsWindow, TheOwnFullProfileAsksForNoNote) {
 namespace {
 
 // The signed-in user's profile with one profile badge, so that the account menu offers Badges.
-void own_profile_with_a_badge(App& app) {
-    discord::model::UserProfile profile;
-    profile.user = *app.store().me;
-    profile.badges.push_back({.id = "staff", .description = "Staff", .icon = "staff", .link = std::nullopt});
-    app.profile_data().map.store({app.store().me->id, std::nullopt}, std::move(profile));
-}
-
 // The page as the waits read it (the family has no reader for a const App).
 const std::optional<kestrava::profiles::BadgesPageState>& badges_page_of(const App& app) {
     return const_cast<App&>(app).profiles().badges_page;
@@ -1205,6 +1198,24 @@ void click_at(Window& window, int x, int y) {
 }
 
 bool account_menu_open(const App& app) { return const_cast<App&>(app).account_menus().menu.has_value(); }
+
+// The menu is open, the service's list of the own badges has come, and the
+// menu has taken its size: the same rectangle two frames running (it fits
+// itself to what it held a frame before).
+Wait own_badges_shown_in_menu() {
+    return [last = std::optional<ImVec4>()](const App& app) mutable {
+        if (!account_menu_open(app) || !app.result("badges:" + app.store().me->id.to_string())) return false;
+        const auto menu = window_test::area_rect("##account_menu");
+        const bool settled = menu && last && menu->y == last->y && menu->w == last->w;
+        last = menu;
+        return settled;
+    };
+}
+
+// The Badges row's middle, above the menu's bottom edge: under it come
+// Switch Accounts and Copy User ID with their separators (the demo has no
+// Orbs balance).
+constexpr float kBadgesRowAboveMenuBottom = 144;
 
 bool own_badges_listed(const App& app) {
     return badges_page_of(app) && app.result("badges:" + app.store().me->id.to_string());
@@ -1222,29 +1233,32 @@ SDL_Point customise_tile(const ImVec4& panel, int i) {
 
 }  // namespace
 
-// The account menu's Badges row opens the page on the first owned badge;
-// "Customise Your Badges" shows the owned ones; the tile menu's "Move to
-// Front" on 19 moves it after the pinned one and shows the unsaved bar; Save sends the arrangement,
-// and the page takes it back from the service's list; Escape then closes.
+// The own card of the demo's account menu shows the badges the service
+// lists, and the menu offers their Badges row, which opens the page on the
+// first owned badge; "Customise Your Badges" shows the owned ones; the tile
+// menu's "Move to Front" on 19 moves it after the pinned one and shows the
+// unsaved bar; Save sends the arrangement, and the page takes it back from
+// the service's list; Escape then closes.
 TEST(ProfileHostsWindow, TheBadgesPageBrowsesCustomisesAndSaves) {
     std::optional<ImVec4> page, panel;
     SDL_Point from{};
     run_demo("badges-page", {
-        {1, [&](Window& window, App& app) {
+        {1, [&](Window& window, App&) {
              kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
-             own_profile_with_a_badge(app);
              const auto user_area = window_test::area_rect("##user_area");
              ASSERT_TRUE(user_area);
              click_at(window, static_cast<int>(user_area->x + 40), static_cast<int>(user_area->w - 29));
          }},
-        {2, [&](Window&, App& app) {
+        {2, [&](Window& window, App& app) {
              ASSERT_TRUE(app.account_menus().menu) << "the click opened the account menu";
-             // The Badges row, as its click leaves it.
-             app.account_menus().menu->flags.badges = true;
+             window_test::write_png(window, "kestrava-account-menu-badges.png");
+             const auto menu = window_test::area_rect("##account_menu");
+             ASSERT_TRUE(menu);
+             click_at(window, static_cast<int>(menu->x + 60), static_cast<int>(menu->w - kBadgesRowAboveMenuBottom));
          }},
-        {3, [&](Window&, App& app) {
+        {6, [&](Window&, App& app) {
              EXPECT_FALSE(app.account_menus().menu) << "the menu closes behind the page";
-             ASSERT_TRUE(app.profiles().badges_page);
+             ASSERT_TRUE(app.profiles().badges_page) << "the menu's Badges row opened the page";
          }},
         {30, [&](Window& window, App& app) {
              window_test::write_png(window, "kestrava-badges-browse.png");
@@ -1307,9 +1321,9 @@ TEST(ProfileHostsWindow, TheBadgesPageBrowsesCustomisesAndSaves) {
         {91, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
         {94, [](Window&, App& app) { EXPECT_FALSE(app.profiles().badges_page) << "Escape leaves a saved page"; }},
     }, {
-        {2, account_menu_open},
+        {2, own_badges_shown_in_menu()},
         {30, own_badges_listed},
-    }, {30, 50, 70, 90});
+    }, {2, 30, 50, 70, 90});
 }
 
 // In Portuguese, a badge with tiers and progress in detail.

@@ -21,6 +21,7 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "hosts/schedule_dialog.hpp"
+#include "hosts/slash_popup.hpp"
 #include "i18n/dates.hpp"
 #include "ui/context.hpp"
 #include "window/run_window.hpp"
@@ -302,6 +303,74 @@ TEST(WindowComposer, ASlashAsksForTheUsersCommandsThenTheServers) {
         return asked.size() < 2 && frame < 400;  // the requests reach the fake from the network thread
     });
     EXPECT_EQ(asked, (std::vector<std::string>{mine, server}));
+}
+
+// A "/" lists the applications' commands and every built-in: the pop-up
+// holds a row each (its height follows its rows). "/tableflip" then leaves
+// that one row, and Enter twice picks it and runs it: the table goes to the service.
+TEST(WindowComposer, ASlashOffersEveryBuiltInBesideTheApplicationsCommands) {
+    window_test::RealBackendScene scene("kestrava-composer-built-ins");
+    const auto answer = [](const char* body) {
+        return [body](const test_support::HttpRequestSeen&) { return test_support::HttpReply::json(200, body); };
+    };
+    scene.http().on("GET", "/api/v9/users/@me/application-command-index",
+                    answer(R"({"applications": [{"id": "7", "name": "Helper"}], "application_commands": [
+                               {"id": "70", "application_id": "7", "name": "ping", "description": "Answers pong."}]})"));
+    scene.http().on("GET", "/api/v9/guilds/100/application-command-index",
+                    answer(R"({"applications": [], "application_commands": []})"));
+    scene.http().on("GET", "/api/v9/users/@me/connections", answer("[]"));
+    scene.http().on("POST", "/api/v9/channels/200/messages",
+                    answer(R"({"id": "300", "channel_id": "200", "content": "", "timestamp": "2026-12-18T13:00:00Z",
+                               "author": {"id": "4242", "username": "ana"}})"));
+    const auto answered = [](App& app) {
+        return app.result("apps:me") && app.result("apps:g:100") && app.result("us:connections");
+    };
+    enum class Step { slash, one_row, form, sent } step = Step::slash;
+    std::optional<float> all_rows, one_row;
+    int since = 0;
+    const std::string posts = "/api/v9/channels/200/messages";
+    scene.run([&](Window& window, App& app, int frame) {
+        const auto popup = area_rect("composer_slash");
+        switch (step) {
+        case Step::slash:
+            if (frame == 3) window_test::type_like_a_person("/");
+            if (frame > 3 && popup && answered(app) && window_test::layers_still(window)) {
+                all_rows = popup->w - popup->y;
+                window_test::write_png(window, "kestrava-composer-built-ins.png");
+                window_test::type_like_a_person("tableflip");
+                step = Step::one_row;
+                since = frame;
+            }
+            break;
+        case Step::one_row:
+            if (frame >= since + 2 && popup && app.chat().message_actions.drafts[kestrava::Id(200)] == "/tableflip") {
+                one_row = popup->w - popup->y;
+                press_enter();
+                step = Step::form;
+                since = frame;
+            }
+            break;
+        case Step::form:
+            if (frame == since + 4) {
+                press_enter();
+                step = Step::sent;
+            }
+            break;
+        case Step::sent:
+            if (!scene.requests_to("POST", posts).empty()) return false;
+            break;
+        }
+        return true;
+    });
+    // Six rows fill the pop-up's 420 points; two (ping and one built-in) would take 220. Its
+    // area ends with the list, 8 above the pop-up's bottom edge.
+    using kestrava::hosts::slash_popup_height;
+    constexpr float kListInset = 8;
+    EXPECT_EQ(all_rows, std::optional(slash_popup_height(6) - kListInset));
+    EXPECT_EQ(one_row, std::optional(slash_popup_height(1) - kListInset)) << "\"/tableflip\" is listed";
+    const auto sent = scene.requests_to("POST", posts);
+    ASSERT_EQ(sent.size(), 1u) << "the picked built-in ran";
+    EXPECT_EQ(boost::json::parse(sent[0].body).at("content"), "(╯°□°)╯︵ ┻━┻");
 }
 
 }  // namespace

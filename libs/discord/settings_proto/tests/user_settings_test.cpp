@@ -42,6 +42,19 @@ TEST(DecodeWire, EmptyInputGivesTheDefaults) {
     EXPECT_TRUE(settings.raw.empty());
 }
 
+// A compatible server's settings may hold no status (its answer "CgA=" is
+// one empty field 1): the status is then the default, online.
+TEST(DecodeWire, AnAbsentStatusIsOnline) {
+    const std::string cases[] = {util::base64_decode("CgA=").value(), ld(11, ""), ld(11, ld(2, ld(1, "Lunch"))),
+                                 ld(11, ld(3, vi(1, 1)))};
+    for (const auto& wire : cases) {
+        const auto settings = decode_wire(wire, kNow);
+        ASSERT_TRUE(settings) << util::base64_encode(wire);
+        EXPECT_EQ(settings->status, "online") << util::base64_encode(wire);
+    }
+    EXPECT_EQ(decode("CgA=", kNow)->status, "online");
+}
+
 TEST(DecodeWire, ReadsStatusLocaleThemeAndVersion) {
     const auto theme = ld(3, uw(2, 7) + ld(4, ld(1, "#ff00aa") + ld(1, "#12345") + ld(1, "x123456") + ld(1, "#zzzzzz") +
                                              vi(3, 0xFFFFFFFF) + vi(4, 40)));
@@ -257,16 +270,22 @@ TEST(EncodeStatusPatch, ANewTextOrEmojiIsANewStatus) {
         {"emoji id", with([](CustomStatus& c) { c.emoji_id = 42; })},
         {"emoji removed", with([](CustomStatus& c) { c.emoji_id.reset(), c.emoji_name.reset(); })},
     };
+    const auto lunch = util::base64_decode(*encode_status_patch(stored, "online", cases[0].custom, saved_at)).value();
+    char expected[200];
+    std::snprintf(expected, sizeof expected,
+                  "1: \"Lunch\"\n2: 0x0123456789abcdef\n3: \"wave\"\n4: 0x0000018bcfee8fc0\n5: 0x%016llx\n",
+                  static_cast<unsigned long long>(saved_at));
+    EXPECT_EQ(protoc_decode_raw(payload_at(lunch, {11, 2})), expected) << "the new status whole, as the reference reads it";
     for (const auto& c : cases) {
         const auto patch = util::base64_decode(*encode_status_patch(stored, "online", c.custom, saved_at)).value();
         const auto decoded = protoc_decode_raw(payload_at(patch, {11, 2}));
-        // Created now, without the old label; the field we do not know stays.
+        // Created now; nothing of the old message stays: its creation time, label or the field we do not know.
         char created[40];
         std::snprintf(created, sizeof created, "5: 0x%016llx\n", static_cast<unsigned long long>(saved_at));
-        EXPECT_NE(decoded.find(created), std::string::npos) << c.what << "\n" << decoded;
+        EXPECT_TRUE(decoded.ends_with(created)) << c.what << "\n" << decoded;
         EXPECT_EQ(decoded.find("0x0000018bcfd625c0"), std::string::npos) << c.what << "\n" << decoded;
         EXPECT_EQ(decoded.find("Focus"), std::string::npos) << c.what << "\n" << decoded;
-        EXPECT_NE(decoded.find("7: 1\n"), std::string::npos) << c.what << "\n" << decoded;
+        EXPECT_EQ(decoded.find("7: "), std::string::npos) << c.what << "\n" << decoded;
 
         auto merged = stored.raw;
         merged.merge(RawSettings::from_wire(patch).value());

@@ -40,22 +40,24 @@ TEST(SlashPopup, SelectionWrapsBothWaysAndStaysZeroWithoutRows) {
 
 TEST(SlashPopup, IndexesMergeOnceByIdAndPathThenTheBuiltInsFilterByText) {
     i18n::set_language("xx");
-    std::vector<CommandEntry> list;
-    append_new_entries(list, {entry("Server bot", R"({"id": "1", "name": "ban"})"),
-                              entry("Server bot", R"({"id": "2", "name": "role"})", {"add"}),
-                              entry("Shares", R"({"name": "share"})")});
-    append_new_entries(list, {entry("My app", R"({"id": "1", "name": "ban"})"),
-                              entry("My app", R"({"id": "2", "name": "role"})", {"remove"}),
-                              entry("My app", R"({"name": "noid"})"),
-                              entry("My app", R"({"id": "9", "name": "sh", "alias": true})")});
-    for (auto& builtin : builtin_commands()) list.push_back(std::move(builtin));  // appended, never merged
+    const auto list = slash_entries({entry("Shares", R"({"name": "share", "connection": "github"})", {"profile"})},
+                                    {{entry("Server bot", R"({"id": "1", "name": "ban"})"),
+                                      entry("Server bot", R"({"id": "2", "name": "role"})", {"add"}),
+                                      entry("Server bot", R"({"name": "share"})")},
+                                     {entry("My app", R"({"id": "1", "name": "ban"})"),
+                                      entry("My app", R"({"id": "2", "name": "role"})", {"remove"}),
+                                      entry("My app", R"({"name": "noid"})"),
+                                      entry("My app", R"({"id": "9", "name": "sh", "alias": true})")}});
 
-    ASSERT_EQ(list[0].source, "Server bot") << "the server's copy of a shared command stays";
-    EXPECT_EQ(names(list, ""), (std::vector<std::string>{"ban", "role add", "share", "role remove", "shrug", "tableflip",
-                                                         "unflip", "me", "spoiler"}))
-        << "a second id-less entry is a duplicate; an alias needs a query";
-    EXPECT_EQ(names(list, slash_query("//SH")), (std::vector<std::string>{"share", "sh", "shrug"}));
+    ASSERT_EQ(list[1].source, "Server bot") << "the server's copy of a shared command stays";
+    EXPECT_EQ(names(list, ""), (std::vector<std::string>{"share profile", "ban", "role add", "share", "role remove",
+                                                         "shrug", "tableflip", "unflip", "me", "spoiler"}))
+        << "a second id-less entry of an index is a duplicate, the built-ins are not; an alias needs a query";
+    EXPECT_EQ(names(list, slash_query("//SH")), (std::vector<std::string>{"share profile", "share", "sh", "shrug"}));
     EXPECT_EQ(names(list, slash_query("/role r")), std::vector<std::string>{"role remove"});
+    EXPECT_EQ(names(slash_entries({}, {}), ""),
+              (std::vector<std::string>{"shrug", "tableflip", "unflip", "me", "spoiler"}))
+        << "without sharing entries or answers";
 
     const auto builtins = builtin_commands();
     EXPECT_EQ(builtins[0].source, "Built-in");
