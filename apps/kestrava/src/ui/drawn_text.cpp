@@ -9,11 +9,18 @@ namespace kestrava::ui {
 namespace {
 
 std::atomic<DrawnUntranslatedReporter> g_reporter{nullptr};
+std::atomic<DrawnGalleyObserver> g_galley_observer{nullptr};
 thread_local int t_written_text = 0;
 
 }  // namespace
 
 void set_drawn_untranslated_reporter(DrawnUntranslatedReporter reporter) { g_reporter.store(reporter); }
+
+void set_drawn_galley_observer(DrawnGalleyObserver observer) { g_galley_observer.store(observer); }
+
+void note_drawn_galley(const ondrel::text::text_layout_types::Galley& galley, float x, float y) {
+    if (const auto observer = g_galley_observer.load(std::memory_order_relaxed)) observer(galley, x, y);
+}
 
 DrawingWrittenText::DrawingWrittenText() { ++t_written_text; }
 DrawingWrittenText::~DrawingWrittenText() { --t_written_text; }
