@@ -12,6 +12,7 @@
 #include "discord/model/origins.hpp"
 #include "home/tab_pill.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "style/theme.hpp"
 #include "ui/paint_shapes.hpp"
 #include "ui/image_paint.hpp"
@@ -276,9 +277,9 @@ std::optional<StoreAction> quest_card(const QuestsInput& input, const Quest& que
     std::string name = messages.quest_name;
     name.erase(0, name.find_first_not_of(" \t\n"));
     name.erase(name.find_last_not_of(" \t\n") + 1);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    ui::paint_text(painter(), {x0 + 16, hb + 18}, ui::Align2::left_center(), i18n::tr_args("{name} QUEST", {{"name", name}}),
-                   ui::family_font("bold", 12), Color32::from_rgb(0x94, 0x9C, 0xF7));
+    ui::paint_text(painter(), {x0 + 16, hb + 18}, ui::Align2::left_center(),
+                   i18n::tr_args("{name} QUEST", {{"name", i18n::upper_case(name)}}), ui::family_font("bold", 12),
+                   Color32::from_rgb(0x94, 0x9C, 0xF7));
     painter().PopClipRect();
 
     const ImVec2 box_min{x0 + 16, hb + 34}, box_max{x0 + 72, hb + 90};

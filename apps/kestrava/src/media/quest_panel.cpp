@@ -8,9 +8,9 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "ui/close_glyph.hpp"
 #include "ui/context.hpp"
-#include "ui/person.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
@@ -79,7 +79,7 @@ void progress_bar(const PanelInput& input, ImDrawList& list) {
 }  // namespace
 
 std::string title_text(std::string_view title, bool plain) {
-    const std::string upper = ui::upper_cased(title);
+    const std::string upper = i18n::upper_case(title);
     return plain ? upper : i18n::tr_args("{title} QUEST", {{"title", upper}});
 }
 

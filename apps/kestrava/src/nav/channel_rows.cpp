@@ -7,6 +7,7 @@
 
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "nav/list_row.hpp"
 #include "nav/paint.hpp"
 #include "style/theme.hpp"
@@ -286,8 +287,7 @@ void Rows::participant_row(Id channel, Id user) {
     icon(flags.muted, "\uF781", flags.server_mute);
     icon(flags.self_video, "\uE714", false);
     if (flags.self_stream) {
-        std::string live(i18n::tr("LIVE"));
-        std::ranges::transform(live, live.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const std::string live = i18n::upper_case(i18n::tr("LIVE"));
         const auto font = ui::family_font("bold", 10);
         const float w = ui::measure(live, font).x;
         const ImVec2 min{x - w - 10, cy - 8};

@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <span>
 
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "nav/mutes.hpp"
@@ -294,8 +294,7 @@ bool active_threads(const NavFrame& frame, const GuildDialog& dialog, NavActions
     for (const auto& thread : rows) {
         if (thread.parent_name != heading) {
             heading = thread.parent_name;
-            std::string upper = "# " + heading;
-            std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            const std::string upper = i18n::upper_case("# " + heading);
             ImGui::Dummy({width, 8});
             ui::label(upper, ui::family_font("proportional", 12), frame.theme.text_muted);
             ImGui::Dummy({width, 4});

@@ -1,8 +1,8 @@
 #include "nav/guild_dialogs.hpp"
 
 #include <algorithm>
-#include <cctype>
 
+#include "i18n/upper_case.hpp"
 #include "store/revisions.hpp"
 #include "store/store.hpp"
 
@@ -38,8 +38,7 @@ std::vector<ActiveThread> active_thread_rows(const Store& store, Id guild_id) {
 std::string channel_label(const Store& store, const discord::model::Channel& channel) {
     std::string title = store.channel_title(channel);
     if (channel.type != discord::model::ChannelType::guild_category) return "# " + title;
-    std::ranges::transform(title, title.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return title;
+    return i18n::upper_case(title);
 }
 
 namespace {

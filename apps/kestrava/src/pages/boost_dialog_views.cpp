@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "pages/boost_paint.hpp"
 #include "ui/avatar.hpp"
 #include "ui/image_loader.hpp"
@@ -234,8 +235,7 @@ DialogOutcome perk_dialog(const DialogInputs& in, std::string_view sku) {
         const Color32 name_colour = perk.sku_id == sku::kRoleStyles ? Color32{158, 107, 255, 255} : t.header_primary;
         ui::paint_text(list, {name_x, bmin.y + 23}, Align2::left_center(), in.my_name, name_font, name_colour);
         if (perk.sku_id == sku::kServerTag || c->is_badge_pack) {
-            std::string tag(util::utf8_prefix(in.server_tag, 4));
-            for (char& ch : tag) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            const std::string tag = i18n::upper_case(util::utf8_prefix(in.server_tag, 4));
             const auto tag_font = ui::family_font("bold", 12);
             const float tx = name_x + ui::measure(in.my_name, name_font).x + 4, tw = ui::measure(tag, tag_font).x;
             list.AddRectFilled({tx, bmin.y + 15}, {tx + tw + 8, bmin.y + 31}, ui::imgui(Color32{32, 30, 29, 51}), 4);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "profile_hosts/badge_paint.hpp"
 #include "profiles/badge_facts.hpp"
 #include "profiles/card_sections.hpp"
@@ -15,7 +16,6 @@
 #include "ui/card.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
-#include "ui/person.hpp"
 #include "ui/response.hpp"
 
 namespace kestrava::profile_hosts {
@@ -105,7 +105,7 @@ void badge_tooltip_body(const style::Theme& theme, const EarnableBadge& badge) {
     const auto title = profiles::tooltip_title(badge);
     if (title.badge_name) tooltip_text_line(*title.badge_name, ui::family_font("medium", 14.0f), muted(theme), 18);
     skip(4);
-    tooltip_text_line(ui::upper_cased(title.title), ui::family_font(title.black_italic ? "ginto-900i" : "ginto-700", 16.0f),
+    tooltip_text_line(i18n::upper_case(title.title), ui::family_font(title.black_italic ? "ginto-900i" : "ginto-700", 16.0f),
                       theme.header_primary, 16);
     if (!badge.info_label.empty()) {
         skip(4);

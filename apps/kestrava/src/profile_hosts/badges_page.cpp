@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "profile_hosts/badge_paint.hpp"
 #include "profiles/badge_facts.hpp"
 #include "ui/buttons.hpp"
@@ -19,7 +20,6 @@
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/narrowed_layout.hpp"
-#include "ui/person.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/settings_rows.hpp"
@@ -214,7 +214,7 @@ void badge_detail_view(const EarnableBadge& badge, const style::Theme& theme, fl
         const ImVec2 c = hero.center();
         paint_image_fit(list, *url, {c.x - 90, c.y - 75}, {c.x + 90, c.y + 75});
     }
-    const auto title = ui::layout(ui::upper_cased(badge.display_name()), ui::family_font("strong-italic", 24.0f), Colour::white(), content);
+    const auto title = ui::layout(i18n::upper_case(badge.display_name()), ui::family_font("strong-italic", 24.0f), Colour::white(), content);
     const float title_h = std::max(26.0f, ui::galley_size(*title).y);
     const ui::Response title_row = ui::allocate({column_width, title_h}, ui::Sense::hover);
     ui::paint_galley_at(list, {title_row.center().x, title_row.min.y}, {1, 0}, title);

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <ranges>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
-
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "ui/image_url.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::ui::profile {
 
@@ -151,18 +149,12 @@ std::size_t roles_shown(std::size_t roles, bool open) { return open ? roles : st
 
 namespace {
 
-// The first character upper case, by the full Unicode mapping ("ß" gives "SS").
+// The first character in upper case ("ß" gives "SS").
 std::string capitalised(std::string text) {
     if (text.empty()) return text;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    std::int32_t end = 0;
-    UChar32 first = 0;
-    U8_NEXT(bytes, end, static_cast<std::int32_t>(text.size()), first);
-    if (first < 0) return text;
-    std::string upper;
-    icu::UnicodeString head(first);
-    head.toUpper(icu::Locale::getRoot()).toUTF8String(upper);
-    return upper + text.substr(static_cast<std::size_t>(end));
+    const util::Utf8Char first = util::utf8_decode(text, 0);
+    if (!first.valid) return text;
+    return i18n::upper_case(std::string_view(text).substr(0, first.length)) + text.substr(first.length);
 }
 
 }  // namespace

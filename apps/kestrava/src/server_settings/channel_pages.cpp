@@ -9,6 +9,7 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "server_settings/dialog_controls.hpp"
 #include "server_settings/format_glyphs.hpp"
 #include "server_settings/json_fields.hpp"
@@ -665,7 +666,7 @@ void permission_grid_rows(const PageView& view, std::uint8_t mask, bool category
         const std::string_view title = index > 0 ? sections[index].title
                                        : category ? i18n::marked("General Category Permissions")
                                                   : i18n::marked("General Channel Permissions");
-        ui::label(upper_case(i18n::tr_runtime(title)), ui::family_font("bold", 12), view.theme.header_secondary);
+        ui::label(i18n::upper_case(i18n::tr_runtime(title)), ui::family_font("bold", 12), view.theme.header_secondary);
         space(10);
         for (const PermissionInfo* row : rows) {
             const bool manage_roles = row->bit == kManageRolesBit;

@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "server_settings/colour_picker.hpp"
 #include "server_settings/permission_grid.hpp"
 #include "server_settings/rules.hpp"
@@ -101,7 +102,7 @@ void role_permissions_tab(const PageView& view, std::uint64_t& permissions, bool
         if (rows.empty()) continue;
         any = true;
         space(24);
-        ui::label(upper_case(i18n::tr_runtime(section.title)), ui::family_font("bold", 12), view.theme.header_secondary);
+        ui::label(i18n::upper_case(i18n::tr_runtime(section.title)), ui::family_font("bold", 12), view.theme.header_secondary);
         space(12);
         for (const PermissionInfo* row : rows) {
             ImGui::PushID(static_cast<int>(row->bit ^ (row->bit >> 32)));
@@ -248,7 +249,7 @@ void role_editor(const PageView& view, const boost::json::value& list, const std
     const float width = std::max(view.width - kListColumn - 24 - 2 * ImGui::GetStyle().ItemSpacing.x, 240.0f);
     ImGui::BeginGroup();
     const ui::NarrowedLayout column(ImGui::GetCursorScreenPos().x + width);
-    ui::label(i18n::tr_args("EDIT ROLE — {name}", {{"name", is_everyone ? std::string("@EVERYONE") : upper_case(edit.name)}}),
+    ui::label(i18n::tr_args("EDIT ROLE — {name}", {{"name", is_everyone ? std::string("@EVERYONE") : i18n::upper_case(edit.name)}}),
               ui::family_font("bold", 12), view.theme.header_secondary);
     space(12);
     const ImVec2 tabs_top = ImGui::GetCursorScreenPos();

@@ -73,22 +73,13 @@ std::string channel_name_slug(std::string_view text) {
     return out;
 }
 
-namespace {
-
-// The whole text in Unicode upper or lower case.
-std::string full_case(std::string_view text, bool upper) {
+std::string lower_case(std::string_view text) {
     icu::UnicodeString wide = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    if (upper) wide.toUpper(icu::Locale::getRoot());
-    else wide.toLower(icu::Locale::getRoot());
+    wide.toLower(icu::Locale::getRoot());
     std::string out;
     wide.toUTF8String(out);
     return out;
 }
-
-}  // namespace
-
-std::string lower_case(std::string_view text) { return full_case(text, false); }
-std::string upper_case(std::string_view text) { return full_case(text, true); }
 
 std::optional<std::uint32_t> parse_hex_color6(std::string_view text) {
     text = util::trim_white_space(text);

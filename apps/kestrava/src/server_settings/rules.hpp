@@ -31,7 +31,6 @@ std::size_t trimmed_length(std::string_view text);
 std::string trimmed(std::string_view text);
 // The Unicode lower case of the whole text.
 std::string lower_case(std::string_view text);
-std::string upper_case(std::string_view text);
 
 // A typed colour: white space trimmed, every leading "#" dropped, then 6
 // hexadecimal digits or 3 (each doubled: "abc" is 0xAABBCC); none otherwise.

@@ -6,6 +6,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
@@ -96,8 +97,7 @@ void page_title(const style::Theme& theme, std::string_view english) {
 }
 
 void section_heading(const style::Theme& theme, std::string_view english) {
-    std::string text(i18n::tr_runtime(english));
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string text = i18n::upper_case(i18n::tr_runtime(english));
     ui::galley_widget(ui::text_memo("page_texts").layout(text, ui::family_font("bold", 12), theme.header_secondary));
     space(4);
 }

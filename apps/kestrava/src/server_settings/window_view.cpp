@@ -1,13 +1,13 @@
 #include "server_settings/window_view.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/upper_case.hpp"
 #include "server_settings/access_page.hpp"
 #include "server_settings/audit_log_page.hpp"
 #include "server_settings/automod_page.hpp"
@@ -47,11 +47,6 @@ namespace kestrava::server_settings {
 
 namespace {
 
-std::string upper(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool shown(const std::vector<Page>& visible, Page page) { return std::ranges::find(visible, page) != visible.end(); }
 
 // One entry: a click changes the page unless the open one has unsaved changes.
@@ -78,7 +73,7 @@ void nav_entry(const std::vector<Page>& visible, const style::Theme& theme, ui::
 void group_header(const style::Theme& theme, ui::TextMemo& texts, std::string_view english) {
     nav_separator(theme);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
-    ui::galley_widget(texts.layout(upper(std::string(i18n::tr_runtime(english))), ui::family_font("bold", 12), theme.text_muted));
+    ui::galley_widget(texts.layout(i18n::upper_case(i18n::tr_runtime(english)), ui::family_font("bold", 12), theme.text_muted));
     space(4);
 }
 
@@ -89,7 +84,7 @@ void server_nav(Host& host, const style::Theme& theme, const std::vector<Page>& 
     const bool community = has_feature(store, draft.target_id, "COMMUNITY");
     ui::TextMemo& texts = ui::text_memo("nav_texts");
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
-    ui::galley_widget(texts.layout(upper(guild->second.name), ui::family_font("bold", 12), theme.text_muted));
+    ui::galley_widget(texts.layout(i18n::upper_case(guild->second.name), ui::family_font("bold", 12), theme.text_muted));
     space(6);
     const auto entries = [&](std::initializer_list<Page> pages) {
         for (const Page page : pages) nav_entry(visible, theme, texts, page, page_label(page, community), draft, now);
@@ -160,10 +155,10 @@ void channel_nav(Host& host, const style::Theme& theme, const std::vector<Page>&
     if (channel == store.channels.end()) return;
     ui::TextMemo& texts = ui::text_memo("nav_texts");
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
-    std::string heading = upper(store.channel_title(channel->second));
+    std::string heading = i18n::upper_case(store.channel_title(channel->second));
     if (channel->second.parent_id)
         if (const auto parent = store.channels.find(*channel->second.parent_id); parent != store.channels.end())
-            heading += "  " + upper(store.channel_title(parent->second));
+            heading += "  " + i18n::upper_case(store.channel_title(parent->second));
     ui::label(std::move(heading), ui::family_font("bold", 12), theme.text_muted);
     space(6);
     nav_entry(visible, theme, texts, kChannelOverview, page_label(kChannelOverview, false), draft, now);

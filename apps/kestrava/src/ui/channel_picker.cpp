@@ -2,10 +2,10 @@
 
 #include <imgui/imgui_internal.h>
 
+#include "i18n/upper_case.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
-#include "ui/person.hpp"
 
 namespace kestrava::ui {
 
@@ -27,7 +27,7 @@ LayoutJob icon_text_job(const Palette& palette, const ChannelChoice& channel, bo
     }
     job.append(channel.name, gap, TextFormat::simple(default_font(14.0f), palette.text_normal));
     if (channel.category)
-        job.append(upper_cased(*channel.category), 8.0f, TextFormat::simple(family_font("bold", 11.0f), palette.text_muted));
+        job.append(i18n::upper_case(*channel.category), 8.0f, TextFormat::simple(family_font("bold", 11.0f), palette.text_muted));
     return job;
 }
 

@@ -9,12 +9,18 @@ namespace kestrava::ui {
 namespace {
 
 std::atomic<DrawnUntranslatedReporter> g_reporter{nullptr};
-std::atomic<DrawnTextListener> g_listener{nullptr};
+std::atomic<DrawnGalleyObserver> g_galley_observer{nullptr};
 thread_local int t_written_text = 0;
 
 }  // namespace
 
 void set_drawn_untranslated_reporter(DrawnUntranslatedReporter reporter) { g_reporter.store(reporter); }
+
+void set_drawn_galley_observer(DrawnGalleyObserver observer) { g_galley_observer.store(observer); }
+
+void note_drawn_galley(const ondrel::text::text_layout_types::Galley& galley, float x, float y) {
+    if (const auto observer = g_galley_observer.load(std::memory_order_relaxed)) observer(galley, x, y);
+}
 
 DrawingWrittenText::DrawingWrittenText() { ++t_written_text; }
 DrawingWrittenText::~DrawingWrittenText() { --t_written_text; }
@@ -26,12 +32,6 @@ void check_drawn_text(std::string_view text) {
     if (language == i18n::kNoLanguage) return;
     // A translation that reads as the key itself is the text to draw.
     if (const auto translation = i18n::lookup(language, text); translation && *translation != text) reporter(text);
-}
-
-void set_drawn_text_listener(DrawnTextListener listener) { g_listener.store(listener); }
-
-void note_drawn_text(std::string_view text, float left, float top, float right, float bottom) {
-    if (const auto listener = g_listener.load(std::memory_order_relaxed)) listener(text, left, top, right, bottom);
 }
 
 }  // namespace kestrava::ui

@@ -6,6 +6,10 @@
 
 #include <string_view>
 
+namespace ondrel::text::text_layout_types {
+struct Galley;
+}
+
 namespace kestrava::ui {
 
 using DrawnUntranslatedReporter = void (*)(std::string_view text);
@@ -24,10 +28,11 @@ public:
 // Reports the text when it is such a key. The painters call it for every text they draw.
 void check_drawn_text(std::string_view text);
 
-// Every text the painter draws, with its rectangle in window points: what a
-// window test reads of a frame as a person would. None unless installed.
-using DrawnTextListener = void (*)(std::string_view text, float left, float top, float right, float bottom);
-void set_drawn_text_listener(DrawnTextListener listener);
-void note_drawn_text(std::string_view text, float left, float top, float right, float bottom);
+// Window tests look at the galleys drawn (which glyphs, in which font, where);
+// the painter calls note_drawn_galley for each with its top left corner in
+// points. Without an observer it pays a single load.
+using DrawnGalleyObserver = void (*)(const ondrel::text::text_layout_types::Galley& galley, float x, float y);
+void set_drawn_galley_observer(DrawnGalleyObserver observer);
+void note_drawn_galley(const ondrel::text::text_layout_types::Galley& galley, float x, float y);
 
 }  // namespace kestrava::ui

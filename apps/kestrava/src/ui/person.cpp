@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "i18n/upper_case.hpp"
 #include "util/ascii.hpp"
 #include "util/utf8.hpp"
 
@@ -32,25 +33,8 @@ ondrel::Color32 avatar_fallback_color(std::string_view name) { return kFallbackC
 std::string avatar_initial(std::string_view name) {
     if (name.empty()) return {};
     const util::Utf8Char first = util::utf8_decode(name, 0);
-    // ASCII's capitals are ASCII's: ICU's case mapping (its code and tables, 0.9 MB
-    // resident once used) is left for the letters beyond.
-    if (first.code_point < 0x80) {
-        const auto c = static_cast<char>(first.code_point);
-        return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-    }
-    icu::UnicodeString upper(static_cast<UChar32>(first.code_point));
-    upper.toUpper(icu::Locale::getRoot());
-    std::string out;
-    upper.toUTF8String(out);
-    return out;
-}
-
-std::string upper_cased(std::string_view text) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    u.toUpper(icu::Locale::getRoot());
-    std::string out;
-    u.toUTF8String(out);
-    return out;
+    if (!first.valid) return "\uFFFD";
+    return i18n::upper_case(name.substr(0, first.length));
 }
 
 namespace {

@@ -13,10 +13,8 @@ namespace kestrava::ui {
 // Index 0..5 into the fallback colours: h = h × 31 + byte over the UTF-8 bytes, mod 6.
 std::size_t avatar_color_index(std::string_view name);
 ondrel::Color32 avatar_fallback_color(std::string_view name);
-// The name's first character in upper case by the full Unicode rules ("ß" gives "SS").
+// The name's first character in upper case as the interface language writes it ("ß" gives "SS").
 std::string avatar_initial(std::string_view name);
-// The text in upper case by the full Unicode rules of the root locale.
-std::string upper_cased(std::string_view text);
 // A name in lower case as ICU's default locale writes it, to sort and match names by.
 std::string lowered_name(std::string_view name);
 

@@ -71,8 +71,7 @@ namespace {
 void paint_shape(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity, std::optional<Color32> colour) {
     // The whole text: a section of a message's markup may well read as a key.
     check_drawn_text(galley->job->text);
-    note_drawn_text(galley->job->text, pos.x + galley->rect.min.x, pos.y + galley->rect.min.y,
-                    pos.x + galley->rect.max.x, pos.y + galley->rect.max.y);
+    note_drawn_galley(*galley, pos.x, pos.y);
     ondrel::text::TextShape shape;
     shape.pos = {pos.x, pos.y};
     // The caller holds the galley for the call: the shape need not share its ownership.

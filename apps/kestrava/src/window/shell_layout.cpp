@@ -4,10 +4,13 @@
 #include <imgui/imgui_internal.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/frame_steps.hpp"
 #include "app/per_frame_layout.hpp"
 #include "app/store_pages.hpp"
+#include "connections/account_card.hpp"
+#include "connections/providers.hpp"
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 #include "shell/title_bar.hpp"
@@ -24,7 +27,6 @@
 #include "ui/layers.hpp"
 #include "login/login_screen.hpp"
 #include "login/theme_palette.hpp"
-#include "ui/theme_palette.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
 
@@ -115,26 +117,47 @@ void paint_markers(const std::array<window_frame::Marker, 2>& markers) {
 
 namespace {
 
-// The place's icon left of the title: a server's picture, its initials, an
-// icon-font glyph, or the product's mark.
-void title_icon(ImDrawList& list, const std::string& key, ImVec2 centre) {
-    constexpr float half = 10;
-    const ImVec2 min{centre.x - half, centre.y - half}, max{centre.x + half, centre.y + half};
-    const ui::Palette& palette = ui::current_ui_palette();
-    const shell::TitleIconKind kind = shell::title_icon_kind(key);
-    if (kind == shell::TitleIconKind::glyph) {
-        ui::paint_icon_glyph(list, centre, std::string_view(key).substr(6), 20, palette.interactive_normal);
+constexpr float kTitleIconBox = 16;
+constexpr float kTitleIconGap = 8;
+
+// The place's icon in its box left of the title: a server's initials or
+// picture, an icon-font glyph, or the program's logo.
+void title_icon(ImDrawList& list, const std::string& key, ImVec2 min) {
+    const ImVec2 max{min.x + kTitleIconBox, min.y + kTitleIconBox};
+    const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    const style::Theme theme = style::current_theme();
+    switch (shell::title_icon_kind(key)) {
+    case shell::TitleIconKind::acronym:
+        list.AddRectFilled(min, max, IM_COL32(0x2B, 0x28, 0x24, 0xFF), 4);
+        ui::paint_text(list, centre, ui::Align2::center_center(), key.substr(std::string_view("acronym:").size()),
+                       ui::family_font("medium", 6), theme.text_normal);
+        return;
+    case shell::TitleIconKind::logo: {
+        const ui::Color32 tint = theme.interactive_normal;
+        connections::paint_picture(list, ui::product_logo(std::uint32_t{tint.r} << 16 | std::uint32_t{tint.g} << 8 | tint.b),
+                                   min, max);
         return;
     }
-    if (kind == shell::TitleIconKind::logo) {
-        ui::paint_icon_glyph(list, centre, "\uE8BD", 20, palette.interactive_normal);
+    case shell::TitleIconKind::glyph:
+        ui::paint_icon_glyph(list, centre, std::string_view(key).substr(std::string_view("glyph:").size()),
+                             kTitleIconBox, theme.interactive_normal);
+        return;
+    case shell::TitleIconKind::image:
+        ui::paint_rail_icon(list, min, max, key);
         return;
     }
-    if (kind == shell::TitleIconKind::image && ui::paint_rail_icon(list, min, max, key)) return;
-    list.AddRectFilled(min, max, ui::imgui(palette.bg_selected_row), 6);
-    const std::string initials = key.starts_with("acronym:") ? key.substr(8) : std::string();
-    ui::paint_text(list, centre, ui::Align2::center_center(), initials, ui::family_font("medium", 9),
-                   palette.header_primary);
+}
+
+// The title in the interface's font, centred in the bar with its icon before it.
+void title_text(ImDrawList& list, const std::string& title, const std::optional<std::string>& icon, float bar_width) {
+    const ui::GalleyPtr text = ui::text_memo("title_bar").layout(title, ui::family_font("medium", 14),
+                                                                 style::current_theme().text_normal);
+    if (text->rows.empty()) return;
+    const ImVec2 size = ui::galley_size(*text);
+    const float icon_room = icon ? kTitleIconBox + kTitleIconGap : 0;
+    const float left = (bar_width - icon_room - size.x) / 2;
+    if (icon) title_icon(list, *icon, {left, std::round((kTitleBarHeight - kTitleIconBox) / 2)});
+    ui::paint_galley(list, {left + icon_room, (kTitleBarHeight - size.y) / 2}, text);
 }
 
 }  // namespace
@@ -157,7 +180,8 @@ TitleBarAction title_bar(const TitleBarInput& input) {
     auto& list = *ImGui::GetWindowDrawList();
 
     TitleBarAction action = TitleBarAction::none;
-    if (!input.system_title_bar) {
+    // In full screen the window has no buttons of its own.
+    if (!input.system_title_bar && !input.full_screen) {
         const float y = kTitleBarHeight / 2;
         if (window_button(list, "##close", {20, y}, IM_COL32(237, 106, 94, 255))) action = TitleBarAction::close;
         if (window_button(list, "##minimise", {38, y}, IM_COL32(245, 191, 79, 255)))
@@ -165,11 +189,7 @@ TitleBarAction title_bar(const TitleBarInput& input) {
         if (window_button(list, "##maximise", {56, y}, IM_COL32(98, 197, 84, 255)))
             action = TitleBarAction::maximise;
     }
-    const ImVec2 text = ImGui::CalcTextSize(input.title.c_str());
-    const float icon_room = input.icon ? 26.0f : 0.0f;
-    const float left = std::max(kWindowButtonsWidth + icon_room, (display.x - text.x + icon_room) / 2);
-    if (input.icon) title_icon(list, *input.icon, {left - 16, kTitleBarHeight / 2});
-    list.AddText({left, (kTitleBarHeight - text.y) / 2}, ImGui::GetColorU32(ImGuiCol_Text), input.title.c_str());
+    if (!input.title.empty()) title_text(list, input.title, input.icon, display.x);
     ImGui::End();
     return action;
 }
@@ -223,19 +243,20 @@ float title_bar_tools(App& app) {
     return kTitleToolsWidth;
 }
 
-float title_bar_history(App& app) {
+float title_bar_history(App& app, bool full_screen) {
     if (!app.signed_in_view() || !ui::has_context()) return 0;
     constexpr float kWidth = 28 + 2 + 28;
-    ImGui::SetNextWindowPos({kWindowButtonsWidth, 0});
+    const float left = title_history_left(full_screen);
+    ImGui::SetNextWindowPos({left, 0});
     ImGui::SetNextWindowSize({kWidth, kTitleBarHeight});
     ImGui::Begin("##title_history", nullptr, kPanelFlags | ImGuiWindowFlags_NoBackground);
     keep_still();
     const auto& history = app.upkeep().history();
     ImGui::PushID("title_nav");
-    const ui::Response back = tool_button("0", kWindowButtonsWidth + 14, "\uE72B", 12, i18n::tr("Back"), false,
+    const ui::Response back = tool_button("0", left + 14, "\uE72B", 12, i18n::tr("Back"), false,
                                           !history.back_stack().empty());
-    const ui::Response forward = tool_button("1", kWindowButtonsWidth + 30 + 14, "\uE72A", 12, i18n::tr("Forward"),
-                                             false, !history.forward_stack().empty());
+    const ui::Response forward = tool_button("1", left + 30 + 14, "\uE72A", 12, i18n::tr("Forward"), false,
+                                             !history.forward_stack().empty());
     ImGui::PopID();
     ImGui::End();
     if (back.clicked) app.navigate_history(true);

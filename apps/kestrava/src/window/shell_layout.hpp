@@ -19,6 +19,7 @@ struct TitleBarInput {
     std::string title;
     std::optional<std::string> icon;  // an image address, "acronym:…", "glyph:…" or "logo:"
     bool system_title_bar = false;  // the window manager draws its own; ours is a plain strip
+    bool full_screen = false;       // no window buttons; the history buttons at the left edge
 };
 
 // The title bar strip; returns what its window buttons asked for.
@@ -28,9 +29,10 @@ TitleBarAction title_bar(const TitleBarInput& input);
 // channel's threads button beside it (signed in only); returns the width
 // they take at the right end (0 when none is drawn).
 float title_bar_tools(App& app);
-// Back and Forward right of the window buttons (signed in only), dimmed with
-// an empty stack; returns the width they take (0 when none is drawn).
-float title_bar_history(App& app);
+// Back and Forward right of the window buttons, or at the left edge in full
+// screen (signed in only), dimmed with an empty stack; returns the width they
+// take (0 when none is drawn).
+float title_bar_history(App& app, bool full_screen);
 // A disabled title-bar glyph: each of the colour's four bytes × 0.35, rounded.
 ui::Color32 dimmed_title_glyph(ui::Color32 colour);
 

@@ -98,7 +98,7 @@ SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) 
     const float scale = window.pixels_per_point();
     const float x = static_cast<float>(point->x) / scale, y = static_cast<float>(point->y) / scale;
     const float tools_left = static_cast<float>(width) / scale - window.title_tools_width();
-    const float drag_left = kWindowButtonsWidth + window.title_history_width();
+    const float drag_left = title_history_left(window.fullscreen()) + window.title_history_width();
     if (y < kTitleBarHeight && x >= drag_left && x < tools_left) return SDL_HITTEST_DRAGGABLE;
     return SDL_HITTEST_NORMAL;
 }
@@ -460,6 +460,8 @@ void Window::set_system_title_bar(bool on) {
 }
 
 void Window::set_fullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::frame(const std::function<void(const NextPass& next_pass)>& build) {
     const auto pixels = pixel_size();

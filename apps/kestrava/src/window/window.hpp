@@ -58,6 +58,9 @@ struct WindowOptions {
 // Height of our title bar strip, and the width it leaves at its left for the window buttons.
 inline constexpr float kTitleBarHeight = 32.0f;
 inline constexpr float kWindowButtonsWidth = 76.0f;
+// Where the title bar's history buttons start: after the window buttons, or
+// near the left edge in full screen, which has none.
+inline constexpr float title_history_left(bool full_screen) { return full_screen ? 8.0f : kWindowButtonsWidth; }
 // Width of the title bar's tool buttons at its right end (inbox, threads).
 inline constexpr float kTitleToolsWidth = 96.0f;
 
@@ -145,6 +148,7 @@ public:
     void set_system_title_bar(bool on);
     // Desktop full screen (the window covers its display, no mode change).
     void set_fullscreen(bool on);
+    bool fullscreen() const;
     // The width the title bar's tool buttons take at its right end this frame (points):
     // no drag area there.
     void set_title_tools_width(float width) { title_tools_width_ = width; }

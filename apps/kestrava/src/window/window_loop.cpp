@@ -122,9 +122,9 @@ void WindowLoop::lay_out(App& app, const StoreView& view) {
     const shell::TitleBarContent title = title_bar_content(app, view);
     act_on(title_bar({.title = window_title(title),
                       .icon = title.icon,
-                      .system_title_bar = window_.system_title_bar()}));
+                      .system_title_bar = window_.system_title_bar(), .full_screen = window_.fullscreen()}));
     window_.set_title_tools_width(title_bar_tools(app));
-    window_.set_title_history_width(title_bar_history(app));
+    window_.set_title_history_width(title_bar_history(app, window_.fullscreen()));
     main_area(app, view, [this](const layout::Rect& rect, style::Colour colour) {
         window_.fill_backdrop({rect.x0, rect.y0, rect.x1, rect.y1}, colour);
         return true;

@@ -15,14 +15,19 @@
 
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
+#include "i18n/i18n.hpp"
 #include "nav/channel_menu.hpp"
 #include "nav/context_menu.hpp"
 #include "nav/favourites.hpp"
 #include "nav/mutes.hpp"
 #include "ui/buttons.hpp"
+#include "ui/context.hpp"
+#include "ui/text.hpp"
 #include "util/wall_clock.hpp"
+#include "window/shell_layout.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
+#include "drawn_texts.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -135,6 +140,123 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboard
     EXPECT_TRUE(typed) << "after the sheet closed the typing reached the composer";
     EXPECT_TRUE(reloaded);
     EXPECT_TRUE(kept) << "the unsent text survived the reload";
+}
+
+// The drawing of `text` in the title bar's strip among a frame's.
+std::optional<window_test::DrawnTexts::Drawn> drawn_in_title_bar(const std::vector<window_test::DrawnTexts::Drawn>& frame,
+                                                                 std::string_view text) {
+    std::optional<window_test::DrawnTexts::Drawn> found;
+    for (const auto& drawn : frame)
+        if (drawn.text == text && drawn.y0 < kestrava::window::kTitleBarHeight) found = drawn;
+    return found;
+}
+
+bool interface_font(Window& window, const kestrava::ui::FontId& font) {
+    kestrava::ui::ContextScope scope(window.widgets());
+    return font == kestrava::ui::family_font("medium", 14);
+}
+
+// In Japanese and Thai the title bar's title ("Friends", reached through the
+// rail's home button) is drawn in the interface's font with its fallbacks,
+// every glyph its own. In full screen the window buttons give way to Back and
+// Forward, which then start 8 points from the left edge. (Under a virtual X
+// server without a window manager the pointer's place is off in full screen,
+// so Back's place is read from what was drawn, not clicked.)
+TEST(ShellWindow, TheTitleReadsInEveryScriptAndFullScreenMovesTheHistoryButtons) {
+    struct Language {
+        const char* code;
+        std::string friends;
+        std::optional<window_test::DrawnTexts::Drawn> drawn = std::nullopt;
+        std::string replaced = {};
+        bool in_interface_font = false;
+    };
+    std::vector<Language> languages{{"ja", "フレンド"}, {"th", "เพื่อน"}};
+    constexpr int kHomeX = 36, kHomeY = 32 + 24;  // the rail's first tile
+    window_test::DrawnTexts texts;
+    std::size_t language = 0;
+    int phase = 0, since = 0;
+    bool home_shown = false;
+    std::size_t window_buttons_before = 0, window_buttons_in_full_screen = 1;
+    std::optional<float> history_left, back_centre;
+    std::size_t logo_pixels = 0;
+    const auto close_button_pixels = [](const Window& window) {
+        const int scale = static_cast<int>(window.pixels_per_point());
+        return window_test::pixels_near(window.read_pixels(), 0, 76 * scale, 0, 32 * scale, {237, 106, 94}, 8);
+    };
+    window_test::run_in_channel("kestrava-shell-title-scripts", kGeneral, [&](Window& window, App& app, int) {
+        ++since;
+        const auto next = [&] { ++phase, since = 0; };
+        const auto frame_texts = window_test::DrawnTexts::take();
+        switch (phase) {
+        case 0:  // a click on the home tile
+            if (since == 1) SDL_WarpMouseInWindow(window.sdl(), kHomeX, kHomeY);
+            window_test::nudge(kHomeX, kHomeY);
+            if (since == 4) window_test::click_in_one_batch(kHomeX, kHomeY);
+            if (since > 4 && kestrava::window::window_title(app, kestrava::StoreView(app.store())) == "Friends")
+                home_shown = true, next();
+            break;
+        case 1: {  // each language's title, once the bar drew it
+            window_test::nudge(700, 500);
+            Language& shown = languages[language];
+            if (since == 1) kestrava::i18n::set_language(shown.code);
+            const auto drawn = drawn_in_title_bar(frame_texts, shown.friends);
+            if (since < 4 || !drawn || !window_test::layers_still(window)) break;
+            shown.drawn = drawn;
+            shown.replaced = window_test::DrawnTexts::replaced_glyphs(window, *drawn);
+            shown.in_interface_font = interface_font(window, drawn->font);
+            window_test::write_png(window, std::string("kestrava-shell-title-") + shown.code + ".png");
+            if (++language == languages.size()) next();
+            since = 0;
+            break;
+        }
+        case 2: {  // a direct message's title with the program's logo before it
+            constexpr int kFirstDmX = 200, kFirstDmY = 240;
+            if (since == 1) SDL_WarpMouseInWindow(window.sdl(), kFirstDmX, kFirstDmY);
+            window_test::nudge(kFirstDmX, kFirstDmY);
+            if (since == 4) window_test::click_in_one_batch(kFirstDmX, kFirstDmY);
+            const auto drawn = drawn_in_title_bar(frame_texts, std::string(kestrava::i18n::tr("Direct Messages")));
+            if (since < 5 || !drawn || !window_test::layers_still(window)) break;
+            // The logo's 16 × 16 box ends 8 before the title.
+            const int x1 = static_cast<int>(drawn->x0) - 8;
+            logo_pixels = window_test::pixels_near(window.read_pixels(), x1 - 16, x1, 8, 24, {255, 255, 255}, 140);
+            window_test::write_png(window, "kestrava-shell-title-logo.png");
+            next();
+            break;
+        }
+        case 3:  // full screen, as the window manager grants it
+            window_test::nudge(700, 500);
+            if (since == 1) {
+                window_buttons_before = close_button_pixels(window);
+                window.set_fullscreen(true);
+            }
+            if (const auto rect = window_test::area_rect("##title_history"); rect && rect->x < 76) {
+                history_left = rect->x;
+                if (const auto* back = window_test::DrawnTexts::find(frame_texts, "\uE72B"))
+                    back_centre = (back->x0 + back->x1) / 2;
+                if (!window_test::layers_still(window)) break;
+                window_buttons_in_full_screen = close_button_pixels(window);
+                window_test::write_png(window, "kestrava-shell-title-full-screen.png");
+                window.set_fullscreen(false);
+                return false;
+            }
+            break;
+        }
+        return true;
+    }, false);
+    kestrava::i18n::set_language("");
+    EXPECT_TRUE(home_shown) << "the home tile opens the friends home";
+    for (const auto& shown : languages) {
+        ASSERT_TRUE(shown.drawn) << shown.code << ": the title bar drew \"" << shown.friends << "\" with the text layer";
+        EXPECT_EQ(shown.replaced, "") << shown.code << ": glyphs no face supplies";
+        EXPECT_FALSE(shown.drawn->glyphs.empty()) << shown.code;
+        EXPECT_TRUE(shown.in_interface_font) << shown.code << ": the title is in the interface's medium 14";
+    }
+    EXPECT_GT(logo_pixels, 10u) << "the logo before a direct message's title";
+    EXPECT_GT(window_buttons_before, 0u) << "the window buttons outside full screen";
+    EXPECT_EQ(window_buttons_in_full_screen, 0u) << "no window buttons in full screen";
+    EXPECT_EQ(history_left, 8.0f) << "the history buttons start 8 from the left in full screen";
+    ASSERT_TRUE(back_centre) << "Back's glyph drawn in full screen";
+    EXPECT_NEAR(*back_centre, 8 + 14, 1) << "Back's glyph in the middle of its 28 points from 8";
 }
 
 // A moderator of a community server finds its Members entry at the top of

@@ -21,6 +21,7 @@
 
 #include <boost/json.hpp>
 
+#include "../../../../tests/gui/drawn_texts.hpp"
 #include "../../../../tests/gui/real_backend_window.hpp"
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
@@ -622,6 +623,83 @@ TEST(ServerSettingsWindow, MembersInPortuguese) {
                .step = [](App&, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {660, 292};
                }});
+}
+
+// In Portuguese the Safety Setup page, opened from its entry in the window's
+// list and scrolled to its sensitive content filters, heads its sections in
+// capitals that keep their accents.
+TEST(ServerSettingsWindow, SafetyHeadingsInPortugueseKeepTheirAccents) {
+    window_test::RealBackendScene service("kestrava-ss-safety-pt-br",
+                                          {.ready = sample_ready(), .guild = kServer, .channel = 12});
+    test_support::serve_guild_admin(service.http(), sample_server_reads());
+    window_test::DrawnTexts texts;
+    const std::string first_entry = "Perfil do servidor", entry = "Configuração de segurança",
+                      heading = "FILTROS DE CONTEÚDO SENSÍVEL";
+    std::optional<window_test::DrawnTexts::Drawn> entry_drawn, heading_drawn;
+    bool entry_still = false, heading_still = false;
+    SDL_Point pointer{1270, 790};
+    int phase = 0, since = 0;
+    service.run([&](Window& window, App& app, int frame) {
+        // The list and the page draw their texts again only when they change.
+        const auto drawn = window_test::DrawnTexts::take();
+        SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
+        window_test::nudge(pointer.x, pointer.y);
+        if (frame == 1) {
+            kestrava::i18n::set_language("pt-BR");
+            open_server(app);
+            return true;
+        }
+        ++since;
+        const auto next = [&] { ++phase, since = 0; };
+        switch (phase) {
+        case 0:  // the window's list, then the pointer over it (the list's entry is left of the page's title)
+            for (const auto& found : drawn)
+                if (found.text == first_entry && (phase == 0 || found.x0 + 20 < pointer.x)) {
+                    pointer = {static_cast<int>(found.x0) + 20, 500};
+                    phase = 1;
+                }
+            since = 0;
+            break;
+        case 1:  // the wheel turns the list until the entry shows and stays put
+            if (const auto* found = window_test::DrawnTexts::find(drawn, entry)) {
+                entry_still = entry_drawn && found->y0 == entry_drawn->y0;
+                entry_drawn = *found;
+            } else {
+                entry_still = entry_drawn.has_value();
+            }
+            if (!entry_drawn && since % 2 == 0) wheel_down(3);
+            if (entry_still && window_test::layers_still(window)) {
+                pointer = {static_cast<int>((entry_drawn->x0 + entry_drawn->x1) / 2),
+                           static_cast<int>((entry_drawn->y0 + entry_drawn->y1) / 2)};
+                next();
+            }
+            break;
+        case 2:  // a click once the pointer rests on it opens the page
+            if (since == 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+            for (const auto& found : drawn)
+                if (found.text == entry && found.x0 > entry_drawn->x1 && since > 4) {
+                    pointer = {static_cast<int>(found.x0) + 300, 500};
+                    next();
+                }
+            break;
+        case 3:  // the wheel turns the page until the heading shows and stays put
+            if (const auto* found = window_test::DrawnTexts::find(drawn, heading)) {
+                heading_still = heading_drawn && found->y0 == heading_drawn->y0;
+                heading_drawn = *found;
+            }
+            if (!heading_drawn && since % 2 == 0) wheel_down(3);
+            if (heading_still && window_test::layers_still(window)) {
+                window_test::write_png(window, "kestrava-ss-safety-pt-br.png");
+                return false;
+            }
+            break;
+        }
+        return true;
+    });
+    kestrava::i18n::set_language("");
+    ASSERT_TRUE(entry_drawn) << "the window's list shows \"" << entry << "\" once scrolled";
+    ASSERT_TRUE(heading_drawn) << "the Safety Setup page shows \"" << heading << "\"";
+    EXPECT_GT(heading_drawn->x0, entry_drawn->x1) << "the heading is the page's, right of the list";
 }
 
 // Typing in the search leaves the one matching ban.
