@@ -7,8 +7,10 @@
 
 #include "app/app.hpp"
 #include "app/css_theme.hpp"
+#include "app/settings_host.hpp"
 #include "app_harness.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "settings/themes_page.hpp"
 #include "style/client_theme_presets.hpp"
 #include "style/fonts.hpp"
 #include "style/theme_font.hpp"
@@ -108,15 +110,18 @@ TEST_F(ThemeDownload, ADownloadedThemeIsKeptAndAppliedAndAFailedOneChangesNothin
     EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "the first frame applies the saved settings";
     EXPECT_FALSE(app_->css_theme().translation);
 
+    kestrava::settings::load_theme_source(*kestrava::app::settings_host(*app_), "https://themes.example/a.css");
     deliver({kestrava::backend::Event::ThemeLoaded{"https://themes.example/a.css", std::string(kSheet)}});
     EXPECT_EQ(app_->css_theme().loaded_text, kSheet);
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0x10, 0x20, 0x30, 255}));
     ASSERT_TRUE(app_->css_theme().translation);
 
+    kestrava::settings::load_theme_source(*kestrava::app::settings_host(*app_), "https://themes.example/b.css");
     deliver({kestrava::backend::Event::ThemeLoaded{
         "https://themes.example/b.css", std::unexpected(kestrava::backend::Error::local("the address answered 404"))}});
     EXPECT_EQ(app_->css_theme().loaded_text, kSheet);
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(app_->css_theme().status, "Couldn't load https://themes.example/b.css: the address answered 404");
 
     // QuickCSS applied: the user's value wins over the theme's.
     app_->plugins().theme.quick_css = ":root { --background-primary: #abcdef }";

@@ -4,6 +4,8 @@
 #include "settings/appearance_page.hpp"
 #include "settings/host.hpp"
 #include "settings/page_table.hpp"
+#include "settings/themes_page.hpp"
+#include "app/settings_host.hpp"
 #include "app/connection_dispatches.hpp"
 #include "app/account_panel.hpp"
 #include "app/call_hosts.hpp"
@@ -438,6 +440,8 @@ void App::request_discard(std::string reason) {
 void App::first_frame(FrameHost& host) {
     handle_taken_ = true;
     if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
+    // The theme last loaded comes back with the program.
+    if (const auto& source = plugins_.theme.source) settings::open_theme_source(*app::settings_host(*this), *source);
 }
 
 void App::run_shell_actions(FrameHost& host) {
@@ -861,6 +865,7 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::SubscriptionsLoaded& loaded) { app::take_subscriptions_loaded(*this, loaded); },
                    [&](Event::IgnoreResult& answer) { app::take_ignore_result(*this, answer); },
                    [&](Event::ThemeLoaded& loaded) {
+                       if (!app::take_awaited_download(css_theme_, loaded.url)) return;  // a Reset or a later Load came since
                        if (!loaded.result) {
                            log().warn("theme: couldn't load {}: {}", loaded.url, loaded.result.error().text);
                            css_theme_.status = i18n::tr_args("Couldn't load {source}: {e}",

@@ -41,6 +41,12 @@ void apply_css_theme(CssTheme& state, const solvane::ThemeConfig& config, const 
                       state.translation ? state.translation->code_fonts : std::vector<std::string>{});
 }
 
+bool take_awaited_download(CssTheme& state, std::string_view url) {
+    if (state.awaited_download.empty() || state.awaited_download != url) return false;
+    state.awaited_download.clear();
+    return true;
+}
+
 void install_theme(const style::Theme& chosen) {
     if (!ImGui::GetCurrentContext()) return;
     // A saturation below full greys every colour out; nearly full keeps the theme exact.

@@ -22,6 +22,9 @@ struct CssTheme {
     // The last translation, for the Themes page; none while no CSS applies.
     std::optional<solvane::theme::Translation> translation;
     std::string status;  // the Themes page's line under its source field; empty shows nothing
+    // The https address whose download the theme waits for; empty while it
+    // waits for none. A Reset or a later Load leaves an earlier answer unwanted.
+    std::string awaited_download;
     bool due = true;  // apply before the next layout; the first frame applies the saved settings
 };
 
@@ -35,6 +38,9 @@ std::string css_stylesheet(std::string_view loaded_text, std::string_view quick_
 // the fonts are left as they are).
 void apply_css_theme(CssTheme& state, const solvane::ThemeConfig& config, const std::optional<std::string>& theme_color,
                      style::FontTarget* fonts, const style::AccountTheme* account = nullptr);
+
+// Whether a downloaded theme from `url` is the one awaited; it is then no longer awaited.
+bool take_awaited_download(CssTheme& state, std::string_view url);
 
 // Installs `theme` into the current GUI context (it becomes
 // style::current_theme()) with the shell's spacing, and the widgets' and the
