@@ -60,18 +60,27 @@ TEST(CssTheme, ABlankSheetGivesTheBaseThemeAndDropsTheTranslation) {
     EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "an empty base name is dark";
 }
 
+// The Saturation slider greys the interface; the custom-colours switch's
+// factor (role colours) leaves it alone.
 TEST(CssTheme, TheSavedSaturationGreysTheInstalledTheme) {
     kestrava::testing::HeadlessGui gui;
     CssTheme state;
     struct Restore {
-        ~Restore() { kestrava::prefs::COLOR_SATURATION.store(1.0f); }
+        ~Restore() {
+            kestrava::prefs::THEME_SATURATION.store(1.0f);
+            kestrava::prefs::COLOR_SATURATION.store(1.0f);
+        }
     } restore;
-    kestrava::prefs::COLOR_SATURATION.store(0.5f);
+    kestrava::prefs::THEME_SATURATION.store(0.5f);
     kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{24, 23, 22, 255})) << "half saturation of #191715";
-    kestrava::prefs::COLOR_SATURATION.store(0.996f);
+    kestrava::prefs::THEME_SATURATION.store(0.996f);
     kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
     EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "nearly full keeps the theme exact";
+    kestrava::prefs::THEME_SATURATION.store(1.0f);
+    kestrava::prefs::COLOR_SATURATION.store(0.0f);
+    kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "the role colours' factor greys no theme";
 }
 
 TEST(CssTheme, AGradientPresetGoesOverTheTranslatedColours) {

@@ -5,6 +5,8 @@
 #include "settings/host.hpp"
 #include "settings/page_table.hpp"
 #include "settings/themes_page.hpp"
+#include "store/services.hpp"
+#include "ui/glyphs.hpp"
 #include "app/settings_host.hpp"
 #include "app/connection_dispatches.hpp"
 #include "app/account_panel.hpp"
@@ -180,6 +182,8 @@ void apply_interface_prefs(const LocalPrefs& prefs) {
     ui::animation::set_layer_animations(prefs.open_animations);
     ui::set_display_name_styles(prefs.name_styles);
     ui::set_density_preference(static_cast<ui::Density>(std::min<std::uint8_t>(prefs.ui_density, 2)));
+    ui::set_switch_icons(prefs.switch_icons);
+    store::set_color_saturation(prefs::COLOR_SATURATION.load());
 }
 
 }  // namespace
@@ -467,10 +471,12 @@ void App::keep_skin_tone() {
 
 void App::save_prefs() {
     LocalPrefs::save(options_.data_dir, prefs_);
-    const float saturation = prefs::COLOR_SATURATION.load();
+    const float saturation = prefs::THEME_SATURATION.load();
+    const bool high_contrast = prefs::HIGH_CONTRAST.load();
     LocalPrefs::apply_globals(prefs_);
-    // The installed theme carries the saturation: a new one installs it again.
-    if (prefs::COLOR_SATURATION.load() != saturation) css_theme_.due = true;
+    // The installed theme carries the saturation and the contrast: a change installs it again.
+    if (prefs::THEME_SATURATION.load() != saturation || prefs::HIGH_CONTRAST.load() != high_contrast)
+        css_theme_.due = true;
     apply_interface_prefs(prefs_);
 }
 

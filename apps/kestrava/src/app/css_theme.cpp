@@ -50,8 +50,9 @@ bool take_awaited_download(CssTheme& state, std::string_view url) {
 void install_theme(const style::Theme& chosen) {
     if (!ImGui::GetCurrentContext()) return;
     // A saturation below full greys every colour out; nearly full keeps the theme exact.
-    const float saturation = prefs::COLOR_SATURATION.load(std::memory_order_relaxed);
-    const style::Theme theme = saturation < 0.995f ? chosen.with_saturation(saturation) : chosen;
+    const float saturation = prefs::THEME_SATURATION.load(std::memory_order_relaxed);
+    style::Theme theme = saturation < 0.995f ? chosen.with_saturation(saturation) : chosen;
+    if (prefs::HIGH_CONTRAST.load(std::memory_order_relaxed)) theme = theme.with_high_contrast();
     theme.apply_to_visuals(*ImGui::GetCurrentContext());
     // The shell's panels are edge-to-edge windows.
     ImGuiStyle& style = ImGui::GetStyle();
