@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json/parse.hpp>
@@ -75,6 +76,12 @@ TEST_F(SettingsPages, StickerAnimationsGoToTheAccountWithoutSyncedSettings) {
         answer("us:settings", json::parse(stored));
         EXPECT_EQ(settings::sticker_animation_mode(*host()), 0u) << stored;
     }
+}
+
+// A stored reaction setting the drop-down does not offer shows its first choice, not a blank one.
+TEST(NotificationRules, TheReactionsChoice) {
+    for (const auto& [stored, choice] : std::vector<std::pair<std::uint64_t, std::size_t>>{{0, 0}, {1, 1}, {2, 2}, {3, 0}, {9, 0}})
+        EXPECT_EQ(settings::reaction_choice(stored), choice) << stored;
 }
 
 TEST(NotificationRules, TheInactiveTimeoutsChoice) {
