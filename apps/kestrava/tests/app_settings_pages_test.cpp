@@ -11,6 +11,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "app/chat_panel.hpp"
 #include "app/settings_host.hpp"
 #include "app_harness.hpp"
 #include "discord/model/activity.hpp"
@@ -76,6 +77,15 @@ TEST_F(SettingsPages, StickerAnimationsGoToTheAccountWithoutSyncedSettings) {
         answer("us:settings", json::parse(stored));
         EXPECT_EQ(settings::sticker_animation_mode(*host()), 0u) << stored;
     }
+}
+
+// "Show emoji reactions" is the account setting the message rows follow.
+TEST_F(SettingsPages, TheMessageRowsShowReactionsAsTheAccountSettingSays) {
+    EXPECT_TRUE(kestrava::app::body_services(*app_).render_reactions) << "on until the account says otherwise";
+    answer("us:settings", json::parse(R"({"render_reactions": false})"));
+    EXPECT_FALSE(kestrava::app::body_services(*app_).render_reactions);
+    answer("us:settings", json::parse(R"({"render_reactions": true})"));
+    EXPECT_TRUE(kestrava::app::body_services(*app_).render_reactions);
 }
 
 // A stored reaction setting the drop-down does not offer shows its first choice, not a blank one.
