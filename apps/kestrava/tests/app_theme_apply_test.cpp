@@ -2,6 +2,7 @@
 // QuickCSS over the saved base theme, and what the Themes page keeps of it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,20 @@ TEST(CssTheme, TheSheetsFontsAreLookedForAndNoSheetAsksForNone) {
     state.loaded_text.clear();
     kestrava::app::apply_css_theme(state, {}, std::nullopt, &fonts);
     EXPECT_FALSE(kestrava::style::theme_font_status()) << "without a sheet no theme font is asked for";
+}
+
+// What the desktop's light or dark asks of the chosen base theme.
+TEST(DeviceTheme, LightOnALightDesktopAndTheLastDarkThemeOtherwise) {
+    struct Case {
+        const char* base;
+        const char* last_dark;
+        bool light;
+        std::optional<std::string> wanted;
+    };
+    for (const auto& c : {Case{"light", "ash", false, "ash"}, Case{"light", "", false, "dark"},
+                          Case{"light", "light", false, std::nullopt}, Case{"onyx", "ash", false, std::nullopt},
+                          Case{"ash", "ash", true, "light"}, Case{"light", "ash", true, std::nullopt}})
+        EXPECT_EQ(kestrava::app::device_theme(c.base, c.last_dark, c.light), c.wanted) << c.base << " " << c.light;
 }
 
 class ThemeDownload : public kestrava::testing::AppHarness {

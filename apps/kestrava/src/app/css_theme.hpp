@@ -1,13 +1,21 @@
 #pragma once
 // The CSS theme as the application holds it: the loaded theme text, and the
-// translation of it with the QuickCSS text that gave the colours and fonts.
+// translation of it with the QuickCSS text that gave the colours and fonts;
+// and the desktop's appearance the theme follows.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "shell/desktop_portal.hpp"
+#include "shell/frame_clock.hpp"
 #include "solvane/src/config.hpp"
 #include "solvane/src/theme/theme_translate.hpp"
+
+namespace kestrava {
+class App;
+}
 
 namespace kestrava::style {
 struct AccountTheme;
@@ -26,6 +34,9 @@ struct CssTheme {
     // waits for none. A Reset or a later Load leaves an earlier answer unwanted.
     std::string awaited_download;
     bool due = true;  // apply before the next layout; the first frame applies the saved settings
+    // The desktop's appearance, read at most every 3 s while a setting follows it.
+    desktop_portal::AppearanceWatch device;
+    std::optional<shell::Instant> device_read_at;
 };
 
 // The stylesheet the theme settings make: the loaded theme text, a line feed
@@ -46,5 +57,14 @@ bool take_awaited_download(CssTheme& state, std::string_view url);
 // style::current_theme()) with the shell's spacing, and the widgets' and the
 // login screen's colours taken from it. Nothing without a GUI context.
 void install_theme(const style::Theme& theme);
+
+// The base theme the desktop asks for: "light" on a light desktop, else the
+// last dark theme ("dark" without one) in place of "light"; none when the
+// chosen one stays.
+std::optional<std::string> device_theme(std::string_view base, std::string_view last_dark, bool prefers_light);
+
+// Each frame: reads the desktop's appearance at most every 3 s while a
+// setting follows it, and applies each answer; `wake` asks for a frame when one arrives.
+void follow_device_appearance(App& app, shell::Instant now, std::function<void()> wake);
 
 }  // namespace kestrava::app

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "settings/account_edit.hpp"
 #include "settings/page_table.hpp"
 #include "settings/themes_page.hpp"
+#include "shell/desktop_portal.hpp"
 #include "solvane/src/config.hpp"
 #include "solvane/src/plugins/builtin.hpp"
 #include "util/file_io.hpp"
@@ -1147,3 +1149,54 @@ TEST(SettingsWindow, AccessibilitySaturationContrastAndSwitchIndicators) {
     EXPECT_GT(knob_marks_after, 3) << "then the on switch's knob shows its check";
 }
 
+// "Same as Device Theme" as a person turns it on over the Light theme: the
+// dark desktop brings back the dark theme picked before (Ash) within the 3 s
+// of its check, and a desktop that turns light brings Light back.
+TEST(SettingsWindow, AppearanceSameAsDeviceThemeFollowsTheDesktop) {
+    constexpr int kSwatchY = 368, kAshX = 491, kLightX = 435, kFollowX = 1087, kFollowY = 223;
+    constexpr int kPageX = 700, kPageY = 120;
+    std::atomic<bool> desktop_light{false};
+    kestrava::desktop_portal::set_appearance_reader(
+        [&] { return kestrava::desktop_portal::Appearance{.prefers_light = desktop_light.load()}; });
+    int dark_at = 0, light_at = 0;
+    int page_light = 0, page_dark = 255, page_light_again = 0;
+    const auto page_level = [&](Window& window) { return int(window.read_pixels().pixel(kPageX, kPageY)[0]); };
+    run_settings_scene({.picture = "kestrava-settings-appearance-device-light",
+                        .step = [&](Window& window, App&, int frame) {
+                            open_appearance(window, frame);
+                            if (frame == 6) SDL_WarpMouseInWindow(window.sdl(), kAshX, kSwatchY);
+                            if (frame == 8) window_test::click_in_one_batch(kAshX, kSwatchY);
+                            if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kLightX, kSwatchY);
+                            if (frame == 14) window_test::click_in_one_batch(kLightX, kSwatchY);
+                            if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), kFollowX, kFollowY);
+                            if (frame == 18) {
+                                page_light = page_level(window);
+                                window_test::click_in_one_batch(kFollowX, kFollowY);
+                            }
+                            if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            if (frame > 20 && !dark_at && !kestrava::style::current_theme().light) {
+                                dark_at = frame;
+                                desktop_light = true;
+                            }
+                            if (dark_at && frame == dark_at + 2) {
+                                page_dark = page_level(window);
+                                window_test::write_png(window, "kestrava-settings-appearance-device-dark.png");
+                            }
+                            if (dark_at && frame > dark_at + 2 && !light_at && kestrava::style::current_theme().light)
+                                light_at = frame;
+                            if (light_at && frame == light_at + 2) page_light_again = page_level(window);
+                        },
+                        .frames = 500,
+                        .check = [](App& app) {
+                            EXPECT_TRUE(app.prefs().theme_follow_device);
+                            EXPECT_EQ(app.plugins().theme.base, "light");
+                            EXPECT_EQ(app.prefs().theme_dark, "ash");
+                        }});
+    kestrava::desktop_portal::set_appearance_reader(nullptr);
+    EXPECT_GT(dark_at, 0) << "the dark desktop brought a dark theme";
+    EXPECT_LT(dark_at, 20 + 3 * 60 + 30) << "within the check's 3 s (the window's clock: 60 frames a second)";
+    EXPECT_GT(light_at, 0) << "the light desktop brought Light back";
+    EXPECT_GT(page_light, 200) << "the page was light";
+    EXPECT_LT(page_dark, 90) << "then dark";
+    EXPECT_GT(page_light_again, 200) << "then light again";
+}
