@@ -2,16 +2,20 @@
 // QuickCSS over the saved base theme, and what the Themes page keeps of it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.hpp"
 #include "app/css_theme.hpp"
 #include "app/settings_host.hpp"
 #include "app_harness.hpp"
+#include "persistence/local_prefs.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "settings/themes_page.hpp"
+#include "shell/desktop_portal.hpp"
 #include "style/client_theme_presets.hpp"
 #include "style/fonts.hpp"
 #include "style/theme_font.hpp"
@@ -154,6 +158,34 @@ TEST_F(ThemeDownload, ADownloadedThemeIsKeptAndAppliedAndAFailedOneChangesNothin
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0xab, 0xcd, 0xef, 255}));
     EXPECT_EQ(kestrava::style::current_theme().text_normal,
               Theme::with_overrides("dark", {{"text_normal", {0xee, 0xdd, 0xcc, 0x80}}}).text_normal);
+}
+
+// "Sync contrast settings" takes the desktop's high contrast once the
+// desktop's answer arrives (read on a thread of its own).
+class DesktopContrast : public kestrava::testing::AppHarness {
+protected:
+    ~DesktopContrast() override {
+        kestrava::desktop_portal::set_appearance_reader(nullptr);
+        kestrava::prefs::set_desktop_high_contrast(std::nullopt);
+        kestrava::LocalPrefs::apply_globals(kestrava::LocalPrefs{});
+    }
+};
+
+TEST_F(DesktopContrast, TheSyncedContrastFollowsTheDesktop) {
+    kestrava::testing::HeadlessGui gui;
+    kestrava::desktop_portal::set_appearance_reader([] { return kestrava::desktop_portal::Appearance{.high_contrast = true}; });
+    start();
+    app_->update(host_);
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "not followed while the sync is off";
+    app_->prefs().contrast_sync = true;
+    kestrava::app::settings_host(*app_)->save_prefs();  // as the page saves it
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (kestrava::style::current_theme().text_normal != Colour::white() && std::chrono::steady_clock::now() < deadline) {
+        app_->update(host_);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(kestrava::style::current_theme().text_normal, Colour::white()) << "waited for the desktop's answer";
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark").with_high_contrast());
 }
 
 // The account's own gradient, once its synced settings arrive, tints the
