@@ -88,6 +88,13 @@ TEST_F(SettingsPages, TheMessageRowsShowReactionsAsTheAccountSettingSays) {
     EXPECT_TRUE(kestrava::app::body_services(*app_).render_reactions);
 }
 
+// "When uploaded directly to Discord" is the account setting the attachments follow.
+TEST_F(SettingsPages, TheAttachmentsShowMediaAsTheAccountSettingSays) {
+    EXPECT_TRUE(kestrava::app::body_services(*app_).inline_attachment_media);
+    answer("us:settings", json::parse(R"({"inline_attachment_media": false})"));
+    EXPECT_FALSE(kestrava::app::body_services(*app_).inline_attachment_media);
+}
+
 // A stored reaction setting the drop-down does not offer shows its first choice, not a blank one.
 TEST(NotificationRules, TheReactionsChoice) {
     for (const auto& [stored, choice] : std::vector<std::pair<std::uint64_t, std::size_t>>{{0, 0}, {1, 1}, {2, 2}, {3, 0}, {9, 0}})

@@ -218,6 +218,7 @@ chat::BodyServices body_services(App& app) {
     const auto host = app::settings_host(app);
     services.render_reactions = settings::user_setting_bool(*host, "render_reactions", true);
     services.render_embeds = settings::user_setting_bool(*host, "render_embeds", true);
+    services.inline_attachment_media = settings::user_setting_bool(*host, "inline_attachment_media", true);
     return services;
 }
 
