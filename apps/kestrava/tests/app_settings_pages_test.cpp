@@ -5,11 +5,13 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "app/chat_panel.hpp"
 #include "app/settings_host.hpp"
 #include "app_harness.hpp"
 #include "discord/model/activity.hpp"
@@ -75,6 +77,28 @@ TEST_F(SettingsPages, StickerAnimationsGoToTheAccountWithoutSyncedSettings) {
         answer("us:settings", json::parse(stored));
         EXPECT_EQ(settings::sticker_animation_mode(*host()), 0u) << stored;
     }
+}
+
+// "Show emoji reactions" is the account setting the message rows follow.
+TEST_F(SettingsPages, TheMessageRowsShowReactionsAsTheAccountSettingSays) {
+    EXPECT_TRUE(kestrava::app::body_services(*app_).render_reactions) << "on until the account says otherwise";
+    answer("us:settings", json::parse(R"({"render_reactions": false})"));
+    EXPECT_FALSE(kestrava::app::body_services(*app_).render_reactions);
+    answer("us:settings", json::parse(R"({"render_reactions": true})"));
+    EXPECT_TRUE(kestrava::app::body_services(*app_).render_reactions);
+}
+
+// "When uploaded directly to Discord" is the account setting the attachments follow.
+TEST_F(SettingsPages, TheAttachmentsShowMediaAsTheAccountSettingSays) {
+    EXPECT_TRUE(kestrava::app::body_services(*app_).inline_attachment_media);
+    answer("us:settings", json::parse(R"({"inline_attachment_media": false})"));
+    EXPECT_FALSE(kestrava::app::body_services(*app_).inline_attachment_media);
+}
+
+// A stored reaction setting the drop-down does not offer shows its first choice, not a blank one.
+TEST(NotificationRules, TheReactionsChoice) {
+    for (const auto& [stored, choice] : std::vector<std::pair<std::uint64_t, std::size_t>>{{0, 0}, {1, 1}, {2, 2}, {3, 0}, {9, 0}})
+        EXPECT_EQ(settings::reaction_choice(stored), choice) << stored;
 }
 
 TEST(NotificationRules, TheInactiveTimeoutsChoice) {

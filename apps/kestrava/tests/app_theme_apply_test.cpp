@@ -2,13 +2,20 @@
 // QuickCSS over the saved base theme, and what the Themes page keeps of it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app.hpp"
 #include "app/css_theme.hpp"
+#include "app/settings_host.hpp"
 #include "app_harness.hpp"
+#include "persistence/local_prefs.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "settings/themes_page.hpp"
+#include "shell/desktop_portal.hpp"
 #include "style/client_theme_presets.hpp"
 #include "style/fonts.hpp"
 #include "style/theme_font.hpp"
@@ -58,18 +65,27 @@ TEST(CssTheme, ABlankSheetGivesTheBaseThemeAndDropsTheTranslation) {
     EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "an empty base name is dark";
 }
 
+// The Saturation slider greys the interface; the custom-colours switch's
+// factor (role colours) leaves it alone.
 TEST(CssTheme, TheSavedSaturationGreysTheInstalledTheme) {
     kestrava::testing::HeadlessGui gui;
     CssTheme state;
     struct Restore {
-        ~Restore() { kestrava::prefs::COLOR_SATURATION.store(1.0f); }
+        ~Restore() {
+            kestrava::prefs::THEME_SATURATION.store(1.0f);
+            kestrava::prefs::COLOR_SATURATION.store(1.0f);
+        }
     } restore;
-    kestrava::prefs::COLOR_SATURATION.store(0.5f);
+    kestrava::prefs::THEME_SATURATION.store(0.5f);
     kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{24, 23, 22, 255})) << "half saturation of #191715";
-    kestrava::prefs::COLOR_SATURATION.store(0.996f);
+    kestrava::prefs::THEME_SATURATION.store(0.996f);
     kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
     EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "nearly full keeps the theme exact";
+    kestrava::prefs::THEME_SATURATION.store(1.0f);
+    kestrava::prefs::COLOR_SATURATION.store(0.0f);
+    kestrava::app::apply_css_theme(state, {}, std::nullopt, nullptr);
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "the role colours' factor greys no theme";
 }
 
 TEST(CssTheme, AGradientPresetGoesOverTheTranslatedColours) {
@@ -97,6 +113,20 @@ TEST(CssTheme, TheSheetsFontsAreLookedForAndNoSheetAsksForNone) {
     EXPECT_FALSE(kestrava::style::theme_font_status()) << "without a sheet no theme font is asked for";
 }
 
+// What the desktop's light or dark asks of the chosen base theme.
+TEST(DeviceTheme, LightOnALightDesktopAndTheLastDarkThemeOtherwise) {
+    struct Case {
+        const char* base;
+        const char* last_dark;
+        bool light;
+        std::optional<std::string> wanted;
+    };
+    for (const auto& c : {Case{"light", "ash", false, "ash"}, Case{"light", "", false, "dark"},
+                          Case{"light", "light", false, std::nullopt}, Case{"onyx", "ash", false, std::nullopt},
+                          Case{"ash", "ash", true, "light"}, Case{"light", "ash", true, std::nullopt}})
+        EXPECT_EQ(kestrava::app::device_theme(c.base, c.last_dark, c.light), c.wanted) << c.base << " " << c.light;
+}
+
 class ThemeDownload : public kestrava::testing::AppHarness {
 protected:
     ThemeDownload() { start(); }
@@ -108,15 +138,18 @@ TEST_F(ThemeDownload, ADownloadedThemeIsKeptAndAppliedAndAFailedOneChangesNothin
     EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "the first frame applies the saved settings";
     EXPECT_FALSE(app_->css_theme().translation);
 
+    kestrava::settings::load_theme_source(*kestrava::app::settings_host(*app_), "https://themes.example/a.css");
     deliver({kestrava::backend::Event::ThemeLoaded{"https://themes.example/a.css", std::string(kSheet)}});
     EXPECT_EQ(app_->css_theme().loaded_text, kSheet);
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0x10, 0x20, 0x30, 255}));
     ASSERT_TRUE(app_->css_theme().translation);
 
+    kestrava::settings::load_theme_source(*kestrava::app::settings_host(*app_), "https://themes.example/b.css");
     deliver({kestrava::backend::Event::ThemeLoaded{
         "https://themes.example/b.css", std::unexpected(kestrava::backend::Error::local("the address answered 404"))}});
     EXPECT_EQ(app_->css_theme().loaded_text, kSheet);
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(app_->css_theme().status, "Couldn't load https://themes.example/b.css: the address answered 404");
 
     // QuickCSS applied: the user's value wins over the theme's.
     app_->plugins().theme.quick_css = ":root { --background-primary: #abcdef }";
@@ -125,6 +158,34 @@ TEST_F(ThemeDownload, ADownloadedThemeIsKeptAndAppliedAndAFailedOneChangesNothin
     EXPECT_EQ(kestrava::style::current_theme().bg_primary, (Colour{0xab, 0xcd, 0xef, 255}));
     EXPECT_EQ(kestrava::style::current_theme().text_normal,
               Theme::with_overrides("dark", {{"text_normal", {0xee, 0xdd, 0xcc, 0x80}}}).text_normal);
+}
+
+// "Sync contrast settings" takes the desktop's high contrast once the
+// desktop's answer arrives (read on a thread of its own).
+class DesktopContrast : public kestrava::testing::AppHarness {
+protected:
+    ~DesktopContrast() override {
+        kestrava::desktop_portal::set_appearance_reader(nullptr);
+        kestrava::prefs::set_desktop_high_contrast(std::nullopt);
+        kestrava::LocalPrefs::apply_globals(kestrava::LocalPrefs{});
+    }
+};
+
+TEST_F(DesktopContrast, TheSyncedContrastFollowsTheDesktop) {
+    kestrava::testing::HeadlessGui gui;
+    kestrava::desktop_portal::set_appearance_reader([] { return kestrava::desktop_portal::Appearance{.high_contrast = true}; });
+    start();
+    app_->update(host_);
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark")) << "not followed while the sync is off";
+    app_->prefs().contrast_sync = true;
+    kestrava::app::settings_host(*app_)->save_prefs();  // as the page saves it
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (kestrava::style::current_theme().text_normal != Colour::white() && std::chrono::steady_clock::now() < deadline) {
+        app_->update(host_);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(kestrava::style::current_theme().text_normal, Colour::white()) << "waited for the desktop's answer";
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark").with_high_contrast());
 }
 
 // The account's own gradient, once its synced settings arrive, tints the

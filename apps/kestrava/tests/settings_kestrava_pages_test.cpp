@@ -28,6 +28,7 @@
 #include "settings/themes_page.hpp"
 #include "shell/title_bar.hpp"
 #include "solvane/src/host.hpp"
+#include "support/temp_dir.hpp"
 #include "window/shell_layout.hpp"
 
 namespace {
@@ -164,6 +165,60 @@ TEST_F(KestravaPages, AThemeFileIsReadOrItsFailureShownAndResetGoesBackToTheDefa
     EXPECT_FALSE(app_->plugins().theme.source);
     EXPECT_TRUE(app_->css_theme().loaded_text.empty());
     std::filesystem::remove_all(dir);
+}
+
+// Only the download last asked for is applied: an answer that comes after a
+// Reset or after a later Load is dropped.
+TEST_F(KestravaPages, AThemeDownloadAnsweringAfterResetOrANewerLoadIsDropped) {
+    start();
+    auto h = host();
+    const auto answer = [&](const char* url, const char* css) {
+        deliver({kestrava::backend::Event::ThemeLoaded{url, std::string(css)}});
+    };
+    settings::load_theme_source(*h, "https://themes.example/a.css");
+    settings::reset_theme(*h);
+    answer("https://themes.example/a.css", ":root { --text-normal: #ff0000; }");
+    EXPECT_TRUE(app_->css_theme().loaded_text.empty()) << "after Reset";
+    EXPECT_EQ(h->theme_status(), "Using the default theme.");
+
+    settings::load_theme_source(*h, "https://themes.example/a.css");
+    settings::load_theme_source(*h, "https://themes.example/b.css");
+    answer("https://themes.example/a.css", ":root { --text-normal: #ff0000; }");
+    EXPECT_TRUE(app_->css_theme().loaded_text.empty()) << "after a newer Load";
+    EXPECT_EQ(h->theme_status(), "Loading https://themes.example/b.css…");
+    answer("https://themes.example/b.css", ":root { --text-normal: #00ff00; }");
+    EXPECT_EQ(app_->css_theme().loaded_text, ":root { --text-normal: #00ff00; }");
+    EXPECT_EQ(h->theme_status(), "Loaded https://themes.example/b.css");
+    answer("https://themes.example/b.css", ":root { --text-normal: #0000ff; }");
+    EXPECT_EQ(app_->css_theme().loaded_text, ":root { --text-normal: #00ff00; }") << "one answer per Load";
+}
+
+// The saved source comes back at start: an address is downloaded again, a
+// file read again, a plain http address left alone.
+TEST_F(KestravaPages, TheSavedThemeSourceIsLoadedAgainAtStart) {
+    test_support::TempDir dir;
+    std::ofstream(dir / "theme.css") << ":root { --text-normal: #ff0000; }";
+    const auto saved = [&](const std::string& source) {
+        std::ofstream(dir / "solvane.json") << R"({"theme": {"source": ")" << source << R"(", "quick_css": "", "base": ""}})";
+        kestrava::AppOptions options;
+        options.data_dir = dir.path();
+        start(std::move(options));
+        app_->update(host_);
+    };
+    saved("https://themes.example/a.css");
+    EXPECT_EQ(fetched_themes(), std::vector<std::string>{"https://themes.example/a.css"});
+    EXPECT_EQ(app_->css_theme().status, "Loading https://themes.example/a.css…");
+    deliver({kestrava::backend::Event::ThemeLoaded{"https://themes.example/a.css", std::string(":root { --text-normal: #00ff00; }")}});
+    EXPECT_EQ(app_->css_theme().loaded_text, ":root { --text-normal: #00ff00; }");
+
+    saved((dir / "theme.css").string());
+    EXPECT_EQ(app_->css_theme().loaded_text, ":root { --text-normal: #ff0000; }");
+    EXPECT_EQ(app_->css_theme().status, "Loaded " + (dir / "theme.css").string());
+    EXPECT_TRUE(fetched_themes().empty());
+
+    saved("http://themes.example/a.css");
+    EXPECT_TRUE(fetched_themes().empty()) << "plain http is never fetched";
+    EXPECT_TRUE(app_->css_theme().loaded_text.empty());
 }
 
 TEST_F(KestravaPages, TheRequestLogSwitchOpensAndClosesItsWindow) {

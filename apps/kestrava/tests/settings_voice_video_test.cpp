@@ -34,6 +34,26 @@ TEST(VoiceVideoMeter, FallsAtMostFortyDecibelsASecondAndRisesAtOnce) {
     EXPECT_FLOAT_EQ(meter_level(-10, -60, 2.0f), -14);
 }
 
+// A saved key with push-to-talk off needs no word; only a key nothing hears does.
+TEST(VoiceVideoRules, ThePushToTalkNoteSpeaksOnlyWhilePushToTalkIsOn) {
+    struct Case {
+        bool on;
+        std::uint32_t key;
+        bool heard;
+        PushToTalkNote note;
+    };
+    for (const auto& c : std::vector<Case>{{false, 112, false, PushToTalkNote::none},
+                                           {false, 0, false, PushToTalkNote::none},
+                                           {true, 0, false, PushToTalkNote::no_shortcut},
+                                           {true, 112, true, PushToTalkNote::none},
+                                           {true, 112, false, PushToTalkNote::key_unheard}}) {
+        VoicePrefs prefs;
+        prefs.push_to_talk = c.on;
+        prefs.ptt_key = c.key;
+        EXPECT_EQ(push_to_talk_note(prefs, c.heard), c.note) << c.on << " " << c.key << " " << c.heard;
+    }
+}
+
 TEST(VoiceVideoRules, SensitivityShownWithinItsRange) {
     for (const auto& [stored, shown] : std::vector<std::pair<float, float>>{{-80, -70}, {5, 0}, {-55, -55}, {-70, -70}})
         EXPECT_FLOAT_EQ(shown_sensitivity(stored), shown) << stored;

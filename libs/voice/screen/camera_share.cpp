@@ -21,6 +21,37 @@ spdlog::logger& logger() {
     return *instance;
 }
 
+// The shares being closed by close_in_background.
+struct Closing {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+Closing& closing() {
+    static Closing instance;
+    return instance;
+}
+
+void close_ended() {
+    auto& state = closing();
+    {
+        std::lock_guard lock(state.mutex);
+        --state.count;
+    }
+    state.ended.notify_all();
+}
+
+// A device that will not close still lets the next start try.
+constexpr auto kCloseWait = std::chrono::seconds(5);
+
+void wait_for_closes() {
+    auto& state = closing();
+    std::unique_lock lock(state.mutex);
+    if (!state.ended.wait_for(lock, kCloseWait, [&] { return state.count == 0; }))
+        logger().warn("voice camera: a camera still closing after 5 s; opening anyway");
+}
+
 }  // namespace
 
 std::pair<uint32_t, uint32_t> camera_share_size(uint32_t width, uint32_t height) {
@@ -145,6 +176,7 @@ std::expected<std::unique_ptr<CameraShare>, std::string> start_camera(std::strin
     const auto id = SourceId::parse(source_id);
     const auto* chosen = id ? std::get_if<Camera>(&id->kind()) : nullptr;
     if (!chosen) return std::unexpected(kUnknownCamera);
+    wait_for_closes();
     auto size = camera::size(layer, chosen->number, kPreferredWidth, kPreferredHeight);
     if (!size) return std::unexpected(size.error());
     if (size->first < 2 || size->second < 2) return std::unexpected(kNoDimensions);
@@ -170,6 +202,25 @@ std::expected<std::unique_ptr<CameraShare>, std::string> start_camera(std::strin
     // The layer only lists and opens; the opened stream lives on in the share.
     static const auto layer = camera::v4l2_layer();
     return start_camera(source_id, std::move(notify), *layer);
+}
+
+void close_in_background(std::unique_ptr<CameraShare> share) {
+    if (!share) return;
+    {
+        std::lock_guard lock(closing().mutex);
+        ++closing().count;
+    }
+    auto held = std::make_shared<std::unique_ptr<CameraShare>>(std::move(share));
+    auto thread = util::start_named_thread("kestrava-camera-close", [held] {
+        held->reset();
+        close_ended();
+    });
+    if (thread) {
+        thread->detach();
+        return;
+    }
+    held->reset();  // no thread: closed here
+    close_ended();
 }
 
 }  // namespace voice::screen

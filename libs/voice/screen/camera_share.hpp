@@ -89,4 +89,9 @@ std::expected<std::unique_ptr<CameraShare>, std::string> start_camera(std::strin
 std::expected<std::unique_ptr<CameraShare>, std::string> start_camera(std::string_view source_id,
                                                                       std::function<void()> notify);
 
+// Ends the share on a thread of its own (closing a device joins its capture).
+// A start waits until every such close has ended: a device is closed before
+// it is opened again.
+void close_in_background(std::unique_ptr<CameraShare> share);
+
 }  // namespace voice::screen

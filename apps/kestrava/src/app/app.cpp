@@ -4,6 +4,10 @@
 #include "settings/appearance_page.hpp"
 #include "settings/host.hpp"
 #include "settings/page_table.hpp"
+#include "settings/themes_page.hpp"
+#include "store/services.hpp"
+#include "ui/glyphs.hpp"
+#include "app/settings_host.hpp"
 #include "app/connection_dispatches.hpp"
 #include "app/account_panel.hpp"
 #include "app/call_hosts.hpp"
@@ -179,6 +183,8 @@ void apply_interface_prefs(const LocalPrefs& prefs) {
     ui::animation::set_layer_animations(prefs.open_animations);
     ui::set_display_name_styles(prefs.name_styles);
     ui::set_density_preference(static_cast<ui::Density>(std::min<std::uint8_t>(prefs.ui_density, 2)));
+    ui::set_switch_icons(prefs.switch_icons);
+    store::set_color_saturation(prefs::COLOR_SATURATION.load());
 }
 
 }  // namespace
@@ -368,6 +374,7 @@ void App::update(FrameHost& host) {
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();
+    app::follow_device_appearance(*this, frame_start, host.waker());
     if (std::exchange(css_theme_.due, false)) {
         const auto own = settings::account_theme(user_settings_ ? &*user_settings_ : nullptr);
         app::apply_css_theme(css_theme_, plugins_.theme, prefs_.theme_color, host.font_target(), own ? &*own : nullptr);
@@ -441,6 +448,8 @@ void App::request_discard(std::string reason) {
 void App::first_frame(FrameHost& host) {
     handle_taken_ = true;
     if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
+    // The theme last loaded comes back with the program.
+    if (const auto& source = plugins_.theme.source) settings::open_theme_source(*app::settings_host(*this), *source);
 }
 
 void App::run_shell_actions(FrameHost& host) {
@@ -466,10 +475,12 @@ void App::keep_skin_tone() {
 
 void App::save_prefs() {
     LocalPrefs::save(options_.data_dir, prefs_);
-    const float saturation = prefs::COLOR_SATURATION.load();
+    const float saturation = prefs::THEME_SATURATION.load();
+    const bool high_contrast = prefs::HIGH_CONTRAST.load();
     LocalPrefs::apply_globals(prefs_);
-    // The installed theme carries the saturation: a new one installs it again.
-    if (prefs::COLOR_SATURATION.load() != saturation) css_theme_.due = true;
+    // The installed theme carries the saturation and the contrast: a change installs it again.
+    if (prefs::THEME_SATURATION.load() != saturation || prefs::HIGH_CONTRAST.load() != high_contrast)
+        css_theme_.due = true;
     apply_interface_prefs(prefs_);
 }
 
@@ -864,6 +875,7 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::SubscriptionsLoaded& loaded) { app::take_subscriptions_loaded(*this, loaded); },
                    [&](Event::IgnoreResult& answer) { app::take_ignore_result(*this, answer); },
                    [&](Event::ThemeLoaded& loaded) {
+                       if (!app::take_awaited_download(css_theme_, loaded.url)) return;  // a Reset or a later Load came since
                        if (!loaded.result) {
                            log().warn("theme: couldn't load {}: {}", loaded.url, loaded.result.error().text);
                            css_theme_.status = i18n::tr_args("Couldn't load {source}: {e}",

@@ -217,8 +217,10 @@ chat::BodyServices body_services(App& app) {
     services.show_image_descriptions = prefs::IMAGE_DESCRIPTIONS.load();
     const auto* synced = app.user_settings() ? &app.user_settings()->raw : nullptr;
     services.spoiler_mode = chat::spoiler_display(synced);
-    services.render_reactions = chat::render_reactions(synced);
-    services.render_embeds = settings::user_setting_bool(*app::settings_host(app), "render_embeds", true);
+    const auto host = app::settings_host(app);
+    services.render_reactions = settings::user_setting_bool(*host, "render_reactions", true);
+    services.render_embeds = settings::user_setting_bool(*host, "render_embeds", true);
+    services.inline_attachment_media = settings::user_setting_bool(*host, "inline_attachment_media", true);
     return services;
 }
 

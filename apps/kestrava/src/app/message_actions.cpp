@@ -30,7 +30,7 @@ void delete_message(App& app, const discord::model::Message& message) {
 }
 
 void speak(App& app, const discord::model::Message& message) {
-    if (auto started = shell::speak(message.content); !started)
+    if (auto started = shell::speak(message.content, app.prefs().tts_rate); !started)
         app.push_toast(i18n::tr_args("Couldn't start text-to-speech (say): {e}", {{"e", started.error()}}), true);
 }
 

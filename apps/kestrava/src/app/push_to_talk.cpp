@@ -8,7 +8,8 @@ namespace kestrava::app {
 void apply_push_to_talk(const VoicePrefs& prefs) {
     // Without a system-wide key source the key would never be heard: voice activity stays.
     if (prefs.push_to_talk && prefs.ptt_key != 0 && hotkey::start_poll_thread()) {
-        if (hotkey::PTT_KEY.exchange(prefs.ptt_key) == 0) voice::settings::TRANSMIT_MODE.store(1);
+        // A new key starts let go, though the old one may be held.
+        if (hotkey::PTT_KEY.exchange(prefs.ptt_key) != prefs.ptt_key) voice::settings::TRANSMIT_MODE.store(1);
         return;
     }
     hotkey::PTT_KEY.exchange(0);

@@ -10,6 +10,7 @@
 #include "app/plugin_hooks.hpp"
 #include "app/request_forwarding.hpp"
 #include "app/server_settings_host.hpp"
+#include "backend/command.hpp"
 #include "camera/system_cameras.hpp"
 #include "diagnostics/logging.hpp"
 #include "discord/settings_proto/user_settings.hpp"
@@ -118,8 +119,12 @@ public:
         const auto& translation = app_.css_theme().translation;
         return translation ? &*translation : nullptr;
     }
-    void clear_loaded_theme() override { app_.css_theme().loaded_text.clear(); }
+    void clear_loaded_theme() override {
+        app_.css_theme().loaded_text.clear();
+        app_.css_theme().awaited_download.clear();
+    }
     void load_css_theme(const std::string& path) override {
+        app_.css_theme().awaited_download.clear();
         auto text = util::read_file(path);
         if (!text) {
             theme_status() = i18n::tr_args("Couldn't read {path}: {e}", {{"path", path}, {"e", text.error().message()}});
@@ -128,6 +133,10 @@ public:
             theme_status() = i18n::tr_args("Loaded {path}", {{"path", path}});
         }
         app_.apply_theme();
+    }
+    void download_theme(const std::string& address) override {
+        app_.css_theme().awaited_download = address;
+        app_.send_command({backend::Command::FetchTheme{address}});
     }
     void open_link(const std::string& url) override { app_.open_link(url); }
     std::map<std::string, boost::json::value> rich_presence_activities() const override {

@@ -307,12 +307,13 @@ void toggle_camera(call::Host& host) {
         host.send({backend::Command::SetCamera{.device = std::nullopt}});
         return;
     }
+    // A preview starts afresh, whatever an earlier test left.
+    if (const auto& stop = host.call().interface.stop_camera_preview) stop();
     if (host.voice_prefs().always_preview_video) {
         host.call().hosts.camera_preview_open = true;
         return;
     }
     if (!state.current || !state.current->connected) return;
-    if (const auto& stop = host.call().interface.stop_camera_preview) stop();
     state.camera_pending = true;
     host.send({backend::Command::SetCamera{.device = host.voice_prefs().camera_device.value_or(std::string())}});
 }

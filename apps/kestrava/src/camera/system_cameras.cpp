@@ -7,7 +7,6 @@
 #include "ui/context.hpp"
 #include "ui/image_paint.hpp"
 #include "util/log.hpp"
-#include "util/named_thread.hpp"
 #include "voice/screen/call_sources.hpp"
 #include "voice/screen/camera_share.hpp"
 
@@ -31,9 +30,7 @@ public:
     ~ShareCapture() override {
         if (texture_.texture && ui::has_context()) ui::context().textures().free(*texture_.texture);
         // Closing the device joins its capture: off the window's thread.
-        auto closing =
-            util::start_named_thread("kestrava-camera-close", [held = std::shared_ptr(std::move(share_))] {});
-        if (closing) closing->detach();
+        voice::screen::close_in_background(std::move(share_));
     }
 
     std::optional<Picture> picture() override {

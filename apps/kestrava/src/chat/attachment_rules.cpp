@@ -63,6 +63,11 @@ AttachmentKind attachment_kind(const Attachment& attachment) {
     return AttachmentKind::file;
 }
 
+AttachmentKind shown_attachment_kind(AttachmentKind kind, bool inline_media) {
+    if (inline_media) return kind;
+    return kind == AttachmentKind::image || kind == AttachmentKind::video ? AttachmentKind::file : kind;
+}
+
 bool may_be_covered(const Attachment& attachment) {
     const AttachmentKind kind = attachment_kind(attachment);
     return kind == AttachmentKind::image || kind == AttachmentKind::video;

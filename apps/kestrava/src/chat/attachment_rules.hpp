@@ -29,6 +29,9 @@ bool has_spoiler_name(const Attachment& attachment);
 // How the attachment is drawn: a video only with a known width (one without
 // ends as a file card), then audio, then a picture, else a file.
 AttachmentKind attachment_kind(const Attachment& attachment);
+// The kind drawn while "When uploaded directly to Discord" is `inline_media`:
+// off, pictures and videos are file cards.
+AttachmentKind shown_attachment_kind(AttachmentKind kind, bool inline_media);
 // Only pictures and drawn videos can be covered as spoilers.
 bool may_be_covered(const Attachment& attachment);
 

@@ -116,7 +116,7 @@ void attachments(const BodyContext& body, const Message& message) {
             spoiler_cover(body, attachment, tile);
             continue;
         }
-        switch (attachment_kind(attachment)) {
+        switch (shown_attachment_kind(attachment_kind(attachment), body.services.inline_attachment_media)) {
         case AttachmentKind::video: video_tile(body, attachment, tile); break;
         case AttachmentKind::audio:
             framed_card({.fill = body.palette.bg_selected}, std::min(body.width - 2, 398.0f) + 32,

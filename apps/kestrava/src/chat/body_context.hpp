@@ -44,6 +44,8 @@ struct BodyServices {
     bool show_image_descriptions = true;
     bool render_reactions = true;
     bool render_embeds = true;  // the account's "render_embeds" setting
+    // The account's "inline_attachment_media": off shows uploaded pictures and videos as file cards.
+    bool inline_attachment_media = true;
     // The wall clock of the frame, for the time left of polls.
     std::function<std::chrono::system_clock::time_point()> now = [] { return util::wall_clock::now(); };
 };

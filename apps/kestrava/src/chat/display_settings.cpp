@@ -1,6 +1,5 @@
 #include "chat/display_settings.hpp"
 
-#include <array>
 #include <cstdint>
 
 #include "discord/settings_proto/user_settings.hpp"
@@ -10,9 +9,6 @@ namespace kestrava::chat {
 namespace {
 
 namespace proto = discord::settings_proto;
-
-// Text and images (field 6): render_reactions is its wrapped boolean 13.
-constexpr std::array<std::uint64_t, 2> kRenderReactions{6, 13};
 
 std::optional<proto::FieldValue> setting(const proto::RawSettings& settings, std::span<const std::uint64_t> path) {
     const auto* top = settings.payload(path.front());
@@ -30,11 +26,6 @@ content::SpoilerMode spoiler_display(const proto::RawSettings* settings) {
     if (text == "ALWAYS") return content::SpoilerMode::always;
     if (text == "IF_MODERATOR") return content::SpoilerMode::if_moderator;
     return content::SpoilerMode::on_click;
-}
-
-bool render_reactions(const proto::RawSettings* settings) {
-    if (!settings) return true;
-    return settings->uint(kRenderReactions).value_or(1) != 0;
 }
 
 }  // namespace kestrava::chat

@@ -1,6 +1,6 @@
 #pragma once
-// The account's synced settings that change how messages show: when spoilers
-// are revealed and whether reactions are drawn.
+// The account's synced setting that changes how messages show: when spoilers
+// are revealed.
 
 #include "content/embed_card.hpp"
 #include "discord/settings_proto/raw_settings.hpp"
@@ -9,7 +9,5 @@ namespace kestrava::chat {
 
 // "ALWAYS" and "IF_MODERATOR" as stored; anything else (none stored included) reveals on click.
 content::SpoilerMode spoiler_display(const discord::settings_proto::RawSettings* settings);
-// On unless the account turned it off.
-bool render_reactions(const discord::settings_proto::RawSettings* settings);
 
 }  // namespace kestrava::chat

@@ -75,6 +75,7 @@ void CameraTest::start(const CameraSource& source, const std::optional<std::stri
 void CameraTest::stop() {
     capture_.reset();
     start_pending_.reset();
+    error_.reset();
 }
 
 void CameraTest::take_listing(const CameraSource& source) {

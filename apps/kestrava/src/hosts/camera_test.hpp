@@ -87,7 +87,7 @@ public:
     void refresh(const CameraSource& source);
     // Does nothing while running, starting, or while the call's camera is on.
     void start(const CameraSource& source, const std::optional<std::string>& device, bool call_camera_on);
-    // Back to idle; a start under way is dropped and its late result never taken.
+    // Back to idle, without the last failure; a start under way is dropped and its late result never taken.
     void stop();
 
     // Each frame: takes a finished listing, and lists when there is neither a list nor a listing.

@@ -17,6 +17,7 @@ namespace {
 util::LockedValue<ExternalSwitches> connected;
 util::LockedValue<std::optional<bool>> desktop_animation_switch;
 std::atomic<bool> desktop_animation_changed{false};
+util::LockedValue<std::optional<bool>> desktop_contrast;
 
 ExternalSwitches external_switches() { return connected.get(); }
 
@@ -34,6 +35,10 @@ void set_desktop_animations(std::optional<bool> enabled) {
 bool take_desktop_animations_change() { return desktop_animation_changed.exchange(false); }
 
 std::optional<bool> desktop_animations() { return desktop_animation_switch.get(); }
+
+void set_desktop_high_contrast(std::optional<bool> high) { desktop_contrast.set(high); }
+
+std::optional<bool> desktop_high_contrast() { return desktop_contrast.get(); }
 
 }  // namespace prefs
 
@@ -68,6 +73,8 @@ void LocalPrefs::apply_globals(const LocalPrefs& p) {
     COMPACT_AVATARS.store(p.compact_avatars, relaxed);
     PROFILE_THEMES.store(p.profile_themes, relaxed);
     COLOR_SATURATION.store(p.saturation_custom ? std::clamp(p.saturation, 0.0f, 1.0f) : 1.0f, relaxed);
+    THEME_SATURATION.store(std::clamp(p.saturation, 0.0f, 1.0f), relaxed);
+    HIGH_CONTRAST.store(p.high_contrast || (p.contrast_sync && desktop_high_contrast().value_or(false)), relaxed);
     HIDE_INVITE_LINKS.store(p.streamer_mode && p.streamer_hide_invites, relaxed);
     IMAGE_DESCRIPTIONS.store(p.image_descriptions, relaxed);
     LEGACY_CHAT_INPUT.store(p.legacy_chat_input, relaxed);

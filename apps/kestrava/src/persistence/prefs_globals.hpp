@@ -23,7 +23,9 @@ inline std::atomic<bool> COMPACT_CHAT{false};
 inline std::atomic<uint8_t> UI_DENSITY{1};  // 0..2
 inline std::atomic<bool> COMPACT_AVATARS{false};
 inline std::atomic<bool> PROFILE_THEMES{true};
-inline std::atomic<float> COLOR_SATURATION{1.0f};  // 0..1
+inline std::atomic<float> COLOR_SATURATION{1.0f};  // 0..1: role and member colours
+inline std::atomic<float> THEME_SATURATION{1.0f};  // 0..1: the interface's own colours
+inline std::atomic<bool> HIGH_CONTRAST{false};     // the user's switch, or the desktop's while synced
 inline std::atomic<bool> HIDE_INVITE_LINKS{false};
 inline std::atomic<bool> IMAGE_DESCRIPTIONS{true};
 inline std::atomic<bool> LEGACY_CHAT_INPUT{false};
@@ -38,6 +40,12 @@ void set_desktop_animations(std::optional<bool> enabled);
 std::optional<bool> desktop_animations();
 // True once after the desktop's switch was set (any thread), so the preferences are applied again.
 bool take_desktop_animations_change();
+
+// The desktop's own high-contrast preference (org.freedesktop.appearance
+// contrast, as the XDG settings portal gives it); none while it is not known.
+// apply_globals reads it while "Sync contrast settings" is on.
+void set_desktop_high_contrast(std::optional<bool> high);
+std::optional<bool> desktop_high_contrast();
 
 // Switches of other subsystems that apply_globals drives: the request log's
 // on/off switch and clearing (REST client) and the logger's maximum level

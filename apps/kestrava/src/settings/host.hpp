@@ -158,6 +158,8 @@ public:
     virtual void clear_loaded_theme() = 0;
     // Reads the file as the theme, sets the status line and applies it.
     virtual void load_css_theme(const std::string& path) = 0;
+    // Downloads the theme at an https address; only the last one asked for is applied.
+    virtual void download_theme(const std::string& address) = 0;
     // An outside address, through the link guard.
     virtual void open_link(const std::string& url) = 0;
     // Activity Privacy: the local programs reporting Rich Presence now, and

@@ -68,8 +68,8 @@ void notify_me_when(Host& host, const style::Theme& theme, bool loaded) {
                                                       std::string(marked("Only Direct Messages")),
                                                       std::string(marked("Never"))};
         const std::uint64_t current = synced_uint(host, proto::SettingPath::reaction_notifications).value_or(0);
-        const auto chosen = ui::settings::choice_row(theme, "reaction_notifications", reactions, "", choices,
-                                                     static_cast<std::size_t>(std::min<std::uint64_t>(current, 3)));
+        const auto chosen =
+            ui::settings::choice_row(theme, "reaction_notifications", reactions, "", choices, reaction_choice(current));
         if (chosen.changed)
             set_synced_setting(host, proto::SettingPath::reaction_notifications, {proto::SettingValue::U64{chosen.index}});
     }
@@ -147,6 +147,8 @@ void advanced(Host& host, const style::Theme& theme, bool loaded) {
 }
 
 }  // namespace
+
+std::size_t reaction_choice(std::uint64_t stored) { return stored <= 2 ? static_cast<std::size_t>(stored) : 0; }
 
 std::uint64_t afk_timeout_seconds(const std::optional<json::value>& stored) {
     if (!stored || !(stored->is_int64() || stored->is_uint64())) return 600;

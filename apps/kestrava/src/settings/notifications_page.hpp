@@ -25,6 +25,10 @@ std::uint64_t afk_timeout_seconds(const std::optional<boost::json::value>& store
 // The first of 60, 120, 180, 240, 300, 600 seconds that is at least `seconds`.
 std::size_t afk_timeout_choice(std::uint64_t seconds);
 
+// The drop-down's choice for the stored reaction setting: 0, 1 or 2 as
+// stored, anything else "All Messages" (0).
+std::size_t reaction_choice(std::uint64_t stored);
+
 // The e-mail categories of a ready "us:email"; none while it is not ready.
 const boost::json::object* email_categories(Host& host);
 // The change "Unsubscribe" sends: every marketing category off; none when

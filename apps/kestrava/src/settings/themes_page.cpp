@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "backend/command.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/host.hpp"
 #include "settings/theme_slot_table.hpp"
@@ -127,6 +126,17 @@ ThemeSourceKind theme_source_kind(std::string_view text) {
     return ThemeSourceKind::file;
 }
 
+void open_theme_source(Host& host, std::string_view source) {
+    const std::string text(util::trim_white_space(source));
+    const ThemeSourceKind kind = theme_source_kind(text);
+    if (kind == ThemeSourceKind::https) {
+        host.theme_status() = i18n::tr_args("Loading {src}…", {{"src", text}});
+        host.download_theme(text);
+    } else if (kind == ThemeSourceKind::file) {
+        host.load_css_theme(text);
+    }
+}
+
 void load_theme_source(Host& host, std::string_view typed) {
     const std::string text(util::trim_white_space(typed));
     const ThemeSourceKind kind = theme_source_kind(text);
@@ -140,12 +150,7 @@ void load_theme_source(Host& host, std::string_view typed) {
         plugins->theme.source = text;
         plugins->save();
     }
-    if (kind == ThemeSourceKind::https) {
-        host.theme_status() = i18n::tr_args("Loading {src}…", {{"src", text}});
-        host.send({backend::Command::FetchTheme{text}});
-        return;
-    }
-    host.load_css_theme(text);
+    open_theme_source(host, text);
 }
 
 void reset_theme(Host& host) {

@@ -23,6 +23,9 @@ struct ThemesPageState {
 enum class ThemeSourceKind : std::uint8_t { empty, plain_http, https, file };
 ThemeSourceKind theme_source_kind(std::string_view text);
 
+// Fetches an https source or reads a file source, as the saved source is at
+// start; a plain http or blank source does nothing.
+void open_theme_source(Host& host, std::string_view source);
 // "Load": refuses plain http, saves the source, then fetches it or reads it as a file.
 void load_theme_source(Host& host, std::string_view typed);
 // "Reset": the default theme again.

@@ -55,6 +55,11 @@ void set_cue_muted(LocalPrefs& prefs, std::string_view key, bool muted);
 // "Reset Voice Settings": every voice preference to its default and no muted cue.
 void reset_voice_settings(VoicePrefs& voice, LocalPrefs& prefs);
 
+// The line under the push-to-talk shortcut: none, a key still to set, or a
+// key no system-wide source hears (`key_heard`: the listener waits for it).
+enum class PushToTalkNote : std::uint8_t { none, no_shortcut, key_unheard };
+PushToTalkNote push_to_talk_note(const VoicePrefs& prefs, bool key_heard);
+
 void voice_video_page(Host& host, const style::Theme& theme);
 // The push-to-talk shortcut row and its recording (Escape ends it); also on the System page.
 void push_to_talk_shortcut(Host& host, const style::Theme& theme);

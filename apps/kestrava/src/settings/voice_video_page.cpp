@@ -420,6 +420,12 @@ std::uint32_t pressed_push_to_talk_key() {
     return 0;
 }
 
+PushToTalkNote push_to_talk_note(const VoicePrefs& prefs, bool key_heard) {
+    if (!prefs.push_to_talk) return PushToTalkNote::none;
+    if (prefs.ptt_key == 0) return PushToTalkNote::no_shortcut;
+    return key_heard ? PushToTalkNote::none : PushToTalkNote::key_unheard;
+}
+
 void push_to_talk_shortcut(Host& host, const style::Theme& theme) {
     auto& prefs = host.voice_prefs();
     auto& recording = host.window().voice.capturing_key;
@@ -462,11 +468,11 @@ void push_to_talk_shortcut(Host& host, const style::Theme& theme) {
     ImGui::SetCursorScreenPos(top);
     ImGui::Dummy({width, kRowHeight});
     if (recording) host.request_frame_after(std::chrono::milliseconds(30));
-    if (prefs.ptt_key == 0 && prefs.push_to_talk) {
+    const PushToTalkNote note = push_to_talk_note(prefs, voice::settings::TRANSMIT_MODE.load() != 0);
+    if (note == PushToTalkNote::no_shortcut) {
         muted_line(theme, std::string(i18n::tr("Until a shortcut is set, Kestrava keeps sending while you speak.")), 14);
         ImGui::Dummy({1, 12});
-    } else if (prefs.ptt_key != 0 && voice::settings::TRANSMIT_MODE.load() == 0) {
-        // No system-wide key source: the key would never be heard.
+    } else if (note == PushToTalkNote::key_unheard) {
         muted_line(theme, std::string(i18n::tr("Kestrava can't hear keys on this display, so it keeps sending while you "
                                                "speak.")), 14);
         ImGui::Dummy({1, 12});

@@ -75,6 +75,9 @@ struct Theme {
     Theme tinted(std::span<const Colour> colours, float angle, float intensity) const;
     Theme from_custom_colors(const ClientThemePreset& preset) const;
     Theme with_saturation(float factor) const;
+    // High contrast: text and icons at full strength (white on dark, black on
+    // light), muted texts two thirds of the way there, stronger borders.
+    Theme with_high_contrast() const;
 
     // Installs the theme into ImGui's style and stores it for current_theme().
     void apply_to_visuals(ImGuiContext& context) const;

@@ -140,4 +140,15 @@ Theme Theme::with_saturation(float factor) const {
     return out;
 }
 
+Theme Theme::with_high_contrast() const {
+    Theme out = *this;
+    const Colour full = light ? Colour::from_rgb(0, 0, 0) : Colour::from_rgb(255, 255, 255);
+    for (Colour Theme::*token : {&Theme::text_normal, &Theme::header_primary, &Theme::interactive_hover,
+                                 &Theme::interactive_active})
+        out.*token = full;
+    for (Colour Theme::*token : kTextTokens) out.*token = mix(out.*token, full, 2.0f / 3.0f);
+    out.border = mix(border, full, 0.5f);
+    return out;
+}
+
 }  // namespace kestrava::style

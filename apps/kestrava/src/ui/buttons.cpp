@@ -122,7 +122,7 @@ Response check_toggle(bool& value, const Palette& palette) {
     list.AddRectFilled(r.min, r.max, imgui(track), 12.0f);
     const ImVec2 knob{(r.min.x + 12.0f) * (1.0f - t) + (r.max.x - 12.0f) * t, r.center().y};
     list.AddCircleFilled(knob, 9.0f, IM_COL32_WHITE, 24);
-    paint_toggle_glyph(list, value, track, knob);
+    if (switch_icons()) paint_toggle_glyph(list, value, track, knob);
     return r;
 }
 

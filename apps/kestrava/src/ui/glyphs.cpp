@@ -1,10 +1,14 @@
 #include "ui/glyphs.hpp"
 
+#include <atomic>
+
 #include "ui/text.hpp"
 
 namespace kestrava::ui {
 
 namespace {
+
+std::atomic<bool> switch_icons_shown{false};
 
 void paint_vector_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, Color32 color) {
     const float s = size / 20.0f;
@@ -46,5 +50,8 @@ void paint_toggle_glyph(ImDrawList& list, bool on, Color32 color, ImVec2 c) {
         list.AddLine({c.x - 3, c.y + 3}, {c.x + 3, c.y - 3}, col, 1.6f);
     }
 }
+
+void set_switch_icons(bool shown) { switch_icons_shown.store(shown, std::memory_order_relaxed); }
+bool switch_icons() { return switch_icons_shown.load(std::memory_order_relaxed); }
 
 }  // namespace kestrava::ui

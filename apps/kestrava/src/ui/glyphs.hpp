@@ -25,5 +25,8 @@ void paint_check_mark(ImDrawList& list, ImVec2 centre, Color32 color);
 
 // The glyph inside a switch's knob: a check when on, a cross when off.
 void paint_toggle_glyph(ImDrawList& list, bool on, Color32 color, ImVec2 centre);
+// Whether switches show that glyph ("Show on/off indicators"); off until set.
+void set_switch_icons(bool shown);
+bool switch_icons();
 
 }  // namespace kestrava::ui

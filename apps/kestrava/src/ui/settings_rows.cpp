@@ -33,7 +33,6 @@ Color32 dimmed_row_colour(Color32 colour) {
 
 namespace {
 
-const Color32 kAccent = Color32::from_rgb(kAccentRgb[0], kAccentRgb[1], kAccentRgb[2]);
 const Color32 kWarmTrack{38, 36, 34, 61};
 constexpr Color32 kRowsWhite = Color32::white();
 
@@ -63,7 +62,7 @@ ButtonLook button_look(const style::Theme& theme, SettingsButtonKind kind, bool 
     const Color32 faint{19, 18, 17, 31};
     switch (kind) {
         case SettingsButtonKind::primary:
-            return {pick(kAccent, Color32::from_rgb(169, 69, 25), Color32::from_rgb(143, 58, 21)), std::nullopt, kRowsWhite};
+            return {pick(theme.accent, Color32::from_rgb(169, 69, 25), Color32::from_rgb(143, 58, 21)), std::nullopt, kRowsWhite};
         case SettingsButtonKind::danger:
             return {pick(Color32::from_rgb(210, 45, 57), Color32::from_rgb(169, 35, 46), Color32::from_rgb(151, 29, 40)),
                     Color32{20, 20, 20, 20}, kRowsWhite};
@@ -165,11 +164,11 @@ Response toggle_switch(const style::Theme& theme, bool& value) {
         list.AddRectFilled(r.min, r.max, imgui(kWarmTrack), 12);
         if (!value) list.AddRect(r.min, r.max, imgui(theme.border), 12, 0, 1);
     } else {
-        list.AddRectFilled(r.min, r.max, imgui(mix(Color32::from_rgb(38, 36, 34), kAccent, t)), 12);
+        list.AddRectFilled(r.min, r.max, imgui(mix(Color32::from_rgb(38, 36, 34), theme.accent, t)), 12);
     }
     const ImVec2 knob{(r.min.x + 12) * (1 - t) + (r.max.x - 12) * t, r.center().y};
     list.AddCircleFilled(knob, 8, imgui(kRowsWhite), 24);
-    paint_toggle_glyph(list, value, value ? kAccent : Color32::from_rgb(110, 110, 110), knob);
+    if (switch_icons()) paint_toggle_glyph(list, value, value ? theme.accent : Color32::from_rgb(110, 110, 110), knob);
     return r;
 }
 
@@ -454,7 +453,7 @@ bool radio_row(const style::Theme& theme, std::string_view label_text, std::stri
     ImDrawList& list = rows_draw_list();
     const ImVec2 circle{r.min.x + 10, r.min.y + 13};
     if (selected) {
-        list.AddCircleFilled(circle, 10, imgui(kAccent), 32);
+        list.AddCircleFilled(circle, 10, imgui(theme.accent), 32);
         list.AddCircleFilled(circle, 4, imgui(kRowsWhite), 16);
     } else {
         list.AddCircle(circle, 9, imgui(r.hovered ? theme.header_primary : theme.header_secondary), 32, 1.5f);
@@ -523,7 +522,7 @@ ChoiceResult slider_row(const style::Theme& theme, std::string_view title, std::
                        i == result.index ? theme.header_primary : theme.text_muted);
         }
         const float x = stop_x(std::min(result.index, stop_labels.empty() ? 0 : stop_labels.size() - 1));
-        list.AddRectFilled({left, cy - 4}, {x + 4, cy + 4}, imgui(kAccent), 4);
+        list.AddRectFilled({left, cy - 4}, {x + 4, cy + 4}, imgui(theme.accent), 4);
         list.AddRectFilled({x - 5, cy - 12}, {x + 5, cy + 12}, imgui(kRowsWhite), 3);
     }
     space(20);

@@ -281,7 +281,8 @@ TEST(WindowCallPanel, TheSavedVoiceSettingsRunTheEngineFromTheStartAndFollowACha
 // With "always preview video" the panel's Camera opens the preview: the
 // camera's picture under "Camera Preview", and Turn On Camera closes it,
 // stops the preview's camera and asks the call for the camera. Without a
-// camera the dialog says so, offers no Turn On Camera, and Escape closes it.
+// camera the dialog says so, offers no Turn On Camera, and Escape closes it;
+// with the camera back, the next preview shows its picture again.
 TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
     namespace fake = voice::screen::testing;
     fake::CamerasOn cameras_on;
@@ -294,7 +295,7 @@ TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
         }});
     std::optional<ImVec4> dock, dialog, empty_dialog;
     bool pictured = false, camera_open_then = false, closed = false, pending = false, camera_stopped = false;
-    bool escaped = false, enabled_without_camera = true;
+    bool escaped = false, enabled_without_camera = true, reshown = false;
     int shown_at = 0;
     window_test::run_in_channel("kestrava-camera-preview", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) {
@@ -339,6 +340,15 @@ TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
         }
         if (frame == shown_at + 74) {
             escaped = !app.call().hosts.camera_preview_open;
+            with_camera = true;
+            click_at(window, dock->x + 97, dock->y + 81);
+        }
+        // Opened again with the camera back: the picture, not the last failure.
+        if (frame > shown_at + 78) {
+            const auto shown = app.call().interface.camera_test_preview();
+            reshown = area_rect("##camera-preview") && shown.texture && !shown.error;
+            if (!reshown || !window_test::layers_still(window)) return frame < shown_at + 500;
+            window_test::write_png(window, "kestrava-camera-preview-again.png");
             return false;
         }
         return true;
@@ -355,6 +365,7 @@ TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
     EXPECT_TRUE(empty_dialog) << "without a camera the dialog opens all the same";
     EXPECT_FALSE(enabled_without_camera) << "Turn On Camera is off without a camera";
     EXPECT_TRUE(escaped) << "Escape closes it";
+    EXPECT_TRUE(reshown) << "a later preview starts afresh";
 }
 
 // While the call's audio thread waits for a device (no sound server), the

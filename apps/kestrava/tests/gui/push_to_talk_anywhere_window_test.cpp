@@ -27,7 +27,7 @@ bool mode_becomes(int wanted) {
     return transmit_mode() == wanted;
 }
 
-TEST(PushToTalkAnywhere, AHeldKeyOrSideButtonSendsTheMicrophone) {
+TEST(PushToTalkAnywhere, AHeldKeyOrSideButtonSendsTheMicrophoneAndANewKeyStartsLetGo) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     kestrava::VoicePrefs prefs;
@@ -56,6 +56,23 @@ TEST(PushToTalkAnywhere, AHeldKeyOrSideButtonSendsTheMicrophone) {
     XTestFakeButtonEvent(display, 8, False, 0);
     XFlush(display);
     EXPECT_TRUE(mode_becomes(1));
+
+    // The key changed while held: the microphone closes at once.
+    prefs.ptt_key = 112;
+    kestrava::app::apply_push_to_talk(prefs);
+    XTestFakeKeyEvent(display, f1, True, 0);
+    XFlush(display);
+    ASSERT_TRUE(mode_becomes(2)) << "F1 held";
+    prefs.ptt_key = 113;  // F2
+    kestrava::app::apply_push_to_talk(prefs);
+    EXPECT_EQ(transmit_mode(), 1) << "a new key starts let go";
+    XTestFakeKeyEvent(display, f1, False, 0);
+    XTestFakeKeyEvent(display, f2, True, 0);
+    XFlush(display);
+    EXPECT_TRUE(mode_becomes(2)) << "F2 held";
+    XTestFakeKeyEvent(display, f2, False, 0);
+    XFlush(display);
+    EXPECT_TRUE(mode_becomes(1)) << "F2 let go";
 
     prefs.push_to_talk = false;
     kestrava::app::apply_push_to_talk(prefs);

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,7 @@
 #include "settings/account_edit.hpp"
 #include "settings/page_table.hpp"
 #include "settings/themes_page.hpp"
+#include "shell/desktop_portal.hpp"
 #include "solvane/src/config.hpp"
 #include "solvane/src/plugins/builtin.hpp"
 #include "util/file_io.hpp"
@@ -1089,4 +1092,139 @@ TEST(SettingsWindow, AccessibilityFollowingTheComputerWithoutAPortal) {
                             EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::accessibility);
                             EXPECT_TRUE(kestrava::prefs::REDUCED_MOTION.load()) << "kept while the desktop's switch is unknown";
                         }});
+}
+
+namespace {
+
+// Pixels of [x0, x1) × [y0, y1) whose three channels are all at least `floor`.
+int bright_pixels(const ondrel::image::ColorImage& image, int x0, int x1, int y0, int y1, int floor) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            count += p[0] >= floor && p[1] >= floor && p[2] >= floor;
+        }
+    return count;
+}
+
+// Whether a pixel is a grey: its channels within `spread` of each other.
+bool grey_at(const ondrel::image::ColorImage& image, int x, int y, int spread = 12) {
+    const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+    return std::abs(p[0] - p[1]) <= spread && std::abs(p[1] - p[2]) <= spread;
+}
+
+}  // namespace
+
+// Colour & Contrast as a person uses it: "0%" greys the interface's own
+// colours (the selected radio's orange fill, left of its white dot), High Contrast brings the muted
+// descriptions up to near white, and "Show on/off indicators" puts the
+// check in a switch's knob, which shows none until then.
+TEST(SettingsWindow, AccessibilitySaturationContrastAndSwitchIndicators) {
+    constexpr int kRadioX = 414, kRadioY = 626, kZeroX = 419, kZeroY = 257, kContrastX = 1087, kContrastY = 380;
+    constexpr int kIndicatorsX = 1087, kIndicatorsY = 518;
+    bool orange_before = false, grey_after = false;
+    int muted_bright_before = 0, muted_bright_after = 0, knob_marks_before = -1, knob_marks_after = -1;
+    // The knob's 9 × 9 middle that is not white: its mark.
+    const auto knob_marks = [](const ondrel::image::ColorImage& image, int cx, int cy) {
+        return 81 - bright_pixels(image, cx - 4, cx + 5, cy - 4, cy + 5, 200);
+    };
+    run_settings_scene({.picture = "kestrava-settings-accessibility-indicators",
+                        .step = [&](Window& window, App&, int frame) {
+                            open_found(window, frame, "accessib");
+                            if ((frame >= 40 && frame < 44) || (frame >= 50 && frame < 54) || (frame >= 60 && frame < 64))
+                                wheel_down(1);
+                            if (frame == 70) {
+                                window_test::write_png(window, "kestrava-settings-accessibility-saturation-full.png");
+                                const auto image = window.read_pixels();
+                                const auto p = image.pixel(kRadioX, kRadioY);
+                                orange_before = p[0] > 150 && p[1] < 120 && p[2] < 80;
+                                muted_bright_before = bright_pixels(image, 411, 1030, 398, 430, 0xd0);
+                                SDL_WarpMouseInWindow(window.sdl(), kZeroX, kZeroY);
+                            }
+                            if (frame == 72) window_test::click_in_one_batch(kZeroX, kZeroY);
+                            if (frame == 84) {
+                                window_test::write_png(window, "kestrava-settings-accessibility-saturation-none.png");
+                                grey_after = grey_at(window.read_pixels(), kRadioX, kRadioY);
+                                SDL_WarpMouseInWindow(window.sdl(), kContrastX, kContrastY);
+                            }
+                            if (frame == 86) window_test::click_in_one_batch(kContrastX, kContrastY);
+                            if (frame == 98) {
+                                window_test::write_png(window, "kestrava-settings-accessibility-high-contrast.png");
+                                muted_bright_after = bright_pixels(window.read_pixels(), 411, 1030, 398, 430, 0xd0);
+                                SDL_WarpMouseInWindow(window.sdl(), 1180, 300);
+                            }
+                            if (frame >= 100 && frame < 104) wheel_down(1);
+                            if (frame == 112) {
+                                knob_marks_before = knob_marks(window.read_pixels(), kIndicatorsX - 8, kIndicatorsY);
+                                SDL_WarpMouseInWindow(window.sdl(), kIndicatorsX, kIndicatorsY);
+                            }
+                            if (frame == 114) window_test::click_in_one_batch(kIndicatorsX, kIndicatorsY);
+                            if (frame == 129) {
+                                knob_marks_after = knob_marks(window.read_pixels(), kIndicatorsX + 8, kIndicatorsY);
+                                SDL_WarpMouseInWindow(window.sdl(), 1180, 300);
+                            }
+                        },
+                        .frames = 130,
+                        .check = [](App& app) {
+                            EXPECT_FLOAT_EQ(app.prefs().saturation, 0.0f);
+                            EXPECT_TRUE(app.prefs().high_contrast);
+                            EXPECT_TRUE(app.prefs().switch_icons);
+                        }});
+    EXPECT_TRUE(orange_before) << "the selected radio is the accent at full saturation";
+    EXPECT_TRUE(grey_after) << "at 0% it is grey";
+    EXPECT_GT(muted_bright_after, muted_bright_before + 200) << "high contrast lifts the muted description";
+    EXPECT_EQ(knob_marks_before, 0) << "no mark in a knob until the indicators are on";
+    EXPECT_GT(knob_marks_after, 3) << "then the on switch's knob shows its check";
+}
+
+// "Same as Device Theme" as a person turns it on over the Light theme: the
+// dark desktop brings back the dark theme picked before (Ash) within the 3 s
+// of its check, and a desktop that turns light brings Light back.
+TEST(SettingsWindow, AppearanceSameAsDeviceThemeFollowsTheDesktop) {
+    constexpr int kSwatchY = 368, kAshX = 491, kLightX = 435, kFollowX = 1087, kFollowY = 223;
+    constexpr int kPageX = 700, kPageY = 120;
+    std::atomic<bool> desktop_light{false};
+    kestrava::desktop_portal::set_appearance_reader(
+        [&] { return kestrava::desktop_portal::Appearance{.prefers_light = desktop_light.load()}; });
+    int dark_at = 0, light_at = 0;
+    int page_light = 0, page_dark = 255, page_light_again = 0;
+    const auto page_level = [&](Window& window) { return int(window.read_pixels().pixel(kPageX, kPageY)[0]); };
+    run_settings_scene({.picture = "kestrava-settings-appearance-device-light",
+                        .step = [&](Window& window, App&, int frame) {
+                            open_appearance(window, frame);
+                            if (frame == 6) SDL_WarpMouseInWindow(window.sdl(), kAshX, kSwatchY);
+                            if (frame == 8) window_test::click_in_one_batch(kAshX, kSwatchY);
+                            if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kLightX, kSwatchY);
+                            if (frame == 14) window_test::click_in_one_batch(kLightX, kSwatchY);
+                            if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), kFollowX, kFollowY);
+                            if (frame == 18) {
+                                page_light = page_level(window);
+                                window_test::click_in_one_batch(kFollowX, kFollowY);
+                            }
+                            if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            if (frame > 20 && !dark_at && !kestrava::style::current_theme().light) {
+                                dark_at = frame;
+                                desktop_light = true;
+                            }
+                            if (dark_at && frame == dark_at + 2) {
+                                page_dark = page_level(window);
+                                window_test::write_png(window, "kestrava-settings-appearance-device-dark.png");
+                            }
+                            if (dark_at && frame > dark_at + 2 && !light_at && kestrava::style::current_theme().light)
+                                light_at = frame;
+                            if (light_at && frame == light_at + 2) page_light_again = page_level(window);
+                        },
+                        .frames = 500,
+                        .check = [](App& app) {
+                            EXPECT_TRUE(app.prefs().theme_follow_device);
+                            EXPECT_EQ(app.plugins().theme.base, "light");
+                            EXPECT_EQ(app.prefs().theme_dark, "ash");
+                        }});
+    kestrava::desktop_portal::set_appearance_reader(nullptr);
+    EXPECT_GT(dark_at, 0) << "the dark desktop brought a dark theme";
+    EXPECT_LT(dark_at, 20 + 3 * 60 + 30) << "within the check's 3 s (the window's clock: 60 frames a second)";
+    EXPECT_GT(light_at, 0) << "the light desktop brought Light back";
+    EXPECT_GT(page_light, 200) << "the page was light";
+    EXPECT_LT(page_dark, 90) << "then dark";
+    EXPECT_GT(page_light_again, 200) << "then light again";
 }

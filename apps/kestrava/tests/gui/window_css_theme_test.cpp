@@ -1,16 +1,19 @@
 // A CSS theme over the demo world: the sheet downloaded from a stand-in web
 // server recolours the server rail, the channel list and the chat, its
-// light-theme rule is left out and the saved QuickCSS wins over it. The
-// picture lands in the working directory.
+// light-theme rule is left out and the saved QuickCSS wins over it; a theme
+// file loaded comes back when the program starts again. The pictures land in
+// the working directory.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/app.hpp"
-#include "backend/command.hpp"
+#include "app/settings_host.hpp"
+#include "settings/themes_page.hpp"
 #include "support/fake_service/http_server.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -34,28 +37,18 @@ constexpr std::string_view kFixtureTheme = R"css(
 .theme-light { --background-primary: #ffffff; }
 )css";
 
-TEST(WindowCssTheme, TheDemoWorldTakesTheColoursOfADownloadedThemeAndTheUsersQuickCss) {
-    // The saved QuickCSS gives the channel list its own colour.
-    const auto data_dir = window_test::data_home() / "kestrava-css-theme";
-    std::filesystem::create_directories(data_dir);
-    std::ofstream(data_dir / "solvane.json")
-        << R"({"theme": {"source": null, "quick_css": ":root { --background-secondary: #2d2a5a; }", "base": ""}})";
-    test_support::HttpServer server;
-    server.on("GET", "/theme.css", [](const auto&) {
-        auto reply = test_support::HttpReply::empty(200);
-        reply.headers.emplace_back("Content-Type", "text/css");
-        reply.body = std::string(kFixtureTheme);
-        return reply;
-    });
+// Runs the demo over `data_dir`'s settings until a downloaded theme was
+// applied, then checks the window's colours and saves its picture; `load`
+// asks for the theme as the Themes page's Load does.
+int run_until_themed(const std::string& picture, const std::function<void(App&)>& load) {
     int step = 0, applied_at = 0;
     window_test::run_in_channel("kestrava-css-theme", window_test::kGeneral, [&](Window& window, App& app, int) {
         ++step;
-        // What the Themes page's Load sends for an address.
-        if (step == 1) app.commands().send({kestrava::backend::Command::FetchTheme{server.base_url() + "/theme.css"}});
+        if (step == 1) load(app);
         if (applied_at == 0 && !app.css_theme().loaded_text.empty()) applied_at = step;
         if (applied_at == 0) return step < 2000;
         if (step < applied_at + 10 || !window_test::layers_still(window)) return step < applied_at + 400;
-        window_test::write_png(window, "kestrava-css-theme.png");
+        window_test::write_png(window, picture + ".png");
         const auto image = window.read_pixels();
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);
@@ -72,9 +65,54 @@ TEST(WindowCssTheme, TheDemoWorldTakesTheColoursOfADownloadedThemeAndTheUsersQui
         EXPECT_EQ(translation.found, 6u);
         return false;
     });
-    EXPECT_GT(applied_at, 0) << "the theme arrived";
+    return applied_at;
+}
+
+// The saved QuickCSS gives the channel list its own colour.
+std::filesystem::path data_dir_with_quick_css() {
+    const auto data_dir = window_test::data_home() / "kestrava-css-theme";
+    std::filesystem::create_directories(data_dir);
+    std::ofstream(data_dir / "solvane.json")
+        << R"({"theme": {"source": null, "quick_css": ":root { --background-secondary: #2d2a5a; }", "base": ""}})";
+    return data_dir;
+}
+
+TEST(WindowCssTheme, TheDemoWorldTakesTheColoursOfADownloadedThemeAndTheUsersQuickCss) {
+    data_dir_with_quick_css();
+    test_support::HttpServer server;
+    server.on("GET", "/theme.css", [](const auto&) {
+        auto reply = test_support::HttpReply::empty(200);
+        reply.headers.emplace_back("Content-Type", "text/css");
+        reply.body = std::string(kFixtureTheme);
+        return reply;
+    });
+    // What the Themes page's Load asks for an https address (the stand-in serves plain http).
+    EXPECT_GT(run_until_themed("kestrava-css-theme",
+                               [&](App& app) {
+                                   kestrava::app::settings_host(app)->download_theme(server.base_url() + "/theme.css");
+                               }),
+              0)
+        << "the theme arrived";
     ASSERT_FALSE(server.requests().empty());
     EXPECT_EQ(server.requests().front().path, "/theme.css");
+}
+
+// A theme file loaded from the Themes page comes back by itself when the
+// program starts again over the same data directory.
+TEST(WindowCssTheme, ALoadedThemeComesBackAfterARestart) {
+    const auto data_dir = data_dir_with_quick_css();
+    const auto file = data_dir / "fixture-theme.css";
+    std::ofstream(file) << kFixtureTheme;
+    EXPECT_GT(run_until_themed("kestrava-css-theme-loaded",
+                               [&](App& app) {
+                                   kestrava::settings::load_theme_source(*kestrava::app::settings_host(app), file.string());
+                               }),
+              0)
+        << "the theme was loaded";
+    std::string status;
+    EXPECT_GT(run_until_themed("kestrava-css-theme-restarted", [&](App& app) { status = app.css_theme().status; }), 0)
+        << "the saved theme came back after the restart";
+    EXPECT_EQ(status, "Loaded " + file.string());
 }
 
 }  // namespace

@@ -106,5 +106,23 @@ TEST(CameraShare, PreviewsThenEncodesWhileSendingAndEndsItAll) {
     }
 }
 
+// A share let go of in the background (as the preview is when the call's
+// camera starts) has closed its device before the next start opens it.
+TEST(CameraShare, AClosingShareLetsGoOfTheDeviceBeforeTheNextStartOpensIt) {
+    CamerasOn on;
+    FakeLayer layer;
+    auto share = start_camera(layer.id(), {}, layer);
+    ASSERT_TRUE(share) << share.error();
+    for (int round = 0; round < 5; ++round) {
+        close_in_background(std::move(*share));
+        share = start_camera(layer.id(), {}, layer);
+        ASSERT_TRUE(share) << share.error();
+        EXPECT_TRUE(layer.camera->open());
+    }
+    EXPECT_EQ(layer.opened_while_open.load(), 0);
+    close_in_background(std::move(*share));
+    EXPECT_TRUE(layer.camera->wait_stopped(5s)) << "the last one closes too";
+}
+
 }  // namespace
 }  // namespace voice::screen

@@ -78,8 +78,10 @@ public:
     std::expected<std::vector<camera::Device>, std::string> list_devices() override {
         return std::vector<camera::Device>{device};
     }
+    std::atomic<int> opened_while_open{0};  // opens of the device while a capture still held it (busy on V4L2)
     std::expected<std::unique_ptr<camera::Stream>, std::string> open(const camera::Device&,
                                                                      const camera::Format& format) override {
+        if (camera->open()) ++opened_while_open;
         return std::make_unique<FakeStream>(camera, uint32_t(format.width), uint32_t(format.height));
     }
     std::string id() const { return "camera:" + std::to_string(camera::camera_id(device)); }

@@ -58,6 +58,16 @@ TEST(AttachmentKinds, ByContentTypeThenByName) {
     EXPECT_FALSE(may_be_covered(file("SPOILER_a.txt")));
 }
 
+// With uploaded media shown as files, pictures and videos become file cards; audio and files stay.
+TEST(AttachmentKinds, InlineMediaOffShowsPicturesAndVideosAsFiles) {
+    using K = AttachmentKind;
+    for (const K kind : {K::video, K::audio, K::image, K::file}) EXPECT_EQ(shown_attachment_kind(kind, true), kind);
+    EXPECT_EQ(shown_attachment_kind(K::image, false), K::file);
+    EXPECT_EQ(shown_attachment_kind(K::video, false), K::file);
+    EXPECT_EQ(shown_attachment_kind(K::audio, false), K::audio);
+    EXPECT_EQ(shown_attachment_kind(K::file, false), K::file);
+}
+
 TEST(AttachmentKinds, AudioAndVideoByAWholeTypePrefixElseByTheEnding) {
     struct Case {
         Attachment attachment;

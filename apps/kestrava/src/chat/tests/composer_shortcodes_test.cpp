@@ -72,10 +72,9 @@ std::string wrapped(std::uint64_t field, std::string payload) {
     return out;
 }
 
-TEST(DisplaySettings, SpoilersAndReactionsFollowTheAccount) {
+TEST(DisplaySettings, SpoilersFollowTheAccount) {
     using content::SpoilerMode;
     EXPECT_EQ(spoiler_display(nullptr), SpoilerMode::on_click);
-    EXPECT_TRUE(render_reactions(nullptr));
     const struct {
         std::string stored;
         SpoilerMode expected;
@@ -87,23 +86,6 @@ TEST(DisplaySettings, SpoilersAndReactionsFollowTheAccount) {
     }
     const auto empty = text_and_images("");
     EXPECT_EQ(spoiler_display(&empty), SpoilerMode::on_click);
-
-    // render_reactions (13): a wrapped false turns the pills off; none stored leaves them on.
-    std::string off;
-    discord::settings_proto::write_field(13, "", off);  // a BoolValue holding false is empty
-    const auto reactions_off = text_and_images(off);
-    EXPECT_FALSE(render_reactions(&reactions_off));
-    std::string on_value;
-    discord::settings_proto::write_varint(1, on_value);
-    std::string on_wrapper;
-    on_wrapper.push_back(0x08);  // field 1, varint
-    on_wrapper += on_value;
-    std::string on;
-    discord::settings_proto::write_field(13, on_wrapper, on);
-    const auto reactions_on = text_and_images(on);
-    EXPECT_TRUE(render_reactions(&reactions_on));
-    const auto other_setting = text_and_images(wrapped(4, "ALWAYS"));
-    EXPECT_TRUE(render_reactions(&other_setting));
 }
 
 }  // namespace
