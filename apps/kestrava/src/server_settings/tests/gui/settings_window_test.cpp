@@ -592,6 +592,29 @@ TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
     EXPECT_EQ(rows, (std::vector<bool>{true, true, false, true})) << "two invites, each with its channel";
 }
 
+// The ✕ at an invite row's end revokes it on the first click, with the
+// pointer at rest on it before and after. (A press held over frames, as a
+// person's is, is the click test's, which presses through the X server.)
+TEST(ServerSettingsWindow, AnInvitesCrossRevokesItOnTheFirstClick) {
+    // The first row's cross, 20 below the row's top at the table's right end (the table ends at 1129).
+    constexpr SDL_Point kCross{1129 - 20, 229};
+    int revoked_at = 0;
+    run_scene({.picture = "kestrava-ss-invite-revoke",
+               .open = [](App& app) { open_server(app, "INVITES"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = kCross;
+                   if (frame == 40) window_test::click_in_one_batch(kCross.x, kCross.y);
+                   const auto& draft = app.server_settings().draft;
+                   const bool revoking = draft && std::ranges::any_of(draft->pending, [](const ss::PendingCall& call) {
+                       return call.kind.tag == ss::PendingKind::RevokeInvite;
+                   });
+                   if (revoking && !revoked_at) revoked_at = frame;
+               },
+               .frames = 70});
+    EXPECT_GT(revoked_at, 40) << "the click asked for no revoke";
+    EXPECT_LE(revoked_at, 40 + 18) << "the revoke came (frames) after the click";
+}
+
 // A cell's text longer than its column ends in "…" before the column's
 // 8-point gap: the table spans 389 to 1129 here, the first member's join
 // method detail ("The server's custom invite") ends its column at 958.
