@@ -160,6 +160,14 @@ void prefetch_hovered_profiles(App& app) {
     hovered.clear();
 }
 
+}  // namespace
+
+void prefetch_member_profiles(App& app, std::span<const Id> users, std::optional<Id> guild) {
+    for (const Id user : users) app.chat().message_actions.hovered_authors.emplace_back(user, guild);
+}
+
+namespace {
+
 // A custom status as the card's bubble shows it: its emoji's image and its text.
 struct StatusView {
     std::optional<std::string> emoji;
