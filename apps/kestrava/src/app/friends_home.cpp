@@ -393,8 +393,7 @@ void group_member_list(App& app, const style::Theme& theme, const discord::model
                                               .channel = channel.id,
                                               .owner = channel.owner_id,
                                               .density = app.prefs().ui_density});
-    // Hovered members join the shared list, so a pop-out opens with their profile loaded.
-    for (const Id user : report.hovered) app.chat().message_actions.hovered_authors.emplace_back(user, std::nullopt);
+    prefetch_member_profiles(app, report.hovered, std::nullopt);
     if (report.popout) open_user_popout(app, report.popout->user, std::nullopt, {report.popout->left - 352, report.popout->top});
     if (report.invite) open_group_invite(app, channel.id);
 }

@@ -73,6 +73,7 @@ void member_list_panel(App& app, const style::Theme& theme, const discord::model
         ranges = next;
         subscribe_channel(app, key->guild_id, channel.id, ranges);
     }
+    prefetch_member_profiles(app, report.hovered, key->guild_id);
     if (report.open_profile)
         open_user_popout(app, report.open_profile->first, key->guild_id,
                          {report.open_profile->second.x - 352, report.open_profile->second.y});

@@ -128,6 +128,13 @@ void open_avatar(App& app, const discord::model::User& user) {
         content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt, .size_known = false, .width = 0, .height = 0};
 }
 
+// The full profile closes the pop-out it was opened from.
+void open_full_profile_from_card(App& app, const discord::model::User& user, std::optional<Id> guild,
+                                 std::uint8_t section) {
+    app.profiles().popout.reset();
+    app.request_profile(user, guild, section);
+}
+
 void invite_to(App& app, Id guild, Id user) {
     const auto channel = app.store().default_channel(guild);
     if (!channel) return;
@@ -152,6 +159,14 @@ void prefetch_hovered_profiles(App& app) {
     for (const auto& key : hovered) app.ask_profile(key);
     hovered.clear();
 }
+
+}  // namespace
+
+void prefetch_member_profiles(App& app, std::span<const Id> users, std::optional<Id> guild) {
+    for (const Id user : users) app.chat().message_actions.hovered_authors.emplace_back(user, guild);
+}
+
+namespace {
 
 // A custom status as the card's bubble shows it: its emoji's image and its text.
 struct StatusView {
@@ -515,12 +530,14 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
             .user = user.id, .status = *outcome.react_to_status, .anchor = outcome.react_anchor, .opened_pass = app.frames(), .search = {}};
         return true;
     }
-    // The full profile is asked for at the list clicked; the card stays open
-    // while no full profile window shows it.
-    if (outcome.open_mutuals || outcome.open_game_collection)
-        app.request_profile(user, shown.guild, outcome.open_mutuals.value_or(profiles::kDefaultSection));
     if (outcome.note_to_save) save_note(app, user.id, *outcome.note_to_save);
-    if (outcome.open_full_profile) app.request_profile(user, shown.guild, 255);
+    // The full profile, at the list clicked, takes the card's place.
+    if (outcome.open_full_profile || outcome.open_mutuals || outcome.open_game_collection) {
+        const auto section = outcome.open_full_profile ? profiles::kDefaultSection
+                                                       : outcome.open_mutuals.value_or(profiles::kDefaultSection);
+        open_full_profile_from_card(app, user, shown.guild, section);
+        return true;
+    }
     if (outcome.edit_custom_status) {
         app.profiles().popout.reset();
         app.account_menus().menu.reset();
@@ -749,7 +766,7 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
     using Kind = profile_hosts::MenuAction::Kind;
     switch (result.action.kind) {
         case Kind::none: break;
-        case Kind::view_full_profile: app.request_profile(user, guild, 255); break;
+        case Kind::view_full_profile: open_full_profile_from_card(app, user, guild, profiles::kDefaultSection); break;
         case Kind::copy:
             ui::clipboard::set_text(result.action.text);
             app.push_toast(result.action.notice, false);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ void toggle_user_card(App& app, const discord::model::User& user, std::optional<
 // Opens the friend nickname dialog for a user the store knows (as a user or
 // through the relationship); an earlier save's answer is dropped.
 void open_friend_nickname_dialog(App& app, Id user);
+
+// Members whose rows the pointer is over, so a pop-out opens with their profile loaded.
+void prefetch_member_profiles(App& app, std::span<const Id> users, std::optional<Id> guild);
 
 void user_popout_step(App& app, const FrameSteps& frame);
 // The profile card of a direct message's partner, filling [min, max].

@@ -239,6 +239,7 @@ void member_row(const MemberListInput& input, const MemberListMember& member, co
     list.PopClipRect();
     // An offline member's row is drawn at 30 % opacity until hovered.
     if (faded) ui::fade_to_30_percent(list, first);
+    if (row.hovered) report.hovered.push_back(user.id);
     if (row.clicked) report.open_profile = std::pair{user, row.min};
     if (row.secondary_clicked)
         report.open_menu = std::pair{user, ImGui::IsMousePosValid() ? ImGui::GetIO().MousePos : row.center()};

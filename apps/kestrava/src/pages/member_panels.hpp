@@ -63,6 +63,7 @@ struct MemberListInput {
 struct MemberListReport {
     std::optional<std::pair<discord::model::User, ImVec2>> open_profile{};  // the row's top-left corner
     std::optional<std::pair<discord::model::User, ImVec2>> open_menu{};     // a secondary click, at the pointer
+    std::vector<discord::model::Id> hovered{};  // rows under the pointer this frame
     std::size_t shown = 0;    // items in the list
     bool wants_more = false;  // its end is on screen and it holds fewer items than members
 };

@@ -262,6 +262,39 @@ TEST(GuildPagesWindow, MemberClickedTwiceKeepsItsPopout) {
     EXPECT_EQ(after_second, after_first) << "the second click closed the pop-out";
 }
 
+// The member row under the pointer has that member's profile in this server
+// asked for, as a message author's is, so a click opens a loaded pop-out.
+TEST(GuildPagesWindow, AHoveredMemberRowAsksForTheirProfile) {
+    constexpr Id kMarlow{1001};
+    bool asked_before = true, asked = false, moved = false;
+    SDL_Point pointer{1270, 790};
+    window_test::Awaits awaits;
+    run_page_scene({.picture = "kestrava-pages-member-hovered",
+                    .open =
+                        [](App& app) {
+                            app.guild_pages().member_list_open = true;
+                            window_test::open_channel(app, window_test::kGeneral);
+                        },
+                    .step = [&](Window&, App& app, int frame) {
+                        const auto side = panel_rect("side_panel");
+                        const kestrava::profiles::ProfileKey key{kMarlow, app.store().channels.at(window_test::kGeneral).guild_id};
+                        if (!moved) {
+                            if (!awaits.until(settled(app, window_test::kGeneral, frame) && side && frame >= 40, "the member list"))
+                                return true;
+                            asked_before = app.profile_data().map.asked(key);
+                            // Marlow: the first row under the first heading, as in the test above.
+                            pointer = {static_cast<int>(side->x + 120), static_cast<int>(side->y + 20 + 18 + 4 + 22)};
+                            moved = true;
+                            return true;
+                        }
+                        asked = app.profile_data().map.asked(key);
+                        return !awaits.until(asked, "the hovered member's profile asked for");
+                    },
+                    .pointer = &pointer});
+    EXPECT_FALSE(asked_before) << "asked for before the pointer came";
+    EXPECT_TRUE(asked) << "the hovered member's profile in this server is asked for";
+}
+
 // With the message-select plugin on in solvane.json: Ctrl+Shift and two
 // clicks pick two messages, Ctrl+C copies them with their authors and says
 // so, Escape empties the pick; a plain click picks nothing.

@@ -479,41 +479,53 @@ void point_and_click(Window& window, int x, int y) {
     window_test::click_in_one_batch(x, y);
 }
 
-// The name and "View Full Profile" in the More menu ask for the full
-// profile; while none is drawn the card stays open.
-TEST(ProfileHostsWindow, TheFullProfileIsAskedForAndTheCardStays) {
+// A click on the name opens the full profile in place of the card; so does
+// "View Full Profile" in the card's More menu, which closes with it.
+TEST(ProfileHostsWindow, TheFullProfileOpensAndTheCardCloses) {
     const discord::model::Id marlow(1001);
     bool by_name = false, menu_open = false, by_menu = false;
+    std::string front_by_name, front_by_menu;
+    const auto open_card = [=](App& app) {
+        kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 90});
+    };
+    const auto full_shown = [=](const App& app) {
+        const auto& full = app.profile_data().full_profile;
+        return full && full->user.id == marlow;
+    };
     run_demo("profile-full-asked", {
         {1, [=](Window&, App& app) {
              kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
              app.profile_data().map.store({marlow, std::nullopt}, fixture_profile(app, 1001));
-             kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 90});
+             open_card(app);
          }},
         {20, [](Window& window, App&) { point_and_click(window, 470, kNameRowY); }},
         {24, [&](Window& window, App& app) {
-             const auto& full = app.profile_data().full_profile;
-             by_name = full && full->user.id == marlow && app.profiles().popout;
+             window_test::write_png(window, "kestrava-profile-full-from-name.png");
+             by_name = !app.profiles().popout;
+             front_by_name = window_test::front_window_at({560, 200});  // where the card stood
              app.profile_data().full_profile.reset();
-             point_and_click(window, 692, 114);  // More
+             open_card(app);
          }},
-        {30, [&](Window& window, App& app) {
+        {40, [](Window& window, App&) { point_and_click(window, 692, 114); }},  // More
+        {46, [&](Window& window, App& app) {
              window_test::write_png(window, "kestrava-profile-more-menu.png");
              menu_open = app.profiles().menu.has_value();
              // "View Full Profile": the first row, below the menu's 8-point margin.
              if (const auto menu = window_test::area_rect("##profile_more"))
                  point_and_click(window, static_cast<int>(menu->x + 40), static_cast<int>(menu->y + 8 + 16));
          }},
-        {34, [&](Window&, App& app) {
-             const auto& full = app.profile_data().full_profile;
+        {50, [&](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-profile-full-from-menu.png");
              // Opened with no tab chosen, which the window makes Activity once the profile is there.
-             by_menu = full && full->user.id == marlow && full->section == 0 && !app.profiles().menu &&
-                       app.profiles().popout;
+             by_menu = app.profile_data().full_profile->section == 0 && !app.profiles().menu && !app.profiles().popout;
+             front_by_menu = window_test::front_window_at({560, 200});
          }},
-    });
-    EXPECT_TRUE(by_name) << "a click on the name asks for the full profile and keeps the card";
+    }, {{24, full_shown}, {50, full_shown}}, {24, 46, 50});
+    EXPECT_TRUE(by_name) << "a click on the name opens the full profile and closes the card";
+    EXPECT_TRUE(front_by_name.starts_with("##full_profile")) << front_by_name;
     EXPECT_TRUE(menu_open);
-    EXPECT_TRUE(by_menu) << "\"View Full Profile\" does the same and closes the menu";
+    EXPECT_TRUE(by_menu) << "\"View Full Profile\" opens it and closes the menu and the card";
+    EXPECT_TRUE(front_by_menu.starts_with("##full_profile")) << front_by_menu;
 }
 
 // A failed profile load says so under the user name; until an answer comes
