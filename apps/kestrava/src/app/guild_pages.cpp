@@ -88,7 +88,14 @@ public:
         hidden.push_back(id);
         app_.save_prefs_now();
     }
-    void open_channel_settings(Id channel) override { app::open_channel_settings(app_, channel); }
+    void open_channel_settings(Id channel, forum::ChecklistAction step) override {
+        using server_settings::ChannelStart;
+        ChannelStart start = ChannelStart::default_reaction;
+        if (step == forum::ChecklistAction::permissions) start = ChannelStart::permissions;
+        else if (step == forum::ChecklistAction::guidelines) start = ChannelStart::topic;
+        else if (step == forum::ChecklistAction::tags) start = ChannelStart::new_tag;
+        app::open_channel_settings(app_, channel, start);
+    }
     void focus_search_box() override { ui::focus_text_edit(forum::search_box_id()); }
     std::int64_t now_ms() const override { return static_cast<std::int64_t>(util::wall_clock::now_unix_ms()); }
     double input_time() const override { return ImGui::GetTime(); }

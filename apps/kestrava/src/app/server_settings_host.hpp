@@ -7,6 +7,7 @@
 
 #include "discord/model/id.hpp"
 #include "server_settings/host.hpp"
+#include "server_settings/pages.hpp"
 
 namespace kestrava {
 class App;
@@ -18,7 +19,8 @@ std::unique_ptr<server_settings::Host> server_settings_host(App& app);
 // Opens the settings window for a server (on the page of a keyword, when
 // given and visible) or for a channel; a group conversation gets its dialog.
 void open_server_settings(App& app, discord::model::Id guild, std::string_view page = {});
-void open_channel_settings(App& app, discord::model::Id channel);
+void open_channel_settings(App& app, discord::model::Id channel,
+                           server_settings::ChannelStart start = server_settings::ChannelStart::first_page);
 // Shows the server's tag beside one's own name (none: no tag), on every copy
 // of the signed-in user at once and at the service; a refusal puts the tag
 // shown before back (app/late_overlay_steps.cpp).

@@ -106,7 +106,7 @@ void open_server_settings(App& app, Id guild, std::string_view page) {
                                           page.empty() ? server_settings::kNoPage : server_settings::page_from_name(page));
 }
 
-void open_channel_settings(App& app, Id channel) {
+void open_channel_settings(App& app, Id channel, server_settings::ChannelStart start) {
     // A channel outside any server (or not known yet) gets the quick editor.
     const auto found = app.store().channels.find(channel);
     if (found == app.store().channels.end() || !found->second.guild_id) {
@@ -114,7 +114,7 @@ void open_channel_settings(App& app, Id channel) {
         return;
     }
     AppSettingsHost host(app);
-    server_settings::open_channel_settings(host, app.server_settings(), channel);
+    server_settings::open_channel_settings(host, app.server_settings(), channel, start);
 }
 
 std::unique_ptr<server_settings::Host> server_settings_host(App& app) { return std::make_unique<AppSettingsHost>(app); }

@@ -352,7 +352,7 @@ void end_frame(ForumState& state, ForumHost& host, const discord::model::Channel
     }
     if (asked.checklist_action == static_cast<std::uint8_t>(ChecklistAction::first_post)) host.focus_search_box();
     else if (asked.checklist_action <= static_cast<std::uint8_t>(ChecklistAction::reaction))
-        host.open_channel_settings(forum.id);
+        host.open_channel_settings(forum.id, static_cast<ChecklistAction>(asked.checklist_action));
     // A second click on a toolbar button closes its pop-up; opening one closes the other.
     if (asked.open_view_menu) {
         state.view_menu = state.view_menu ? std::nullopt

@@ -46,10 +46,11 @@ public:
     // The forum's entry of "forum_views" replaced (none: removed) and prefs.json saved.
     virtual void store_forum_view(Id forum, std::optional<ForumView> view) = 0;
     // The set-up checklist: the forums that hide it, hiding it for good (prefs.json saved),
-    // the settings window of a channel, the keyboard into the search-or-create box.
+    // the settings window of a channel where the step is done, the keyboard into the
+    // search-or-create box.
     virtual const std::vector<std::string>& forum_setup_hidden() const = 0;
     virtual void hide_forum_setup(Id forum) = 0;
-    virtual void open_channel_settings(Id channel) = 0;
+    virtual void open_channel_settings(Id channel, ChecklistAction step) = 0;
     virtual void focus_search_box() = 0;
     // Wall-clock milliseconds since 1970, and the toolkit's input time in seconds.
     virtual std::int64_t now_ms() const = 0;

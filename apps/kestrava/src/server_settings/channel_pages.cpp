@@ -6,6 +6,7 @@
 #include <limits>
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
@@ -18,6 +19,7 @@
 #include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
 #include "server_settings/stepped_slider.hpp"
+#include "server_settings/window_loop.hpp"
 #include "server_settings/window_view.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
@@ -248,7 +250,16 @@ void forum_tag_list(const PageView& view, const std::vector<discord::model::Foru
     if (r.clicked) asked = ForumTagEditor{};
 }
 
-constexpr const char* kGuidelinesField = "ss_channel_topic";
+constexpr const char* kTopicField = "ss_channel_topic";
+constexpr ImGuiID kTopicScope = 0x73735f74;  // the topic field's id is the same in every window
+
+// The channel's topic (a forum's post guidelines) under its fixed id.
+ui::TextEditOutput topic_edit(std::string& topic, const ui::TextEditOptions& options) {
+    ImGui::PushOverrideID(kTopicScope);
+    ui::TextEditOutput out = ui::text_edit(kTopicField, topic, options);
+    ImGui::PopID();
+    return out;
+}
 
 struct FormatButton {
     std::string_view label, marker;
@@ -303,7 +314,7 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
     };
     if (button(emoji_x, "ss_fmt_emoji", i18n::marked("Add Emoji"), emoji_glyph)) {
         // Once the person has been in the field its caret counts; before, the pick goes at the end.
-        const ui::Id field = view.draft.guidelines_caret ? ImGui::GetID(kGuidelinesField) : 0;
+        const ui::Id field = view.draft.guidelines_caret ? topic_field_id() : 0;
         view.actions.push_back(open_guidelines_emoji_picker(slot, view.draft.target_id, emoji_x + 32 + 8, top.y + 32, field));
     }
     ImGui::Dummy({width, 32});
@@ -320,8 +331,7 @@ void guidelines_field(const PageView& view, std::string& topic, std::optional<st
     const ImVec4 frame = framed_block(
         30,
         [&] {
-            out = ui::text_edit(kGuidelinesField, topic,
-                                field_options(width - 32, kLimit, i18n::marked("Let everyone know how to use this channel!"), 4, 16));
+            out = topic_edit(topic, field_options(width - 32, kLimit, i18n::marked("Let everyone know how to use this channel!"), 4, 16));
         },
         [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
             list.AddRectFilled(min, max, ui::imgui(fill), 8);
@@ -483,8 +493,7 @@ void default_reaction_row(const PageView& view, const EmojiPopupSlot& slot, Chan
     const ImVec2 at = ImGui::GetCursorScreenPos();
     if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Select emoji")).clicked)
         view.actions.push_back(act::Call{[slot, channel = view.draft.target_id, at](Host& host) {
-            *slot = EmojiPopup{.target = EmojiPopup::Target::default_reaction, .channel = channel,
-                               .ask = {.x = at.x, .y = at.y + 44, .search = {}, .opened_pass = host.pass()}};
+            open_default_reaction_picker(host, slot, channel, at.x, at.y + 44);
         }});
     if (reaction) {
         space(8);
@@ -590,6 +599,8 @@ void select_overwrite(const PageView& view, Id target, Id selected) {
 
 }  // namespace
 
+ui::Id topic_field_id() { return ImHashStr(kTopicField, 0, kTopicScope); }
+
 void channel_overview_page(const PageView& view, ServerSettingsState& state) {
     page_title(view.theme, i18n::marked("Overview"));
     const Store& store = view.host.store();
@@ -623,8 +634,8 @@ void channel_overview_page(const PageView& view, ServerSettingsState& state) {
         divider(view.theme);
         section_heading(view.theme, i18n::marked("CHANNEL TOPIC"));
         ui::hover_card(view.palette, [&] {
-            ui::text_edit("ss_channel_topic", edit.topic,
-                          field_options(ui::available_width() - 20, 1024, i18n::marked("Let everyone know how to use this channel!"), 4));
+            topic_edit(edit.topic,
+                       field_options(ui::available_width() - 20, 1024, i18n::marked("Let everyone know how to use this channel!"), 4));
         });
     }
     if (category) return;

@@ -25,6 +25,11 @@ inline constexpr Page kServerProfile = 0, kServerTag = 1, kEngagement = 2, kBoos
 
 enum class TargetKind : std::uint8_t { server = 0, channel = 1 };
 
+// Where a channel's window opens: its first page, or the place a forum's
+// set-up step is done (the Permissions page, the Overview with its topic field
+// focused, a new tag being made, the default reaction's emoji pop-up).
+enum class ChannelStart : std::uint8_t { first_page, permissions, topic, new_tag, default_reaction };
+
 // The page a keyword names (exact match); kNoPage for any other text.
 Page page_from_name(std::string_view name);
 // The keyword other parts use for a server page; empty for channel pages.

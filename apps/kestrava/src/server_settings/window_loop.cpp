@@ -7,6 +7,8 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <imgui/imgui.h>
+
 #include "discord/model/channel.hpp"
 #include "discord/model/guild.hpp"
 #include "emoji/lookups.hpp"
@@ -16,8 +18,11 @@
 #include "server_settings/list_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
+#include "server_settings/window_view.hpp"
 #include "store/store.hpp"
+#include "ui/context.hpp"
 #include "ui/json_get.hpp"
+#include "ui/text_edit.hpp"
 #include "ui/upload_image.hpp"
 
 namespace kestrava::server_settings {
@@ -657,7 +662,12 @@ void open_server_settings(Host& host, ServerSettingsState& state, Id guild, Page
     install(host, state, Draft(TargetKind::server, guild, page));
 }
 
-void open_channel_settings(Host& host, ServerSettingsState& state, Id channel_id) {
+void open_default_reaction_picker(Host& host, const EmojiPopupSlot& slot, Id channel, float x, float y) {
+    *slot = EmojiPopup{.target = EmojiPopup::Target::default_reaction, .channel = channel,
+                       .ask = {.x = x, .y = y, .search = {}, .opened_pass = host.pass()}};
+}
+
+void open_channel_settings(Host& host, ServerSettingsState& state, Id channel_id, ChannelStart start) {
     const auto* channel = find_channel(host.store(), channel_id);
     if (!channel) return;
     if (!channel->guild_id) return;  // a channel outside servers has its quick editor instead
@@ -668,6 +678,25 @@ void open_channel_settings(Host& host, ServerSettingsState& state, Id channel_id
     host.take_result("ss:channel-invites:" + id);
     host.request_once("ss:guild:" + guild.to_string(), "/guilds/" + guild.to_string());
     install(host, state, Draft(TargetKind::channel, channel_id, visible.empty() ? kChannelOverview : visible.front()));
+    if (start == ChannelStart::first_page) return;
+    Draft& draft = *state.draft;
+    if (start == ChannelStart::permissions) {
+        select_page(host, draft, kChannelPermissions, 0);
+        return;
+    }
+    select_page(host, draft, kChannelOverview, 0);
+    if (draft.page != kChannelOverview) return;
+    const bool forum = channel->type == discord::model::ChannelType::guild_forum ||
+                       channel->type == discord::model::ChannelType::guild_media;
+    if (start == ChannelStart::topic) {
+        if (ui::has_context()) ui::focus_text_edit(topic_field_id());
+    } else if (forum && start == ChannelStart::new_tag) {
+        draft.dialog_slot = ForumTagEditor{};
+    } else if (forum && start == ChannelStart::default_reaction && ImGui::GetCurrentContext()) {
+        // Its top left 200 and 220 points before the screen's middle: the pop-up about centred.
+        const ImVec2 screen = ImGui::GetIO().DisplaySize;
+        open_default_reaction_picker(host, state.emoji_popup, channel_id, screen.x / 2 - 200, screen.y / 2 - 220);
+    }
 }
 
 void close_window(ServerSettingsState& state) { drop_calls(state); }

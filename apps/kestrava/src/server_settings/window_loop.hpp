@@ -13,8 +13,11 @@ namespace kestrava::server_settings {
 // Opens the window for a server (nothing for an unknown one), replacing any
 // window that was open; the replaced window's calls are dropped.
 void open_server_settings(Host& host, ServerSettingsState& state, Id guild, Page first = kNoPage);
-// A server channel's settings; a group conversation gets its small dialog.
-void open_channel_settings(Host& host, ServerSettingsState& state, Id channel);
+// A server channel's settings, at `start` where the user may open it.
+void open_channel_settings(Host& host, ServerSettingsState& state, Id channel,
+                           ChannelStart start = ChannelStart::first_page);
+// The emoji pop-up at the screen point, its pick becoming the forum's default reaction.
+void open_default_reaction_picker(Host& host, const EmojiPopupSlot& slot, Id channel, float x, float y);
 // Closes the window; answers of its calls still out are thrown away when they come.
 void close_window(ServerSettingsState& state);
 

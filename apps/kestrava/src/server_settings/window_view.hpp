@@ -32,6 +32,8 @@ void engagement_page(const PageView& view);
 void boost_perks_page(const PageView& view, ServerSettingsState& state);
 void roles_page(const PageView& view);
 void channel_overview_page(const PageView& view, ServerSettingsState& state);
+// The Overview's topic field (a forum's post guidelines): the same id in every window.
+ui::Id topic_field_id();
 void channel_permissions_page(const PageView& view, ServerSettingsState& state);
 // Pages the window lists but whose bodies are not built yet.
 void page_not_built(const PageView& view, std::string_view title);

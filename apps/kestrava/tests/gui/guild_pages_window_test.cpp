@@ -1,8 +1,9 @@
 // The main area's pages over the demo world under a virtual X server: a
 // server channel with its member list, the voice lobby, a conversation with
 // its profile panel, the system account's conversation, a message request
-// answered with the pointer, the search pop-up, and subpixel text kept to the
-// header; each saved as a picture in the working directory.
+// answered with the pointer, the search pop-up, subpixel text kept to the
+// header, and a forum with its set-up checklist's rows leading into the
+// channel's settings; each saved as a picture in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,18 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include <boost/json/parse.hpp>
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
 #include "chat/message_names.hpp"
+#include "drawn_texts.hpp"
 #include "real_backend_window.hpp"
+#include "server_settings/state.hpp"
+#include "server_settings/window_view.hpp"
+#include "ui/context.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -780,6 +786,87 @@ TEST(GuildPagesWindow, ForumGalleryWithTheComposer) {
              return false;
          },
          .pointer = &pointer});
+}
+
+// Clicks the title of a row of the fixture forum's set-up checklist, as a
+// person does, and waits until `reached` holds after a frame; the picture is
+// taken once nothing moves.
+using Reached = std::function<bool(Window&, App&, const window_test::DrawnTexts&)>;
+void click_checklist_row(std::string_view title, const std::string& picture, const Reached& reached) {
+    window_test::DrawnTexts texts;
+    window_test::Awaits awaits;
+    SDL_Point pointer{1270, 790};
+    bool clicked = false, seen = false;
+    run_page_scene({.picture = picture,
+                    .open = add_fixture_forum,
+                    .step = [&](Window& window, App& app, int) {
+                        if (!clicked) {
+                            const auto row = texts.find(title);
+                            if (awaits.until(row && window_test::layers_still(window), "the checklist row")) {
+                                click_at(window, pointer, static_cast<int>((row->x + row->z) / 2),
+                                         static_cast<int>((row->y + row->w) / 2));
+                                clicked = true;
+                            }
+                        } else {
+                            seen = awaits.until(reached(window, app, texts) && window_test::layers_still(window), picture);
+                        }
+                        texts.clear();
+                        return !seen && !awaits.failed();
+                    },
+                    .pointer = &pointer});
+    EXPECT_TRUE(seen) << picture;
+}
+
+const kestrava::server_settings::Draft* settings_draft(App& app) {
+    const auto& draft = app.server_settings().draft;
+    return draft && draft->target_id == kFixtureForum ? &*draft : nullptr;
+}
+
+TEST(GuildPagesWindow, ChecklistPermissionsOpensTheChannelPermissions) {
+    click_checklist_row("Set recommended permissions", "kestrava-forum-setup-permissions",
+                        [](Window&, App& app, const window_test::DrawnTexts& texts) {
+                            return settings_draft(app) && texts.shows("Channel Permissions") && !texts.shows("POST GUIDELINES");
+                        });
+}
+
+// The guidelines field holds the keyboard: what is typed lands in it.
+TEST(GuildPagesWindow, ChecklistGuidelinesFocusesTheTopicField) {
+    bool typed = false;
+    click_checklist_row("Create post guidelines", "kestrava-forum-setup-guidelines",
+                        [&](Window& window, App& app, const window_test::DrawnTexts& texts) {
+                            const auto* draft = settings_draft(app);
+                            if (!draft || !draft->channel_form || !texts.shows("POST GUIDELINES")) return false;
+                            if (!typed) {
+                                kestrava::ui::ContextScope scope(window.widgets());
+                                if (kestrava::ui::context().focused_edit() != kestrava::server_settings::topic_field_id() ||
+                                    !SDL_IsTextInputActive())
+                                    return false;
+                                window_test::type_like_a_person("Be kind");
+                                typed = true;
+                            }
+                            return draft->channel_form->edit.topic == "Be kind";
+                        });
+}
+
+TEST(GuildPagesWindow, ChecklistTagsOpensABlankTagEditor) {
+    click_checklist_row("Create tags", "kestrava-forum-setup-tags",
+                        [](Window&, App& app, const window_test::DrawnTexts& texts) {
+                            const auto* draft = settings_draft(app);
+                            return draft && draft->dialog_slot &&
+                                   std::holds_alternative<kestrava::server_settings::ForumTagEditor>(*draft->dialog_slot) &&
+                                   texts.shows("Create Tag") &&
+                                   texts.shows("Relationships, Advice, Art, Gear, Health, Recipes");
+                        });
+}
+
+TEST(GuildPagesWindow, ChecklistReactionOpensTheDefaultReactionPicker) {
+    click_checklist_row("Set a default reaction for posts", "kestrava-forum-setup-reaction",
+                        [](Window&, App& app, const window_test::DrawnTexts& texts) {
+                            const auto& popup = *app.server_settings().emoji_popup;
+                            return settings_draft(app) && popup &&
+                                   popup->target == kestrava::server_settings::EmojiPopup::Target::default_reaction &&
+                                   texts.shows_starting("Find the perfect");
+                        });
 }
 
 }  // namespace

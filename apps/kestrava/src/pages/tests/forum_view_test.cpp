@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include "pages/forum_checklist.hpp"
 
@@ -55,7 +56,7 @@ public:
     void hide_forum_setup(Id forum) override {
         if (std::ranges::find(hidden, std::to_string(forum.get())) == hidden.end()) hidden.push_back(std::to_string(forum.get()));
     }
-    void open_channel_settings(Id channel) override { settings_opened.push_back(channel); }
+    void open_channel_settings(Id channel, ChecklistAction step) override { settings_opened.emplace_back(channel, step); }
     void focus_search_box() override { ++search_focused; }
     std::int64_t now_ms() const override { return wall_ms; }
     double input_time() const override { return seconds; }
@@ -80,7 +81,7 @@ public:
     std::vector<std::string> toasts;
     ForumClock::time_point clock{};
     std::vector<std::string> hidden;
-    std::vector<Id> settings_opened;
+    std::vector<std::pair<Id, ChecklistAction>> settings_opened;
     int search_focused = 0;
     std::int64_t wall_ms = 1797598800000;  // 2026-12-18 13:00 UTC
     double seconds = 0;
@@ -438,8 +439,14 @@ TEST_F(ForumChecklistTest, FirstPostFocusesTheBoxOthersOpenSettings) {
     frame(forum, {.checklist_action = static_cast<std::uint8_t>(ChecklistAction::first_post)});
     EXPECT_EQ(host.search_focused, 1);
     EXPECT_TRUE(host.settings_opened.empty());
-    frame(forum, {.checklist_action = static_cast<std::uint8_t>(ChecklistAction::tags)});
-    EXPECT_EQ(host.settings_opened, std::vector<Id>{forum.id});
+    for (const auto step : {ChecklistAction::permissions, ChecklistAction::guidelines, ChecklistAction::tags,
+                            ChecklistAction::reaction})
+        frame(forum, {.checklist_action = static_cast<std::uint8_t>(step)});
+    EXPECT_EQ(host.settings_opened, (std::vector<std::pair<Id, ChecklistAction>>{
+                                        {forum.id, ChecklistAction::permissions},
+                                        {forum.id, ChecklistAction::guidelines},
+                                        {forum.id, ChecklistAction::tags},
+                                        {forum.id, ChecklistAction::reaction}}));
 }
 
 }  // namespace

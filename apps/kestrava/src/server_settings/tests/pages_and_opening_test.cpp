@@ -106,6 +106,26 @@ TEST_F(SettingsWindow, ChannelOpeningAndTheGroupConversationEditor) {
     EXPECT_EQ(draft().target_id, Id(kText)) << "the settings window is not opened for it";
 }
 
+// A forum's set-up steps open the window where each is done, and only where the user may go.
+TEST_F(SettingsWindow, ASetUpStepOpensItsPlaceWhenVisible) {
+    set_permissions(kManageChannels | kManageRoles);
+    kestrava::app::open_channel_settings(*app, Id(kForum), ss::ChannelStart::permissions);
+    EXPECT_EQ(draft().page, ss::kChannelPermissions);
+    set_permissions(kManageChannels);
+    kestrava::app::open_channel_settings(*app, Id(kForum), ss::ChannelStart::permissions);
+    EXPECT_EQ(draft().page, ss::kChannelOverview) << "the Permissions page is hidden without Manage Roles";
+
+    kestrava::app::open_channel_settings(*app, Id(kForum), ss::ChannelStart::new_tag);
+    EXPECT_EQ(draft().page, ss::kChannelOverview);
+    ASSERT_TRUE(draft().dialog_slot && std::holds_alternative<ss::ForumTagEditor>(*draft().dialog_slot));
+    const auto& editor = std::get<ss::ForumTagEditor>(*draft().dialog_slot);
+    EXPECT_FALSE(editor.tag_id);
+    EXPECT_TRUE(editor.name.empty());
+    EXPECT_FALSE(editor.emoji_id || editor.emoji_name || editor.moderated) << "a blank new tag";
+    kestrava::app::open_channel_settings(*app, Id(kText), ss::ChannelStart::new_tag);
+    EXPECT_FALSE(draft().dialog_slot) << "a text channel has no tags";
+}
+
 TEST_F(SettingsWindow, AWindowWhoseServerLeftTheStoreCloses) {
     set_permissions(kManageGuild);
     kestrava::app::open_server_settings(*app, Id(kGuild));
