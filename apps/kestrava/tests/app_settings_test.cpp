@@ -711,18 +711,46 @@ TEST_F(SettingsHost, AnOversizedGifIsRefusedWithoutARequest) {
     EXPECT_TRUE(toasted("Animated GIFs must be under 4096 KB."));
 }
 
-TEST_F(SettingsHost, LanguageChoicesSendOnlyAChange) {
+// The page names the language the window is drawn in: the account's while
+// the window follows it, else the window's own (before READY, or a READY that
+// names none, as the demo's).
+TEST_F(SettingsHost, TheLanguageShownIsTheOneTheWindowIsDrawnIn) {
+    struct Case {
+        const char* window;
+        const char* settings;
+        const char* shown;
+    };
     start();
-    answer("us:settings", json::parse(R"({"theme":"dark"})"));
-    EXPECT_EQ(settings::account_locale(*host()), "en-US");
-    EXPECT_EQ(settings::language_display("en-US"), "English, USA");
-    EXPECT_EQ(settings::language_display("pt-PT"), "pt-PT");
-    settings::choose_language(*host(), "en-US");
-    EXPECT_TRUE(sent().empty()) << "picking the current language sends nothing";
-    answer("us:settings", json::parse(R"({"locale":"pt-PT"})"));
+    for (const auto& c : {Case{"pt-BR", R"({"theme":"dark"})", "Português do Brasil"},
+                          Case{"pt-BR", R"({"locale":"en-US"})", "Português do Brasil"},
+                          Case{"pt-BR", R"({"locale":"pt-PT"})", "pt-PT"},
+                          Case{"de", R"({"locale":"de"})", "Deutsch"},
+                          Case{"en-US", R"({"locale":7})", "English, USA"},
+                          Case{"xx", R"({"locale":"xx"})", "xx"},
+                          Case{"xx", R"({})", "English, USA"}}) {
+        kestrava::i18n::set_language(c.window);
+        answer("us:settings", json::parse(c.settings));
+        EXPECT_EQ(settings::language_display(settings::shown_locale(*host())), c.shown)
+            << "window " << c.window << ", settings " << c.settings;
+    }
+    kestrava::i18n::set_language("en-US");
+}
+
+TEST_F(SettingsHost, LanguageChoicesSendOnlyAChangeFromTheShownOne) {
+    start();
+    kestrava::i18n::set_language("pt-BR");
+    answer("us:settings", json::parse(R"({"locale":"en-US"})"));
     settings::choose_language(*host(), "pt-BR");
-    EXPECT_EQ(settings::account_locale(*host()), "pt-BR");
+    EXPECT_TRUE(sent().empty()) << "picking the language shown sends nothing";
+    settings::choose_language(*host(), "en-US");
+    EXPECT_EQ(kestrava::i18n::current_language_code(), "en-US") << "the window follows at once";
+    EXPECT_EQ(settings::shown_locale(*host()), "en-US");
     EXPECT_EQ(sent_requests().size(), 1u);
+    answer("us:settings", json::parse(R"({"locale":"pt-PT"})"));
+    kestrava::i18n::set_language("pt-PT");
+    settings::choose_language(*host(), "pt-BR");
+    EXPECT_EQ(settings::shown_locale(*host()), "pt-BR");
+    EXPECT_EQ(sent_requests().size(), 1u) << "a listed row replaces a code the page doesn't list";
     kestrava::i18n::set_language("en-US");
 }
 

@@ -11,15 +11,21 @@
 
 namespace kestrava::settings {
 
-std::string account_locale(const Host& host) {
+std::string shown_locale(const Host& host) {
     const auto value = account_setting_value(host, "locale");
-    return value && value->is_string() ? std::string(value->get_string()) : std::string("en-US");
+    if (value && value->is_string()) {
+        std::string code(value->get_string());
+        const auto resolved = i18n::resolve_language(code);
+        const bool drawn_in = resolved ? *resolved == i18n::current_language() : !i18n::current_language_code();
+        if (drawn_in) return code;
+    }
+    return std::string(i18n::current_language_code().value_or("en-US"));
 }
 
 std::string language_display(std::string_view code) { return ui::settings::language_name(code); }
 
 void choose_language(Host& host, std::string_view code) {
-    if (code == account_locale(host)) return;
+    if (code == shown_locale(host)) return;
     set_account_setting(host, "locale", boost::json::value(code));
 }
 
@@ -36,7 +42,7 @@ void language_page(Host& host, const style::Theme& theme) {
                 ui::default_font(14), theme.text_muted);
     ImGui::Dummy({1, 12});
     if (account_settings_ready(host, theme)) {
-        const std::string current = account_locale(host);
+        const std::string current = shown_locale(host);
         const auto picked = ui::settings::language_dropdown(theme, current);
         if (picked) choose_language(host, *picked);
     }

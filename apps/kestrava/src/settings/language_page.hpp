@@ -11,11 +11,13 @@ namespace kestrava::settings {
 
 class Host;
 
-// The account's "locale" ("en-US" when absent or not a text).
-std::string account_locale(const Host& host);
+// The language the page shows: the account's "locale" while the window is
+// drawn in it (a code the page doesn't list stays as written), else the
+// window's own ("en-US" for English keys).
+std::string shown_locale(const Host& host);
 // The language's own name for a code the page lists, else the code itself.
 std::string language_display(std::string_view code);
-// Sends the locale when it differs from the current one.
+// Sends the locale when it differs from the shown one.
 void choose_language(Host& host, std::string_view code);
 // Switches the clock format and saves it when it changes.
 void choose_hour24(Host& host, bool hour24);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "persistence/voice_prefs.hpp"
 #include "settings/host.hpp"
 #include "settings/account_edit.hpp"
+#include "settings/language_page.hpp"
 #include "settings/page_table.hpp"
 #include "settings/themes_page.hpp"
 #include "shell/desktop_portal.hpp"
@@ -41,6 +43,7 @@
 #include "style/theme.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
+#include "drawn_texts.hpp"
 #include "portuguese_watch.hpp"
 #include "window_test_support.hpp"
 
@@ -322,6 +325,105 @@ TEST(SettingsWindow, LanguageAndTimeFoundBySearch) {
                             ASSERT_NE(settings, nullptr);
                             EXPECT_TRUE(*settings) << "the demo answers the account's settings";
                         }});
+}
+
+// The demo's window is in Portuguese, as start-up leaves it (its READY names no
+// language): Language & Time, found by the sidebar's search in the window's
+// words, names that language in its drop-down, whatever the account settings
+// say; picking Svenska in its list turns the window and the drop-down to Swedish at once.
+TEST(SettingsWindow, TheLanguageDropDownNamesTheLanguageTheWindowIsIn) {
+    const ImVec4 sidebar{0, 0, 320, 800}, page{320, 0, 1280, 800};
+    window_test::DrawnTexts texts;
+    window_test::Awaits awaits;
+    enum class Phase { search, open_page, portuguese, list, swedish, done } phase = Phase::search;
+    int since = 0;
+    std::optional<ImVec4> entry, shown, row;
+    std::string shown_in_portuguese, heading_in_portuguese, account_locale, shown_in_swedish, heading_in_swedish;
+    kestrava::i18n::set_language("pt-BR");  // as start-up does
+    const std::string label(kestrava::i18n::tr("Language & Time"));
+    const auto centre = [](const ImVec4& r) { return std::pair{int((r.x + r.z) / 2), int((r.y + r.w) / 2)}; };
+    const auto click = [&](Window& window, const ImVec4& r) {
+        const auto [x, y] = centre(r);
+        if (since == 1) SDL_WarpMouseInWindow(window.sdl(), x, y);
+        if (since == 3) window_test::click_in_one_batch(x, y);
+    };
+    // The window's own language, named as the page's list names it, and the page's heading.
+    const auto window_language = [] {
+        return kestrava::settings::language_display(kestrava::i18n::current_language_code().value_or("en-US"));
+    };
+    const auto heading = [&] { return std::string(kestrava::i18n::tr("Select a Language")); };
+    // A text drawn where the drop-down showed its choice, not a row of its list.
+    const auto in_drop_down = [&](const std::optional<ImVec4>& drawn) {
+        return drawn && shown && std::abs(drawn->y - shown->y) < 4 && std::abs(drawn->x - shown->x) < 4;
+    };
+    run_settings_scene(
+        {.picture = "kestrava-settings-language-sv",
+         .step = [&](Window& window, App& app, int frame) {
+             ++since;
+             // The window draws a text again only when it changes: what was drawn
+             // since the last step holds, the last drawing of a text where it is now.
+             const auto next = [&](Phase to) { phase = to, since = 0, texts.clear(); };
+             switch (phase) {
+             case Phase::search:
+                 search_for(window, frame, label.substr(0, label.find(' ')));
+                 if (frame > 6 && !window_test::typing_queued()) phase = Phase::open_page, since = 0;
+                 break;
+             case Phase::open_page:
+                 if (!entry) entry = texts.find(label, sidebar);
+                 if (!awaits.until(entry.has_value(), "the sidebar entry in Portuguese")) {
+                     since = 0;
+                     break;
+                 }
+                 click(window, *entry);
+                 if (since > 3 && app.settings_window().settings_page == UserSettingsPage::language)
+                     next(Phase::portuguese);
+                 break;
+             case Phase::portuguese:
+                 shown = texts.find(window_language(), page);
+                 if (!awaits.until(shown && texts.shows(heading(), page) && window_test::layers_still(window),
+                                   "the page's drop-down in Portuguese"))
+                     break;
+                 shown_in_portuguese = window_language();
+                 heading_in_portuguese = heading();
+                 if (const auto* settings = app.result("us:settings"); settings && *settings)
+                     if (const auto* locale = (*settings)->as_object().if_contains("locale"))
+                         account_locale = locale->as_string();
+                 window_test::write_png(window, "kestrava-settings-language-pt-br.png");
+                 next(Phase::list);
+                 break;
+             case Phase::list:
+                 click(window, *shown);
+                 if (since > 3) row = texts.find("Svenska", page);
+                 if (!awaits.until(row && window_test::layers_still(window), "the language list")) break;
+                 window_test::write_png(window, "kestrava-settings-language-list.png");
+                 next(Phase::swedish);
+                 break;
+             case Phase::swedish:
+                 click(window, *row);
+                 if (since <= 3) break;
+                 if (!awaits.until(kestrava::i18n::current_language_code() == "sv-SE" && texts.shows(heading(), page) &&
+                                       in_drop_down(texts.find(window_language(), page)),
+                                   "the window and the drop-down in Swedish"))
+                     break;
+                 shown_in_swedish = window_language();
+                 heading_in_swedish = heading();
+                 next(Phase::done);
+                 break;
+             case Phase::done: break;
+             }
+         },
+         .frames = 1,
+         .check = [&](App& app) {
+             EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::language);
+             EXPECT_EQ(shown_in_portuguese, "Português do Brasil");
+             EXPECT_EQ(heading_in_portuguese, "Selecione um idioma") << "the window drawn in Portuguese";
+             EXPECT_EQ(account_locale, "en-US") << "the demo's account settings name another language";
+             EXPECT_EQ(shown_in_swedish, "Svenska");
+             EXPECT_EQ(heading_in_swedish, "Välj ett språk") << "the window drawn in Swedish";
+         },
+         .ready = [&](App&) { return phase == Phase::done || awaits.failed(); },
+         .ready_what = "the language page's drop-down before and after a choice"});
+    kestrava::i18n::set_language("en-US");
 }
 
 // The process viewer: its figures of the program itself, sampled once a
