@@ -461,7 +461,7 @@ void App::run_shell_actions(FrameHost& host) {
 
 void App::save_prefs_when_due(FrameHost& host, shell::Instant now) {
     const auto poll = prefs_save_.poll(now);
-    if (poll.save_now) save_prefs();
+    if (poll.save_now) write_prefs();
     if (poll.redraw_in) host.request_repaint(repaint_delay(*poll.redraw_in));
 }
 
@@ -470,10 +470,10 @@ void App::keep_skin_tone() {
     const std::uint8_t tone = emoji::SKIN_TONE;
     if (tone == prefs_.skin_tone) return;
     prefs_.skin_tone = tone;
-    save_prefs();
+    write_prefs();
 }
 
-void App::save_prefs() {
+void App::write_prefs() {
     LocalPrefs::save(options_.data_dir, prefs_);
     const float saturation = prefs::THEME_SATURATION.load();
     const bool high_contrast = prefs::HIGH_CONTRAST.load();
@@ -631,7 +631,7 @@ void App::check_window_frame(FrameHost& host, shell::Instant now) {
     bool system_title_bar = host.system_title_bar();
     const auto reaction =
         window_frame::act_on_outcome(*step.outcome, frame_check_, now, system_title_bar, prefs_, frame_check_key_);
-    if (reaction.save_prefs) save_prefs();
+    if (reaction.save_prefs) write_prefs();
 }
 
 void App::keep_title_bar_choice(FrameHost& host) {
@@ -1044,7 +1044,7 @@ void App::on_exit() {
     if (placement_ && options_.placement_path) window_state::save(*options_.placement_path, *placement_);
     if (prefs_save_.pending()) {
         prefs_save_ = {};
-        save_prefs();
+        write_prefs();
     }
 }
 

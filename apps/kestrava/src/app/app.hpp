@@ -447,7 +447,7 @@ public:
     // Adds a step's time to the performance report (only in performance mode).
     void add_timing(std::string_view name, double milliseconds);
     // Writes the preferences file now (the end of a drag, say).
-    void save_prefs_now() { save_prefs(); }
+    void save_prefs_now() { write_prefs(); }
     // Asks for another frame as soon as possible after this one.
     void request_frame_soon() { frame_soon_ = true; }
     // A frame after `delay` at the latest (typing that runs out, say).
@@ -573,7 +573,7 @@ private:
     bool popup_open() const;
     bool gif_results() const;
     void report_performance(FrameHost& host, shell::Instant now);
-    void save_prefs();
+    void write_prefs();
     void keep_skin_tone();
     std::optional<std::filesystem::path> nav_path() const;
 
