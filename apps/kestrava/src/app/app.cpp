@@ -374,7 +374,7 @@ void App::update(FrameHost& host) {
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();
-    app::follow_device_appearance(*this, frame_start, host.waker());
+    app::follow_device_appearance(*this, host, frame_start);
     if (std::exchange(css_theme_.due, false)) {
         const auto own = settings::account_theme(user_settings_ ? &*user_settings_ : nullptr);
         app::apply_css_theme(css_theme_, plugins_.theme, prefs_.theme_color, host.font_target(), own ? &*own : nullptr);

@@ -97,14 +97,17 @@ std::optional<std::string> device_theme(std::string_view base, std::string_view 
     return dark;
 }
 
-void follow_device_appearance(App& app, shell::Instant now, std::function<void()> wake) {
+void follow_device_appearance(App& app, FrameHost& host, shell::Instant now) {
     const auto& prefs = app.prefs();
     if (!prefs.theme_follow_device && !prefs.contrast_sync) return;
     auto& state = app.css_theme();
     if (!state.device_read_at || shell::elapsed_since(*state.device_read_at, now) >= kDeviceReadEvery) {
         state.device_read_at = now;
-        state.device.read(std::move(wake));
+        state.device.read(host.waker());
     }
+    // An idle window reads again too: the next read's frame.
+    const auto next = kDeviceReadEvery - shell::elapsed_since(*state.device_read_at, now);
+    host.request_repaint(std::chrono::ceil<std::chrono::milliseconds>(next));
     const auto seen = state.device.take();
     if (!seen) return;
     if (prefs.contrast_sync) take_contrast(app, seen->high_contrast);

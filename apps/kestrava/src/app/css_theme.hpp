@@ -15,6 +15,7 @@
 
 namespace kestrava {
 class App;
+class FrameHost;
 }
 
 namespace kestrava::style {
@@ -63,8 +64,9 @@ void install_theme(const style::Theme& theme);
 // chosen one stays.
 std::optional<std::string> device_theme(std::string_view base, std::string_view last_dark, bool prefers_light);
 
-// Each frame: reads the desktop's appearance at most every 3 s while a
-// setting follows it, and applies each answer; `wake` asks for a frame when one arrives.
-void follow_device_appearance(App& app, shell::Instant now, std::function<void()> wake);
+// Each frame: reads the desktop's appearance every 3 s while a setting follows
+// it (asking for the frame of the next read) and applies each answer, which
+// wakes the window when it arrives.
+void follow_device_appearance(App& app, FrameHost& host, shell::Instant now);
 
 }  // namespace kestrava::app
