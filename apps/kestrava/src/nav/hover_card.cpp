@@ -9,12 +9,16 @@
 #include "ui/avatar.hpp"
 #include "ui/layers.hpp"
 #include "i18n/digit_groups.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::nav {
 
 namespace {
 
-constexpr Color32 kCardFill{17, 15, 14, 255};
+constexpr Color32 kDarkCardFill{17, 15, 14, 255};
+
+// The card's fixed near-black suits dark themes; a light theme's dark texts need its floating fill.
+Color32 card_fill(const style::Theme& theme) { return theme.light ? theme.bg_floating : kDarkCardFill; }
 constexpr std::string_view kCardId = "##rail_card";
 constexpr float kCardWidth = 220.0f;
 
@@ -36,6 +40,7 @@ void member_count_line(const style::Theme& theme, std::uint64_t online, std::uin
 }
 
 void avatar_row(const style::Theme& theme, const VoiceRow& row) {
+    const Color32 ring = card_fill(theme);
     const AvatarRowLayout layout = avatar_row_layout(row.people.size(), row.places);
     const auto chip_font = ui::family_font("bold", 12);
     const float chip_width = layout.chip.empty() ? 0 : std::max(ui::measure(layout.chip, chip_font).x + 16, 24.0f);
@@ -48,12 +53,12 @@ void avatar_row(const style::Theme& theme, const VoiceRow& row) {
             theme.interactive_normal);
     float x = slot.min.x + 28;
     for (std::size_t i = 0; i < layout.shown; ++i, x += 18) {
-        if (i > 0) list.AddCircleFilled({x + 12, cy}, 14, col(kCardFill));
+        if (i > 0) list.AddCircleFilled({x + 12, cy}, 14, col(ring));
         ui::avatar(list, {x, slot.min.y}, {x + 24, slot.min.y + 24}, row.people[i].avatar_url, row.people[i].name);
     }
     if (!layout.chip.empty()) {
         const float left = layout.shown == 0 ? slot.min.x + 28 : x;
-        list.AddRectFilled({left - 2, slot.min.y - 2}, {left + chip_width + 2, slot.max.y + 2}, col(kCardFill), 14);
+        list.AddRectFilled({left - 2, slot.min.y - 2}, {left + chip_width + 2, slot.max.y + 2}, col(ring), 14);
         list.AddRectFilled({left, slot.min.y}, {left + chip_width, slot.max.y}, col(theme.bg_tertiary), 12);
         ui::paint_text(list, {left + chip_width / 2, cy}, ui::Align2::center_center(), layout.chip, chip_font,
                        theme.text_normal);
@@ -85,10 +90,10 @@ void rail_tooltip(const ui::Response& tile, const style::Theme& theme, const std
             ImGui::Dummy({kCardWidth, 0});
         }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
             list.AddRectFilled({min.x, min.y + 4}, {max.x, max.y + 4}, IM_COL32(0, 0, 0, 90), 8);
-            list.AddRectFilled(min, max, col(kCardFill), 8);
+            list.AddRectFilled(min, max, col(card_fill(theme)), 8);
             list.AddRect(min, max, col(theme.border), 8);
             const float cy = (min.y + max.y) / 2;
-            list.AddTriangleFilled({min.x - 5, cy}, {min.x + 1, cy - 6}, {min.x + 1, cy + 6}, col(kCardFill));
+            list.AddTriangleFilled({min.x - 5, cy}, {min.x + 1, cy - 6}, {min.x + 1, cy + 6}, col(card_fill(theme)));
         });
     });
 }

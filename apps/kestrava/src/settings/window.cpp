@@ -36,6 +36,7 @@
 #include "ui/replayed_part.hpp"
 #include "ui/avatar.hpp"
 #include "ui/context.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -53,6 +54,8 @@ using ui::Color32;
 
 constexpr float kSidebarWidth = 254;
 constexpr float kCardHeight = 56;
+// A sidebar row's highlight ends here; its label ends 8 before, with "…" when longer.
+constexpr float kRowEnd = 224;
 const Color32 kHoverTint{12, 12, 11, 20};
 
 ImDrawList& window_list() { return *ImGui::GetWindowDrawList(); }
@@ -201,7 +204,8 @@ void subheading_rows(Host& host, ui::TextMemo& texts, const UserSettingsEntry& e
         const Color32 colour = is_current || r.hovered ? theme.header_primary : theme.interactive_normal;
         if (r.visible)
             ui::paint_galley_at(window_list(), {at.x + 40, r.center().y}, ui::Align2::left_center(),
-                                texts.layout(row.text, ui::default_font(15), colour));
+                                texts.layout(ui::truncate_to_width(row.text, ui::default_font(15), kRowEnd - 8 - 40),
+                                             ui::default_font(15), colour));
         if (is_current)
             window_list().AddLine({at.x + 21.5f, r.center().y - 10}, {at.x + 21.5f, r.center().y + 10},
                                   ui::imgui(theme.header_primary), 2);
@@ -221,12 +225,13 @@ void paint_entry_row(ui::TextMemo& texts, const UserSettingsEntry& entry, ImVec2
                      bool selected, const style::Theme& theme) {
     ImDrawList& list = window_list();
     if (selected || r.hovered)
-        list.AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
+        list.AddRectFilled({at.x + 4, at.y}, {at.x + kRowEnd, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
     const Color32 colour = selected || r.hovered ? theme.header_primary : theme.interactive_normal;
     nav_icon(texts, entry.icon, colour, {at.x + 22, r.center().y});
+    const auto font = selected ? ui::family_font("medium", 16) : ui::default_font(16);
     ui::paint_galley_at(list, {at.x + 44, r.center().y}, ui::Align2::left_center(),
-                        texts.layout(i18n::tr_runtime(entry.label),
-                                     selected ? ui::family_font("medium", 16) : ui::default_font(16), colour));
+                        texts.layout(ui::truncate_to_width(i18n::tr_runtime(entry.label), font, kRowEnd - 8 - 44),
+                                     font, colour));
 }
 
 void entry_row(Host& host, ui::TextMemo& texts, const UserSettingsEntry& entry, std::string_view search,

@@ -16,6 +16,7 @@
 #include "ui/shapes.hpp"
 #include "ui/text.hpp"
 #include "ui/texture_batches.hpp"
+#include "ui/tooltip.hpp"
 #include "ui/translate.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 
@@ -262,9 +263,7 @@ float platform_dots(ImDrawList& list, const std::vector<PlatformPresence>& platf
     if (over) {
         std::string tip;
         for (const auto& p : platforms) tip += (tip.empty() ? "" : " \u00B7 ") + p.label + ": " + p.status;
-        ImGui::BeginTooltip();
-        label(tip, default_font(14.0f), Color32::from_rgb(0xdb, 0xde, 0xe1));
-        ImGui::EndTooltip();
+        tooltip_text(tip);
     }
     return width;
 }

@@ -499,7 +499,9 @@ std::size_t slider_stop_at(float fraction, std::size_t stops) {
 ChoiceResult slider_row(const style::Theme& theme, std::string_view title, std::string_view description,
                         std::span<const std::string> stop_labels, std::size_t index) {
     label(tr(title), medium(16), theme.header_primary);
-    if (!description.empty()) label(tr(description), default_font(14), theme.text_muted);
+    if (!description.empty())
+        galley_widget(layout(tr(description), default_font(14), theme.text_muted,
+                             std::max(ImGui::GetContentRegionAvail().x, 1.0f)));
     space(22);
     const Response r = allocate({ImGui::GetContentRegionAvail().x, 24}, Sense::click);
     const float left = r.min.x + 8, right = r.max.x - 8, track = std::max(right - left, 1.0f);

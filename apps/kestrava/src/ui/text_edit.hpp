@@ -13,15 +13,17 @@
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit_state.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::ui {
 
 class PartInputs;
 
+// By default the current theme's colours, so a field reads in light themes too.
 struct TextEditColors {
-    Color32 text = Color32::from_rgb(0xdb, 0xde, 0xe1);
-    Color32 hint = Color32::from_rgb(0x87, 0x89, 0x8c);
-    Color32 caret = Color32::from_rgb(0xff, 0xff, 0xff);
+    Color32 text = current_ui_palette().text_normal;
+    Color32 hint = current_ui_palette().text_muted;
+    Color32 caret = current_ui_palette().header_primary;
     Color32 selection = Color32{38, 64, 115, 160};
 };
 

@@ -5,6 +5,7 @@
 
 #include "ui/context.hpp"
 #include "ui/text.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::ui {
 
@@ -53,7 +54,7 @@ bool tooltip_on_hover(const Response& response, const std::function<void()>& con
 
 namespace {
 void tooltip_label(std::string_view text) {
-    label(std::string(text), default_font(14.0f), Color32::from_rgb(0xdb, 0xde, 0xe1));
+    label(std::string(text), default_font(14.0f), current_ui_palette().text_normal);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -18,6 +19,7 @@
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/gradient.hpp"
 #include "ui/person.hpp"
 #include "ui/text.hpp"
 #include "style/theme.hpp"
@@ -162,6 +164,19 @@ void title_text(ImDrawList& list, const std::string& title, const std::optional<
 
 }  // namespace
 
+namespace {
+
+// The theme's gradient under the bar, with its overlay colour at the overlay's
+// opacity over it, so the title reads as on the panels below.
+void gradient_strip(ImDrawList& list, const style::Theme& theme, ImVec2 size) {
+    ui::paint_gradient(list, theme, {0, 0}, size, 0);
+    const float opacity = std::clamp(theme.gradient_overlay_alpha[0], 0.0f, 1.0f);
+    const auto alpha = static_cast<std::uint8_t>(std::lround(opacity * 255.0f));
+    list.AddRectFilled({0, 0}, size, ui::imgui(ui::with_alpha(theme.gradient_overlay, alpha)));
+}
+
+}  // namespace
+
 TitleBarAction title_bar(const TitleBarInput& input) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos({0, 0});
@@ -178,6 +193,7 @@ TitleBarAction title_bar(const TitleBarInput& input) {
     ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
     keep_still();
     auto& list = *ImGui::GetWindowDrawList();
+    if (gradient) gradient_strip(list, theme, {display.x, kTitleBarHeight});
 
     TitleBarAction action = TitleBarAction::none;
     // In full screen the window has no buttons of its own.

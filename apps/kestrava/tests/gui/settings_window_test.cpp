@@ -1222,8 +1222,9 @@ bool grey_at(const ondrel::image::ColorImage& image, int x, int y, int spread = 
 // descriptions up to near white, and "Show on/off indicators" puts the
 // check in a switch's knob, which shows none until then.
 TEST(SettingsWindow, AccessibilitySaturationContrastAndSwitchIndicators) {
-    constexpr int kRadioX = 414, kRadioY = 626, kZeroX = 419, kZeroY = 257, kContrastX = 1087, kContrastY = 380;
-    constexpr int kIndicatorsX = 1087, kIndicatorsY = 518;
+    // Scrolled by twelve turns of the wheel; the saturation slider's description takes two lines.
+    constexpr int kRadioX = 414, kRadioY = 643, kZeroX = 419, kZeroY = 274, kContrastX = 1087, kContrastY = 397;
+    constexpr int kIndicatorsX = 1087, kIndicatorsY = 535, kMutedTop = 415;
     bool orange_before = false, grey_after = false;
     int muted_bright_before = 0, muted_bright_after = 0, knob_marks_before = -1, knob_marks_after = -1;
     // The knob's 9 × 9 middle that is not white: its mark.
@@ -1240,7 +1241,7 @@ TEST(SettingsWindow, AccessibilitySaturationContrastAndSwitchIndicators) {
                                 const auto image = window.read_pixels();
                                 const auto p = image.pixel(kRadioX, kRadioY);
                                 orange_before = p[0] > 150 && p[1] < 120 && p[2] < 80;
-                                muted_bright_before = bright_pixels(image, 411, 1030, 398, 430, 0xd0);
+                                muted_bright_before = bright_pixels(image, 411, 1030, kMutedTop, kMutedTop + 32, 0xd0);
                                 SDL_WarpMouseInWindow(window.sdl(), kZeroX, kZeroY);
                             }
                             if (frame == 72) window_test::click_in_one_batch(kZeroX, kZeroY);
@@ -1252,7 +1253,7 @@ TEST(SettingsWindow, AccessibilitySaturationContrastAndSwitchIndicators) {
                             if (frame == 86) window_test::click_in_one_batch(kContrastX, kContrastY);
                             if (frame == 98) {
                                 window_test::write_png(window, "kestrava-settings-accessibility-high-contrast.png");
-                                muted_bright_after = bright_pixels(window.read_pixels(), 411, 1030, 398, 430, 0xd0);
+                                muted_bright_after = bright_pixels(window.read_pixels(), 411, 1030, kMutedTop, kMutedTop + 32, 0xd0);
                                 SDL_WarpMouseInWindow(window.sdl(), 1180, 300);
                             }
                             if (frame >= 100 && frame < 104) wheel_down(1);

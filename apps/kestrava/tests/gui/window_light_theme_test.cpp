@@ -1,0 +1,185 @@
+// Texts that must stay readable in a light colour theme, chosen in Appearance
+// as a person does: the window's title over the gradient, the rail's hover
+// card, a tooltip, and a field of the channel settings that takes the text
+// edit's own colours. Each is judged on the picture: inside the text's rectangle the
+// lightest and darkest pixels must stand apart as ink on paper does.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "style/chosen_theme.hpp"
+#include "style/theme.hpp"
+#include "drawn_texts.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::window::Window;
+
+// WCAG's relative luminance of an sRGB pixel.
+double luminance(const std::uint8_t* p) {
+    const auto linear = [](std::uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+
+// The contrast ratio between the lightest and the darkest pixel of a text's
+// rectangle (points, as drawn): its ink against what it lies on.
+double ink_contrast(const Window& window, const ImVec4& rect) {
+    const auto image = window.read_pixels();
+    const float scale = window.pixels_per_point();
+    double lightest = 0, darkest = 1;
+    const auto clamp_x = [&](float v) { return std::clamp(static_cast<int>(v * scale), 0, static_cast<int>(image.width())); };
+    const auto clamp_y = [&](float v) { return std::clamp(static_cast<int>(v * scale), 0, static_cast<int>(image.height())); };
+    for (int y = clamp_y(rect.y); y < clamp_y(rect.w); ++y)
+        for (int x = clamp_x(rect.x); x < clamp_x(rect.z); ++x) {
+            const double l = luminance(image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y)).data());
+            lightest = std::max(lightest, l);
+            darkest = std::min(darkest, l);
+        }
+    return (lightest + 0.05) / (darkest + 0.05);
+}
+
+std::optional<ImVec4> drawn_in(const std::vector<window_test::DrawnTexts::Drawn>& drawn, std::string_view text,
+                               const ImVec4& within) {
+    std::optional<ImVec4> found;
+    for (const auto& d : drawn)
+        if (d.text == text && d.rect.x >= within.x && d.rect.z <= within.z && d.rect.y >= within.y &&
+            d.rect.w <= within.w)
+            found = d.rect;
+    return found;
+}
+
+// Light grey on white reads about 1.2, a plain body text over 7.
+constexpr double kReadable = 3.0;
+
+TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
+    // The user panel's gear, the eighth colour theme's tile, the home tile, the open channel row's gear.
+    constexpr SDL_Point kGear{345, 763}, kCottonCandy{435 + 58 * 7, 533}, kHomeTile{36, 51}, kChannelGear{350, 153};
+    const ImVec4 kSidebar{0, 0, 320, 800}, kPage{320, 0, 1280, 800}, kTitleBar{80, 0, 1200, 32}, kCard{60, 0, 400, 200},
+        kFieldArea{360, 120, 1280, 800};
+    window_test::DrawnTexts texts;
+    window_test::Awaits awaits;
+    std::vector<window_test::DrawnTexts::Drawn> drawn;
+    enum class Phase { open_settings, open_appearance, pick_theme, tooltip, close_settings, title, card,
+                       open_settings_of_channel, overview, done };
+    Phase phase = Phase::open_settings;
+    SDL_Point pointer{1270, 790};
+    int since = 0;
+    std::optional<ImVec4> target;
+    double title = 0, tooltip = 0, card = 0, field = 0;
+    bool light_gradient = false;
+    window_test::run_in_channel(
+        "light-theme", window_test::kGeneral,
+        [&](Window& window, kestrava::App& app, int) {
+            for (auto& d : window_test::DrawnTexts::take()) drawn.push_back(std::move(d));
+            SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
+            window_test::nudge(pointer.x, pointer.y);
+            ++since;
+            // A part of the window that did not change is not drawn again: what
+            // was drawn holds, the last drawing of a text where it is now.
+            const auto next = [&](Phase to) { phase = to, since = 0, target.reset(); };
+            // Points the pointer at `at` and clicks there two frames later.
+            const auto click = [&](SDL_Point at) {
+                if (since == 1) pointer = at;
+                if (since == 3) window_test::click_in_one_batch(at.x, at.y);
+            };
+            const auto centre = [](const ImVec4& r) {
+                return SDL_Point{static_cast<int>((r.x + r.z) / 2), static_cast<int>((r.y + r.w) / 2)};
+            };
+            // The text's rectangle once drawn and the layers stand still; the click count starts then.
+            const auto find = [&](std::string_view text, const ImVec4& within, std::string_view what) {
+                if (!target) target = drawn_in(drawn, text, within);
+                const bool ready = awaits.until(target && window_test::layers_still(window), what);
+                if (!ready) since = 0;
+                return ready;
+            };
+            switch (phase) {
+            case Phase::open_settings:
+                click(kGear);
+                if (since > 3 && awaits.until(app.settings_window().settings_open, "the settings window"))
+                    next(Phase::open_appearance);
+                break;
+            case Phase::open_appearance:
+                if (!find("Appearance", kSidebar, "Appearance in the settings sidebar")) break;
+                click(centre(*target));
+                if (since > 3 && app.settings_window().settings_page == kestrava::settings::UserSettingsPage::appearance)
+                    next(Phase::pick_theme);
+                break;
+            case Phase::pick_theme:
+                if (!find("Colour Themes", kPage, "the colour themes")) break;
+                click(kCottonCandy);
+                light_gradient = kestrava::style::current_theme().light && kestrava::style::current_theme().gradient;
+                if (since > 3 && awaits.until(light_gradient, "a light colour theme")) {
+                    next(Phase::tooltip);
+                    drawn.clear();  // from here on, texts in the new theme
+                }
+                break;
+            case Phase::tooltip:  // the tile's name, shown while the pointer rests on it
+                if (!find("Cotton Candy", kPage, "the colour theme's tooltip")) break;
+                tooltip = ink_contrast(window, *target);
+                window_test::write_png(window, "kestrava-light-theme-tooltip.png");
+                next(Phase::close_settings);
+                break;
+            case Phase::close_settings:
+                pointer = {1270, 790};
+                if (since == 2) window_test::key(SDLK_ESCAPE, true);
+                if (since == 3) window_test::key(SDLK_ESCAPE, false);
+                if (since > 3 && awaits.until(!app.settings_window().settings_open && window_test::layers_still(window),
+                                              "the settings window closed"))
+                    next(Phase::title);
+                break;
+            case Phase::title:
+                // The server's name is the title of its channel.
+                if (!find("Crab Harbor", kTitleBar, "the window's title")) break;
+                title = ink_contrast(window, *target);
+                window_test::write_png(window, "kestrava-light-theme-window.png");
+                next(Phase::card);
+                break;
+            case Phase::card:
+                pointer = kHomeTile;
+                if (!find("Direct Messages", kCard, "the home tile's hover card")) break;
+                card = ink_contrast(window, *target);
+                window_test::write_png(window, "kestrava-light-theme-rail-card.png");
+                next(Phase::open_settings_of_channel);
+                break;
+            case Phase::open_settings_of_channel:
+                click(kChannelGear);
+                if (since > 3 && awaits.until(app.server_settings().draft.has_value(), "the channel's settings"))
+                    next(Phase::overview);
+                break;
+            case Phase::overview:
+                pointer = {1270, 790};
+                // The channel's name in the Overview's name field, below the page's title.
+                if (!find("general", kFieldArea, "the channel's name in its field")) break;
+                field = ink_contrast(window, *target);
+                window_test::write_png(window, "kestrava-light-theme-channel-name.png");
+                next(Phase::done);
+                return false;
+            case Phase::done:
+                return false;
+            }
+            return true;
+        },
+        false);
+    EXPECT_EQ(phase, Phase::done);
+    EXPECT_TRUE(light_gradient);
+    EXPECT_GE(title, kReadable) << "the title over the gradient";
+    EXPECT_GE(tooltip, kReadable) << "a tooltip";
+    EXPECT_GE(card, kReadable) << "the rail's hover card";
+    EXPECT_GE(field, kReadable) << "the channel name field's text";
+}
+
+}  // namespace
