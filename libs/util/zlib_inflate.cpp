@@ -19,19 +19,6 @@ constexpr std::size_t kStep = 65536;
 // zlib counts in 32-bit units; larger inputs are fed in pieces.
 constexpr std::size_t kMaxZlibChunk = std::numeric_limits<uInt>::max();
 
-// The length of the part of `text` that ends on a whole UTF-8 sequence: a
-// last sequence cut off by the end of a step waits for the next step.
-std::size_t whole_sequences(std::string_view text) {
-    const std::size_t n = text.size();
-    for (std::size_t back = 1; back <= std::min<std::size_t>(3, n); ++back) {
-        const auto c = static_cast<unsigned char>(text[n - back]);
-        if ((c & 0xC0) == 0x80) continue;
-        const std::size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        return length > back ? n - back : n;
-    }
-    return n;
-}
-
 // Room for `grow` more bytes past `used`, doubling the capacity as needed;
 // the new bytes are left for zlib to write.
 void make_room(std::string& out, std::size_t used, std::size_t grow) {
@@ -77,7 +64,8 @@ std::expected<std::string, InflateError> inflate_text(z_stream_s& z, std::span<c
         if (failed(status)) return std::unexpected(InflateError::corrupt);
         if (limits.check_utf8) {
             const std::string_view fresh(out.data() + checked, written - checked);
-            const std::size_t whole = whole_sequences(fresh);
+            // A last sequence cut off by the end of a step waits for the next step.
+            const std::size_t whole = util::utf8_whole_length(fresh);
             if (!util::utf8_valid(fresh.substr(0, whole))) return std::unexpected(InflateError::corrupt);
             checked += whole;
         } else {
