@@ -2,7 +2,8 @@
 // message cache (chosen by the first byte), read straight from text and from
 // the JSON value Boost.JSON makes of them. Beyond not crashing: the consumed
 // and looked-at value forms agree, text that reads gives the same record from
-// its value, and a cache that reads is written and read back unchanged.
+// its value, and a cache that reads is written and read back unchanged. The
+// same bytes go through the UTF-8 module, whose views of them must agree.
 #include <boost/json/parse.hpp>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "discord/model/guild.hpp"
 #include "discord/model/message.hpp"
 #include "discord/model/profile.hpp"
+#include "util/utf8.hpp"
 
 namespace {
 
@@ -55,11 +57,41 @@ void read_cache(std::string_view text) {
     require(*back == *messages);
 }
 
+// Decoding, validation, repair, counting and the boundary helpers agree on
+// any bytes.
+void check_utf8(std::string_view text) {
+    std::string decoded;
+    std::size_t characters = 0;
+    bool all_valid = true;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
+        const util::Utf8Char c = util::utf8_decode(text, at);
+        require(c.length >= 1 && c.length <= 4 && at + c.length <= text.size());
+        require(c.valid == util::utf8_step(text, at).valid);
+        for (std::size_t inside = at; inside < at + c.length; ++inside) require(util::utf8_char_start(text, inside) == at);
+        all_valid = all_valid && c.valid;
+        util::utf8_append(decoded, c.code_point);
+        at += c.length;
+    }
+    require(util::utf8_valid(text) == all_valid);
+    require(util::utf8_count(text) == characters);
+    const std::string lossy = util::utf8_lossy(std::string(text), util::Utf8Replacement::per_subpart);
+    require(lossy == decoded && util::utf8_valid(lossy));
+    require(util::utf8_valid(util::utf8_lossy(std::string(text), util::Utf8Replacement::per_byte)));
+    const std::size_t whole = util::utf8_whole_length(text);
+    require(whole <= text.size() && (whole == text.size() || util::utf8_char_start(text, whole) == whole));
+    if (all_valid) {
+        // Valid text cut anywhere holds back exactly the character the cut splits.
+        for (std::size_t cut = 0; cut < text.size(); ++cut)
+            require(util::utf8_whole_length(text.substr(0, cut)) == util::utf8_char_start(text, cut));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    check_utf8(text);
     switch (data[0] % 4) {
     case 0: read_every_form<discord::model::Message>(text); break;
     case 1: read_every_form<discord::model::Guild>(text); break;

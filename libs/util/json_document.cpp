@@ -1,7 +1,10 @@
 #include "util/json_document.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 
 #include <boost/json/parse.hpp>
 
@@ -11,7 +14,7 @@ namespace util::json {
 namespace {
 
 // The arena of the parse running on this thread, if any.
-thread_local boost::json::monotonic_resource* open_arena = nullptr;
+thread_local ArenaBlocks* open_arena = nullptr;
 
 // What every node of an arena document names as its storage. It lives as long
 // as the program, so a value that still names it after its document is gone
@@ -46,6 +49,28 @@ ArenaRouter& router() {
 
 }  // namespace
 
+ArenaBlocks::ArenaBlocks(std::size_t first_block) : next_block_size_(first_block) { add_block(first_block); }
+
+ArenaBlocks::~ArenaBlocks() {
+    while (last_ != nullptr) std::free(std::exchange(last_, last_->previous));
+}
+
+void ArenaBlocks::add_block(std::size_t bytes) {
+    constexpr std::size_t kHeader = alignof(std::max_align_t);
+    static_assert(sizeof(Block) <= kHeader);
+    void* memory = std::malloc(kHeader + bytes);
+    if (memory == nullptr) throw std::bad_alloc();
+    last_ = new (memory) Block{last_};
+    next_ = static_cast<char*>(memory) + kHeader;
+    end_ = reinterpret_cast<std::uintptr_t>(next_) + bytes;
+}
+
+void* ArenaBlocks::allocate_in_new_block(std::size_t bytes, std::size_t align) {
+    next_block_size_ *= 2;
+    add_block(std::max(next_block_size_, bytes + align));
+    return allocate(bytes, align);
+}
+
 ReadOnlyJson::ReadOnlyJson()
     : std::logic_error("a parsed document is read-only: copy parts of it into a storage of their own") {}
 
@@ -74,8 +99,7 @@ constexpr std::size_t kMinArena = 1024;
 constexpr std::size_t kMaxFirstBlock = std::size_t{16} << 20;
 
 JsonArena::JsonArena(std::size_t text_bytes)
-    : arena_(std::make_unique<boost::json::monotonic_resource>(
-          std::clamp(text_bytes * kArenaPerTextByte, kMinArena, kMaxFirstBlock))),
+    : arena_(std::make_unique<ArenaBlocks>(std::clamp(text_bytes * kArenaPerTextByte, kMinArena, kMaxFirstBlock))),
       previous_(open_arena) {
     open_arena = arena_.get();
 }

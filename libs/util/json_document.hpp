@@ -14,12 +14,12 @@
 // with a document's objects inside are compared as copies (copy()).
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 
-#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse_options.hpp>
 #include <boost/json/storage_ptr.hpp>
 #include <boost/json/value.hpp>
@@ -29,6 +29,40 @@ namespace util::json {
 // A plain copy of a part of a document, or a change that needs memory.
 struct ReadOnlyJson : std::logic_error {
     ReadOnlyJson();
+};
+
+// Bump allocation from a first block of the size asked for and blocks of
+// twice the size after it; nothing is given back before the arena goes. Not
+// Boost's monotonic resource, so that behind the router (json_document.cpp)
+// the parse's allocation is a few inline instructions.
+class ArenaBlocks {
+public:
+    explicit ArenaBlocks(std::size_t first_block);
+    ~ArenaBlocks();
+    ArenaBlocks(const ArenaBlocks&) = delete;
+    ArenaBlocks& operator=(const ArenaBlocks&) = delete;
+
+    // `align` is a power of two.
+    void* allocate(std::size_t bytes, std::size_t align) {
+        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(next_) + (align - 1)) & ~(align - 1);
+        if (at <= end_ && bytes <= end_ - at) {
+            next_ = reinterpret_cast<char*>(at + bytes);
+            return reinterpret_cast<void*>(at);
+        }
+        return allocate_in_new_block(bytes, align);
+    }
+
+private:
+    [[gnu::noinline]] void* allocate_in_new_block(std::size_t bytes, std::size_t align);
+    void add_block(std::size_t bytes);
+
+    struct Block {
+        Block* previous;
+    };
+    Block* last_ = nullptr;
+    char* next_ = nullptr;
+    std::uintptr_t end_ = 0;
+    std::size_t next_block_size_;
 };
 
 class JsonDocument {
@@ -56,11 +90,11 @@ public:
 
 private:
     friend class JsonArena;
-    JsonDocument(std::unique_ptr<boost::json::monotonic_resource> arena, boost::json::value value)
+    JsonDocument(std::unique_ptr<ArenaBlocks> arena, boost::json::value value)
         : arena_(std::move(arena)), value_(std::move(value)) {}
 
     // Declared first: it outlives the value.
-    std::unique_ptr<boost::json::monotonic_resource> arena_;
+    std::unique_ptr<ArenaBlocks> arena_;
     boost::json::value value_;
 };
 
@@ -84,8 +118,8 @@ public:
 private:
     void close();
 
-    std::unique_ptr<boost::json::monotonic_resource> arena_;
-    boost::json::monotonic_resource* previous_ = nullptr;
+    std::unique_ptr<ArenaBlocks> arena_;
+    ArenaBlocks* previous_ = nullptr;
     bool open_ = true;
 };
 

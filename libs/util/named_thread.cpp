@@ -1,9 +1,9 @@
 #include "util/named_thread.hpp"
 
-#include <algorithm>
-
 #include <pthread.h>
 #include <unistd.h>
+
+#include "util/utf8.hpp"
 
 namespace util {
 namespace {
@@ -12,10 +12,8 @@ thread_local std::optional<std::string> thread_name;
 
 void set_current_thread_name(std::string_view name) {
     thread_name = std::string(name);
-    // The kernel keeps at most 15 bytes; cut at a UTF-8 character boundary.
-    size_t cut = std::min<size_t>(name.size(), 15);
-    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    pthread_setname_np(pthread_self(), std::string(name.substr(0, cut)).c_str());
+    // The kernel keeps at most 15 bytes.
+    pthread_setname_np(pthread_self(), std::string(utf8_truncate(name, 15)).c_str());
 }
 
 std::optional<std::string> current_thread_name() { return thread_name; }

@@ -71,6 +71,26 @@ std::string_view utf8_prefix(std::string_view text, std::size_t count) {
     return text.substr(0, at);
 }
 
+std::size_t utf8_count(std::string_view text) {
+    std::size_t chars = 0;
+    for (std::size_t at = 0; at < text.size(); ++chars) at += utf8_step(text, at).length;
+    return chars;
+}
+
+std::string_view utf8_truncate(std::string_view text, std::size_t max_bytes) {
+    if (max_bytes >= text.size()) return text;
+    return text.substr(0, utf8_char_start(text, max_bytes));
+}
+
+std::size_t utf8_whole_length(std::string_view text) {
+    if (text.empty()) return 0;
+    const std::size_t lead = utf8_char_start(text, text.size() - 1);
+    const Utf8Step step = utf8_step(text, lead);
+    const bool cut_off = !step.valid && lead + step.length == text.size() &&
+                         step.length < utf8_lead_length(static_cast<unsigned char>(text[lead]));
+    return cut_off ? lead : text.size();
+}
+
 bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;

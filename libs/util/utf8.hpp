@@ -63,6 +63,25 @@ inline std::size_t utf8_lead_length(unsigned char lead) {
     return 0;
 }
 
+// Whether `byte` continues a sequence (10xxxxxx), so that no character
+// starts there.
+inline bool utf8_is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Whether byte offset `at` (up to the end) lies between two characters; a
+// continuation byte is never taken for a start.
+inline bool utf8_is_boundary(std::string_view text, std::size_t at) {
+    return at == text.size() || (at < text.size() && !utf8_is_continuation(static_cast<unsigned char>(text[at])));
+}
+
+// The start of the character (or invalid subpart) that holds byte `at`,
+// before the end of `text`.
+inline std::size_t utf8_char_start(std::string_view text, std::size_t at) {
+    const std::size_t floor = at > 3 ? at - 3 : 0;
+    std::size_t lead = at;
+    while (lead > floor && utf8_is_continuation(static_cast<unsigned char>(text[lead]))) --lead;
+    return utf8_step(text, lead).length > at - lead ? lead : at;
+}
+
 inline constexpr char32_t kReplacementChar = 0xFFFD;
 
 // How invalid bytes are replaced: one U+FFFD per byte, or one per maximal
@@ -107,8 +126,19 @@ bool utf8_valid(std::string_view text);
 // is returned as it is, without a copy.
 std::string utf8_lossy(std::string text, Utf8Replacement rule);
 
-// The first `count` characters of valid UTF-8 text.
+// The first `count` characters of `text` (an invalid subpart counts as one).
 std::string_view utf8_prefix(std::string_view text, std::size_t count);
+
+// The characters of `text`, an invalid subpart counting as one.
+std::size_t utf8_count(std::string_view text);
+
+// The longest prefix of `text` of at most `max_bytes` bytes that does not
+// end inside a character.
+std::string_view utf8_truncate(std::string_view text, std::size_t max_bytes);
+
+// The length of `text` less a last sequence that its end cuts off, one the
+// bytes that follow may complete; for text that arrives in pieces.
+std::size_t utf8_whole_length(std::string_view text);
 
 // The Unicode White_Space property.
 bool is_white_space(char32_t c);

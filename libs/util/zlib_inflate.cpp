@@ -19,25 +19,21 @@ constexpr std::size_t kStep = 65536;
 // zlib counts in 32-bit units; larger inputs are fed in pieces.
 constexpr std::size_t kMaxZlibChunk = std::numeric_limits<uInt>::max();
 
-// The length of the part of `text` that ends on a whole UTF-8 sequence: a
-// last sequence cut off by the end of a step waits for the next step.
-std::size_t whole_sequences(std::string_view text) {
-    const std::size_t n = text.size();
-    for (std::size_t back = 1; back <= std::min<std::size_t>(3, n); ++back) {
-        const auto c = static_cast<unsigned char>(text[n - back]);
-        if ((c & 0xC0) == 0x80) continue;
-        const std::size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        return length > back ? n - back : n;
-    }
-    return n;
+// Room for `grow` more bytes past `used`; the new bytes are left for zlib to
+// write. A buffer that must grow takes at least twice its capacity, or the
+// `expected` size of the whole text when that is more: each growth copies.
+void make_room(std::string& out, std::size_t used, std::size_t grow, std::size_t expected) {
+    const std::size_t want = used + grow;
+    if (want > out.capacity()) out.reserve(std::max({want, 2 * out.capacity(), expected}));
+    out.resize_and_overwrite(want, [](char*, std::size_t size) { return size; });
 }
 
-// Room for `grow` more bytes past `used`, doubling the capacity as needed;
-// the new bytes are left for zlib to write.
-void make_room(std::string& out, std::size_t used, std::size_t grow) {
-    const std::size_t want = used + grow;
-    if (want > out.capacity()) out.reserve(std::max(want, 2 * out.capacity()));
-    out.resize_and_overwrite(want, [](char*, std::size_t size) { return size; });
+// The whole text's size if the input still to come inflates as the input so
+// far did, with an eighth more for safety; at most `cap`.
+std::size_t expected_size(std::size_t written, std::size_t consumed, std::size_t input_size, std::size_t cap) {
+    if (consumed == 0) return 0;
+    const double ratio = static_cast<double>(written) / static_cast<double>(consumed);
+    return static_cast<std::size_t>(std::min(ratio * static_cast<double>(input_size) * 1.125, static_cast<double>(cap)));
 }
 
 bool failed(int status) {
@@ -60,7 +56,7 @@ std::expected<std::string, InflateError> inflate_text(z_stream_s& z, std::span<c
     for (;;) {
         if (written >= cap) return std::unexpected(InflateError::too_large);
         const std::size_t grow = std::min(kStep, cap - written);
-        make_room(out, written, grow);
+        make_room(out, written, grow, expected_size(written, input.size() - input_left, input.size(), cap));
 
         const std::size_t feed = std::min(input_left, kMaxZlibChunk);
         z.next_in = const_cast<Bytef*>(next_in);
@@ -77,7 +73,8 @@ std::expected<std::string, InflateError> inflate_text(z_stream_s& z, std::span<c
         if (failed(status)) return std::unexpected(InflateError::corrupt);
         if (limits.check_utf8) {
             const std::string_view fresh(out.data() + checked, written - checked);
-            const std::size_t whole = whole_sequences(fresh);
+            // A last sequence cut off by the end of a step waits for the next step.
+            const std::size_t whole = util::utf8_whole_length(fresh);
             if (!util::utf8_valid(fresh.substr(0, whole))) return std::unexpected(InflateError::corrupt);
             checked += whole;
         } else {

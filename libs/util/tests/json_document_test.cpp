@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <boost/json/parse.hpp>
 
@@ -70,3 +73,28 @@ TEST(JsonDocument, EraseMemberNeedsNoMemory) {
 }
 
 }  // namespace
+
+TEST(ArenaBlocks, AlignsEachAllocationAndGrowsPastItsFirstBlock) {
+    util::json::ArenaBlocks arena(64);
+    std::vector<char*> taken;
+    for (std::size_t align : {1, 8, 16, 64, 2, 16}) {
+        auto* p = static_cast<char*>(arena.allocate(24, align));
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % align, 0u) << align;
+        std::memset(p, 0x5A, 24);
+        taken.push_back(p);
+    }
+    auto* large = static_cast<char*>(arena.allocate(10'000, 16));  // past any block so far
+    std::memset(large, 0x33, 10'000);
+    for (char* p : taken) EXPECT_EQ(p[23], 0x5A) << "a later allocation overlapped an earlier one";
+
+    // A document far larger than its arena's first block reads as the heap's.
+    std::string text = "[";
+    for (int i = 0; i < 5000; ++i) text += R"({"name":"a name longer than the inline buffer","n":)" + std::to_string(i) + "},";
+    text.back() = ']';
+    JsonArena small(1);
+    boost::system::error_code ec;
+    auto value = boost::json::parse(text, ec, small.storage());
+    ASSERT_FALSE(ec);
+    const JsonDocument document = small.take(std::move(value));
+    EXPECT_EQ(document.copy(), boost::json::parse(text));
+}

@@ -13,6 +13,7 @@
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
 #include "ui/text_edit.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::chat {
 
@@ -65,17 +66,9 @@ MenuEdit apply_menu_action(std::string_view text, std::size_t from, std::size_t 
     return edit;
 }
 
-namespace {
-
-bool on_boundary(std::string_view text, std::size_t at) {
-    return at == text.size() || (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80);
-}
-
-}  // namespace
-
 std::optional<SpellTarget> still_valid(const std::optional<SpellTarget>& target, std::string_view text) {
     if (!target || target->start > target->end || target->end > text.size()) return std::nullopt;
-    if (!on_boundary(text, target->start) || !on_boundary(text, target->end)) return std::nullopt;
+    if (!util::utf8_is_boundary(text, target->start) || !util::utf8_is_boundary(text, target->end)) return std::nullopt;
     if (text.substr(target->start, target->end - target->start) != target->word) return std::nullopt;
     return target;
 }

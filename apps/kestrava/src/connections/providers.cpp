@@ -12,6 +12,7 @@
 
 #include "connections/provider_art.hpp"
 #include "util/calendar_date.hpp"
+#include "util/utf8.hpp"
 #include "i18n/digit_groups.hpp"
 
 namespace kestrava::connections {
@@ -65,7 +66,7 @@ std::optional<std::uint64_t> count_of(const boost::json::value& value) {
 // plain "%Y-%m-%d" date.
 std::optional<date::year_month_day> written_date(std::string_view text) {
     // The first ten bytes, unless byte ten lies inside a character.
-    const bool cut = text.size() > 10 && (static_cast<unsigned char>(text[10]) & 0xC0) != 0x80;
+    const bool cut = text.size() > 10 && util::utf8_is_boundary(text, 10);
     return util::read_calendar_date(cut ? text.substr(0, 10) : text, '-');
 }
 

@@ -4,6 +4,7 @@
 
 #include "picker/name_match.hpp"
 #include "picker/text_rules.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::hosts {
 namespace {
@@ -11,18 +12,9 @@ namespace {
 // Byte offsets of each character of UTF-8 text, with the text's end last.
 std::vector<std::size_t> char_offsets(std::string_view text) {
     std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) out.push_back(i);
+    for (std::size_t i = 0; i < text.size(); i += util::utf8_step(text, i).length) out.push_back(i);
     out.push_back(text.size());
     return out;
-}
-
-char32_t decode_at(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra && at + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
-    return c;
 }
 
 template <class Rank>
@@ -103,7 +95,7 @@ std::optional<AcceptedText> accept_suggestion(std::string_view text, std::size_t
                                               char32_t trigger, std::string_view inserted) {
     const std::vector<std::size_t> at = char_offsets(text);
     const std::size_t length = at.size() - 1;
-    if (end > length || start >= length || start > end || decode_at(text, at[start]) != trigger) return std::nullopt;
+    if (end > length || start >= length || start > end || util::utf8_decode(text, at[start]).code_point != trigger) return std::nullopt;
     std::size_t rest = end;
     if (rest < length && text[at[rest]] == ' ') ++rest;
     AcceptedText out;

@@ -1,5 +1,7 @@
 #include "hosts/text_pieces.hpp"
 
+#include "util/utf8.hpp"
+
 namespace kestrava::hosts {
 
 std::string_view trimmed(std::string_view text) {
@@ -9,13 +11,6 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-std::string_view first_chars(std::string_view text, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (seen++ == count) return text.substr(0, i);
-    }
-    return text;
-}
+std::string_view first_chars(std::string_view text, std::size_t count) { return util::utf8_prefix(text, count); }
 
 }  // namespace kestrava::hosts

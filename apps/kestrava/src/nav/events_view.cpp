@@ -20,6 +20,7 @@
 #include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text_edit.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::nav {
 
@@ -151,12 +152,8 @@ void channel_picker(const NavFrame& frame, EventForm& form, std::span<const Even
 }
 
 std::string shortened(const std::string& text, std::size_t limit) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (count++ == limit) return text.substr(0, i) + "…";
-    }
-    return text;
+    const std::string_view kept = util::utf8_prefix(text, limit);
+    return kept.size() == text.size() ? text : std::string(kept) + "…";
 }
 
 void event_card(const style::Theme& theme, const EventCard& card, float width) {

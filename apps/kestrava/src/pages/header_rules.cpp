@@ -1,27 +1,9 @@
 #include "pages/header_rules.hpp"
 
 #include "pages/page_rules.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::pages {
-
-namespace {
-
-bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t hint_char_count(std::string_view text) {
-    std::size_t n = 0;
-    for (const char c : text) n += is_continuation_byte(c) ? 0 : 1;
-    return n;
-}
-
-// Where the text's last whole character begins.
-std::size_t hint_last_char_start(std::string_view text) {
-    std::size_t at = text.size();
-    while (at > 0 && is_continuation_byte(text[--at])) {}
-    return at;
-}
-
-}  // namespace
 
 bool is_private(const ToolbarInputs& in) {
     if (in.guild_channel) return false;
@@ -51,8 +33,8 @@ std::vector<ToolbarButton> toolbar_buttons(const ToolbarInputs& in) {
 std::string fit_search_hint(std::string hint, const std::function<bool(std::string_view)>& fits) {
     if (fits(hint)) return hint;
     constexpr std::string_view kEllipsis = "\u2026";
-    while (hint_char_count(hint) >= 9 && !fits(hint + std::string(kEllipsis)))
-        hint.erase(hint_last_char_start(hint));
+    while (util::utf8_count(hint) >= 9 && !fits(hint + std::string(kEllipsis)))
+        hint.erase(util::utf8_char_start(hint, hint.size() - 1));
     return hint + std::string(kEllipsis);
 }
 

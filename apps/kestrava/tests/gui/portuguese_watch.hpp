@@ -16,6 +16,7 @@
 #include "i18n/i18n.hpp"
 #include "i18n/untranslated.hpp"
 #include "ui/drawn_text.hpp"
+#include "util/utf8.hpp"
 
 namespace window_test {
 
@@ -98,13 +99,9 @@ private:
     // A letter from À (U+00C0) up, punctuation, arrows and symbols ("…", "’", "→") aside.
     static bool has_letter_outside_ascii(std::string_view text) {
         for (std::size_t i = 0; i < text.size();) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-            if (i + length > text.size()) return false;
-            char32_t point = length == 1 ? byte : byte & (0x7F >> length);
-            for (std::size_t k = 1; k < length; ++k) point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-            if (point >= 0xC0 && !(point >= 0x2000 && point <= 0x2BFF)) return true;
-            i += length;
+            const util::Utf8Char c = util::utf8_decode(text, i);
+            if (c.valid && c.code_point >= 0xC0 && !(c.code_point >= 0x2000 && c.code_point <= 0x2BFF)) return true;
+            i += c.length;
         }
         return false;
     }

@@ -40,6 +40,7 @@
 #include "solvane/src/config.hpp"
 #include "solvane/src/plugins/builtin.hpp"
 #include "util/file_io.hpp"
+#include "util/utf8.hpp"
 #include "style/theme.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -255,7 +256,7 @@ TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
 
 // Characters (code points) of a UTF-8 text.
 std::size_t characters(std::string_view text) {
-    return static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+    return util::utf8_count(text);
 }
 
 // Typing past the editor's limits: Display Name stops at 32 characters and

@@ -95,6 +95,37 @@ TEST(MessageText, UndecodableBytesEndTheConnectionWithOneText) {
     }
 }
 
+TEST(MessageText, TheStreamHeaderIsCheckedAsZlibWould) {
+    struct Case {
+        const char* name;
+        unsigned char cmf, flg;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"zlib's default", 0x78, 0x9C, true},
+        {"another level, smaller window", 0x68, 0x81, true},
+        {"check bits wrong", 0x78, 0x9D, false},
+        {"preset dictionary", 0x78, 0x20, false},
+        {"window past 32 KiB", 0x88, 0x1C, false},
+        {"not deflate", 0x79, 0x18, false},
+    };
+    for (const Case& c : cases) {
+        test_support::ZlibStreamWriter zlib;
+        auto first = zlib.compress(R"({"op":10})");
+        ASSERT_EQ(first[0], 0x78);
+        first[0] = c.cmf;
+        first[1] = c.flg;
+        gw::Inflater inflater;
+        std::vector<unsigned char> buffer;
+        EXPECT_EQ(text_of(gw::message_text(binary(first), inflater, buffer)),
+                  c.reads ? R"({"op":10})" : "error: couldn't decompress a gateway message")
+            << c.name;
+        if (c.reads)
+            EXPECT_EQ(text_of(gw::message_text(binary(zlib.compress(R"({"op":11})")), inflater, buffer)), R"({"op":11})")
+                << c.name << ": the header is read once";
+    }
+}
+
 TEST(MessageText, DecompressionBombIsRefusedAtTheCap) {
     constexpr std::size_t cap = 1 << 20;
     test_support::ZlibStreamWriter zlib;

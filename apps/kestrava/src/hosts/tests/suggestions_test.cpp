@@ -19,6 +19,7 @@ TEST(Suggestions, AcceptingRewritesTheWordAndDropsOneSpaceAfterIt) {
         {"trigger moved", "hi al there", 3, 6, std::nullopt},
         {"end beyond the text", "hi @al", 3, 9, std::nullopt},
         {"start at the end", "hi @", 4, 4, std::nullopt},
+        {"an overlong form of the trigger is not it", "hi \xC1\x80" "al", 3, 6, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto got = accept_suggestion(c.text, c.start, c.end, U'@', "@alice ");

@@ -4,14 +4,14 @@
 
 #include "ui/memory.hpp"
 #include "ui/text_edit_state.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::ui {
 namespace {
 
 void type(TextEditState& s, std::string& text, std::string_view chars) {
     for (std::size_t at = 0; at < chars.size();) {
-        std::size_t len = 1;
-        while (at + len < chars.size() && (static_cast<unsigned char>(chars[at + len]) & 0xC0) == 0x80) ++len;
+        const std::size_t len = util::utf8_step(chars, at).length;
         s.insert(text, chars.substr(at, len), true);
         at += len;
     }
