@@ -167,7 +167,10 @@ void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permiss
         // The presets, a line, then "Custom...".
         const float sub_height = 38.0f * static_cast<float>(presets.size() + 1) + 2.0f * static_cast<float>(presets.size()) +
                                  4 + 1 + 6 + 2 * frame.padding.y;
-        const float sub_width = kScheduleMenuWidth + 2 * frame.padding.x;
+        // 172 wide, wider when a preset's label needs it: a weekday cut before its time reads as nothing.
+        float column = std::max(kScheduleMenuWidth, ui::menu_item_width(i18n::tr("Custom..."), false));
+        for (const auto& option : presets) column = std::max(column, ui::menu_item_width(option.label, false));
+        const float sub_width = column + 2 * frame.padding.x;
         // 12 right of the menu, centred on its vertical middle; placed at the size it is
         // drawn, known before it is: from its first frame it lies inside the window.
         const float middle = (menu_rect.y + menu_rect.w) / 2;
@@ -182,15 +185,15 @@ void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permiss
             ImGui::SetCursorScreenPos({sub_at.x + frame.padding.x, sub_at.y + frame.padding.y});
             ImGui::BeginGroup();
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 2});
-            // The rows take the width the area has: its frame is held at 172 points inside.
-            ImGui::Dummy({kScheduleMenuWidth, 0});
+            // The rows take the width the area has: its frame is held at the column's width inside.
+            ImGui::Dummy({column, 0});
             for (const auto& option : presets)
                 if (ui::menu_item(palette, std::nullopt, option.label, std::nullopt, false, true).clicked) preset = option;
-            ImGui::Dummy({kScheduleMenuWidth, 4 - 2});
+            ImGui::Dummy({column, 4 - 2});
             const ImVec2 line = ImGui::GetCursorScreenPos();
-            list.AddLine({line.x + 4, line.y + 0.5f}, {line.x + kScheduleMenuWidth - 4, line.y + 0.5f},
+            list.AddLine({line.x + 4, line.y + 0.5f}, {line.x + column - 4, line.y + 0.5f},
                          frame.look.border, 1.0f);
-            ImGui::Dummy({kScheduleMenuWidth, 1 + 6 - 2});
+            ImGui::Dummy({column, 1 + 6 - 2});
             custom = ui::menu_item(palette, std::nullopt, i18n::tr("Custom..."), std::nullopt, false, true).clicked;
             ImGui::PopStyleVar();
             ImGui::EndGroup();

@@ -29,6 +29,7 @@
 #include "window/run_window.hpp"
 #include "window/shell_layout.hpp"
 #include "window/window.hpp"
+#include "drawn_texts.hpp"
 #include "portuguese_watch.hpp"
 #include "window_test_support.hpp"
 
@@ -148,6 +149,8 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
     int plus_x = 0, plus_y = 0, scene_frame = 0;
     std::optional<ImVec4> plus_menu, schedule_menu;
     window_test::PortugueseWatch watch;
+    window_test::DrawnTexts drawn;
+    std::vector<std::string> schedule_rows;
     window_test::run_in_channel("kestrava-pt-br", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) kestrava::i18n::set_language("pt-BR");  // after READY, which brings the account's own
         // The composer's "+" menu, its schedule submenu, the schedule bar and the demo's refusal.
@@ -160,6 +163,13 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         if (frame == 6) window_test::click_in_one_batch(plus_x, plus_y);
         if (frame == 10 && (plus_menu = area_rect("composer_plus_menu")))
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus_menu->x + 60), static_cast<int>(plus_menu->w - 8 - 18));
+        if (frame == 13) drawn.clear();
+        if (frame == 16 && schedule_menu)
+            for (const auto& row : window_test::DrawnTexts::take())
+                if (row.rect.x >= schedule_menu->x && row.rect.z <= schedule_menu->z && row.rect.y >= schedule_menu->y &&
+                    row.rect.w <= schedule_menu->w)
+                    // A row cut at its end shows "…" for its last glyphs.
+                    schedule_rows.push_back(row.text + (!row.glyphs.empty() && row.glyphs.back() == U'\u2026' ? "\u2026" : ""));
         if (frame == 14 && (schedule_menu = area_rect("composer_schedule_menu")))
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(schedule_menu->x + 60),
                                   static_cast<int>(schedule_menu->y + 8 + 18));
@@ -214,6 +224,9 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         return false;
     });
     EXPECT_TRUE(plus_menu && schedule_menu) << "the \"+\" menu and its schedule submenu opened";
+    // The presets ("Segunda-feira às 09:00" is the longest) and "Personalizar...", each whole.
+    EXPECT_GE(schedule_rows.size(), 2u);
+    for (const auto& row : schedule_rows) EXPECT_FALSE(row.ends_with("\u2026")) << row;
     EXPECT_EQ(scene, scenes.size()) << "every menu and dialog was shown";
     ASSERT_TRUE(dm_labels_cut) << "the direct-message menu was measured";
     EXPECT_TRUE(dm_labels_cut->empty()) << "cut in the direct-message menu: " << [&] {
