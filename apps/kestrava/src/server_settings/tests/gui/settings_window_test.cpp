@@ -822,9 +822,9 @@ TEST(ServerSettingsWindow, BoostPerksCustomInviteLink) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {700, 500};
                    if (frame >= 10 && frame < 16) wheel_down(5);
-                   if (const auto found = app.server_settings().vanity_texts.find(kServer);
-                       found != app.server_settings().vanity_texts.end())
-                       typed = found->second;
+                   if (const auto found = app.server_settings().vanity_edits.find(kServer);
+                       found != app.server_settings().vanity_edits.end())
+                       typed = found->second.typed;
                },
                .frames = 40});
     EXPECT_EQ(typed, "crabharbor") << "the field starts as the stored code";
