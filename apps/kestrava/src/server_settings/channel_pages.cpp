@@ -545,7 +545,7 @@ void layout_preview(ImVec2 at, bool gallery) {
 // The layout's texts and drop-down beside the preview of the chosen layout.
 void default_layout_row(const PageView& view, std::uint8_t& layout) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    const float column = std::max(view.width - 296, 200.0f);
+    const float column = std::max(ui::available_width() - 296, 200.0f);
     ImGui::BeginGroup();
     {
         const ui::NarrowedLayout narrowed(top.x + column);
