@@ -1100,8 +1100,8 @@ TEST(ServerSettingsWindow, Stickers) {
                .open = [](App& app) { open_server(app, "STICKERS"); },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
                    // The two cards' names, no third card, and the free slots' count.
-                   for (const int x : {400, 540, 680}) names.push_back(letters_in(image, x, x + 110, 430, 448));
-                   names.push_back(letters_in(image, 975, 1115, 210, 227));
+                   for (const int x : {400, 540, 680}) names.push_back(letters_in(image, x, x + 110, 485, 503));
+                   names.push_back(letters_in(image, 975, 1115, 265, 282));
                }});
     EXPECT_EQ(names, (std::vector<bool>{true, true, false, true}));
 }
@@ -1112,8 +1112,8 @@ TEST(ServerSettingsWindow, StickersUploadDialog) {
     run_scene({.picture = "kestrava-ss-sticker-upload",
                .open = [](App& app) { open_server(app, "STICKERS"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = {454, 268};
-                   if (frame == 24) window_test::click_in_one_batch(454, 268);  // Upload Sticker
+                   if (frame == 20) pointer = {454, 323};
+                   if (frame == 24) window_test::click_in_one_batch(454, 323);  // Upload Sticker, under the Get Boosted card
                    const auto& state = app.server_settings().sticker_states[kServer];
                    uploading = std::holds_alternative<kestrava::server_settings::StickerPageState::UploadDialog>(state.dialog);
                },
@@ -2200,9 +2200,17 @@ TEST(ServerSettingsWindow, RoleColourPicker) {
 
 // A voice channel's bitrate and user limit sliders; a click on the user
 // limit's track moves it there.
+TEST(ServerSettingsWindow, VoiceRegionOverrideExplained) {
+    window_test::DrawnTexts texts;
+    run_scene({.picture = "kestrava-ss-voice-region",
+               .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(16)); },
+               .step = scrolled_at({700, 500}, 13)});
+    EXPECT_TRUE(texts.shows_starting("Anyone in this channel will attempt to connect to the region you set"))
+        << "the region override's note, under its drop-down";
+}
+
 TEST(ServerSettingsWindow, VoiceChannelSliders) {
     std::optional<std::uint32_t> before, after;
-    window_test::DrawnTexts texts;
     run_scene({.picture = "kestrava-ss-voice-sliders",
                .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(16)); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
@@ -2216,8 +2224,6 @@ TEST(ServerSettingsWindow, VoiceChannelSliders) {
                    if (frame == 32 && form) after = form->user_limit;
                },
                .frames = 40});
-    EXPECT_TRUE(texts.shows_starting("Anyone in this channel will attempt to connect to the region you set"))
-        << "the region override's note";
     EXPECT_EQ(before, std::optional<std::uint32_t>(5u)) << "the channel's limit is loaded";
     ASSERT_TRUE(after.has_value());
     EXPECT_NE(*after, 5u) << "the click moves the limit";
@@ -2324,7 +2330,7 @@ TEST(ServerSettingsWindow, StickerUploadInPortuguese) {
                            open_server(app, "STICKERS");
                        },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
-                           click_at(frame, 24, {454, 268}, pointer);  // Upload Sticker
+                           click_at(frame, 24, {454, 323}, pointer);  // Upload Sticker, under the Get Boosted card
                            click_at(frame, 32, {476, 362}, pointer);  // Browse
                            click_at(frame, 44, {600, 533}, pointer);  // Related Emoji
                            if (frame == 48) window_test::type_like_a_person("fire");
