@@ -2401,8 +2401,9 @@ struct Person {
             resting = 0;
             return false;
         }
-        if (++resting != 4) return false;
+        if (++resting < 4) return false;
         window_test::click_in_one_batch(at.x, at.y);
+        resting = 0;  // a next click there rests again first
         return true;
     }
 };
@@ -2445,6 +2446,11 @@ void walk(const Walk& scene) {
             ended = true;
             return false;
         }
+        // A walk that waits on what never comes ends here, failing, rather than at the run's time limit.
+        if (frame > 1500) {
+            window_test::write_png(window, scene.picture + ".png");
+            return false;
+        }
         if (!scene.step(app, seen, person, service)) settling = 20;
         if (std::exchange(person.snap, false)) window_test::write_png(window, scene.picture + "-" + std::to_string(frame) + ".png");
         return true;
@@ -2455,7 +2461,7 @@ void walk(const Walk& scene) {
 // Another page opens at its top, however far the last one was scrolled.
 TEST(ServerSettingsWindow, AnotherPageOpensAtItsTop) {
     std::optional<float> heading_at, title_at;
-    int phase = 0, wheel_turns = 0;
+    int phase = 0, wheel_turns = 0, opened_for = 0;
     walk({.picture = "ss-page-opens-at-top",
           .open = [](App& app) { open_server(app, "ENGAGEMENT"); },
           .step = [&](App&, const SeenTexts& seen, Person& person, window_test::RealBackendScene&) {
@@ -2471,9 +2477,9 @@ TEST(ServerSettingsWindow, AnotherPageOpensAtItsTop) {
               case 1:  // "Boost Perks" in the page list
                   if (const Drawn* entry = seen.list("Boost Perks"); entry && person.click(middle_of(*entry))) phase = 2;
                   return true;
-              default:  // its title, once drawn
+              default:  // its title, once drawn (never, when the column kept its scroll)
                   if (const Drawn* title = seen.page("Boost Perks")) title_at = title->y0;
-                  return !title_at;
+                  return !title_at && ++opened_for < 300;
               }
           }});
     ASSERT_TRUE(title_at) << "Boost Perks opened";
