@@ -78,6 +78,10 @@ struct AdoptServerTag {};
 // The Stickers page's upload dialog asks for a file.
 struct PickStickerFile {};
 struct PickSoundFile {};
+// Removes the server's "banner" or "splash".
+struct RemovePerkImage {
+    std::string field;
+};
 // A change of the server's fields; the frame's changes of one server go as one body.
 struct GuildPatch {
     Id guild;
@@ -94,7 +98,8 @@ using Action = std::variant<act::Close, act::Save, act::Fetch, act::PickIcon, ac
                             act::DeleteServer, act::AddOverwrite, act::RemoveOverwrite, act::SyncWithCategory,
                             act::SetPrivate, act::DeleteChannel, act::SaveForumTag, act::DeleteForumTag,
                             act::SelectPage, act::ShowToast, act::OpenUrl, act::OpenBoostPage, act::Call,
-                            act::AdoptServerTag, act::PickStickerFile, act::PickSoundFile, act::GuildPatch>;
+                            act::AdoptServerTag, act::PickStickerFile, act::PickSoundFile, act::GuildPatch,
+                            act::RemovePerkImage>;
 using Actions = std::vector<Action>;
 
 // The member picker's typed text, and the trimmed text last looked up.

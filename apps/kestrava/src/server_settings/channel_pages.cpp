@@ -1,6 +1,7 @@
 // The channel window's pages: Overview and Permissions.
 
 #include <algorithm>
+#include <tuple>
 #include <array>
 #include <functional>
 #include <limits>
@@ -110,6 +111,10 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
             if (ui::option_row_written(view.palette, edit.rtc_region == id, name).clicked)
                 edit.rtc_region = id;
     });
+    space(8);
+    section_note(view.theme, i18n::marked("Anyone in this channel will attempt to connect to the region you set, regardless of "
+                                          "where they live. Regions affect voice and video quality. Leave it on Automatic "
+                                          "and Discord will figure out what works best."));
 }
 
 // A hovered control's translated name, in a tooltip of its own padding (the
@@ -342,16 +347,23 @@ void guidelines_field(const PageView& view, std::string& topic, std::optional<st
     ui::paint_text(*ImGui::GetWindowDrawList(), {frame.z - 16, frame.w - 15}, ui::Align2::right_center(),
                    std::to_string(used >= kLimit ? 0 : kLimit - used), ui::family_font("bold", 14), view.theme.text_normal);
     if (!marker) return;
-    if (ui::TextEditState* state = ui::text_edit_state(out.response.id)) {
-        auto [start, end] = state->selection();
+    ui::TextEditState* state = ui::text_edit_state(out.response.id);
+    // Before the person has been in the field, its caret means nothing: the marker goes at the end.
+    std::size_t start = ui::char_count(topic), end = start;
+    if (state && view.draft.guidelines_caret) {
+        std::tie(start, end) = state->selection();
         if (start > end) std::swap(start, end);
-        if (*marker == "> ") {
-            if (const auto lines = quote_lines(topic, start, end, kLimit)) state->select(start + 2, end + 2 * *lines);
-        } else if (wrap_selection(topic, start, end, *marker, kLimit)) {
-            const std::size_t shift = ui::char_count(*marker);
-            state->select(start + shift, end + shift);
-        }
     }
+    std::optional<std::pair<std::size_t, std::size_t>> selected;
+    if (*marker == "> ") {
+        if (const auto lines = quote_lines(topic, start, end, kLimit)) selected = {start + 2, end + 2 * *lines};
+    } else if (wrap_selection(topic, start, end, *marker, kLimit)) {
+        const std::size_t shift = ui::char_count(*marker);
+        selected = {start + shift, end + shift};
+    }
+    if (!selected) return;
+    if (state) state->select(selected->first, selected->second);
+    if (!view.draft.guidelines_caret) ui::focus_text_edit(out.response.id);
 }
 
 constexpr std::array<std::pair<std::uint32_t, std::string_view>, 4> kArchiveChoices{{
@@ -506,14 +518,53 @@ void default_reaction_row(const PageView& view, const EmojiPopupSlot& slot, Chan
     reaction_preview(view.theme, reaction, preview);
 }
 
+// A forum's posts as the layout shows them: cards with a picture each, or rows of text.
+void layout_preview(ImVec2 at, bool gallery) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImU32 border = ui::imgui(ui::Color32{48, 45, 43, 77}), card = ui::imgui(style::gray_alpha(0.05f)),
+                line = ui::imgui(style::gray_alpha(0.16f)), block = ui::imgui(style::gray_alpha(0.10f));
+    list.AddRectFilled(at, {at.x + 272, at.y + 143}, card, 12);
+    list.AddRect(at, {at.x + 272, at.y + 143}, border, 12, 0, 1);
+    if (gallery) {
+        for (int column = 0; column < 3; ++column) {
+            const float x = at.x + 12 + 86.0f * static_cast<float>(column);
+            list.AddRectFilled({x, at.y + 12}, {x + 76, at.y + 88}, block, 6);
+            list.AddRectFilled({x, at.y + 98}, {x + 64, at.y + 106}, line, 4);
+            list.AddRectFilled({x, at.y + 114}, {x + 44, at.y + 122}, line, 4);
+        }
+        return;
+    }
+    for (int row = 0; row < 3; ++row) {
+        const float y = at.y + 12 + 42.0f * static_cast<float>(row);
+        list.AddRectFilled({at.x + 12, y}, {at.x + 260, y + 34}, block, 6);
+        list.AddRectFilled({at.x + 22, y + 8}, {at.x + 150, y + 14}, line, 3);
+        list.AddRectFilled({at.x + 22, y + 20}, {at.x + 220, y + 26}, line, 3);
+    }
+}
+
+// The layout's texts and drop-down beside the preview of the chosen layout.
 void default_layout_row(const PageView& view, std::uint8_t& layout) {
-    section_heading(view.theme, i18n::marked("DEFAULT LAYOUT"));
-    section_note(view.theme, i18n::marked("Set the default layout view to a media-focused gallery or a text-focused list. "
-                                          "Members will still be able to toggle between these options."));
-    space(8);
-    static const std::vector<std::pair<std::uint8_t, std::string>> choices{{1, i18n::marked("List View")},
-                                                                          {2, i18n::marked("Gallery View")}};
-    ui::select_dropdown(view.palette, "ss_forum_layout", layout, choices, i18n::tr("List View"));
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float column = std::max(ui::available_width() - 296, 200.0f);
+    ImGui::BeginGroup();
+    {
+        const ui::NarrowedLayout narrowed(top.x + column);
+        ImGui::PushItemWidth(column);
+        section_heading(view.theme, i18n::marked("DEFAULT LAYOUT"));
+        space(4);
+        section_note(view.theme, i18n::marked("Set the default layout view to a media-focused gallery or a text-focused list. "
+                                              "Members will still be able to toggle between these options."));
+        space(8);
+        static const std::vector<std::pair<std::uint8_t, std::string>> choices{{1, i18n::marked("List View")},
+                                                                              {2, i18n::marked("Gallery View")}};
+        ui::select_dropdown(view.palette, "ss_forum_layout", layout, choices, i18n::tr("List View"));
+        ImGui::PopItemWidth();
+    }
+    ImGui::EndGroup();
+    layout_preview({top.x + column + 24, top.y}, layout == 2);
+    const float bottom = std::max(ImGui::GetItemRectMax().y, top.y + 143);
+    ImGui::SetCursorScreenPos({top.x, bottom});
+    ImGui::Dummy({0, 0});
 }
 
 void slowmode_drop(const PageView& view, std::string_view id, std::uint32_t& value) {
@@ -757,7 +808,7 @@ void channel_permissions_page(const PageView& view, ServerSettingsState& state) 
     space(8);
     for (const auto& entry : entries) {
         ImGui::PushID(static_cast<int>(entry.target.get()));
-        const ui::Response r = nav_item(view.theme, entry.name, entry.target == selected, false);
+        const ui::Response r = role_entry(view.theme, entry.name, entry.color, entry.target == selected);
         if (r.clicked) select_overwrite(view, entry.target, selected);
         ImGui::PopID();
     }

@@ -139,6 +139,13 @@ PendingKind PendingKind::invite(std::string invite_code, std::string key) {
     return out;
 }
 
+PendingKind PendingKind::perk_image(std::string field, bool removed) {
+    PendingKind out(PerkImage);
+    out.code = std::move(field);
+    out.removal = removed;
+    return out;
+}
+
 PendingKind PendingKind::forum_tag(Id tag_id, bool removed) {
     PendingKind out(ForumTagChange, tag_id);
     out.removal = removed;

@@ -160,11 +160,11 @@ struct PendingKind {
     enum Tag : std::uint8_t {
         ServerSave, TagSave, RoleSave, CreateRole, DeleteRole, UploadEmoji, RenameEmoji, DeleteEmoji,
         RevokeInvite, RevokeBan, DeleteServer, ChannelSave, OverwriteSave, AddOverwrite, RemoveOverwrite,
-        SyncWithCategory, SetPrivate, DeleteChannel, ForumTagChange
+        SyncWithCategory, SetPrivate, DeleteChannel, ForumTagChange, PerkImage
     };
     Tag tag = ServerSave;
     Id id;                 // role, emoji, user, overwrite target or tag
-    std::string code;      // the invite code
+    std::string code;      // the invite code; the perk image's field
     std::string list_key;  // the invite list it was shown from
     std::uint64_t allow = 0, deny = 0;
     std::uint8_t type = 0;
@@ -174,6 +174,8 @@ struct PendingKind {
     static PendingKind overwrite(Tag kind, Id target, std::uint64_t allow, std::uint64_t deny, std::uint8_t type);
     static PendingKind invite(std::string code, std::string list_key);
     static PendingKind forum_tag(Id tag, bool removal);
+    // The server's "banner" or "splash" being uploaded, or removed.
+    static PendingKind perk_image(std::string field, bool removal);
 };
 
 struct PendingCall {
@@ -215,6 +217,8 @@ struct Draft {
     bool page_unsaved = false, page_saving = false, page_save_clicked = false, page_reset_clicked = false;
     std::uint8_t role_editor_view = 0;
     Page page = kServerProfile;
+    // The page, and whether a role was being edited, of the last frame drawn.
+    std::optional<std::pair<Page, bool>> scrolled_for;
 
     Draft(TargetKind kind, Id target, Page first_page) : target_kind(kind), target_id(target), page(first_page) {}
 

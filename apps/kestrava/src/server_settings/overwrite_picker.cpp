@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "server_settings/draft.hpp"
 #include "server_settings/rules.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
@@ -133,7 +134,10 @@ void overwrite_picker(const PageView& view, const OverwriteCandidates& candidate
         ui::tooltip_text_on_hover(button, std::string(i18n::tr("Add a role or member")));
         ImGui::PopStyleVar();
     }
-    if (button.clicked && !busy) {
+    // Adding selects the new target, which would drop the open overwrite's unsaved edits.
+    if (button.clicked && !busy && draft_changed(view.draft)) {
+        view.draft.unsaved_warning_at = view.now;
+    } else if (button.clicked && !busy) {
         ctx.set_open_popup(was_open ? std::nullopt : std::optional(panel_id));
         picker.typed.clear();
         if (!was_open) picker.focus_search = true;

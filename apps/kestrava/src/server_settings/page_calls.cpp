@@ -45,11 +45,5 @@ act::Call upload_perk_image(std::string field, Id guild, std::shared_ptr<ChosenF
     }};
 }
 
-act::Call remove_perk_image(std::string field, Id guild) {
-    return {[guild, field = std::move(field)](Host& host) {
-        host.start_request("ss:guild:" + guild.to_string(), backend::HttpMethod::patch, "/guilds/" + guild.to_string(),
-                           json::value(json::object{{field, nullptr}}));
-    }};
-}
 
 }  // namespace kestrava::server_settings

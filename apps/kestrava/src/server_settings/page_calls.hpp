@@ -1,7 +1,6 @@
 #pragma once
 // Requests the server pages make at once, each queued as a call that runs
-// after the frame: the widget's read and change, and the perk images' upload
-// and removal. Their answers land under the keys the pages read.
+// after the frame: the widget's read and change, and the perk images' upload.
 
 #include <memory>
 #include <optional>
@@ -28,7 +27,5 @@ std::string widget_json_address(Id guild);
 // Asks for an image; the file comes back through `chosen` and is sent as
 // the server's "banner" or "splash".
 act::Call upload_perk_image(std::string field, Id guild, std::shared_ptr<ChosenFiles> chosen);
-// PATCH "/guilds/{id}" with {field: null} under "ss:guild:{id}".
-act::Call remove_perk_image(std::string field, Id guild);
 
 }  // namespace kestrava::server_settings

@@ -283,6 +283,8 @@ std::string_view refusal_head(const PendingKind& kind) {
         case PendingKind::DeleteChannel: return i18n::marked("Couldn't delete the channel");
         case PendingKind::ForumTagChange:
             return kind.removal ? i18n::marked("Couldn't remove the tag") : i18n::marked("Couldn't save the tag");
+        case PendingKind::PerkImage:
+            return kind.removal ? i18n::marked("Couldn't remove the image") : i18n::marked("Couldn't upload the image");
     }
     return "";
 }

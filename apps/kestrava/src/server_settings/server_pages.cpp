@@ -26,6 +26,8 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/narrowed_layout.hpp"
+#include "ui/person.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/replayed_part.hpp"
 #include "ui/settings_rows.hpp"
@@ -60,7 +62,15 @@ std::string saved_icon_url(const discord::model::Guild& guild) {
     return ui::cdn_prefix() + "icons/" + guild.id.to_string() + "/" + *guild.icon + ".png?size=128";
 }
 
-// The chosen icon's picture, else the saved icon, else the server's initial.
+// A server without an icon: its initials, as the server rail shows them, on a grey disc.
+void paint_acronym(ImDrawList& list, ui::Color32 colour, ImVec2 min, float side, std::string_view name) {
+    const ImVec2 centre{min.x + side / 2, min.y + side / 2};
+    list.AddCircleFilled(centre, side / 2, ui::imgui(style::gray_alpha(41 / 255.0f)), 48);
+    ui::paint_galley_at(list, centre, ui::Align2::center_center(),
+                        ui::text_memo("page_texts").layout(ui::acronym(name), ui::family_font("bold", 0.3f * side), colour));
+}
+
+// The chosen icon's picture, else the saved icon, else the initials of the name as typed.
 void icon_block(const PageView& view, const discord::model::Guild& guild, ImagePreview& preview) {
     const ui::Response r = ui::allocate(kIconSize, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
@@ -68,18 +78,17 @@ void icon_block(const PageView& view, const discord::model::Guild& guild, ImageP
     const ImVec2 centre = r.center();
     const auto* chosen = std::get_if<IconChange::Set>(&view.draft.icon_change.value);
     const bool removed = std::holds_alternative<IconChange::Remove>(view.draft.icon_change.value);
-    list.AddCircleFilled(centre, 50, ui::imgui(view.theme.bg_tertiary), 48);
     bool pictured = false;
-    if (chosen && chosen->bytes)
+    if (chosen && chosen->bytes) {
+        list.AddCircleFilled(centre, 50, ui::imgui(view.theme.bg_tertiary), 48);
         pictured = paint_image_preview(list, preview, chosen->preview_key, *chosen->bytes, r.min, r.max, 50);
+    }
     if (!chosen && guild.icon && !removed) {
+        list.AddCircleFilled(centre, 50, ui::imgui(view.theme.bg_tertiary), 48);
         ui::paint_image_cover(list, r.min, r.max, saved_icon_url(guild), 50);
         pictured = true;
     }
-    if (!pictured)
-        ui::paint_galley_at(list, centre, ui::Align2::center_center(),
-                            ui::text_memo("page_texts").layout(guild.name.empty() ? "?" : guild.name.substr(0, 1),
-                                                               ui::family_font("bold", 28), view.theme.header_primary));
+    if (!pictured) paint_acronym(list, view.theme.header_primary, r.min, kIconSize.x, view.draft.server_form->edit.name);
     if (r.hovered) {
         list.AddCircleFilled(centre, 50, ui::imgui(ui::Color32{0, 0, 0, 150}), 48);
         ui::paint_text(list, {centre.x, centre.y - 8}, ui::Align2::center_center(), std::string(i18n::tr("CHANGE")),
@@ -90,28 +99,46 @@ void icon_block(const PageView& view, const discord::model::Guild& guild, ImageP
     if (r.clicked) view.actions.push_back(act::PickIcon{});
 }
 
-// The icon block and, beside it, the name field with the icon advice and removal.
-void icon_name_row(const PageView& view, const discord::model::Guild& guild, ImagePreview& preview) {
-    auto& edit = view.draft.server_form->edit;
-    const float width = ui::available_width();
+// The advice, "Upload Image" (as a click on the icon) and, while an icon shows, "Remove".
+void icon_actions(const PageView& view, const discord::model::Guild& guild) {
+    constexpr float kColumn = 180;
     ImGui::BeginGroup();
-    icon_block(view, guild, preview);
-    ImGui::EndGroup();
-    ImGui::SameLine(0, 24);
-    ImGui::BeginGroup();
-    section_heading(view.theme, i18n::marked("SERVER NAME"));
-    framed_edit(view, "ss_server_name", edit.name, "", 1, 100, 16, width - 124);
-    space(8);
-    section_note(view.theme, i18n::marked("We recommend an image of at least 512x512 for the server."));
+    {
+        const ui::NarrowedLayout column(ImGui::GetCursorScreenPos().x + kColumn);
+        ui::wrapped(std::string(i18n::tr("We recommend an image of at least 512x512 for the server.")), ui::default_font(13),
+                    view.theme.text_muted);
+    }
+    space(10);
+    if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Upload Image")).clicked)
+        view.actions.push_back(act::PickIcon{});
     const bool has_icon = guild.icon.has_value() && !std::holds_alternative<IconChange::Remove>(view.draft.icon_change.value);
-    if (has_icon || !view.draft.icon_change.none()) {
-        space(6);
+    if (has_icon || std::holds_alternative<IconChange::Set>(view.draft.icon_change.value)) {
+        space(2);
         // Removing a saved icon marks it for removal; removing a choice drops the choice.
-        if (ui::bold_label(i18n::tr("Remove"), view.theme.text_link).clicked) {
+        if (ui::bold_label(i18n::tr("Remove"), view.theme.text_muted).clicked) {
             if (view.draft.icon_change.none()) view.draft.icon_change.value = IconChange::Remove{};
             else view.draft.icon_change = {};
         }
     }
+    ImGui::Dummy({kColumn, 0});
+    ImGui::EndGroup();
+}
+
+// The icon, its upload column and, beside them, the name field.
+void icon_name_row(const PageView& view, const discord::model::Guild& guild, ImagePreview& preview) {
+    auto& edit = view.draft.server_form->edit;
+    const float start = ImGui::GetCursorScreenPos().x;
+    const float width = ui::available_width();
+    ImGui::BeginGroup();
+    icon_block(view, guild, preview);
+    ImGui::EndGroup();
+    ImGui::SameLine(0, 12);
+    icon_actions(view, guild);
+    ImGui::SameLine(0, 20);
+    ImGui::BeginGroup();
+    section_heading(view.theme, i18n::marked("SERVER NAME"));
+    space(4);
+    framed_edit(view, "ss_server_name", edit.name, "", 1, 100, 16, width - (ImGui::GetCursorScreenPos().x - start));
     ImGui::EndGroup();
 }
 
@@ -357,14 +384,22 @@ void unlock_with_boosting(const PageView& view) {
         view.actions.push_back(act::OpenBoostPage{});
 }
 
+bool perk_image_busy(const Draft& draft, std::string_view field) {
+    return std::ranges::any_of(draft.pending, [&](const PendingCall& call) {
+        return call.kind.tag == PendingKind::PerkImage && call.kind.code == field;
+    });
+}
+
+// Both wait while an upload or removal of the same image is out.
 void perk_image_buttons(const PageView& view, const ServerSettingsState& state, Id guild, std::string_view field,
                         bool image_set) {
-    if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Upload Image")).clicked)
+    const bool idle = !perk_image_busy(view.draft, field);
+    if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Upload Image"), idle).clicked)
         view.actions.push_back(upload_perk_image(std::string(field), guild, state.chosen));
     if (!image_set) return;
     ImGui::SameLine(0, 8);
-    if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Remove")).clicked)
-        view.actions.push_back(remove_perk_image(std::string(field), guild));
+    if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Remove"), idle).clicked)
+        view.actions.push_back(act::RemovePerkImage{.field = std::string(field)});
 }
 
 }  // namespace

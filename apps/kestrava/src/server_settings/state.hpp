@@ -68,12 +68,29 @@ struct EmojiPopup {
 };
 using EmojiPopupSlot = std::shared_ptr<std::optional<EmojiPopup>>;
 
+// The custom invite link as the editor last had it: the typed code, the link
+// last read or saved, and whether the stored answer is (or will be) a change's.
+struct VanityEdit {
+    std::string typed;
+    std::optional<std::string> code;
+    std::int64_t uses = 0;
+    bool change_sent = false;
+};
+
+// A call of a window closed before its answer came.
+struct DetachedCall {
+    PendingCall call;
+    TargetKind target_kind = TargetKind::server;
+    Id target_id;
+};
+
 struct ServerSettingsState {
     std::optional<Draft> draft;
     std::vector<std::string> dropped_keys;
+    std::vector<DetachedCall> detached_calls;
     std::shared_ptr<ChosenFiles> chosen = std::make_shared<ChosenFiles>();
-    // The Boost Perks page's typed invite code per server, kept while the program runs.
-    std::map<std::uint64_t, std::string> vanity_texts;
+    // The Boost Perks page's invite link editor per server, kept while the program runs.
+    std::map<std::uint64_t, VanityEdit> vanity_edits;
     // The Members page's search per server, kept while the program runs.
     std::map<std::uint64_t, MemberSearch> member_searches;
     // The picture of a server icon chosen but not saved.

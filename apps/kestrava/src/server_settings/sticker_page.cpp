@@ -334,11 +334,9 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
     const std::uint32_t slots = sticker_slots(level);
     const std::uint64_t permissions = store.guild_permissions(guild_id);
     const std::optional<Id> me = store.me ? std::optional(store.me->id) : std::nullopt;
-    if (level == 0) {
-        section_note(view.theme, i18n::marked("Enjoy more stickers and other perks by boosting your server to Level 1. Each "
+    if (level == 0)
+        boost_notice(view.theme, i18n::marked("Enjoy more stickers and other perks by boosting your server to Level 1. Each "
                                               "Level unlocks more sticker slots and new benefits for everyone."));
-        space(24);
-    }
     if (const json::value* loaded = fresh_visit ? nullptr : loaded_or_status(view, key, path)) {
         static const json::array kNone;
         const json::array& stickers = loaded->is_array() ? loaded->get_array() : kNone;

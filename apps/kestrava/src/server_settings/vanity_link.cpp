@@ -34,7 +34,7 @@ act::Call patch_vanity(discord::model::Id guild, std::string_view typed) {
     }};
 }
 
-void vanity_editor(const PageView& view, std::string& typed, std::string_view code) {
+bool vanity_editor(const PageView& view, std::string& typed, std::string_view code) {
     // The domain sits on the line of the field's text, inside the card's inset.
     const float top = ImGui::GetCursorPosY();
     ImGui::SetCursorPosY(top + 8);
@@ -43,26 +43,43 @@ void vanity_editor(const PageView& view, std::string& typed, std::string_view co
     ImGui::SetCursorPosY(top);
     ui::hover_card(view.palette, [&] { ui::text_edit("ss_vanity", typed, field_options(220, 25, i18n::marked("your-server"))); });
     ImGui::SameLine(0, 8);
-    if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Save"), vanity_savable(typed, code)).clicked)
-        view.actions.push_back(patch_vanity(view.draft.target_id, typed));
+    if (!ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Save"), vanity_savable(typed, code)).clicked)
+        return false;
+    view.actions.push_back(patch_vanity(view.draft.target_id, typed));
+    return true;
+}
+
+void vanity_usage(const PageView& view, const std::string& code, std::int64_t uses) {
+    if (code.empty()) return;
+    ui::label(i18n::tr_args("discord.gg/{code} has been used {uses} times.", {{"code", code}, {"uses", std::to_string(uses)}}),
+              ui::default_font(14), view.theme.text_muted);
 }
 
 void custom_invite_link(const PageView& view, ServerSettingsState& state) {
     const discord::model::Id guild = view.draft.target_id;
     const std::string key = vanity_key(guild);
-    // A stored failure shows with Try Again; only a missing answer starts the read.
-    const boost::json::value* link = loaded_or_status(view, key, vanity_path(guild));
-    if (!link) {
-        if (!view.host.result(key)) view.actions.push_back(fetch_vanity(guild));
+    const Answer* stored = view.host.result(key);
+    VanityEdit& edit = state.vanity_edits[guild.get()];
+    if (stored && *stored) {
+        const std::string code = fields::get_text(**stored, "code");
+        if (!edit.code) edit.typed = code;
+        edit.code = code;
+        edit.uses = fields::get_i64(**stored, "uses");
+        edit.change_sent = false;
+    }
+    // A refused change keeps the link as last read, the typed code and Save, which sends it again.
+    const bool change_refused = stored && !*stored && edit.change_sent && edit.code;
+    if (!(stored && *stored) && !change_refused) {
+        // A stored failure of a read shows with Try Again; only a missing answer starts the read.
+        loaded_or_status(view, key, vanity_path(guild));
+        if (!stored) view.actions.push_back(fetch_vanity(guild));
         return;
     }
-    const std::string code = fields::get_text(*link, "code");
-    std::string& typed = state.vanity_texts.try_emplace(guild.get(), code).first->second;
-    vanity_editor(view, typed, code);
-    if (code.empty()) return;
-    ui::label(i18n::tr_args("discord.gg/{code} has been used {uses} times.",
-                            {{"code", code}, {"uses", std::to_string(fields::get_i64(*link, "uses"))}}),
-              ui::default_font(14), view.theme.text_muted);
+    if (vanity_editor(view, edit.typed, *edit.code)) edit.change_sent = true;
+    if (change_refused)
+        ui::wrapped(i18n::tr_args("Couldn't save the invite link: {e}", {{"e", stored->error().text}}), ui::default_font(14),
+                    view.theme.danger_text);
+    vanity_usage(view, *edit.code, edit.uses);
 }
 
 }  // namespace kestrava::server_settings

@@ -18,10 +18,11 @@ act::Call fetch_vanity(discord::model::Id guild);
 // Changes the link to the trimmed code; the answer replaces the stored link.
 act::Call patch_vanity(discord::model::Id guild, std::string_view typed);
 
-// The short invite domain, the code field and Save, left to right.
-void vanity_editor(const PageView& view, std::string& typed, std::string_view code);
-// The link by what is stored: a spinner while read, the failure with Try
-// Again, else the editor and how often the link was used.
+// The short invite domain, the code field and Save, left to right; true when Save queued the change.
+bool vanity_editor(const PageView& view, std::string& typed, std::string_view code);
+// The link by what is stored: a spinner while read, a failed read with Try
+// Again, else the editor and how often the link was used; a refused change
+// keeps the editor, with the refusal under it.
 void custom_invite_link(const PageView& view, ServerSettingsState& state);
 
 }  // namespace kestrava::server_settings

@@ -90,6 +90,27 @@ void notice_box(const style::Theme& theme, std::string_view english) {
     ui::allocate({width, end.y - at.y}, ui::Sense::hover);
 }
 
+void boost_notice(const style::Theme& theme, std::string_view english) {
+    constexpr float kMargin = 16, kIcon = 28;
+    const float width = ui::available_width();
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::TextMemo& texts = ui::text_memo("page_texts");
+    const ui::GalleyPtr title = texts.layout(i18n::tr("Get Boosted"), ui::default_font(16), theme.header_primary);
+    const ui::GalleyPtr note = texts.layout(i18n::tr_runtime(english), ui::default_font(14), theme.text_muted,
+                                            width - 2 * kMargin - kIcon - 12);
+    const float text_height = ui::galley_size(*title).y + 4 + ui::galley_size(*note).y;
+    const ImVec2 end{at.x + width, at.y + 2 * kMargin + std::max(text_height, kIcon)};
+    list.AddRectFilled(at, end, ui::imgui(style::gray_alpha(15 / 255.0f)), 8);
+    ui::paint_text(list, {at.x + kMargin + kIcon / 2, (at.y + end.y) / 2}, ui::Align2::center_center(), "\uE945",
+                   ui::family_font("icons", 24), ui::Color32::from_rgb(255, 115, 250));
+    const float text_x = at.x + kMargin + kIcon + 12, text_y = (at.y + end.y - text_height) / 2;
+    ui::paint_galley(list, {text_x, text_y}, title);
+    ui::paint_galley(list, {text_x, text_y + ui::galley_size(*title).y + 4}, note);
+    ui::allocate({width, end.y - at.y}, ui::Sense::hover);
+    space(24);
+}
+
 void page_title(const style::Theme& theme, std::string_view english) {
     ui::galley_widget(
         ui::text_memo("page_texts").layout(i18n::tr_runtime(english), ui::family_font("bold", 20), theme.header_primary));

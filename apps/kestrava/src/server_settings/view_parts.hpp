@@ -53,6 +53,8 @@ std::optional<std::size_t> tab_bar(const style::Theme& theme, std::span<const st
                                    std::size_t selected);
 // A tinted, rounded box holding a translated notice across the column.
 void notice_box(const style::Theme& theme, std::string_view english);
+// "Get Boosted" with the boost gem and the translated explanation in a grey card, then 24 of space.
+void boost_notice(const style::Theme& theme, std::string_view english);
 
 void page_title(const style::Theme& theme, std::string_view english);
 void section_heading(const style::Theme& theme, std::string_view english);

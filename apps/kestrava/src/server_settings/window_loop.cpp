@@ -39,9 +39,12 @@ namespace {
 
 std::string key_of(std::string_view prefix, Id id) { return std::string(prefix) + id.to_string(); }
 
+// The calls still out outlive the window: their answers are applied when they come.
 void drop_calls(ServerSettingsState& state) {
     if (!state.draft) return;
-    for (auto& call : state.draft->pending) state.dropped_keys.push_back(std::move(call.key));
+    for (auto& call : state.draft->pending)
+        state.detached_calls.push_back(
+            {.call = std::move(call), .target_kind = state.draft->target_kind, .target_id = state.draft->target_id});
     state.draft.reset();
 }
 
@@ -254,6 +257,9 @@ void apply_success(Host& host, Draft& draft, const PendingKind& kind, json::valu
             if (draft.dialog_slot && std::holds_alternative<ForumTagEditor>(*draft.dialog_slot)) draft.dialog_slot.reset();
             return;
         }
+        case PendingKind::PerkImage:
+            if (guild) store_guild_answer(host, *guild, std::move(answer));
+            return;
     }
 }
 
@@ -271,6 +277,22 @@ void apply_finished(Host& host, Draft& draft) {
     // Rules above may have started nothing; calls started meanwhile stay after the old ones.
     staying.insert(staying.end(), std::make_move_iterator(draft.pending.begin()), std::make_move_iterator(draft.pending.end()));
     draft.pending = std::move(staying);
+}
+
+// What a closed window's call changes in the store and the stored answers
+// happens as it would have; its refusal is toasted.
+void apply_detached_calls(Host& host, ServerSettingsState& state) {
+    std::erase_if(state.detached_calls, [&](DetachedCall& detached) {
+        auto answer = host.take_result(detached.call.key);
+        if (!answer) return false;
+        if (!*answer) {
+            host.push_toast(refusal_text(detached.call.kind, answer->error()), true);
+            return true;
+        }
+        Draft closed(detached.target_kind, detached.target_id, kNoPage);
+        apply_success(host, closed, detached.call.kind, std::move(**answer));
+        return true;
+    });
 }
 
 void drop_answers_of_dropped_calls(Host& host, ServerSettingsState& state) {
@@ -329,16 +351,23 @@ void take_emojis(Host& host, Draft& draft, Id guild, const std::vector<std::file
     }
 }
 
-void take_perk_image(Host& host, Id guild, std::string_view field, const std::filesystem::path& path) {
+// The record under "ss:guild:{id}" that other pages read changes only with
+// the answer; a refusal is a toast of its own.
+void send_perk_image(Host& host, Draft& draft, Id guild, std::string field, json::value value) {
+    const bool removal = value.is_null();
+    json::object body;
+    body[field] = std::move(value);
+    start_action(host, draft, PendingKind::perk_image(std::move(field), removal), HttpMethod::patch,
+                 "/guilds/" + guild.to_string(), json::value(std::move(body)));
+}
+
+void take_perk_image(Host& host, Draft& draft, Id guild, std::string field, const std::filesystem::path& path) {
     auto image = ui::load_image_data_url(path, 1920, 10'485'760);
     if (!image) {
         host.push_toast(std::move(image.error()), true);
         return;
     }
-    json::object body;
-    body[field] = std::move(image->data_url);
-    host.start_request(key_of("ss:guild:", guild), HttpMethod::patch, "/guilds/" + guild.to_string(),
-                       json::value(std::move(body)));
+    send_perk_image(host, draft, guild, std::move(field), json::value(std::move(image->data_url)));
 }
 
 void take_chosen_files(Host& host, ServerSettingsState& state) {
@@ -350,8 +379,8 @@ void take_chosen_files(Host& host, ServerSettingsState& state) {
         switch (choice.purpose) {
             case Purpose::server_icon: take_icon(host, draft, choice.paths.front()); break;
             case Purpose::emoji: take_emojis(host, draft, *guild, choice.paths); break;
-            case Purpose::banner: take_perk_image(host, *guild, "banner", choice.paths.front()); break;
-            case Purpose::splash: take_perk_image(host, *guild, "splash", choice.paths.front()); break;
+            case Purpose::banner: take_perk_image(host, draft, *guild, "banner", choice.paths.front()); break;
+            case Purpose::splash: take_perk_image(host, draft, *guild, "splash", choice.paths.front()); break;
             case Purpose::sticker: take_sticker_file(host, state.sticker_states[guild->value], choice.paths.front()); break;
             case Purpose::sound: take_sound_file(host, state.sound_states[guild->value], choice.paths.front()); break;
         }
@@ -704,6 +733,7 @@ void close_window(ServerSettingsState& state) { drop_calls(state); }
 bool before_drawing(Host& host, ServerSettingsState& state, double) {
     drop_page_states_of_gone_servers(host.store(), state);
     drop_answers_of_dropped_calls(host, state);
+    apply_detached_calls(host, state);
     send_waiting_patches(host, state);
     if (!state.draft) return false;
     auto& draft = *state.draft;
@@ -796,6 +826,10 @@ void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action ac
             } else if constexpr (std::is_same_v<T, act::DeleteServer>) {
                 if (guild) start_action(host, draft, PendingKind(PendingKind::DeleteServer), HttpMethod::del, guild_path);
             } else if constexpr (std::is_same_v<T, act::AddOverwrite>) {
+                if (draft_changed(draft)) {
+                    draft.unsaved_warning_at = now;
+                    return;
+                }
                 if (channel_window)
                     start_action(host, draft, PendingKind::overwrite(PendingKind::AddOverwrite, a.target, 0, 0, a.type),
                                  HttpMethod::put, channel_path + "/permissions/" + a.target.to_string(),
@@ -844,6 +878,8 @@ void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action ac
                     ask_for_files(host, state, ChosenFiles::Purpose::sound, *guild,
                                   {.title = i18n::marked("Upload Sound"), .several = false, .filter = i18n::marked("Sounds"),
                                    .extensions = {"mp3", "ogg"}});
+            } else if constexpr (std::is_same_v<T, act::RemovePerkImage>) {
+                if (guild) send_perk_image(host, draft, *guild, std::move(a.field), json::value(nullptr));
             } else if constexpr (std::is_same_v<T, act::AdoptServerTag>) {
                 if (!guild) return;
                 const Answer* profile = host.result(key_of("ss:profile:", *guild));

@@ -138,15 +138,39 @@ void replayed_server_nav(Host& host, const style::Theme& theme, const std::vecto
     part.end_recording();
 }
 
-// The close button, replayed while the pointer is elsewhere; true when clicked.
-bool replayed_close_button(const style::Theme& theme, const ui::Palette& palette) {
+// The close control: a ringed ✕ with "ESC" under it, centred at `centre`; true when clicked.
+bool close_control(const style::Theme& theme, ImVec2 centre) {
+    ImGui::SetCursorScreenPos({centre.x - 18, centre.y - 18});
+    const ui::Response r = ui::allocate({36, 36}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    const ui::Color32 colour = r.hovered ? theme.interactive_hover : theme.interactive_normal;
+    if (r.hovered) list.AddCircleFilled(centre, 18, ui::imgui(style::gray_alpha(31 / 255.0f)), 32);
+    list.AddCircle(centre, 17, ui::imgui(colour), 32, 2);
+    ui::paint_text(list, centre, ui::Align2::center_center(), "\uE711", ui::family_font("icons", 14), colour);
+    ui::paint_text(list, {centre.x, centre.y + 32}, ui::Align2::center_center(), std::string(i18n::tr("ESC")),
+                   ui::family_font("bold", 13), theme.interactive_normal);
+    return r.clicked;
+}
+
+// The close control, replayed while the pointer is elsewhere; true when clicked.
+bool replayed_close_button(const style::Theme& theme, ImVec2 centre) {
     ui::ReplayedPart& part = ui::replayed_part("close_button_part");
     part.inputs().add(i18n::current_language()).add(ui::context().fonts().atlas_epoch()).add_colours(theme);
+    part.inputs().add(centre.x).add(centre.y);
     if (part.replay()) return false;
     part.begin_recording();
-    const bool clicked = ui::button(palette, ui::ButtonKind::secondary, ui::text_memo("window_texts"), i18n::marked("ESC")).clicked;
+    const bool clicked = close_control(theme, centre);
     part.end_recording();
     return clicked;
+}
+
+// In place of a page the person may not open.
+void nothing_to_see(const style::Theme& theme) {
+    ui::label(std::string(i18n::tr("Nothing to see here")), ui::family_font("bold", 20), theme.header_primary);
+    space(16);
+    ui::wrapped(std::string(i18n::tr("You don't have permission to change these settings.")), ui::default_font(14),
+                theme.text_muted);
 }
 
 void channel_nav(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, double now) {
@@ -338,10 +362,11 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         ImGui::BeginGroup();
         ImGui::PushClipRect(ImGui::GetCursorScreenPos(),
                             {ImGui::GetCursorScreenPos().x + layout.content_width, screen.y}, true);
+        // Another page, or the Roles list switched with a role's editor, starts at the top.
+        if (page_scroll_moved(draft)) ImGui::SetNextWindowScroll({0, 0});
         ui::begin_child("##ss_page", {layout.content_width, 0}, false, ImGuiWindowFlags_NoBackground);
         if (shown(visible, draft.page)) page_body(view, state);
-        else ui::wrapped(std::string(i18n::tr("You don't have permission to change these settings.")),
-                         ui::default_font(15), theme.text_muted);
+        else nothing_to_see(theme);
         space(90);
         ImGui::EndChild();
         ImGui::PopClipRect();
@@ -357,8 +382,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
             unsaved_bar(theme, draft, actions, bar, now);
         }
         // Close in the top right corner, as Escape does.
-        ImGui::SetCursorScreenPos({screen.x - 96, 92});
-        if (replayed_close_button(theme, palette)) actions.push_back(act::Close{});
+        if (replayed_close_button(theme, close_control_centre(layout, screen.x))) actions.push_back(act::Close{});
     }
     ImGui::End();
     ImGui::PopStyleVar();
@@ -367,6 +391,18 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
     confirmation(host, theme, draft, actions);
     if (draft.target_kind == TargetKind::channel) forum_tag_editor(theme, draft, actions, state.emoji_popup);
     emoji_popup(host, state);
+}
+
+ImVec2 close_control_centre(const FrameLayout& layout, float screen_right) {
+    const float content_right = layout.content_x + 40 + layout.content_width;
+    return {std::min(content_right + 58, screen_right - 34), 32 + 78};
+}
+
+bool page_scroll_moved(Draft& draft) {
+    const std::pair<Page, bool> now{draft.page, draft.selected_role.has_value()};
+    const bool moved = draft.scrolled_for != now;
+    draft.scrolled_for = now;
+    return moved;
 }
 
 void page_not_built(const PageView& view, std::string_view title) {

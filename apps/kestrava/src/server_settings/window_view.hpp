@@ -14,6 +14,11 @@ struct FrameLayout {
 };
 // For a screen from `left` to `right`.
 FrameLayout frame_layout(float left, float right);
+// Where the close control's ring is centred: beside the page content, inside the screen.
+ImVec2 close_control_centre(const FrameLayout& layout, float screen_right);
+// Whether the page column must start at the top: the open page, or whether a
+// role is being edited, differs from the last frame's (unknown at first).
+bool page_scroll_moved(Draft& draft);
 
 // The window's whole frame: the group dialog, the answers of its calls, the
 // loads of the open page, Escape, the drawing (when a toolkit frame is being

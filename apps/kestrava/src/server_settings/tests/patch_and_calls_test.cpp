@@ -96,23 +96,22 @@ TEST_F(PageCalls, EnsureFetchQueuesOneReadOnlyWhileTheKeyHasNothing) {
     EXPECT_TRUE(after.empty()) << "answered";
 }
 
-TEST_F(PageCalls, WidgetChangesAndPerkImageRemovalsGoOutUnderTheKeysThePagesRead) {
+TEST_F(PageCalls, WidgetChangesGoOutUnderTheKeyThePageReads) {
     act(ss::patch_widget(Id(kGuild), ss::widget_body(true, std::nullopt)));
-    act(ss::remove_perk_image("banner", Id(kGuild)));
     const auto requests = sent();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].key, "ss:widget:10");
     EXPECT_EQ(requests[0].method, backend::HttpMethod::patch);
     EXPECT_EQ(requests[0].path, "/guilds/10/widget");
     EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"enabled":true,"channel_id":null})")) << "\"No Invite\"";
-    EXPECT_EQ(requests[1].key, "ss:guild:10");
-    EXPECT_EQ(requests[1].path, "/guilds/10");
-    EXPECT_EQ(*requests[1].body, boost::json::parse(R"({"banner":null})"));
     EXPECT_EQ(ss::widget_body(false, Id(11)), boost::json::parse(R"({"enabled":false,"channel_id":"11"})"));
     EXPECT_EQ(ss::widget_json_address(Id(kGuild)), "https://discord.com/api/guilds/10/widget.json");
 }
 
-TEST_F(PageCalls, AnUploadedInviteBackgroundIsSentAsADataAddress) {
+// The upload goes as its own call: the server record the other pages read
+// changes only with the answer, and a refusal is a toast.
+TEST_F(PageCalls, AnInviteBackgroundUploadIsADataAddressWhoseRefusalLeavesTheServerRecord) {
+    load_server_form(R"(,"premium_tier":1,"splash":"old")");
     app->server_settings().file_chooser = [](const ss::FileAsk& ask, ss::FilesChosen chosen) {
         EXPECT_EQ(ask.title, "Choose an image");
         chosen({write_file("splash.png", png_bytes())});
@@ -122,10 +121,55 @@ TEST_F(PageCalls, AnUploadedInviteBackgroundIsSentAsADataAddress) {
     frame();
     const auto requests = sent();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].key, "ss:guild:10");
+    EXPECT_TRUE(requests[0].key.starts_with("ss:act:")) << requests[0].key;
     EXPECT_EQ(requests[0].method, backend::HttpMethod::patch);
+    EXPECT_EQ(requests[0].path, "/guilds/10");
     ASSERT_TRUE(requests[0].body && requests[0].body->is_object());
     EXPECT_TRUE(requests[0].body->at("splash").as_string().starts_with("data:image/png;base64,"));
+    const auto* before = app->result("ss:guild:10");
+    ASSERT_TRUE(before && *before) << "the record stays while the upload is out";
+
+    answer(requests[0].key, refusal("File cannot be larger than 10240.0 kb.", 400, 50035));
+    frame();
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts()[0].text, "Couldn't upload the image: File cannot be larger than 10240.0 kb.");
+    EXPECT_TRUE(toasts()[0].is_error);
+    const auto* after = app->result("ss:guild:10");
+    ASSERT_TRUE(after && *after) << "Safety Setup and Emoji still read the server";
+    EXPECT_EQ((**after).at("premium_tier"), 1);
+    EXPECT_EQ((**after).at("splash"), "old");
+}
+
+TEST_F(PageCalls, AnAnsweredRemovalReplacesTheServerRecord) {
+    load_server_form(R"(,"banner":"b1")");
+    act(ss::act::RemovePerkImage{.field = "banner"});
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"banner":null})"));
+    answer_json(requests[0].key, R"({"id":"10","name":"Crab Harbor","banner":null})");
+    frame();
+    EXPECT_TRUE((**app->result("ss:guild:10")).at("banner").is_null());
+    EXPECT_TRUE(toasts().empty());
+}
+
+// Closing the window leaves its calls out: a refusal still shows, a success still lands.
+TEST_F(PageCalls, CallsOfAClosedWindowAreStillAnswered) {
+    load_server_form(R"(,"banner":"b1")");
+    act(ss::act::RemovePerkImage{.field = "banner"});
+    act(ss::act::DeleteRole{.role = Id(77)});
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 2u);
+    act(ss::act::Close{});
+    frame();
+    ASSERT_FALSE(open());
+    answer(requests[1].key, refusal("Missing Permissions", 403, 50013));
+    answer_json(requests[0].key, R"({"id":"10","name":"Crab Harbor","banner":null})");
+    frame();
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts()[0].text, "Couldn't delete the role: Missing Permissions");
+    EXPECT_TRUE((**app->result("ss:guild:10")).at("banner").is_null()) << "the removal's answer is the server record";
+    EXPECT_FALSE(app->result(requests[0].key)) << "taken";
+    EXPECT_FALSE(app->result(requests[1].key));
 }
 
 TEST(OverwriteBits, MasksOfStoredTexts) {

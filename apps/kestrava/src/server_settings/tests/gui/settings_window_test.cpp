@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -432,15 +434,22 @@ TEST(ServerSettingsWindow, ModeratorsPageList) {
     EXPECT_EQ(red, 0u) << "a moderator's list has no \"Delete Server\"";
 }
 
+const ImVec4 kProfileIcon{389, 100, 489, 260};
+
 TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
-    bool changed = false;
+    bool changed = false, initials = false, initials_typed = false, upload = false;
     std::string name;
+    window_test::DrawnTexts texts;
     run_service_scene({.picture = "kestrava-ss-profile-unsaved",
                .open = [](App& app) { open_server(app); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   // The name field: right of the 100-point icon, under its heading.
-                   if (frame == 26) pointer = {700, 184};
-                   if (frame == 30) window_test::click_in_one_batch(700, 184);
+                   // Without an icon, the rail's initials of the name as typed.
+                   if (frame == 25) initials = texts.shows("CH", kProfileIcon);
+                   if (frame == 25) upload = texts.shows("Upload Image", ImVec4{501, 92, 681, 300});
+                   // The name field: right of the icon and its upload column, under its heading.
+                   if (frame == 26) pointer = {1000, 186};
+                   if (frame == 30) window_test::click_in_one_batch(1000, 186);
+                   if (frame == 59) initials_typed = texts.shows("CHD", kProfileIcon);
                    if (frame == 34) window_test::type_like_a_person(" Docks");
                    if (frame == 59) name = app.server_settings().draft->server_form->edit.name;
                    if (frame == 59) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
@@ -448,6 +457,9 @@ TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
                .frames = 60});
     EXPECT_TRUE(changed) << "typing in the name shows the unsaved-changes bar";
     EXPECT_EQ(name, "Crab Harbor Docks");
+    EXPECT_TRUE(initials) << "\"CH\" for Crab Harbor, as the server rail shows it";
+    EXPECT_TRUE(initials_typed) << "the initials follow the typed name";
+    EXPECT_TRUE(upload) << "\"Upload Image\" beside the icon";
 }
 
 // With the pointer away from the page, its rows are replayed; the name field
@@ -457,8 +469,8 @@ TEST(ServerSettingsWindow, ServerProfileNameTypedWithThePointerAway) {
     run_service_scene({.picture = "kestrava-ss-profile-typed-away",
                .open = [](App& app) { open_server(app); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 26) pointer = {700, 184};
-                   if (frame == 30) window_test::click_in_one_batch(700, 184);
+                   if (frame == 26) pointer = {1000, 186};
+                   if (frame == 30) window_test::click_in_one_batch(1000, 186);
                    if (frame == 32) pointer = {1270, 790};
                    if (frame == 40) window_test::type_like_a_person(" Docks");
                    if (frame == 59) name = app.server_settings().draft->server_form->edit.name;
@@ -494,20 +506,28 @@ void choose_file_when_asked(App& app, std::filesystem::path file) {
 }
 
 
+// The icon and "Upload Image" both ask for a picture.
 TEST(ServerSettingsWindow, ServerProfileShowsTheChosenIcon) {
-    bool chosen = false;
-    run_scene({.picture = "kestrava-ss-profile-icon",
-               .open = [](App& app) {
-                   choose_file_when_asked(app, icon_file());
-                   open_server(app);
-               },
-               .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = {439, 184};
-                   if (frame == 24) window_test::click_in_one_batch(439, 184);  // the icon
-                   if (frame == 30) pointer = {900, 600};                      // away, so the picture shows
-                   chosen = !app.server_settings().draft->icon_change.none();
-               }});
-    EXPECT_TRUE(chosen) << "the chosen icon counts as unsaved";
+    for (const bool by_button : {false, true}) {
+        bool chosen = false;
+        SDL_Point target{439, 184};  // the icon
+        window_test::DrawnTexts texts;
+        run_scene({.picture = by_button ? "kestrava-ss-profile-icon-uploaded" : "kestrava-ss-profile-icon",
+                   .open = [](App& app) {
+                       choose_file_when_asked(app, icon_file());
+                       open_server(app);
+                   },
+                   .step = [&](App& app, int frame, SDL_Point& pointer) {
+                       if (frame == 18 && by_button)
+                           if (const auto button = texts.find("Upload Image"))
+                               target = {static_cast<int>((button->x + button->z) / 2), static_cast<int>((button->y + button->w) / 2)};
+                       if (frame == 20) pointer = target;
+                       if (frame == 24) window_test::click_in_one_batch(target.x, target.y);
+                       if (frame == 30) pointer = {900, 600};  // away, so the picture shows
+                       chosen = !app.server_settings().draft->icon_change.none();
+                   }});
+        EXPECT_TRUE(chosen) << (by_button ? "Upload Image: " : "the icon: ") << "the chosen icon counts as unsaved";
+    }
 }
 
 TEST(ServerSettingsWindow, ServerTag) {
@@ -822,9 +842,9 @@ TEST(ServerSettingsWindow, BoostPerksCustomInviteLink) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {700, 500};
                    if (frame >= 10 && frame < 16) wheel_down(5);
-                   if (const auto found = app.server_settings().vanity_texts.find(kServer);
-                       found != app.server_settings().vanity_texts.end())
-                       typed = found->second;
+                   if (const auto found = app.server_settings().vanity_edits.find(kServer);
+                       found != app.server_settings().vanity_edits.end())
+                       typed = found->second.typed;
                },
                .frames = 40});
     EXPECT_EQ(typed, "crabharbor") << "the field starts as the stored code";
@@ -1080,8 +1100,8 @@ TEST(ServerSettingsWindow, Stickers) {
                .open = [](App& app) { open_server(app, "STICKERS"); },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
                    // The two cards' names, no third card, and the free slots' count.
-                   for (const int x : {400, 540, 680}) names.push_back(letters_in(image, x, x + 110, 430, 448));
-                   names.push_back(letters_in(image, 975, 1115, 210, 227));
+                   for (const int x : {400, 540, 680}) names.push_back(letters_in(image, x, x + 110, 485, 503));
+                   names.push_back(letters_in(image, 975, 1115, 265, 282));
                }});
     EXPECT_EQ(names, (std::vector<bool>{true, true, false, true}));
 }
@@ -1092,8 +1112,8 @@ TEST(ServerSettingsWindow, StickersUploadDialog) {
     run_scene({.picture = "kestrava-ss-sticker-upload",
                .open = [](App& app) { open_server(app, "STICKERS"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = {454, 268};
-                   if (frame == 24) window_test::click_in_one_batch(454, 268);  // Upload Sticker
+                   if (frame == 20) pointer = {454, 323};
+                   if (frame == 24) window_test::click_in_one_batch(454, 323);  // Upload Sticker, under the Get Boosted card
                    const auto& state = app.server_settings().sticker_states[kServer];
                    uploading = std::holds_alternative<kestrava::server_settings::StickerPageState::UploadDialog>(state.dialog);
                },
@@ -1140,7 +1160,7 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
     kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
     std::optional<Id> edited;
     std::uint64_t allow = 1, deny = 1;
-    std::size_t sync_orange = 0, private_on = 0, deny_red = 0;
+    std::size_t sync_orange = 0, private_on = 0, deny_red = 0, everyone_dot = 0;
     bool title = false, list_heading = false, everyone_entry = false, grid_heading = false, first_permission = false;
     run_service_scene({.picture = "kestrava-ss-channel-permissions",
                .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
@@ -1161,7 +1181,8 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
                    sync_orange = window_test::pixels_near(image, 1000, 1114, 190, 236, kAccentOrange, 30);
                    private_on = window_test::pixels_near(image, 1076, 1114, 270, 292, kSwitchOn, 30);
                    list_heading = letters_in(image, 389, 495, 416, 429);
-                   everyone_entry = letters_in(image, 399, 480, 458, 476);
+                   everyone_entry = letters_in(image, 419, 500, 458, 476);
+                   everyone_dot = window_test::pixels_near(image, 399, 412, 458, 476, {0x99, 0xAA, 0xB5}, 20);
                    grid_heading = letters_in(image, 599, 800, 487, 500);
                    first_permission = letters_in(image, 599, 700, 520, 536);
                    deny_red = window_test::pixels_near(image, 1020, 1048, 520, 544, kDangerRed, 60);
@@ -1175,6 +1196,7 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
     EXPECT_EQ(deny, 0u);
     EXPECT_TRUE(list_heading) << "ROLES/MEMBERS over the list";
     EXPECT_TRUE(everyone_entry) << "@everyone in the list of roles and members";
+    EXPECT_GT(everyone_dot, 40u) << "with the grey dot of a role without colour";
     EXPECT_TRUE(grid_heading && first_permission) << "the grid's first section and permission";
     EXPECT_GT(deny_red, 4u) << "the first permission's deny mark";
 }
@@ -1249,22 +1271,32 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
 
 // A grid change is kept: another entry opens only once it is saved or reset,
 // and the unsaved-changes bar flashes instead.
+// and so does "Add a role or member", whose new entry would open.
 TEST(ServerSettingsWindow, ChannelPermissionsKeepAnUnsavedEntryOpen) {
-    bool changed = false, flashed = false;
+    bool changed = false, flashed = false, add_flashed = false, picker_shown = true;
     std::optional<Id> selected;
+    window_test::DrawnTexts texts;
     run_scene({.picture = "kestrava-ss-channel-permissions-unsaved",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& draft = *app.server_settings().draft;
                    click_at(frame, 14, {1097, 546}, pointer);  // View Channel's ✓ for @everyone
-                   if (frame == 18) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
+                   if (frame == 18) changed = kestrava::server_settings::draft_changed(draft);
                    click_at(frame, 24, {440, 470}, pointer);   // the role's entry
-                   if (frame == 26) flashed = app.server_settings().draft->unsaved_warning_at > 0;
-                   selected = app.server_settings().draft->selected_overwrite;
+                   if (frame == 26) flashed = draft.unsaved_warning_at > 0;
+                   if (frame == 27) draft.unsaved_warning_at = -1;  // the flash over, as after a second
+                   if (frame == 28) texts.clear();
+                   click_at(frame, 34, {567, 422}, pointer);   // "+" of ROLES/MEMBERS
+                   if (frame == 36) add_flashed = draft.unsaved_warning_at > 0;
+                   if (frame == 40) picker_shown = texts.shows("Add:");
+                   selected = draft.selected_overwrite;
                },
-               .frames = 30});
+               .frames = 44});
     EXPECT_TRUE(changed) << "the ✓ changes the @everyone overwrite";
     EXPECT_TRUE(flashed) << "the unsaved-changes bar flashes";
     EXPECT_NE(selected, std::optional<Id>(Id(18))) << "the role's entry does not open over unsaved changes";
+    EXPECT_TRUE(add_flashed) << "the add button flashes the bar too";
+    EXPECT_FALSE(picker_shown) << "and opens no picker";
 }
 
 // A forum of the sample server, as a CHANNEL_CREATE dispatch carries it: its
@@ -1327,6 +1359,20 @@ TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
     EXPECT_FALSE(unsaved_before_bold) << "showing an unset tag matching as Match Some is no unsaved change";
 }
 
+// Before the field had the keyboard, a marker goes at the end, and typing goes between its halves.
+TEST(ServerSettingsWindow, ForumGuidelinesBoldBeforeTheFieldWasClicked) {
+    std::string topic;
+    run_scene({.picture = "kestrava-ss-forum-bold-first",
+               .open = open_forum_settings,
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_at(frame, 24, {405, 305}, pointer);  // "Bold"
+                   if (frame == 32) window_test::type_like_a_person("tip");
+                   if (const auto* edit = channel_edit(app)) topic = edit->topic;
+               },
+               .frames = 40});
+    EXPECT_EQ(topic, "Ask about moulting and tank care.**tip**");
+}
+
 TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
     // Scrolled to the layout, sort order and tag matching: each drop-down shows its choice.
     std::vector<bool> shown;
@@ -1334,7 +1380,7 @@ TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
                .open = open_forum_settings,
                .step = scrolled_at({700, 500}, 13),
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   for (const int y : {381, 533, 665}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
+                   for (const int y : {406, 559, 691}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
                }});
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
 }
@@ -2154,6 +2200,15 @@ TEST(ServerSettingsWindow, RoleColourPicker) {
 
 // A voice channel's bitrate and user limit sliders; a click on the user
 // limit's track moves it there.
+TEST(ServerSettingsWindow, VoiceRegionOverrideExplained) {
+    window_test::DrawnTexts texts;
+    run_scene({.picture = "kestrava-ss-voice-region",
+               .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(16)); },
+               .step = scrolled_at({700, 500}, 13)});
+    EXPECT_TRUE(texts.shows_starting("Anyone in this channel will attempt to connect to the region you set"))
+        << "the region override's note, under its drop-down";
+}
+
 TEST(ServerSettingsWindow, VoiceChannelSliders) {
     std::optional<std::uint32_t> before, after;
     run_scene({.picture = "kestrava-ss-voice-sliders",
@@ -2275,7 +2330,7 @@ TEST(ServerSettingsWindow, StickerUploadInPortuguese) {
                            open_server(app, "STICKERS");
                        },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
-                           click_at(frame, 24, {454, 268}, pointer);  // Upload Sticker
+                           click_at(frame, 24, {454, 323}, pointer);  // Upload Sticker, under the Get Boosted card
                            click_at(frame, 32, {476, 362}, pointer);  // Browse
                            click_at(frame, 44, {600, 533}, pointer);  // Related Emoji
                            if (frame == 48) window_test::type_like_a_person("fire");
@@ -2303,3 +2358,280 @@ TEST(ServerSettingsWindow, StickerUploadInPortuguese) {
                        .pictures_before = {56}});
     EXPECT_EQ(name, "crab-icon");
 }
+
+namespace {
+
+using Drawn = window_test::DrawnTexts::Drawn;
+constexpr float kPageLeft = 389;  // the content column's left edge on the test's screen
+
+// The texts drawn so far, each at its last place, apart for the page list and the page.
+class SeenTexts {
+public:
+    void add(std::vector<Drawn> drawn) {
+        for (auto& d : drawn) last_[{d.text, d.x0 >= kPageLeft}] = std::move(d);
+    }
+    const Drawn* page(const std::string& text) const { return at(text, true); }
+    const Drawn* list(const std::string& text) const { return at(text, false); }
+    bool page_shows_starting(std::string_view start) const {
+        return std::ranges::any_of(last_, [&](const auto& entry) { return entry.first.second && entry.first.first.starts_with(start); });
+    }
+    void forget() { last_.clear(); }
+
+private:
+    const Drawn* at(const std::string& text, bool in_page) const {
+        const auto found = last_.find({text, in_page});
+        return found == last_.end() ? nullptr : &found->second;
+    }
+    std::map<std::pair<std::string, bool>, Drawn> last_;
+};
+
+SDL_Point middle_of(const Drawn& drawn) {
+    return {static_cast<int>((drawn.x0 + drawn.x1) / 2), static_cast<int>((drawn.y0 + drawn.y1) / 2)};
+}
+
+// A person's pointer: it goes to a place, rests there a few frames, then clicks.
+struct Person {
+    SDL_Point pointer{1270, 790};
+    int resting = 0;
+    bool snap = false;  // a picture of this frame, too
+    // True in the frame of the click.
+    bool click(SDL_Point at) {
+        if (pointer.x != at.x || pointer.y != at.y) {
+            pointer = at;
+            resting = 0;
+            return false;
+        }
+        if (++resting < 4) return false;
+        window_test::click_in_one_batch(at.x, at.y);
+        resting = 0;  // a next click there rests again first
+        return true;
+    }
+};
+
+// A scene with the real backend at the fake service, walked in steps: each
+// frame `step` sees the texts drawn so far and says whether to go on.
+struct Walk {
+    std::string picture;
+    std::function<void(App&)> open;
+    std::function<bool(App&, const SeenTexts&, Person&, window_test::RealBackendScene&)> step;
+    std::function<void(test_support::HttpServer&)> serve = [](test_support::HttpServer&) {};
+    // The fake's server record, as the store's is set in `open`.
+    std::function<void(json::object&)> adjust_guild = [](json::object&) {};
+};
+
+void walk(const Walk& scene) {
+    window_test::RealBackendScene service("kestrava-" + scene.picture,
+                                          {.ready = sample_ready(), .guild = kServer, .channel = 12});
+    auto reads = sample_server_reads();
+    scene.adjust_guild(reads.guild);
+    test_support::serve_guild_admin(service.http(), reads);
+    scene.serve(service.http());
+    window_test::DrawnTexts observer;
+    SeenTexts seen;
+    Person person;
+    bool ended = false;
+    int settling = 0;
+    service.run([&](Window& window, App& app, int frame) {
+        seen.add(window_test::DrawnTexts::take());
+        SDL_WarpMouseInWindow(window.sdl(), person.pointer.x, person.pointer.y);
+        window_test::nudge(person.pointer.x, person.pointer.y);
+        if (frame == 1) {
+            scene.open(app);
+            return true;
+        }
+        // The last step's outcome settles on screen (a toast, the window's fade) before the picture.
+        if (settling > 0) {
+            if (--settling > 0) return true;
+            window_test::write_png(window, scene.picture + ".png");
+            ended = true;
+            return false;
+        }
+        // A walk that waits on what never comes ends here, failing, rather than at the run's time limit.
+        if (frame > 1500) {
+            window_test::write_png(window, scene.picture + ".png");
+            return false;
+        }
+        if (!scene.step(app, seen, person, service)) settling = 20;
+        if (std::exchange(person.snap, false)) window_test::write_png(window, scene.picture + "-" + std::to_string(frame) + ".png");
+        return true;
+    });
+    EXPECT_TRUE(ended) << scene.picture << ": the walk reached its end before the run's time limit";
+}
+
+// Another page opens at its top, however far the last one was scrolled.
+TEST(ServerSettingsWindow, AnotherPageOpensAtItsTop) {
+    std::optional<float> heading_at, title_at;
+    int phase = 0, wheel_turns = 0, opened_for = 0;
+    walk({.picture = "ss-page-opens-at-top",
+          .open = [](App& app) { open_server(app, "ENGAGEMENT"); },
+          .step = [&](App&, const SeenTexts& seen, Person& person, window_test::RealBackendScene&) {
+              const Drawn* heading = seen.page("SYSTEM MESSAGES CHANNEL");
+              switch (phase) {
+              case 0:  // the page drawn, the wheel turned over it until its headings moved well up
+                  if (!heading) return true;
+                  if (!heading_at) heading_at = heading->y0;
+                  person.pointer = {700, 500};
+                  if (heading->y0 < *heading_at - 200) phase = 1;
+                  else if (wheel_turns++ % 2 == 0) wheel_down(5);
+                  return wheel_turns < 400;
+              case 1:  // "Boost Perks" in the page list
+                  if (const Drawn* entry = seen.list("Boost Perks"); entry && person.click(middle_of(*entry))) phase = 2;
+                  return true;
+              default:  // its title, once drawn (never, when the column kept its scroll)
+                  if (const Drawn* title = seen.page("Boost Perks")) title_at = title->y0;
+                  return !title_at && ++opened_for < 300;
+              }
+          }});
+    ASSERT_TRUE(title_at) << "Boost Perks opened";
+    EXPECT_NEAR(*title_at, 92, 8) << "its title stands at the column's top";
+}
+
+// A refused invite code keeps the editor with what was typed; Save sends it again.
+TEST(ServerSettingsWindow, ARefusedInviteCodeKeepsTheEditor) {
+    std::string typed;
+    bool refusal_shown = false;
+    int phase = 0, since = 0, refused_for = 0;
+    walk({.picture = "ss-vanity-refused",
+          .open = [](App& app) {
+              auto& guild = app.store().guilds.at(Id(kServer));
+              guild.premium_tier = 3;
+              guild.features = std::vector<std::string>{"INVITE_SPLASH", "BANNER", "VANITY_URL"};
+              open_server(app, "BOOST_PERKS");
+          },
+          .step = [&](App& app, const SeenTexts& seen, Person& person, window_test::RealBackendScene& service) {
+              ++since;
+              const Drawn* domain = seen.page("discord.gg/");
+              const auto& edits = app.server_settings().vanity_edits;
+              typed = edits.contains(kServer) ? edits.at(kServer).typed : "";
+              switch (phase) {
+              case 0:  // scrolled until the link's row rests in view
+                  person.pointer = {700, 500};
+                  if (domain && domain->y0 < 600 && since > 30) phase = 1;
+                  else if (since % 3 == 0) wheel_down(3);
+                  return since < 600;
+              case 1:  // a click in the field, past its text
+                  if (person.click({static_cast<int>(domain->x1) + 200, static_cast<int>(middle_of(*domain).y)}))
+                      phase = 2, since = 0;
+                  return true;
+              case 2:  // more typed at its end, once it has the keyboard
+                  if (since == 4) window_test::type_like_a_person("-docks");
+                  if (since > 4) phase = 3, since = 0;
+                  return true;
+              case 3:  // Save, once the typing is in
+                  if (typed != "crabharbor-docks") return since < 600;
+                  if (const Drawn* save = seen.page("Save"); save && person.click(middle_of(*save))) phase = 4, since = 0;
+                  return true;
+              case 4:  // the refusal under the editor, which stays; Save again
+                  refusal_shown = seen.page_shows_starting("Couldn't save the invite link: ");
+                  if (!refusal_shown) return since < 600;
+                  person.snap = ++refused_for == 10;  // a picture once it has settled
+                  if (refused_for <= 10) return true;
+                  if (const Drawn* save = seen.page("Save"); save && person.click(middle_of(*save))) phase = 5, since = 0;
+                  return true;
+              default:
+                  return service.requests_to("PATCH", "/api/v9/guilds/10/vanity-url").size() < 2 && since < 600;
+              }
+          },
+          .serve = [](test_support::HttpServer& http) {
+              http.on("PATCH", "/api/v9/guilds/10/vanity-url", [](const auto&) {
+                  return test_support::HttpReply::json(400, R"({"message":"Invite code is either invalid or taken.","code":50020})");
+              });
+          },
+          .adjust_guild = [](json::object& guild) {
+              guild["premium_tier"] = 3;
+              guild["features"] = json::array{"INVITE_SPLASH", "BANNER", "VANITY_URL"};
+          }});
+    EXPECT_TRUE(refusal_shown) << "\"Couldn't save the invite link: …\" under the editor";
+    EXPECT_EQ(typed, "crabharbor-docks") << "the typed code stays";
+    EXPECT_EQ(phase, 5) << "Save stays to send it again";
+}
+
+// A refused invite background upload is a toast, and the server's record
+// stays for the pages that read it.
+TEST(ServerSettingsWindow, ARefusedInviteBackgroundUploadIsShown) {
+    std::vector<std::string> toasts;
+    bool record_kept = false;
+    int phase = 0;
+    walk({.picture = "ss-perk-upload-refused",
+          .open = [](App& app) {
+              choose_file_when_asked(app, icon_file());
+              auto& guild = app.store().guilds.at(Id(kServer));
+              guild.premium_tier = 1;
+              guild.features = std::vector<std::string>{"INVITE_SPLASH"};
+              open_server(app, "BOOST_PERKS");
+          },
+          .step = [&](App& app, const SeenTexts& seen, Person& person, window_test::RealBackendScene&) {
+              if (phase == 0) {
+                  if (const Drawn* upload = seen.page("Upload Image"); upload && person.click(middle_of(*upload))) phase = 1;
+                  return true;
+              }
+              for (const auto& toast : app.toasts()) toasts.push_back(toast.text);
+              const auto* server = app.result("ss:guild:10");
+              record_kept = server && *server;
+              return toasts.empty();
+          },
+          .serve = [](test_support::HttpServer& http) {
+              http.on("PATCH", "/api/v9/guilds/10", [](const auto&) {
+                  return test_support::HttpReply::json(
+                      400, R"({"message":"Invalid Form Body","code":50035,"errors":{"splash":{"_errors":[{"code":"BINARY_TYPE_MAX_SIZE","message":"File cannot be larger than 10240.0 kb."}]}}})");
+              });
+          }});
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_TRUE(toasts.front().starts_with("Couldn't upload the image: ")) << toasts.front();
+    EXPECT_TRUE(record_kept) << "Safety Setup and Emoji still read the server";
+}
+
+// A page the person may no longer open shows "Nothing to see here"; the
+// ringed ✕ over "ESC" closes the window.
+TEST(ServerSettingsWindow, NothingToSeeHereAndTheRingedClose) {
+    bool heading = false, closed = false;
+    int phase = 0;
+    walk({.picture = "ss-nothing-to-see",
+          .open = [](App& app) { open_server(app); },
+          .step = [&](App& app, const SeenTexts& seen, Person& person, window_test::RealBackendScene&) {
+              switch (phase) {
+              case 0:  // the profile shown, then the roles change (a GUILD_ROLE_UPDATE)
+                  if (!seen.page("Server Profile")) return true;
+                  become_moderator(app);
+                  phase = 1;
+                  return true;
+              case 1:
+                  heading = seen.page("Nothing to see here") != nullptr;
+                  if (!heading) return true;
+                  if (const Drawn* caption = seen.page("ESC")) {
+                      const SDL_Point ring{middle_of(*caption).x, middle_of(*caption).y - 32};
+                      if (person.click(ring)) phase = 2;
+                  }
+                  return true;
+              default:
+                  closed = !app.server_settings().open();
+                  return !closed;
+              }
+          }});
+    EXPECT_TRUE(heading);
+    EXPECT_TRUE(closed) << "a click on the ring closes the window";
+}
+
+// At level 0 the Stickers page starts with the "Get Boosted" card.
+TEST(ServerSettingsWindow, StickersAtLevelZeroAskToBoost) {
+    bool card = false;
+    walk({.picture = "ss-stickers-get-boosted",
+          .open = [](App& app) {
+              auto& guild = app.store().guilds.at(Id(kServer));
+              guild.premium_tier = 0;
+              guild.premium_subscription_count = 0;
+              open_server(app, "STICKERS");
+          },
+          .step = [&](App&, const SeenTexts& seen, Person&, window_test::RealBackendScene&) {
+              const Drawn* title = seen.page("Get Boosted");
+              card = title && seen.page_shows_starting("Enjoy more stickers");
+              return !card;
+          },
+          .adjust_guild = [](json::object& guild) {
+              guild["premium_tier"] = 0;
+              guild["premium_subscription_count"] = 0;
+          }});
+    EXPECT_TRUE(card);
+}
+
+}  // namespace
