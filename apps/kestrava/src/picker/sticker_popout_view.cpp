@@ -10,6 +10,7 @@
 #include "picker/sticker_paint.hpp"
 #include "ui/card.hpp"
 #include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -191,7 +192,7 @@ bool show_more_stickers(Color32 colour, bool expanded) {
     // The chevron points right while the stickers are hidden, down while they show.
     const ImVec2 glyph_min{min.x + text.x + 4, min.y};
     const Response chevron = interact(glyph_min, {glyph_min.x + 12, min.y + height}, ImGui::GetID("show_more_chevron"), Sense::click);
-    paint_icon_glyph(list, {glyph_min.x + 6, min.y + height / 2}, expanded ? "\uE70D" : "\uE76C", 12.0f, colour);
+    paint_icon_glyph(list, {glyph_min.x + 6, min.y + height / 2}, expanded ? kChevronDown : "\uE76C", 12.0f, colour);
     pointing_hand_on_hover(words);
     pointing_hand_on_hover(chevron);
     ImGui::Dummy({kWidth, height});
