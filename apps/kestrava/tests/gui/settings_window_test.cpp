@@ -26,6 +26,7 @@
 #include <boost/json.hpp>
 
 #include "app/app.hpp"
+#include "backend/event.hpp"
 #include "ui/server_tag_chip.hpp"
 #include "app/settings_host.hpp"
 #include "hosts/device_choices.hpp"
@@ -610,6 +611,41 @@ TEST(SettingsWindow, AuthorisedAppCardsNameTheirPermissions) {
     EXPECT_TRUE(window_test::DrawnTexts::find(drawn, "2 Permissions enabled"));
     EXPECT_TRUE(window_test::DrawnTexts::find(drawn, "Quiet Bot"));
     for (const auto& text : drawn) EXPECT_FALSE(text.text.starts_with("0 ")) << text.text;
+}
+
+// Activity Privacy, reached from the sidebar, names the program that reports
+// Rich Presence by its application's name, not by what its activity says.
+TEST(SettingsWindow, ActivityPrivacyNamesTheProgramsReportingRichPresence) {
+    constexpr int kEntryX = 160, kEntryY = 660;  // above Connected Apps, with Account's sub-entries shown
+    window_test::DrawnTexts texts;
+    bool named = false, details_shown = true;
+    run_settings_scene({.picture = "kestrava-settings-activity-privacy-rich-presence",
+                        .step = [&](Window& window, App& app, int frame) {
+                            const auto drawn = window_test::DrawnTexts::take();
+                            if (frame == 1) {
+                                using Rpc = kestrava::backend::Event::RpcActivity;
+                                app.integrations().rich_presence.apply(
+                                    {Rpc{.connection = 1,
+                                         .change = Rpc::Activity{"22", boost::json::parse(R"({"details": "In the menus"})")}}});
+                                // The service's answer about the program's application.
+                                app.replace_result("us:rpc-app:22", boost::json::parse(R"({"id": "22", "name": "Orbit Racer"})"));
+                                SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            }
+                            if (frame >= 1 && frame < 8) window_test::nudge(kEntryX, kEntryY);
+                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 8) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            if (frame >= 20) {
+                                named = window_test::DrawnTexts::find(drawn, "Rich Presence now: Orbit Racer") != nullptr;
+                                details_shown = false;
+                                for (const auto& d : drawn) details_shown = details_shown || d.text.find("In the menus") != std::string::npos;
+                            }
+                        },
+                        .frames = 24,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::activity_privacy);
+                        }});
+    EXPECT_TRUE(named);
+    EXPECT_FALSE(details_shown);
 }
 
 // The plugin host with MessageLogger failing on deletions; one deletion
