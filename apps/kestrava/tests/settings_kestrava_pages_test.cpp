@@ -51,16 +51,6 @@ TEST(ActivitySharingChoice, TheCurrentSettingThenTheOlderOneThenSmallServers) {
             << c.current.value_or(99) << " " << c.legacy.value_or(99);
 }
 
-TEST(ActivityLabels, DetailsThenStateThenTheApplicationIdInKeyOrder) {
-    std::map<std::string, boost::json::value> activities;
-    activities["30"] = boost::json::parse(R"({"details": null, "state": "In a match"})");
-    activities["10"] = boost::json::parse(R"({"details": "Main menu", "state": "Idle"})");
-    activities["20"] = boost::json::parse(R"({"name": "Orbit Racer", "details": 3})");
-    activities["40"] = boost::json::parse(R"("not an object")");
-    EXPECT_EQ(settings::activity_labels(activities),
-              (std::vector<std::string>{"Main menu", "application 20", "In a match", "application 40"}));
-    EXPECT_TRUE(settings::activity_labels({}).empty());
-}
 
 TEST(ThemeSourceKind, SchemesCompareWithoutCase) {
     using K = settings::ThemeSourceKind;
@@ -257,15 +247,25 @@ TEST_F(KestravaPages, TheCamerasSwitchForgetsTheCameraList) {
     EXPECT_FALSE(app_->call().camera_test.listing());
 }
 
-TEST_F(KestravaPages, RichPresenceProgramsAreLabelledAndAnUnchangedActivityIsNotSentAgain) {
+TEST_F(KestravaPages, RichPresenceProgramsAreNamedAndAnUnchangedActivityIsNotSentAgain) {
     start();
     using Rpc = kestrava::backend::Event::RpcActivity;
     deliver({Rpc{.connection = 2, .change = Rpc::Activity{"22", boost::json::parse(R"({"name":"Orbit Racer"})")}}});
     deliver({Rpc{.connection = 1, .change = Rpc::Activity{"11", boost::json::parse(R"({"details":"menu"})")}}});
     sent();  // what the frames sent so far
     auto h = host();
-    EXPECT_EQ(settings::activity_labels(h->rich_presence_activities()),
-              (std::vector<std::string>{"menu", "application 22"}));
+    // Each program's name is asked of the service once; the line names only the ones answered.
+    EXPECT_TRUE(settings::program_names(*h, h->rich_presence_activities()).empty());
+    std::vector<std::string> paths;
+    for (const auto& request : kestrava::testing::commands_of<Command::Request>(sent())) paths.push_back(request.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/oauth2/applications/11/rpc", "/oauth2/applications/22/rpc"}));
+    app_->replace_result("us:rpc-app:22", boost::json::parse(R"({"id": "22", "name": "Orbit Racer"})"));
+    EXPECT_EQ(settings::program_names(*h, h->rich_presence_activities()), std::vector<std::string>{"Orbit Racer"});
+    app_->replace_result("us:rpc-app:11", boost::json::parse(R"({"id": "11"})"));
+    EXPECT_EQ(settings::program_names(*h, h->rich_presence_activities()),
+              (std::vector<std::string>{"Unknown app", "Orbit Racer"}))
+        << "by application id, not by the activity's details";
+    EXPECT_TRUE(kestrava::testing::commands_of<Command::Request>(sent()).empty()) << "asked once";
     now_ += std::chrono::seconds(5);
     h->publish_activity();
     const auto first = kestrava::testing::commands_of<Command::SetActivity>(sent());

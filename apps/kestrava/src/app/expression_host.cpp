@@ -74,8 +74,8 @@ void AppPickerHost::clear_section_memory() {
     state.emoji_memory.skin_tone_open = false;
 }
 
-void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
-                    const std::function<void()>& body, const ui::PanelLook* shadow) {
+void framed_floating_popup(const char* id, ui::expression::Rect rect, const ui::PanelLook& look, float padding,
+                           const std::function<void()>& body) {
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse |
                                         ImGuiWindowFlags_NoBackground;
@@ -87,16 +87,21 @@ void floating_popup(const char* id, ui::expression::Rect rect, const ui::express
     ImGui::Begin(id, nullptr, kFlags);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     // The frame first, as a window's own background would be: the body paints over it.
+    ui::paint_panel(*ImGui::GetWindowDrawList(), min, max, look);
+    body();
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+}
+
+void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
+                    const std::function<void()>& body, const ui::PanelLook* shadow) {
     ui::PanelLook look = ui::emoji_picker_look(ui::imgui(colors.bg_panel), ui::imgui(colors.border));
     if (shadow) {
         look.shadow_offset = shadow->shadow_offset;
         look.shadow_blur = shadow->shadow_blur;
         look.shadow_alpha = shadow->shadow_alpha;
     }
-    ui::paint_panel(*ImGui::GetWindowDrawList(), min, max, look);
-    body();
-    ImGui::End();
-    ImGui::PopStyleVar(2);
+    framed_floating_popup(id, rect, look, padding, body);
 }
 
 void set_animated_image(hosts::ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri) {

@@ -48,6 +48,9 @@ private:
 // frame's shadow takes its offset, blur and alpha.
 void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
                     const std::function<void()>& body, const ui::PanelLook* shadow = nullptr);
+// The same window in a frame of its own look.
+void framed_floating_popup(const char* id, ui::expression::Rect rect, const ui::PanelLook& look, float padding,
+                           const std::function<void()>& body);
 
 // Makes `uri` (or none) the one animated image of the picker instance; the
 // image it replaces is forgotten.

@@ -16,6 +16,7 @@
 #include "discord/model/origins.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "picker/sticker_popout_view.hpp"
+#include "ui/host_frames.hpp"
 #include "picker/stickers.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
@@ -121,7 +122,8 @@ void sticker_popup_step(App& app, const FrameSteps&) {
 
     const auto colors = ex::PickerColors::from(ui::current_ui_palette());
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize;
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
+                                        ImGuiWindowFlags_NoBackground;
     // Right of the sticker and centred on it, inside the window: left of it where
     // the right lacks room, moved up or down where it would pass an edge.
     constexpr const char* kPopupName = "##sticker_popup";
@@ -132,15 +134,16 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     ImGui::SetNextWindowPos(ui::place_named_popup(kPopupName, beside), ImGuiCond_Always);
     // The body keeps its own margins: the server card reaches the edges.
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
-    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(colors.border));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin(kPopupName, nullptr, kFlags);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    // Its frame with the soft shadow, at the size the body took last frame.
+    const ImVec2 at = ImGui::GetWindowPos(), extent = ImGui::GetWindowSize();
+    ui::paint_panel(*ImGui::GetWindowDrawList(), at, {at.x + extent.x, at.y + extent.y},
+                    ui::emoji_picker_look(ui::imgui(colors.bg_panel), ui::imgui(colors.border)));
     const ex::StickerPopoutChoice choice = ex::sticker_popout(colors, input, ImGui::GetIO().DisplayFramebufferScale.x);
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
     ImGui::End();
-    ImGui::PopStyleColor(2);
     ImGui::PopStyleVar(2);
 
     if (choice.toggle_expanded) host.sticker_popup_expanded = std::pair{sticker, !expanded};

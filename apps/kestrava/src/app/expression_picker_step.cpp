@@ -25,6 +25,7 @@
 #include "picker/sticker_tab.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/expression_tab_button.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/keys.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -36,7 +37,10 @@ namespace {
 namespace ex = ui::expression;
 using discord::model::Id;
 
-constexpr float kHeaderHeight = 48.0f;
+// The pop-up's rows from its top: the tabs, the search field, the grid under a line.
+constexpr float kTabRowTop = 16.0f, kTabRowBottom = 46.0f;
+constexpr float kSearchTop = 58.0f, kSearchBottom = 98.0f;
+constexpr float kGridTop = 111.0f;
 constexpr float kTabGap = 8.0f;
 const ImVec2 kReactionPickerSize{430.0f, 440.0f};
 
@@ -170,7 +174,7 @@ std::string_view tab_label(ex::PickerTab tab) {
 }
 
 // The tab header; returns a tab the user picked.
-std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect popup, ex::PickerTab shown) {
+std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ImU32 divider, ex::Rect popup, ex::PickerTab shown) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     std::optional<ex::PickerTab> picked;
     const ui::ExpressionTabColours tab_colours{.current_fill = colors.bg_selected, .hover_fill = colors.bg_hover,
@@ -179,12 +183,13 @@ std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect
     float x = popup.left + 16;
     for (const ex::PickerTab tab : {ex::PickerTab::Gifs, ex::PickerTab::Stickers, ex::PickerTab::Emoji}) {
         const std::string_view label = tab_label(tab);
-        if (ui::expression_tab_button(label, {x, popup.top + 10}, popup.top + kHeaderHeight - 6, tab == shown, tab_colours))
+        if (ui::expression_tab_button(label, {x, popup.top + kTabRowTop}, popup.top + kTabRowBottom, tab == shown,
+                                      tab_colours))
             picked = tab;
         x += ui::expression_tab_width(label) + kTabGap;
     }
-    list.AddLine({popup.left, popup.top + kHeaderHeight}, {popup.right, popup.top + kHeaderHeight}, ui::imgui(colors.border),
-                 1.0f);
+    // Under the search row, where the grid begins.
+    list.AddLine({popup.left, popup.top + kGridTop}, {popup.right, popup.top + kGridTop}, divider, 1.0f);
     return picked;
 }
 
@@ -227,9 +232,8 @@ struct TabRects {
     ex::Rect search, body, footer;
 };
 TabRects tab_rects(ex::Rect popup) {
-    const float top = popup.top + kHeaderHeight;
-    return {{popup.left + 16, top + 8, popup.right - 16, top + 48},
-            {popup.left, top + 61, popup.right, popup.bottom - 48},
+    return {{popup.left + 16, popup.top + kSearchTop, popup.right - 16, popup.top + kSearchBottom},
+            {popup.left, popup.top + kGridTop, popup.right, popup.bottom - 48},
             {popup.left + 1, popup.bottom - 48, popup.right - 1, popup.bottom - 1}};
 }
 
@@ -354,7 +358,7 @@ TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& pi
     return outcome;
 }
 
-void run_picker(App& app) {
+void run_picker(App& app, const style::Theme& theme) {
     auto& host_state = app.expressions().pickers();
     AppPickerHost host(app);
     auto& picker = host_state.picker;
@@ -380,8 +384,8 @@ void run_picker(App& app) {
 
     std::optional<ex::PickerTab> picked;
     TabOutcome outcome;
-    floating_popup("##expression_picker", rect, colors, 0.0f, [&] {
-        picked = tab_header(colors, rect, picker->tab);
+    framed_floating_popup("##expression_picker", rect, ui::expression_picker_look(theme), 0.0f, [&] {
+        picked = tab_header(colors, ui::expression_picker_look(theme).border, rect, picker->tab);
         switch (picker->tab) {
             case ex::PickerTab::Emoji: outcome = emoji_tab(app, colors, *picker, rect, focus); break;
             case ex::PickerTab::Stickers: outcome = sticker_tab(app, colors, *picker, rect, focus); break;
@@ -540,9 +544,9 @@ std::optional<ui::expression::EmojiTile> run_emoji_popup(App& app, const char* i
 
 void expression_requests_step(App& app, const FrameSteps&) { gif_search_debounce(app); }
 
-void expression_picker_step(App& app, const FrameSteps&) {
+void expression_picker_step(App& app, const FrameSteps& frame) {
     auto& state = app.expressions().pickers();
-    if (state.picker) run_picker(app);
+    if (state.picker) run_picker(app, frame.theme);
     if (app.chat().message_actions.reaction_picker) run_reaction_picker(app);
     if (app.conversation_dialogs().poll_emoji) run_poll_emoji(app);
     if (app.profiles().status_reaction) run_status_reaction(app);

@@ -68,16 +68,17 @@ void remember_picture_click(const ui::Response& r, const EmbedMedia& media, std:
                                  std::move(link));
 }
 
-// A picture fitted into `box`: its tint until it loads; a click opens the viewer.
+// A picture fitted into `box`: its tint until it loads; a click opens the
+// viewer at the picture's own size, a missing side counting as `unknown`.
 void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rounding,
-                 std::optional<Size> drawn_size = std::nullopt) {
+                 std::optional<Size> drawn_size = std::nullopt, Size unknown = {400, 300}) {
     const Size drawn = drawn_size ? *drawn_size : fit_media(media, {std::min(box.width, room(view)), box.height});
     const std::string request = sized_media_url(media, drawn.width, drawn.height, ImGui::GetIO().DisplayFramebufferScale.x);
     const ui::Response r = ui::placeholder_image({request, drawn.width, drawn.height}, media.placeholder,
                                                  {drawn.width, drawn.height}, rounding);
     remember_picture_click(r, media, media.url);
-    const Size natural{media.width ? static_cast<float>(*media.width) : 400.0f,
-                       media.height ? static_cast<float>(*media.height) : 300.0f};
+    const Size natural{media.width ? static_cast<float>(*media.width) : unknown.width,
+                       media.height ? static_cast<float>(*media.height) : unknown.height};
     if (r.clicked) {
         const std::string open = media.proxy_url && !media.proxy_url->empty() ? *media.proxy_url : media.url;
         view.actions.push_back({ChatAction::OpenMedia{{open, media.url, std::nullopt, true, natural.width, natural.height}}});
@@ -448,7 +449,8 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
     float bottom = ImGui::GetItemRectMax().y;
     if (side) {
         ImGui::SetCursorScreenPos({top.x + std::max(content, text_width + 16) - kSideThumbnail, top.y + kLineGap});
-        embed_image(view, *side, {kSideThumbnail, kSideThumbnail}, kMediaRounding, thumbnail_tile_size(*side));
+        embed_image(view, *side, {kSideThumbnail, kSideThumbnail}, kMediaRounding, thumbnail_tile_size(*side),
+                    {kSideThumbnail, kSideThumbnail});
         bottom = std::max(bottom, ImGui::GetItemRectMax().y);
     }
     ImGui::SetCursorScreenPos({top.x, bottom});

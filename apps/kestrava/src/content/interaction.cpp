@@ -52,6 +52,7 @@ bool finish_interaction(MessageActions& actions, std::string_view nonce, bool su
             actions.modal.reset();
         } else {
             actions.modal->submission_nonce.reset();
+            actions.modal->posted_at.reset();
             actions.modal->error = std::string(i18n::tr("Something went wrong. Try again."));
         }
         matched = true;
@@ -59,16 +60,36 @@ bool finish_interaction(MessageActions& actions, std::string_view nonce, bool su
     return matched;
 }
 
+namespace {
+
+// When the form's posted submission started waiting, if it waits for an answer.
+std::optional<MonotonicTime> form_waiting_since(const MessageActions& actions) {
+    if (!actions.modal || !actions.modal->submission_nonce) return std::nullopt;
+    return actions.modal->posted_at;
+}
+
+}  // namespace
+
 void expire_interaction(MessageActions& actions, MonotonicTime now) {
     if (actions.pending_interaction && now - actions.pending_interaction->started > kInteractionTimeout) {
         fail_press(actions);
     }
+    // A form whose submission the service never answers is given back to the
+    // person, who may close it or try again.
+    if (const auto since = form_waiting_since(actions); since && now - *since > kInteractionTimeout) {
+        actions.modal->submission_nonce.reset();
+        actions.modal->posted_at.reset();
+        actions.modal->error = std::string(i18n::tr("The application did not respond."));
+    }
 }
 
 std::optional<std::chrono::milliseconds> until_interaction_expires(const MessageActions& actions, MonotonicTime now) {
-    if (!actions.pending_interaction) return std::nullopt;
-    // The check fails a press only once more than the time-out has passed.
-    const auto due = actions.pending_interaction->started + kInteractionTimeout + std::chrono::milliseconds(1);
+    std::optional<MonotonicTime> started;
+    if (actions.pending_interaction) started = actions.pending_interaction->started;
+    if (const auto since = form_waiting_since(actions)) started = started ? std::min(*started, *since) : *since;
+    if (!started) return std::nullopt;
+    // The check fails a wait only once more than the time-out has passed.
+    const auto due = *started + kInteractionTimeout + std::chrono::milliseconds(1);
     return std::max(std::chrono::ceil<std::chrono::milliseconds>(due - now), std::chrono::milliseconds(0));
 }
 

@@ -2,6 +2,7 @@
 // A bot's form (an application modal): its fields, when it is complete, what
 // each field submits, and the file-upload field's rules.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,6 +84,8 @@ struct ApplicationModal {
     std::optional<std::string> submission_nonce;
     // The submission waiting for the form's files to be uploaded.
     std::optional<boost::json::object> pending_body;
+    // When the submission went to the service; unanswered for too long, it has failed.
+    std::optional<std::chrono::steady_clock::time_point> posted_at;
     bool focus_request = false;
     std::optional<std::size_t> highlighted_field;
 };

@@ -209,11 +209,12 @@ bool submit_modal(ActionHost& host) {
     std::string nonce = host.new_nonce();
     auto body = build_interaction_body(host.store(), modal->channel_id, modal->application_id, nonce);
     if (!body) {
-        host.toast(std::string(i18n::tr("Not connected yet, try again in a moment.")), true);
+        modal->error = std::string(i18n::tr("Not connected yet, try again in a moment."));
         return false;
     }
     (*body)["type"] = 5;
     (*body)["data"] = std::move(data);
+    modal->error.reset();
     modal->submission_nonce = nonce;
     if (!attachments.empty()) {
         std::vector<discord::model::Upload> files;
@@ -224,6 +225,7 @@ bool submit_modal(ActionHost& host) {
         return true;
     }
     host.start_request("interact:" + nonce, backend::HttpMethod::post, "/interactions", json::value(std::move(*body)));
+    modal->posted_at = host.now();
     return true;
 }
 
@@ -242,6 +244,7 @@ void finish_form_upload(ActionHost& host, std::expected<boost::json::value, std:
     body["data"].as_object()["attachments"] = std::move(*uploaded);
     host.start_request("interact:" + *modal->submission_nonce, backend::HttpMethod::post, "/interactions",
                        json::value(std::move(body)));
+    modal->posted_at = host.now();
 }
 
 }  // namespace kestrava::content

@@ -1,5 +1,8 @@
 #include "hosts/threads_popup_view.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "hosts/popup_card.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
@@ -18,23 +21,33 @@ namespace {
 
 constexpr std::string_view kThreadIcon = "\U000F1005";
 constexpr float kPopupMargin = 16.0f;
-constexpr float kRowHeight = 40.0f;
 constexpr float kMaxListHeight = 400.0f;
 
-// One thread; true when clicked.
+// One thread, a framed row; true when clicked.
 bool thread_row(const style::Theme& theme, const ThreadRow& row, float width) {
     ImGui::PushID(static_cast<int>(row.id.get() & 0x7fffffff));
-    const ui::Response r = ui::allocate({width, kRowHeight}, ui::Sense::click);
+    const ui::Response r = ui::allocate({width, thread_row_height(ui::density_preference())}, ui::Sense::click);
     ImGui::PopID();
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 4);
+    // Hovering changes only the cursor; the fill darkens while the button is held on the row.
+    list.AddRectFilled(r.min, r.max, ui::imgui(r.held ? theme.bg_hover : theme.bg_primary), 8);
+    list.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f}, ui::imgui(theme.header_primary), 8, 0, 1);
     ui::pointing_hand_on_hover(r);
     const float middle = r.center().y;
-    ui::paint_icon_glyph(list, {r.min.x + 18, middle}, kThreadIcon, 16, theme.interactive_normal);
-    const auto title = ui::layout_one_row(row.title, ui::family_font("medium", 15),
-                                          r.hovered ? theme.header_primary : theme.text_normal, width - 48);
-    ui::paint_galley(list, {r.min.x + 38, middle - ui::galley_size(*title).y / 2}, title);
+    ui::paint_icon_glyph(list, {r.min.x + 22, middle}, kThreadIcon, 20, theme.text_muted);
+    const auto title = ui::layout_one_row(row.title, ui::family_font("medium", 16), theme.header_primary,
+                                          std::max(0.0f, width - 12 - 42));
+    ui::paint_galley(list, {r.min.x + 42, middle - ui::galley_size(*title).y / 2}, title);
+    ImGui::Dummy({width, 8});
     return r.clicked;
+}
+
+// "1 Active Thread", "2 Active Threads": the count over the rows.
+void threads_count(const style::Theme& theme, std::size_t count) {
+    const std::string text = count == 1 ? i18n::tr_args("{n} Active Thread", {{"n", 1}})
+                                        : i18n::tr_args("{n} Active Threads", {{"n", count}});
+    ui::label(text, ui::default_font(12), theme.text_muted);
+    ImGui::Dummy({1, 6});
 }
 
 // The header row: the threads glyph and "Threads", the create button at its right end.
@@ -54,6 +67,15 @@ bool threads_panel_header(ImVec2 at, ui::Color32 title, ui::Color32 icon, ui::Co
 }
 
 }  // namespace
+
+float thread_row_height(ui::Density density) {
+    switch (density) {
+    case ui::Density::compact: return 38;
+    case ui::Density::spacious: return 50;
+    case ui::Density::normal: break;
+    }
+    return 44;
+}
 
 ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palette& palette, ImVec2 corner,
                                       std::span<const ThreadRow> rows) {
@@ -79,10 +101,10 @@ ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palet
                 scroll.max_height = kMaxListHeight;
                 scroll.width = width;
                 ui::scroll_area("threads_list", scroll, [&] {
+                    threads_count(theme, rows.size());
                     for (const ThreadRow& row : rows)
                         if (thread_row(theme, row, width)) out.chosen = row.id;
                 });
-                ImGui::Dummy({width, 8});
             }
             ImGui::PopStyleVar();
         });

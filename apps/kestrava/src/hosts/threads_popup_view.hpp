@@ -9,6 +9,7 @@
 
 #include "hosts/threads_mentions.hpp"
 #include "style/theme.hpp"
+#include "ui/buttons.hpp"
 #include "ui/palette.hpp"
 
 namespace kestrava::hosts {
@@ -20,6 +21,9 @@ struct ThreadsPopupOutput {
     bool create = false;
     ImVec4 rect{};  // min x, min y, max x, max y
 };
+
+// A thread row's height at the interface density: 44, compact 38, spacious 50.
+float thread_row_height(ui::Density density);
 
 // The pop-up with its top-right corner at `corner`.
 ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palette& palette, ImVec2 corner,

@@ -12,6 +12,7 @@
 #include "ui/clipboard.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
+#include "ui/cursor.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -41,14 +42,17 @@ constexpr float kRowGap = 8.0f;
 constexpr float kUnknownRowWidth = 200.0f;
 constexpr float kLoadingSpace = 80.0f;
 
-// The dark layer over the window; true when it was clicked.
-bool dark_layer(ImVec2 screen) {
+// The dark layer over the window; true when it was clicked. Over a zoomed
+// picture the pointer is the zoom-out cursor: a click there zooms out.
+bool dark_layer(ImVec2 screen, bool zoomed) {
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize(screen);
     ImGui::Begin("##image_viewer", nullptr, kArea);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 220));
-    const bool clicked = ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+    const bool hovered = ImGui::IsWindowHovered();
+    if (hovered && zoomed) ui::set_cursor(ui::CursorIcon::zoom_out);
+    const bool clicked = hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
     ImGui::End();
     return clicked;
 }
@@ -125,9 +129,11 @@ ViewerOutcome fitted_area(const ViewedImage& image, const std::string& address, 
     const float spinner = ImGui::GetFrameHeight();
     const float row_width = shown ? shown->x : kUnknownRowWidth;
     const float picture_height = shown ? shown->y : 2 * kLoadingSpace + spinner;
-    // A picture narrower than the actions' labels leaves them whole, the row centred under it.
-    const ImVec2 size{std::max({row_width, spinner, action_labels_width()}), picture_height + kRowGap + kRowHeight};
-    ImGui::SetNextWindowPos({(screen.x - size.x) / 2, (screen.y - size.y) / 2 - 10.0f});
+    // The row is as wide as the picture; labels longer than a narrow picture
+    // run on past its right end, so the area leaves them room.
+    const float column = std::max(row_width, spinner);
+    const ImVec2 size{std::max(column, action_labels_width()), picture_height + kRowGap + kRowHeight};
+    ImGui::SetNextWindowPos({(screen.x - column) / 2, (screen.y - size.y) / 2 - 10.0f});
     ImGui::SetNextWindowSize(size);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
@@ -137,8 +143,9 @@ ViewerOutcome fitted_area(const ViewedImage& image, const std::string& address, 
     const ImVec2 top = ImGui::GetCursorScreenPos();
     if (shown) {
         const ui::ImageResult loaded = ui::load_image(address, *shown);
-        ImGui::SetCursorScreenPos({top.x + (size.x - shown->x) / 2, top.y});
+        ImGui::SetCursorScreenPos({top.x + (column - shown->x) / 2, top.y});
         const ui::Response picture = ui::allocate(*shown, ui::Sense::click, ImGui::GetID("viewer_picture"));
+        if (picture.hovered) ui::set_cursor(ui::CursorIcon::zoom_in);
         if (loaded.state == ui::ImageState::ready) ui::paint_texture(list, loaded, picture.min, picture.max, 6.0f);
         else {
             list.AddRectFilled(picture.min, picture.max, IM_COL32(255, 255, 255, 20), 6.0f);
@@ -146,13 +153,12 @@ ViewerOutcome fitted_area(const ViewedImage& image, const std::string& address, 
         }
         if (picture.clicked) zoom = click_zoom(*scale);
     } else {
-        const ImVec2 min{top.x + (size.x - spinner) / 2, top.y + kLoadingSpace};
+        const ImVec2 min{top.x + (column - spinner) / 2, top.y + kLoadingSpace};
         ui::paint_image_status(list, min, {min.x + spinner, min.y + spinner}, ui::ImageState::pending);
         ImGui::Dummy({size.x, picture_height});
     }
-    const float row = std::max(row_width, action_labels_width());
-    ImGui::SetCursorScreenPos({top.x + (size.x - row) / 2, top.y + picture_height + kRowGap});
-    action_row(out, image, link_colour, row);
+    ImGui::SetCursorScreenPos({top.x + (column - row_width) / 2, top.y + picture_height + kRowGap});
+    action_row(out, image, link_colour, row_width);
     over = ImGui::IsWindowHovered();
     ImGui::End();
     ImGui::PopStyleVar(2);
@@ -207,7 +213,7 @@ ViewerOutcome run_image_viewer(const ViewedImage& image, ImVec2 screen, const st
     }
     const bool zoomed = zoom > 0.0f && base;
     ViewerOutcome out{.close = !zoomed && escape};
-    const bool layer_clicked = dark_layer(screen);
+    const bool layer_clicked = dark_layer(screen, zoomed);
     if (zoomed) {
         const float wheel = ImGui::GetIO().MouseWheel;
         if (wheel != 0.0f) zoom = wheel_zoom(zoom, wheel, std::max(ui_scale, 0.01f));

@@ -4,6 +4,7 @@
 
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
+#include "style/theme.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_url.hpp"
@@ -11,6 +12,7 @@
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
+#include "ui/voice_menu_rows.hpp"
 
 namespace kestrava::ui::soundboard {
 namespace {
@@ -131,9 +133,9 @@ void volume_button(const PickerColors& colors, ImVec2 centre, bool& open) {
 bool volume_slider(const PickerColors& colors, ImVec2 top_left, float& percent) {
     paint_text(*ImGui::GetWindowDrawList(), {top_left.x + 4, top_left.y + 15}, Align2::left_center(),
                std::string(i18n::tr("Soundboard Volume")), family_font("bold", 13.0f), colors.text_normal);
-    ImGui::SetCursorScreenPos({top_left.x + 150, top_left.y + 3});
-    ImGui::SetNextItemWidth(kWidth - 150 - 8);
-    return ImGui::SliderFloat("##soundboard_volume", &percent, 0.0f, 100.0f, "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
+    return voice_menu::slider(style::current_theme(), "soundboard_volume", {top_left.x + 150, top_left.y + 3},
+                              {top_left.x + kWidth - 8, top_left.y + 30 - 3}, percent, 100.0f)
+        .changed;
 }
 
 }  // namespace

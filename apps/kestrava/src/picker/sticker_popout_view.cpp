@@ -10,6 +10,7 @@
 #include "picker/sticker_paint.hpp"
 #include "ui/card.hpp"
 #include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -62,6 +63,26 @@ void sticker_strip(const std::vector<PackSticker>& stickers, bool animate, float
         sticker_picture(stickers[i].id, stickers[i].format_type, animate && r.hovered, min, 80, ppp);
         tooltip_text_on_hover(r, stickers[i].name);
     }
+}
+
+// The server's other stickers: 36 × 32 cells, 4 apart in a row and rows 8
+// apart, each sticker in the 32-point square at its cell's middle.
+void sticker_rows(const std::vector<PackSticker>& stickers, bool animate, float ppp) {
+    constexpr float kCell = 36, kCellHeight = 32, kAcross = 4, kDown = 8;
+    const int per_row = std::max(1, static_cast<int>((kWidth + kAcross) / (kCell + kAcross)));
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const auto rows = (stickers.size() + static_cast<std::size_t>(per_row) - 1) / static_cast<std::size_t>(per_row);
+    for (std::size_t i = 0; i < stickers.size(); ++i) {
+        const auto column = static_cast<float>(i % static_cast<std::size_t>(per_row));
+        const auto row = static_cast<float>(i / static_cast<std::size_t>(per_row));
+        const ImVec2 cell{origin.x + column * (kCell + kAcross), origin.y + row * (kCellHeight + kDown)};
+        ImGui::PushID(static_cast<int>(i));
+        const Response r = interact(cell, {cell.x + kCell, cell.y + kCellHeight}, ImGui::GetID("sticker_cell"), Sense::hover);
+        ImGui::PopID();
+        sticker_picture(stickers[i].id, stickers[i].format_type, animate && r.hovered, {cell.x + 2, cell.y}, 32, ppp);
+        tooltip_text_on_hover(r, stickers[i].name);
+    }
+    if (rows > 0) ImGui::Dummy({kWidth, static_cast<float>(rows) * (kCellHeight + kDown) - kDown});
 }
 
 // "{n} Online", a dot and "Discoverable Server" for a server that tells its
@@ -152,17 +173,31 @@ void server_card(const PickerColors& colors, const StickerPopoutInput& in, float
     const auto others = other_stickers(boost::json::value(*in.info.preview), in.sticker, 13, 12);
     if (others.empty()) return;
     gap(8);
-    out.toggle_expanded = popout_button(in.expanded ? i18n::tr("Show Fewer Stickers") : i18n::tr("Show More Stickers"));
+    out.toggle_expanded = show_more_stickers(colors.header_secondary, in.expanded);
     if (!in.expanded) return;
-    gap(4);
-    for (std::size_t row = 0; row < others.size(); row += 3) {
-        const std::vector<PackSticker> part(others.begin() + static_cast<std::ptrdiff_t>(row),
-                                            others.begin() + static_cast<std::ptrdiff_t>(std::min(row + 3, others.size())));
-        sticker_strip(part, in.animate, ppp);
-    }
+    gap(8);
+    sticker_rows(others, in.animate, ppp);
 }
 
 }  // namespace
+
+bool show_more_stickers(Color32 colour, bool expanded) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const std::string label(i18n::tr("Show More Stickers"));
+    const FontId font = family_font("bold", 12.0f);
+    const ImVec2 min = ImGui::GetCursorScreenPos(), text = measure(label, font);
+    const float height = std::max(text.y, 16.0f);
+    const Response words = interact(min, {min.x + text.x, min.y + height}, ImGui::GetID("show_more_label"), Sense::click);
+    paint_text(list, {min.x, min.y + height / 2}, Align2::left_center(), label, font, colour);
+    // The chevron points right while the stickers are hidden, down while they show.
+    const ImVec2 glyph_min{min.x + text.x + 4, min.y};
+    const Response chevron = interact(glyph_min, {glyph_min.x + 12, min.y + height}, ImGui::GetID("show_more_chevron"), Sense::click);
+    paint_icon_glyph(list, {glyph_min.x + 6, min.y + height / 2}, expanded ? kChevronDown : "\uE76C", 12.0f, colour);
+    pointing_hand_on_hover(words);
+    pointing_hand_on_hover(chevron);
+    ImGui::Dummy({kWidth, height});
+    return words.clicked || chevron.clicked;
+}
 
 bool popout_button(std::string_view label, std::optional<std::pair<Color32, Color32>> fill) {
     const ImVec2 min = ImGui::GetCursorScreenPos(), max{min.x + kWidth, min.y + 32};

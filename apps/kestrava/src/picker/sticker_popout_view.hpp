@@ -39,6 +39,9 @@ struct StickerPopoutChoice {
 
 // A 256 × 32 button (a section's width); `fill` none: the neutral style. True when clicked.
 bool popout_button(std::string_view label, std::optional<std::pair<Color32, Color32>> fill = std::nullopt);
+// "Show More Stickers" and its chevron (right while the stickers are hidden,
+// down while `expanded`); true when either was clicked.
+bool show_more_stickers(Color32 colour, bool expanded);
 
 StickerPopoutChoice sticker_popout(const PickerColors& colors, const StickerPopoutInput& input, float pixels_per_point);
 

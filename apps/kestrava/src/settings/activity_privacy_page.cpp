@@ -4,6 +4,7 @@
 
 #include <array>
 #include <map>
+#include <ranges>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -69,19 +70,21 @@ void where_shared(Host& host, const style::Theme& theme) {
 
 }  // namespace
 
-std::vector<std::string> activity_labels(const std::map<std::string, boost::json::value>& activities) {
-    std::vector<std::string> labels;
-    for (const auto& [id, activity] : activities) {
-        const auto* fields = activity.if_object();
-        const auto text = [&](std::string_view key) -> const boost::json::string* {
-            const auto* found = fields ? fields->if_contains(key) : nullptr;
-            return found ? found->if_string() : nullptr;
-        };
-        if (const auto* details = text("details")) labels.emplace_back(*details);
-        else if (const auto* state = text("state")) labels.emplace_back(*state);
-        else labels.push_back(i18n::tr_args("application {id}", {{"id", id}}));
+std::vector<std::string> program_names(Host& host, const std::map<std::string, boost::json::value>& activities) {
+    std::vector<std::string> names;
+    for (const auto& id : activities | std::views::keys) {
+        // Ids come from programs on this machine: only a decimal id goes into a path.
+        if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string key = "us:rpc-app:" + id;
+        host.request_once(key, "/oauth2/applications/" + id + "/rpc");
+        const Answer* answer = host.result(key);
+        if (!answer) continue;
+        const auto* fields = *answer ? (*answer)->if_object() : nullptr;
+        const auto* name = fields ? fields->if_contains("name") : nullptr;
+        if (name && name->is_string() && !name->get_string().empty()) names.emplace_back(name->get_string());
+        else names.emplace_back(i18n::tr("Unknown app"));
     }
-    return labels;
+    return names;
 }
 
 std::uint64_t activity_sharing_choice(std::optional<std::uint64_t> current, std::optional<std::uint64_t> legacy) {
@@ -98,7 +101,7 @@ void activity_privacy_page(Host& host, const style::Theme& theme) {
                        marked("Share activity information from games and connected apps I use, including when and how "
                               "I engage."),
                        "show_current_game");
-    if (const auto names = activity_labels(host.rich_presence_activities()); !names.empty()) {
+    if (const auto names = program_names(host, host.rich_presence_activities()); !names.empty()) {
         std::string joined;
         for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
         activity_note(theme, i18n::tr_args("Rich Presence now: {names}", {{"names", joined}}));

@@ -21,9 +21,10 @@ class Host;
 // the older setting plus one, else 2.
 std::uint64_t activity_sharing_choice(std::optional<std::uint64_t> current, std::optional<std::uint64_t> legacy);
 
-// One label per Rich Presence activity, in key order: its "details" when a
-// text, else its "state" when a text, else "application {id}" with the key.
-std::vector<std::string> activity_labels(const std::map<std::string, boost::json::value>& activities);
+// The names of the programs reporting Rich Presence (by application id), in
+// key order, each looked up once from the service; one not answered yet is
+// left out, one the service has no name for is "Unknown app".
+std::vector<std::string> program_names(Host& host, const std::map<std::string, boost::json::value>& activities);
 
 void activity_privacy_page(Host& host, const style::Theme& theme);
 

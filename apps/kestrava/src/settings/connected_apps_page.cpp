@@ -47,15 +47,21 @@ bool authorised_app_card(const style::Theme& theme, const AuthorisedApp& app, bo
                                                                   : i18n::marked("Deauthorise")) + 12;
     {
         ui::NarrowedLayout narrowed(top.x + width - 16 - button_space);
-        ui::label(app.name, ui::family_font("bold", 16), theme.header_primary);
-        if (!app.description.empty()) ui::wrapped(app.description, ui::default_font(14), theme.text_muted);
+        ui::label(app.name, ui::family_font("medium", 16), theme.header_primary);
+        if (!app.description.empty()) {
+            apps_gap(4);
+            ui::wrapped(app.description, ui::default_font(14), theme.text_normal);
+        }
     }
-    apps_gap(8);
-    ui::label(app.scopes.size() == 1 ? i18n::tr_args("{n} Permission enabled", {{"n", 1}})
-                                     : i18n::tr_args("{n} Permissions enabled", {{"n", app.scopes.size()}}),
-              ui::family_font("medium", 14), theme.header_secondary);
-    for (const auto& scope : app.scopes)
-        ui::label("• " + ui::settings::oauth_scope_text(scope), ui::default_font(14), theme.text_normal);
+    // An app granted nothing shows no count and no scope lines.
+    if (!app.scopes.empty()) {
+        apps_gap(6);
+        ui::label(app.scopes.size() == 1 ? i18n::tr_args("{n} Permission enabled", {{"n", 1}})
+                                         : i18n::tr_args("{n} Permissions enabled", {{"n", app.scopes.size()}}),
+                  ui::default_font(12), theme.text_muted);
+        for (const auto& scope : app.scopes)
+            ui::label("•  " + ui::settings::oauth_scope_text(scope), ui::default_font(14), theme.text_normal);
+    }
     ImGui::EndGroup();
     const float bottom = ImGui::GetItemRectMax().y + 16;
     ImGui::SetCursorScreenPos({top.x + width - 16 - button_space + 12, top.y + 12});

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +25,13 @@
 #include "settings/voice_video.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/key_cap.hpp"
+#include "ui/dropdown.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
+#include "ui/theme_palette.hpp"
 #include "ui/voice_menu_rows.hpp"
 #include "voice/audio/settings.hpp"
 
@@ -42,30 +46,43 @@ void muted_line(const style::Theme& theme, std::string text, float size = 13) {
     ui::wrapped(std::move(text), ui::default_font(size), theme.text_muted);
 }
 
+// A device chosen in a drop-down this frame, stored once the page is drawn.
+struct DevicePick {
+    bool input = true;
+    std::optional<std::string> device_id;
+    std::optional<std::string> device_name;
+};
+
+// The direction's drop-down: its choices, then, until the first listing has
+// finished, "Looking for devices…". A click on another choice records it in `pick`.
+void device_dropdown(const style::Theme& theme, bool input, const std::vector<hosts::DeviceChoice>& devices,
+                     bool listed, float width, std::optional<DevicePick>& pick) {
+    const ui::Palette palette = ui::ui_palette(theme);
+    ui::Dropdown settings = ui::Dropdown::make("voice_device");
+    settings.width = width;
+    settings.max_height = std::numeric_limits<float>::max();  // the window's height bounds it
+    for (const auto& device : devices)
+        if (device.selected) settings.text = device.label;
+    ui::dropdown(palette, settings, [&] {
+        for (const auto& device : devices)
+            if (ui::option_row_written(palette, device.selected, device.label).clicked && !device.selected)
+                pick = DevicePick{input, device.device_id, device.device_name};
+        if (!listed) {
+            ImGui::Dummy({1, 6});
+            ui::label(std::string(i18n::tr("Looking for devices…")), ui::default_font(14), theme.text_muted);
+            ImGui::Dummy({1, 6});
+        }
+    });
+}
+
 // One device column: the drop-down of the direction's devices and its volume.
 void device_column(Host& host, const std::optional<voice::settings::DeviceList>& lists, bool input, float width,
-                   const style::Theme& theme) {
+                   const style::Theme& theme, std::optional<DevicePick>& pick) {
     auto& prefs = host.voice_prefs();
     ImGui::BeginGroup();
     ImGui::PushID(input ? "input" : "output");
     ui::settings::field_label(theme, input ? marked("Microphone") : marked("Speaker"));
-    const auto devices = hosts::device_choices(prefs, lists, input);
-    std::vector<std::string> labels;
-    std::size_t selected = 0;
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        labels.push_back(devices[i].label);
-        if (devices[i].selected) selected = i;
-    }
-    const auto picked = ui::settings::choice_dropdown(theme, "voice_device", labels, selected);
-    if (picked.changed && picked.index < devices.size() && picked.index != selected) {
-        auto& id = input ? prefs.input_device : prefs.output_device;
-        auto& name = input ? prefs.input_name : prefs.output_name;
-        if (id != devices[picked.index].device_id) {
-            id = devices[picked.index].device_id;
-            name = devices[picked.index].device_name;
-            host.save_voice_prefs();
-        }
-    }
+    device_dropdown(theme, input, hosts::device_choices(prefs, lists, input), lists.has_value(), width, pick);
     ImGui::Dummy({width, 18});
     float& volume = input ? prefs.input_volume : prefs.output_volume;
     const auto change = ui::voice_menu::slider_row(theme, "volume", input ? i18n::tr("Microphone Volume")
@@ -80,14 +97,23 @@ void device_column(Host& host, const std::optional<voice::settings::DeviceList>&
 void devices_block(Host& host, const style::Theme& theme) {
     const auto& lists = host.audio_devices();
     const float width = std::max((ImGui::GetContentRegionAvail().x - 24) / 2, 180.0f);
+    std::optional<DevicePick> pick;
     {
         ui::NarrowedLayout column(ImGui::GetCursorScreenPos().x + width);
-        device_column(host, lists, true, width, theme);
+        device_column(host, lists, true, width, theme, pick);
     }
     ImGui::SameLine(0, 24);
-    const float left = ImGui::GetCursorScreenPos().x;
-    ui::NarrowedLayout column(left + width);
-    device_column(host, lists, false, width, theme);
+    {
+        const float left = ImGui::GetCursorScreenPos().x;
+        ui::NarrowedLayout column(left + width);
+        device_column(host, lists, false, width, theme, pick);
+    }
+    if (!pick) return;
+    auto& prefs = host.voice_prefs();
+    // Stored as a choice is: nothing when the device is already the one saved.
+    if ((pick->input ? prefs.input_device : prefs.output_device) == pick->device_id) return;
+    prefs.set_device(pick->input, std::move(pick->device_id), std::move(pick->device_name), nullptr, std::nullopt);
+    host.save_voice_prefs();
 }
 
 void mic_test_row(Host& host, VoiceVideoState& state, const style::Theme& theme) {

@@ -62,6 +62,11 @@ HostFrame account_menu_frame(ImU32 fill, ImU32 border) {
     return {.look = no_shadow({.fill = fill, .border = border, .rounding = 8.0f}), .padding = {8.0f, 8.0f}};
 }
 
+PanelLook expression_picker_look(const style::Theme& theme) {
+    return {.fill = imgui(theme.bg_secondary), .border = subtle_border(theme), .rounding = 8.0f, .shadow_offset = 8.0f,
+            .shadow_blur = 24.0f, .shadow_alpha = 140};
+}
+
 PanelLook emoji_picker_look(ImU32 fill, ImU32 border) {
     return {.fill = fill, .border = border, .rounding = 8.0f, .shadow_offset = 4.0f, .shadow_blur = 16.0f, .shadow_alpha = 110};
 }

@@ -36,7 +36,10 @@ HostFrame custom_status_frame(const style::Theme& theme);
 HostFrame profile_popout_frame(const style::Theme& theme);
 // The menu of a saved account in the accounts dialog.
 HostFrame account_menu_frame(ImU32 fill, ImU32 border);
-// The emoji picker pop-up (reactions and the composer) in the picker's colours.
+// The expression picker (GIFs, stickers, emoji) of the composer.
+PanelLook expression_picker_look(const style::Theme& theme);
+// The emoji picker pop-up (reactions and the composer) in the picker's
+// colours; the sticker pop-out wears the same.
 PanelLook emoji_picker_look(ImU32 fill, ImU32 border);
 
 inline constexpr unsigned char kQuestVideoBackdropAlpha = 200;

@@ -118,6 +118,15 @@ SliderChange db_slider_row(const style::Theme& theme, std::string_view id, std::
     return labelled_slider(theme, id, label, value, max, true);
 }
 
+SliderChange slider(const style::Theme& theme, std::string_view id, ImVec2 min, ImVec2 max, float& value, float limit) {
+    return slider_in(theme, id, min, max, value, limit, false, min.y - 14);
+}
+
+SliderChange db_slider(const style::Theme& theme, std::string_view id, ImVec2 min, ImVec2 max, float& value,
+                       float limit) {
+    return slider_in(theme, id, min, max, value, limit, true, min.y - 14);
+}
+
 MeterBars meter_bars(float width, float level_db, float sensitivity_db) {
     const int count = static_cast<int>(std::floor((width + 2) / 4));
     if (count <= 0) return {};

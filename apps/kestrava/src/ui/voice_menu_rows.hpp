@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include <imgui/imgui.h>
+
 #include "style/theme.hpp"
 #include "ui/response.hpp"
 
@@ -25,6 +27,11 @@ SliderChange slider_row(const style::Theme& theme, std::string_view id, std::str
 // The same slider, its bubble showing value - 70 with " dB".
 SliderChange db_slider_row(const style::Theme& theme, std::string_view id, std::string_view label, float& value,
                            float max);
+// The same two sliders without a label, in the rectangle `min`–`max`: the
+// knob travels inside it 5 from each end; the bubble stands 14 above its top.
+SliderChange slider(const style::Theme& theme, std::string_view id, ImVec2 min, ImVec2 max, float& value, float limit);
+SliderChange db_slider(const style::Theme& theme, std::string_view id, ImVec2 min, ImVec2 max, float& value,
+                       float limit);
 // "Input Level": bars from -70 dB to 0 dB, bright from the sensitivity on.
 void level_meter(const style::Theme& theme, float level_db, float sensitivity_db);
 // A row naming a submenu and its current value; `open` while the submenu shows.

@@ -35,6 +35,7 @@
 #include "util/allocator.hpp"
 #include "util/log.hpp"
 #include "window/gl_driver_warmup.hpp"
+#include "window/made_cursors.hpp"
 #include "window/media_view.hpp"
 #include "window/sub_buffer_present.hpp"
 #include "window/theme.hpp"
@@ -209,6 +210,7 @@ struct Window::Gui {
     std::unique_ptr<media::Pipeline> media;  // before the textures it draws into go
     std::shared_ptr<emoji::FontEmoji> font_emoji;
     std::unique_ptr<ImGuiFrameClock> frame_clock;
+    MadeCursors made_cursors;
     bool backend_ready = false;
 
     ~Gui() {
@@ -461,11 +463,14 @@ void Window::set_system_title_bar(bool on) {
 
 void Window::set_fullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
+std::optional<ui::CursorIcon> Window::made_cursor() const { return gui_->made_cursors.shown(); }
+
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::frame(const std::function<void(const NextPass& next_pass)>& build) {
     const auto pixels = pixel_size();
     const float scale = pixels_per_point();
+    gui_->made_cursors.apply(ui::take_made_cursor());  // the last frame's zoom cursor, before the backend's
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     if (frame_time_) io.DeltaTime = *frame_time_;

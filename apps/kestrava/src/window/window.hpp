@@ -19,6 +19,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "text_render/paint/image.hpp"
 #include "text_render/paint/mesh.hpp"
+#include "ui/cursor.hpp"
 
 union SDL_Event;
 struct SDL_Window;
@@ -149,6 +150,8 @@ public:
     // Desktop full screen (the window covers its display, no mode change).
     void set_fullscreen(bool on);
     bool fullscreen() const;
+    // The zoom cursor the window shows in place of the toolkit's, if any.
+    std::optional<ui::CursorIcon> made_cursor() const;
     // The width the title bar's tool buttons take at its right end this frame (points):
     // no drag area there.
     void set_title_tools_width(float width) { title_tools_width_ = width; }

@@ -16,6 +16,7 @@
 
 #include "app/app.hpp"
 #include "app/per_frame_layout.hpp"
+#include "content/interaction.hpp"
 #include "content/modal_open.hpp"
 #include "login/tests/recording_host.hpp"
 #include "support/temp_dir.hpp"
@@ -69,6 +70,50 @@ TEST_F(FrameGlueWindow, TheBotsFormIsDrawnUntilEscape) {
     gui().press(SDL_SCANCODE_ESCAPE);
     frame();
     EXPECT_FALSE(app_->chat().message_actions.modal);
+}
+
+// Submitted with Enter before the gateway gave a session, the form says so
+// itself; once sent it cannot be dropped, until the service has left it
+// unanswered past the time-out: then Escape closes it.
+TEST_F(FrameGlueWindow, TheBotsFormKeepsItsErrorAndClosesOnceItsSubmissionTimedOut) {
+    auto modal = kestrava::content::modal_from_dispatch(app_->store(), boost::json::parse(R"({
+        "id": "1234", "custom_id": "feedback", "title": "Feedback", "channel_id": "10",
+        "application": {"id": "800", "name": "Helper"},
+        "components": [{"type": 1, "components": [{"type": 4, "custom_id": "name", "label": "Name", "style": 1}]}]})"));
+    ASSERT_TRUE(modal);
+    auto& form = app_->chat().message_actions.modal;
+    form = *modal;
+    frame();
+    frame();
+    gui().sdl_text_input("K");
+    frame();
+    gui().press(SDL_SCANCODE_RETURN);
+    frame();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->error, "Not connected yet, try again in a moment.");
+    EXPECT_FALSE(form->submission_nonce) << "nothing sent";
+    EXPECT_TRUE(app_->toasts().empty()) << "no passing toast";
+
+    app_->store().session_id = "sess";
+    gui().press(SDL_SCANCODE_RETURN);
+    frame();
+    ASSERT_TRUE(form && form->submission_nonce) << "sent";
+    EXPECT_FALSE(form->error);
+    gui().press(SDL_SCANCODE_ESCAPE);
+    frame();
+    ASSERT_TRUE(form) << "a submission on its way is not dropped";
+
+    const auto sent = *form->posted_at;
+    kestrava::content::expire_interaction(app_->chat().message_actions, sent + kestrava::content::kInteractionTimeout);
+    EXPECT_TRUE(form->submission_nonce);
+    kestrava::content::expire_interaction(app_->chat().message_actions,
+                                          sent + kestrava::content::kInteractionTimeout + std::chrono::milliseconds(1));
+    frame();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->error, "The application did not respond.");
+    gui().press(SDL_SCANCODE_ESCAPE);
+    frame();
+    EXPECT_FALSE(form) << "given back, the form closes";
 }
 
 TEST_F(FrameGlueWindow, TheLastLinkOfAFramePassesTheGuard) {

@@ -58,6 +58,7 @@ Anchor composer_corner(Window& window) {
 
 TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraft) {
     bool open_after_first_passes = false, closed_by_escape = false, closed_after_pick = false;
+    bool divider_drawn = false, fill_between = false;
     std::string draft;
     Anchor anchor;
     run_picker_in_general("kestrava-picker", {8}, [&](Window& window, App& app, int frame) {
@@ -72,6 +73,15 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         if (frame == 8) {
             open_after_first_passes = picker.has_value();
             window_test::write_png(window, "kestrava-picker-emoji.png");
+            // The line under the search row, 111 below the top; plain fill between the tabs and the search row.
+            if (const auto rect = window_test::area_rect("##expression_picker")) {
+                const auto image = window.read_pixels();
+                const auto at = [&](float dy) {
+                    return image.pixel(static_cast<std::size_t>(rect->x + 100), static_cast<std::size_t>(rect->y + dy));
+                };
+                divider_drawn = at(111) != at(105);
+                fill_between = at(50) == at(105);
+            }
         }
         if (frame == 9) key(SDLK_ESCAPE, true);
         if (frame == 10) key(SDLK_ESCAPE, false);
@@ -87,7 +97,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         const float width = std::min(anchor.x, 498.0f);
         const float height = std::max(std::min(anchor.y - 16.0f, 486.0f), 280.0f);
         const int x = static_cast<int>(anchor.x - width + 80);
-        const int y = static_cast<int>(anchor.y - height - 8 + 48 + 61 + 60);
+        const int y = static_cast<int>(anchor.y - height - 8 + 111 + 60);
         if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), x, y);
         if (frame == 17) button(true, x, y);
         if (frame == 18) button(false, x, y);
@@ -99,6 +109,8 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         return true;
     });
     EXPECT_TRUE(open_after_first_passes) << "the opening press never closes the picker";
+    EXPECT_TRUE(divider_drawn) << "a line where the grid begins";
+    EXPECT_TRUE(fill_between) << "no line under the tabs";
     EXPECT_TRUE(closed_by_escape);
     EXPECT_EQ(draft, "hi\U0001F44D") << "the first frequently used emoji follows the draft";
     EXPECT_TRUE(closed_after_pick);

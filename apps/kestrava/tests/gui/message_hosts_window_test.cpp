@@ -25,6 +25,7 @@
 #include "discord/model/message.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
+#include "drawn_texts.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -295,6 +296,8 @@ TEST(MessageHostsWindow, NewThreadPanelBesideTheChannel) {
 
 TEST(MessageHostsWindow, ThreadsPopupListsTheChannelsThreads) {
     bool open = false;
+    std::size_t threads = 0;
+    window_test::DrawnTexts texts;
     EXPECT_TRUE(run_scene({.picture = "kestrava-threads-popup",
                            .open = [](App& app) {
                                for (const auto& [id, name] : {std::pair{900001, "Trip photos"}, {900002, "Release notes"}})
@@ -304,8 +307,21 @@ TEST(MessageHostsWindow, ThreadsPopupListsTheChannelsThreads) {
                                        R"(", "parent_id": "12", "name": ")" + name + R"("})"));
                                app.conversation_dialogs().toggle_threads_popup(kGeneral, 1260, 40);
                            },
-                           .check = [&](App& app) { open = app.conversation_dialogs().threads.has_value(); }}));
+                           .check = [&](App& app) {
+                               open = app.conversation_dialogs().threads.has_value();
+                               for (const auto& [id, channel] : app.store().channels)
+                                   if (channel.parent_id == kGeneral) ++threads;
+                           }}));
     EXPECT_TRUE(open);
+    // Over the rows, the count: "1 Active Thread", else "{n} Active Threads".
+    const auto drawn = window_test::DrawnTexts::take();
+    const auto* count = window_test::DrawnTexts::find(drawn, std::to_string(threads) + " Active Threads");
+    ASSERT_TRUE(count) << threads << " threads";
+    EXPECT_EQ(count->font, kestrava::ui::default_font(12));
+    const auto* name = window_test::DrawnTexts::find(drawn, "Trip photos");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->font, (kestrava::ui::FontId{16, kestrava::ui::FontFamily::name("medium")}));
+    EXPECT_LT(count->y1, name->y0);
 }
 
 TEST(MessageHostsWindow, ThreadsPopupOfAChannelWithoutThreadsInPortuguese) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,8 +26,10 @@
 #include <boost/json.hpp>
 
 #include "app/app.hpp"
+#include "backend/event.hpp"
 #include "ui/server_tag_chip.hpp"
 #include "app/settings_host.hpp"
+#include "hosts/device_choices.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/local_prefs.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -577,6 +580,75 @@ TEST(SettingsWindow, DeauthorisingAnAppTakesTwoClicks) {
     EXPECT_EQ(cards_at_end, 0u) << "the second takes the card away";
 }
 
+// An authorised app's card as it reads: its name in the medium face, its
+// description as body text, and no permission count when it was granted nothing.
+TEST(SettingsWindow, AuthorisedAppCardsNameTheirPermissions) {
+    constexpr int kEntryX = 160, kEntryY = 696, kSubX = 160, kSubY = 694;
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> drawn;
+    run_settings_scene({.picture = "kestrava-settings-authorised-app-cards",
+                        .step = [&](Window& window, App& app, int frame) {
+                            if (frame == 1)
+                                app.replace_result("us:tokens", boost::json::parse(R"([
+                                    {"id": "t1", "scopes": ["identify", "guilds"],
+                                     "application": {"name": "Crab Bot", "description": "Counts the crabs."}},
+                                    {"id": "t2", "scopes": [], "application": {"name": "Quiet Bot", "description": ""}}])"));
+                            if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            if (frame >= 2 && frame < 8) window_test::nudge(kEntryX, kEntryY);
+                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kSubX, kSubY);
+                            if (frame >= 10 && frame < 16) window_test::nudge(kSubX, kSubY);
+                            if (frame == 12) window_test::click_in_one_batch(kSubX, kSubY);
+                            if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            drawn = texts.take();
+                        },
+                        .frames = 24});
+    const auto* name = window_test::DrawnTexts::find(drawn, "Crab Bot");
+    ASSERT_TRUE(name) << "the card is on screen";
+    EXPECT_EQ(name->font, (kestrava::ui::FontId{16, kestrava::ui::FontFamily::name("medium")}));
+    const auto* description = window_test::DrawnTexts::find(drawn, "Counts the crabs.");
+    ASSERT_TRUE(description);
+    EXPECT_EQ(description->font, kestrava::ui::default_font(14));
+    EXPECT_TRUE(window_test::DrawnTexts::find(drawn, "2 Permissions enabled"));
+    EXPECT_TRUE(window_test::DrawnTexts::find(drawn, "Quiet Bot"));
+    for (const auto& text : drawn) EXPECT_FALSE(text.text.starts_with("0 ")) << text.text;
+}
+
+// Activity Privacy, reached from the sidebar, names the program that reports
+// Rich Presence by its application's name, not by what its activity says.
+TEST(SettingsWindow, ActivityPrivacyNamesTheProgramsReportingRichPresence) {
+    constexpr int kEntryX = 160, kEntryY = 660;  // above Connected Apps, with Account's sub-entries shown
+    window_test::DrawnTexts texts;
+    bool named = false, details_shown = true;
+    run_settings_scene({.picture = "kestrava-settings-activity-privacy-rich-presence",
+                        .step = [&](Window& window, App& app, int frame) {
+                            const auto drawn = window_test::DrawnTexts::take();
+                            if (frame == 1) {
+                                using Rpc = kestrava::backend::Event::RpcActivity;
+                                app.integrations().rich_presence.apply(
+                                    {Rpc{.connection = 1,
+                                         .change = Rpc::Activity{"22", boost::json::parse(R"({"details": "In the menus"})")}}});
+                                // The service's answer about the program's application.
+                                app.replace_result("us:rpc-app:22", boost::json::parse(R"({"id": "22", "name": "Orbit Racer"})"));
+                                SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+                            }
+                            if (frame >= 1 && frame < 8) window_test::nudge(kEntryX, kEntryY);
+                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 8) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
+                            if (frame >= 20) {
+                                named = window_test::DrawnTexts::find(drawn, "Rich Presence now: Orbit Racer") != nullptr;
+                                details_shown = false;
+                                for (const auto& d : drawn) details_shown = details_shown || d.text.find("In the menus") != std::string::npos;
+                            }
+                        },
+                        .frames = 24,
+                        .check = [](App& app) {
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::activity_privacy);
+                        }});
+    EXPECT_TRUE(named);
+    EXPECT_FALSE(details_shown);
+}
+
 // The plugin host with MessageLogger failing on deletions; one deletion
 // reaches it and crash isolation switches it off.
 class FailingLogger final : public solvane::Plugin {
@@ -1045,6 +1117,74 @@ TEST(SettingsWindow, VoiceVideoShowsStoredValuesWithoutWriting) {
 
 // "Reset Voice Settings" arms on the first click and restores every default
 // on the second, the muted chimes too.
+// The microphone drop-down: "Looking for devices…" under its one choice
+// while the first listing runs; the listed devices once it is done, and a
+// click on one saves it with its name.
+TEST(SettingsWindow, VoiceVideoDeviceDropDownWaitsForTheListingThenTakesAPick) {
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    window_test::DrawnTexts texts;
+    std::optional<ImVec4> button, usb;
+    bool looking = false, listed_before_release = false;
+    std::optional<std::string> picked_id, picked_name;
+    int released_at = 0, clicked_at = 0;
+    // The leftmost drawing of a text: the microphone's column.
+    const auto leftmost = [](const std::vector<window_test::DrawnTexts::Drawn>& drawn, std::string_view text) {
+        std::optional<ImVec4> found;
+        for (const auto& d : drawn)
+            if (d.text == text && (!found || d.rect.x < found->x)) found = d.rect;
+        return found;
+    };
+    const auto centre = [](const ImVec4& r) { return SDL_Point{static_cast<int>((r.x + r.z) / 2), static_cast<int>((r.y + r.w) / 2)}; };
+    run_settings_scene({.picture = "kestrava-settings-voice-devices",
+                        .step = [&](Window& window, App& app, int frame) {
+                            const auto drawn = window_test::DrawnTexts::take();
+                            const auto shows = [&](std::string_view text) { return leftmost(drawn, text).has_value(); };
+                            if (frame == 1) {
+                                app.call().interface.list_audio_devices = [released] {
+                                    released.wait_for(std::chrono::seconds(30));
+                                    return kestrava::hosts::AudioDeviceLists{
+                                        .inputs = {{"alsa_input.usb", "USB Mic"}, {"alsa_input.pci", "Built-in Microphone"}},
+                                        .outputs = {{"alsa_output.pci", "Built-in Speakers"}},
+                                        .default_input_name = "Built-in Microphone",
+                                        .default_output_name = "Built-in Speakers"};
+                                };
+                                kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::voice_video);
+                            }
+                            if (frame == 6 && (button = leftmost(drawn, "System Default"))) {
+                                const auto at = centre(*button);
+                                SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
+                            }
+                            if (frame == 8 && button) window_test::click_in_one_batch(centre(*button).x, centre(*button).y);
+                            if (frame == 14 && button) {
+                                looking = shows("Looking for devices…");
+                                listed_before_release = shows("USB Mic");
+                                window_test::write_png(window, "kestrava-settings-voice-devices-looking.png");
+                                release->set_value();
+                                released_at = frame;
+                            }
+                            if (released_at && !clicked_at && app.call().devices.lists() && (usb = leftmost(drawn, "USB Mic"))) {
+                                window_test::write_png(window, "kestrava-settings-voice-devices-listed.png");
+                                SDL_WarpMouseInWindow(window.sdl(), centre(*usb).x, centre(*usb).y);
+                                clicked_at = frame + 3;
+                            }
+                            if (clicked_at && frame == clicked_at) window_test::click_in_one_batch(centre(*usb).x, centre(*usb).y);
+                            if (clicked_at && frame == clicked_at + 4) {
+                                picked_id = app.voice_prefs().input_device;
+                                picked_name = app.voice_prefs().input_name;
+                            }
+                        },
+                        .frames = 30,
+                        .ready = [&](App&) { return clicked_at && picked_id.has_value(); },
+                        .ready_what = "the listed devices and the pick"});
+    if (!released_at) release->set_value();
+    ASSERT_TRUE(button) << "the microphone drop-down shows System Default";
+    EXPECT_TRUE(looking) << "while the listing runs";
+    EXPECT_FALSE(listed_before_release);
+    EXPECT_EQ(picked_id, "alsa_input.usb");
+    EXPECT_EQ(picked_name, "USB Mic");
+}
+
 TEST(SettingsWindow, VoiceVideoResetTakesTwoClicks) {
     std::optional<SDL_Point> button;
     std::optional<kestrava::VoicePrefs> after_one;

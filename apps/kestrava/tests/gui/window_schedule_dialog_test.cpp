@@ -1,6 +1,6 @@
-// "Schedule Message" as a person meets it: a click on the dim while the time
-// drop-down is open closes only the drop-down and keeps the chosen moment;
-// the close glyph at the top right closes the dialog.
+// "Schedule Message" as a person meets it: a click on the dim or Escape while
+// the time drop-down is open closes only the drop-down and keeps the chosen
+// moment; the close glyph at the top right, or a second Escape, closes the dialog.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,57 @@ TEST(WindowScheduleDialog, TheDimClosesTheOpenTimeListFirstAndTheCloseGlyphClose
     EXPECT_EQ(after_dim->day, chosen->day);
     EXPECT_EQ(after_dim->minutes, chosen->minutes);
     EXPECT_TRUE(closed_by_glyph);
+}
+
+TEST(WindowScheduleDialog, EscapeClosesTheOpenTimeListFirstThenTheDialog) {
+    std::optional<ImVec4> rect;
+    std::optional<kestrava::hosts::ScheduleDialog> chosen, after_escape;
+    bool list_opened = false, list_closed = false, closed_by_second = false;
+    window_test::StillPictures still({24});
+    window_test::run_in_channel("kestrava-schedule-dialog-escape", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
+        const auto list_open = [&] {
+            kestrava::ui::ContextScope scope(window.widgets());
+            return kestrava::ui::context().open_popup().has_value();
+        };
+        if (frame == 1) {
+            const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+            app.conversation_dialogs().open_custom_schedule(kGeneral, date::local_seconds(now.time_since_epoch()));
+        }
+        if (frame == 14 && (rect = window_test::area_rect("schedule_dialog"))) {
+            const int x = static_cast<int>((rect->x + rect->z) / 2 + 40), y = static_cast<int>(rect->w - 16 - 38 - 20 - 20);
+            SDL_WarpMouseInWindow(window.sdl(), x, y);
+        }
+        if (frame == 16 && rect)
+            window_test::click_in_one_batch(static_cast<int>((rect->x + rect->z) / 2 + 40),
+                                            static_cast<int>(rect->w - 16 - 38 - 20 - 20));
+        if (frame == 24) {
+            list_opened = list_open();
+            chosen = app.conversation_dialogs().schedule;
+        }
+        window_test::key_over_frames(frame, 26, SDLK_ESCAPE);
+        if (frame == 32) {
+            list_closed = !list_open();
+            after_escape = app.conversation_dialogs().schedule;
+            window_test::write_png(window, "kestrava-schedule-dialog-after-escape.png");
+        }
+        window_test::key_over_frames(frame, 34, SDLK_ESCAPE);
+        if (frame == 40) {
+            closed_by_second = !app.conversation_dialogs().schedule;
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(rect) << "the dialog showed";
+    EXPECT_TRUE(list_opened) << "a click on the time opens its list";
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(list_closed) << "Escape closes the list";
+    ASSERT_TRUE(after_escape) << "the first Escape left the dialog open";
+    EXPECT_EQ(after_escape->day, chosen->day);
+    EXPECT_EQ(after_escape->minutes, chosen->minutes);
+    EXPECT_TRUE(closed_by_second) << "a second Escape closes the dialog";
 }
 
 }  // namespace

@@ -114,6 +114,53 @@ TEST(ModalOpen, TheDispatchResolvesThePressAndSubmittingPostsTheForm) {
     EXPECT_FALSE(host.actions_.modal);
 }
 
+// Without a gateway session the form says so itself and sends nothing; a
+// submission the service never answers gives the form back after the time-out
+// (not at exactly the time-out), with the reason, to close or try again.
+TEST(ModalOpen, NotConnectedShowsInTheFormAndAnUnansweredSubmissionTimesOut) {
+    FakeActionHost host;
+    interaction_dispatch(host, "INTERACTION_MODAL_CREATE", boost::json::parse(kDispatch));
+    ASSERT_TRUE(host.actions_.modal);
+    auto& modal = *host.actions_.modal;
+    std::get<TextInputField>(modal.fields[0]).value = "K";
+    EXPECT_FALSE(submit_modal(host));
+    EXPECT_EQ(modal.error, "Not connected yet, try again in a moment.");
+    EXPECT_TRUE(host.toasts.empty()) << "the error stays in the form";
+    EXPECT_TRUE(host.requests.empty());
+
+    host.store_.session_id = "sess";
+    ASSERT_TRUE(submit_modal(host));
+    EXPECT_FALSE(modal.error) << "a new submission clears the old error";
+    EXPECT_EQ(until_interaction_expires(host.actions_, host.now_), std::chrono::milliseconds(15001));
+    expire_interaction(host.actions_, host.now_ + kInteractionTimeout);
+    EXPECT_TRUE(modal.submission_nonce) << "exactly the time-out is not yet too long";
+    expire_interaction(host.actions_, host.now_ + kInteractionTimeout + std::chrono::milliseconds(1));
+    EXPECT_FALSE(modal.submission_nonce);
+    EXPECT_EQ(modal.error, "The application did not respond.");
+    EXPECT_EQ(until_interaction_expires(host.actions_, host.now_), std::nullopt) << "nothing waits now";
+}
+
+// A form's files still uploading are not timed out: the wait starts with the post.
+TEST(ModalOpen, TheTimeOutCountsFromThePostNotFromTheUpload) {
+    FakeActionHost host;
+    host.store_.session_id = "sess";
+    interaction_dispatch(host, "INTERACTION_MODAL_CREATE", boost::json::parse(R"({
+      "id": "55", "custom_id": "report", "title": "Report", "channel_id": "10",
+      "application": {"id": "800", "name": "Helper"},
+      "components": [{"type": 18, "label": "Log", "component": {"type": 19, "custom_id": "log", "min_values": 1, "max_values": 1}}]})"));
+    ASSERT_TRUE(host.actions_.modal);
+    add_files(std::get<FileUploadField>(host.actions_.modal->fields[0]), {"/tmp/run.log"});
+    ASSERT_TRUE(submit_modal(host));
+    host.now_ += std::chrono::seconds(60);
+    expire_interaction(host.actions_, host.now_);
+    EXPECT_TRUE(host.actions_.modal->submission_nonce) << "a long upload is no time-out";
+    finish_form_upload(host, boost::json::parse(R"([{"id": "0", "uploaded_filename": "up/a"}])"));
+    expire_interaction(host.actions_, host.now_ + std::chrono::seconds(10));
+    EXPECT_TRUE(host.actions_.modal->submission_nonce);
+    expire_interaction(host.actions_, host.now_ + std::chrono::seconds(16));
+    EXPECT_FALSE(host.actions_.modal->submission_nonce);
+}
+
 TEST(ModalOpen, AFormWithFilesUploadsThemFirstThenPostsWithTheirAttachments) {
     FakeActionHost host;
     host.store_.session_id = "sess";

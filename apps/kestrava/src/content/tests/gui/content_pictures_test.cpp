@@ -429,6 +429,45 @@ TEST(ContentPictures, ABareGifFitsANarrowColumn) {
     EXPECT_LE(right, 180) << "inside the message's column";
 }
 
+// A rich embed's side thumbnail, served as a solid square, opens the viewer
+// at its own size, not at the tile's. (A thumbnail without a size is never
+// laid out, so the tile's 80 for a missing side is not reached from here.)
+TEST(ContentPictures, ASideThumbnailOpensTheViewerAtItsOwnSize) {
+    struct Case {
+        const char* size;
+        float width, height;
+    };
+    const std::array<std::uint8_t, 3> blue{30, 80, 230};
+    ondrel::TextureId served;
+    test::shared_gui().frame([&] { served = solid_texture("side-thumbnail", blue); });
+    ui::set_image_loader([&](std::string_view uri, ImVec2) {
+        return uri.find("thumb.png") != std::string_view::npos ? ui::ImageResult{ui::ImageState::ready, served, {16, 16}}
+                                                               : ui::ImageResult{};
+    });
+    for (const Case& c : {Case{R"(, "width": 40, "height": 20)", 40, 20}, Case{R"(, "width": 1600, "height": 400)", 1600, 400}}) {
+        const Message message = read_message(boost::json::parse(std::string(R"({
+          "id": "6100", "channel_id": "10", "author": {"id": "20", "username": "u"}, "content": "",
+          "timestamp": "2026-12-18T00:00:00+00:00",
+          "embeds": [{"type": "rich", "title": "A title", "description": "Some words beside the picture.",
+                      "thumbnail": {"url": "https://example.org/thumb.png")") + c.size + "}}]}").as_object());
+        Scene scene;
+        const auto draw = scene.drawing([&](MessageView& view) {
+            ImGui::PushItemWidth(500);
+            show_embeds(view, message);
+            ImGui::PopItemWidth();
+        });
+        const auto image = picture(draw, "content_side_thumbnail.png", 600, 200);
+        const Found tile = find_colour(image, blue, 600, 200);
+        ASSERT_GT(tile.count, 0u) << c.size;
+        test::click(test::shared_gui(), {(tile.left + tile.right) / 2.0f, (tile.top + tile.bottom) / 2.0f}, draw);
+        ASSERT_EQ(scene.actions.size(), 1u) << c.size;
+        const auto& view = std::get<ChatAction::OpenMedia>(scene.actions[0].value).view;
+        EXPECT_EQ(view.width, c.width) << c.size;
+        EXPECT_EQ(view.height, c.height) << c.size;
+    }
+    ui::set_image_loader(nullptr);
+}
+
 TEST(ContentPictures, ABotForm) {
     Store store;
     auto modal = modal_from_dispatch(store, boost::json::parse(R"({

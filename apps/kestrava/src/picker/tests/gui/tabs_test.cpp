@@ -211,6 +211,22 @@ TEST(PickerTabs, StickerPopoutsOfAPackAndOfAServer) {
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_unknown_server.png");
     EXPECT_LT(bottom, with_card - 40) << "no card of the server";
+    // Its other stickers: "Show More Stickers" opens them in rows of six 36 × 32 cells, 8 apart.
+    boost::json::array stickers;
+    for (int i = 0; i < 8; ++i)
+        stickers.push_back(boost::json::object{{"id", std::to_string(900 + i)}, {"name", "s" + std::to_string(i)}});
+    input.sticker = 900;
+    input.info.preview = boost::json::object{{"name", "Pixel Club"}, {"stickers", stickers}};
+    input.expanded = false;
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_show_more.png");
+    const float closed = bottom;
+    click(gui, {6 + 16 + 20, closed - 16 - 8}, draw);  // on the label, the section's last line
+    EXPECT_TRUE(choice.toggle_expanded) << "Show More Stickers";
+    input.expanded = true;
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_more_stickers.png");
+    EXPECT_FLOAT_EQ(bottom - closed, 8 + 32 + 8 + 32) << "seven stickers: two rows under an 8-point gap";
     input.info = {};
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_loading.png");
