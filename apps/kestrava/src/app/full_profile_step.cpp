@@ -31,6 +31,7 @@
 #include "ui/context.hpp"
 #include "ui/image_url.hpp"
 #include "ui/keys.hpp"
+#include "ui/layers.hpp"
 #include "ui/memory.hpp"
 #include "ui/modal.hpp"
 #include "ui/person.hpp"
@@ -218,6 +219,8 @@ void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileStat
     }
 }
 
+const ui::Id kPickerClosingPress = ImHashStr("own_tag_picker_closing_press");
+
 bool tag_picker_open(const App& app) { return (app.profile_data().full_profile_view & 0xFF) != 0; }
 
 void set_tag_picker_open(App& app, bool open) {
@@ -268,6 +271,7 @@ void own_tag_picker(App& app, const style::Theme& theme) {
     const overlays::WindowRect popup = overlays::framed_window(
         "##own_tag_picker", {.pos = anchor, .pivot = {0, 0}, .width = 260 + 2 * 6, .height = std::nullopt, .padding = {6, 6}},
         look, [&] {
+            ui::join_layers(ui::Order::foreground);  // over the window it was opened from
             settings::server_tag_menu({.theme = theme, .servers = offered, .records = store.guilds,
                                        .profiles = app.overlays().guild_profiles, .current = ui::shown_tag_server(*store.me),
                                        .choice = choice});
@@ -279,7 +283,20 @@ void own_tag_picker(App& app, const style::Theme& theme) {
     }
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right) ||
                          ImGui::IsMouseClicked(ImGuiMouseButton_Middle);
-    if (pressed && !press_keeps_tag_picker(popup, anchor)) set_tag_picker_open(app, false);
+    if (pressed && !press_keeps_tag_picker(popup, anchor)) {
+        set_tag_picker_open(app, false);
+        ui::context().memory().insert_persisted(kPickerClosingPress, true);
+    }
+}
+
+// Whether the press now held (or released this frame) closed the picker: its
+// release on the backdrop then does not close the window too.
+bool press_closed_tag_picker() {
+    ui::Memory& memory = ui::context().memory();
+    const bool* closing = memory.get<bool>(kPickerClosingPress);
+    const bool held = closing && *closing;
+    if (held && !ImGui::IsAnyMouseDown()) memory.remove<bool>(kPickerClosingPress);
+    return held;
 }
 
 // What the person's window was asked for, after it was drawn.
@@ -287,7 +304,7 @@ void carry_out(App& app, const style::Theme& theme, const profiles::FullProfileS
                const profile_hosts::UserPopout& shown, profile_hosts::FullProfileOutcome& out, bool dismiss) {
     // The picker is the window's pop-up: while it shows, Escape and a press
     // outside close it, not the window.
-    const bool picker_was_open = tag_picker_open(app);
+    const bool picker_was_open = tag_picker_open(app) || press_closed_tag_picker();
     if (picker_was_open && ui::escape_pressed()) set_tag_picker_open(app, false);
     auto card = std::move(out.card);
     // Within the window its own links choose a tab rather than reopening it.
