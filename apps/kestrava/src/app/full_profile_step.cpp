@@ -131,17 +131,6 @@ std::vector<ui::profile::RecentEntry> recent_entries(App& app, Id user) {
     return entries;
 }
 
-std::vector<profile_hosts::GameView> board_games(App& app, const discord::model::UserProfile* profile) {
-    std::vector<profile_hosts::GameView> games;
-    if (!profile) return games;
-    for (const auto game : profile->game_ids()) {
-        auto icon = application_icon(app, game);
-        const auto* info = app.profile_data().apps.find(game);
-        games.push_back({game, std::move(icon), info ? info->name : std::string()});
-    }
-    return games;
-}
-
 // Whether Escape or a press on the backdrop asks the window to close.
 bool dismissal(bool backdrop_pressed, std::uint64_t opened_pass) {
     return ui::escape_pressed() || (backdrop_pressed && ui::profile::backdrop_press_counts(pass_now(), opened_pass));
@@ -368,7 +357,9 @@ void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileS
     const auto activities = activity_views(app, user.id);
     const auto recent = recent_entries(app, user.id);
     const auto servers = server_rows(store, profile);
-    const auto games = board_games(app, profile);
+    const auto collections = profile ? profile_hosts::collection_cards(*profile, app.profile_data().apps,
+                                                                       discord::http::account_locale())
+                                     : std::vector<profile_hosts::CollectionCard>{};
     const std::string name = discord::model::display_name(user);
     const auto& follow = app.profiles().follow_ups;
     const profile_hosts::UserPopout shown{.user = user, .guild = state.guild, .anchor = {0, 0}, .opened_frame = 0};
@@ -390,7 +381,7 @@ void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileS
                                                                          : std::nullopt,
                                                   .friends = friends,
                                                   .servers = servers,
-                                                  .games = games,
+                                                  .collections = collections,
                                                   .now_ms = static_cast<std::uint64_t>(std::max<std::int64_t>(0, utc_seconds(app))) * 1000,
                                                   .name = name,
                                                   .own = own,

@@ -131,19 +131,7 @@ void board(const TabData& in, const discord::model::UserProfile* profile, const 
         ui::settings::loading_spinner(theme, 24, false);
         return;
     }
-    // The games the profile's widgets list, with their names once known.
-    for (const auto& game : in.games) {
-        const ui::Response r = ui::allocate({width, 56}, ui::Sense::hover);
-        auto& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(r.min, r.max, ui::imgui(kTranslucentFill), 12);
-        const ImVec2 icon{r.min.x + 8, r.min.y + 8};
-        list.AddRectFilled(icon, {icon.x + 40, icon.y + 40}, ui::imgui(kListRowHover), 8);
-        if (game.icon) ui::paint_image_cover(list, icon, {icon.x + 40, icon.y + 40}, *game.icon, 8);
-        ui::paint_text(list, {icon.x + 52, (r.min.y + r.max.y) / 2}, ui::Align2::left_center(),
-                       ui::truncate_to_width(game.name, ui::family_font("bold", 14), std::max(0.0f, r.max.x - icon.x - 60)),
-                       ui::family_font("bold", 14), theme.header_primary);
-        ImGui::Dummy({0, 4});
-    }
+    game_collection(in.collections, theme, width);
 }
 
 void no_activity(const TabData& in, const style::Theme& theme, float width, float height, FullProfileOutcome& out) {

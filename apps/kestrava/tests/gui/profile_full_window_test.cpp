@@ -82,26 +82,26 @@ struct ProfileWalker {
     bool full_profile_open() const { return app->profile_data().full_profile.has_value(); }
     bool picker_open() const { return (app->profile_data().full_profile_view & 0xFF) != 0 && window_test::area_rect("##own_tag_picker"); }
 
-    // The channel's member list from the header's members button, my row
-    // there to the pop-out, then its name to the full profile.
-    std::vector<Step> open_own_full_profile() {
+    // The channel's member list from the header's members button, the row of
+    // `name` there to the pop-out, then its name to the full profile.
+    std::vector<Step> open_full_profile(std::string name) {
         return {
             move_to("the members button", [] { return std::optional(SDL_Point{999, 56}); }),
-            click("the member list with me",
-                  [this] {
+            click("the member list with " + name,
+                  [this, name] {
                       const auto side = window_test::panel_rect("side_panel");
-                      return side && still() && texts.shows("You", side);
+                      return side && still() && texts.shows(name, side);
                   }),
-            move_to("my row",
-                    [this]() -> std::optional<SDL_Point> {
+            move_to(name + "'s row",
+                    [this, name]() -> std::optional<SDL_Point> {
                         const auto side = window_test::panel_rect("side_panel");
-                        const auto found = side ? texts.find("You", side) : std::nullopt;
+                        const auto found = side ? texts.find(name, side) : std::nullopt;
                         if (!found) return std::nullopt;
                         return window_test::centre_of(*found);
                     }),
-            click("my pop-out", [this] { return app->profiles().popout && still() && shows_in("##user_popout", "You"); }),
-            move_to("the pop-out's name", text_in("You", "##user_popout")),
-            click("my full profile", [this] { return full_profile_open() && still() && shows_in("##full_profile", "Connections"); }),
+            click("the pop-out", [this, name] { return app->profiles().popout && still() && shows_in("##user_popout", name); }),
+            move_to("the pop-out's name", text_in(name, "##user_popout")),
+            click("the full profile", [this] { return full_profile_open() && still() && shows_in("##full_profile", "Member Since"); }),
         };
     }
     // The tag button right of the chip reading `tag` (24-high chip: 9 of
@@ -176,7 +176,7 @@ TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
                      for (auto& [id, guild] : w.app->store().guilds) guild.features = std::vector<std::string>{"GUILD_TAGS"};
                  },
                  [] { return true; }},
-            w.open_own_full_profile(),
+            w.open_full_profile("You"),
             w.picture("kestrava-profile-own-full"),
             w.open_picker(crab),
             w.picture("kestrava-profile-own-tag-picker"),
@@ -209,6 +209,47 @@ TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
                     }),
             w.picture("kestrava-profile-own-no-tag"),
             w.escape("the window closed", [&w] { return !w.full_profile_open(); }));
+    });
+}
+
+// Marlow's Board, where the full profile lands for a profile with games: a
+// card per widget under its title; the favourite and the games in rotation
+// as rows (the favourite with its comment and tags), the games they like as
+// a grid whose covers name their game on hover.
+TEST(ProfileFullWindow, TheBoardShowsEachGameCollectionUnderItsTitle) {
+    walk_in_general("kestrava-profile-board", [](ProfileWalker& w) {
+        const auto board_shows = [&w](std::string_view text) { return w.shows_in("##full_profile", text); };
+        return steps_of(
+            w.open_full_profile("Marlow"),
+            Step{"the Board with its three cards and the games' names", [] {},
+                 [&w, board_shows] {
+                     const auto& full = w.app->profile_data().full_profile;
+                     return full && full->section == 3 && w.still() && board_shows("Favorite Game") &&
+                            board_shows("Games in Rotation") && board_shows("Games I Like") &&
+                            board_shows("Harbour Chess") && board_shows("\u201C Every Sunday with the crew") &&
+                            board_shows("Co op") && board_shows("Relaxing") && board_shows("Shell Shock Racing");
+                 }},
+            w.picture("kestrava-profile-board"),
+            w.move_to("the Board", [] { return std::optional(SDL_Point{830, 500}); }),
+            Step{"the grid scrolled into view", [] {},
+                 [&w] {
+                     const auto title = w.texts.find("Games I Like", window_test::area_rect("##full_profile"));
+                     // The covers' bottom (8 and 136 below the title) above the window's.
+                     if (title && title->w + 8 + 136 < 740) return w.still();
+                     SDL_Event wheel{};  // a turn of the wheel each frame until then
+                     wheel.type = SDL_MOUSEWHEEL;
+                     wheel.wheel.y = -1;
+                     SDL_PushEvent(&wheel);
+                     return false;
+                 }},
+            w.move_to("a cover of the grid",
+                      [&w]() -> std::optional<SDL_Point> {
+                          const auto title = w.texts.find("Games I Like", window_test::area_rect("##full_profile"));
+                          if (!title) return std::nullopt;
+                          return SDL_Point{static_cast<int>(title->x + 20), static_cast<int>(title->w + 8 + 40)};
+                      }),
+            Step{"the cover's tooltip naming its game", [] {}, [&w] { return w.texts.shows("Crabitat Builder"); }},
+            w.picture("kestrava-profile-board-tooltip"));
     });
 }
 
