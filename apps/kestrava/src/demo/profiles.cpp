@@ -61,6 +61,15 @@ boost::json::array widgets_of(std::uint64_t user_id) {
     };
 }
 
+// Marlow shows two connected accounts.
+boost::json::array connections_of(std::uint64_t user_id) {
+    if (user_id != 1001) return {};
+    return {
+        boost::json::object{{"type", "github"}, {"id", "1001001"}, {"name", "marlow-paints"}, {"verified", true}},
+        boost::json::object{{"type", "steam"}, {"id", "76561190000001001"}, {"name", "marlow_paints"}, {"verified", true}},
+    };
+}
+
 }  // namespace
 
 std::vector<discord::model::AppInfo> sample_games(std::span<const discord::model::Id> ids) {
@@ -90,6 +99,7 @@ boost::json::object user_profile(std::uint64_t user_id, std::optional<std::uint6
         {"badges", boost::json::array{}},
         {"mutual_guilds", boost::json::array{boost::json::object{{"id", "10"}}, boost::json::object{{"id", "20"}}}},
         {"widgets", widgets_of(user_id)},
+        {"connected_accounts", connections_of(user_id)},
     };
 }
 

@@ -316,6 +316,8 @@ float drawn_popout_height() {
 
 }  // namespace
 
+void note_field(const PopoutInputs& in, float width, PopoutOutcome& out) { note_section(in, width, out); }
+
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     PopoutOutcome out;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -798,7 +800,8 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
             out.repaint_after = report.repaint_after;
     }
     if (in.roles && (!in.roles->shown.empty() || in.roles->can_manage)) roles_section(*in.roles, in, out);
-    if (!in.own && !user.bot) note_section(in, body_width, out);
+    // The full profile's note stands below its connections.
+    if (!in.own && !user.bot && in.mode != CardMode::full) note_section(in, body_width, out);
 }
 
 // The effect over the card, dimmed while the pointer is on it.

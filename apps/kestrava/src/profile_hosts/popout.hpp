@@ -147,6 +147,9 @@ struct PopoutOutcome {
 std::vector<std::string> bot_command_names(const boost::json::value& index, discord::model::Id bot);
 
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text);
+// The private note of another user's card at the cursor, `width` wide (the
+// full profile draws it below the connections).
+void note_field(const PopoutInputs& in, float width, PopoutOutcome& out);
 // The card alone, from the layout cursor down, `in.width` wide (the pop-out's
 // body and the profile panel beside a direct message).
 void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out);

@@ -215,7 +215,8 @@ TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
 // Marlow's Board, where the full profile lands for a profile with games: a
 // card per widget under its title; the favourite and the games in rotation
 // as rows (the favourite with its comment and tags), the games they like as
-// a grid whose covers name their game on hover.
+// a grid whose covers name their game on hover. Their note stands below
+// their connections.
 TEST(ProfileFullWindow, TheBoardShowsEachGameCollectionUnderItsTitle) {
     walk_in_general("kestrava-profile-board", [](ProfileWalker& w) {
         const auto board_shows = [&w](std::string_view text) { return w.shows_in("##full_profile", text); };
@@ -230,6 +231,14 @@ TEST(ProfileFullWindow, TheBoardShowsEachGameCollectionUnderItsTitle) {
                             board_shows("Co op") && board_shows("Relaxing") && board_shows("Shell Shock Racing");
                  }},
             w.picture("kestrava-profile-board"),
+            Step{"the note below the connections", [] {},
+                 [&w] {
+                     const auto area = window_test::area_rect("##full_profile");
+                     const auto heading = area ? w.texts.find("Connections", area) : std::nullopt;
+                     const auto account = area ? w.texts.find("marlow-paints", area) : std::nullopt;
+                     const auto note = area ? w.texts.find("Note (only visible to you)", area) : std::nullopt;
+                     return heading && account && note && heading->w < account->y && account->w < note->y;
+                 }},
             w.move_to("the Board", [] { return std::optional(SDL_Point{830, 500}); }),
             Step{"the grid scrolled into view", [] {},
                  [&w] {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/json/parse.hpp>
 
+#include "profile_hosts/banner_backdrop.hpp"
 #include "profile_hosts/game_collection.hpp"
 #include "profile_hosts/more_menu.hpp"
 #include "profile_hosts/popout.hpp"
@@ -89,6 +92,31 @@ TEST(ProfileGameCollection, CardsFollowTheWidgetsAndAskForUnknownGames) {
     EXPECT_FALSE(cards[2].rows) << "other widgets are a grid";
     EXPECT_EQ(apps.take_wanted(), (std::vector<discord::model::Id>{discord::model::Id(2), discord::model::Id(3)}))
         << "the games without information are asked for, each once";
+}
+
+TEST(ProfileBannerBackdrop, ASmallStillCopyFadingOutWithin280Points) {
+    EXPECT_EQ(backdrop_image_url("https://cdn/banners/1/a_x.gif?size=600"), "https://cdn/banners/1/a_x.png?size=64");
+    EXPECT_EQ(backdrop_image_url("https://cdn/banners/1/x.png"), "https://cdn/banners/1/x.png") << "no size asked: unchanged";
+
+    // A 600-wide card 800 high over a 64 × 16 picture: stretched 150 high, faded out at 280.
+    const auto tall = backdrop_mesh({100, 50, 700, 850}, {64, 16}, 16, 1.0f);
+    EXPECT_EQ(tall.vertices.size(), 8u + 2 * 10) << "two quads and two corner fans";
+    EXPECT_EQ(tall.indices.size(), 12u + 2 * 8 * 3);
+    float lowest = 0;
+    for (const auto& v : tall.vertices) {
+        lowest = std::max(lowest, v.pos.y);
+        EXPECT_EQ(v.alpha, static_cast<unsigned char>(std::clamp((1 - (v.pos.y - 50) / 280) * 255, 0.0f, 255.0f)));
+        EXPECT_NEAR(v.uv.y, std::min((v.pos.y - 50) / 150, 1.0f), 1e-4) << "the last row repeats below the picture";
+        EXPECT_GE(v.pos.x, 100.0f);
+        EXPECT_LE(v.pos.x, 700.0f);
+    }
+    EXPECT_FLOAT_EQ(lowest, 50 + 280) << "the rest of a tall card is not covered";
+    EXPECT_EQ(tall.vertices[0].alpha, 255) << "the top edge at full opacity";
+
+    const auto flat = backdrop_mesh({0, 0, 300, 100}, {64, 64}, 0, 0.0f);
+    EXPECT_EQ(flat.vertices.size(), 8u) << "no corner fans without a radius";
+    for (const auto& v : flat.vertices) EXPECT_EQ(v.alpha, 0) << "opacity 0: transparent";
+    EXPECT_FLOAT_EQ(flat.vertices[7].pos.y, 100) << "a short card fades out at its own height";
 }
 
 TEST(ProfileMoreMenu, ASubMenuNearTheRightEdgeOpensToTheLeft) {
