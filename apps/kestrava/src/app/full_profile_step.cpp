@@ -1,6 +1,7 @@
 #include "app/full_profile_step.hpp"
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>

@@ -6,6 +6,7 @@
 #include "i18n/i18n.hpp"
 #include "i18n/upper_case.hpp"
 #include "ui/colors.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/modal.hpp"
 #include "ui/response.hpp"
