@@ -257,7 +257,11 @@ TEST(ProfileFullWindow, TheBoardShowsEachGameCollectionUnderItsTitle) {
                           if (!title) return std::nullopt;
                           return SDL_Point{static_cast<int>(title->x + 20), static_cast<int>(title->w + 8 + 40)};
                       }),
-            Step{"the cover's tooltip naming its game", [] {}, [&w] { return w.texts.shows("Crabitat Builder"); }},
+            Step{"the cover's tooltip naming its game, faded in", [] {},
+                 [&w, shown = 0]() mutable {
+                     shown = w.texts.shows("Crabitat Builder") && window_test::area_rect("##Tooltip_00") ? shown + 1 : 0;
+                     return shown >= 20 && w.still();
+                 }},
             w.picture("kestrava-profile-board-tooltip"));
     });
 }
