@@ -58,12 +58,13 @@ TEST(ServerTagPicker, ARowShowsTheCachedTagAndNoRowForAnEmptyOne) {
     EXPECT_EQ(tag_worn(me, Id(4), profiles).tag, "BIRD") << "a cached profile first";
 }
 
-TEST(ServerTagPicker, TheShownServerComesFirstThenTheTaggedServersByName) {
+TEST(ServerTagPicker, TheTaggedServersComeInTheStoresOrder) {
     Store store;
     for (auto guild : {server(1, "beta", true), server(2, "zulu", true), server(3, "Alpha", true), server(4, "aaa", false)})
         store.guilds.emplace(guild.id, guild);
-    EXPECT_EQ(tag_picker_servers(store, Id(2)), (std::vector<Id>{Id(2), Id(3), Id(1)}));
-    EXPECT_EQ(tag_picker_servers(store, std::nullopt), (std::vector<Id>{Id(3), Id(1), Id(2)}));
+    store.guild_ids = {Id(2), Id(4), Id(9), Id(1), Id(3)};
+    EXPECT_EQ(tag_picker_guilds(store.guild_ids, store.guilds), (std::vector<Id>{Id(2), Id(1), Id(3)}))
+        << "the rail's order, not the names'; no tags and unknown servers left out";
 
     discord::model::User me;
     me.clan = discord::model::PrimaryGuild{.identity_guild_id = Id(7), .identity_enabled = true, .tag = {}, .badge = {}};

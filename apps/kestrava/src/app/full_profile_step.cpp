@@ -1,6 +1,7 @@
 #include "app/full_profile_step.hpp"
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,8 @@
 #include "app/spotify_steps.hpp"
 #include "app/profile_steps.hpp"
 #include "app/request_slots.hpp"
+#include "app/server_settings_host.hpp"
+#include "backend/command.hpp"
 #include "discord/http/http.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/dates.hpp"
@@ -22,13 +25,18 @@
 #include "profiles/card_texts.hpp"
 #include "profiles/full_profile.hpp"
 #include "profiles/recent_entries.hpp"
+#include "overlays/dialog_frame.hpp"
 #include "settings/host.hpp"
+#include "settings/server_tag_picker.hpp"
 #include "store/store.hpp"
 #include "ui/context.hpp"
 #include "ui/image_url.hpp"
 #include "ui/keys.hpp"
+#include "ui/layers.hpp"
+#include "ui/memory.hpp"
 #include "ui/modal.hpp"
 #include "ui/person.hpp"
+#include "ui/server_tag_chip.hpp"
 #include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
@@ -124,17 +132,6 @@ std::vector<ui::profile::RecentEntry> recent_entries(App& app, Id user) {
     return entries;
 }
 
-std::vector<profile_hosts::GameView> board_games(App& app, const discord::model::UserProfile* profile) {
-    std::vector<profile_hosts::GameView> games;
-    if (!profile) return games;
-    for (const auto game : profile->game_ids()) {
-        auto icon = application_icon(app, game);
-        const auto* info = app.profile_data().apps.find(game);
-        games.push_back({game, std::move(icon), info ? info->name : std::string()});
-    }
-    return games;
-}
-
 // Whether Escape or a press on the backdrop asks the window to close.
 bool dismissal(bool backdrop_pressed, std::uint64_t opened_pass) {
     return ui::escape_pressed() || (backdrop_pressed && ui::profile::backdrop_press_counts(pass_now(), opened_pass));
@@ -212,9 +209,93 @@ void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileStat
     }
 }
 
+const ui::Id kPickerClosingPress = ImHashStr("own_tag_picker_closing_press");
+
+bool tag_picker_open(const App& app) { return (app.profile_data().full_profile_view & 0xFF) != 0; }
+
+void set_tag_picker_open(App& app, bool open) {
+    auto& view = app.profile_data().full_profile_view;
+    view = (view & ~0xFFu) | (open ? 1u : 0u);
+}
+
+// The own server-tag button flips the picker; it stands 6 below the click's corner.
+void toggle_tag_picker(App& app, ImVec2 corner) {
+    set_tag_picker_open(app, !tag_picker_open(app));
+    app.profile_data().tag_picker_anchor = {corner.x, corner.y + 6};
+}
+
+// Each offered server's public profile (its tag) is asked for once, unless it is loaded.
+void ask_tag_profiles(App& app, std::span<const Id> servers) {
+    ui::Memory& memory = ui::context().memory();
+    for (const Id server : servers) {
+        if (app.overlays().guild_profiles.contains(server)) continue;
+        const std::string key = "tag_picker_asked" + server.to_string();
+        const ui::Id asked = ImHashStr(key.c_str());
+        if (const bool* done = memory.get<bool>(asked); done && *done) continue;
+        memory.insert_persisted(asked, true);
+        app.send({backend::Command::LoadGuildProfile{server}});
+    }
+}
+
+// A press closes the picker unless it lands on it or within 24 of its anchor
+// (the press that opened it).
+bool press_keeps_tag_picker(const overlays::WindowRect& popup, ImVec2 anchor) {
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    if (!ImGui::IsMousePosValid(&pointer)) return false;
+    if (popup.contains(pointer)) return true;
+    return std::hypot(pointer.x - anchor.x, pointer.y - anchor.y) < 24;
+}
+
+// The picker over my own full profile: the servers with tags, "Don't show a
+// tag"; a choice is applied at once.
+void own_tag_picker(App& app, const style::Theme& theme) {
+    const Store& store = app.store();
+    if (!tag_picker_open(app) || !store.me) return;
+    const std::vector<Id> offered = settings::tag_picker_guilds(store.guild_ids, store.guilds);
+    ask_tag_profiles(app, offered);
+    const auto [x, y] = app.profile_data().tag_picker_anchor;
+    const ImVec2 anchor{x, y};
+    settings::ServerTagChoice choice;
+    const ui::PanelLook look{.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border), .rounding = 8.0f,
+                             .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140};
+    const overlays::WindowRect popup = overlays::framed_window(
+        "##own_tag_picker", {.pos = anchor, .pivot = {0, 0}, .width = 260 + 2 * 6, .height = std::nullopt, .padding = {6, 6}},
+        look, [&] {
+            ui::join_layers(ui::Order::foreground);  // over the window it was opened from
+            settings::server_tag_menu({.theme = theme, .servers = offered, .records = store.guilds,
+                                       .profiles = app.overlays().guild_profiles, .current = ui::shown_tag_server(*store.me),
+                                       .choice = choice});
+        });
+    if (choice) {
+        set_tag_picker_open(app, false);
+        set_server_tag(app, *choice);
+        return;
+    }
+    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right) ||
+                         ImGui::IsMouseClicked(ImGuiMouseButton_Middle);
+    if (pressed && !press_keeps_tag_picker(popup, anchor)) {
+        set_tag_picker_open(app, false);
+        ui::context().memory().insert_persisted(kPickerClosingPress, true);
+    }
+}
+
+// Whether the press now held (or released this frame) closed the picker: its
+// release on the backdrop then does not close the window too.
+bool press_closed_tag_picker() {
+    ui::Memory& memory = ui::context().memory();
+    const bool* closing = memory.get<bool>(kPickerClosingPress);
+    const bool held = closing && *closing;
+    if (held && !ImGui::IsAnyMouseDown()) memory.remove<bool>(kPickerClosingPress);
+    return held;
+}
+
 // What the person's window was asked for, after it was drawn.
-void carry_out(App& app, const profiles::FullProfileState& state, const profile_hosts::UserPopout& shown,
-               profile_hosts::FullProfileOutcome& out, bool dismiss) {
+void carry_out(App& app, const style::Theme& theme, const profiles::FullProfileState& state,
+               const profile_hosts::UserPopout& shown, profile_hosts::FullProfileOutcome& out, bool dismiss) {
+    // The picker is the window's pop-up: while it shows, Escape and a press
+    // outside close it, not the window.
+    const bool picker_was_open = tag_picker_open(app) || press_closed_tag_picker();
+    if (picker_was_open && ui::escape_pressed()) set_tag_picker_open(app, false);
     auto card = std::move(out.card);
     // Within the window its own links choose a tab rather than reopening it.
     card.open_full_profile = false;
@@ -236,6 +317,11 @@ void carry_out(App& app, const profiles::FullProfileState& state, const profile_
                             card.open_server_profile || card.open_menu || card.command;
     apply_full_profile_card(app, shown, card);
     if (card.edit_custom_status || card.edit_profile) close(app);
+    if (card.toggle_tag_picker) toggle_tag_picker(app, *card.toggle_tag_picker);
+    if (own_profile(app.store(), state.user.id) && app.profile_data().full_profile) {
+        settle_server_tag(app);
+        own_tag_picker(app, theme);
+    }
     if (card_acted || !app.profile_data().full_profile) return;
     if (out.add_connection) {
         close(app);
@@ -249,7 +335,7 @@ void carry_out(App& app, const profiles::FullProfileState& state, const profile_
     } else if (out.open_profile) {
         app.request_profile(*out.open_profile, std::nullopt, profiles::kDefaultSection);
     } else if (dismiss) {
-        const bool blocked = image_viewer_open(app) || app.overlays().guild_profile_popup || app.profile_data().user_card ||
+        const bool blocked = picker_was_open || image_viewer_open(app) || app.overlays().guild_profile_popup || app.profile_data().user_card ||
                              app.profiles().friend_removal || app.profiles().menu ||
                              ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
         if (!blocked) close(app);
@@ -272,7 +358,9 @@ void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileS
     const auto activities = activity_views(app, user.id);
     const auto recent = recent_entries(app, user.id);
     const auto servers = server_rows(store, profile);
-    const auto games = board_games(app, profile);
+    const auto collections = profile ? profile_hosts::collection_cards(*profile, app.profile_data().apps,
+                                                                       discord::http::account_locale())
+                                     : std::vector<profile_hosts::CollectionCard>{};
     const std::string name = discord::model::display_name(user);
     const auto& follow = app.profiles().follow_ups;
     const profile_hosts::UserPopout shown{.user = user, .guild = state.guild, .anchor = {0, 0}, .opened_frame = 0};
@@ -282,7 +370,9 @@ void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileS
     const bool pressed = ui::modal_dialog_frame(
         "##full_profile", ui::modal_colours(frame.theme), window.rect.width,
         [&](float) {
-            full_profile_card(app, frame.theme, shown, window.left_column, [&](const profile_hosts::PopoutInputs& card) {
+            full_profile_card(app, frame.theme, shown, window.left_column, [&](const profile_hosts::PopoutInputs& given) {
+                profile_hosts::PopoutInputs card = given;
+                card.tag_picker_open = own && tag_picker_open(app);
                 const auto friends = friend_rows(app, profile, card.theme.bg_primary);
                 const profile_hosts::TabData data{.tabs = tabs,
                                                   .activities = activities,
@@ -292,7 +382,7 @@ void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileS
                                                                          : std::nullopt,
                                                   .friends = friends,
                                                   .servers = servers,
-                                                  .games = games,
+                                                  .collections = collections,
                                                   .now_ms = static_cast<std::uint64_t>(std::max<std::int64_t>(0, utc_seconds(app))) * 1000,
                                                   .name = name,
                                                   .own = own,
@@ -313,7 +403,7 @@ void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileS
         modal_layout(window.rect.height));
     const bool dismiss = out.close || dismissal(pressed, state.opened_pass);
     if (auto& kept = app.profile_data().full_profile) kept->section = static_cast<std::uint8_t>(tab);
-    carry_out(app, state, shown, out, dismiss);
+    carry_out(app, frame.theme, state, shown, out, dismiss);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ void change_my_copies(App& app, const std::function<void(discord::model::User&)>
     app.profile_data().map.update_user(id, change);
 }
 
-// A refused tag change is said and the tag shown before it is put back on
-// every copy; an accepted one keeps the new tag.
+}  // namespace
+
 void settle_server_tag(App& app) {
     auto& before = app.overlays().tag_before;
     if (!before || app.in_flight("set_server_tag")) return;
@@ -63,8 +63,6 @@ void settle_server_tag(App& app) {
     }
     before.reset();
 }
-
-}  // namespace
 
 void set_server_tag(App& app, std::optional<Id> guild) {
     boost::json::object body;

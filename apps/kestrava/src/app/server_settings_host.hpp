@@ -25,5 +25,8 @@ void open_channel_settings(App& app, discord::model::Id channel,
 // of the signed-in user at once and at the service; a refusal puts the tag
 // shown before back (app/late_overlay_steps.cpp).
 void set_server_tag(App& app, std::optional<discord::model::Id> guild);
+// Once that change is answered: a refusal is told in a toast (once) and the
+// tag shown before is put back; an acceptance keeps the new tag.
+void settle_server_tag(App& app);
 
 }  // namespace kestrava::app

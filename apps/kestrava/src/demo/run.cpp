@@ -73,7 +73,7 @@ constexpr bool kIgnored =
     std::is_same_v<T, Command::UpdatePresence> || std::is_same_v<T, Command::AckMessage> ||
     std::is_same_v<T, Command::MarkUnread> || std::is_same_v<T, Command::RetryFriendChange> ||
     std::is_same_v<T, Command::SubscribeChannels> || std::is_same_v<T, Command::LoadMessageRequests> ||
-    std::is_same_v<T, Command::LoadGameInfo> || std::is_same_v<T, Command::RequestGuildMembers> ||
+    std::is_same_v<T, Command::RequestGuildMembers> ||
     std::is_same_v<T, Command::JoinVoice> || std::is_same_v<T, Command::LeaveVoice> ||
     std::is_same_v<T, Command::SetSelfMuteDeaf> || std::is_same_v<T, Command::SpotifyPresence> ||
     std::is_same_v<T, Command::SetCamera> || std::is_same_v<T, Command::GatewaySend> ||

@@ -6,6 +6,7 @@
 
 #include "demo/keyed_answers.hpp"
 #include "demo/misc_answers.hpp"
+#include "demo/profiles.hpp"
 #include "demo/sample_settings.hpp"
 #include "demo/search_answers.hpp"
 #include "demo/server_answers.hpp"
@@ -55,6 +56,9 @@ struct Answerer {
 
     // Server profile and invites.
     void answer(C::LoadGuildProfile& c) const { answer_guild_profile(c.guild_id, sink()); }
+    void answer(C::LoadGameInfo& c) const {
+        if (auto games = sample_games(c.ids); !games.empty()) sink().send({backend::Event::GameInfoLoaded{std::move(games)}});
+    }
     void answer(C::AddServer& c) const { refuse_join(std::move(c.request), sink()); }
     void answer(C::CreateInvite& c) const { answer_create_invite(c.channel_id, sink()); }
 

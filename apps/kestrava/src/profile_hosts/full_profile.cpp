@@ -8,6 +8,7 @@
 
 #include "content/markup_text.hpp"
 #include "i18n/i18n.hpp"
+#include "profile_hosts/banner_backdrop.hpp"
 #include "profile_hosts/card_sections.hpp"
 #include "profile_hosts/connection_tile.hpp"
 #include "profile_hosts/recent_activity.hpp"
@@ -131,19 +132,7 @@ void board(const TabData& in, const discord::model::UserProfile* profile, const 
         ui::settings::loading_spinner(theme, 24, false);
         return;
     }
-    // The games the profile's widgets list, with their names once known.
-    for (const auto& game : in.games) {
-        const ui::Response r = ui::allocate({width, 56}, ui::Sense::hover);
-        auto& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(r.min, r.max, ui::imgui(kTranslucentFill), 12);
-        const ImVec2 icon{r.min.x + 8, r.min.y + 8};
-        list.AddRectFilled(icon, {icon.x + 40, icon.y + 40}, ui::imgui(kListRowHover), 8);
-        if (game.icon) ui::paint_image_cover(list, icon, {icon.x + 40, icon.y + 40}, *game.icon, 8);
-        ui::paint_text(list, {icon.x + 52, (r.min.y + r.max.y) / 2}, ui::Align2::left_center(),
-                       ui::truncate_to_width(game.name, ui::family_font("bold", 14), std::max(0.0f, r.max.x - icon.x - 60)),
-                       ui::family_font("bold", 14), theme.header_primary);
-        ImGui::Dummy({0, 4});
-    }
+    game_collection(in.collections, theme, width);
 }
 
 void no_activity(const TabData& in, const style::Theme& theme, float width, float height, FullProfileOutcome& out) {
@@ -287,11 +276,20 @@ void card_edge(ImDrawList& list, ImVec2 min, ImVec2 max, float radius, const Per
     }
 }
 
+void connection_list(const PersonCardInputs& in, float width, FullProfileOutcome& out);
+
+// The connections (mine with "Add Connection"), then another user's note.
 void connections_and_note(const PersonCardInputs& in, float width, FullProfileOutcome& out) {
     const auto& card = in.card;
     const bool own = card.own;
     if (own && in.hide_personal) return;
-    if (!own && in.connections.empty()) return;
+    if (own || !in.connections.empty()) connection_list(in, width, out);
+    if (!own && !in.hide_personal) note_field(card, width, out.card);
+}
+
+void connection_list(const PersonCardInputs& in, float width, FullProfileOutcome& out) {
+    const auto& card = in.card;
+    const bool own = card.own;
     ImGui::Dummy({0, 24});
     ui::paint_text(*ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), ui::Align2::left_top(),
                    std::string(i18n::tr("Connections")), ui::family_font("medium", 12), secondary_text(card.theme));
@@ -321,6 +319,8 @@ void person_card(const PersonCardInputs& in, ui::profile::ProfileTab& tab, FullP
     const ImVec2 max{min.x + size.x, min.y + size.y};
     const float radius = in.fills_width || in.fills_height ? 0.0f : 16.0f;
     list.AddRectFilled(min, max, ui::imgui(card.themed ? card.themed->card_primary : in.base.bg_primary), radius);
+    if (const auto banner = card.themed && card.profile ? card.profile->banner_url() : std::nullopt)
+        banner_backdrop(list, {min.x, min.y, max.x, max.y}, *banner, radius, in.base.light ? 0.35f : 0.5f);
     card_edge(list, min, max, radius, in);
 
     // The column: the profile card, its connections and the note.

@@ -14,10 +14,10 @@
 
 #include "discord/model/connected_account.hpp"
 #include "discord/model/profile.hpp"
+#include "profile_hosts/game_collection.hpp"
 #include "profile_hosts/popout.hpp"
 #include "profile_hosts/recent_activity.hpp"
 #include "profiles/full_profile.hpp"
-#include "profile_hosts/recent_activity.hpp"
 #include "profiles/recent_entries.hpp"
 
 namespace kestrava::profile_hosts {
@@ -54,7 +54,7 @@ struct TabData {
     std::optional<std::string> track_menu_link = std::nullopt;  // the track whose "Play on Spotify" menu is open
     std::span<const FriendRow> friends;
     std::span<const ServerRow> servers;
-    std::span<const GameView> games;
+    std::span<const CollectionCard> collections;  // the Board's cards
     std::uint64_t now_ms = 0;
     std::string_view name;  // the user's name as shown
     bool own = false;

@@ -316,6 +316,8 @@ float drawn_popout_height() {
 
 }  // namespace
 
+void note_field(const PopoutInputs& in, float width, PopoutOutcome& out) { note_section(in, width, out); }
+
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     PopoutOutcome out;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -655,8 +657,22 @@ struct WrapRow {
     }
 };
 
+// The own full profile's button that opens the server-tag picker: a plus
+// without a tag, a chevron with one; its bottom-left corner when clicked.
+std::optional<ImVec2> own_tag_button(const style::Theme& theme, bool has_tag, bool picker_open) {
+    const ui::Response slot = ui::allocate({22, 20}, ui::Sense::click, ImGui::GetID("##own_tag_button"));
+    ui::pointing_hand_on_hover(slot);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    if (slot.hovered || picker_open) list.AddRectFilled(slot.min, slot.max, IM_COL32(25, 24, 23, 41), 4.0f);
+    ui::paint_text(list, slot.center(), ui::Align2::center_center(), has_tag ? "\uE70D" : "\uE710",
+                   ui::family_font("icons", 10.0f), theme.interactive_normal);
+    if (slot.hovered) ui::tooltip_text(i18n::tr("Server tag"));
+    if (!slot.clicked) return std::nullopt;
+    return ImVec2{slot.min.x, slot.max.y};
+}
+
 // The user name (a bot's with its discriminator), pronouns, the server-tag
-// chip and the badge row, in a row that wraps.
+// chip, the own profile's tag button and the badge row, in a row that wraps.
 void header_block(const PopoutInputs& in, float right, PopoutOutcome& out) {
     const auto& user = in.popout.user;
     std::string name = user.username;
@@ -698,6 +714,10 @@ void header_block(const PopoutInputs& in, float right, PopoutOutcome& out) {
                 const ImVec2 mouse = ImGui::GetIO().MousePos;
                 out.open_server_profile = {*guild, ImGui::IsMousePosValid(&mouse) ? mouse : corner};
             }
+    }
+    if (in.own && in.mode == CardMode::full) {
+        row.next(22);
+        if (const auto corner = own_tag_button(in.theme, tag.has_value(), in.tag_picker_open)) out.toggle_tag_picker = corner;
     }
     if (badge_count > 0 || listed) {
         row.next(ui::profile::badge_row_width(badge_count, listed, user.bot));
@@ -780,7 +800,8 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
             out.repaint_after = report.repaint_after;
     }
     if (in.roles && (!in.roles->shown.empty() || in.roles->can_manage)) roles_section(*in.roles, in, out);
-    if (!in.own && !user.bot) note_section(in, body_width, out);
+    // The full profile's note stands below its connections.
+    if (!in.own && !user.bot && in.mode != CardMode::full) note_section(in, body_width, out);
 }
 
 // The effect over the card, dimmed while the pointer is on it.

@@ -107,6 +107,7 @@ struct PopoutInputs {
     const MemberRoles* roles = nullptr;       // opened in a server
     bool focus_note = false;                  // the note field is asked to take the keyboard
     bool focus_message = false;               // the message box is asked to take the keyboard
+    bool tag_picker_open = false;             // the own full profile's server-tag picker is showing
     float width = 300.0f;                     // of the card
     CardMode mode = CardMode::popout;
     CardExtras extras{};
@@ -131,6 +132,7 @@ struct PopoutOutcome {
     std::optional<std::string> open_link;     // a badge's or "Add App"'s link, through the link guard
     bool open_badges_page = false;            // one of one's own badges was clicked
     std::optional<std::pair<discord::model::Id, ImVec2>> open_server_profile;  // the tag chip's server, at the click
+    std::optional<ImVec2> toggle_tag_picker;  // the own server-tag button's bottom-left corner
     bool edit_note = false;                   // the note icon: the note field takes the keyboard
     std::optional<std::uint8_t> open_mutuals;  // 1: mutual friends, 2: mutual servers
     bool open_game_collection = false;
@@ -145,6 +147,9 @@ struct PopoutOutcome {
 std::vector<std::string> bot_command_names(const boost::json::value& index, discord::model::Id bot);
 
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text);
+// The private note of another user's card at the cursor, `width` wide (the
+// full profile draws it below the connections).
+void note_field(const PopoutInputs& in, float width, PopoutOutcome& out);
 // The card alone, from the layout cursor down, `in.width` wide (the pop-out's
 // body and the profile panel beside a direct message).
 void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out);

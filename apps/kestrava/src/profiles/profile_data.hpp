@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "discord/model/user.hpp"
 #include "profiles/app_infos.hpp"
@@ -34,6 +35,7 @@ struct ProfileData {
     ProfileMap map;
     std::optional<FullProfileState> full_profile;
     std::uint32_t full_profile_view = 0;  // low byte: the server-tag picker is open
+    std::pair<float, float> tag_picker_anchor{0, 0};  // where that picker stands, on the screen
     std::optional<UserCardState> user_card;
     // The registry's answers: whether a user also uses this program.
     RegistryRecords registry;

@@ -13,7 +13,6 @@
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
-#include "ui/name_order.hpp"
 #include "ui/palette.hpp"
 #include "ui/person.hpp"
 #include "ui/scroll_area.hpp"
@@ -131,18 +130,13 @@ void server_tag_menu(const ServerTagMenuInput& in) {
     ImGui::PopStyleVar();
 }
 
-std::vector<Id> tag_picker_servers(const Store& store, std::optional<Id> current) {
-    std::vector<ui::NamedEntry> entries;
-    for (const auto& [id, guild] : store.guilds)
-        if (guild.features && std::ranges::find(*guild.features, "GUILD_TAGS") != guild.features->end())
-            entries.push_back({id, guild.name});
-    std::ranges::sort(entries, [&](const ui::NamedEntry& a, const ui::NamedEntry& b) {
-        if (ui::pinned_then_name_order(current, a, b)) return true;
-        if (ui::pinned_then_name_order(current, b, a)) return false;
-        return a.id < b.id;  // one order every frame for equal names
-    });
+std::vector<Id> tag_picker_guilds(std::span<const Id> order, const RecordMap<Id, discord::model::Guild>& guilds) {
     std::vector<Id> ids;
-    for (const auto& entry : entries) ids.push_back(entry.id);
+    for (const Id id : order) {
+        const auto guild = guilds.find(id);
+        if (guild == guilds.end() || !guild->second.features) continue;
+        if (std::ranges::find(*guild->second.features, "GUILD_TAGS") != guild->second.features->end()) ids.push_back(id);
+    }
     return ids;
 }
 
@@ -172,11 +166,11 @@ void server_tag_picker_row(Host& host, const style::Theme& theme) {
         open = !open;
         // The tags come with the servers' public profiles: those not cached yet are asked for.
         if (open)
-            for (const Id server : tag_picker_servers(host.store(), current))
+            for (const Id server : tag_picker_guilds(host.store().guild_ids, host.store().guilds))
                 if (!profiles->contains(server)) host.send({backend::Command::LoadGuildProfile{server}});
     }
     if (open) {
-        const std::vector<Id> servers = tag_picker_servers(host.store(), current);
+        const std::vector<Id> servers = tag_picker_guilds(host.store().guild_ids, host.store().guilds);
         ServerTagChoice choice;
         ui::AreaOptions options;
         options.sublayer_of = ui::current_layer();

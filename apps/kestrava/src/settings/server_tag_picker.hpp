@@ -46,8 +46,10 @@ void server_tag_list(const ServerTagMenuInput& in);
 // The pop-up's content: the caption, then the list in a scroll area at most 320 high.
 void server_tag_menu(const ServerTagMenuInput& in);
 
-// The user's servers that have tags, the one shown now first, the rest by name.
-std::vector<discord::model::Id> tag_picker_servers(const Store& store, std::optional<discord::model::Id> current);
+// The servers offered: those of `order` (the store's server order) whose
+// records have tags; servers the table does not know are left out.
+std::vector<discord::model::Id> tag_picker_guilds(std::span<const discord::model::Id> order,
+                                                  const RecordMap<discord::model::Id, discord::model::Guild>& guilds);
 
 // The profile editor's row; nothing in a host without server profiles.
 void server_tag_picker_row(Host& host, const style::Theme& theme);

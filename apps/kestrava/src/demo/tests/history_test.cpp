@@ -417,13 +417,28 @@ TEST(DemoProfiles, EveryUserHasAProfileThatReads) {
 
     for (std::uint64_t id : {1000u, 1001u, 1002u, 1003u, 1004u, 1005u, 4242u}) {
         const json::object profile = user_profile(id, std::nullopt);
-        EXPECT_EQ(profile.size(), 5u);
+        EXPECT_EQ(profile.size(), 7u);
         EXPECT_EQ(profile.at("badges"), json::array{});
         EXPECT_EQ(profile.at("mutual_guilds"), (json::array{json::object{{"id", "10"}}, json::object{{"id", "20"}}}));
         auto read = discord::model::UserProfile::visit_value_object_ref(profile);
         ASSERT_TRUE(read) << read.error().text();
         EXPECT_EQ(read->user.id.get(), id);
     }
+}
+
+// Marlow's board and connections read as the service's, and the demo names
+// every game on it.
+TEST(DemoProfiles, MarlowsBoardNamesItsGames) {
+    auto read = discord::model::UserProfile::visit_value_object_ref(user_profile(1001, std::nullopt));
+    ASSERT_TRUE(read) << read.error().text();
+    ASSERT_EQ(read->widgets.size(), 3u);
+    EXPECT_EQ(read->widgets[0].data.type, "favorite_games");
+    EXPECT_EQ(read->widgets[0].data.games[0].tags, (std::vector<std::string>{"co_op", "relaxing"}));
+    EXPECT_EQ(read->connected_accounts.size(), 2u);
+    const auto games = read->game_ids();
+    EXPECT_EQ(sample_games(games).size(), games.size());
+    EXPECT_TRUE(sample_games(std::vector{discord::model::Id(4242)}).empty()) << "other games are unknown";
+    EXPECT_TRUE(discord::model::UserProfile::visit_value_object_ref(user_profile(1002, std::nullopt))->widgets.empty());
 }
 
 TEST(DemoProfiles, ServerMembershipMatchesTheMemberList) {

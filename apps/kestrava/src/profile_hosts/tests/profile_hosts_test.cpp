@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/json/parse.hpp>
 
+#include "profile_hosts/banner_backdrop.hpp"
+#include "profile_hosts/game_collection.hpp"
 #include "profile_hosts/more_menu.hpp"
 #include "profile_hosts/popout.hpp"
 #include "profile_hosts/state.hpp"
@@ -29,6 +33,91 @@ TEST(ProfilePopout, ClosesOnEscapeOrALatePressOutsideWhileNothingOfItsOwnIsOpen)
     for (const auto& c : cases) EXPECT_EQ(popout_closes(c.may_close, c.escape, c.outside, c.frame, 10), c.closes) << c.name;
 }
 
+
+TEST(ProfileGameCollection, TitlesLabelsAndCoverSizes) {
+    struct Case {
+        const char* type;
+        std::optional<std::string_view> locale;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"played_games", std::nullopt, "Games I Like"},
+        {"current_games", std::nullopt, "Games in Rotation"},
+        {"favorite_games", "en-GB", "Favourite Game"},
+        {"favorite_games", "en-US", "Favorite Game"},
+        {"favorite_games", std::nullopt, "Favorite Game"},
+        {"want_to_play_games", std::nullopt, "Want to Play"},
+        {"recently_played_games", std::nullopt, "Recently Played Games"},
+        {"top__games", std::nullopt, "Top  Games"},
+        {"top_", std::nullopt, "Top "},
+        {"9lives_\u00e9t\u00e9", std::nullopt, "9lives \u00c9t\u00e9"},
+        {"\u00dfig", std::nullopt, "SSig"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(collection_title(c.type, c.locale), c.title) << c.type;
+    EXPECT_EQ(tag_label("co_op_game"), "Co op game");
+    EXPECT_EQ(tag_label(""), "");
+    EXPECT_EQ(cover_size(400).x, 88.0f);
+    EXPECT_NEAR(cover_size(100).y, 53.33f, 0.01f) << "narrow: the 40-point minimum, 3 : 4";
+}
+
+TEST(ProfileGameCollection, CardsFollowTheWidgetsAndAskForUnknownGames) {
+    discord::model::UserProfile profile;
+    const auto widget = [](std::string type, std::vector<discord::model::ProfileGame> games) {
+        discord::model::ProfileWidget w;
+        w.data.type = std::move(type);
+        w.data.games = std::move(games);
+        return w;
+    };
+    using Game = discord::model::ProfileGame;
+    profile.widgets = {widget("played_games", {}),
+                       widget("favorite_games", {Game{discord::model::Id(1), std::string("  \n "), {"a_b"}},
+                                                 Game{discord::model::Id(2), std::string(" nice "), {}}}),
+                       widget("current_games", {Game{discord::model::Id(1), std::string("kept?"), {"x"}}}),
+                       widget("want_to_play_games", {Game{discord::model::Id(3), std::nullopt, {}}})};
+    profiles::AppInfos apps;
+    apps.store({{.id = discord::model::Id(1), .name = "Chess", .icon = std::nullopt, .cover_image = std::nullopt,
+                 .game_cover = std::string("https://x/c.png")}});
+    const auto cards = collection_cards(profile, apps, std::nullopt);
+    ASSERT_EQ(cards.size(), 3u) << "a widget without games has no card";
+    EXPECT_EQ(cards[0].title, "Favorite Game");
+    EXPECT_TRUE(cards[0].rows);
+    EXPECT_EQ(cards[0].games[0].name, "Chess");
+    EXPECT_EQ(cards[0].games[0].comment, std::nullopt) << "white space only is no comment";
+    EXPECT_EQ(cards[0].games[0].tags, std::vector<std::string>{"A b"});
+    EXPECT_EQ(cards[0].games[1].comment, "nice");
+    EXPECT_FALSE(cards[0].games[1].known);
+    EXPECT_TRUE(cards[1].rows);
+    EXPECT_EQ(cards[1].games[0].comment, std::nullopt) << "only favourites carry comments and tags";
+    EXPECT_TRUE(cards[1].games[0].tags.empty());
+    EXPECT_FALSE(cards[2].rows) << "other widgets are a grid";
+    EXPECT_EQ(apps.take_wanted(), (std::vector<discord::model::Id>{discord::model::Id(2), discord::model::Id(3)}))
+        << "the games without information are asked for, each once";
+}
+
+TEST(ProfileBannerBackdrop, ASmallStillCopyFadingOutWithin280Points) {
+    EXPECT_EQ(backdrop_image_url("https://cdn/banners/1/a_x.gif?size=600"), "https://cdn/banners/1/a_x.png?size=64");
+    EXPECT_EQ(backdrop_image_url("https://cdn/banners/1/x.png"), "https://cdn/banners/1/x.png") << "no size asked: unchanged";
+
+    // A 600-wide card 800 high over a 64 × 16 picture: stretched 150 high, faded out at 280.
+    const auto tall = backdrop_mesh({100, 50, 700, 850}, {64, 16}, 16, 1.0f);
+    EXPECT_EQ(tall.vertices.size(), 8u + 2 * 10) << "two quads and two corner fans";
+    EXPECT_EQ(tall.indices.size(), 12u + 2 * 8 * 3);
+    float lowest = 0;
+    for (const auto& v : tall.vertices) {
+        lowest = std::max(lowest, v.pos.y);
+        EXPECT_EQ(v.alpha, static_cast<unsigned char>(std::clamp((1 - (v.pos.y - 50) / 280) * 255, 0.0f, 255.0f)));
+        EXPECT_NEAR(v.uv.y, std::min((v.pos.y - 50) / 150, 1.0f), 1e-4) << "the last row repeats below the picture";
+        EXPECT_GE(v.pos.x, 100.0f);
+        EXPECT_LE(v.pos.x, 700.0f);
+    }
+    EXPECT_FLOAT_EQ(lowest, 50 + 280) << "the rest of a tall card is not covered";
+    EXPECT_EQ(tall.vertices[0].alpha, 255) << "the top edge at full opacity";
+
+    const auto flat = backdrop_mesh({0, 0, 300, 100}, {64, 64}, 0, 0.0f);
+    EXPECT_EQ(flat.vertices.size(), 8u) << "no corner fans without a radius";
+    for (const auto& v : flat.vertices) EXPECT_EQ(v.alpha, 0) << "opacity 0: transparent";
+    EXPECT_FLOAT_EQ(flat.vertices[7].pos.y, 100) << "a short card fades out at its own height";
+}
 
 TEST(ProfileMoreMenu, ASubMenuNearTheRightEdgeOpensToTheLeft) {
     const auto right = sub_menu_place(100, 320, 200, 172, 1280);

@@ -1,0 +1,269 @@
+// The full profile as a person reaches it: from the member list of the
+// demo's #general, through the pop-out's name. Each step waits on what the
+// window draws (the texts of its frame) before the next one acts; pictures
+// land in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <imgui/imgui_internal.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app.hpp"
+#include "demo/sample_ready.hpp"
+#include "demo/sample_users.hpp"
+#include "person_walk.hpp"
+#include "ui/server_tag_chip.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace profile_full_walk {
+
+using kestrava::App;
+using kestrava::window::Window;
+using discord::model::Id;
+using Step = window_test::Walk::Step;
+
+const Id kCrab{kestrava::demo::SAMPLE_SERVER_ID}, kWorkshop{kestrava::demo::SECOND_SERVER_ID};
+
+struct ProfileWalker {
+    Window* window = nullptr;
+    App* app = nullptr;
+    window_test::Pointer pointer;
+    window_test::DrawnTexts texts;
+
+    bool still() const { return window_test::layers_still(*window); }
+    bool shows_in(const char* area, std::string_view text) const {
+        const auto rect = window_test::area_rect(area);
+        return rect && texts.shows(text, rect);
+    }
+    Step move_to(std::string what, std::function<std::optional<SDL_Point>()> where) {
+        return {"the pointer on " + what,
+                [this, where] {
+                    if (const auto p = where()) pointer.move_to(*p);
+                },
+                [] { return true; }};
+    }
+    Step click(std::string sight, std::function<bool()> until) {
+        return {std::move(sight), [this] { pointer.click(); }, std::move(until)};
+    }
+    Step picture(std::string name) {
+        return {"the picture " + name, [this, name] { window_test::write_png(*window, name + ".png"); }, [] { return true; }};
+    }
+    Step escape(std::string sight, std::function<bool()> until) {
+        return {std::move(sight),
+                [] {
+                    window_test::key(SDLK_ESCAPE, true);
+                    window_test::key(SDLK_ESCAPE, false);
+                },
+                std::move(until)};
+    }
+    // The centre of a text drawn inside an area in the last frame.
+    std::function<std::optional<SDL_Point>()> text_in(std::string text, const char* area) {
+        return [this, text = std::move(text), area]() -> std::optional<SDL_Point> {
+            const auto rect = window_test::area_rect(area);
+            const auto found = rect ? texts.find(text, rect) : std::nullopt;
+            if (!found) return std::nullopt;
+            return window_test::centre_of(*found);
+        };
+    }
+    // The tag chip beside my name and pronouns in the full profile's column.
+    std::optional<ImVec4> own_chip(std::string_view tag) const {
+        const auto rect = window_test::area_rect("##full_profile");
+        const auto pronouns = rect ? texts.find("they/them", rect) : std::nullopt;
+        return pronouns ? texts.on_line_of(tag, *pronouns) : std::nullopt;
+    }
+    bool full_profile_open() const { return app->profile_data().full_profile.has_value(); }
+    bool picker_open() const { return (app->profile_data().full_profile_view & 0xFF) != 0 && window_test::area_rect("##own_tag_picker"); }
+
+    // The channel's member list from the header's members button, the row of
+    // `name` there to the pop-out, then its name to the full profile.
+    std::vector<Step> open_full_profile(std::string name) {
+        return {
+            move_to("the members button", [] { return std::optional(SDL_Point{999, 56}); }),
+            click("the member list with " + name,
+                  [this, name] {
+                      const auto side = window_test::panel_rect("side_panel");
+                      return side && still() && texts.shows(name, side);
+                  }),
+            move_to(name + "'s row",
+                    [this, name]() -> std::optional<SDL_Point> {
+                        const auto side = window_test::panel_rect("side_panel");
+                        const auto found = side ? texts.find(name, side) : std::nullopt;
+                        if (!found) return std::nullopt;
+                        return window_test::centre_of(*found);
+                    }),
+            click("the pop-out", [this, name] { return app->profiles().popout && still() && shows_in("##user_popout", name); }),
+            move_to("the pop-out's name", text_in(name, "##user_popout")),
+            click("the full profile", [this] { return full_profile_open() && still() && shows_in("##full_profile", "Member Since"); }),
+        };
+    }
+    // The tag button right of the chip reading `tag` (24-high chip: 9 of
+    // margin, then a 6-point gap before the 22 × 20 button); its tooltip shows.
+    std::vector<Step> hover_tag_button(std::string tag) {
+        return {move_to("the server-tag button",
+                        [this, tag]() -> std::optional<SDL_Point> {
+                            const auto chip = own_chip(tag);
+                            if (!chip) return std::nullopt;
+                            const float middle = (chip->y + chip->w) / 2;
+                            return SDL_Point{static_cast<int>(chip->z + 9 + 6 + 11), static_cast<int>(middle - 2)};
+                        }),
+                {"the button's tooltip", [] {}, [this] { return texts.shows("Server tag"); }}};
+    }
+    std::vector<Step> open_picker(std::string tag) {
+        auto steps = hover_tag_button(std::move(tag));
+        steps.push_back(click("the tag picker with both servers", [this] {
+            return picker_open() && still() && shows_in("##own_tag_picker", "Server Tag") &&
+                   shows_in("##own_tag_picker", std::string(kestrava::demo::SECOND_SERVER_NAME)) &&
+                   shows_in("##own_tag_picker", "Don't show a tag");
+        }));
+        return steps;
+    }
+};
+
+template <class... Parts>
+std::vector<Step> steps_of(Parts&&... parts) {
+    std::vector<Step> all;
+    const auto add = [&](auto&& part) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(part)>, Step>) all.push_back(std::move(part));
+        else for (auto& step : part) all.push_back(std::move(step));
+    };
+    (add(std::forward<Parts>(parts)), ...);
+    return all;
+}
+
+void walk_in_general(const char* folder, const std::function<std::vector<Step>(ProfileWalker&)>& plan) {
+    ProfileWalker walker;
+    std::optional<window_test::Walk> walk;
+    window_test::run_in_channel(folder, window_test::kGeneral, [&](Window& window, App& app, int) {
+        walker.window = &window;
+        walker.app = &app;
+        walker.pointer.attach(window);
+        if (!walk) walk.emplace(plan(walker));
+        walker.pointer.keep_frames_coming();
+        const bool more = walk->next();
+        walker.texts.clear();
+        return more;
+    }, false);
+    ASSERT_TRUE(walk);
+    EXPECT_TRUE(walk->done()) << "waited for " << walk->waiting_for();
+}
+
+std::optional<Id> my_tag_server(const App& app) {
+    return app.store().me ? kestrava::ui::shown_tag_server(*app.store().me) : std::nullopt;
+}
+
+// My own full profile's tag button opens the picker (the servers' profiles
+// asked for, each once); a server's row shows its tag at once on every copy
+// of me and at the service; a press far from the picker closes only the
+// picker; "Don't show a tag" clears it; Escape then closes the window.
+TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
+    const std::string crab(kestrava::demo::SAMPLE_SERVER_TAG), workshop(kestrava::demo::SECOND_SERVER_TAG);
+    walk_in_general("kestrava-profile-own-tag", [&](ProfileWalker& w) {
+        const auto full_user_tag = [&w] {
+            const auto& full = w.app->profile_data().full_profile;
+            return full ? kestrava::ui::shown_tag_server(full->user) : std::nullopt;
+        };
+        return steps_of(
+            Step{"both servers offering tags",
+                 [&w] {
+                     for (auto& [id, guild] : w.app->store().guilds) guild.features = std::vector<std::string>{"GUILD_TAGS"};
+                 },
+                 [] { return true; }},
+            w.open_full_profile("You"),
+            w.picture("kestrava-profile-own-full"),
+            w.open_picker(crab),
+            w.picture("kestrava-profile-own-tag-picker"),
+            Step{"both servers' profiles, asked for once", [] {},
+                 [&w] {
+                     const auto& loaded = w.app->overlays().guild_profiles;
+                     return loaded.contains(kCrab) && loaded.contains(kWorkshop);
+                 }},
+            w.move_to("the workshop's row", w.text_in(std::string(kestrava::demo::SECOND_SERVER_NAME), "##own_tag_picker")),
+            w.click("the workshop's tag on me, the picker closed",
+                    [&w, workshop, full_user_tag] {
+                        return !w.picker_open() && my_tag_server(*w.app) == kWorkshop && full_user_tag() == kWorkshop &&
+                               w.still() && w.own_chip(workshop);
+                    }),
+            Step{"the service asked", [] {},
+                 [&w] {
+                     const auto* answer = w.app->result("set_server_tag");
+                     return answer && answer->has_value();
+                 }},
+            w.open_picker(workshop),
+            w.move_to("the backdrop, far from the picker", [] { return std::optional(SDL_Point{20, 20}); }),
+            w.click("the picker closed, the window open", [&w] { return !w.picker_open() && w.still(); }),
+            Step{"the window still open", [] {}, [&w] { return w.full_profile_open(); }},
+            w.open_picker(workshop),
+            w.move_to("\"Don't show a tag\"", w.text_in("Don't show a tag", "##own_tag_picker")),
+            w.click("no tag on me",
+                    [&w, workshop, full_user_tag] {
+                        return !w.picker_open() && !my_tag_server(*w.app) && !full_user_tag() && w.still() &&
+                               !w.own_chip(workshop);
+                    }),
+            w.picture("kestrava-profile-own-no-tag"),
+            w.escape("the window closed", [&w] { return !w.full_profile_open(); }));
+    });
+}
+
+// Marlow's Board, where the full profile lands for a profile with games: a
+// card per widget under its title; the favourite and the games in rotation
+// as rows (the favourite with its comment and tags), the games they like as
+// a grid whose covers name their game on hover. Their note stands below
+// their connections.
+TEST(ProfileFullWindow, TheBoardShowsEachGameCollectionUnderItsTitle) {
+    walk_in_general("kestrava-profile-board", [](ProfileWalker& w) {
+        const auto board_shows = [&w](std::string_view text) { return w.shows_in("##full_profile", text); };
+        return steps_of(
+            w.open_full_profile("Marlow"),
+            Step{"the Board with its three cards and the games' names", [] {},
+                 [&w, board_shows] {
+                     const auto& full = w.app->profile_data().full_profile;
+                     return full && full->section == 3 && w.still() && board_shows("Favorite Game") &&
+                            board_shows("Games in Rotation") && board_shows("Games I Like") &&
+                            board_shows("Harbour Chess") && board_shows("\u201C Every Sunday with the crew") &&
+                            board_shows("Co op") && board_shows("Relaxing") && board_shows("Shell Shock Racing");
+                 }},
+            w.picture("kestrava-profile-board"),
+            Step{"the note below the connections", [] {},
+                 [&w] {
+                     const auto area = window_test::area_rect("##full_profile");
+                     const auto heading = area ? w.texts.find("Connections", area) : std::nullopt;
+                     const auto account = area ? w.texts.find("marlow-paints", area) : std::nullopt;
+                     const auto note = area ? w.texts.find("Note (only visible to you)", area) : std::nullopt;
+                     return heading && account && note && heading->w < account->y && account->w < note->y;
+                 }},
+            w.move_to("the Board", [] { return std::optional(SDL_Point{830, 500}); }),
+            Step{"the grid scrolled into view", [] {},
+                 [&w] {
+                     const auto title = w.texts.find("Games I Like", window_test::area_rect("##full_profile"));
+                     // The covers' bottom (8 and 136 below the title) above the window's.
+                     if (title && title->w + 8 + 136 < 740) return w.still();
+                     SDL_Event wheel{};  // a turn of the wheel each frame until then
+                     wheel.type = SDL_MOUSEWHEEL;
+                     wheel.wheel.y = -1;
+                     SDL_PushEvent(&wheel);
+                     return false;
+                 }},
+            w.move_to("a cover of the grid",
+                      [&w]() -> std::optional<SDL_Point> {
+                          const auto title = w.texts.find("Games I Like", window_test::area_rect("##full_profile"));
+                          if (!title) return std::nullopt;
+                          return SDL_Point{static_cast<int>(title->x + 20), static_cast<int>(title->w + 8 + 40)};
+                      }),
+            Step{"the cover's tooltip naming its game, faded in", [] {},
+                 [&w, shown = 0]() mutable {
+                     shown = w.texts.shows("Crabitat Builder") && window_test::area_rect("##Tooltip_00") ? shown + 1 : 0;
+                     return shown >= 20 && w.still();
+                 }},
+            w.picture("kestrava-profile-board-tooltip"));
+    });
+}
+
+}  // namespace profile_full_walk
