@@ -4,6 +4,7 @@
 
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 #include "solvane/src/plugins/builtin.hpp"
 #include "util/file_io.hpp"
@@ -118,18 +119,22 @@ ConfigFile Solvane::config() const {
 }
 
 void Solvane::save() const {
-    if (!config_path_) return;
-    const auto text = config_text(config());
-    std::error_code ignored;
-    std::filesystem::create_directories(config_path_->parent_path(), ignored);
+    if (auto job = save_job()) job();
+}
+
+std::function<void()> Solvane::save_job() const {
+    if (!config_path_) return {};
     // A file that could not be read is kept once beside the new one.
-    if (unusable_file_) {
-        std::filesystem::copy_file(*config_path_, bad_copy_path(*config_path_),
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
-        unusable_file_ = false;
-    }
-    if (auto written = util::write_file_atomically(*config_path_, text); !written)
-        host_log()->error("couldn't save Solvane config: {}", written.error().message());
+    const bool keep_bad_file = std::exchange(unusable_file_, false);
+    return [path = *config_path_, text = config_text(config()), keep_bad_file] {
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        if (keep_bad_file)
+            std::filesystem::copy_file(path, bad_copy_path(path), std::filesystem::copy_options::overwrite_existing,
+                                       ignored);
+        if (auto written = util::write_file_atomically(path, text); !written)
+            host_log()->error("couldn't save Solvane config: {}", written.error().message());
+    };
 }
 
 void Solvane::set_enabled(std::size_t index, bool enabled) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -37,6 +38,9 @@ public:
 
     // Writes solvane.json; does nothing without a path; failures are logged.
     void save() const;
+    // The same write with the content as it is now, to run later on another
+    // thread; empty without a path.
+    std::function<void()> save_job() const;
     // Switches a plugin on (clearing its error, starting it) or off (stopping
     // it) and saves; an index out of range or the same state does nothing.
     void set_enabled(std::size_t index, bool enabled);

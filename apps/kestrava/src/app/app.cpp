@@ -4,6 +4,7 @@
 #include "settings/appearance_page.hpp"
 #include "settings/host.hpp"
 #include "settings/page_table.hpp"
+#include "settings/plugins_page.hpp"
 #include "settings/themes_page.hpp"
 #include "store/services.hpp"
 #include "ui/glyphs.hpp"
@@ -1046,6 +1047,7 @@ void App::on_exit() {
         prefs_save_ = {};
         write_prefs();
     }
+    settings::write_pending_plugin_save(settings_window_, true, 0);  // typed plugin text not saved yet
 }
 
 }  // namespace kestrava

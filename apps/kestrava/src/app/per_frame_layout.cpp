@@ -207,8 +207,6 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
     const float user_height = layout::user_area_height({
         .in_call = state.call.has_value(),
         .call_timer_enabled = state.call_timer_plugin,
-        .call_connected = state.call && state.call->connected,
-        .call_start_known = state.call && state.call->started.has_value(),
         .spotify_experiment = state.spotify_experiment,
         .spotify_track_known = state.spotify_track_known,
     });

@@ -276,6 +276,7 @@ private:
             queue->push({gw::Command::Presence{std::move(update.as_object()["d"])}});
         };
         to_session(presence_->reset(wall_clock_ms()));
+        forget_spotify_account(*spotify_poll_);
         presence_->attach(to_session);
         presence_->set_expiry_callback([sink = sink_] { sink.send({Event::ReapplyStatus{}}); });
         if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);

@@ -115,6 +115,7 @@ json::value PresenceState::reset(std::uint64_t now_ms) {
     status_known_ = false;
     idle_timeout_secs_ = 60;
     custom_status_.reset();
+    spotify_.reset();
     games_.clear();
     return update_locked(now_ms);
 }

@@ -42,9 +42,9 @@ public:
     // Where presence updates go from now on; none detaches.
     void attach(Sender sender);
     // A new session: the status is unknown until its settings arrive, and
-    // the programs' activities until the interface publishes them again;
-    // idle, since, afk and the listening activity (the Spotify poll's own
-    // record of what it showed) are kept. Returns the update IDENTIFY carries.
+    // the programs' activities and the listening activity until they are
+    // published again; idle, since and afk are kept. Returns the update
+    // IDENTIFY carries.
     boost::json::value reset(std::uint64_t now_ms);
     // A status the interface chose; it counts as known from now on. Sent.
     void set_status(std::string status);

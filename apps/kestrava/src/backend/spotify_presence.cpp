@@ -121,6 +121,15 @@ std::uint64_t track_length(const json::value& activity) {
 
 }  // namespace
 
+void forget_spotify_account(SpotifyPoll& poll) {
+    {
+        std::lock_guard lock(poll.slot_mutex);
+        poll.slot.reset();
+    }
+    std::lock_guard lock(poll.token_mutex);
+    poll.token.reset();
+}
+
 bool claim_spotify_poll(SpotifyPoll& poll, bool reset) {
     if (reset) {
         std::lock_guard lock(poll.slot_mutex);

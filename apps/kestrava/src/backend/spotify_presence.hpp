@@ -39,6 +39,9 @@ struct SpotifyPoll {
 // The loop's part before a poll: forgets the last activity on `reset`;
 // false when a poll is still running (the command is dropped).
 bool claim_spotify_poll(SpotifyPoll& poll, bool reset);
+// A new sign-in: the last account's activity and Spotify token are
+// forgotten, so the next poll publishes the new account's afresh.
+void forget_spotify_account(SpotifyPoll& poll);
 
 // The listening activity of a currently-playing answer; none when nothing
 // plays or the item is not a track.

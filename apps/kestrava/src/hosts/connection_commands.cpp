@@ -98,8 +98,7 @@ std::vector<CommandEntry> share_items(const AnswerView& connections, const Answe
                                    json::object{{"name", words[i]},
                                                 {"connection", account.type},
                                                 {"insert", row.insert ? json::value(*row.insert) : json::value(nullptr)},
-                                                {"alias", i > 0},
-                                                {"description", row.description}},
+                                                {"alias", i > 0}},
                                    std::nullopt, row.description});
     }
     return entries;

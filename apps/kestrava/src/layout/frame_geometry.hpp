@@ -35,9 +35,7 @@ float sidebar_width_for(float list_width);
 
 struct UserAreaInputs {
     bool in_call = false;
-    bool call_timer_enabled = false;  // the "CallTimer" plugin
-    bool call_connected = false;
-    bool call_start_known = false;
+    bool call_timer_enabled = false;  // the "CallTimer" plugin: its line is kept while it is on
     bool spotify_experiment = false;
     bool spotify_track_known = false;
 };

@@ -105,6 +105,8 @@ std::string invite_place(const Store& store, Id channel);
 // The height of the suggestion list and of the whole dialog on a screen this high.
 float invite_list_height(std::size_t candidates, bool expanded, float screen_height);
 inline float invite_dialog_height(float list_height) { return list_height + 283; }
+// The link settings' dialog is as high whatever the list.
+inline constexpr float kInviteSettingsHeight = 398;
 
 // The link-setting choices (value, label) in their order, and the label of a value.
 std::span<const std::pair<std::uint32_t, std::string_view>> expiry_choices();

@@ -297,6 +297,7 @@ void channel_settings_buttons(const NavFrame& frame, ChannelSettingsDialog& dial
     constexpr float kWidth = 440;
     const ImVec2 row = ImGui::GetCursorScreenPos();
     float w = 0;
+    float left_end = row.x;
     if (!dialog.pending) {
         const ImVec2 min = row;
         const std::string_view label = i18n::tr("Delete Channel");
@@ -306,6 +307,7 @@ void channel_settings_buttons(const NavFrame& frame, ChannelSettingsDialog& dial
         ui::pointing_hand_on_hover(del);
         text_at(draw_list(), {min.x + 4, min.y + 18}, ui::Align2::left_center(), label, "bold", 15, frame.theme.danger);
         if (del.clicked) dialog.pending = true;
+        left_end = min.x + size.x + 8;
     } else {
         const std::string_view question = i18n::tr("Delete this channel for good?");
         text_at(draw_list(), {row.x, row.y + 18}, ui::Align2::left_center(), question, "proportional", 14,
@@ -320,21 +322,25 @@ void channel_settings_buttons(const NavFrame& frame, ChannelSettingsDialog& dial
         if (row_button("channel_settings_keep", {x, row.y}, i18n::tr("Keep it"), {19, 18, 17, 31},
                        frame.theme.header_primary, w))
             dialog.pending = false;
+        left_end = x + w;
     }
-    // Right to left: "Save Changes" at the edge, "Cancel" before it.
+    // Right to left: "Save Changes" at the edge, "Cancel" before it; below the
+    // delete question when the two would meet.
     const std::string_view save = i18n::tr("Save Changes");
+    const std::string_view cancel = i18n::tr("Cancel");
     const float save_width = ui::measure(save, ui::family_font("bold", 15)).x + 32;
-    if (row_button("channel_settings_save", {row.x + kWidth - save_width, row.y}, save, frame.theme.accent,
+    const float cancel_width = ui::measure(cancel, ui::family_font("bold", 15)).x + 32;
+    const float cancel_x = row.x + kWidth - save_width - 8 - cancel_width;
+    const float right_y = left_end + 8 <= cancel_x ? row.y : row.y + 36 + 8;
+    if (row_button("channel_settings_save", {row.x + kWidth - save_width, right_y}, save, frame.theme.accent,
                    Color32::white(), w)) {
         actions.save_channel = std::pair{dialog.channel, channel_settings_body(dialog, text_like)};
         close = true;
     }
-    const std::string_view cancel = i18n::tr("Cancel");
-    const float cancel_width = ui::measure(cancel, ui::family_font("bold", 15)).x + 32;
-    if (!dialog.pending && row_button("channel_settings_cancel", {row.x + kWidth - save_width - 8 - cancel_width, row.y},
-                                      cancel, {19, 18, 17, 31}, frame.theme.header_primary, w))
+    if (row_button("channel_settings_cancel", {cancel_x, right_y}, cancel, {19, 18, 17, 31},
+                   frame.theme.header_primary, w))
         close = true;
-    ImGui::SetCursorScreenPos({row.x, row.y + 36});
+    ImGui::SetCursorScreenPos({row.x, right_y + 36});
     ImGui::Dummy({kWidth, 0});
 }
 
@@ -845,7 +851,8 @@ void invite_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
     const float list_height = invite_list_height(candidates.size(), dialog.list_expanded, screen.y);
     const bool popup_was_open = ui::context().open_popup().has_value() || dialog.dropdown.has_value();
     const ui::ModalColours colours{.fill = col(frame.theme.bg_primary), .border = col(frame.theme.border)};
-    const ui::ModalLayout layout{.height = std::nullopt, .padding = {25, 25}, .backdrop_alpha = 178, .shadow = true};
+    const float height = dialog.panel ? kInviteSettingsHeight : invite_dialog_height(list_height);
+    const ui::ModalLayout layout{.height = height, .padding = {25, 25}, .backdrop_alpha = 178, .shadow = true};
     const bool backdrop = ui::modal_dialog_frame(kInviteDialogId, colours, kInviteWidth, [&](float) {
         if (dialog.panel)
             invite_settings(frame, dialog, asks);

@@ -11,6 +11,7 @@
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/page_table.hpp"
+#include "settings/plugins_page.hpp"
 #include "settings/window.hpp"
 #include "ui/chips.hpp"
 #include "ui/context.hpp"
@@ -66,6 +67,7 @@ void open_settings(SettingsWindow& window, UserSettingsPage page, std::optional<
 }
 
 void close_settings(SettingsWindow& window) {
+    write_pending_plugin_save(window, true, 0);
     window.settings_open = false;
     window.account.reset();
     window.reveal_email = false;

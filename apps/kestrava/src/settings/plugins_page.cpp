@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "i18n/i18n.hpp"
 #include "settings/host.hpp"
 #include "settings/page_rows.hpp"
+#include "settings/settings_state.hpp"
 #include "solvane/src/host.hpp"
 #include "ui/colors.hpp"
 #include "ui/plugin_switch_row.hpp"
@@ -19,6 +21,7 @@
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
+#include "util/background_finish.hpp"
 #include "util/overloaded.hpp"
 
 namespace kestrava::settings {
@@ -27,11 +30,22 @@ namespace {
 
 using solvane::settings::SettingValue;
 
+// What an editor produced this frame. Text and number edits come a keystroke
+// (or a drag step) at a time: they are saved once the person is done.
+struct SettingEdit {
+    std::optional<SettingValue> value;
+    bool gradual = false;  // a text or a number
+    bool left = false;     // the field lost the keyboard or the drag ended
+};
+
 struct SettingChange {
     std::size_t plugin;
     std::string key;
     SettingValue value;
+    bool gradual = false;
 };
+
+constexpr double kTypingPause = 1.0;  // seconds without a change before typed text is saved
 
 std::string credits(const solvane::PluginInfo& info) {
     std::string joined;
@@ -44,10 +58,11 @@ std::string credits(const solvane::PluginInfo& info) {
 
 // One editor per schema entry, its description (when it has one) and 8
 // points below; what the user produced this frame, if anything.
-std::optional<SettingValue> plugin_setting_row(const style::Theme& theme, const ui::Palette& palette, std::size_t plugin,
-                                               const solvane::settings::PluginSettings& settings,
-                                               const solvane::settings::Setting& setting) {
-    std::optional<SettingValue> produced;
+SettingEdit plugin_setting_row(const style::Theme& theme, const ui::Palette& palette, std::size_t plugin,
+                               const solvane::settings::PluginSettings& settings,
+                               const solvane::settings::Setting& setting) {
+    SettingEdit edit;
+    std::optional<SettingValue>& produced = edit.value;
     const auto label = i18n::tr(setting.label);
     std::visit(util::Overloaded{
                    [&](const solvane::settings::BoolSetting&) {
@@ -63,7 +78,10 @@ std::optional<SettingValue> plugin_setting_row(const style::Theme& theme, const 
                        options.hint = std::string(kind.placeholder);
                        options.font = ui::default_font(14);
                        options.colors.text = theme.text_normal;
-                       if (ui::text_edit(setting.key, text, options).response.changed) produced = std::move(text);
+                       const ui::Response field = ui::text_edit(setting.key, text, options).response;
+                       edit.gradual = true;
+                       edit.left = field.lost_focus;
+                       if (field.changed) produced = std::move(text);
                    },
                    [&](const solvane::settings::NumberSetting& kind) {
                        const auto value = settings.get(setting.key);
@@ -72,6 +90,8 @@ std::optional<SettingValue> plugin_setting_row(const style::Theme& theme, const 
                        const std::string id = "##" + std::string(setting.key);
                        if (ImGui::SliderScalar(id.c_str(), ImGuiDataType_Double, &number, &kind.min, &kind.max, "%.0f"))
                            produced = number;
+                       edit.gradual = true;
+                       edit.left = ImGui::IsItemDeactivated();
                    },
                    [&](const solvane::settings::ChoiceSetting& kind) {
                        std::vector<ui::PluginChoiceOption> options;
@@ -85,7 +105,7 @@ std::optional<SettingValue> plugin_setting_row(const style::Theme& theme, const 
     if (!setting.description.empty())
         ui::wrapped(std::string(i18n::tr(setting.description)), ui::default_font(12), theme.text_muted);
     ImGui::Dummy({1, 8});
-    return produced;
+    return edit;
 }
 
 // The name, a tag when the plugin is a port of another client mod's, and the
@@ -113,17 +133,26 @@ void plugin_card_header(const style::Theme& theme, const solvane::Entry& entry, 
     ImGui::Dummy({width, 4});
 }
 
+// What the page's editors produced this frame.
+struct PageEdits {
+    std::vector<std::pair<std::size_t, bool>> flipped;
+    std::vector<SettingChange> changes;
+    bool left_field = false;
+};
+
 // One editor per setting of the schema; what they produced joins the pending changes.
 void plugin_settings_body(const style::Theme& theme, const ui::Palette& palette, const solvane::Entry& entry,
-                          std::size_t index, std::vector<SettingChange>& changes) {
-    for (const auto& setting : entry.settings.schema)
-        if (auto value = plugin_setting_row(theme, palette, index, entry.settings, setting))
-            changes.push_back({index, std::string(setting.key), std::move(*value)});
+                          std::size_t index, PageEdits& edits) {
+    for (const auto& setting : entry.settings.schema) {
+        auto edit = plugin_setting_row(theme, palette, index, entry.settings, setting);
+        edits.left_field = edits.left_field || edit.left;
+        if (edit.value) edits.changes.push_back({index, std::string(setting.key), std::move(*edit.value), edit.gradual});
+    }
 }
 
 void plugin_card(const style::Theme& theme, const ui::Palette& palette, const solvane::Entry& entry, std::size_t index,
-                 std::vector<std::pair<std::size_t, bool>>& flipped, std::vector<SettingChange>& changes) {
-    plugin_card_header(theme, entry, index, flipped);
+                 PageEdits& edits) {
+    plugin_card_header(theme, entry, index, edits.flipped);
     ui::wrapped(std::string(i18n::tr(entry.info.description)), ui::default_font(14), theme.text_normal);
     if (entry.error) ui::wrapped(std::string(i18n::tr(*entry.error)), ui::default_font(14), theme.danger);
     ui::label(credits(entry.info), ui::default_font(11.5f), theme.text_muted);
@@ -133,7 +162,7 @@ void plugin_card(const style::Theme& theme, const ui::Palette& palette, const so
     if (ui::label(heading, ui::default_font(14), theme.text_link, ui::Sense::click).clicked) open = !open;
     if (!open) return;
     ImGui::Indent(12);
-    plugin_settings_body(theme, palette, entry, index, changes);
+    plugin_settings_body(theme, palette, entry, index, edits);
     ImGui::Unindent(12);
 }
 
@@ -148,20 +177,36 @@ void plugins_page(Host& host, const style::Theme& theme) {
     auto* plugins = host.plugins();
     if (!plugins) return;
     const ui::Palette palette = ui::ui_palette(theme);
-    std::vector<std::pair<std::size_t, bool>> flipped;
-    std::vector<SettingChange> changes;
+    PageEdits edits;
     const auto entries = plugins->entries();
     for (std::size_t index = 0; index < entries.size(); ++index) {
         ImGui::PushID(static_cast<int>(index));
-        framed_card(theme, {14, 14}, [&](float) { plugin_card(theme, palette, entries[index], index, flipped, changes); });
+        framed_card(theme, {14, 14}, [&](float) { plugin_card(theme, palette, entries[index], index, edits); });
         ImGui::PopID();
     }
-    for (const auto& [index, state] : flipped) plugins->set_enabled(index, state);
-    for (auto& change : changes) {
+    auto& pending = host.window().plugin_save;
+    // A switch saves the whole file itself, typed text with it.
+    if (!edits.flipped.empty()) pending.reset();
+    for (const auto& [index, state] : edits.flipped) plugins->set_enabled(index, state);
+    bool save_now = false, typed = false;
+    for (auto& change : edits.changes) {
         plugins->entries()[change.plugin].settings.set(change.key, std::move(change.value));
-        plugins->save();
+        (change.gradual ? typed : save_now) = true;
     }
-    if (!flipped.empty() || !changes.empty()) host.plugins_changed();
+    const double now = ImGui::GetTime();
+    if (save_now || typed) {
+        pending = PendingPluginSave{.write = plugins->save_job(), .due = now + kTypingPause};
+        if (typed) host.request_frame_after(std::chrono::milliseconds(static_cast<int>(kTypingPause * 1000)));
+    }
+    write_pending_plugin_save(host.window(), save_now || edits.left_field, now);
+    if (!edits.flipped.empty() || !edits.changes.empty()) host.plugins_changed();
+}
+
+void write_pending_plugin_save(SettingsWindow& window, bool now_anyway, double now) {
+    auto& pending = window.plugin_save;
+    if (!pending || (!now_anyway && now < pending->due)) return;
+    if (pending->write) util::finish_in_background(std::move(pending->write));
+    pending.reset();
 }
 
 }  // namespace kestrava::settings

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -132,6 +133,14 @@ struct GiftCodeEntry {
     bool refused = false;  // the last code checked holds characters a code can't have
 };
 
+// Plugin settings typed or dragged since the last save: solvane.json as it
+// was at the last change, written off the interface thread once the person
+// pauses for a second, leaves the field, the page or the window.
+struct PendingPluginSave {
+    std::function<void()> write;
+    double due = 0;  // the toolkit's time
+};
+
 struct SettingsWindow {
     bool settings_open = false;
     UserSettingsPage settings_page = UserSettingsPage::account;
@@ -158,6 +167,7 @@ struct SettingsWindow {
     // The authorised app whose "Deauthorise" was clicked once (empty: none).
     std::string pending_deauthorise;
     ThemesPageState themes;
+    std::optional<PendingPluginSave> plugin_save;
 };
 
 }  // namespace kestrava::settings

@@ -439,6 +439,8 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
         ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = replayed_sidebar(host, search, theme); });
         replayed_title_and_close(host, texts, rect, theme, close);
         content(host, rect, theme);
+        write_pending_plugin_save(host.window(), close || host.window().settings_page != UserSettingsPage::plugins,
+                                  ImGui::GetTime());
         ImGui::SetCursorScreenPos({rect.x0, rect.y0});
         ImGui::Dummy({rect.x1 - rect.x0, rect.y1 - rect.y0});
     });

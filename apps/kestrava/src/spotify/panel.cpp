@@ -210,7 +210,8 @@ void volume_control(PanelState& state, const style::Theme& theme, const layout::
     ImGui::PopStyleVar();
     committed = volume_popup(theme, min, max, state.volume_drag, *player.volume);
     ImGui::End();
-    if (ImGui::IsMouseClicked(0) && !button.hovered) {
+    const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
+    if (pressed && !button.hovered) {
         const ImVec2 p = ImGui::GetIO().MousePos;
         if (p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y) state.volume_open = false;
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include <boost/json/parse.hpp>
@@ -17,6 +18,8 @@
 #include "app/boost_page.hpp"
 #include "i18n/i18n.hpp"
 #include "pages/boost_catalogue.hpp"
+#include "drawn_texts.hpp"
+#include "portuguese_watch.hpp"
 #include "real_backend_window.hpp"
 #include "support/fake_service/boost_service.hpp"
 #include "window/run_window.hpp"
@@ -127,10 +130,26 @@ TEST(BoostsWindow, PageAsAManagerAndAsAMember) {
 
 // In Portuguese, no English is left on the page (each case runs in a process of its own).
 TEST(BoostsWindow, PageInPortuguese) {
+    window_test::LanguageWatch watch("pt-BR");
+    window_test::DrawnTexts texts;
+    bool portuguese_drawn = false;
     boost_scene("boosts-manager-pt-BR", [](App& app) {
         kestrava::i18n::set_language("pt-BR");
         open_boost_page(app, 9, true);
+    }, [&](Window&, App&, int) {
+        // The last frame's texts, the one pictured.
+        portuguese_drawn = texts.shows("Impulsionar este servidor") && texts.shows("Impulsos do servidor");
+        texts.clear();
+        return false;
     });
+    EXPECT_TRUE(portuguese_drawn) << "the page's button and heading in Portuguese";
+    // Catalogue keys that reached the painter in English (texts asked for
+    // again once translated are Portuguese already, so not counted here).
+    std::string drawn_english;
+    std::istringstream noted(window_test::LanguageWatch::english());
+    for (std::string line; std::getline(noted, line);)
+        if (line.starts_with("drawn untranslated")) drawn_english += line + "\n";
+    EXPECT_EQ(drawn_english, "");
 }
 
 void dialog_scene(const std::string& picture, b::BoostDialog dialog) {

@@ -21,6 +21,7 @@
 #include "call/call_state.hpp"
 #include "call/voice_call.hpp"
 #include "camera/system_cameras.hpp"
+#include "drawn_texts.hpp"
 #include "i18n/dates.hpp"
 #include "persistence/voice_prefs.hpp"
 #include "voice/audio/settings.hpp"
@@ -99,6 +100,52 @@ TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {
     EXPECT_NEAR(stats->w, dock->y + 6 - 14, 0.5f) << "it opens above the panel, 14 points over its top";
     EXPECT_TRUE(closed_by_escape);
     EXPECT_TRUE(left) << "Disconnect ends the call";
+}
+
+// With CallTimer on, the timer's line is kept while the call still connects:
+// the time reads once it has connected, and nothing below it moves.
+TEST(WindowCallPanel, TheTimerKeepsItsLineWhileTheCallConnects) {
+    window_test::DrawnTexts texts;
+    window_test::Awaits awaits;
+    std::optional<ImVec4> dock_connecting, dock_connected, camera_connecting, camera_connected;
+    bool time_while_connecting = true, time_once_connected = false;
+    int stage = 0;
+    window_test::run_in_channel("kestrava-call-timer-line", kGeneral, [&](Window& window, App& app, int) {
+        auto& call = app.voice_call().current;
+        if (stage == 0) {
+            put_connected_call(app);
+            call->connected = false;
+            call->first_connected_at.reset();
+            call->connected_at.reset();
+            kestrava::call::publish_call(app);
+            stage = 1;
+        } else if (stage == 1 &&
+                   awaits.until(call && texts.shows("Camera") && window_test::layers_still(window), "the connecting panel")) {
+            dock_connecting = area_rect("##user_area");
+            camera_connecting = texts.find("Camera");
+            time_while_connecting = texts.shows_starting("Connected for");
+            window_test::write_png(window, "kestrava-call-timer-connecting.png");
+            call->connected = true;
+            call->first_connected_at = app.now() - std::chrono::seconds(62);
+            call->connected_at = call->first_connected_at;
+            kestrava::call::publish_call(app);
+            stage = 2;
+        } else if (stage == 2 && awaits.until(call && texts.shows_starting("Connected for"), "the call's time")) {
+            dock_connected = area_rect("##user_area");
+            camera_connected = texts.find("Camera");
+            time_once_connected = texts.shows_starting("Connected for 1:0");
+            window_test::write_png(window, "kestrava-call-timer-connected.png");
+            return false;
+        }
+        texts.clear();
+        return !awaits.failed();
+    });
+    ASSERT_TRUE(dock_connecting && dock_connected && camera_connecting && camera_connected);
+    EXPECT_FLOAT_EQ(dock_connecting->w - dock_connecting->y, 175.0f) << "the line is kept while connecting";
+    EXPECT_FALSE(time_while_connecting) << "no time before the call has connected";
+    EXPECT_TRUE(time_once_connected);
+    EXPECT_FLOAT_EQ(dock_connected->w - dock_connected->y, 175.0f);
+    EXPECT_FLOAT_EQ(camera_connecting->y, camera_connected->y) << "the buttons stay where they were";
 }
 
 TEST(WindowCallPanel, TheRejoinBarOffersTheLastCall) {

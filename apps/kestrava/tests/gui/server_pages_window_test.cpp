@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -23,7 +24,9 @@
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
 #include "i18n/i18n.hpp"
+#include "nav/invite.hpp"
 #include "nav/server_dialogs.hpp"
+#include "person_walk.hpp"
 #include "real_backend_window.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -208,6 +211,86 @@ TEST(ServerPagesWindow, InviteDialogAndServerProfilePopup) {
                                return frame < window_test::kSettleFrames || !profiles.contains(kPagesSampleServer) ||
                                       !window_test::layers_still(window);
                            });
+}
+
+// Walks a dialog of the demo's general channel as a person, the texts of each frame read.
+void walk_dialog(const char* folder, const std::function<std::vector<window_test::Walk::Step>(
+                                         window_test::Pointer&, window_test::DrawnTexts&, App&, Window&)>& plan) {
+    window_test::Pointer pointer;
+    window_test::DrawnTexts texts;
+    std::optional<window_test::Walk> walk;
+    window_test::run_in_channel(folder, window_test::kGeneral, [&](Window& window, App& app, int) {
+        pointer.attach(window);
+        if (!walk) walk.emplace(plan(pointer, texts, app, window));
+        pointer.keep_frames_coming();
+        const bool more = walk->next();
+        texts.clear();
+        return more;
+    }, false);
+    ASSERT_TRUE(walk);
+    EXPECT_TRUE(walk->done()) << "waited for " << walk->waiting_for();
+}
+
+bool apart(const ImVec4& a, const ImVec4& b) { return a.z <= b.x || b.z <= a.x || a.w <= b.y || b.w <= a.y; }
+
+// While the quick editor asks about deleting, Cancel stays, clear of the
+// question, and closes the dialog.
+TEST(ServerPagesWindow, ChannelSettingsKeepCancelWhileTheDeleteQuestionShows) {
+    std::optional<ImVec4> question, keep, cancel, save;
+    bool closed = false;
+    walk_dialog("kestrava-server-channel-delete-question", [&](auto& pointer, auto& texts, App& app, Window& window) {
+        const auto on = [&](std::string label) {
+            return window_test::Walk::Step{"the pointer on " + label, [&pointer, &texts, label] {
+                                               if (const auto r = texts.find(label)) pointer.move_to(window_test::centre_of(*r));
+                                           }, [] { return true; }};
+        };
+        return std::vector<window_test::Walk::Step>{
+            {"the editor", [&app] { app.nav_panels().server_dialog = kestrava::nav::channel_settings_for(app.store(), window_test::kGeneral); },
+             [&] { return texts.shows("Delete Channel") && window_test::layers_still(window); }},
+            on("Delete Channel"),
+            {"the delete question", [&pointer] { pointer.click(); },
+             [&] {
+                 question = texts.find("Delete this channel for good?");
+                 keep = texts.find("Keep it");
+                 cancel = texts.find("Cancel");
+                 save = texts.find("Save Changes");
+                 const auto dialog = window_test::area_rect("server_dialog");
+                 // The dialog grows to hold the row a frame after it changed.
+                 return question && keep && cancel && save && dialog && dialog->w >= std::max(cancel->w, save->w) &&
+                        window_test::layers_still(window);
+             }},
+            {"the picture", [&window] { window_test::write_png(window, "kestrava-server-channel-delete-question.png"); },
+             [] { return true; }},
+            on("Cancel"),
+            {"the dialog closed", [&pointer] { pointer.click(); },
+             [&] { return (closed = !app.nav_panels().server_dialog); }},
+        };
+    });
+    ASSERT_TRUE(question && keep && cancel && save);
+    EXPECT_TRUE(apart(*cancel, *question) && apart(*cancel, *keep) && apart(*save, *keep)) << "the buttons do not overlap";
+    EXPECT_TRUE(closed) << "Cancel closes the editor while the question shows";
+}
+
+// The invite dialog is as high as its list allows: the list plus 283 points.
+TEST(ServerPagesWindow, InviteDialogIsAsHighAsItsListGives) {
+    std::optional<ImVec4> rect;
+    float wanted = 0;
+    walk_dialog("kestrava-server-invite-height", [&](auto&, auto& texts, App& app, Window& window) {
+        return std::vector<window_test::Walk::Step>{
+            {"the invite dialog", [&app] { kestrava::app::open_invite_dialog(app, window_test::kGeneral); },
+             [&] {
+                 rect = window_test::area_rect("invite_dialog");
+                 const auto& dialog = app.nav_panels().invite_dialog;
+                 if (!rect || !dialog || !window_test::layers_still(window)) return false;
+                 const auto candidates = kestrava::nav::invite_candidates(app.store(), dialog->channel, {}, dialog->search);
+                 wanted = kestrava::nav::invite_dialog_height(kestrava::nav::invite_list_height(
+                     candidates.size(), dialog->list_expanded, ImGui::GetIO().DisplaySize.y));
+                 return texts.shows_starting("Invite friends");
+             }},
+        };
+    });
+    ASSERT_TRUE(rect);
+    EXPECT_NEAR(rect->w - rect->y, wanted, 0.5f);
 }
 
 // The service's documented answers to a member search: first that its index

@@ -76,3 +76,42 @@ TEST(WindowSpotifyPanel, ThePlayerPausesAtOnceAndItsPlaylistsPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The volume pop-up closes on a press of any pointer button outside it, as a
+// menu does: here a right-click in the chat.
+TEST(WindowSpotifyPanel, TheVolumePopUpClosesOnAnyPressOutsideIt) {
+    window_test::Awaits awaits;
+    std::optional<ImVec4> dock;
+    bool opened = false, closed = false;
+    int stage = 0;
+    window_test::run_in_channel("kestrava-spotify-volume", kGeneral, [&](Window& window, App& app, int) {
+        auto& state = app.spotify().player;
+        if (stage == 0) {
+            app.prefs().experiments.spotify_player = true;
+            stage = 1;
+        } else if (stage == 1 && awaits.until(state.player && state.player->volume && area_rect("##user_area") &&
+                                                  window_test::layers_still(window),
+                                              "the player with a volume")) {
+            dock = area_rect("##user_area");
+            spotify_click(window, dock->z - 22, dock->y + 68);  // the volume button
+            stage = 2;
+        } else if (stage == 2 && awaits.until(state.volume_open && window_test::layers_still(window), "the pop-up")) {
+            opened = true;
+            window_test::write_png(window, "kestrava-spotify-volume.png");
+            SDL_WarpMouseInWindow(window.sdl(), 800, 300);
+            window_test::button(true, 800, 300, SDL_BUTTON_RIGHT);
+            window_test::button(false, 800, 300, SDL_BUTTON_RIGHT);
+            stage = 3;
+        } else if (stage == 3 && awaits.until(!state.volume_open, "the pop-up closed")) {
+            closed = true;
+            return false;
+        }
+        return !awaits.failed();
+    });
+    EXPECT_TRUE(opened) << "the volume button opens the pop-up";
+    EXPECT_TRUE(closed) << "a right-click outside closes it";
+}
+
+}  // namespace

@@ -14,10 +14,13 @@
 #include <optional>
 #include <string>
 
+#include <boost/json/parse.hpp>
+
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "chat/reply_target.hpp"
 #include "hosts/poll_dialog.hpp"
+#include "real_backend_window.hpp"
 #include "ui/colors.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -240,28 +243,31 @@ TEST(WindowComposerTools, TheMenusCloseAtOnceWhenCustomOpensTheScheduleDialog) {
     EXPECT_LT(worst_share, 0.2) << "the closed menus fade out over the dialog's backdrop";
 }
 
+// Through the real backend: what Post sends is the typed poll, to the composer's
+// channel; a refused post keeps what was typed.
 TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {
+    const std::string messages = "/api/v9/channels/" + std::to_string(window_test::RealBackendScene::kGeneral) + "/messages";
+    window_test::RealBackendScene service("kestrava-tools-poll");
+    service.http().on("POST", messages, [](const auto&) {
+        return test_support::HttpReply::json(403, R"({"message": "Missing Permissions", "code": 50013})");
+    });
     std::optional<ImVec2> plus;
-    std::optional<ImVec4> menu;
+    std::optional<ImVec4> menu, dialog;
     std::optional<kestrava::Id> poll_channel;
-    std::string path, typed;
+    std::string typed;
     bool refused = false;
-    window_test::StillPictures still({18});  // the dialog faded in
-    window_test::run_in_channel("kestrava-tools-poll", kGeneral, [&](Window& window, App& app, int shown) {
-        const auto at = still.frame(window, shown);
-        if (!at) return true;
-        const int frame = *at;
+    window_test::Awaits awaits;
+    service.run([&](Window& window, App& app, int frame) {
         if (!open_plus_menu(window, frame, plus, menu)) return false;
         // Upload a File, Create Thread, then Create Poll: the third row.
         if (frame == 10) point_at(window, menu->x + 60, menu->y + 8 + 38 * 2 + 18);
         if (frame == 13) click(menu->x + 60, menu->y + 8 + 38 * 2 + 18);
         const auto& poll = app.conversation_dialogs().poll;
-        std::optional<ImVec4> dialog = area_rect("poll_dialog");
         if (frame == 18) {
+            dialog = area_rect("poll_dialog");
             window_test::write_png(window, "kestrava-tools-poll-dialog.png");
             if (!poll || !dialog) return false;
             poll_channel = poll->channel_id;
-            path = kestrava::hosts::poll_post(*poll, "1").path;
             // The question's field, under its heading.
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->x + 150), static_cast<int>(dialog->y + 98));
         }
@@ -276,19 +282,25 @@ TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {
         if (frame == 44) click(dialog->z - 52, dialog->w - 37);
         if (frame > 46) {
             for (const auto& toast : app.toasts()) refused = refused || toast.text.starts_with("Couldn't post the poll");
-            if (refused) {  // else the run's time limit ends it
+            if (awaits.until(refused, "the refusal of the post")) {
                 typed = poll ? poll->question + "/" + poll->answers[0].text : std::string("closed");
                 window_test::write_png(window, "kestrava-tools-poll-refused.png");
                 return false;
             }
         }
-        return true;
+        return !awaits.failed();
     });
     ASSERT_TRUE(menu) << "the \"+\" menu did not open";
     ASSERT_TRUE(poll_channel) << "Create Poll opened no poll";
-    EXPECT_EQ(*poll_channel, kGeneral) << "the poll was not for the composer's channel";
-    EXPECT_EQ(path, "/channels/12/messages");
-    EXPECT_TRUE(refused) << "Post sent nothing (the demo refuses polls, which shows the post went out)";
+    EXPECT_EQ(poll_channel->get(), window_test::RealBackendScene::kGeneral) << "the poll was not for the composer's channel";
+    const auto posted = service.requests_to("POST", messages);
+    ASSERT_EQ(posted.size(), 1u) << "Post sent the poll once";
+    const auto body = boost::json::parse(posted[0].body);
+    const auto& sent = body.at("poll");
+    EXPECT_EQ(sent.at("question").at("text"), "Lunch?");
+    ASSERT_EQ(sent.at("answers").as_array().size(), 1u) << "only the filled answer: " << sent;
+    EXPECT_EQ(sent.at("answers").at(0).at("poll_media").at("text"), "Pizza");
+    EXPECT_TRUE(refused) << "the refusal was shown";
     EXPECT_EQ(typed, "Lunch?/Pizza") << "the refused poll lost what was typed";
 }
 
@@ -373,52 +385,68 @@ TEST(WindowComposerTools, WhereExternalEmojiAreForbiddenThePickerShowsNoneOfOthe
     EXPECT_TRUE(own_shown) << "the channel's own server's emoji went too";
 }
 
+// Through the real backend: the sticker goes out as a reply to the message the
+// composer was replying to, and the reply leaves the composer.
 TEST(WindowComposerTools, AStickerSentWhileReplyingTakesTheReplyOutOfTheComposer) {
-    bool reply_shown = false, reply_gone = false, sticker_answered = false;
-    window_test::run_in_channel("kestrava-tools-sticker-reply", kGeneral, [&](Window& window, App& app, int frame) {
-        const auto& messages = app.store().messages[kGeneral].messages;
-        if (frame == 2) {
+    const std::uint64_t guild = window_test::RealBackendScene::kGuild, general = window_test::RealBackendScene::kGeneral;
+    const std::string messages = "/api/v9/channels/" + std::to_string(general) + "/messages";
+    window_test::RealBackendScene service("kestrava-tools-sticker-reply");
+    service.http().on("GET", messages, [general](const auto&) {
+        return test_support::HttpReply::json(200, R"([{"id": "900", "channel_id": ")" + std::to_string(general) +
+                                                      R"(", "type": 0, "content": "hello crabs",
+            "author": {"id": "77", "username": "marlow"}, "timestamp": "2026-01-01T10:00:00+00:00"}])");
+    });
+    bool reply_shown = false, reply_gone = false;
+    window_test::Awaits awaits;
+    int stage = 0;
+    service.run([&](Window& window, App& app, int) {
+        const auto& list = app.store().messages[Id(general)].messages;
+        auto& picker = app.expressions().pickers().picker;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        if (stage == 0 && awaits.until(!list.empty(), "the message to reply to")) {
             // A sticker of the channel's own server, usable without premium.
             discord::model::Sticker wave;
             wave.id = Id(7001);
             wave.name = "crab wave";
             wave.format_type = 1;
-            wave.guild_id = kSampleServer;
-            app.store().guilds.at(kSampleServer).stickers.push_back(wave);
-            app.chat().reply_to = kestrava::chat::reply_target(app.store(), kGeneral, messages.back().id);
-        }
-        int width = 0, height = 0;
-        SDL_GetWindowSize(window.sdl(), &width, &height);
-        if (frame == 4) {
+            wave.guild_id = Id(guild);
+            app.store().guilds.at(Id(guild)).stickers.push_back(wave);
+            app.chat().reply_to = kestrava::chat::reply_target(app.store(), Id(general), list.back().id);
+            stage = 1;
+        } else if (stage == 1) {
             reply_shown = app.chat().reply_to.has_value();
-            kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Stickers, static_cast<float>(width - 16),
-                                       static_cast<float>(height - 72));
-        }
-        auto& picker = app.expressions().pickers().picker;
-        if (frame == 9 && picker) {
+            kestrava::app::open_expression_picker(app, Id(general), PickerTab::Stickers, static_cast<float>(width - 16),
+                                                  static_cast<float>(height - 72));
+            stage = 2;
+        } else if (stage == 2 && awaits.until(picker && window_test::layers_still(window), "the sticker picker")) {
             window_test::write_png(window, "kestrava-tools-sticker-reply.png");
             // The first sticker: the grid's first cell, under the search row.
             const float width_ = std::min(picker->anchor_x, 498.0f);
             const float height_ = std::max(std::min(picker->anchor_y - 16.0f, 486.0f), 280.0f);
             const float x = picker->anchor_x - width_ + 90, y = picker->anchor_y - height_ - 8 + 48 + 61 + 70;
-            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
-        }
-        if (frame == 11 && picker) {
+            point_at(window, x, y);
+            stage = 3;
+        } else if (stage == 3) {
             const ImVec2 at = ImGui::GetIO().MousePos;
             click(at.x, at.y);
+            stage = 4;
+        } else if (stage == 4 && awaits.until(!app.chat().reply_to && !service.requests_to("POST", messages).empty(),
+                                              "the sticker sent")) {
+            reply_gone = true;
+            return false;
         }
-        if (frame >= 13) {
-            reply_gone = !app.chat().reply_to;
-            sticker_answered = sticker_answered || app.in_flight("sticker:send") || app.result("sticker:send");
-            for (const auto& toast : app.toasts())
-                sticker_answered = sticker_answered || toast.text.starts_with("Couldn't send the sticker");
-            if (reply_gone && sticker_answered) return false;  // else the run's time limit ends it
-        }
-        return true;
-    }, false);
+        return !awaits.failed();
+    });
     EXPECT_TRUE(reply_shown);
-    EXPECT_TRUE(sticker_answered) << "no sticker went out";
     EXPECT_TRUE(reply_gone) << "the reply stayed in the composer after the sticker took it";
+    const auto sent = service.requests_to("POST", messages);
+    ASSERT_EQ(sent.size(), 1u) << "the sticker went out once";
+    const auto body = boost::json::parse(sent[0].body);
+    EXPECT_EQ(body.at("sticker_ids"), boost::json::parse(R"(["7001"])"));
+    const auto& reference = body.at("message_reference");
+    EXPECT_EQ(reference.at("message_id"), "900") << "a reply to the message the composer replied to: " << body;
+    EXPECT_EQ(reference.at("channel_id"), boost::json::value(std::to_string(general)));
 }
 
 }  // namespace

@@ -94,6 +94,23 @@ TEST_F(SpotifyPollTest, ATrackIsShownOnceAndKeptThroughAFailedPoll) {
     EXPECT_EQ(count(kAccessToken), 1u) << "the token is reused";
 }
 
+TEST_F(SpotifyPollTest, ANewSignInStartsWithoutTheLastAccountsTrack) {
+    run_.http.on("GET", "/v1/me/player/currently-playing", [](const auto&) { return HttpReply::json(200, kPlaying); });
+    poll();
+    ASSERT_TRUE(presence_->spotify());
+    const auto looked_up = count("/api/v9/users/@me/connections");
+    // What the backend does on connect; then the new account's settings arrive.
+    presence_->reset(1000);
+    backend::forget_spotify_account(*poll_);
+    presence_->set_from_settings("online", std::nullopt, 60);
+    EXPECT_EQ(presence_->update(1000).at("d").at("activities"), json::array()) << "the old track is not shown";
+    presence_->attach([this](json::value update) { updates_.push_back(std::move(update)); });
+    poll();  // the same track, now the new session's
+    ASSERT_EQ(updates_.size(), 1u) << "published again, not taken for the one already shown";
+    EXPECT_EQ(updates_[0].at("d").at("activities").as_array().size(), 1u);
+    EXPECT_GT(count("/api/v9/users/@me/connections"), looked_up) << "the last account's Spotify link is looked up again";
+}
+
 TEST_F(SpotifyPollTest, TheTokenLivesFortyFiveMinutesAndA401ForgetsIt) {
     run_.http.on("GET", "/v1/me/player/currently-playing", [](const auto&) { return HttpReply::empty(204); });
     poll();

@@ -52,7 +52,9 @@ TEST(ConnectionCommands, EachCommandWordGivesTheUsernameThenTheProfile) {
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0].source, "YouTube");
     EXPECT_EQ(entries[0].command.at("connection"), "youtube");
-    EXPECT_EQ(entries[0].command.at("description"), "Your YouTube username: Chan");
+    EXPECT_EQ(entries[0].description, "Your YouTube username: Chan");
+    for (const auto& entry : entries)
+        EXPECT_EQ(entry.command.as_object().size(), 4u) << "name, connection, insert and alias: " << entry.command;
     EXPECT_EQ(entries.back().source, "madeup") << "an unknown type is named by itself";
 }
 
@@ -67,7 +69,7 @@ TEST(ConnectionCommands, SpotifyPlaylistsFollowTheirAnswer) {
         for (const auto& entry : share_items(value(accounts), answer))
             if (!entry.path.empty() && entry.path[0] == "playlist")
                 out.push_back((entry.path.size() > 1 ? entry.path[1] : std::string("-")) + " | " +
-                              std::string(entry.command.at("description").as_string()) + " | " +
+                              entry.description + " | " +
                               (entry.command.at("insert").is_string() ? "insert" : "no insert"));
         return out;
     };

@@ -657,15 +657,25 @@ TEST(ServerSettingsWindow, MembersOfAModerator) {
 // The member table in Portuguese: its column titles, join methods and the
 // dates with how long ago, the first one cut short and whole under the pointer.
 TEST(ServerSettingsWindow, MembersInPortuguese) {
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
     run_service_scene({.picture = "kestrava-ss-members-pt-br",
-               .open = [](App& app) {
-                   kestrava::i18n::set_language("pt-BR");
-                   become_moderator(app);
-                   open_server(app, "MEMBERS");
-               },
-               .step = [](App&, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = {660, 292};
-               }});
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pt-BR");
+                           become_moderator(app);
+                           open_server(app, "MEMBERS");
+                       },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           (void)app;
+                           if (frame == 20) pointer = {660, 292};
+                           shown = window_test::DrawnTexts::take();
+                       },
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Membros do servidor")) << "Membros do servidor";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Mostrando 3 membros")) << "Mostrando 3 membros";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Buscar por nome de usuário")) << "Buscar por nome de usuário";
+                           EXPECT_FALSE(window_test::DrawnTexts::find(shown, "Server Members")) << "English left";
+                       }});
 }
 
 // In Portuguese the Safety Setup page, opened from its entry in the window's
@@ -1060,10 +1070,21 @@ TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
 }
 
 TEST(ServerSettingsWindow, AutoModMediaFilterBelowTheCards) {
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
     run_service_scene({.picture = "kestrava-ss-automod-media",
                        .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
-                       .step = scrolled_at({700, 500}, 8),
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           scrolled_at({700, 500}, 8)(app, frame, pointer);
+                           shown = window_test::DrawnTexts::take();
+                       },
                        .frames = 30,
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Block Custom Words")) << "Block Custom Words";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "SENSITIVE CONTENT FILTERS")) << "SENSITIVE CONTENT FILTERS";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Scan media content from all members.")) << "Scan media content from all members.";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Don't scan any media content.")) << "Don't scan any media content.";
+                       },
                        .adjust_reads = [](test_support::FakeAdminGuild& reads) { reads.automod_rules = json::array{}; }});
 }
 
@@ -1903,7 +1924,18 @@ TEST(ServerSettingsWindow, AccessApplyToJoin) {
 
 // The sample server's webhook with its channel and its installed app.
 TEST(ServerSettingsWindow, Integrations) {
-    run_service_scene({.picture = "kestrava-ss-integrations", .open = [](App& app) { open_server(app, "INTEGRATIONS"); }});
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    run_service_scene({.picture = "kestrava-ss-integrations",
+                       .open = [](App& app) { open_server(app, "INTEGRATIONS"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           (void)app, (void)frame, (void)pointer;
+                           shown = window_test::DrawnTexts::take();
+                       },
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Integrations")) << "Integrations";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Webhooks")) << "Webhooks";
+                       }});
 }
 
 // The webhooks list, its row clicked open: the editor with the avatar, the
@@ -1935,13 +1967,24 @@ TEST(ServerSettingsWindow, IntegrationsWebhookEditor) {
 
 // A followed channel's row opens an editor with the channel alone and "Unfollow".
 TEST(ServerSettingsWindow, IntegrationsFollowedChannelEditor) {
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
     run_service_scene({.picture = "kestrava-ss-followed-channel",
                        .open = [](App& app) { open_server(app, "INTEGRATIONS"); },
-                       .step = [](App&, int frame, SDL_Point& pointer) {
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           (void)app;
                            if (frame == 8) pointer = {1015, 332};
                            if (frame == 10) window_test::click_in_one_batch(1015, 332);
                            if (frame == 18) pointer = {700, 300};
                            if (frame == 20) window_test::click_in_one_batch(700, 300);
+                           shown = window_test::DrawnTexts::take();
+                       },
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "← BACK")) << "← BACK";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Crab News #announcements")) << "Crab News #announcements";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Posts to #general")) << "Posts to #general";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Unfollow")) << "Unfollow";
+                           EXPECT_FALSE(window_test::DrawnTexts::find(shown, "Copy Webhook URL")) << "the channel alone";
                        }});
 }
 
@@ -2022,7 +2065,17 @@ TEST(ServerSettingsWindow, IntegrationsCreateAndDeleteAWebhook) {
 
 // A server without community features is offered them.
 TEST(ServerSettingsWindow, CommunityNotEnabled) {
-    run_service_scene({.picture = "kestrava-ss-community", .open = [](App& app) { open_server(app, "COMMUNITY"); }});
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    run_service_scene({.picture = "kestrava-ss-community",
+                       .open = [](App& app) { open_server(app, "COMMUNITY"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           (void)app, (void)frame, (void)pointer;
+                           shown = window_test::DrawnTexts::take();
+                       },
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Are you building a Community?")) << "Are you building a Community?";
+                       }});
 }
 
 // A typed description keeps the window on the Community page behind the
@@ -2068,14 +2121,24 @@ TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
 
 // The same in Brazilian Portuguese, with the wizard open.
 TEST(ServerSettingsWindow, CommunityWizardInPortuguese) {
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
     run_service_scene({.picture = "kestrava-ss-community-pt-br",
                        .open = [](App& app) {
                            kestrava::i18n::set_language("pt-BR");
                            open_server(app, "COMMUNITY");
                        },
-                       .step = [](App&, int frame, SDL_Point& pointer) {
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           (void)app;
                            if (frame == 16) pointer = {752, 283};
                            if (frame == 20) window_test::click_in_one_batch(752, 283);
+                           shown = window_test::DrawnTexts::take();
+                       },
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "ETAPA 1 DE 3")) << "ETAPA 1 DE 3";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Verificações de segurança")) << "Verificações de segurança";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "E-mail verificado obrigatório")) << "E-mail verificado obrigatório";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Avançar")) << "Avançar";
                        },
                        .pictures_before = {14}});
 }
@@ -2144,12 +2207,40 @@ TEST(ServerSettingsWindow, CommunityWizard) {
 
 // The sample server's sounds: their volumes, uploaders and related emoji.
 TEST(ServerSettingsWindow, Soundboard) {
-    run_service_scene({.picture = "kestrava-ss-soundboard", .open = [](App& app) { open_server(app, "SOUNDBOARD"); }});
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    run_service_scene({.picture = "kestrava-ss-soundboard",
+                       .open = [](App& app) { open_server(app, "SOUNDBOARD"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           (void)app, (void)frame, (void)pointer;
+                           shown = window_test::DrawnTexts::take();
+                       },
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Soundboard")) << "Soundboard";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "5 of 8 slots available")) << "5 of 8 slots available";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "crab clack")) << "crab clack";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "foghorn")) << "foghorn";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "gull")) << "gull";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Upload Sound")) << "Upload Sound";
+                       }});
 }
 
 // The sample server's template with its link, usage and unsynced changes.
 TEST(ServerSettingsWindow, Template) {
-    run_service_scene({.picture = "kestrava-ss-template", .open = [](App& app) { open_server(app, "GUILD_TEMPLATES"); }});
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    run_service_scene({.picture = "kestrava-ss-template",
+                       .open = [](App& app) { open_server(app, "GUILD_TEMPLATES"); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           (void)app, (void)frame, (void)pointer;
+                           shown = window_test::DrawnTexts::take();
+                       },
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Server Template")) << "Server Template";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "https://discord.new/hgM48av5Q69A")) << "https://discord.new/hgM48av5Q69A";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "This template has unsynced changes.")) << "This template has unsynced changes.";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Sync Template")) << "Sync Template";
+                       }});
 }
 
 // Where the role editor's own colour swatch, the middle of the picker's square
@@ -2232,30 +2323,45 @@ TEST(ServerSettingsWindow, VoiceChannelSliders) {
 // In Portuguese (each case runs in a process of its own): a new tag's editor
 // over the forum's options, with "Require tags" as a check box.
 TEST(ServerSettingsWindow, NewForumTagInPortuguese) {
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
     run_scene({.picture = "kestrava-ss-forum-new-tag-pt-BR",
-               .open = [](App& app) {
-                   kestrava::i18n::set_language("pt-BR");
-                   open_forum_settings(app);
-               },
-               .step = [](App& app, int frame, SDL_Point&) {
-                   if (frame == 10) app.server_settings().draft->dialog_slot = kestrava::server_settings::ForumTagEditor{};
-               },
-               .frames = 30});
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pt-BR");
+                           open_forum_settings(app);
+                       },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           (void)pointer;
+                           if (frame == 10) app.server_settings().draft->dialog_slot = kestrava::server_settings::ForumTagEditor{};
+                           shown = window_test::DrawnTexts::take();
+                       },
+                       .frames = 30,
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Criar tag")) << "Criar tag";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Cancelar")) << "Cancelar";
+                       }});
 }
 
 // The default reaction's chooser beside the preview of a post reacting with it.
 TEST(ServerSettingsWindow, ForumDefaultReaction) {
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
     run_scene({.picture = "kestrava-ss-forum-default-reaction",
-               .open = open_forum_settings,
-               .step = [](App& app, int frame, SDL_Point& pointer) {
-                   auto& draft = *app.server_settings().draft;
-                   if (frame == 8 && draft.channel_form)
-                       draft.channel_form->edit.default_reaction_emoji = kestrava::server_settings::ReactionEmoji{.id = std::nullopt, .name = "🦀"};
-                   if (frame == 6) pointer = {700, 500};
-                   if (frame >= 10 && frame < 13) wheel_down(5);
-                   if (frame == 16) pointer = {1270, 790};
-               },
-               .frames = 30});
+                       .open = open_forum_settings,
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           auto& draft = *app.server_settings().draft;
+                           if (frame == 8 && draft.channel_form)
+                               draft.channel_form->edit.default_reaction_emoji = kestrava::server_settings::ReactionEmoji{.id = std::nullopt, .name = "🦀"};
+                           if (frame == 6) pointer = {700, 500};
+                           if (frame >= 10 && frame < 13) wheel_down(5);
+                           if (frame == 16) pointer = {1270, 790};
+                           shown = window_test::DrawnTexts::take();
+                       },
+                       .frames = 30,
+                       .check_picture = [&](const auto&) {
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "DEFAULT REACTION")) << "DEFAULT REACTION";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Pick a default emoji that your members will use to react to a post from this channel.")) << "Pick a default emoji that your members will use to react to a post from this channel.";
+                       }});
 }
 
 }  // namespace
