@@ -22,6 +22,7 @@
 #include <boost/json.hpp>
 
 #include "../../../../tests/gui/drawn_texts.hpp"
+#include "../../../../tests/gui/person_walk.hpp"
 #include "../../../../tests/gui/real_backend_window.hpp"
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
@@ -828,6 +829,44 @@ TEST(ServerSettingsWindow, BoostPerksCustomInviteLink) {
                },
                .frames = 40});
     EXPECT_EQ(typed, "crabharbor") << "the field starts as the stored code";
+}
+
+using window_test::WalkStep;
+
+// A person's way into the server's settings from #general: the server's name,
+// "Server Settings", then `page` in the page list.
+std::vector<WalkStep> into_settings_page(window_test::Walker& w, std::string page) {
+    return window_test::steps_of(
+        w.open_header_menu("Server Settings"),
+        w.click_on("Server Settings", "the settings window", [&w] { return w.app->server_settings().open() && w.still(); }),
+        w.click_on(page, "the page " + page, [&w, page] { return w.shows_in_area("##ss_content", page); },
+                   window_test::area_rect("##ss_nav")));
+}
+
+// A walk in the demo whose settings loads the stand-in answers.
+void walk_in_settings(const char* folder, const std::function<std::vector<WalkStep>(window_test::Walker&)>& plan) {
+    window_test::walk_in_general<window_test::Walker>(folder, plan, stand_in_for_the_service);
+}
+
+// Boost Perks' unlock leaves for the boost page itself; the Badge Packs
+// dialog is the Server Tag's, not the banner's.
+TEST(ServerSettingsWindow, BoostPerksUnlockOpensTheBoostPageWithoutADialog) {
+    walk_in_settings("kestrava-ss-boost-perks-unlock", [](window_test::Walker& w) {
+        auto& guild = w.app->store().guilds.at(Id(kServer));
+        guild.premium_tier = 0;
+        guild.features = std::vector<std::string>{};
+        return window_test::steps_of(
+            into_settings_page(w, "Boost Perks"),
+            w.click_on("Unlock with Boosting", "the boost page",
+                       [&w] {
+                           const auto& page = w.app->shell_layout().server_page;
+                           return !w.app->server_settings().open() && page && page->kind == 1 && w.still() &&
+                                  w.texts.shows("Server Boosts");
+                       }),
+            w.picture("kestrava-ss-boost-perks-unlock"),
+            WalkStep{"no dialog over the boost page", [] {},
+                     [&w] { return !w.app->guild_pages().boosts.dialog.has_value(); }});
+    });
 }
 
 TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
