@@ -404,6 +404,23 @@ std::function<void(App&, int, SDL_Point&)> scrolled_at(SDL_Point at, int turns) 
     };
 }
 
+using window_test::WalkStep;
+
+// A person's way into the server's settings from #general: the server's name,
+// "Server Settings", then `page` in the page list.
+std::vector<WalkStep> into_settings_page(window_test::Walker& w, std::string page) {
+    return window_test::steps_of(
+        w.open_header_menu("Server Settings"),
+        w.click_on("Server Settings", "the settings window", [&w] { return w.app->server_settings().open() && w.still(); }),
+        w.click_on(page, "the page " + page, [&w, page] { return w.shows_in_area("##ss_content", page); },
+                   window_test::area_rect("##ss_nav")));
+}
+
+// A walk in the demo whose settings loads the stand-in answers.
+void walk_in_settings(const char* folder, const std::function<std::vector<WalkStep>(window_test::Walker&)>& plan) {
+    window_test::walk_in_general<window_test::Walker>(folder, plan, stand_in_for_the_service);
+}
+
 TEST(ServerSettingsWindow, OwnersPageList) {
     // The list scrolled to its end, where the owner's "Delete Server" is.
     std::size_t red = 0;
@@ -530,41 +547,85 @@ void open_tag_server_with_pets(App& app) {
     open_server(app, "TAG");
 }
 
-// A server with tags and one badge pack: the tag with its painted badge, the
-// badges (the other packs' dimmed) and the colour pairs; the custom tile opens
-// the colour pop-up without changing a colour.
-TEST(ServerSettingsWindow, ServerTagEditor) {
-    bool popup_open = false;
-    std::optional<std::uint32_t> primary;
-    run_scene({.picture = "kestrava-ss-server-tag-editor",
-               .open = open_tag_server_with_pets,
-               .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   scrolled_at({750, 500}, 3)(app, frame, pointer);
-                   if (frame == 20) pointer = {924, 661};
-                   if (frame == 24) window_test::click_in_one_batch(924, 661);  // the custom colour tile
-                   const auto& draft = *app.server_settings().draft;
-                   popup_open = draft.tag_page_flags[1] != 0;
-                   if (draft.tag_form) primary = draft.tag_form->edit.badge_color_primary;
-               },
-               .frames = 44});
-    EXPECT_TRUE(popup_open);
-    EXPECT_EQ(primary, std::optional<std::uint32_t>(0xE8743B)) << "opening sets no colour";
+// The page scrolled by the wheel until `heading` stands above 440 points.
+WalkStep scroll_to(window_test::Walker& w, std::string heading) {
+    return {"the page scrolled to " + heading, [&w] { w.pointer.move_to({750, 500}); },
+            [&w, heading] {
+                const auto at = w.texts.find(heading, window_test::area_rect("##ss_content"));
+                if (at && at->y < 440 && w.still()) return true;
+                wheel_down(3);
+                return false;
+            }};
+}
+
+// The middle of colour tile k: the grid of 64-point tiles 72 apart starts under "Choose Colour".
+std::optional<SDL_Point> colour_tile(const window_test::Walker& w, int k) {
+    const auto heading = w.texts.find("Choose Colour", window_test::area_rect("##ss_content"));
+    if (!heading) return std::nullopt;
+    return SDL_Point{static_cast<int>(heading->x) + (k % 5) * 72 + 32, static_cast<int>(heading->w) + 12 + (k / 5) * 72 + 32};
+}
+
+const kestrava::server_settings::TagForm& tag_edit(App& app) { return app.server_settings().draft->tag_form->edit; }
+
+// A server with tags and one badge pack: its badges and the colour pairs on
+// tiles; the reset tile gives back the badge's own colours and the custom
+// tile opens the colour pop-up without changing a colour.
+TEST(ServerSettingsWindow, ServerTagColourTiles) {
+    walk_in_settings("kestrava-ss-server-tag-editor", [](window_test::Walker& w) {
+        w.app->store().guilds.at(Id(kServer)).features =
+            std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
+        const auto to_tile = [&w](int k) {
+            return [&w, k] {
+                if (const auto at = colour_tile(w, k)) w.pointer.move_to(*at);
+            };
+        };
+        return window_test::steps_of(
+            into_settings_page(w, "Server Tag"),
+            WalkStep{"the loaded tag in custom colours", [] {},
+                     [&w] {
+                         const auto& form = w.app->server_settings().draft->tag_form;
+                         return form && form->edit.badge_color_primary == 0xE8743B;
+                     }},
+            scroll_to(w, "Choose Badge"),
+            WalkStep{"the note under Choose Badge", [] {},
+                     [&w] { return w.texts.shows("Changing just the badge won’t remove the Server Tag from members."); }},
+            scroll_to(w, "Choose Colour"),
+            WalkStep{"the reset tile's tooltip", to_tile(13), [&w] { return w.texts.shows("Reset to default colours"); }},
+            w.picture("kestrava-ss-server-tag-reset-hovered"),
+            WalkStep{"the badge's own colours", [&w] { w.pointer.click(); },
+                     [&w] {
+                         const auto& edit = tag_edit(*w.app);
+                         return !edit.badge_color_primary && !edit.badge_color_secondary && w.still();
+                     }},
+            WalkStep{"the pointer on the first pair", to_tile(0), [] { return true; }},
+            WalkStep{"the first pair chosen", [&w] { w.pointer.click(); },
+                     [&w] { return tag_edit(*w.app).badge_color_primary == 0xFF1C90; }},
+            WalkStep{"the pointer on the custom tile", to_tile(14), [] { return true; }},
+            WalkStep{"the colour pop-up", [&w] { w.pointer.click(); },
+                     [&w] {
+                         return w.app->server_settings().draft->tag_page_flags[1] != 0 && w.still() &&
+                                w.texts.shows("Custom Colours");
+                     }},
+            w.picture("kestrava-ss-server-tag-editor"),
+            WalkStep{"the pair kept", [] {}, [&w] {
+                         const auto& edit = tag_edit(*w.app);
+                         return edit.badge_color_primary == 0xFF1C90 && edit.badge_color_secondary == 0xFF7FC0;
+                     }});
+    });
 }
 
 // The locked badges fold into a faint row; "Show all badges" unfolds them
 // with the box offering boosts.
 TEST(ServerSettingsWindow, ServerTagLockedBadgesUnfold) {
-    bool unfolded = false;
-    run_scene({.picture = "kestrava-ss-server-tag-locked",
-               .open = open_tag_server_with_pets,
-               .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   scrolled_at({750, 500}, 3)(app, frame, pointer);
-                   if (frame == 20) pointer = {560, 548};
-                   if (frame == 24) window_test::click_in_one_batch(560, 548);  // "Show all badges"
-                   unfolded = app.server_settings().draft->tag_page_flags[0] != 0;
-               },
-               .frames = 40});
-    EXPECT_TRUE(unfolded);
+    walk_in_settings("kestrava-ss-server-tag-locked", [](window_test::Walker& w) {
+        w.app->store().guilds.at(Id(kServer)).features =
+            std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
+        return window_test::steps_of(
+            into_settings_page(w, "Server Tag"), scroll_to(w, "Choose Badge"),
+            w.click_on("Show all badges", "the locked badges unfolded",
+                       [&w] { return w.app->server_settings().draft->tag_page_flags[0] != 0 && w.texts.shows("Hide locked badges"); }),
+            w.picture("kestrava-ss-server-tag-locked"));
+    });
 }
 
 // The introduction's "Server Profile" is a link to that page.
@@ -829,23 +890,6 @@ TEST(ServerSettingsWindow, BoostPerksCustomInviteLink) {
                },
                .frames = 40});
     EXPECT_EQ(typed, "crabharbor") << "the field starts as the stored code";
-}
-
-using window_test::WalkStep;
-
-// A person's way into the server's settings from #general: the server's name,
-// "Server Settings", then `page` in the page list.
-std::vector<WalkStep> into_settings_page(window_test::Walker& w, std::string page) {
-    return window_test::steps_of(
-        w.open_header_menu("Server Settings"),
-        w.click_on("Server Settings", "the settings window", [&w] { return w.app->server_settings().open() && w.still(); }),
-        w.click_on(page, "the page " + page, [&w, page] { return w.shows_in_area("##ss_content", page); },
-                   window_test::area_rect("##ss_nav")));
-}
-
-// A walk in the demo whose settings loads the stand-in answers.
-void walk_in_settings(const char* folder, const std::function<std::vector<WalkStep>(window_test::Walker&)>& plan) {
-    window_test::walk_in_general<window_test::Walker>(folder, plan, stand_in_for_the_service);
 }
 
 // Boost Perks' unlock leaves for the boost page itself; the Badge Packs
