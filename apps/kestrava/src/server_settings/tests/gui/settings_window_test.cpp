@@ -13,9 +13,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -409,11 +412,25 @@ using window_test::WalkStep;
 // A person's way into the server's settings from #general: the server's name,
 // "Server Settings", then `page` in the page list.
 std::vector<WalkStep> into_settings_page(window_test::Walker& w, std::string page) {
+    const auto entry = std::make_shared<std::optional<ImVec4>>();
     return window_test::steps_of(
         w.open_header_menu("Server Settings"),
         w.click_on("Server Settings", "the settings window", [&w] { return w.app->server_settings().open() && w.still(); }),
-        w.click_on(page, "the page " + page, [&w, page] { return w.shows_in_area("##ss_content", page); },
-                   window_test::area_rect("##ss_nav")));
+        // The list turns under the wheel until the page's entry shows; a list
+        // at rest draws its texts again only when they change: its place is kept.
+        WalkStep{"the entry " + page + " in the list", [&w] { w.pointer.move_to({240, 500}); },
+                 [&w, page, entry] {
+                     const auto nav = window_test::area_rect("##ss_nav");
+                     if (const auto found = nav ? w.texts.find(page, nav) : std::nullopt) *entry = *found;
+                     const bool shown = *entry && nav && (*entry)->w < nav->w - 40;
+                     if (shown && w.still()) return true;
+                     if (!shown) wheel_down(3);
+                     return false;
+                 }},
+        WalkStep{"the pointer on " + page, [&w, entry] { w.pointer.move_to(window_test::centre_of(**entry)); },
+                 [] { return true; }},
+        WalkStep{"the page " + page, [&w] { w.pointer.click(); },
+                 [&w, page] { return w.shows_in_area("##ss_content", page); }});
 }
 
 // A walk in the demo whose settings loads the stand-in answers.
@@ -642,39 +659,47 @@ TEST(ServerSettingsWindow, ServerTagIntroductionLinksToTheServerProfile) {
     EXPECT_EQ(page, ss::kServerProfile);
 }
 
-TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
-    std::vector<bool> rows;
-    run_scene({.picture = "kestrava-ss-invites",
-               .open = [](App& app) { open_server(app, "INVITES"); },
-               .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   // Inviter and code of each 56-point row, and the channel under the code.
-                   for (const int top : {220, 276, 332}) rows.push_back(letters_in(image, 393, 800, top, top + 18));
-                   rows.push_back(letters_in(image, 615, 700, 240, 252));
-               }});
-    EXPECT_EQ(rows, (std::vector<bool>{true, true, false, true})) << "two invites, each with its channel";
-}
-
-// The ✕ at an invite row's end revokes it on the first click, with the
-// pointer at rest on it before and after. (A press held over frames, as a
-// person's is, is the click test's, which presses through the X server.)
-TEST(ServerSettingsWindow, AnInvitesCrossRevokesItOnTheFirstClick) {
-    // The first row's cross, 20 below the row's top at the table's right end (the table ends at 1129).
-    constexpr SDL_Point kCross{1129 - 20, 229};
-    int revoked_at = 0;
-    run_scene({.picture = "kestrava-ss-invite-revoke",
-               .open = [](App& app) { open_server(app, "INVITES"); },
-               .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = kCross;
-                   if (frame == 40) window_test::click_in_one_batch(kCross.x, kCross.y);
-                   const auto& draft = app.server_settings().draft;
-                   const bool revoking = draft && std::ranges::any_of(draft->pending, [](const ss::PendingCall& call) {
-                       return call.kind.tag == ss::PendingKind::RevokeInvite;
+// Each invite with its inviter and the channel under the inviter's name, its
+// code, its uses ("3/10" with a limit) and its time left; the ✕ that shows
+// over the hovered row revokes the invite on the first click.
+TEST(ServerSettingsWindow, InvitesWithTheirChannelsAndTheRevokingCross) {
+    walk_in_settings("kestrava-ss-invites", [](window_test::Walker& w) {
+        const auto content = [] { return window_test::area_rect("##ss_content"); };
+        const auto revoking = [&w] {
+            const auto& draft = w.app->server_settings().draft;
+            return draft && std::ranges::any_of(draft->pending, [](const ss::PendingCall& call) {
+                       return call.kind.tag == ss::PendingKind::RevokeInvite && call.kind.code == "crabharbor";
                    });
-                   if (revoking && !revoked_at) revoked_at = frame;
-               },
-               .frames = 70});
-    EXPECT_GT(revoked_at, 40) << "the click asked for no revoke";
-    EXPECT_LE(revoked_at, 40 + 18) << "the revoke came (frames) after the click";
+        };
+        return window_test::steps_of(
+            into_settings_page(w, "Invites"),
+            WalkStep{"both invites with their inviters, uses and channels", [] {},
+                     [&w, content] {
+                         const auto sandy = w.texts.find("Sandy", content());
+                         const auto channel = w.texts.find("#general", content());
+                         const auto code = w.texts.find("crabharbor", content());
+                         // The channel under the inviter's name, left of the codes.
+                         return sandy && channel && code && w.texts.shows("tidepool7") && w.texts.shows("3/10") &&
+                                w.texts.shows("12") && std::abs(channel->x - sandy->x) < 1 && channel->y > sandy->w - 2 &&
+                                channel->z < code->x && w.still();
+                     }},
+            w.picture("kestrava-ss-invites"),
+            WalkStep{"the pointer on the first row", [&w, content] {
+                         if (const auto code = w.texts.find("crabharbor", content())) w.pointer.move_to(window_test::centre_of(*code));
+                     },
+                     [&w, content] {
+                         const auto code = w.texts.find("crabharbor", content());
+                         return code && w.texts.on_line_of("\uE711", *code);
+                     }},
+            WalkStep{"the pointer on the row's cross", [&w, content] {
+                         if (const auto code = w.texts.find("crabharbor", content()))
+                             if (const auto cross = w.texts.on_line_of("\uE711", *code))
+                                 w.pointer.move_to(window_test::centre_of(*cross));
+                     },
+                     [&w] { return w.texts.shows("Revoke invite"); }},
+            w.picture("kestrava-ss-invite-revoke"),
+            WalkStep{"the invite being revoked", [&w] { w.pointer.click(); }, revoking});
+    });
 }
 
 // A cell's text longer than its column ends in "…" before the column's
@@ -719,7 +744,7 @@ TEST(ServerSettingsWindow, SafetyHeadingsInPortugueseKeepTheirAccents) {
     test_support::serve_guild_admin(service.http(), sample_server_reads());
     window_test::DrawnTexts texts;
     const std::string first_entry = "Perfil do servidor", entry = "Configuração de segurança",
-                      heading = "FILTROS DE CONTEÚDO SENSÍVEL";
+                      heading = "CANAL DE NOTIFICAÇÕES DE SEGURANÇA";
     std::optional<window_test::DrawnTexts::Drawn> entry_drawn, heading_drawn;
     bool entry_still = false, heading_still = false;
     SDL_Point pointer{1270, 790};
@@ -1817,6 +1842,31 @@ TEST(ServerSettingsWindow, SafetySetup) {
                        }});
     EXPECT_EQ(level, 3) << "the service's answer is the server shown";
     EXPECT_FALSE(toasted) << "the change is not refused";
+}
+
+// The page's sections as a person reads them: the two-factor switch, the
+// three filters and the channel that takes the safety notifications.
+TEST(ServerSettingsWindow, SafetySectionsReadAsTheyStand) {
+    walk_in_settings("kestrava-ss-safety-sections", [](window_test::Walker& w) {
+        // Each text once read somewhere on the way down the page.
+        const std::vector<std::string> texts{"Require 2FA for moderator actions", "Sensitive content filters", "Do not filter",
+                                             "Filter messages from server members without roles",
+                                             "Filter messages from all members", "Activity Alerts",
+                                             "SAFETY NOTIFICATIONS CHANNEL",
+                                             "Anyone with access to this text channel will be able to see the notifications."};
+        const auto read = std::make_shared<std::set<std::string>>();
+        return window_test::steps_of(
+            into_settings_page(w, "Safety Setup"),
+            WalkStep{"every section's texts, the page turned by the wheel", [&w] { w.pointer.move_to({750, 500}); },
+                     [&w, texts, read] {
+                         for (const auto& text : texts)
+                             if (w.texts.shows(text, window_test::area_rect("##ss_content"))) read->insert(text);
+                         if (read->size() == texts.size()) return true;
+                         if (w.still()) wheel_down(3);
+                         return false;
+                     }},
+            w.picture("kestrava-ss-safety-sections"));
+    });
 }
 
 // The page's end: Activity Alerts stay off and greyed while no channel takes them.
