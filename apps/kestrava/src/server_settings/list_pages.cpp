@@ -98,6 +98,7 @@ void invite_header(const PageView& view, float width) {
 
 // The cross at the row's end; a spinner while its revoke is in flight.
 void revoke_control(const PageView& view, const InviteRow& row, std::string_view key, ImVec2 centre, bool row_hovered) {
+    if (row.code.empty()) return;  // without a code there is no invite address to revoke
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 min{centre.x - 12, centre.y - 12}, max{centre.x + 12, centre.y + 12};
     ImGui::PushID("ss_revoke");
