@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <boost/json.hpp>
 
 #include "app/frame_steps.hpp"
@@ -15,6 +17,7 @@
 #include "member_menu/dialogs.hpp"
 #include "member_menu/member_menu.hpp"
 #include "member_menu/moderation.hpp"
+#include "member_menu/widgets.hpp"
 #include "store/store.hpp"
 
 namespace {
@@ -141,6 +144,29 @@ TEST(MemberModeration, TheMenuOffersWhatTheViewerMayDo) {
         target.bot = c.bot;
         EXPECT_EQ(entry_list(mm::menu_facts(store, Id(kGuild), target, {}, 1000)), c.rows) << c.what;
     }
+}
+
+// In a call with the member: the volume group, its Stream Volume only while I watch their stream.
+TEST(MemberModeration, TheVolumeGroupOfAMemberInMyCall) {
+    Store store;
+    set_up_server(store, 0);
+    auto facts = mm::menu_facts(store, Id(kGuild), user(kTarget, "t"), {}, 1000);
+    facts.same_call = true;
+    EXPECT_EQ(entry_list(facts), (std::vector<Entry>{Entry::profile, Entry::mention, Entry::message, Entry::add_note,
+                                                     Entry::user_volume, Entry::local_mute, Entry::block, Entry::copy_id}));
+    facts.stream_volume = 150.0f;
+    EXPECT_EQ(entry_list(facts), (std::vector<Entry>{Entry::profile, Entry::mention, Entry::message, Entry::add_note,
+                                                     Entry::user_volume, Entry::stream_volume, Entry::local_mute,
+                                                     Entry::block, Entry::copy_id}));
+    EXPECT_TRUE(mm::keeps_menu_open(Entry::stream_volume)) << "a drag keeps the menu";
+    facts.same_call = false;
+    EXPECT_EQ(std::ranges::count(entry_list(facts), Entry::stream_volume), 0) << "watching, but not in the call";
+}
+
+TEST(MemberModeration, CheckRowsFollowTheDensity) {
+    EXPECT_EQ(mm::check_row_height(kestrava::ui::Density::compact), 28);
+    EXPECT_EQ(mm::check_row_height(kestrava::ui::Density::normal), 34);
+    EXPECT_EQ(mm::check_row_height(kestrava::ui::Density::spacious), 40);
 }
 
 TEST(MemberModeration, SeparatorsStandOnlyBetweenDrawnGroups) {

@@ -7,6 +7,7 @@
 #include "app/call_hosts.hpp"
 #include "app/frame_steps.hpp"
 #include "app/profile_steps.hpp"
+#include "call/streams.hpp"
 #include "hosts/voice_menu_host.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
@@ -180,6 +181,8 @@ mm::MenuFacts facts_of(App& app, const mm::MemberMenu& menu) {
     const auto& prefs = app.voice_prefs();
     const auto volume = prefs.user_volumes.find(menu.user.id.get());
     facts.user_volume = volume == prefs.user_volumes.end() ? 100.0f : volume->second;
+    for (const auto& stream : app.call().hosts.watched_streams)
+        if (stream.streamer == menu.user.id.get()) facts.stream_volume = stream.volume * 100.0f;
     facts.locally_muted = prefs.local_mutes.contains(menu.user.id.get());
     facts.self_deafened = app.prefs().self_deaf;
     return facts;
@@ -226,6 +229,10 @@ void carry_out(App& app, const mm::Outcome& outcome, const mm::MemberMenu& menu,
             if (outcome.volume_released) save_voice_prefs(app);
             break;
         }
+        case Entry::stream_volume:
+            call::set_stream_volume(app, menu.user.id.get(), outcome.volume);
+            if (outcome.volume_released) save_voice_prefs(app);
+            break;
         case Entry::local_mute: {
             const float factor = hosts::toggle_local_mute(app.voice_prefs(), menu.user.id.get());
             app.send({backend::Command::SetUserVolume{.user_id = menu.user.id, .factor = factor}});

@@ -47,7 +47,10 @@ public:
                                         });
     }
     std::function<void()> waker() override { return app_.expressions().pickers().waker; }
-    void open_boost_page(Id guild) override { app_.open_boost_page(guild); }
+    void open_boost_page(Id guild, bool badge_packs) override {
+        if (badge_packs) app_.open_boost_page(guild);
+        else app_.request_guild_boost_data(guild, 1);
+    }
     void open_url(const std::string& address) override { app_.open_link(address); }
     void redraw_after(int milliseconds) override { app_.request_frame_after(std::chrono::milliseconds(milliseconds)); }
     void adopt_server_tag(Id guild, const boost::json::value& profile) override {

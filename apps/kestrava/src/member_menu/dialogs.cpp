@@ -12,6 +12,7 @@
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/voice_menu_rows.hpp"
+#include "member_menu/widgets.hpp"
 
 namespace kestrava::member_menu {
 namespace {
@@ -61,30 +62,12 @@ ui::TextEditOutput text_box(const style::Theme& theme, const std::string& id, st
     return edited;
 }
 
-// One chip per choice; returns the value picked this frame.
-std::optional<std::uint64_t> chip_row(const style::Theme& theme, std::span<const Choice> choices, std::uint64_t chosen) {
-    std::optional<std::uint64_t> picked;
-    float x = 0;
-    for (const Choice& choice : choices) {
-        const std::string label(i18n::tr_runtime(choice.label));
-        const float width = ui::settings::button_width(label);
-        if (x > 0 && x + width > kContentWidth) x = 0;
-        else if (x > 0) ImGui::SameLine(0, 8);
-        ImGui::PushID(static_cast<int>(choice.value));
-        const auto kind = choice.value == chosen ? SettingsButtonKind::primary : SettingsButtonKind::secondary;
-        if (ui::settings::button(theme, label, kind).clicked) picked = choice.value;
-        ImGui::PopID();
-        x += width + 8;
-    }
-    return picked;
-}
-
 void timeout_body(dialog::Timeout& d, const style::Theme& theme) {
     note(theme, std::string(i18n::tr(
                     "Members in timeout can't send messages, react or join voice and Stage channels until it ends.")));
     gap(20);
     heading(theme, i18n::marked("Duration"));
-    if (const auto picked = chip_row(theme, kTimeoutChoices, d.seconds)) d.seconds = *picked;
+    if (const auto picked = chip_row(theme, kTimeoutChoices, d.seconds, kContentWidth)) d.seconds = *picked;
     gap(20);
     heading(theme, i18n::marked("Reason"));
     text_box(theme, "mod_timeout_reason_" + d.user.id.to_string(), d.reason, {}, 3, kReasonLimit);
@@ -132,7 +115,7 @@ void ban_body(dialog::Ban& d, const style::Theme& theme) {
     heading(theme, i18n::marked("Reason for Ban"));
     for (std::size_t i = 0; i < std::size(kBanReasons); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        if (ui::voice_menu::radio_row(theme, i18n::tr_runtime(kBanReasons[i]), d.choice == i).clicked) {
+        if (radio_row(theme, i18n::tr_runtime(kBanReasons[i]), d.choice == i).clicked) {
             d.choice = i;
             d.reason_missing = false;
         }
@@ -168,7 +151,7 @@ void ban_body(dialog::Ban& d, const style::Theme& theme) {
 std::optional<std::uint32_t> prune_body(dialog::Prune& d, const style::Theme& theme) {
     std::optional<std::uint32_t> recount;
     heading(theme, i18n::marked("Last seen"));
-    if (const auto picked = chip_row(theme, kPruneDays, d.days); picked && *picked != d.days) {
+    if (const auto picked = chip_row(theme, kPruneDays, d.days, kContentWidth)) {
         d.days = static_cast<std::uint32_t>(*picked);
         d.estimate = dialog::Counting{};
         recount = d.days;

@@ -10,6 +10,7 @@
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/voice_menu_rows.hpp"
+#include "member_menu/widgets.hpp"
 
 namespace kestrava::member_menu {
 namespace {
@@ -29,6 +30,7 @@ const char* entry_label(Entry entry) {
         case Entry::add_note: return i18n::marked("Add Note");
         case Entry::friend_nickname: return "";
         case Entry::user_volume: return i18n::marked("User Volume");
+        case Entry::stream_volume: return i18n::marked("Stream Volume");
         case Entry::local_mute: return i18n::marked("Mute");
         case Entry::deafen: return i18n::marked("Deafen");
         case Entry::change_nickname: return i18n::marked("Change Nickname");
@@ -85,9 +87,10 @@ RowsDrawn draw_rows(MemberMenu& menu, const MenuView& view, const style::Theme& 
         const std::string label = row_label(row, view);
         ui::Response response;
         if (row.kind == RowKind::slider) {
-            float value = view.facts.user_volume;
-            const auto change = ui::voice_menu::slider_row(theme, "member_menu_volume_" + menu.user.id.to_string(),
-                                                           label, value, 200.0f);
+            const bool stream = row.entry == Entry::stream_volume;
+            float value = stream ? view.facts.stream_volume.value_or(100.0f) : view.facts.user_volume;
+            const std::string id = (stream ? "member_menu_stream_volume_" : "member_menu_volume_") + menu.user.id.to_string();
+            const auto change = ui::voice_menu::slider_row(theme, id, label, value, 200.0f);
             if (change.changed || change.released) {
                 outcome.picked = row.entry;
                 outcome.volume = std::clamp(value, 0.0f, 200.0f);
@@ -97,7 +100,7 @@ RowsDrawn draw_rows(MemberMenu& menu, const MenuView& view, const style::Theme& 
             ImGui::PopID();
             continue;
         }
-        if (row.kind == RowKind::check) response = ui::voice_menu::toggle_row(theme, label, row.checked);
+        if (row.kind == RowKind::check) response = check_row(theme, std::nullopt, label, row.checked);
         else if (row.kind == RowKind::submenu) {
             drawn.roles_top = ImGui::GetCursorScreenPos().y;
             response = ui::voice_menu::submenu_row(theme, label, "", menu.roles_open);
@@ -123,20 +126,16 @@ overlays::WindowRect roles_submenu(const MemberMenu& menu, const overlays::Windo
     return overlays::framed_window(
         kRolesMenuName, {.pos = at, .pivot = {right ? 0.0f : 1.0f, 0.0f}, .width = kRolesWidth, .height = std::nullopt, .padding = {8, 8}},
         menu_look(theme), [&] {
-            const float height = std::min(kRolesMaxHeight, static_cast<float>(view.roles.size()) * 32.0f);
+            const float height = std::min(kRolesMaxHeight, static_cast<float>(view.roles.size()) *
+                                                                check_row_height(ui::density_preference()));
             ImGui::BeginChild("##member_roles_list", {0, height}, false, ImGuiWindowFlags_NoBackground);
             for (const RoleRow& role : view.roles) {
                 ImGui::PushID(role.id.to_string().c_str());
-                ImGui::BeginDisabled(!role.editable);
-                const ImVec2 swatch = ImGui::GetCursorScreenPos();
-                const ui::Response r = ui::voice_menu::toggle_row(theme, "      " + role.name, role.has);
-                const ui::Color32 colour = role.color == 0 ? theme.interactive_normal
-                                                           : ui::Color32::from_rgb((role.color >> 16) & 0xFF,
-                                                                                   (role.color >> 8) & 0xFF, role.color & 0xFF);
-                ImGui::GetWindowDrawList()->AddCircleFilled({swatch.x + 14, (swatch.y + r.max.y) / 2}, 5,
-                                                            ui::imgui(colour), 12);
-                if (r.clicked && role.editable) outcome.role = std::pair{role.id, !role.has};
-                ImGui::EndDisabled();
+                const ui::Color32 none = theme.interactive_normal;
+                const std::uint32_t dot = role.color != 0 ? role.color
+                                                          : (std::uint32_t{none.r} << 16) | (std::uint32_t{none.g} << 8) | none.b;
+                const ui::Response r = check_row(theme, dot, role.name, role.has, role.editable);
+                if (r.clicked) outcome.role = std::pair{role.id, !role.has};
                 ImGui::PopID();
             }
             ImGui::EndChild();

@@ -128,6 +128,7 @@ std::vector<EntryRow> entries(const MenuFacts& facts) {
         if (facts.same_call) {
             rows.group();
             rows.add(Entry::user_volume, RowKind::slider);
+            if (facts.stream_volume) rows.add(Entry::stream_volume, RowKind::slider);
             rows.add(Entry::local_mute, RowKind::check, facts.locally_muted);
         }
     }
@@ -154,6 +155,7 @@ std::vector<EntryRow> entries(const MenuFacts& facts) {
 bool keeps_menu_open(Entry entry) {
     switch (entry) {
         case Entry::user_volume:
+        case Entry::stream_volume:
         case Entry::local_mute:
         case Entry::deafen:
         case Entry::roles:

@@ -78,6 +78,8 @@ struct MenuFacts {
     bool locally_muted = false;
     bool self_deafened = false;
     float user_volume = 100.0f;
+    // The volume of the member's stream in percent while I watch it.
+    std::optional<float> stream_volume;
 };
 
 // The facts the store and the timeout table give (the call's are the host's).
@@ -91,6 +93,7 @@ enum class Entry : unsigned char {
     add_note,
     friend_nickname,
     user_volume,
+    stream_volume,
     local_mute,
     deafen,
     change_nickname,

@@ -277,8 +277,10 @@ DialogOutcome badge_packs_dialog(const DialogInputs& in) {
             ui::pointing_hand_on_hover(r);
             list.AddRect({cmin.x + 8, cmin.y + 8}, {cmin.x + 212, cmin.y + 148}, ui::imgui(t.border), 12, 0, 1);
             picture(list, pack.image_url, {cmin.x + 110 - 85, cmin.y + 78 - 62.5f}, {cmin.x + 110 + 85, cmin.y + 78 + 62.5f});
-            ui::paint_text(list, {cmin.x + 8, cmin.y + 165}, Align2::left_center(), shown(pack.title), ui::family_font("medium", 14),
-                           t.interactive_normal);
+            // A long title (another language) ends in "…" inside its card.
+            ui::paint_galley_at(list, {cmin.x + 8, cmin.y + 165}, Align2::left_center(),
+                                ui::layout_one_row(shown(pack.title), ui::family_font("medium", 14), t.interactive_normal,
+                                                   cmax.x - 8 - (cmin.x + 8)));
             const PerkState state = perk_state(in.model, pack, in.summary.level, in.summary.has_override);
             if (state.kind != PerkStateKind::locked) {
                 icon(list, "check", kGreen, cmin.x + 8, cmin.y + 177, 16);

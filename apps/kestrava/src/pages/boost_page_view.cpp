@@ -363,15 +363,18 @@ void level_card(const PageViewInputs& in, const PerkCard& card, std::size_t j, I
     list.AddCircleFilled(e, 16, ui::imgui(Color32{32, 30, 29, 51}), 32);
     level_emblem(list, std::min<std::size_t>(j, 2), {e.x - 12, e.y - 12}, {e.x + 12, e.y + 12});
     const Color32 c = card.active ? t.text_normal : t.text_muted;
-    list.PushClipRect({x, y}, {x2 - 12, f.max.y}, true);  // long texts stop inside the card
-    ui::paint_text(list, {x + 17, y + 81}, Align2::left_center(), tr_text(card.title), ui::family_font("bold", 16), c);
+    // Long texts end in "…" inside the card, after a whole letter.
+    const float right = x2 - 12;
+    const auto line_text = [&](ImVec2 at, std::string text, const ui::FontId& font) {
+        ui::paint_galley_at(list, at, Align2::left_center(), ui::layout_one_row(std::move(text), font, c, right - at.x));
+    };
+    line_text({x + 17, y + 81}, tr_text(card.title), ui::family_font("bold", 16));
     for (int k = 0; k < 4; ++k) {
         const auto& line = kLevelLines[std::min<std::size_t>(j, 2)][k];
         icon(list, line.icon, c, x + 17, y + 107 + 26.0f * k, 18);
-        ui::paint_text(list, {x + 43, y + 116 + 26.0f * k}, Align2::left_center(), tr_text(line.text), ui::default_font(14), c);
+        line_text({x + 43, y + 116 + 26.0f * k}, tr_text(line.text), ui::default_font(14));
     }
-    ui::paint_text(list, {x + 17, y + 220}, Align2::left_center(), std::string(i18n::tr("...and more!")), ui::default_font(14), c);
-    list.PopClipRect();
+    line_text({x + 17, y + 220}, std::string(i18n::tr("...and more!")), ui::default_font(14));
     std::optional<std::string> cost;
     if (!card.included) cost = cost_text(card.boost_price);
     const FooterButton button = footer_button(card.button);

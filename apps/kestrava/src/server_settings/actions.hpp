@@ -72,7 +72,10 @@ struct OpenUrl {
     std::string address;
 };
 // Leaves the window for the server's boost page; refused while changes are unsaved.
-struct OpenBoostPage {};
+// The Server Tag's buttons open it on its Badge Packs dialog, the perks' unlocks without one.
+struct OpenBoostPage {
+    bool badge_packs = true;
+};
 // The loaded Server Tag becomes the one shown beside one's own name.
 struct AdoptServerTag {};
 // The Stickers page's upload dialog asks for a file.

@@ -510,11 +510,18 @@ void expand_chevron(ImDrawList& list, ImVec2 centre, bool open, ui::Color32 colo
 }
 
 void audit_entry_details(const PageView& view, const json::object& entry, float width) {
+    using ondrel::text::text_layout_types::TextFormat;
+    const auto bold = TextFormat::simple(ui::family_font("bold", 14), view.theme.header_primary);
+    const auto plain = TextFormat::simple(ui::default_font(14), view.theme.text_normal);
     std::vector<ui::GalleyPtr> lines;
     float height = 24;
-    for (auto& line : audit_change_lines(entry)) {
-        lines.push_back(ui::layout(std::move(line), ui::default_font(14), view.theme.text_normal, width - 32));
-        height += ui::galley_size(*lines.back()).y + 4;
+    for (auto& segments : audit_detail_lines(entry)) {
+        ui::LayoutJob job;
+        job.wrap.max_width = width - 32;
+        for (std::size_t i = 0; i < segments.size(); ++i)
+            job.append(segments[i].text, i == 0 ? 0.0f : 4.0f, segments[i].bold ? bold : plain);
+        lines.push_back(ui::layout_job(std::move(job)));
+        height += ui::galley_size(*lines.back()).y + 6;
     }
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ui::Response box = ui::allocate({width, height}, ui::Sense::hover);
@@ -524,7 +531,7 @@ void audit_entry_details(const PageView& view, const json::object& entry, float 
     float y = at.y + 12;
     for (const auto& galley : lines) {
         ui::paint_galley(list, {at.x + 16, y}, galley);
-        y += ui::galley_size(*galley).y + 4;
+        y += ui::galley_size(*galley).y + 6;
     }
 }
 
@@ -762,6 +769,15 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
     return out;
 }
 
+std::vector<std::vector<AuditSegment>> audit_detail_lines(const json::object& entry) {
+    std::vector<std::vector<AuditSegment>> out;
+    if (auto status = audit_status(entry)) out.push_back({{std::string(i18n::tr("Set to")), false}, {*status, true}});
+    for (auto& line : audit_change_lines(entry)) out.push_back({{std::move(line), false}});
+    if (auto reason = fields::get_text(entry, "reason"); !reason.empty())
+        out.push_back({{std::string(i18n::tr("Reason:")), true}, {std::move(reason), false}});
+    return out;
+}
+
 std::vector<std::string> audit_change_lines(const json::object& entry) {
     std::vector<std::string> out;
     for (const auto& change : audit_changes(entry)) {
@@ -786,9 +802,6 @@ std::vector<std::string> audit_change_lines(const json::object& entry) {
         else
             out.push_back(shown);
     }
-    if (auto reason = fields::get_text(entry, "reason"); !reason.empty())
-        out.push_back(i18n::tr_args("Reason: {reason}", {{"reason", reason}}));
-    if (auto status = audit_status(entry)) out.push_back(i18n::tr_args("Status: {status}", {{"status", *status}}));
     return out;
 }
 

@@ -108,8 +108,11 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const boost:
                                       const boost::json::array& users, const boost::json::object* answer = nullptr);
 // The "name" of the element of the answer's `list` whose "id" is `target`; none when it has no name.
 std::optional<std::string> page_item_name(const boost::json::object& answer, std::string_view list, std::optional<Id> target);
-// The lines of an open entry's detail box: one per change, the reason, the status.
+// One line per change the entry records.
 std::vector<std::string> audit_change_lines(const boost::json::object& entry);
+// The lines of an open entry's detail box: "Set to" and the bold status, the
+// changes, then the bold "Reason:" and the reason.
+std::vector<std::vector<AuditSegment>> audit_detail_lines(const boost::json::object& entry);
 
 // "Today at 14:05", "Yesterday at …", "Last Monday at …" within a week, else the date.
 std::string audit_time_text(std::int64_t milliseconds, const i18n::Clock& clock);

@@ -1,6 +1,7 @@
 #include "server_settings/automod_page.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include <boost/json.hpp>
 #include <imgui/imgui.h>
@@ -161,8 +162,7 @@ std::vector<Option> exemptable_roles(const Store& store, Id guild) {
 
 std::vector<Option> exemptable_channels(const Store& store, Id guild) {
     std::vector<Option> out;
-    for (const std::uint8_t type : {0, 2, 4, 5, 13, 15})
-        for (auto& choice : channel_choices(store, guild, type)) out.push_back({Id(choice.id), std::move(choice.name)});
+    for (auto& choice : exempt_channel_choices(store, guild)) out.push_back({Id(choice.id), std::move(choice.name)});
     return out;
 }
 
@@ -322,6 +322,18 @@ void card(const PageView& view, const Card& c, const json::array& rules, AutoMod
 }
 
 }  // namespace
+
+std::vector<ui::ChannelChoice> exempt_channel_choices(const Store& store, Id guild) {
+    // Every channel type but the threads' (10, 11, 12) and 19.
+    static constexpr auto kTypes = [] {
+        std::array<std::uint8_t, 252> types{};
+        std::size_t n = 0;
+        for (int type = 0; type < 256; ++type)
+            if (type != 10 && type != 11 && type != 12 && type != 19) types[n++] = static_cast<std::uint8_t>(type);
+        return types;
+    }();
+    return channel_choices(store, guild, kTypes);
+}
 
 std::string automod_key(Id guild) { return "ss:automod:" + guild.to_string(); }
 

@@ -4,9 +4,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "server_settings/automod_rules.hpp"
 #include "server_settings/view_parts.hpp"
+#include "ui/channel_picker.hpp"
+
+namespace kestrava {
+struct Store;
+}
 
 namespace kestrava::server_settings {
 
@@ -21,6 +27,9 @@ struct AutoModEditor {
 };
 
 std::string automod_key(Id guild);
+
+// The channels a rule may leave out, in the server's channel order: all but threads.
+std::vector<ui::ChannelChoice> exempt_channel_choices(const Store& store, Id guild);
 
 // The answers of a save and of a delete, applied to the cached list once.
 void on_rule_saved(Host& host, Id guild, AutoModEditor& editor);

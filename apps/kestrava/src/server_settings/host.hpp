@@ -76,8 +76,8 @@ public:
     virtual bool choose_images(const FileAsk& ask, FilesChosen chosen) = 0;
     // Wakes the interface thread; callable from any thread, after the host is gone.
     virtual std::function<void()> waker() = 0;
-    // The main area switches to the server's boost page.
-    virtual void open_boost_page(discord::model::Id guild) = 0;
+    // The main area switches to the server's boost page, over it its Badge Packs dialog when asked.
+    virtual void open_boost_page(discord::model::Id guild, bool badge_packs) = 0;
     // An outside address, through the link guard.
     virtual void open_url(const std::string& address) = 0;
     // A redraw within `milliseconds`.

@@ -12,10 +12,14 @@
 
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
+#include "discord/model/user.hpp"
 #include "server_settings/json_fields.hpp"
+#include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -56,13 +60,14 @@ std::optional<InviteRow> invite_row(const json::value& invite, std::chrono::sys_
     if (!object) return std::nullopt;
     InviteRow row;
     row.code = text_member(&invite, "code");
-    if (row.code.empty()) return std::nullopt;
-    const json::value* inviter = object->if_contains("inviter");
-    row.inviter = text_member(inviter, "global_name");
-    if (row.inviter.empty()) row.inviter = text_member(inviter, "username");
+    if (const json::value* inviter = object->if_contains("inviter"))
+        if (auto user = discord::model::User::deserialize_value_ref(*inviter)) {
+            row.inviter = user->global_name && !user->global_name->empty() ? *user->global_name : user->username;
+            row.avatar = user->avatar_or_default(64);
+        }
     row.channel = text_member(object->if_contains("channel"), "name");
     const std::int64_t uses = number_member(*object, "uses"), max_uses = number_member(*object, "max_uses");
-    row.uses = max_uses > 0 ? std::to_string(uses) + " / " + std::to_string(max_uses) : std::to_string(uses);
+    row.uses = max_uses > 0 ? std::to_string(uses) + "/" + std::to_string(max_uses) : std::to_string(uses);
     row.expires = invite_expiry_text(object->if_contains("expires_at"), now);
     return row;
 }
@@ -75,54 +80,71 @@ bool revoke_in_flight(const Draft& draft, std::string_view code) {
 
 namespace {
 
-constexpr float kInviterColumn = 0.0f, kCodeColumn = 0.3f, kUsesColumn = 0.58f, kExpiresColumn = 0.72f;
+constexpr float kCodeColumn = 0.46f, kUsesColumn = 0.68f, kExpiresColumn = 0.80f;
+constexpr ui::Color32 kRowHover{9, 9, 8, 15}, kDivider{19, 18, 17, 31};
 
 void invite_header(const PageView& view, float width) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response r = ui::allocate({width, 26}, ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
-    const std::pair<float, std::string_view> columns[] = {{kInviterColumn, i18n::marked("INVITER")},
+    const std::pair<float, std::string_view> columns[] = {{0.0f, i18n::marked("INVITER")},
                                                           {kCodeColumn, i18n::marked("INVITE CODE")},
                                                           {kUsesColumn, i18n::marked("USES")},
                                                           {kExpiresColumn, i18n::marked("EXPIRES")}};
     for (const auto& [x, title] : columns)
-        ui::paint_text(list, {at.x + x * width, at.y + 8}, ui::Align2::left_center(), std::string(i18n::tr_runtime(title)),
-                       ui::family_font("bold", 12), view.theme.header_secondary);
-    ui::allocate({width, 20}, ui::Sense::hover);
+        ui::paint_text(list, {r.min.x + x * width, r.center().y}, ui::Align2::left_center(),
+                       std::string(i18n::tr_runtime(title)), ui::family_font("bold", 12), view.theme.header_secondary);
+    list.AddLine({r.min.x, r.max.y - 0.5f}, {r.min.x + width, r.max.y - 0.5f}, ui::imgui(kDivider), 1);
+}
+
+// The cross at the row's end; a spinner while its revoke is in flight.
+void revoke_control(const PageView& view, const InviteRow& row, std::string_view key, ImVec2 centre, bool row_hovered) {
+    if (row.code.empty()) return;  // without a code there is no invite address to revoke
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 min{centre.x - 12, centre.y - 12}, max{centre.x + 12, centre.y + 12};
+    ImGui::PushID("ss_revoke");
+    const ui::Response revoke = ui::interact(min, max, ImGui::GetID(row.code.c_str()), ui::Sense::click);
+    ImGui::PopID();
+    ui::pointing_hand_on_hover(revoke);
+    if (revoke_in_flight(view.draft, row.code)) {
+        const ImVec2 after = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({centre.x - 7, centre.y - 7});
+        ui::settings::loading_spinner(view.theme, 14, false);
+        ImGui::SetCursorScreenPos(after);
+        return;
+    }
+    if (row_hovered || revoke.hovered) {
+        list.AddCircleFilled(centre, 12, ui::imgui(revoke.hovered ? ui::Color32(view.theme.danger) : kDivider));
+        ui::paint_icon_glyph(list, centre, "\uE711", 10, revoke.hovered ? ui::Color32::white() : view.theme.danger);
+    }
+    ui::tooltip_text_on_hover(revoke, std::string(i18n::tr("Revoke invite")));
+    if (revoke.clicked) view.actions.push_back(act::RevokeInvite{.code = row.code, .list_key = std::string(key)});
 }
 
 void invite_line(const PageView& view, const InviteRow& row, std::string_view key, bool show_channel, float width) {
-    const float height = show_channel && !row.channel.empty() ? 52 : 40;
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ui::Response r = ui::allocate({width, height}, ui::Sense::hover);
+    const ui::Response r = ui::allocate({width, 60}, ui::Sense::hover);
+    if (!ImGui::IsRectVisible(r.min, r.max)) return;
     auto& list = *ImGui::GetWindowDrawList();
-    list.AddLine({at.x, at.y}, {at.x + width, at.y}, ui::imgui(view.theme.border), 1);
-    if (r.hovered) list.AddRectFilled({at.x, at.y + 1}, r.max, ui::imgui(view.theme.bg_hover), 4);
-    const float cy = at.y + 20;
-    const auto cell = [&](float column, const std::string& text, ui::Color32 colour, ui::FontId font = ui::default_font(14)) {
-        ui::paint_text(list, {at.x + column * width + 4, cy}, ui::Align2::left_center(), text, font, colour);
-    };
-    cell(kInviterColumn, row.inviter.empty() ? std::string(i18n::tr("Unknown")) : row.inviter, view.theme.header_primary);
-    cell(kCodeColumn, row.code, view.theme.text_normal);
-    if (show_channel && !row.channel.empty())
-        ui::paint_text(list, {at.x + kCodeColumn * width + 4, cy + 16}, ui::Align2::left_center(), "#" + row.channel,
-                       ui::default_font(12), view.theme.text_muted);
-    cell(kUsesColumn, row.uses, view.theme.text_normal);
-    cell(kExpiresColumn, row.expires, view.theme.text_normal, {14, ui::FontFamily::monospace()});
-    // The revoke button: a cross at the row's end, waiting while its revoke is in flight.
-    const bool waiting = revoke_in_flight(view.draft, row.code);
-    const ImVec2 after = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos({at.x + width - 32, cy - 12});
-    ImGui::PushID(row.code.c_str());
-    const ui::Response revoke = ui::allocate({24, 24}, waiting ? ui::Sense::hover : ui::Sense::click);
-    ImGui::PopID();
-    if (!waiting) ui::pointing_hand_on_hover(revoke);
-    ui::tooltip_text_on_hover(revoke, std::string(i18n::tr("Revoke invite")));
-    const auto colour = waiting ? view.theme.text_muted : revoke.hovered ? view.theme.danger : view.theme.interactive_normal;
-    const ImVec2 c = revoke.center();
-    list.AddLine({c.x - 5, c.y - 5}, {c.x + 5, c.y + 5}, ui::imgui(colour), 2);
-    list.AddLine({c.x + 5, c.y - 5}, {c.x - 5, c.y + 5}, ui::imgui(colour), 2);
-    if (!waiting && revoke.clicked) view.actions.push_back(act::RevokeInvite{.code = row.code, .list_key = std::string(key)});
-    ImGui::SetCursorScreenPos(after);
+    const float x0 = r.min.x, cy = r.center().y;
+    if (r.hovered) list.AddRectFilled({x0, r.min.y + 2}, {r.max.x, r.max.y - 2}, ui::imgui(kRowHover), 6);
+    const std::string name = row.inviter.empty() ? std::string(i18n::tr("Unknown")) : row.inviter;
+    ui::avatar(list, {x0 + 4, cy - 16}, {x0 + 36, cy + 16}, row.avatar, name);
+    const float name_x = x0 + 36 + 12;
+    const bool with_channel = show_channel && !row.channel.empty();
+    list.PushClipRect({name_x, r.min.y}, {x0 + kCodeColumn * width - 8, r.max.y}, true);
+    ui::paint_text(list, {name_x, with_channel ? cy - 9 : cy}, ui::Align2::left_center(), name, ui::default_font(15),
+                   view.theme.header_primary);
+    if (with_channel)
+        ui::paint_text(list, {name_x, cy + 10}, ui::Align2::left_center(), "#" + row.channel, ui::default_font(13),
+                       view.theme.text_muted);
+    list.PopClipRect();
+    const ui::FontId mono{14, ui::FontFamily::monospace()};
+    ui::paint_text(list, {x0 + kCodeColumn * width, cy}, ui::Align2::left_center(), row.code, mono, view.theme.text_normal);
+    ui::paint_text(list, {x0 + kUsesColumn * width, cy}, ui::Align2::left_center(), row.uses, ui::default_font(14),
+                   view.theme.text_normal);
+    ui::paint_text(list, {x0 + kExpiresColumn * width, cy}, ui::Align2::left_center(), row.expires, mono,
+                   view.theme.text_normal);
+    revoke_control(view, row, key, {r.max.x - 18, cy}, r.hovered);
+    list.AddLine({x0, r.max.y - 0.5f}, {x0 + width, r.max.y - 0.5f}, ui::imgui(kDivider), 1);
 }
 
 }  // namespace

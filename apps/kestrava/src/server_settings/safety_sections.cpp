@@ -13,6 +13,7 @@
 #include "server_settings/window_loop.hpp"
 #include "ui/channel_picker.hpp"
 #include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
 
 namespace kestrava::server_settings {
 
@@ -78,8 +79,8 @@ void mfa_requirement_row(const PageView& view, SafetyState& state, const json::v
     ImGui::BeginDisabled(!may_change);
     const auto flipped = ui::settings::row(
         view.theme, i18n::marked("Require 2FA for moderator actions"),
-        i18n::marked("Moderators must have two-factor authentication turned on to ban, kick, time out or delete "
-                     "messages. Only the server owner can change this."),
+        i18n::marked("Moderators must have two-factor authentication enabled to ban, kick or time-out members and "
+                     "delete messages. Only the server owner can change this setting if they have 2FA enabled."),
         required);
     ImGui::EndDisabled();
     if (!flipped || !may_change) return;
@@ -87,17 +88,20 @@ void mfa_requirement_row(const PageView& view, SafetyState& state, const json::v
 }
 
 void sensitive_content_section(const PageView& view, const json::value& server, bool patch_pending) {
-    section_heading(view.theme, i18n::marked("Sensitive content filters"));
-    section_note(view.theme, i18n::marked("Choose whose images and videos are scanned for explicit content before they "
-                                          "are shown in this server."));
-    space(8);
+    ui::label(std::string(i18n::tr("Sensitive content filters")), ui::family_font("bold", 16), view.theme.header_primary);
+    space(6);
+    ui::wrapped(std::string(i18n::tr("Choose if server members can share image-based media detected by Discord's "
+                                     "sensitive content filters. This setting will apply to channels that are not "
+                                     "age-restricted.")),
+                ui::default_font(14), view.theme.text_muted);
+    space(12);
     struct Filter {
         std::string_view title;
         std::int64_t value;
     };
-    static constexpr Filter kFilters[] = {{i18n::marked("Don't scan any media content."), 0},
-                                          {i18n::marked("Scan media content from members without a role."), 1},
-                                          {i18n::marked("Scan media content from all members."), 2}};
+    static constexpr Filter kFilters[] = {{i18n::marked("Do not filter"), 0},
+                                          {i18n::marked("Filter messages from server members without roles"), 1},
+                                          {i18n::marked("Filter messages from all members"), 2}};
     const std::int64_t current = fields::get_i64(server, "explicit_content_filter");
     ImGui::BeginDisabled(patch_pending);
     for (const auto& filter : kFilters) {
@@ -112,10 +116,6 @@ void sensitive_content_section(const PageView& view, const json::value& server, 
 }
 
 void safety_alerts_section(const PageView& view, const json::value& server, bool patch_pending) {
-    section_heading(view.theme, i18n::marked("Safety notifications"));
-    section_note(view.theme, i18n::marked("Alerts about unusual activity, such as a sudden rush of joins or direct "
-                                          "messages, are posted in this channel."));
-    space(8);
     const auto saved = fields::get_id(server, "safety_alerts_channel_id");
     std::optional<std::uint64_t> current = saved ? std::optional(saved->value) : std::nullopt;
     const bool alerts = raid_alerts_enabled(server);
@@ -125,12 +125,17 @@ void safety_alerts_section(const PageView& view, const json::value& server, bool
                   view.theme.text_muted);
         space(12);
     }
+    ui::label(std::string(i18n::tr("SAFETY NOTIFICATIONS CHANNEL")), ui::family_font("bold", 12), view.theme.header_secondary);
+    space(8);
     ImGui::BeginDisabled(patch_pending);
     const bool changed = ui::dropdown_row(view.palette, "ss_safety_alerts_channel", current,
                                           channel_choices(view.host.store(), view.draft.target_id, 0),
                                           i18n::marked("Select a channel"), false)
                              .changed;
     ImGui::EndDisabled();
+    space(8);
+    ui::wrapped(std::string(i18n::tr("Anyone with access to this text channel will be able to see the notifications.")),
+                ui::default_font(14), view.theme.text_muted);
     // Picking the channel already set changes nothing on the service.
     if (!changed || patch_pending || current == (saved ? std::optional(saved->value) : std::nullopt)) return;
     queue_guild_patch(view.actions, view.draft.target_id,

@@ -381,7 +381,7 @@ void vanity_title_row(const PageView& view) { perk_title_row(view, i18n::marked(
 // Leaves for the server's boost page (refused while changes are unsaved).
 void unlock_with_boosting(const PageView& view) {
     if (ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Unlock with Boosting")).clicked)
-        view.actions.push_back(act::OpenBoostPage{});
+        view.actions.push_back(act::OpenBoostPage{.badge_packs = false});
 }
 
 bool perk_image_busy(const Draft& draft, std::string_view field) {

@@ -21,7 +21,9 @@
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
 #include "ui/tile_popup.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/response.hpp"
+#include "ui/svg_image.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -153,38 +155,94 @@ void tag_box(const PageView& view, TagForm& edit, float width, float opacity) {
     space(1);
 }
 
-// One badge the server may use; a click chooses it.
-void badge_tile(const PageView& view, TagForm& edit, std::uint8_t badge, float opacity) {
-    ImGui::PushID(badge);
-    const ui::Response r = ui::allocate({44, 44}, edit.enabled ? ui::Sense::click : ui::Sense::hover);
-    ImGui::PopID();
+constexpr float kTile = 64, kTilePitch = 72;
+constexpr std::size_t kTilesPerRow = 5;
+constexpr ui::Color32 kTileFill{12, 12, 11, 20}, kTileEdge{63, 63, 67, 112};
+constexpr ui::Color32 kTileSelected = ui::Color32::from_rgb(0x74, 0x87, 0xF8);
+constexpr std::string_view kRefreshSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="currentColor" stroke-width="2.6" stroke-linecap="round" d="M19 12a7 7 0 1 1-2.1-5"/><path fill="currentColor" d="M20.5 3v6.5H14z"/></svg>)";
+constexpr std::string_view kDropperSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="currentColor" d="M17.7 2.9a2.4 2.4 0 0 1 3.4 3.4l-2.6 2.6 1 1-1.4 1.4-1-1-7.6 7.6a2 2 0 0 1-1 .5l-2.4.5-1.4 1.4a1 1 0 0 1-1.4-1.4l1.4-1.4.5-2.4a2 2 0 0 1 .5-1l7.6-7.6-1-1 1.4-1.4 1 1zM8 15.4l-.3 1.3 1.3-.3 7.5-7.5-1-1z"/></svg>)";
+
+// Tile k of a five-column grid whose first tile is at `top_left`.
+ImVec2 tile_at(ImVec2 top_left, std::size_t k) {
+    return {top_left.x + static_cast<float>(k % kTilesPerRow) * kTilePitch,
+            top_left.y + static_cast<float>(k / kTilesPerRow) * kTilePitch};
+}
+
+float grid_height(std::size_t tiles) {
+    const std::size_t rows = (tiles + kTilesPerRow - 1) / kTilesPerRow;
+    return rows == 0 ? 0.0f : static_cast<float>(rows) * kTile + static_cast<float>(rows - 1) * (kTilePitch - kTile);
+}
+
+struct TileLook {
+    bool selected = false;
+    bool interactive = false;  // only then does it sense clicks
+    bool enabled = false;      // the tag is on
+};
+
+// The square behind a badge or a colour pair, outlined by its state.
+ui::Response choice_tile(const PageView& view, ImVec2 min, ImGuiID id, TileLook look, float opacity) {
+    const ImVec2 max{min.x + kTile, min.y + kTile};
+    const ui::Response r = ui::interact(min, max, id, look.interactive ? ui::Sense::click : ui::Sense::hover);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    const bool selected = edit.badge.value_or(kDefaultBadge) == badge;
-    list.AddRectFilled(r.min, r.max, ui::imgui(scale_colour(view.theme.bg_tertiary, opacity)), 6);
-    if (selected) list.AddRect(r.min, r.max, ui::imgui(scale_colour(opaque(0x7487F8), opacity)), 6, 0, 2);
-    server_tags::paint_badge(list, {r.min.x + 8, r.min.y + 8}, {r.max.x - 8, r.max.y - 8}, badge, edit.badge_color_primary,
-                             edit.badge_color_secondary, opacity);
-    ui::pointing_hand_on_hover(r);
-    if (r.clicked) edit.badge = badge;
+    list.AddRectFilled(min, max, ui::imgui(scale_colour(kTileFill, opacity)), 4);
+    const ui::Color32 edge = look.selected ? (look.enabled ? kTileSelected : kTileEdge)
+                             : look.interactive && r.hovered ? kTileEdge
+                                                             : view.theme.border;
+    list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(scale_colour(edge, opacity)), 4, 0, 1);
+    if (look.interactive) ui::pointing_hand_on_hover(r);
+    return r;
+}
+
+// A badge in the 32-point square in the middle of its tile.
+void tile_badge(const ui::Response& tile, std::uint8_t badge, std::optional<std::uint32_t> primary,
+                std::optional<std::uint32_t> secondary, float opacity) {
+    const ImVec2 c = tile.center();
+    server_tags::paint_badge(*ImGui::GetWindowDrawList(), {c.x - 16, c.y - 16}, {c.x + 16, c.y + 16}, badge, primary,
+                             secondary, opacity);
+}
+
+void tile_icon(std::string_view name, std::string_view svg, ui::Color32 tint, ImVec2 min, float size) {
+    const ui::ImageResult icon = ui::svg_icon(name, svg, tint, {size, size});
+    if (icon.state == ui::ImageState::ready)
+        ui::paint_texture(*ImGui::GetWindowDrawList(), icon, min, {min.x + size, min.y + size});
+}
+
+// Reserves a grid of `tiles` tiles at the layout cursor; returns its top left.
+ImVec2 reserve_grid(std::size_t tiles) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({kTilesPerRow * kTilePitch - (kTilePitch - kTile), grid_height(tiles)});
+    return at;
+}
+
+void chooser_heading(const PageView& view, std::string_view english, float opacity) {
+    ui::label(std::string(i18n::tr_runtime(english)), ui::family_font("medium", 16),
+              scale_colour(view.theme.header_primary, opacity));
 }
 
 void badge_chooser(const PageView& view, TagForm& edit, float width, float opacity) {
-    section_heading(view.theme, i18n::marked("Choose Badge"));
-    space(6);
+    chooser_heading(view, i18n::marked("Choose Badge"), opacity);
+    space(4);
+    const ui::GalleyPtr note = ui::layout(std::string(i18n::tr("Changing just the badge won’t remove the Server Tag from members.")),
+                                          ui::default_font(14), scale_colour(view.theme.header_secondary, opacity), width);
+    ui::galley_widget(note);
+    space(8);
     const Store& store = view.host.store();
     const auto guild = store.guilds.find(view.draft.target_id);
     const TagBadgeSets sets = badge_sets(guild == store.guilds.end() ? std::nullopt : guild->second.features);
-    const int per_row = std::max(1, static_cast<int>((width + 8) / 52));
-    int in_row = 0;
-    const auto next = [&] {
-        if (++in_row < per_row) ImGui::SameLine(0, 8);
-        else in_row = 0;
-    };
-    for (const std::uint8_t badge : sets.unlocked) {
-        badge_tile(view, edit, badge, opacity);
-        next();
+    const ImVec2 grid = reserve_grid(sets.unlocked.size());
+    const std::uint8_t chosen = edit.badge.value_or(kDefaultBadge);
+    for (std::size_t k = 0; k < sets.unlocked.size(); ++k) {
+        const std::uint8_t badge = sets.unlocked[k];
+        ImGui::PushID(badge);
+        const ui::Response r = choice_tile(view, tile_at(grid, k), ImGui::GetID("ss_tag_badge"),
+                                           {.selected = chosen == badge, .interactive = edit.enabled, .enabled = edit.enabled},
+                                           opacity);
+        ImGui::PopID();
+        tile_badge(r, badge, std::nullopt, std::nullopt, opacity);
+        if (r.clicked && edit.enabled) edit.badge = badge;
     }
-    if (in_row != 0) ImGui::NewLine();
     locked_badges(view, sets.locked, edit.enabled, opacity);
 }
 
@@ -212,44 +270,61 @@ void colour_popup(const PageView& view, TagForm& edit, const ui::Response& tile)
 }
 
 void colour_presets(const PageView& view, TagForm& edit, float opacity) {
-    section_heading(view.theme, i18n::marked("Choose Colour"));
-    space(6);
-    const bool two = takes_two_colours(edit);
-    const auto chosen_index = chosen_preset(edit, two);
+    chooser_heading(view, i18n::marked("Choose Colour"), opacity);
+    space(8);
+    const ColourTile chosen = chosen_colour_tile(edit);
+    const std::uint8_t badge = edit.badge.value_or(kDefaultBadge);
+    const TileLook look{.interactive = edit.enabled, .enabled = edit.enabled};
+    const ImVec2 grid = reserve_grid(kColourTiles);
     for (std::size_t i = 0; i < kTagColourPresets.size(); ++i) {
         const auto& preset = kTagColourPresets[i];
         ImGui::PushID(static_cast<int>(i));
-        const ui::Response r = ui::allocate({32, 32}, edit.enabled ? ui::Sense::click : ui::Sense::hover);
+        TileLook preset_look = look;
+        preset_look.selected = chosen.preset == i;
+        const ui::Response r = choice_tile(view, tile_at(grid, i), ImGui::GetID("ss_tag_color"), preset_look, opacity);
         ImGui::PopID();
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(r.min, r.max, ui::imgui(scale_colour(opaque(preset.primary), opacity)), 6);
-        if (two) list.AddRectFilled({r.center().x, r.min.y}, r.max, ui::imgui(scale_colour(opaque(preset.secondary), opacity)), 6,
-                                    ImDrawFlags_RoundCornersRight);
-        if (chosen_index == i) list.AddRect({r.min.x - 3, r.min.y - 3}, {r.max.x + 3, r.max.y + 3}, ui::imgui(view.theme.header_primary), 8, 0, 2);
-        ui::pointing_hand_on_hover(r);
-        if (r.clicked) {
+        tile_badge(r, badge, preset.primary, preset.secondary, opacity);
+        if (r.clicked && edit.enabled) {
             edit.badge_color_primary = preset.primary;
             edit.badge_color_secondary = preset.secondary;
         }
-        ImGui::SameLine(0, 8);
+    }
+    // The design's own colours.
+    TileLook reset_look = look;
+    reset_look.selected = chosen.reset;
+    const ui::Response reset = choice_tile(view, tile_at(grid, kResetTile), ImGui::GetID("ss_tag_color_reset"), reset_look, opacity);
+    tile_badge(reset, badge, std::nullopt, std::nullopt, opacity);
+    tile_icon("ss-tag-refresh", kRefreshSvg, scale_colour(view.theme.text_normal, opacity),
+              {reset.max.x - 6 - 12, reset.max.y - 6 - 12}, 12);
+    ui::tooltip_text_on_hover(reset, std::string(i18n::tr("Reset to default colours")));
+    if (reset.clicked && edit.enabled) {
+        edit.badge_color_primary.reset();
+        edit.badge_color_secondary.reset();
     }
     // The custom tile: the pop-up's colours.
-    const ui::Response custom = ui::allocate({32, 32}, edit.enabled ? ui::Sense::click : ui::Sense::hover, ImGui::GetID("custom"));
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(custom.min, custom.max, ui::imgui(scale_colour(view.theme.bg_tertiary, opacity)), 6);
-    ui::paint_text(list, custom.center(), ui::Align2::center_center(), "\uE790", ui::family_font("icons", 16),
-                   scale_colour(view.theme.text_normal, opacity));
-    if (!chosen_index && (edit.badge_color_primary || edit.badge_color_secondary))
-        list.AddRect({custom.min.x - 3, custom.min.y - 3}, {custom.max.x + 3, custom.max.y + 3}, ui::imgui(view.theme.header_primary), 8, 0, 2);
-    ui::pointing_hand_on_hover(custom);
-    if (custom.clicked) {
+    TileLook custom_look = look;
+    custom_look.selected = chosen.custom;
+    const ui::Response custom = choice_tile(view, tile_at(grid, kCustomTile), ImGui::GetID("custom"), custom_look, opacity);
+    const ImVec2 c = custom.center();
+    tile_icon("ss-tag-dropper", kDropperSvg, scale_colour(view.theme.header_secondary, opacity), {c.x - 10, c.y - 10}, 20);
+    if (custom.clicked && edit.enabled) {
         view.draft.tag_page_flags[1] = !view.draft.tag_page_flags[1];
-        if (view.draft.tag_page_flags[1]) view.draft.tag_color_texts = {};
+        view.draft.tag_color_texts = {};
     }
     if (view.draft.tag_page_flags[1] && edit.enabled) colour_popup(view, edit, custom);
 }
 
 }  // namespace
+
+ColourTile chosen_colour_tile(const TagForm& tag) {
+    const auto& primary = tag.badge_color_primary;
+    const auto& secondary = tag.badge_color_secondary;
+    if (!primary && !secondary) return {.reset = true};
+    if (primary && secondary)
+        for (std::size_t i = 0; i < kTagColourPresets.size(); ++i)
+            if (*primary == kTagColourPresets[i].primary && *secondary == kTagColourPresets[i].secondary) return {.preset = i};
+    return {.custom = true};
+}
 
 float tag_text_column(float page_width) { return std::clamp(page_width - 288 - 40, 200.0f, 352.0f); }
 

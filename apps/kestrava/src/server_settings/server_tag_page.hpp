@@ -3,6 +3,7 @@
 // painted badge, the badges its packs allow, the colour pairs and the preview
 // chip; for any other server what boosting unlocks.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,18 @@
 struct ImDrawList;
 
 namespace kestrava::server_settings {
+
+// The colour grid's fifteen tiles: the thirteen preset pairs, the reset to
+// the badge's own colours and the custom pair of the pop-up.
+inline constexpr std::size_t kResetTile = 13, kCustomTile = 14, kColourTiles = 15;
+struct ColourTile {
+    std::optional<std::size_t> preset;
+    bool reset = false;   // neither colour chosen
+    bool custom = false;  // one colour, or a pair no preset has
+    friend bool operator==(const ColourTile&, const ColourTile&) = default;
+};
+// The tile the tag's colours select.
+ColourTile chosen_colour_tile(const TagForm& tag);
 
 // The editor's text column in a page `page_width` wide: 200 to 352.
 float tag_text_column(float page_width);

@@ -863,7 +863,7 @@ void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action ac
                     return;
                 }
                 draft.close_requested = true;
-                host.open_boost_page(*guild);
+                host.open_boost_page(*guild, a.badge_packs);
             } else if constexpr (std::is_same_v<T, act::Call>) {
                 if (a.run) a.run(host);
             } else if constexpr (std::is_same_v<T, act::GuildPatch>) {

@@ -16,6 +16,7 @@
 
 #include "app/app.hpp"
 #include "app/boost_page.hpp"
+#include "drawn_texts.hpp"
 #include "i18n/i18n.hpp"
 #include "pages/boost_catalogue.hpp"
 #include "drawn_texts.hpp"
@@ -165,6 +166,30 @@ TEST(BoostsWindow, LevelPerkAndBadgePackDialogs) {
     dialog_scene("boosts-level-dialog", b::dialog::LevelPerks{2});
     dialog_scene("boosts-perk-dialog", b::dialog::PerkDetails{std::string(b::sku::kServerTag)});
     dialog_scene("boosts-packs-dialog", b::dialog::BadgePacks{});
+}
+
+// In Portuguese the longer pack titles end in "…" inside their 220-point cards
+// instead of running into the next one.
+TEST(BoostsWindow, PortuguesePackTitlesStayInTheirCards) {
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> titles;
+    boost_scene("boosts-packs-dialog-pt-BR",
+                [](App& app) {
+                    kestrava::i18n::set_language("pt-BR");
+                    open_boost_page(app, 9, true);
+                    kestrava::app::open_boost_dialog(app, kBoostServer, b::dialog::BadgePacks{});
+                },
+                [&](Window&, App&, int) {
+                    // A frame that repaints nothing draws no texts: the last drawing counts.
+                    std::vector<window_test::DrawnTexts::Drawn> drawn_titles;
+                    for (auto& drawn : window_test::DrawnTexts::take())
+                        if (drawn.text.starts_with("Pacote de emblemas")) drawn_titles.push_back(std::move(drawn));
+                    if (!drawn_titles.empty()) titles = std::move(drawn_titles);
+                    return false;
+                });
+    kestrava::i18n::set_language("");
+    ASSERT_EQ(titles.size(), 4u) << "the four packs' titles";
+    for (const auto& title : titles) EXPECT_LE(title.rect.z - title.rect.x, 204.5f) << title.text;
 }
 
 // 9 Boosts at level 2 with the tag on spend 7 + 3: 0 left for Enhanced Role Styles (3).

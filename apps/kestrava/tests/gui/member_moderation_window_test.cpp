@@ -1,7 +1,8 @@
 // The member menu and the ban dialog over the demo world under a virtual X
 // server: the menu opened on a member of the demo server, its Ban row opening
 // the dialog, Ban clicked without a reason asking for one and sending
-// nothing, Escape closing it; the dialog again in Brazilian Portuguese.
+// nothing, Escape closing it; the dialog again in Brazilian Portuguese; the
+// menu of a member in my call whose stream I watch, with its Stream Volume.
 // Pictures land in the working directory (the build folder).
 
 #include <gtest/gtest.h>
@@ -13,9 +14,13 @@
 
 #include "app/app.hpp"
 #include "app/member_menu_step.hpp"
+#include "call/call_state.hpp"
+#include "call/voice_call.hpp"
+#include "hosts/call_state.hpp"
 #include "i18n/i18n.hpp"
 #include "member_menu/member_menu.hpp"
 #include "window/window.hpp"
+#include "person_walk.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -107,6 +112,73 @@ TEST(MemberModerationWindow, TheBanDialogAsksForAReasonAndSendsNothingWithout) {
     EXPECT_TRUE(nothing_sent) << "and starts no request";
     EXPECT_TRUE(escape_closed);
     EXPECT_TRUE(portuguese_shown);
+}
+
+constexpr discord::model::Id kMenuCallChannel{16};
+constexpr std::uint64_t kWatchedMember = 1002;  // in Hangout in the demo
+
+// I am connected in Hangout and watch Sorrel's stream at 150 %.
+void in_hangout_watching_sorrel(App& app) {
+    auto call = kestrava::call::new_call(app.store().channels.at(kMenuCallChannel).guild_id, kMenuCallChannel, app.now(),
+                                         app.store().session_id);
+    call.connected = true;
+    app.voice_call().current = std::move(call);
+    kestrava::call::publish_call(app);
+    app.call().hosts.watched_streams.push_back(kestrava::hosts::WatchedStream{
+        .streamer = kWatchedMember, .channel_id = kMenuCallChannel.get(), .stream_key = "guild:10:16:1002", .volume = 1.5f, .connected = true});
+}
+
+// A secondary click on Sorrel in the member list opens the member menu with
+// User Volume, Stream Volume (at the stream's 150 %) and Mute; a click at the
+// Stream Volume slider's right end sets the stream to 200 % and keeps the menu.
+TEST(MemberModerationWindow, AWatchedMembersMenuSetsTheStreamsVolume) {
+    using window_test::WalkStep;
+    const ImVec4 member_list{980, 40, 1280, 800};
+    window_test::walk_in_general<window_test::Walker>("kestrava-member-menu-stream", [&](window_test::Walker& w) {
+        const auto menu_rect = [] { return window_test::area_rect("##member_menu"); };
+        return window_test::steps_of(
+            WalkStep{"in Hangout, watching Sorrel", [&w] { in_hangout_watching_sorrel(*w.app); },
+                     [&w] { return w.texts.shows("\uE716", ImVec4{380, 30, 1280, 80}); }},
+            WalkStep{"the pointer on the member list's button",
+                     [&w] {
+                         if (const auto r = w.texts.find("\uE716", ImVec4{380, 30, 1280, 80}))
+                             w.pointer.move_to(window_test::centre_of(*r));
+                     },
+                     [] { return true; }},
+            WalkStep{"the member list with Sorrel", [&w] { w.pointer.click(); },
+                     [&w, member_list] { return w.texts.shows("Sorrel", member_list) && w.still(); }},
+            WalkStep{"the pointer on Sorrel in the member list",
+                     [&w, member_list] {
+                         if (const auto r = w.texts.find("Sorrel", member_list)) w.pointer.move_to(window_test::centre_of(*r));
+                     },
+                     [] { return true; }},
+            WalkStep{"the member menu with Stream Volume", [&w] { w.pointer.secondary_click(); },
+                     [&w, menu_rect] {
+                         return w.app->member_menu().open && w.shows_in_area("##member_menu", "Stream Volume") &&
+                                w.texts.shows("User Volume", menu_rect()) && w.texts.shows("Mute", menu_rect());
+                     }},
+            w.picture("kestrava-member-menu-stream"),
+            WalkStep{"the pointer at the slider's right end",
+                     [&w, menu_rect] {
+                         const auto label = w.texts.find("Stream Volume", menu_rect());
+                         const auto menu = menu_rect();
+                         if (label && menu)
+                             w.pointer.move_to({static_cast<int>(menu->z) - 8 - 8 - 2,
+                                                static_cast<int>((label->y + label->w) / 2) + 25});
+                     },
+                     [] { return true; }},
+            WalkStep{"the stream at 200 %", [&w] { w.pointer.click(); },
+                     [&w] {
+                         const auto& streams = w.app->call().hosts.watched_streams;
+                         return !streams.empty() && streams.front().volume == 2.0f;
+                     }},
+            WalkStep{"the menu still open and the volume kept", [] {},
+                     [&w] {
+                         const auto& kept = w.app->voice_prefs().stream_volumes;
+                         const auto found = kept.find(kWatchedMember);
+                         return w.app->member_menu().open && found != kept.end() && found->second == 200.0f;
+                     }});
+    });
 }
 
 }  // namespace

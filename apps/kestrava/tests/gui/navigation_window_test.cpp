@@ -496,32 +496,11 @@ TEST(NavigationWindow, WhoSpeaksInMyCallHasTheRing) {
     EXPECT_GT(after, 20) << "no ring around the speaker's avatar";
 }
 
-// Walks through the demo's #general as a person: `plan` gives the steps once
-// the channel is shown; each sight a step waits for is read from the frame's
-// drawn texts.
-using WalkStep = window_test::Walk::Step;
-struct Walker {
-    Window* window = nullptr;
-    App* app = nullptr;
-    window_test::Pointer pointer;
-    window_test::DrawnTexts texts;
+using window_test::steps_of;
+using WalkStep = window_test::WalkStep;
 
-    bool still() const { return window_test::layers_still(*window); }
-    // Moves the pointer onto a text of the frame drawn last, then clicks it.
-    std::vector<WalkStep> click_on(std::string label, std::string sight, std::function<bool()> until) {
-        return {{"the pointer on " + label,
-                 [this, label] {
-                     if (const auto r = texts.find(label)) pointer.move_to(window_test::centre_of(*r));
-                 },
-                 [] { return true; }},
-                {std::move(sight), [this] { pointer.click(); }, std::move(until)}};
-    }
-    // Opens the server header's drop-down with a click on the server's name.
-    std::vector<WalkStep> open_header_menu(std::string row) {
-        return {{"the pointer on the server's name", [this] { pointer.move_to({150, 56}); }, [] { return true; }},
-                {"the header's drop-down with " + row, [this] { pointer.click(); },
-                 [this, row] { return app->nav_panels().header_menu && still() && texts.shows(row); }}};
-    }
+// The general walker, who also opens a server's menu on its rail tile.
+struct Walker : window_test::Walker {
     // Opens the server's menu with a secondary click on its tile.
     std::vector<WalkStep> open_server_menu(Id guild, std::string row) {
         return {{"the pointer on the server's tile",
@@ -534,50 +513,10 @@ struct Walker {
                 {"the server's menu with " + row, [this] { pointer.secondary_click(); },
                  [this, row] { return app->nav_panels().guild_menu && still() && texts.shows(row); }}};
     }
-    WalkStep picture(std::string name) {
-        return {"the picture " + name, [this, name] { write_png(*window, name + ".png"); }, [] { return true; }};
-    }
-    WalkStep escape(std::string sight, std::function<bool()> until) {
-        return {std::move(sight),
-                [] {
-                    window_test::key(SDLK_ESCAPE, true);
-                    window_test::key(SDLK_ESCAPE, false);
-                },
-                std::move(until)};
-    }
-    // A title drawn inside an area (a floating window) of the last frame, once nothing moves.
-    bool shows_in_area(const char* area, std::string_view title) const {
-        const auto rect = window_test::area_rect(area);
-        return rect && still() && texts.shows(title, rect);
-    }
 };
 
 void walk_in_general(const char* folder, const std::function<std::vector<WalkStep>(Walker&)>& plan) {
-    Walker walker;
-    std::optional<window_test::Walk> walk;
-    window_test::run_in_channel(folder, window_test::kGeneral, [&](Window& window, App& app, int) {
-        walker.window = &window;
-        walker.app = &app;
-        walker.pointer.attach(window);
-        if (!walk) walk.emplace(plan(walker));
-        walker.pointer.keep_frames_coming();
-        const bool more = walk->next();
-        walker.texts.clear();
-        return more;
-    }, false);
-    ASSERT_TRUE(walk);
-    EXPECT_TRUE(walk->done()) << "waited for " << walk->waiting_for();
-}
-
-template <class... Parts>
-std::vector<WalkStep> steps_of(Parts&&... parts) {
-    std::vector<WalkStep> all;
-    const auto add = [&](auto&& part) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(part)>, WalkStep>) all.push_back(std::move(part));
-        else for (auto& step : part) all.push_back(std::move(step));
-    };
-    (add(std::forward<Parts>(parts)), ...);
-    return all;
+    window_test::walk_in_general<Walker>(folder, plan);
 }
 
 constexpr Id kWalkedServer{10};

@@ -4,6 +4,8 @@
 // menu row or a title), and a walk of steps that each act once, then wait on
 // what the window shows before the next one acts.
 
+#include <gtest/gtest.h>
+
 #include <SDL.h>
 
 #include <imgui/imgui.h>
@@ -15,9 +17,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "app/app.hpp"
 #include "drawn_texts.hpp"
+#include "nav/panels.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -89,5 +94,84 @@ private:
     kestrava::window::Window* window_ = nullptr;
     SDL_Point at_{900, 200};
 };
+
+using WalkStep = Walk::Step;
+
+// A person walking through the window: where the pointer is, the texts of
+// the frame drawn last, and the steps a person takes most often.
+struct Walker {
+    kestrava::window::Window* window = nullptr;
+    kestrava::App* app = nullptr;
+    Pointer pointer;
+    DrawnTexts texts;
+
+    bool still() const { return layers_still(*window); }
+    // Moves the pointer onto a text of the frame drawn last, then clicks it.
+    std::vector<WalkStep> click_on(std::string label, std::string sight, std::function<bool()> until,
+                                   std::optional<ImVec4> within = std::nullopt) {
+        return {{"the pointer on " + label,
+                 [this, label, within] {
+                     if (const auto r = texts.find(label, within)) pointer.move_to(centre_of(*r));
+                 },
+                 [] { return true; }},
+                {std::move(sight), [this] { pointer.click(); }, std::move(until)}};
+    }
+    // Opens the server header's drop-down with a click on the server's name.
+    std::vector<WalkStep> open_header_menu(std::string row) {
+        return {{"the pointer on the server's name", [this] { pointer.move_to({150, 56}); }, [] { return true; }},
+                {"the header's drop-down with " + row, [this] { pointer.click(); },
+                 [this, row] { return app->nav_panels().header_menu && still() && texts.shows(row); }}};
+    }
+    WalkStep picture(std::string name) {
+        return {"the picture " + name, [this, name] { write_png(*window, name + ".png"); }, [] { return true; }};
+    }
+    WalkStep escape(std::string sight, std::function<bool()> until) {
+        return {std::move(sight),
+                [] {
+                    key(SDLK_ESCAPE, true);
+                    key(SDLK_ESCAPE, false);
+                },
+                std::move(until)};
+    }
+    // A title drawn inside an area (a floating window) of the last frame, once nothing moves.
+    bool shows_in_area(const char* area, std::string_view title) const {
+        const auto rect = area_rect(area);
+        return rect && still() && texts.shows(title, rect);
+    }
+};
+
+// Walks through the demo's #general as a person: `plan` gives the steps once
+// the channel is shown; each sight a step waits for is read from the frame's
+// drawn texts. `each_frame` runs after every frame before the step.
+template <class W = Walker>
+void walk_in_general(const char* folder, const std::function<std::vector<WalkStep>(W&)>& plan,
+                     const std::function<void(kestrava::App&)>& each_frame = {}) {
+    W walker;
+    std::optional<Walk> walk;
+    run_in_channel(folder, kGeneral, [&](kestrava::window::Window& window, kestrava::App& app, int) {
+        walker.window = &window;
+        walker.app = &app;
+        walker.pointer.attach(window);
+        if (each_frame) each_frame(app);
+        if (!walk) walk.emplace(plan(walker));
+        walker.pointer.keep_frames_coming();
+        const bool more = walk->next();
+        walker.texts.clear();
+        return more;
+    }, false);
+    ASSERT_TRUE(walk);
+    EXPECT_TRUE(walk->done()) << "waited for " << walk->waiting_for();
+}
+
+template <class... Parts>
+std::vector<WalkStep> steps_of(Parts&&... parts) {
+    std::vector<WalkStep> all;
+    const auto add = [&](auto&& part) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(part)>, WalkStep>) all.push_back(std::move(part));
+        else for (auto& step : part) all.push_back(std::move(step));
+    };
+    (add(std::forward<Parts>(parts)), ...);
+    return all;
+}
 
 }  // namespace window_test

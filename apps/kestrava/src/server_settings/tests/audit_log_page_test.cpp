@@ -39,32 +39,38 @@ TEST(AuditLogEntries, WhichOpenAndWhatTheirBoxSays) {
     struct Case {
         const char* entry;
         bool expandable;
-        std::vector<std::string> lines;
+        std::vector<std::vector<ss::AuditSegment>> lines;
     };
     const Case cases[] = {
         {R"({"id":"1","action_type":22,"user_id":"2","target_id":"3"})", false, {}},
         {R"({"id":"1","action_type":22,"changes":[],"reason":""})", false, {}},
-        {R"({"id":"1","action_type":192,"options":{"status":"Jamming"}})", true, {"Status: Jamming"}},
+        {R"({"id":"1","action_type":192,"options":{"status":"Jamming"}})", true, {{{"Set to", false}, {"Jamming", true}}}},
         {R"({"id":"1","action_type":192,"options":{"status":""}})", false, {}},
         {R"({"id":"1","action_type":131,"options":{"status":"not a voice status"}})", false, {}},
-        {R"({"id":"1","action_type":22,"reason":"spam links"})", true, {"Reason: spam links"}},
+        {R"({"id":"1","action_type":22,"reason":"spam links"})", true, {{{"Reason:", true}, {"spam links", false}}}},
         {R"({"id":"1","action_type":11,"changes":[{"key":"name","old_value":"general","new_value":"lobby"},
             {"key":"topic","new_value":"hello"},{"key":"nsfw","old_value":true,"new_value":false},
             {"key":"rate_limit_per_user","old_value":10}]})",
          true,
-         {"Name: general \u2192 lobby", "Topic: hello", "Nsfw: on \u2192 off", "Rate limit per user: 10 \u2192 none"}},
+         {{{"Name: general \u2192 lobby", false}}, {{"Topic: hello", false}}, {{"Nsfw: on \u2192 off", false}},
+          {{"Rate limit per user: 10 \u2192 none", false}}}},
+        // The status first, the reason last, whatever their order in the entry.
+        {R"({"id":"1","action_type":192,"reason":"too loud","options":{"status":"Jamming"},
+            "changes":[{"key":"status","new_value":"Jamming"}]})",
+         true,
+         {{{"Set to", false}, {"Jamming", true}}, {{"Status: Jamming", false}}, {{"Reason:", true}, {"too loud", false}}}},
         {R"({"id":"1","action_type":11,"changes":[{"key":"nsfw","old_value":false,"new_value":true},
             {"key":"topic","old_value":null,"new_value":"hi"},{"key":"$remove","new_value":[{"id":"17","name":"Crew"}]}]})",
          true,
-         {"Nsfw: off \u2192 on", "Topic: none \u2192 hi", "Removed roles: Crew"}},
+         {{{"Nsfw: off \u2192 on", false}}, {{"Topic: none \u2192 hi", false}}, {{"Removed roles: Crew", false}}}},
         {R"({"id":"1","action_type":25,"changes":[{"key":"$add","new_value":[{"id":"17","name":"Crew"},{"id":"18","name":"Divers"}]}]})",
          true,
-         {"Added roles: Crew, Divers"}},
+         {{{"Added roles: Crew, Divers", false}}}},
     };
     for (const auto& c : cases) {
         const auto entry = json::parse(c.entry).as_object();
         EXPECT_EQ(ss::audit_expandable(entry), c.expandable) << c.entry;
-        EXPECT_EQ(ss::audit_change_lines(entry), c.lines) << c.entry;
+        EXPECT_EQ(ss::audit_detail_lines(entry), c.lines) << c.entry;
     }
 }
 

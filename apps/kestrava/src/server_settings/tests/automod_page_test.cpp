@@ -168,3 +168,25 @@ TEST_F(AutoModAnswers, ADeletedRuleLeavesTheList) {
 
 }  // namespace
 }  // namespace settings_test
+
+namespace settings_test {
+namespace {
+
+// The exempt channels in the server's order, whatever their type, media
+// channels and categories among them; threads never.
+TEST_F(SettingsWindow, AutoModExemptChannelsInChannelOrder) {
+    add_channel(20, ChannelType::guild_media, "photos", kCategory);
+    add_channel(21, ChannelType::guild_announcement, "news", std::nullopt);
+    auto& store = app->store();
+    store.channels[Id(kCategory)].position = 1;
+    store.channels[Id(kText)].position = 2;
+    store.channels[Id(20)].position = 1;
+    store.channels[Id(kVoice)].position = 3;
+    store.channels[Id(21)].position = 3;
+    std::vector<std::string> names;
+    for (const auto& choice : ss::exempt_channel_choices(store, Id(kGuild))) names.push_back(choice.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Stage", "ideas", "Text Channels", "Lounge", "news", "photos", "general"}));
+}
+
+}  // namespace
+}  // namespace settings_test

@@ -22,16 +22,20 @@ TEST(InviteRows, WhatEachColumnShows) {
         const char* channel;
         const char* uses;
         const char* expires;
+        const char* code = "";
+        bool avatar = false;
     };
     const Case cases[] = {
         {R"({"code":"crabs","channel":{"id":"11","name":"general","type":0},"inviter":{"id":"1","username":"ana",
             "global_name":"Ana"},"uses":3,"max_uses":10,"max_age":345600,"temporary":false,
             "created_at":"2026-03-01T12:00:00+00:00","expires_at":"2026-03-05T12:00:00+00:00"})",
-         "Ana", "general", "3 / 10", "4:00:00:00"},
+         "Ana", "general", "3/10", "4:00:00:00", "crabs", true},
         {R"({"code":"open","inviter":{"id":"2","username":"bo","global_name":null},"uses":7,"max_uses":0,"max_age":0,
             "created_at":"2026-03-01T12:00:00+00:00","expires_at":null})",
-         "bo", "", "7", "\u221E"},
-        {R"({"code":"widget","channel":null,"uses":0,"max_uses":0,"max_age":0})", "", "", "0", "\u221E"},
+         "bo", "", "7", "\u221E", "open", true},
+        {R"({"code":"widget","channel":null,"uses":0,"max_uses":0,"max_age":0})", "", "", "0", "\u221E", "widget"},
+        // Without a code the invite is still listed, its code empty; a wrong type counts as absent.
+        {R"({"uses":"1","inviter":{"id":"3","username":"cy"}})", "cy", "", "0", "\u221E", "", true},
     };
     for (const auto& c : cases) {
         const auto row = ss::invite_row(boost::json::parse(c.invite), at("2026-03-01T12:00:00+00:00"));
@@ -40,8 +44,9 @@ TEST(InviteRows, WhatEachColumnShows) {
         EXPECT_EQ(row->channel, c.channel) << c.invite;
         EXPECT_EQ(row->uses, c.uses) << c.invite;
         EXPECT_EQ(row->expires, c.expires) << c.invite;
+        EXPECT_EQ(row->code, c.code) << c.invite;
+        EXPECT_EQ(row->avatar.has_value(), c.avatar) << "the inviter's avatar, the default one without their own";
     }
-    EXPECT_FALSE(ss::invite_row(boost::json::parse(R"({"uses":1})"), {})) << "no code, no row";
     EXPECT_FALSE(ss::invite_row(boost::json::parse("[]"), {}));
 }
 

@@ -84,3 +84,30 @@ TEST(TagColours, ACustomPairEqualToAPresetSelectsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which colour tile the tag's colours select: a preset only for its exact
+// pair, the reset tile for none, the custom tile for anything else.
+TEST(ServerTagPage, TheColourTileTheColoursSelect) {
+    struct Case {
+        std::optional<std::uint32_t> primary, secondary;
+        ss::ColourTile tile;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {.reset = true}},
+        {0xFF1C90, 0xFF7FC0, {.preset = 0}},
+        {0x222222, 0xCCCCCC, {.preset = 12}},
+        {0xFF1C90, std::nullopt, {.custom = true}},
+        {std::nullopt, 0xFF7FC0, {.custom = true}},
+        {0xFF1C90, 0xCCCCCC, {.custom = true}},  // two presets' halves
+    };
+    for (const auto& c : cases) {
+        ss::TagForm tag;
+        tag.badge_color_primary = c.primary;
+        tag.badge_color_secondary = c.secondary;
+        EXPECT_EQ(ss::chosen_colour_tile(tag), c.tile) << c.primary.value_or(0) << " " << c.secondary.value_or(0);
+    }
+}
+
+}  // namespace

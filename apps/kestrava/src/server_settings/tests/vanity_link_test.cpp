@@ -2,6 +2,7 @@
 
 #include "server_settings/tests/settings_fixture.hpp"
 
+#include "pages/pages_state.hpp"
 #include "server_settings/vanity_link.hpp"
 
 namespace settings_test {
@@ -72,6 +73,18 @@ TEST_F(CustomInviteLink, UnlockingLeavesForTheBoostPageUnlessChangesAreUnsaved) 
     ASSERT_TRUE(page);
     EXPECT_EQ(page->guild, Id(kGuild));
     EXPECT_EQ(page->kind, 1) << "the main area holds the server's boost page";
+    EXPECT_TRUE(app->guild_pages().boosts.dialog) << "the Server Tag's way in shows the Badge Packs";
+}
+
+TEST_F(CustomInviteLink, ThePerksUnlockOpensTheBoostPageWithoutTheBadgePacks) {
+    load_server_form();
+    act(ss::act::OpenBoostPage{.badge_packs = false});
+    frame();
+    EXPECT_FALSE(open());
+    const auto& page = app->shell_layout().server_page;
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->kind, 1);
+    EXPECT_FALSE(app->guild_pages().boosts.dialog) << "no dialog over the page";
 }
 
 }  // namespace

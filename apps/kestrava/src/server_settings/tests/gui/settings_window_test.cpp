@@ -13,17 +13,21 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <boost/json.hpp>
 
 #include "../../../../tests/gui/drawn_texts.hpp"
+#include "../../../../tests/gui/person_walk.hpp"
 #include "../../../../tests/gui/real_backend_window.hpp"
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
@@ -405,6 +409,37 @@ std::function<void(App&, int, SDL_Point&)> scrolled_at(SDL_Point at, int turns) 
     };
 }
 
+using window_test::WalkStep;
+
+// A person's way into the server's settings from #general: the server's name,
+// "Server Settings", then `page` in the page list.
+std::vector<WalkStep> into_settings_page(window_test::Walker& w, std::string page) {
+    const auto entry = std::make_shared<std::optional<ImVec4>>();
+    return window_test::steps_of(
+        w.open_header_menu("Server Settings"),
+        w.click_on("Server Settings", "the settings window", [&w] { return w.app->server_settings().open() && w.still(); }),
+        // The list turns under the wheel until the page's entry shows; a list
+        // at rest draws its texts again only when they change: its place is kept.
+        WalkStep{"the entry " + page + " in the list", [&w] { w.pointer.move_to({240, 500}); },
+                 [&w, page, entry] {
+                     const auto nav = window_test::area_rect("##ss_nav");
+                     if (const auto found = nav ? w.texts.find(page, nav) : std::nullopt) *entry = *found;
+                     const bool shown = *entry && nav && (*entry)->w < nav->w - 40;
+                     if (shown && w.still()) return true;
+                     if (!shown) wheel_down(3);
+                     return false;
+                 }},
+        WalkStep{"the pointer on " + page, [&w, entry] { w.pointer.move_to(window_test::centre_of(**entry)); },
+                 [] { return true; }},
+        WalkStep{"the page " + page, [&w] { w.pointer.click(); },
+                 [&w, page] { return w.shows_in_area("##ss_content", page); }});
+}
+
+// A walk in the demo whose settings loads the stand-in answers.
+void walk_in_settings(const char* folder, const std::function<std::vector<WalkStep>(window_test::Walker&)>& plan) {
+    window_test::walk_in_general<window_test::Walker>(folder, plan, stand_in_for_the_service);
+}
+
 TEST(ServerSettingsWindow, OwnersPageList) {
     // The list scrolled to its end, where the owner's "Delete Server" is.
     std::size_t red = 0;
@@ -549,41 +584,85 @@ void open_tag_server_with_pets(App& app) {
     open_server(app, "TAG");
 }
 
-// A server with tags and one badge pack: the tag with its painted badge, the
-// badges (the other packs' dimmed) and the colour pairs; the custom tile opens
-// the colour pop-up without changing a colour.
-TEST(ServerSettingsWindow, ServerTagEditor) {
-    bool popup_open = false;
-    std::optional<std::uint32_t> primary;
-    run_scene({.picture = "kestrava-ss-server-tag-editor",
-               .open = open_tag_server_with_pets,
-               .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   scrolled_at({750, 500}, 3)(app, frame, pointer);
-                   if (frame == 20) pointer = {924, 661};
-                   if (frame == 24) window_test::click_in_one_batch(924, 661);  // the custom colour tile
-                   const auto& draft = *app.server_settings().draft;
-                   popup_open = draft.tag_page_flags[1] != 0;
-                   if (draft.tag_form) primary = draft.tag_form->edit.badge_color_primary;
-               },
-               .frames = 44});
-    EXPECT_TRUE(popup_open);
-    EXPECT_EQ(primary, std::optional<std::uint32_t>(0xE8743B)) << "opening sets no colour";
+// The page scrolled by the wheel until `heading` stands above 440 points.
+WalkStep scroll_to(window_test::Walker& w, std::string heading) {
+    return {"the page scrolled to " + heading, [&w] { w.pointer.move_to({750, 500}); },
+            [&w, heading] {
+                const auto at = w.texts.find(heading, window_test::area_rect("##ss_content"));
+                if (at && at->y < 440 && w.still()) return true;
+                wheel_down(3);
+                return false;
+            }};
+}
+
+// The middle of colour tile k: the grid of 64-point tiles 72 apart starts under "Choose Colour".
+std::optional<SDL_Point> colour_tile(const window_test::Walker& w, int k) {
+    const auto heading = w.texts.find("Choose Colour", window_test::area_rect("##ss_content"));
+    if (!heading) return std::nullopt;
+    return SDL_Point{static_cast<int>(heading->x) + (k % 5) * 72 + 32, static_cast<int>(heading->w) + 12 + (k / 5) * 72 + 32};
+}
+
+const kestrava::server_settings::TagForm& tag_edit(App& app) { return app.server_settings().draft->tag_form->edit; }
+
+// A server with tags and one badge pack: its badges and the colour pairs on
+// tiles; the reset tile gives back the badge's own colours and the custom
+// tile opens the colour pop-up without changing a colour.
+TEST(ServerSettingsWindow, ServerTagColourTiles) {
+    walk_in_settings("kestrava-ss-server-tag-editor", [](window_test::Walker& w) {
+        w.app->store().guilds.at(Id(kServer)).features =
+            std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
+        const auto to_tile = [&w](int k) {
+            return [&w, k] {
+                if (const auto at = colour_tile(w, k)) w.pointer.move_to(*at);
+            };
+        };
+        return window_test::steps_of(
+            into_settings_page(w, "Server Tag"),
+            WalkStep{"the loaded tag in custom colours", [] {},
+                     [&w] {
+                         const auto& form = w.app->server_settings().draft->tag_form;
+                         return form && form->edit.badge_color_primary == 0xE8743B;
+                     }},
+            scroll_to(w, "Choose Badge"),
+            WalkStep{"the note under Choose Badge", [] {},
+                     [&w] { return w.texts.shows("Changing just the badge won’t remove the Server Tag from members."); }},
+            scroll_to(w, "Choose Colour"),
+            WalkStep{"the reset tile's tooltip", to_tile(13), [&w] { return w.texts.shows("Reset to default colours"); }},
+            w.picture("kestrava-ss-server-tag-reset-hovered"),
+            WalkStep{"the badge's own colours", [&w] { w.pointer.click(); },
+                     [&w] {
+                         const auto& edit = tag_edit(*w.app);
+                         return !edit.badge_color_primary && !edit.badge_color_secondary && w.still();
+                     }},
+            WalkStep{"the pointer on the first pair", to_tile(0), [] { return true; }},
+            WalkStep{"the first pair chosen", [&w] { w.pointer.click(); },
+                     [&w] { return tag_edit(*w.app).badge_color_primary == 0xFF1C90; }},
+            WalkStep{"the pointer on the custom tile", to_tile(14), [] { return true; }},
+            WalkStep{"the colour pop-up", [&w] { w.pointer.click(); },
+                     [&w] {
+                         return w.app->server_settings().draft->tag_page_flags[1] != 0 && w.still() &&
+                                w.texts.shows("Custom Colours");
+                     }},
+            w.picture("kestrava-ss-server-tag-editor"),
+            WalkStep{"the pair kept", [] {}, [&w] {
+                         const auto& edit = tag_edit(*w.app);
+                         return edit.badge_color_primary == 0xFF1C90 && edit.badge_color_secondary == 0xFF7FC0;
+                     }});
+    });
 }
 
 // The locked badges fold into a faint row; "Show all badges" unfolds them
 // with the box offering boosts.
 TEST(ServerSettingsWindow, ServerTagLockedBadgesUnfold) {
-    bool unfolded = false;
-    run_scene({.picture = "kestrava-ss-server-tag-locked",
-               .open = open_tag_server_with_pets,
-               .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   scrolled_at({750, 500}, 3)(app, frame, pointer);
-                   if (frame == 20) pointer = {560, 548};
-                   if (frame == 24) window_test::click_in_one_batch(560, 548);  // "Show all badges"
-                   unfolded = app.server_settings().draft->tag_page_flags[0] != 0;
-               },
-               .frames = 40});
-    EXPECT_TRUE(unfolded);
+    walk_in_settings("kestrava-ss-server-tag-locked", [](window_test::Walker& w) {
+        w.app->store().guilds.at(Id(kServer)).features =
+            std::vector<std::string>{"INVITE_SPLASH", "GUILD_TAGS", "GUILD_TAGS_BADGE_PACK_PETS"};
+        return window_test::steps_of(
+            into_settings_page(w, "Server Tag"), scroll_to(w, "Choose Badge"),
+            w.click_on("Show all badges", "the locked badges unfolded",
+                       [&w] { return w.app->server_settings().draft->tag_page_flags[0] != 0 && w.texts.shows("Hide locked badges"); }),
+            w.picture("kestrava-ss-server-tag-locked"));
+    });
 }
 
 // The introduction's "Server Profile" is a link to that page.
@@ -600,39 +679,47 @@ TEST(ServerSettingsWindow, ServerTagIntroductionLinksToTheServerProfile) {
     EXPECT_EQ(page, ss::kServerProfile);
 }
 
-TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
-    std::vector<bool> rows;
-    run_scene({.picture = "kestrava-ss-invites",
-               .open = [](App& app) { open_server(app, "INVITES"); },
-               .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   // Inviter and code of each 56-point row, and the channel under the code.
-                   for (const int top : {220, 276, 332}) rows.push_back(letters_in(image, 393, 800, top, top + 18));
-                   rows.push_back(letters_in(image, 615, 700, 240, 252));
-               }});
-    EXPECT_EQ(rows, (std::vector<bool>{true, true, false, true})) << "two invites, each with its channel";
-}
-
-// The ✕ at an invite row's end revokes it on the first click, with the
-// pointer at rest on it before and after. (A press held over frames, as a
-// person's is, is the click test's, which presses through the X server.)
-TEST(ServerSettingsWindow, AnInvitesCrossRevokesItOnTheFirstClick) {
-    // The first row's cross, 20 below the row's top at the table's right end (the table ends at 1129).
-    constexpr SDL_Point kCross{1129 - 20, 229};
-    int revoked_at = 0;
-    run_scene({.picture = "kestrava-ss-invite-revoke",
-               .open = [](App& app) { open_server(app, "INVITES"); },
-               .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = kCross;
-                   if (frame == 40) window_test::click_in_one_batch(kCross.x, kCross.y);
-                   const auto& draft = app.server_settings().draft;
-                   const bool revoking = draft && std::ranges::any_of(draft->pending, [](const ss::PendingCall& call) {
-                       return call.kind.tag == ss::PendingKind::RevokeInvite;
+// Each invite with its inviter and the channel under the inviter's name, its
+// code, its uses ("3/10" with a limit) and its time left; the ✕ that shows
+// over the hovered row revokes the invite on the first click.
+TEST(ServerSettingsWindow, InvitesWithTheirChannelsAndTheRevokingCross) {
+    walk_in_settings("kestrava-ss-invites", [](window_test::Walker& w) {
+        const auto content = [] { return window_test::area_rect("##ss_content"); };
+        const auto revoking = [&w] {
+            const auto& draft = w.app->server_settings().draft;
+            return draft && std::ranges::any_of(draft->pending, [](const ss::PendingCall& call) {
+                       return call.kind.tag == ss::PendingKind::RevokeInvite && call.kind.code == "crabharbor";
                    });
-                   if (revoking && !revoked_at) revoked_at = frame;
-               },
-               .frames = 70});
-    EXPECT_GT(revoked_at, 40) << "the click asked for no revoke";
-    EXPECT_LE(revoked_at, 40 + 18) << "the revoke came (frames) after the click";
+        };
+        return window_test::steps_of(
+            into_settings_page(w, "Invites"),
+            WalkStep{"both invites with their inviters, uses and channels", [] {},
+                     [&w, content] {
+                         const auto sandy = w.texts.find("Sandy", content());
+                         const auto channel = w.texts.find("#general", content());
+                         const auto code = w.texts.find("crabharbor", content());
+                         // The channel under the inviter's name, left of the codes.
+                         return sandy && channel && code && w.texts.shows("tidepool7") && w.texts.shows("3/10") &&
+                                w.texts.shows("12") && std::abs(channel->x - sandy->x) < 1 && channel->y > sandy->w - 2 &&
+                                channel->z < code->x && w.still();
+                     }},
+            w.picture("kestrava-ss-invites"),
+            WalkStep{"the pointer on the first row", [&w, content] {
+                         if (const auto code = w.texts.find("crabharbor", content())) w.pointer.move_to(window_test::centre_of(*code));
+                     },
+                     [&w, content] {
+                         const auto code = w.texts.find("crabharbor", content());
+                         return code && w.texts.on_line_of("\uE711", *code);
+                     }},
+            WalkStep{"the pointer on the row's cross", [&w, content] {
+                         if (const auto code = w.texts.find("crabharbor", content()))
+                             if (const auto cross = w.texts.on_line_of("\uE711", *code))
+                                 w.pointer.move_to(window_test::centre_of(*cross));
+                     },
+                     [&w] { return w.texts.shows("Revoke invite"); }},
+            w.picture("kestrava-ss-invite-revoke"),
+            WalkStep{"the invite being revoked", [&w] { w.pointer.click(); }, revoking});
+    });
 }
 
 // A cell's text longer than its column ends in "…" before the column's
@@ -687,7 +774,7 @@ TEST(ServerSettingsWindow, SafetyHeadingsInPortugueseKeepTheirAccents) {
     test_support::serve_guild_admin(service.http(), sample_server_reads());
     window_test::DrawnTexts texts;
     const std::string first_entry = "Perfil do servidor", entry = "Configuração de segurança",
-                      heading = "FILTROS DE CONTEÚDO SENSÍVEL";
+                      heading = "CANAL DE NOTIFICAÇÕES DE SEGURANÇA";
     std::optional<window_test::DrawnTexts::Drawn> entry_drawn, heading_drawn;
     bool entry_still = false, heading_still = false;
     SDL_Point pointer{1270, 790};
@@ -858,6 +945,27 @@ TEST(ServerSettingsWindow, BoostPerksCustomInviteLink) {
                },
                .frames = 40});
     EXPECT_EQ(typed, "crabharbor") << "the field starts as the stored code";
+}
+
+// Boost Perks' unlock leaves for the boost page itself; the Badge Packs
+// dialog is the Server Tag's, not the banner's.
+TEST(ServerSettingsWindow, BoostPerksUnlockOpensTheBoostPageWithoutADialog) {
+    walk_in_settings("kestrava-ss-boost-perks-unlock", [](window_test::Walker& w) {
+        auto& guild = w.app->store().guilds.at(Id(kServer));
+        guild.premium_tier = 0;
+        guild.features = std::vector<std::string>{};
+        return window_test::steps_of(
+            into_settings_page(w, "Boost Perks"),
+            w.click_on("Unlock with Boosting", "the boost page",
+                       [&w] {
+                           const auto& page = w.app->shell_layout().server_page;
+                           return !w.app->server_settings().open() && page && page->kind == 1 && w.still() &&
+                                  w.texts.shows("Server Boosts");
+                       }),
+            w.picture("kestrava-ss-boost-perks-unlock"),
+            WalkStep{"no dialog over the boost page", [] {},
+                     [&w] { return !w.app->guild_pages().boosts.dialog.has_value(); }});
+    });
 }
 
 TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
@@ -1801,6 +1909,31 @@ TEST(ServerSettingsWindow, SafetySetup) {
                        }});
     EXPECT_EQ(level, 3) << "the service's answer is the server shown";
     EXPECT_FALSE(toasted) << "the change is not refused";
+}
+
+// The page's sections as a person reads them: the two-factor switch, the
+// three filters and the channel that takes the safety notifications.
+TEST(ServerSettingsWindow, SafetySectionsReadAsTheyStand) {
+    walk_in_settings("kestrava-ss-safety-sections", [](window_test::Walker& w) {
+        // Each text once read somewhere on the way down the page.
+        const std::vector<std::string> texts{"Require 2FA for moderator actions", "Sensitive content filters", "Do not filter",
+                                             "Filter messages from server members without roles",
+                                             "Filter messages from all members", "Activity Alerts",
+                                             "SAFETY NOTIFICATIONS CHANNEL",
+                                             "Anyone with access to this text channel will be able to see the notifications."};
+        const auto read = std::make_shared<std::set<std::string>>();
+        return window_test::steps_of(
+            into_settings_page(w, "Safety Setup"),
+            WalkStep{"every section's texts, the page turned by the wheel", [&w] { w.pointer.move_to({750, 500}); },
+                     [&w, texts, read] {
+                         for (const auto& text : texts)
+                             if (w.texts.shows(text, window_test::area_rect("##ss_content"))) read->insert(text);
+                         if (read->size() == texts.size()) return true;
+                         if (w.still()) wheel_down(3);
+                         return false;
+                     }},
+            w.picture("kestrava-ss-safety-sections"));
+    });
 }
 
 // The page's end: Activity Alerts stay off and greyed while no channel takes them.
