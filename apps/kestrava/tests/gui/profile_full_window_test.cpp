@@ -32,13 +32,7 @@ using Step = window_test::Walk::Step;
 
 const Id kCrab{kestrava::demo::SAMPLE_SERVER_ID}, kWorkshop{kestrava::demo::SECOND_SERVER_ID};
 
-struct ProfileWalker {
-    Window* window = nullptr;
-    App* app = nullptr;
-    window_test::Pointer pointer;
-    window_test::DrawnTexts texts;
-
-    bool still() const { return window_test::layers_still(*window); }
+struct ProfileWalker : window_test::Walker {
     bool shows_in(const char* area, std::string_view text) const {
         const auto rect = window_test::area_rect(area);
         return rect && texts.shows(text, rect);
@@ -52,17 +46,6 @@ struct ProfileWalker {
     }
     Step click(std::string sight, std::function<bool()> until) {
         return {std::move(sight), [this] { pointer.click(); }, std::move(until)};
-    }
-    Step picture(std::string name) {
-        return {"the picture " + name, [this, name] { window_test::write_png(*window, name + ".png"); }, [] { return true; }};
-    }
-    Step escape(std::string sight, std::function<bool()> until) {
-        return {std::move(sight),
-                [] {
-                    window_test::key(SDLK_ESCAPE, true);
-                    window_test::key(SDLK_ESCAPE, false);
-                },
-                std::move(until)};
     }
     // The centre of a text drawn inside an area in the last frame.
     std::function<std::optional<SDL_Point>()> text_in(std::string text, const char* area) {
@@ -127,33 +110,7 @@ struct ProfileWalker {
     }
 };
 
-template <class... Parts>
-std::vector<Step> steps_of(Parts&&... parts) {
-    std::vector<Step> all;
-    const auto add = [&](auto&& part) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(part)>, Step>) all.push_back(std::move(part));
-        else for (auto& step : part) all.push_back(std::move(step));
-    };
-    (add(std::forward<Parts>(parts)), ...);
-    return all;
-}
 
-void walk_in_general(const char* folder, const std::function<std::vector<Step>(ProfileWalker&)>& plan) {
-    ProfileWalker walker;
-    std::optional<window_test::Walk> walk;
-    window_test::run_in_channel(folder, window_test::kGeneral, [&](Window& window, App& app, int) {
-        walker.window = &window;
-        walker.app = &app;
-        walker.pointer.attach(window);
-        if (!walk) walk.emplace(plan(walker));
-        walker.pointer.keep_frames_coming();
-        const bool more = walk->next();
-        walker.texts.clear();
-        return more;
-    }, false);
-    ASSERT_TRUE(walk);
-    EXPECT_TRUE(walk->done()) << "waited for " << walk->waiting_for();
-}
 
 std::optional<Id> my_tag_server(const App& app) {
     return app.store().me ? kestrava::ui::shown_tag_server(*app.store().me) : std::nullopt;
@@ -165,12 +122,12 @@ std::optional<Id> my_tag_server(const App& app) {
 // picker; "Don't show a tag" clears it; Escape then closes the window.
 TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
     const std::string crab(kestrava::demo::SAMPLE_SERVER_TAG), workshop(kestrava::demo::SECOND_SERVER_TAG);
-    walk_in_general("kestrava-profile-own-tag", [&](ProfileWalker& w) {
+    window_test::walk_in_general<ProfileWalker>("kestrava-profile-own-tag", [&](ProfileWalker& w) {
         const auto full_user_tag = [&w] {
             const auto& full = w.app->profile_data().full_profile;
             return full ? kestrava::ui::shown_tag_server(full->user) : std::nullopt;
         };
-        return steps_of(
+        return window_test::steps_of(
             Step{"both servers offering tags",
                  [&w] {
                      for (auto& [id, guild] : w.app->store().guilds) guild.features = std::vector<std::string>{"GUILD_TAGS"};
@@ -218,9 +175,9 @@ TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
 // a grid whose covers name their game on hover. Their note stands below
 // their connections.
 TEST(ProfileFullWindow, TheBoardShowsEachGameCollectionUnderItsTitle) {
-    walk_in_general("kestrava-profile-board", [](ProfileWalker& w) {
+    window_test::walk_in_general<ProfileWalker>("kestrava-profile-board", [](ProfileWalker& w) {
         const auto board_shows = [&w](std::string_view text) { return w.shows_in("##full_profile", text); };
-        return steps_of(
+        return window_test::steps_of(
             w.open_full_profile("Marlow"),
             Step{"the Board with its three cards and the games' names", [] {},
                  [&w, board_shows] {
