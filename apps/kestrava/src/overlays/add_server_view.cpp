@@ -12,6 +12,7 @@
 
 #include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "overlays/add_server_icons.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
@@ -184,17 +185,27 @@ void customize_step(AddServerState& state, const style::Theme& theme, ImVec2 ori
     error_line(state, theme, {field.x, field.y + 48});
     const float error_shift = state.error ? 24.0f : 0.0f;
     const ImVec2 consent{field.x, field.y + 52 + error_shift};
-    const ImVec4 lead = ui::paint_text(list(), consent, ui::Align2::left_top(),
-                                       std::string(i18n::tr("By creating a server, you agree to Discord's ")),
-                                       ui::default_font(12), theme.text_muted);
-    const std::string guidelines(i18n::tr("Community Guidelines"));
-    const ImVec2 link_size = ui::measure(guidelines, ui::family_font("bold", 12));
-    const ui::Response link = ui::interact({lead.z, consent.y}, {lead.z + link_size.x, consent.y + link_size.y},
-                                           widget_id("add_server_text", "guidelines"), ui::Sense::click);
-    ui::pointing_hand_on_hover(link);
-    ui::paint_text(list(), {lead.z, consent.y}, ui::Align2::left_top(), guidelines, ui::family_font("bold", 12), theme.text_link);
-    list().AddLine({lead.z, consent.y + link_size.y}, {lead.z + link_size.x, consent.y + link_size.y}, ui::imgui(theme.text_link), 1);
-    ui::paint_text(list(), {lead.z + link_size.x, consent.y}, ui::Align2::left_top(), ".", ui::default_font(12), theme.text_muted);
+    // The consent line: plain text around the guidelines link, in the language's order.
+    const auto link_font = ui::family_font("bold", 12);
+    float x = consent.x;
+    ui::Response link{};
+    for (const auto& piece : i18n::sentence_pieces(i18n::marked("By creating a server, you agree to Discord's {link}."),
+                                                   {{"link", std::string(i18n::tr("Community Guidelines")), true}})) {
+        if (!piece.bold) {
+            x = ui::paint_text(list(), {x, consent.y}, ui::Align2::left_top(), piece.text, ui::default_font(12),
+                               theme.text_muted)
+                    .z;
+            continue;
+        }
+        const ImVec2 link_size = ui::measure(piece.text, link_font);
+        link = ui::interact({x, consent.y}, {x + link_size.x, consent.y + link_size.y},
+                            widget_id("add_server_text", "guidelines"), ui::Sense::click);
+        ui::pointing_hand_on_hover(link);
+        ui::paint_text(list(), {x, consent.y}, ui::Align2::left_top(), piece.text, link_font, theme.text_link);
+        list().AddLine({x, consent.y + link_size.y}, {x + link_size.x, consent.y + link_size.y},
+                       ui::imgui(theme.text_link), 1);
+        x += link_size.x;
+    }
 
     const bool can_create = !util::trim_white_space(state.name).empty() && !state.busy;
     const ImVec2 create_max{origin.x + kWidth - 25, origin.y + height - 17};
