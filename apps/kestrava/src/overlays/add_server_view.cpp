@@ -78,26 +78,25 @@ void close_glyph(ImVec2 origin, const style::Theme& theme, AddServerAction& acti
 // Step 1's "Not sure? You can skip this question for now." line; true when its link was clicked.
 bool skip_line(const style::Theme& theme, float centre_x, float top) {
     const ui::FontId font = ui::default_font(14);
-    const add_server::TextRun runs[] = {{i18n::marked("Not sure? You can "), font, theme.text_normal},
-                                        {i18n::marked("skip this question"), font, theme.text_link},
-                                        {i18n::marked(" for now."), font, theme.text_normal}};
-    const std::vector<ui::GalleyPtr> galleys = add_server::layout_runs(runs);
-    float widths[3], height = 0;
-    for (int i = 0; i < 3; ++i) {
-        const ImVec2 size = ui::galley_size(*galleys[i]);
-        widths[i] = size.x;
+    std::vector<ui::GalleyPtr> galleys;
+    float total = 0, height = 0, link_from = 0, link_to = 0;
+    for (const auto& piece : i18n::sentence_pieces(i18n::marked("Not sure? You can {link} for now."),
+                                                   {{"link", std::string(i18n::tr("skip this question")), true}})) {
+        galleys.push_back(ui::layout(piece.text, font, piece.bold ? theme.text_link : theme.text_normal));
+        const ImVec2 size = ui::galley_size(*galleys.back());
+        if (piece.bold) link_from = total, link_to = total + size.x;
+        total += size.x;
         height = std::max(height, size.y);
     }
-    const float total = widths[0] + widths[1] + widths[2];
     float x = centre_x - total / 2;
-    const ImVec2 link_min{x + widths[0], top}, link_max{x + widths[0] + widths[1], top + height};
+    const ImVec2 link_min{x + link_from, top}, link_max{x + link_to, top + height};
     const ui::Response r = ui::interact({x, top}, {x + total, top + height}, ImGui::GetID("add_server_skip"), ui::Sense::click);
     const auto on_link = [&](ImVec2 p) { return p.x >= link_min.x && p.x < link_max.x; };
     const bool over_link = r.hovered && on_link(ImGui::GetIO().MousePos);
     if (over_link) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    for (int i = 0; i < 3; ++i) {
-        ui::paint_galley(list(), {x, top}, galleys[i]);
-        x += widths[i];
+    for (const auto& galley : galleys) {
+        ui::paint_galley(list(), {x, top}, galley);
+        x += ui::galley_size(*galley).x;
     }
     if (over_link) list().AddLine({link_min.x, link_max.y}, link_max, ui::imgui(theme.text_link), 1);
     // Where the press landed decides: the pointer may have moved on by the release.
@@ -339,13 +338,6 @@ bool back_link(const ui::FontId& font, Color32 colour, float x, float y) {
     ui::paint_text(list(), {x, y}, ui::Align2::left_top(), word, font, colour);
     if (r.hovered) list().AddLine({x, y + size.y}, {x + size.x, y + size.y}, ui::imgui(colour), 1);
     return r.clicked;
-}
-
-std::vector<ui::GalleyPtr> layout_runs(std::span<const TextRun> runs) {
-    std::vector<ui::GalleyPtr> galleys;
-    galleys.reserve(runs.size());
-    for (const TextRun& run : runs) galleys.push_back(ui::layout(std::string(i18n::tr_runtime(run.key)), run.font, run.colour));
-    return galleys;
 }
 
 void template_list(float width, const style::Theme& theme, AddServerAction& action) {
