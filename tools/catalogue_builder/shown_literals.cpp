@@ -16,6 +16,7 @@ namespace {
 struct ShownCall {
     std::string_view name;
     std::initializer_list<std::size_t> shown;
+    bool braced = false;  // also written as a braced initialiser ("SpotifyError{…}")
 };
 constexpr ShownCall kShownCalls[] = {
     {"label", {0}},          {"wrapped", {0}},        {"bold_label", {0}},     {"layout", {0}},
@@ -24,6 +25,8 @@ constexpr ShownCall kShownCalls[] = {
     {"menu_item", {2}},      {"menu_row", {0}},       {"submenu_row", {1, 2}}, {"push_toast", {0}},
     {"push_toast_str", {0}}, {"toast", {0, 1}},       {"error_toast", {0}},    {"notice_or_toast", {4, 5}},
     {"send_failure_toast", {1}},                      {"dialog_buttons", {2}},  {"tooltip_text", {0}},
+    // What the backend hands the interface to show: a task's own failure, a Spotify refusal.
+    {"local", {0}},          {"SpotifyError", {0}, true},
 };
 
 const ShownCall* shown_call(std::string_view name) {
@@ -180,7 +183,7 @@ std::vector<ShownLiteral> shown_literals_in_source(std::string_view source) {
         const ShownCall* call = shown_call(name);
         if (!call) continue;
         while (end < s.size() && std::isspace(static_cast<unsigned char>(s[end]))) ++end;
-        if (end < s.size() && s[end] == '(') check_call(code, *call, end, out);
+        if (end < s.size() && (s[end] == '(' || (call->braced && s[end] == '{'))) check_call(code, *call, end, out);
     }
     return out;
 }

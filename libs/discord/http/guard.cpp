@@ -9,7 +9,6 @@
 #include <map>
 #include <mutex>
 
-#include <fmt/format.h>
 #include <boost/json/value.hpp>
 #include <locale.h>
 
@@ -235,67 +234,6 @@ std::vector<Warning> take() {
     return std::exchange(guard.pending, {});
 }
 
-Warning warning(Kind kind, uint64_t count) {
-    switch (kind) {
-    case Kind::ApiBurst:
-        return {kind, "Kestrava is talking to Discord a lot",
-                fmt::format("{} requests in 10 seconds. If you're clicking through many channels, profiles or servers "
-                            "quickly, slow down a little: unusually heavy use is something Discord's anti-abuse notices.",
-                            count)};
-    case Kind::RateLimited:
-        return {kind, "Discord asked Kestrava to slow down",
-                fmt::format("Discord answered \"too many requests\" {} times in the last minute. Kestrava waits as "
-                            "asked, but take a break from whatever you're doing quickly.",
-                            count)};
-    case Kind::Messages:
-        return {kind, "You're sending messages very fast",
-                fmt::format("{} messages in 10 seconds. Discord's spam filter watches for accounts that post this "
-                            "quickly, and can lock or suspend them. Give it a moment.",
-                            count)};
-    case Kind::SameMessage:
-        return {kind, "Same message, over and over",
-                fmt::format("You've sent the same text {} times in a minute. Repeating a message, especially across "
-                            "chats, is what spam bots do, and Discord's filter looks for it.",
-                            count)};
-    case Kind::Mentions:
-        return {kind, "Mentioning lots of people",
-                fmt::format("{} messages in 10 minutes pinged {} or more people, or everyone. Mass mentions are one of "
-                            "the patterns Discord's spam filter and AutoMod act on.",
-                            count, kMassMention)};
-    case Kind::InviteLinks:
-        return {kind, "Posting invite links around",
-                fmt::format("You've posted server invites in {} different chats in 10 minutes. Spreading invite links "
-                            "across chats and DMs is the classic spam-bot pattern, and Discord suspends accounts for it.",
-                            count)};
-    case Kind::Reactions:
-        return {kind, "Lots of reactions at once",
-                fmt::format("{} reactions in 30 seconds. Reacting this fast is a common bot pattern.", count)};
-    case Kind::Deletes:
-        return {kind, "Deleting messages quickly",
-                fmt::format("{} messages deleted in a minute. Bulk deleting at this pace looks automated to Discord.",
-                            count)};
-    case Kind::FriendList:
-        return {kind, "Many friend requests",
-                fmt::format("{} friend-list changes (requests sent, accepted or removed) in 10 minutes. Discord has "
-                            "locked accounts for this; Kestrava already spaces them out, but slow down.",
-                            count)};
-    case Kind::NewDms:
-        return {kind, "Messaging lots of people",
-                fmt::format("You've opened {} DMs in 10 minutes. Messaging many people one after another is one of the "
-                            "main things Discord's anti-spam watches for.",
-                            count)};
-    case Kind::Joins:
-        return {kind, "Joining many servers",
-                fmt::format("{} servers joined in 10 minutes. Joining servers in quick succession is a common sign of a "
-                            "bot account.",
-                            count)};
-    case Kind::Creates:
-        return {kind, "Creating many servers",
-                fmt::format("{} servers created in an hour. Making servers in bulk is something Discord's anti-abuse "
-                            "flags.",
-                            count)};
-    }
-    return {kind, "", ""};
-}
+Warning warning(Kind kind, uint64_t count) { return {kind, count, kMassMention}; }
 
 }  // namespace discord::guard

@@ -32,10 +32,13 @@ enum class Kind : uint8_t {
 
 std::string_view kind_name(Kind kind);
 
+// What the interface words a warning from: its kind and the count that
+// tripped it (and, for mentions, how many people count as a mass mention).
 struct Warning {
     Kind kind;
-    std::string_view title;
-    std::string text;
+    uint64_t count = 0;
+    uint64_t mass_mention = 0;
+    bool operator==(const Warning&) const = default;
 };
 
 // Counts one outgoing API request (`body` is its JSON body, if any).

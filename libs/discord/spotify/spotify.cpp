@@ -1,5 +1,6 @@
 #include "discord/spotify/spotify.hpp"
 
+#include <charconv>
 #include <mutex>
 
 #include <algorithm>
@@ -47,10 +48,19 @@ json::value transfer_body(const std::string& device) {
     return {{"device_ids", json::array{json::value(device)}}, {"play", false}};
 }
 
-const char* kNoConnection = "Connect Spotify to your account first (Settings \xe2\x86\x92 Connections).";
-const char* kNoToken = "Discord didn't give a Spotify token. Reconnect Spotify in Settings \xe2\x86\x92 Connections.";
 
 }  // namespace
+
+std::string returned_text(uint16_t status) { return fmt::format("{}{}", kReturned, status); }
+
+std::optional<uint16_t> returned_status(std::string_view text) {
+    if (!text.starts_with(kReturned)) return std::nullopt;
+    text.remove_prefix(std::string_view(kReturned).size());
+    uint16_t status = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), status);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return status;
+}
 
 namespace {
 std::mutex base_mutex;
@@ -239,7 +249,7 @@ awaitable<Result<Answer>> spotify_request(http::Http http, std::string method, s
         if (!parse_error) answer.json = std::move(parsed);
         co_return answer;
     }
-    co_return std::unexpected(Error("Spotify didn't accept the token. Reconnect Spotify in Settings \xe2\x86\x92 Connections."));
+    co_return std::unexpected(Error(kTokenRefused));
 }
 
 awaitable<Result<PlayerState>> spotify_player(http::Http http, std::string api_base) {
@@ -257,8 +267,8 @@ awaitable<Result<PlayerState>> spotify_player(http::Http http, std::string api_b
         if (playing->status == 200 && playing->json) result.player = player_from(*playing->json);
         break;
     }
-    case 429: co_return std::unexpected(Error("Spotify asked Kestrava to slow down; trying again shortly."));
-    default: co_return std::unexpected(Error(fmt::format("Spotify returned {}", state->status)));
+    case 429: co_return std::unexpected(Error(kSlowedDown));
+    default: co_return std::unexpected(Error(returned_text(state->status)));
     }
     if (result.player) co_return result;
 

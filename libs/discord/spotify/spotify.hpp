@@ -111,6 +111,17 @@ std::vector<Playlist> playlists_from(const boost::json::value& answer);
 // The URL of the image whose width is closest to 64 pixels.
 std::optional<std::string> pick_image(const boost::json::array& images);
 
+// The fixed causes the calls below fail with; the interface words them.
+inline constexpr char kNoConnection[] = "Connect Spotify to your account first (Settings \xe2\x86\x92 Connections).";
+inline constexpr char kNoToken[] = "Discord didn't give a Spotify token. Reconnect Spotify in Settings \xe2\x86\x92 Connections.";
+inline constexpr char kTokenRefused[] =
+    "Spotify didn't accept the token. Reconnect Spotify in Settings \xe2\x86\x92 Connections.";
+inline constexpr char kSlowedDown[] = "Spotify asked Kestrava to slow down; trying again shortly.";
+// An answer with an unexpected status: "Spotify returned 503", and the status read back from it.
+inline constexpr char kReturned[] = "Spotify returned ";
+std::string returned_text(uint16_t status);
+std::optional<uint16_t> returned_status(std::string_view text);
+
 // The connection id and access token, cached for kTokenReuse.
 boost::asio::awaitable<http::Result<std::pair<std::string, std::string>>> spotify_token(http::Http http);
 // One Web API request with the token; a 401 answer gets one retry with a fresh token.

@@ -61,15 +61,14 @@ TEST(ThemeTranslate, TheLastDeclarationWinsSoQuickCssComesOut) {
 TEST(ThemeTranslate, AValueThatIsNoColourWarnsAndTheNextCandidateServes) {
     const auto translation = translate(":root { --background-primary: nonsense; --background-base-lower: #111 }");
     EXPECT_EQ(translation.warnings,
-              (std::vector<std::string>{"--background-primary: couldn't read \"nonsense\" as a color"}));
+              (std::vector<UnreadColor>{{"--background-primary", "nonsense"}}));
     ASSERT_EQ(translation.mapped.size(), 1u);
     EXPECT_EQ(translation.mapped[0].variable, "--background-base-lower");
     EXPECT_EQ(translation.mapped[0].token, "bg_primary");
 
     // One property serving two rows warns once per row.
     const auto shared = translate(":root { --background-base-lowest: 12px }");
-    EXPECT_EQ(shared.warnings, (std::vector<std::string>{"--background-base-lowest: couldn't read \"12px\" as a color",
-                                                         "--background-base-lowest: couldn't read \"12px\" as a color"}));
+    EXPECT_EQ(shared.warnings, (std::vector<UnreadColor>{{"--background-base-lowest", "12px"}, {"--background-base-lowest", "12px"}}));
     EXPECT_TRUE(shared.mapped.empty());
 }
 
@@ -83,7 +82,7 @@ TEST(ThemeTranslate, VariablesResolveThroughOthersAndCalc) {
     EXPECT_EQ(translation.overrides.at("text_normal"), (Rgba{255, 0, 0, 255}));
     EXPECT_FALSE(translation.overrides.contains("danger"));
     EXPECT_EQ(translation.warnings,
-              (std::vector<std::string>{"--status-danger: couldn't read \"var(--danger-loop)\" as a color"}));
+              (std::vector<UnreadColor>{{"--status-danger", "var(--danger-loop)"}}));
 }
 
 TEST(ThemeTranslate, MappedFollowsTheSlotOrder) {

@@ -169,6 +169,12 @@ TEST(ShownLiterals, BareEnglishInAShowingCallIsFound) {
         {"comments and other literals", "// ui::label(\"In a comment\")\nauto s = \"ui::label(\\\"In a string\\\")\";", {}},
         {"a character literal with a quote", R"cpp(ui::label(c == '"' ? name : other, f, col); int n = 1'000;)cpp", {}},
         {"other calls", R"cpp(log->info("Label {}", x); labels("x"); ui::button_width("Save");)cpp", {}},
+        {"a backend task's failure", R"cpp(co_return std::unexpected(Error::local("no answer from Discord"));)cpp",
+         {"local \"no answer from Discord\""}},
+        {"a Spotify refusal handed up braced", R"cpp(sink.send({Event::SpotifyError{"Spotify isn't open"}});)cpp",
+         {"SpotifyError \"Spotify isn't open\""}},
+        {"handed up through the catalogue",
+         R"cpp(Error::local(std::string(i18n::tr("no answer"))); Event::SpotifyError{i18n::tr("Premium only")};)cpp", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(bare_in(c.source), c.bare) << c.name;
     const auto found = catalogue_builder::shown_literals_in_source("\n\nui::label(\"Third\", f, c);");

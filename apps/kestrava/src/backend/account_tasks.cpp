@@ -5,6 +5,7 @@
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
 
+#include "i18n/i18n.hpp"
 #include "backend/error.hpp"
 #include "backend/voice_callbacks.hpp"
 #include "util/log.hpp"
@@ -33,7 +34,7 @@ awaitable<void> logout_task(discord::http::Http http, EventSink sink, std::optio
     } else if (auto ended = co_await logout_within(http); !ended) {
         task_logger().warn("logout: no answer from Discord; the session stays listed under Devices until it is logged "
                       "out there");
-        error = Error::local("no answer from Discord");
+        error = Error::local(std::string(i18n::tr("no answer from Discord")));
     } else if (!*ended) {
         error = Error::from(ended->error());
         task_logger().warn("logout: Discord didn't end the session ({}); it stays listed under Devices until it is "

@@ -41,7 +41,7 @@ std::optional<Message> read_listed_message(json::value item, Id channel) {
 Outcome<json::array> list_answer(Result<json::value> answer) {
     if (!answer) return std::unexpected(Error::from(answer.error()));
     auto* array = answer->if_array();
-    if (!array) return std::unexpected(Error::local("Discord's answer is not a list of messages"));
+    if (!array) return std::unexpected(Error::local(std::string(i18n::tr("Discord's answer is not a list of messages"))));
     return std::move(*array);
 }
 

@@ -1,5 +1,7 @@
 #include "backend/search_tasks.hpp"
 
+#include "i18n/i18n.hpp"
+
 #include <fmt/format.h>
 
 namespace kestrava::backend {
@@ -25,7 +27,7 @@ const json::value* chosen_hit(const json::array& group) {
 Outcome<std::pair<std::uint64_t, std::vector<Message>>> read_search_answer(const json::value& answer) {
     const auto* object = answer.if_object();
     const auto* messages = object ? object->if_contains("messages") : nullptr;
-    if (!messages) return std::unexpected(Error::local(std::string(kStillIndexingText)));
+    if (!messages) return std::unexpected(Error::local(std::string(i18n::tr(kStillIndexingText))));
     std::uint64_t total = 0;
     if (const auto* count = object->if_contains("total_results")) {
         if (count->is_uint64()) total = count->get_uint64();
@@ -67,7 +69,7 @@ boost::asio::awaitable<void> mentions_task(TaskContext context) {
         else
             result = std::unexpected(Error::local(read.error().text()));
     } else {
-        result = std::unexpected(Error::local("Discord's answer is not a list of messages"));
+        result = std::unexpected(Error::local(std::string(i18n::tr("Discord's answer is not a list of messages"))));
     }
     context.sink.send({Event::MentionsLoaded{std::move(result)}});
 }

@@ -5,11 +5,12 @@
 
 #include "backend/command.hpp"
 #include "backend/task_frame.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::backend {
 
 inline constexpr std::string_view kStillIndexingText =
-    "Discord is still indexing this server's messages. Try again in a few seconds.";
+    i18n::marked("Discord is still indexing this server's messages. Try again in a few seconds.");
 
 // The hits of a search answer: (total, the hit of each group); the indexing
 // error when the answer has no "messages".

@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 #include <fmt/format.h>
 
+#include "backend/shown_reasons.hpp"
 #include "i18n/i18n.hpp"
 #include "discord/spotify/spotify.hpp"
 #include "util/overloaded.hpp"
@@ -16,15 +17,24 @@ using boost::asio::awaitable;
 
 bool is_spotify_success(std::uint16_t status) { return status >= 200 && status <= 299; }
 
-std::string status_text(std::uint16_t status) { return fmt::format("Spotify returned {}", status); }
+std::string status_text(std::uint16_t status) { return i18n::tr_args("Spotify returned {status}", {{"status", status}}); }
+
+// A failed call with the library's cause in the interface language.
+Error spotify_error(const discord::http::Error& error) {
+    Error out = Error::from(error);
+    out.text = spotify_failure(out.text);
+    return out;
+}
 
 // The text of a failed answer by its status; none for a success.
 std::optional<std::string> player_failure(std::uint16_t status) {
     if (is_spotify_success(status)) return std::nullopt;
     switch (status) {
-        case 403: return "Spotify only lets Premium accounts be controlled from other apps.";
-        case 404: return "Spotify isn't open on any of your devices. Open the Spotify app on your PC, then try again.";
-        case 429: return "Spotify asked Kestrava to slow down. Try again in a moment.";
+        case 403: return std::string(i18n::tr("Spotify only lets Premium accounts be controlled from other apps."));
+        case 404:
+            return std::string(
+                i18n::tr("Spotify isn't open on any of your devices. Open the Spotify app on your PC, then try again."));
+        case 429: return std::string(i18n::tr("Spotify asked Kestrava to slow down. Try again in a moment."));
         default: return status_text(status);
     }
 }
@@ -37,20 +47,22 @@ std::vector<spotify::Playlist> answer_playlists(const spotify::Answer& answer) {
 awaitable<Outcome<std::vector<spotify::Playlist>>> player_playlists(const discord::http::Http& http) {
     const auto base = spotify::api_base();
     auto own = co_await spotify::spotify_request(http, "GET", base + "/me/playlists?limit=50", std::nullopt);
-    if (!own) co_return std::unexpected(Error::from(own.error()));
+    if (!own) co_return std::unexpected(spotify_error(own.error()));
     if (is_spotify_success(own->status)) co_return answer_playlists(*own);
     auto token = co_await spotify::spotify_token(http);
-    if (!token) co_return std::unexpected(Error::from(token.error()));
+    if (!token) co_return std::unexpected(spotify_error(token.error()));
     auto listed = co_await spotify::spotify_request(
         http, "GET", fmt::format("{}/users/{}/playlists?limit=50", base, token->first), std::nullopt);
-    if (!listed) co_return std::unexpected(Error::from(listed.error()));
+    if (!listed) co_return std::unexpected(spotify_error(listed.error()));
     if (!is_spotify_success(listed->status)) co_return std::unexpected(Error::local(status_text(listed->status)));
     co_return answer_playlists(*listed);
 }
 
 awaitable<void> refresh(const TaskContext& context) {
     auto state = co_await spotify::spotify_player(context.http, spotify::api_base());
-    context.sink.send({Event::SpotifyState{outcome_of(std::move(state))}});
+    Outcome<spotify::PlayerState> outcome =
+        state ? Outcome<spotify::PlayerState>(std::move(*state)) : std::unexpected(spotify_error(state.error()));
+    context.sink.send({Event::SpotifyState{std::move(outcome)}});
 }
 
 awaitable<void> player_command(const TaskContext& context, const spotify::Command& command) {
@@ -60,7 +72,7 @@ awaitable<void> player_command(const TaskContext& context, const spotify::Comman
                                                     std::move(request.body));
     std::optional<std::string> failure;
     if (!answer)
-        failure = error_text(answer.error());
+        failure = spotify_error(answer.error()).text;
     else
         failure = player_failure(answer->status);
     if (failure) {
@@ -81,12 +93,12 @@ awaitable<void> listen_along_task(TaskContext context, Command::ListenAlong comm
                                                     json::value(std::move(body)));
     std::optional<std::string> failure;
     if (!answer) {
-        failure = error_text(answer.error());
+        failure = spotify_error(answer.error()).text;
     } else if (!is_spotify_success(answer->status)) {
         if (answer->status == 403)
-            failure = "Listen Along needs Spotify Premium.";
+            failure = i18n::tr("Listen Along needs Spotify Premium.");
         else if (answer->status == 404)
-            failure = "Open Spotify on one of your devices first, then try again.";
+            failure = i18n::tr("Open Spotify on one of your devices first, then try again.");
         else
             failure = status_text(answer->status);
     }
@@ -97,14 +109,14 @@ awaitable<void> load_spotify_playlists_task(TaskContext context) {
     const std::string key(kPlaylistsKey);
     auto token = co_await spotify::spotify_token(context.http);
     if (!token) {
-        answer_key(context.sink, key, std::unexpected(std::move(token.error())));
+        answer_key(context.sink, key, std::unexpected(discord::http::Error(spotify_error(token.error()).text)));
         co_return;
     }
     auto answer = co_await spotify::spotify_request(
         context.http, "GET", fmt::format("{}/users/{}/playlists?limit=50", spotify::api_base(), token->first),
         std::nullopt);
     if (!answer) {
-        answer_key(context.sink, key, std::unexpected(std::move(answer.error())));
+        answer_key(context.sink, key, std::unexpected(discord::http::Error(spotify_error(answer.error()).text)));
         co_return;
     }
     if (!is_spotify_success(answer->status)) {

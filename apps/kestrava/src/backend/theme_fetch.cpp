@@ -1,5 +1,7 @@
 #include "backend/theme_fetch.hpp"
 
+#include "i18n/i18n.hpp"
+
 #include <deque>
 
 #include <fmt/format.h>
@@ -50,18 +52,18 @@ awaitable<Outcome<std::string>> fetch_theme_file(std::shared_ptr<const discord::
                                                  std::string url) {
     // Schemes compare without case (RFC 3986 section 3.1).
     if (!util::ascii_starts_with_ignoring_case(url, "https://"))
-        co_return std::unexpected(Error::local(std::string(kHttpsOnlyText)));
+        co_return std::unexpected(Error::local(std::string(i18n::tr(kHttpsOnlyText))));
     discord::http::Outgoing request;
     request.url = std::move(url);
     request.max_body_bytes = kThemeFileLimit;
     auto exchange = co_await discord::http::perform(*client, std::move(request));
     if (!exchange && exchange.error().too_large)
         co_return std::unexpected(
-            Error::local(fmt::format("the file is over {} MB, too big for a theme", kThemeFileLimit >> 20)));
+            Error::local(i18n::tr_args("the file is over {mb} MB, too big for a theme", {{"mb", kThemeFileLimit >> 20}})));
     if (!exchange) co_return std::unexpected(Error{ErrorKind::network, exchange.error().text, {}, {}, {}, {}});
     if (exchange->status >= 400 && exchange->status <= 599)
         co_return std::unexpected(
-            Error{ErrorKind::service, fmt::format("the theme's address answered {}", exchange->status),
+            Error{ErrorKind::service, i18n::tr_args("the theme's address answered {status}", {{"status", exchange->status}}),
                   exchange->status, {}, {}, {}});
     co_return util::utf8_lossy(std::move(exchange->body), util::Utf8Replacement::per_subpart);
 }

@@ -13,6 +13,7 @@
 #include "backend/command.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
+#include "i18n/i18n.hpp"
 #include "discord/http/transport.hpp"
 
 namespace kestrava::backend {
@@ -20,7 +21,7 @@ namespace kestrava::backend {
 inline constexpr std::uint64_t kThemeFileLimit = 2u * 1024 * 1024;
 inline constexpr std::size_t kThemeImportLimit = 12;
 inline constexpr unsigned kThemeImportDepth = 3;
-inline constexpr std::string_view kHttpsOnlyText = "only https:// links are loaded";
+inline constexpr std::string_view kHttpsOnlyText = i18n::marked("only https:// links are loaded");
 
 // The client theme files are fetched with: the program's user agent, a
 // 60-second time-out, redirects followed to https addresses only.

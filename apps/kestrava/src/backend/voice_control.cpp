@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "backend/event.hpp"
+#include "backend/shown_reasons.hpp"
 #include "backend/voice_callbacks.hpp"
 #include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
@@ -53,23 +54,6 @@ std::expected<voice::stream::StreamStart, std::string> stream_start(const MediaC
             if (auto report = stream_report(event, generation)) sink.send({std::move(*report)});
         },
         {}};
-}
-
-// Why a camera did not start, in the interface language: the camera layer's
-// own reasons translated, a device's or the system's message as it came.
-std::string camera_failure(std::string_view cause) {
-    static constexpr std::pair<std::string_view, const char*> kReasons[]{
-        {voice::screen::camera::kUnavailable, i18n::marked("Cameras are unavailable on this computer")},
-        {voice::screen::camera::kNotConnected, i18n::marked("The selected camera is not connected")},
-        {voice::screen::kCamerasOff, i18n::marked("Cameras are experimental and turned off")},
-        {voice::screen::kUnknownCamera, i18n::marked("Unknown camera")},
-        {voice::screen::kNoDimensions, i18n::marked("Selected source dimensions are unavailable")},
-        {voice::screen::kUnavailableSettings, i18n::marked("Screen sharing is unavailable for these settings")},
-        {voice::screen::kCameraWorkerFailed, i18n::marked("The camera could not be started")},
-    };
-    for (const auto& [reason, key] : kReasons)
-        if (cause == reason) return std::string(i18n::tr_runtime(key));
-    return std::string(cause);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "backend/shown_reasons.hpp"
 #include "i18n/i18n.hpp"
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
@@ -78,7 +79,7 @@ CameraSource system_source(std::function<void()> wake) {
                 auto share = cameras.start(id, redraw_callback(wake));
                 if (!share) {
                     camera_log().warn("camera test: {}", share.error());
-                    return std::unexpected(std::string(i18n::tr(share.error())));
+                    return std::unexpected(backend::camera_failure(share.error()));
                 }
                 return std::make_shared<ShareCapture>(std::move(*share));
             },

@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
@@ -142,10 +143,11 @@ void dm_beginning(const BeginningFrame& frame, const std::string& name) {
     const float size = prefs::CHAT_FONT_SIZE.load();
     const ui::Color32 colour = frame.palette.header_primary;
     ui::LayoutJob history;
-    history.append(i18n::tr("This is the beginning of your direct message history with "), 0,
-                   ondrel::text::text_layout_types::TextFormat::simple(ui::default_font(size), colour));
-    history.append(name, 0, ondrel::text::text_layout_types::TextFormat::simple(ui::family_font("bold", size), colour));
-    history.append(".", 0, ondrel::text::text_layout_types::TextFormat::simple(ui::default_font(size), colour));
+    for (const auto& piece :
+         i18n::sentence_pieces(i18n::marked("This is the beginning of your direct message history with {name}."), {{"name", name, true}}))
+        history.append(piece.text, 0,
+                       ondrel::text::text_layout_types::TextFormat::simple(
+                           piece.bold ? ui::family_font("bold", size) : ui::default_font(size), colour));
     history.wrap.max_width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
     ui::galley_widget(ui::layout_job(std::move(history)));
     if (recipient && !recipient->system) {

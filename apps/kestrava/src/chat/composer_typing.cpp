@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::chat {
@@ -42,16 +43,19 @@ std::optional<std::chrono::milliseconds> next_typing_expiry(std::span<const Typi
 }
 
 std::vector<TypingRun> typing_line_runs(std::span<const std::string> names) {
+    std::vector<i18n::SentencePiece> pieces;
     switch (names.size()) {
     case 0: return {};
-    case 1: return {{names[0], true}, {std::string(i18n::tr(" is typing…")), false}};
+    case 1: pieces = i18n::sentence_pieces(i18n::marked("{name} is typing…"), {{"name", names[0], true}}); break;
     case 2:
-        return {{names[0], true},
-                {std::string(i18n::tr(" and ")), false},
-                {names[1], true},
-                {std::string(i18n::tr(" are typing…")), false}};
+        pieces = i18n::sentence_pieces(i18n::marked("{first} and {second} are typing…"),
+                                       {{"first", names[0], true}, {"second", names[1], true}});
+        break;
     default: return {{std::string(i18n::tr("Several people are typing…")), false}};
     }
+    std::vector<TypingRun> runs;
+    for (auto& piece : pieces) runs.push_back({std::move(piece.text), piece.bold});
+    return runs;
 }
 
 TypingDot typing_dot(int index, double seconds) {

@@ -4,6 +4,7 @@
 
 #include "chat/message_names.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
 #include "ui/response.hpp"
@@ -64,11 +65,15 @@ bool reply_bar(ReplyTarget& target, const Store& store, const ui::Palette& palet
         if (r.clicked) target.mention = !target.mention;
     }
     const auto font = ui::default_font(14.0f);
-    const std::string lead(i18n::tr("Replying to "));
     const float cy = bar.center().y;
-    ui::paint_text(draw, {bar.min.x + 16, cy}, ui::Align2::left_center(), lead, font, palette.text_normal);
-    ui::paint_text(draw, {bar.min.x + 16 + ui::measure(lead, font).x, cy}, ui::Align2::left_center(), target.author_name,
-                   ui::family_font("bold", 14.0f), colour ? opaque_color(*colour) : palette.header_primary);
+    float x = bar.min.x + 16;
+    for (const auto& piece : i18n::sentence_pieces(i18n::marked("Replying to {name}"), {{"name", target.author_name, true}})) {
+        const auto piece_font = piece.bold ? ui::family_font("bold", 14.0f) : font;
+        const ondrel::Color32 piece_colour =
+            piece.bold ? (colour ? opaque_color(*colour) : palette.header_primary) : palette.text_normal;
+        ui::paint_text(draw, {x, cy}, ui::Align2::left_center(), piece.text, piece_font, piece_colour);
+        x += ui::measure(piece.text, piece_font).x;
+    }
     return closed;
 }
 

@@ -32,12 +32,12 @@ void choices(const ShownWarning& warning, Color32 label_color, Choice& choice, s
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(button.min, button.max, ui::imgui(kWarningYellow), 6);
     ui::paint_text(list, button.center(), ui::Align2::center_center(), got_it, font, Color32::from_rgb(0, 0, 0));
-    if (button.clicked) choice.dismissed = warning.kind;
+    if (button.clicked) choice.dismissed = warning.warning.kind;
     ImGui::SameLine(0, 12);
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 6);
     if (link_text(std::string(i18n::tr("Don't warn me about this again")), ui::default_font(12.0f), label_color,
                   widget_id("spam_mute", index)))
-        choice.muted = warning.kind;
+        choice.muted = warning.warning.kind;
     const ui::Response last{0, ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), ImGui::IsItemHovered()};
     ui::tooltip_text_on_hover(
         last, std::string(i18n::tr(
@@ -46,13 +46,85 @@ void choices(const ShownWarning& warning, Color32 label_color, Choice& choice, s
 
 }  // namespace
 
+std::string warning_title(Kind kind) {
+    switch (kind) {
+    case Kind::ApiBurst: return std::string(i18n::tr("Kestrava is talking to Discord a lot"));
+    case Kind::RateLimited: return std::string(i18n::tr("Discord asked Kestrava to slow down"));
+    case Kind::Messages: return std::string(i18n::tr("You're sending messages very fast"));
+    case Kind::SameMessage: return std::string(i18n::tr("Same message, over and over"));
+    case Kind::Mentions: return std::string(i18n::tr("Mentioning lots of people"));
+    case Kind::InviteLinks: return std::string(i18n::tr("Posting invite links around"));
+    case Kind::Reactions: return std::string(i18n::tr("Lots of reactions at once"));
+    case Kind::Deletes: return std::string(i18n::tr("Deleting messages quickly"));
+    case Kind::FriendList: return std::string(i18n::tr("Many friend requests"));
+    case Kind::NewDms: return std::string(i18n::tr("Messaging lots of people"));
+    case Kind::Joins: return std::string(i18n::tr("Joining many servers"));
+    case Kind::Creates: return std::string(i18n::tr("Creating many servers"));
+    }
+    return {};
+}
+
+std::string warning_text(const discord::guard::Warning& warning) {
+    const i18n::Arg n{"n", warning.count};
+    switch (warning.kind) {
+    case Kind::ApiBurst:
+        return i18n::tr_args("{n} requests in 10 seconds. If you're clicking through many channels, profiles or "
+                             "servers quickly, slow down a little: unusually heavy use is something Discord's "
+                             "anti-abuse notices.",
+                             {n});
+    case Kind::RateLimited:
+        return i18n::tr_args("Discord answered \"too many requests\" {n} times in the last minute. Kestrava waits as "
+                             "asked, but take a break from whatever you're doing quickly.",
+                             {n});
+    case Kind::Messages:
+        return i18n::tr_args("{n} messages in 10 seconds. Discord's spam filter watches for accounts that post this "
+                             "quickly, and can lock or suspend them. Give it a moment.",
+                             {n});
+    case Kind::SameMessage:
+        return i18n::tr_args("You've sent the same text {n} times in a minute. Repeating a message, especially across "
+                             "chats, is what spam bots do, and Discord's filter looks for it.",
+                             {n});
+    case Kind::Mentions:
+        return i18n::tr_args("{n} messages in 10 minutes pinged {people} or more people, or everyone. Mass mentions "
+                             "are one of the patterns Discord's spam filter and AutoMod act on.",
+                             {n, {"people", warning.mass_mention}});
+    case Kind::InviteLinks:
+        return i18n::tr_args("You've posted server invites in {n} different chats in 10 minutes. Spreading invite "
+                             "links across chats and DMs is the classic spam-bot pattern, and Discord suspends "
+                             "accounts for it.",
+                             {n});
+    case Kind::Reactions:
+        return i18n::tr_args("{n} reactions in 30 seconds. Reacting this fast is a common bot pattern.", {n});
+    case Kind::Deletes:
+        return i18n::tr_args("{n} messages deleted in a minute. Bulk deleting at this pace looks automated to Discord.",
+                             {n});
+    case Kind::FriendList:
+        return i18n::tr_args("{n} friend-list changes (requests sent, accepted or removed) in 10 minutes. Discord has "
+                             "locked accounts for this; Kestrava already spaces them out, but slow down.",
+                             {n});
+    case Kind::NewDms:
+        return i18n::tr_args("You've opened {n} DMs in 10 minutes. Messaging many people one after another is one of "
+                             "the main things Discord's anti-spam watches for.",
+                             {n});
+    case Kind::Joins:
+        return i18n::tr_args("{n} servers joined in 10 minutes. Joining servers in quick succession is a common sign "
+                             "of a bot account.",
+                             {n});
+    case Kind::Creates:
+        return i18n::tr_args("{n} servers created in an hour. Making servers in bulk is something Discord's "
+                             "anti-abuse flags.",
+                             {n});
+    }
+    return {};
+}
+
 void SpamWarnings::take(std::vector<discord::guard::Warning> warnings, bool enabled,
                         std::chrono::steady_clock::time_point now) {
     if (!enabled) return;
     for (auto& warning : warnings) {
         if (muted_.contains(warning.kind)) continue;
         remove(warning.kind);
-        shown_.push_back({std::string(warning.title), std::move(warning.text), warning.kind, now});
+        shown_.push_back({warning, now});
     }
 }
 
@@ -69,7 +141,7 @@ void SpamWarnings::mute(Kind kind) {
 }
 
 void SpamWarnings::remove(Kind kind) {
-    std::erase_if(shown_, [&](const ShownWarning& warning) { return warning.kind == kind; });
+    std::erase_if(shown_, [&](const ShownWarning& warning) { return warning.warning.kind == kind; });
 }
 
 void spam_warning_cards(SpamWarnings& warnings, const ui::Palette& palette) {
@@ -94,9 +166,9 @@ void spam_warning_cards(SpamWarnings& warnings, const ui::Palette& palette) {
                                    ui::imgui(kWarningYellow));
             ui::paint_text(list, {o.x - 22, o.y + 13}, ui::Align2::center_center(), "!", ui::family_font("bold", 12.0f),
                            Color32::from_rgb(0, 0, 0));
-            ui::label(shown[i].title, ui::family_font("bold", 15.0f), palette.header_primary);
+            ui::label(warning_title(shown[i].warning.kind), ui::family_font("bold", 15.0f), palette.header_primary);
             ImGui::Dummy({0, 2});
-            ui::galley_widget(ui::layout(shown[i].text, ui::default_font(13.0f), palette.text_normal, inner));
+            ui::galley_widget(ui::layout(warning_text(shown[i].warning), ui::default_font(13.0f), palette.text_normal, inner));
             ImGui::Dummy({0, 4});
             choices(shown[i], palette.text_muted, choice, i);
         });

@@ -16,11 +16,13 @@ namespace kestrava::chat {
 inline constexpr std::chrono::seconds kWarningLifetime{60};
 
 struct ShownWarning {
-    std::string title;
-    std::string text;
-    discord::guard::Kind kind{};
+    discord::guard::Warning warning;
     std::chrono::steady_clock::time_point shown;
 };
+
+// A warning's title and text in the interface language.
+std::string warning_title(discord::guard::Kind kind);
+std::string warning_text(const discord::guard::Warning& warning);
 
 class SpamWarnings {
 public:

@@ -1,5 +1,8 @@
 #include "chat/system_notices.hpp"
 
+#include <algorithm>
+#include <functional>
+
 #include <imgui/imgui.h>
 
 #include "chat/automod_cards.hpp"
@@ -10,6 +13,7 @@
 #include "discord/model/user_name.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
@@ -50,6 +54,16 @@ public:
         const auto font = ui::family_font("medium", size_);
         place(ui::measure(text, font).x);
         return link_text(std::move(text), font, color.value_or(body_.palette.header_primary), id, pointing_hand);
+    }
+    // A translated sentence: the text between its placeholders plain, each
+    // placeholder drawn by its part (a name, a link), in the language's order.
+    using Part = std::pair<std::string_view, std::function<void()>>;
+    void fill(std::string_view sentence, std::initializer_list<Part> parts) {
+        for (auto& slot : i18n::sentence_slots(sentence)) {
+            const auto part = std::ranges::find(parts, std::string_view(slot.text), &Part::first);
+            if (slot.placeholder && part != parts.end()) part->second();
+            else plain(slot.placeholder ? "{" + slot.text + "}" : std::move(slot.text));
+        }
     }
     void time(const Message& message) {
         ImGui::SameLine(0, 4);
@@ -108,19 +122,21 @@ void system_line(const BodyContext& body, const Message& message, const std::str
 
 void pin_notice(const BodyContext& body, const Message& message) {
     Sentence line(body, 16.0f);
-    line.name(message);
-    line.plain(std::string(i18n::tr(" pinned ")));
     const auto reference = message.message_reference;
-    if (reference && reference->message_id) {
-        if (line.link(std::string(i18n::tr("a message")), widget_id("pin_notice_msg", message.id.value)))
-            body.actions.push_back({ChatAction::JumpToMessage{message.channel_id, *reference->message_id}});
-    } else {
-        line.emphasis(std::string(i18n::tr("a message")));
-    }
-    line.plain(std::string(i18n::tr(" to this channel. See all ")));
-    if (line.link(std::string(i18n::tr("pinned messages")), widget_id("pin_notice_all", message.id.value)))
-        body.actions.push_back({ChatAction::OpenPins{message.channel_id}});
-    line.plain(".");
+    const auto pinned = [&] {
+        if (reference && reference->message_id) {
+            if (line.link(std::string(i18n::tr("a message")), widget_id("pin_notice_msg", message.id.value)))
+                body.actions.push_back({ChatAction::JumpToMessage{message.channel_id, *reference->message_id}});
+        } else {
+            line.emphasis(std::string(i18n::tr("a message")));
+        }
+    };
+    const auto all_pins = [&] {
+        if (line.link(std::string(i18n::tr("pinned messages")), widget_id("pin_notice_all", message.id.value)))
+            body.actions.push_back({ChatAction::OpenPins{message.channel_id}});
+    };
+    line.fill(i18n::tr("{name} pinned {message} to this channel. See all {pins}."),
+              {{"name", [&] { line.name(message); }}, {"message", pinned}, {"pins", all_pins}});
     line.time(message);
 }
 
@@ -128,24 +144,24 @@ void thread_created_notice(const BodyContext& body, const Message& message) {
     const std::string thread = message.content.empty() ? std::string(i18n::tr("a thread")) : message.content;
     const auto thread_id = message.message_reference ? message.message_reference->channel_id : std::nullopt;
     Sentence line(body, chat_size());
-    line.name(message);
-    line.plain(std::string(i18n::tr(" started a thread: ")));
-    // Without the thread's id the name leads nowhere: no pointing hand.
-    if (line.link(thread, widget_id("thread_name", message.id.value), std::nullopt, thread_id.has_value()) && thread_id)
-        body.actions.push_back({ChatAction::OpenThread{*thread_id}});
-    line.plain(std::string(i18n::tr(". See all ")));
-    line.emphasis(std::string(i18n::tr("threads")));
-    line.plain(".");
+    const auto thread_link = [&] {
+        // Without the thread's id the name leads nowhere: no pointing hand.
+        if (line.link(thread, widget_id("thread_name", message.id.value), std::nullopt, thread_id.has_value()) && thread_id)
+            body.actions.push_back({ChatAction::OpenThread{*thread_id}});
+    };
+    line.fill(i18n::tr("{name} started a thread: {thread}. See all {threads}."),
+              {{"name", [&] { line.name(message); }},
+               {"thread", thread_link},
+               {"threads", [&] { line.emphasis(std::string(i18n::tr("threads"))); }}});
     line.time(message);
     thread_preview(body, thread_id, thread);
 }
 
 void poll_closed_notice(const BodyContext& body, const Message& message) {
     Sentence line(body, chat_size());
-    line.name(message);
-    line.plain(std::string(i18n::tr("’s poll ")));
-    line.emphasis(poll_result_figures(message).question);
-    line.plain(std::string(i18n::tr(" has closed.")));
+    line.fill(i18n::tr("{name}’s poll {question} has closed."),
+              {{"name", [&] { line.name(message); }},
+               {"question", [&] { line.emphasis(poll_result_figures(message).question); }}});
     line.time(message);
     ImGui::Dummy({0, 1});
 }
@@ -167,17 +183,21 @@ void friend_accepted_notice(const BodyContext& body, const Message& message) {
     }
     const std::string note(util::trim_white_space(message.content));
     Sentence line(body, chat_size());
-    if (own) line.plain(std::string(i18n::tr("You accepted ")));
-    if (line.link(name, widget_id("friend_name", message.id.value)) && person) {
-        const ImVec2 pointer = ImGui::GetIO().MousePos;
-        body.actions.push_back({ChatAction::ToggleUserPopout{std::make_shared<discord::model::User>(*person), std::nullopt,
-                                                             {pointer.x + 12, pointer.y - 40}}});
-    }
-    if (own) line.plain(std::string(note.empty() ? i18n::tr("’s friend request.") : i18n::tr("’s friend request. They said: ")));
+    const auto name_link = [&] {
+        if (line.link(name, widget_id("friend_name", message.id.value)) && person) {
+            const ImVec2 pointer = ImGui::GetIO().MousePos;
+            body.actions.push_back({ChatAction::ToggleUserPopout{std::make_shared<discord::model::User>(*person),
+                                                                 std::nullopt, {pointer.x + 12, pointer.y - 40}}});
+        }
+    };
+    std::string_view sentence;
+    if (own)
+        sentence = note.empty() ? i18n::tr("You accepted {name}’s friend request.")
+                                : i18n::tr("You accepted {name}’s friend request. They said: {note}");
     else
-        line.plain(std::string(note.empty() ? i18n::tr(" accepted your friend request.")
-                                            : i18n::tr(" accepted your friend request. You said: ")));
-    if (!note.empty()) line.emphasis(note);
+        sentence = note.empty() ? i18n::tr("{name} accepted your friend request.")
+                                : i18n::tr("{name} accepted your friend request. You said: {note}");
+    line.fill(sentence, {{"name", name_link}, {"note", [&] { line.emphasis(note); }}});
     line.time(message);
 }
 

@@ -56,15 +56,19 @@ std::optional<std::string> new_messages_text(const MessageList& list, Id last_re
     const Id since = more_than_loaded ? last_read : *first_unread(list, last_read, me, hidden);
     const i18n::ZonedMoment moment = created_at(since, clock);
     const std::string time = i18n::format_date_time(moment, i18n::short_time_pattern());
-    std::string text = more_than_loaded ? i18n::tr_args("{count}+ new messages since {time}", {{"count", count}, {"time", time}})
-                       : count == 1     ? i18n::tr_args("1 new message since {time}", {{"time", time}})
-                                        : i18n::tr_args("{count} new messages since {time}", {{"count", count}, {"time", time}});
     const std::chrono::sys_days day = local_day(moment);
     const std::chrono::seconds now_offset =
         clock.zone ? clock.zone->get_info(clock.now).offset : std::chrono::seconds{0};
-    if (day != local_day({clock.now, now_offset}))
-        text += i18n::tr_args(" on {date}", {{"date", i18n::format_date_time(moment, i18n::localize_date_pattern("%-d %B %Y", day))}});
-    return text;
+    if (day == local_day({clock.now, now_offset}))
+        return more_than_loaded ? i18n::tr_args("{count}+ new messages since {time}", {{"count", count}, {"time", time}})
+               : count == 1     ? i18n::tr_args("1 new message since {time}", {{"time", time}})
+                                : i18n::tr_args("{count} new messages since {time}", {{"count", count}, {"time", time}});
+    const std::string date = i18n::format_date_time(moment, i18n::localize_date_pattern("%-d %B %Y", day));
+    const i18n::Arg args[]{{"count", count}, {"time", time}, {"date", date}};
+    const std::string_view key = more_than_loaded ? i18n::marked("{count}+ new messages since {time} on {date}")
+                                 : count == 1     ? i18n::marked("1 new message since {time} on {date}")
+                                                  : i18n::marked("{count} new messages since {time} on {date}");
+    return i18n::tr_args(key, args);
 }
 
 bool divider_seen(float divider_y, float visible_top, bool at_bottom) {

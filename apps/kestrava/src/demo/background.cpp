@@ -2,6 +2,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "i18n/i18n.hpp"
 #include "backend/event.hpp"
 #include "demo/history.hpp"
 #include "demo/message_builder.hpp"
@@ -50,9 +51,9 @@ backend::Outcome<std::string> theme_outcome(const discord::http::Exchange& excha
     }
     if (exchange->status < 200 || exchange->status > 299)
         return std::unexpected(
-            backend::Error::local("the theme server answered HTTP " + std::to_string(exchange->status)));
+            backend::Error::local(i18n::tr_args("the theme's address answered {status}", {{"status", exchange->status}})));
     if (exchange->body.size() > kThemeByteLimit)
-        return std::unexpected(backend::Error::local("the theme is larger than 8 MB"));
+        return std::unexpected(backend::Error::local(i18n::tr_args("the file is over {mb} MB, too big for a theme", {{"mb", kThemeByteLimit >> 20}})));
     return exchange->body;
 }
 

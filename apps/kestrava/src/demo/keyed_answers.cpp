@@ -5,6 +5,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "i18n/i18n.hpp"
 #include "demo/badge_answers.hpp"
 #include "demo/forum_answers.hpp"
 #include "demo/guild_page_answers.hpp"
@@ -76,7 +77,8 @@ backend::Outcome<json::value> note_answer(const backend::Command::Request& reque
         const auto* kept = notes.if_contains(user_id);
         return kept && kept->is_string() ? std::optional(kept->as_string()) : std::nullopt;
     });
-    if (!note || !*note) return std::unexpected(backend::Error::local("Unknown Note"));
+    // The service's own message, in its words.
+    if (!note || !*note) return std::unexpected(backend::Error::local(i18n::verbatim("Unknown Note")));
     return json::value(json::object{{"user_id", "1000"}, {"note_user_id", user_id}, {"note", **note}});
 }
 

@@ -73,13 +73,15 @@ void voice_card(const ActiveNowInput& input, const VoiceCard& card, std::optiona
     card_avatar(list, store, card.friends.front(), frame.min);
     std::vector<std::string> names;
     for (const Id id : card.friends) names.push_back(friend_display_name(store, id));
-    const VoiceNames line = voice_card_names(names);
     const float x = frame.min.x + 15 + 32 + 12;
-    const ImVec4 bold = ui::paint_text_with_emoji(list, line.bold, ui::family_font("bold", 16), theme.header_primary, x,
-                                                  frame.min.y + 25);
-    if (!line.rest.empty())
-        ui::paint_text(list, {bold.z, frame.min.y + 25}, ui::Align2::left_center(), line.rest, ui::default_font(16),
-                       theme.header_primary);
+    float piece_x = x;
+    for (const auto& piece : voice_card_names(names))
+        piece_x = piece.bold ? ui::paint_text_with_emoji(list, piece.text, ui::family_font("bold", 16),
+                                                         theme.header_primary, piece_x, frame.min.y + 25)
+                                   .z
+                             : ui::paint_text(list, {piece_x, frame.min.y + 25}, ui::Align2::left_center(), piece.text,
+                                              ui::default_font(16), theme.header_primary)
+                                   .z;
     ui::paint_text(list, {x, frame.min.y + 45}, ui::Align2::left_center(), std::string(i18n::tr("In a Voice Channel")),
                    ui::default_font(14), theme.text_muted);
     ImVec2 section_min{frame.min.x, frame.min.y + 68};
@@ -245,13 +247,13 @@ ActiveNowCards active_now_cards(const Store& store) {
     return cards;
 }
 
-VoiceNames voice_card_names(const std::vector<std::string>& names) {
-    VoiceNames out;
-    if (names.empty()) return out;
-    out.bold = names.size() >= 2 ? names[0] + ", " + names[1] : names[0];
-    if (names.size() == 3) out.rest = std::string(i18n::tr(" and 1 other"));
-    else if (names.size() > 3) out.rest = i18n::tr_args(" and {n} others", {{"n", names.size() - 2}});
-    return out;
+std::vector<i18n::SentencePiece> voice_card_names(const std::vector<std::string>& names) {
+    if (names.empty()) return {};
+    const std::string shown = names.size() >= 2 ? names[0] + ", " + names[1] : names[0];
+    if (names.size() <= 2) return {{shown, true}};
+    if (names.size() == 3) return i18n::sentence_pieces(i18n::marked("{names} and 1 other"), {{"names", shown, true}});
+    return i18n::sentence_pieces(i18n::marked("{names} and {n} others"),
+                                 {{"names", shown, true}, {"n", std::to_string(names.size() - 2)}});
 }
 
 std::uint64_t tick_delay_ms(std::uint64_t now_ms) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "i18n/sentence_pieces.hpp"
+
 #include "discord/model/activity.hpp"
 #include "friends/friend_rows.hpp"
 
@@ -41,13 +43,9 @@ struct ActiveNowCards {
 };
 ActiveNowCards active_now_cards(const Store& store);
 
-// A voice card's names: the bold part ("A" or "A, B") and what follows it
-// in the regular face ("", " and 1 other", " and {n} others").
-struct VoiceNames {
-    std::string bold{};
-    std::string rest{};
-};
-VoiceNames voice_card_names(const std::vector<std::string>& names);
+// A voice card's names in the interface language: the names in bold ("A" or
+// "A, B") and the count of the others in the regular face ("A, B and 1 other").
+std::vector<i18n::SentencePiece> voice_card_names(const std::vector<std::string>& names);
 
 // Milliseconds until the next frame that shows a new second: 5 ms past it.
 std::uint64_t tick_delay_ms(std::uint64_t now_ms);

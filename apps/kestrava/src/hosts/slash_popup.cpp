@@ -46,7 +46,7 @@ bool is_alias(const CommandEntry& entry) {
 std::vector<CommandEntry> builtin_commands() {
     std::vector<CommandEntry> out;
     const auto add = [&](std::string_view name, std::string_view description, bool required) {
-        out.push_back({"Built-in", {}, builtin(name, description, required), std::nullopt, std::string(description)});
+        out.push_back({i18n::marked("Built-in"), {}, builtin(name, description, required), std::nullopt, std::string(description)});
     };
     add("shrug", i18n::tr("Appends ¯\\_(ツ)_/¯ to your message."), false);
     add("tableflip", i18n::tr("Appends (╯°□°)╯︵ ┻━┻ to your message."), false);
@@ -137,7 +137,7 @@ std::vector<CommandEntry> index_from_json(const boost::json::value& answer) {
         if (const auto* type = fields->if_contains("type"); type && (type->is_int64() || type->is_uint64()) && option_type(command) != kChatInput)
             continue;
         const std::string app_id = field_text(*fields, "application_id");
-        std::string source = "App";
+        std::string source = i18n::marked("App");
         std::optional<std::string> icon;
         const auto app = std::ranges::find(applications, app_id, &Application::id);
         if (app != applications.end()) {

@@ -10,6 +10,7 @@
 
 #include <unicode/uchar.h>
 
+#include "i18n/i18n.hpp"
 #include "markup/markdown.hpp"
 #include "text_render/text/emoji.hpp"
 #include "util/utf8.hpp"
@@ -167,10 +168,10 @@ private:
     }
 
     static std::optional<Inline> guild_nav(std::u32string_view word) {
-        if (word == U"home" || word == U"guide") return Inline{Inline::GuildNav{"Server Guide"}};
-        if (word == U"browse") return Inline{Inline::GuildNav{"Browse Channels"}};
-        if (word == U"customize") return Inline{Inline::GuildNav{"Channels & Roles"}};
-        if (word == U"linked-roles") return Inline{Inline::GuildNav{"Linked Roles"}};
+        if (word == U"home" || word == U"guide") return Inline{Inline::GuildNav{i18n::marked("Server Guide")}};
+        if (word == U"browse") return Inline{Inline::GuildNav{i18n::marked("Browse Channels")}};
+        if (word == U"customize") return Inline{Inline::GuildNav{i18n::marked("Channels & Roles")}};
+        if (word == U"linked-roles") return Inline{Inline::GuildNav{i18n::marked("Linked Roles")}};
         return std::nullopt;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "i18n/i18n.hpp"
 #include "store/store.hpp"
 #include "ui/image_url.hpp"
 
@@ -98,9 +99,9 @@ std::vector<std::string> typing_names(std::span<const TypingEntry> entries, std:
 std::string typing_text(std::span<const std::string> names) {
     switch (names.size()) {
     case 0: return {};
-    case 1: return names[0] + " is typing…";
-    case 2: return names[0] + " and " + names[1] + " are typing…";
-    default: return "Several people are typing…";
+    case 1: return i18n::tr_args("{name} is typing…", {{"name", names[0]}});
+    case 2: return i18n::tr_args("{first} and {second} are typing…", {{"first", names[0]}, {"second", names[1]}});
+    default: return std::string(i18n::tr("Several people are typing…"));
     }
 }
 

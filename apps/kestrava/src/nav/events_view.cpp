@@ -9,6 +9,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "ui/date_picker.hpp"
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
@@ -276,14 +277,21 @@ void event_list(const NavFrame& frame, EventsPopup& popup, NavActions& actions, 
                         i18n::tr("Schedule an event for any planned activity in your server."), "proportional", 14,
                         theme.text_normal);
                 if (inputs.can_manage_roles) {
-                    const std::string first(i18n::tr("You can give other people permission to create events in "));
-                    const std::string link(i18n::tr("Server Settings > Roles"));
+                    const auto pieces = i18n::sentence_pieces(
+                        i18n::marked("You can give other people permission to create events in {link}"),
+                        {{"link", std::string(i18n::tr("Server Settings > Roles")), true}});
                     const auto font = ui::family_font("proportional", 14);
-                    const float w1 = ui::measure(first, font).x, w2 = ui::measure(link, font).x;
-                    const float left = c.x - (w1 + w2) / 2;
-                    ui::paint_text(inner, {left, c.y + 28}, ui::Align2::left_center(), first, font, theme.text_normal);
-                    const ImVec4 covered = ui::paint_text(inner, {left + w1, c.y + 28}, ui::Align2::left_center(), link,
-                                                          font, theme.text_link);
+                    float width_of_all = 0;
+                    for (const auto& piece : pieces) width_of_all += ui::measure(piece.text, font).x;
+                    float left = c.x - width_of_all / 2;
+                    ImVec4 covered{};
+                    for (const auto& piece : pieces) {
+                        const ImVec4 painted = ui::paint_text(inner, {left, c.y + 28}, ui::Align2::left_center(),
+                                                              piece.text, font,
+                                                              piece.bold ? theme.text_link : theme.text_normal);
+                        if (piece.bold) covered = painted;
+                        left = painted.z;
+                    }
                     const ui::Response roles = ui::interact({covered.x, covered.y}, {covered.z, covered.w},
                                                             ImGui::GetID("events_roles"), ui::Sense::click);
                     ui::pointing_hand_on_hover(roles);

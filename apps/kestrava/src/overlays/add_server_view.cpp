@@ -12,6 +12,7 @@
 
 #include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "overlays/add_server_icons.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
@@ -77,26 +78,25 @@ void close_glyph(ImVec2 origin, const style::Theme& theme, AddServerAction& acti
 // Step 1's "Not sure? You can skip this question for now." line; true when its link was clicked.
 bool skip_line(const style::Theme& theme, float centre_x, float top) {
     const ui::FontId font = ui::default_font(14);
-    const add_server::TextRun runs[] = {{i18n::marked("Not sure? You can "), font, theme.text_normal},
-                                        {i18n::marked("skip this question"), font, theme.text_link},
-                                        {i18n::marked(" for now."), font, theme.text_normal}};
-    const std::vector<ui::GalleyPtr> galleys = add_server::layout_runs(runs);
-    float widths[3], height = 0;
-    for (int i = 0; i < 3; ++i) {
-        const ImVec2 size = ui::galley_size(*galleys[i]);
-        widths[i] = size.x;
+    std::vector<ui::GalleyPtr> galleys;
+    float total = 0, height = 0, link_from = 0, link_to = 0;
+    for (const auto& piece : i18n::sentence_pieces(i18n::marked("Not sure? You can {link} for now."),
+                                                   {{"link", std::string(i18n::tr("skip this question")), true}})) {
+        galleys.push_back(ui::layout(piece.text, font, piece.bold ? theme.text_link : theme.text_normal));
+        const ImVec2 size = ui::galley_size(*galleys.back());
+        if (piece.bold) link_from = total, link_to = total + size.x;
+        total += size.x;
         height = std::max(height, size.y);
     }
-    const float total = widths[0] + widths[1] + widths[2];
     float x = centre_x - total / 2;
-    const ImVec2 link_min{x + widths[0], top}, link_max{x + widths[0] + widths[1], top + height};
+    const ImVec2 link_min{x + link_from, top}, link_max{x + link_to, top + height};
     const ui::Response r = ui::interact({x, top}, {x + total, top + height}, ImGui::GetID("add_server_skip"), ui::Sense::click);
     const auto on_link = [&](ImVec2 p) { return p.x >= link_min.x && p.x < link_max.x; };
     const bool over_link = r.hovered && on_link(ImGui::GetIO().MousePos);
     if (over_link) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    for (int i = 0; i < 3; ++i) {
-        ui::paint_galley(list(), {x, top}, galleys[i]);
-        x += widths[i];
+    for (const auto& galley : galleys) {
+        ui::paint_galley(list(), {x, top}, galley);
+        x += ui::galley_size(*galley).x;
     }
     if (over_link) list().AddLine({link_min.x, link_max.y}, link_max, ui::imgui(theme.text_link), 1);
     // Where the press landed decides: the pointer may have moved on by the release.
@@ -184,17 +184,27 @@ void customize_step(AddServerState& state, const style::Theme& theme, ImVec2 ori
     error_line(state, theme, {field.x, field.y + 48});
     const float error_shift = state.error ? 24.0f : 0.0f;
     const ImVec2 consent{field.x, field.y + 52 + error_shift};
-    const ImVec4 lead = ui::paint_text(list(), consent, ui::Align2::left_top(),
-                                       std::string(i18n::tr("By creating a server, you agree to Discord's ")),
-                                       ui::default_font(12), theme.text_muted);
-    const std::string guidelines(i18n::tr("Community Guidelines"));
-    const ImVec2 link_size = ui::measure(guidelines, ui::family_font("bold", 12));
-    const ui::Response link = ui::interact({lead.z, consent.y}, {lead.z + link_size.x, consent.y + link_size.y},
-                                           widget_id("add_server_text", "guidelines"), ui::Sense::click);
-    ui::pointing_hand_on_hover(link);
-    ui::paint_text(list(), {lead.z, consent.y}, ui::Align2::left_top(), guidelines, ui::family_font("bold", 12), theme.text_link);
-    list().AddLine({lead.z, consent.y + link_size.y}, {lead.z + link_size.x, consent.y + link_size.y}, ui::imgui(theme.text_link), 1);
-    ui::paint_text(list(), {lead.z + link_size.x, consent.y}, ui::Align2::left_top(), ".", ui::default_font(12), theme.text_muted);
+    // The consent line: plain text around the guidelines link, in the language's order.
+    const auto link_font = ui::family_font("bold", 12);
+    float x = consent.x;
+    ui::Response link{};
+    for (const auto& piece : i18n::sentence_pieces(i18n::marked("By creating a server, you agree to Discord's {link}."),
+                                                   {{"link", std::string(i18n::tr("Community Guidelines")), true}})) {
+        if (!piece.bold) {
+            x = ui::paint_text(list(), {x, consent.y}, ui::Align2::left_top(), piece.text, ui::default_font(12),
+                               theme.text_muted)
+                    .z;
+            continue;
+        }
+        const ImVec2 link_size = ui::measure(piece.text, link_font);
+        link = ui::interact({x, consent.y}, {x + link_size.x, consent.y + link_size.y},
+                            widget_id("add_server_text", "guidelines"), ui::Sense::click);
+        ui::pointing_hand_on_hover(link);
+        ui::paint_text(list(), {x, consent.y}, ui::Align2::left_top(), piece.text, link_font, theme.text_link);
+        list().AddLine({x, consent.y + link_size.y}, {x + link_size.x, consent.y + link_size.y},
+                       ui::imgui(theme.text_link), 1);
+        x += link_size.x;
+    }
 
     const bool can_create = !util::trim_white_space(state.name).empty() && !state.busy;
     const ImVec2 create_max{origin.x + kWidth - 25, origin.y + height - 17};
@@ -328,13 +338,6 @@ bool back_link(const ui::FontId& font, Color32 colour, float x, float y) {
     ui::paint_text(list(), {x, y}, ui::Align2::left_top(), word, font, colour);
     if (r.hovered) list().AddLine({x, y + size.y}, {x + size.x, y + size.y}, ui::imgui(colour), 1);
     return r.clicked;
-}
-
-std::vector<ui::GalleyPtr> layout_runs(std::span<const TextRun> runs) {
-    std::vector<ui::GalleyPtr> galleys;
-    galleys.reserve(runs.size());
-    for (const TextRun& run : runs) galleys.push_back(ui::layout(std::string(i18n::tr_runtime(run.key)), run.font, run.colour));
-    return galleys;
 }
 
 void template_list(float width, const style::Theme& theme, AddServerAction& action) {

@@ -45,14 +45,6 @@ bool input(ImVec2 min, ImVec2 max, std::string_view key, std::string& text, std:
 bool back_link(const ui::FontId& font, ui::Color32 colour, float x, float y);
 // The start screen's rows: "Create My Own", then the six templates.
 void template_list(float width, const style::Theme& theme, AddServerAction& action);
-// A piece of one line of text: an English key in its font and colour.
-struct TextRun {
-    std::string_view key;
-    ui::FontId font;
-    ui::Color32 colour;
-};
-// Each run translated and laid out on one row, in order.
-std::vector<ui::GalleyPtr> layout_runs(std::span<const TextRun> runs);
 }  // namespace add_server
 
 AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme& theme, const ui::Palette& palette);

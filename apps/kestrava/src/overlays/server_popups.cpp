@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/hover_card_model.hpp"
 #include "ui/server_tag_chip.hpp"
@@ -116,13 +117,11 @@ void server_profile_card(const GuildCardInput& in, GuildCardReport& out) {
 }  // namespace
 
 std::string established_text(discord::model::Id guild) {
-    static constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::chrono::sys_time<std::chrono::milliseconds> created{
         std::chrono::milliseconds((guild.get() >> 22) + 1'420'070'400'000ULL)};
-    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(created)};
-    if (!day.ok()) return {};
-    const std::string date = fmt::format("{} {}", kMonths[static_cast<unsigned>(day.month()) - 1], static_cast<int>(day.year()));
+    const auto day = std::chrono::floor<std::chrono::days>(created);
+    if (!std::chrono::year_month_day{day}.ok()) return {};
+    const std::string date = i18n::format_day("%b %Y", day);
     return i18n::tr_args("Est. {date}", {{"date", date}});
 }
 

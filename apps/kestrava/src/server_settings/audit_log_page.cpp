@@ -16,6 +16,7 @@
 #include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/rules.hpp"
 #include "store/store.hpp"
@@ -230,41 +231,15 @@ std::string audit_target_text(const AuditContext& c, AuditTarget kind) {
     return {};
 }
 
-struct SentenceValue {
-    std::string_view name;
-    std::string text;
-    bool bold = false;
-};
+using i18n::SentenceValue;
 
-// The sentence translated with its plain values filled in (a plural form chosen
-// by its count), then cut at its names: each its own bold piece, plain texts
-// joined; the first piece opens with a space.
+// The sentence with its names in bold; the first piece opens with a space.
 std::vector<AuditSegment> fill_sentence(std::string_view key, const std::vector<SentenceValue>& values) {
-    std::vector<i18n::Arg> args;
-    for (const auto& value : values)
-        args.emplace_back(value.name, value.bold ? "{" + std::string(value.name) + "}" : value.text);
-    const std::string sentence = i18n::tr_args(key, std::span<const i18n::Arg>(args));
     std::vector<AuditSegment> out{{" ", false}};
-    const auto add_plain = [&](std::string_view text) {
-        if (text.empty()) return;
-        if (out.back().bold) out.push_back({std::string(text), false});
-        else out.back().text += text;
-    };
-    std::size_t at = 0;
-    while (true) {
-        const SentenceValue* next = nullptr;
-        std::size_t next_at = std::string::npos;
-        for (const auto& value : values) {
-            if (!value.bold) continue;
-            const std::size_t found = sentence.find("{" + std::string(value.name) + "}", at);
-            if (found < next_at) next_at = found, next = &value;
-        }
-        if (!next) break;
-        add_plain(std::string_view(sentence).substr(at, next_at - at));
-        out.push_back({next->text, true});
-        at = next_at + next->name.size() + 2;
+    for (auto& piece : i18n::sentence_pieces(key, values)) {
+        if (!piece.bold && !out.back().bold) out.back().text += piece.text;
+        else out.push_back({std::move(piece.text), piece.bold});
     }
-    add_plain(std::string_view(sentence).substr(at));
     return out;
 }
 

@@ -67,8 +67,11 @@ void theme_source_row(Host& host, ThemesPageState& state, const style::Theme& th
 }
 
 // One small line per variable the translation left out.
-void theme_warnings_list(const std::vector<std::string>& warnings, const style::Theme& theme) {
-    for (const auto& variable : warnings) small_line(variable, theme.text_muted);
+void theme_warnings_list(const std::vector<solvane::theme::UnreadColor>& warnings, const style::Theme& theme) {
+    for (const auto& unread : warnings)
+        small_line(i18n::tr_args("{variable}: couldn't read \"{value}\" as a color",
+                                 {{"variable", unread.variable}, {"value", unread.value}}),
+                   theme.text_muted);
 }
 
 void report_block(Host& host, const style::Theme& theme) {

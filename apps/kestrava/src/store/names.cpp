@@ -136,14 +136,21 @@ std::string Store::channel_title(const Channel& channel) const {
     });
 }
 
+namespace {
+
+// What a channel the store lacks is called.
+std::string unknown_channel_name() { return store::tr(i18n::marked("unknown")); }
+
+}  // namespace
+
 std::string Store::channel_title_by_id(Id channel_id) const {
     const Channel* channel = find_channel(channel_id);
-    return channel ? channel_title(*channel) : std::string("unknown");
+    return channel ? channel_title(*channel) : unknown_channel_name();
 }
 
 std::string Store::channel_display_name(Id channel_id) const {
     const Channel* channel = find_channel(channel_id);
-    if (channel == nullptr) return std::string("unknown");
+    if (channel == nullptr) return unknown_channel_name();
     if (!channel->guild_id) return channel_title(*channel);
     std::string name = "#";
     name += channel_title(*channel);

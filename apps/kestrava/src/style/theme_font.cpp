@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "i18n/i18n.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
 
@@ -13,14 +14,18 @@ auto& theme_font_log() { return *util::log::logger("kestrava::style"); }
 
 std::optional<std::string> status_line(std::string_view label, const std::vector<std::string>& names,
                                        const system_fonts::Resolution& result) {
-    if (const auto* found = std::get_if<system_fonts::Family>(&result)) return fmt::format("{}: {}", label, found->name);
+    const i18n::Arg shown_label{"label", i18n::tr_runtime(label)};
+    if (const auto* found = std::get_if<system_fonts::Family>(&result))
+        return i18n::tr_args("{label}: {name}", {shown_label, {"name", found->name}});
     if (std::holds_alternative<system_fonts::Builtin>(result)) {
         if (names.empty()) return std::nullopt;
-        return fmt::format("{}: Kestrava's", label);
+        return i18n::tr_args("{label}: Kestrava's", {shown_label});
     }
     if (names.size() == 1)
-        return fmt::format("{}: {} isn't installed on this PC, so Kestrava's is used", label, names[0]);
-    return fmt::format("{}: none of {} is installed on this PC, so Kestrava's is used", label, fmt::join(names, ", "));
+        return i18n::tr_args("{label}: {name} isn't installed on this PC, so Kestrava's is used",
+                             {shown_label, {"name", names[0]}});
+    return i18n::tr_args("{label}: none of {names} is installed on this PC, so Kestrava's is used",
+                         {shown_label, {"names", fmt::format("{}", fmt::join(names, ", "))}});
 }
 
 std::optional<system_fonts::Family> found_family(system_fonts::Resolution result) {
@@ -65,7 +70,7 @@ void theme_font(std::shared_ptr<FontTarget> target, FontState& state, std::vecto
             if (request.had_family) install_fonts(*target, state);
             return;
         }
-        state.status = fmt::format("Looking for {}…", text_names.empty() ? code_names.front() : text_names.front());
+        state.status = i18n::tr_args("Looking for {name}…", {{"name", text_names.empty() ? code_names.front() : text_names.front()}});
         request.generation = state.generation;
     }
     request.text_names = std::move(text_names);
@@ -86,8 +91,8 @@ void theme_font_worker(const ThemeFontRequest& request, FontState& state, const 
     std::lock_guard lock(state.mutex);
     if (state.generation != request.generation) return;
     std::vector<std::string> lines;
-    if (auto line = status_line("Font", request.text_names, text)) lines.push_back(std::move(*line));
-    if (auto line = status_line("Code font", request.code_names, code)) lines.push_back(std::move(*line));
+    if (auto line = status_line(i18n::marked("Font"), request.text_names, text)) lines.push_back(std::move(*line));
+    if (auto line = status_line(i18n::marked("Code font"), request.code_names, code)) lines.push_back(std::move(*line));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     theme_font_log().info("theme: {} ({} ms)", fmt::join(lines, "; "), ms.count());
     state.status = fmt::format("{}", fmt::join(lines, "\n"));

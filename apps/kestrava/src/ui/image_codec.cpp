@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <numbers>
 
+#include "i18n/i18n.hpp"
 #include "ui/codec_libraries.hpp"
 
 namespace kestrava::ui::image_codec {
@@ -133,7 +134,7 @@ std::expected<RgbaImage, std::string> decode_webp(std::span<const std::uint8_t> 
     const auto& webp = **codecs;
     const WebPData data{bytes.data(), bytes.size()};
     WebPDemuxer* demux = webp.WebPDemuxInternal(&data, 0, nullptr, WEBP_DEMUX_ABI_VERSION);
-    if (!demux) return std::unexpected(std::string("damaged WebP image"));
+    if (!demux) return std::unexpected(std::string(i18n::tr("damaged WebP image")));
     struct DemuxCloser {
         const codec_libraries::Api& webp;
         WebPDemuxer* demux;
@@ -144,7 +145,7 @@ std::expected<RgbaImage, std::string> decode_webp(std::span<const std::uint8_t> 
     if (check)
         if (auto error = check(width, height)) return std::unexpected(std::move(*error));
     WebPIterator frame;
-    if (!webp.WebPDemuxGetFrame(demux, 1, &frame)) return std::unexpected(std::string("damaged WebP image: no picture"));
+    if (!webp.WebPDemuxGetFrame(demux, 1, &frame)) return std::unexpected(std::string(i18n::tr("damaged WebP image: no picture")));
     struct IteratorCloser {
         const codec_libraries::Api& webp;
         WebPIterator* frame;
@@ -152,14 +153,14 @@ std::expected<RgbaImage, std::string> decode_webp(std::span<const std::uint8_t> 
     } release{webp, &frame};
     if (frame.x_offset < 0 || frame.y_offset < 0 || std::uint64_t(frame.x_offset) + std::uint64_t(frame.width) > width ||
         std::uint64_t(frame.y_offset) + std::uint64_t(frame.height) > height)
-        return std::unexpected(std::string("damaged WebP image: frame outside the canvas"));
+        return std::unexpected(std::string(i18n::tr("damaged WebP image: frame outside the canvas")));
 
     RgbaImage out{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 0)};
     const std::size_t stride = std::size_t{width} * 4;
     std::uint8_t* origin = out.rgba.data() + std::size_t(frame.y_offset) * stride + std::size_t(frame.x_offset) * 4;
     const std::size_t span = stride * std::size_t(frame.height - 1) + std::size_t(frame.width) * 4;
     if (!webp.WebPDecodeRGBAInto(frame.fragment.bytes, frame.fragment.size, origin, span, static_cast<int>(stride)))
-        return std::unexpected(std::string("damaged WebP image"));
+        return std::unexpected(std::string(i18n::tr("damaged WebP image")));
     return out;
 }
 
@@ -167,7 +168,7 @@ std::expected<RgbaImage, std::string> decode(std::span<const std::uint8_t> bytes
     if (is_png(bytes)) return decode_png(bytes);
     if (is_jpeg(bytes)) return decode_jpeg(bytes);
     if (is_webp(bytes)) return decode_webp(bytes);
-    return std::unexpected(bytes.empty() ? std::string("the file is empty") : std::string("unsupported image format"));
+    return std::unexpected(std::string(bytes.empty() ? i18n::tr("the file is empty") : i18n::tr("unsupported image format")));
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> encode_png(const RgbaImage& image) {

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <cstring>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -25,13 +25,24 @@ std::string_view mime_type(const std::vector<std::uint8_t>& b) {
     return {};
 }
 
+// Why a file could not be opened, from the system's error number.
+std::string open_failure(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return std::string(i18n::tr("it doesn't exist"));
+    case EACCES:
+    case EPERM: return std::string(i18n::tr("you aren't allowed to read it"));
+    default: return std::string(i18n::tr("it couldn't be opened"));
+    }
+}
+
 std::expected<std::vector<std::uint8_t>, std::string> read_file(const std::filesystem::path& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return std::unexpected(std::string("it is a folder"));
+    if (std::filesystem::is_directory(path, ec)) return std::unexpected(std::string(i18n::tr("it is a folder")));
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(std::string(std::strerror(errno)));
+    if (!in) return std::unexpected(open_failure(errno));
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::unexpected(std::string("read error"));
+    if (in.bad()) return std::unexpected(std::string(i18n::tr("it couldn't be read to the end")));
     return bytes;
 }
 

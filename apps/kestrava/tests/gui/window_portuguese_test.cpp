@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "chat/spam_warning.hpp"
+#include "discord/http/guard.hpp"
 #include "i18n/catalogue.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/dm_menu.hpp"
@@ -113,6 +115,14 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
                  kestrava::hosts::MessageConfirm{app.store().messages[kGeneral].messages.back(), false, true};
          },
          [](App& app) { app.conversation_dialogs().message_confirm.reset(); }},
+        // Two "too many requests" answers raise a pace warning, worded from its kind where it is drawn.
+        {"spam warning",
+         [](App&) {
+             discord::guard::rate_limited();
+             discord::guard::rate_limited();
+         },
+         [](App& app) { app.chat().spam_warnings.dismiss(discord::guard::Kind::RateLimited); },
+         [](const App& app) { return !const_cast<App&>(app).chat().spam_warnings.shown().empty(); }},
         {"poll dialog", [](App& app) { app.conversation_dialogs().poll.emplace(); },
          [](App& app) { app.conversation_dialogs().poll.reset(); }},
         {"manage accounts", [](App& app) { app.account_menus().manage_accounts.open = true; },

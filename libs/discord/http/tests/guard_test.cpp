@@ -37,7 +37,7 @@ TEST_F(Guard, BurstOfRequestsWarnsOnceAPerCoolDown) {
     auto warnings = take();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].kind, Kind::ApiBurst);
-    EXPECT_TRUE(warnings[0].text.starts_with("40 requests in 10 seconds."));
+    EXPECT_EQ(warnings[0].count, 40u);
     note("GET", "/users/@me", nullptr);
     EXPECT_TRUE(take().empty());
 
@@ -84,7 +84,8 @@ TEST_F(Guard, MentionsCountDistinctUsersOrEveryone) {
     message("Hello @here", "3");
     auto warnings = take();
     ASSERT_EQ(kinds(warnings), std::vector<Kind>{Kind::Mentions});
-    EXPECT_TRUE(warnings[0].text.starts_with("2 messages in 10 minutes pinged 5 or more people"));
+    EXPECT_EQ(warnings[0].count, 2u);
+    EXPECT_EQ(warnings[0].mass_mention, 5u);
 }
 
 TEST_F(Guard, SameTextAndInviteLinks) {
@@ -120,8 +121,7 @@ TEST_F(Guard, TooManyRequestsAnswers) {
     rate_limited();
     auto warnings = take();
     ASSERT_EQ(kinds(warnings), std::vector<Kind>{Kind::RateLimited});
-    EXPECT_EQ(warnings[0].title, "Discord asked Kestrava to slow down");
-    EXPECT_TRUE(warnings[0].text.starts_with("Discord answered \"too many requests\" 2 times"));
+    EXPECT_EQ(warnings[0].count, 2u);
 }
 
 }  // namespace

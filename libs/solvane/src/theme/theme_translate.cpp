@@ -1,6 +1,5 @@
 #include "solvane/src/theme/theme_translate.hpp"
 
-#include <fmt/format.h>
 
 #include <optional>
 
@@ -165,8 +164,7 @@ Translation translate(std::string_view css) {
                 translation.mapped.push_back({std::string(name), slot.token, slot.label, *color});
                 break;
             }
-            translation.warnings.push_back(
-                fmt::format("{}: couldn't read \"{}\" as a color", name, util::trim_white_space(*value)));
+            translation.warnings.push_back({std::string(name), std::string(util::trim_white_space(*value))});
         }
     }
     return translation;

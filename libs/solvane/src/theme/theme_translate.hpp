@@ -32,9 +32,16 @@ struct Mapped {
     friend bool operator==(const Mapped&, const Mapped&) = default;
 };
 
+// A custom property whose value could not be read as a colour.
+struct UnreadColor {
+    std::string variable;
+    std::string value;
+    friend bool operator==(const UnreadColor&, const UnreadColor&) = default;
+};
+
 struct Translation {
     std::vector<Mapped> mapped;         // in slot order, at most one per row
-    std::vector<std::string> warnings;  // custom properties present whose value is no colour
+    std::vector<UnreadColor> warnings;  // custom properties present whose value is no colour
     std::vector<std::string> fonts;     // interface text families, in preference order
     std::vector<std::string> code_fonts;
     std::map<std::string, Rgba, std::less<>> overrides;  // token name to colour: the pairs of `mapped`

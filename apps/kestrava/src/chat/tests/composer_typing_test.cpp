@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/composer_typing.hpp"
+#include "i18n/i18n.hpp"
 
 #include <functional>
 #include <vector>
@@ -74,6 +75,17 @@ TEST(TypingLine, FreshNamesAndTheirRuns) {
     EXPECT_EQ(texts(typing_line_runs(three)), (Runs{{"Several people are typing…", false}}));
     EXPECT_EQ(texts(typing_line_runs(four)), texts(typing_line_runs(three)));
     EXPECT_TRUE(typing_line_runs({}).empty());
+    {
+        // Each language orders the sentence; the names keep their own pieces.
+        struct English {
+            ~English() { i18n::set_language("en-US"); }
+        } back_to_english;
+        i18n::set_language("pt-BR");
+        EXPECT_EQ(texts(typing_line_runs(names)),
+                  (Runs{{"Ana", true}, {" e ", false}, {"Ben", true}, {" estão digitando…", false}}));
+        i18n::set_language("ja");
+        EXPECT_EQ(texts(typing_line_runs(one)), (Runs{{"Ana", true}, {"が入力中…", false}}));
+    }
     // The line changes when Ana's entry turns 10 s old, in 1 s.
     EXPECT_EQ(next_typing_expiry(entries, kStart), std::chrono::milliseconds(1000));
     EXPECT_EQ(next_typing_expiry(entries, kStart + 20s), std::nullopt);

@@ -79,9 +79,10 @@ TEST(ActiveNowText, NamesLine) {
         {{"A", "B", "C", "D"}, "A, B", " and 2 others"},
     };
     for (const auto& c : cases) {
-        const VoiceNames line = voice_card_names(c.names);
-        EXPECT_EQ(line.bold + line.rest, c.bold + c.rest);
-        EXPECT_EQ(line.bold, c.bold);
+        const auto pieces = voice_card_names(c.names);
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_EQ(pieces[0], (i18n::SentencePiece{c.bold, true}));
+        EXPECT_EQ(pieces.size() > 1 ? pieces[1].text : "", c.rest);
     }
 }
 

@@ -61,6 +61,20 @@ TEST(SlashPopup, IndexesMergeOnceByIdAndPathThenTheBuiltInsFilterByText) {
 
     const auto builtins = builtin_commands();
     EXPECT_EQ(builtins[0].source, "Built-in");
+    {
+        // The source is a key the popup shows in the window's language.
+        struct English {
+            ~English() { i18n::set_language("en-US"); }
+        } back_to_english;
+        i18n::set_language("pt-BR");
+        EXPECT_EQ(i18n::tr_runtime(builtins[0].source), "Integrados");
+        const auto* unnamed_app = R"({"application_commands":[{"name":"ping","application_id":"9"}]})";
+        const auto answered = index_from_json(boost::json::parse(unnamed_app));
+        ASSERT_EQ(answered.size(), 1u);
+        i18n::set_language("es-ES");
+        EXPECT_EQ(i18n::tr_runtime(answered[0].source), "Aplicación") << "an application without a name";
+        EXPECT_EQ(i18n::tr_runtime(builtins[0].source), "Integrados");
+    }
     EXPECT_EQ(builtins[0].command.at("description"), "Appends ¯\\_(ツ)_/¯ to your message.");
     EXPECT_FALSE(builtins[0].command.at("options").at(0).at("required").as_bool()) << "shrug";
     EXPECT_TRUE(builtins[3].command.at("options").at(0).at("required").as_bool()) << "me";

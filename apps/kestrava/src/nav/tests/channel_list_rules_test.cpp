@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/tests/nav_fixture.hpp"
 
@@ -94,6 +95,13 @@ TEST(ChannelRows, TypingNamesSkipMeAndBlockedAndExpireAfterTenSeconds) {
     EXPECT_EQ(typing_text(std::vector<std::string>{"ann"}), "ann is typing…");
     EXPECT_EQ(typing_text(std::vector<std::string>{"ann", "bob"}), "ann and bob are typing…");
     EXPECT_EQ(typing_text(std::vector<std::string>{"a", "b", "c"}), "Several people are typing…");
+
+    struct English {
+        ~English() { i18n::set_language("en-US"); }
+    } back_to_english;
+    i18n::set_language("pt-BR");
+    EXPECT_EQ(typing_text(std::vector<std::string>{"ann"}), "ann está digitando…");
+    EXPECT_EQ(typing_text(std::vector<std::string>{"ann", "bob"}), "ann e bob estão digitando…");
 }
 
 TEST(ChannelRows, StreamingPeopleFirstInTheStoresOrder) {

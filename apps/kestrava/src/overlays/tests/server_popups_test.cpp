@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "i18n/i18n.hpp"
 #include "overlays/overlay_state.hpp"
 #include "nav/hover_card_model.hpp"
 #include "overlays/server_popups.hpp"
@@ -73,11 +74,18 @@ TEST(ServerProfilePopup, OnlyAMissingOrFailedProfileIsLoaded) {
     EXPECT_FALSE(state.guild_profiles.contains(Id(5))) << "the error is removed while it loads again";
 }
 
-TEST(ServerCard, TheAgeLineComesFromTheIdInEnglishMonthsAndCountsAreGrouped) {
+TEST(ServerCard, TheAgeLineComesFromTheIdInTheWindowLanguagesMonths) {
     // 2021-03-15 12:00 UTC is 1615809600000 ms: (ms − 1420070400000) << 22.
     const discord::model::Id march_2021((1'615'809'600'000ULL - 1'420'070'400'000ULL) << 22);
     EXPECT_EQ(established_text(march_2021), "Est. Mar 2021");
     EXPECT_EQ(established_text(discord::model::Id(0)), "Est. Jan 2015") << "the service's epoch";
+    struct English {
+        ~English() { kestrava::i18n::set_language("en-US"); }
+    } back_to_english;
+    kestrava::i18n::set_language("pt-BR");
+    EXPECT_EQ(established_text(march_2021), "Desde mar 2021");
+    kestrava::i18n::set_language("de");
+    EXPECT_EQ(established_text(march_2021).find("Mar 2021"), std::string::npos) << established_text(march_2021);
 }
 
 TEST(ServerTagPrompt, OnlyAServerWithTagsAndATagTextIsOffered) {

@@ -186,6 +186,21 @@ TEST_F(UploadImages, RefusalsAndErrors) {
     EXPECT_TRUE(missing.error().starts_with("Couldn't read the file: ")) << missing.error();
 }
 
+// Why a file was refused reads in the window's language, the system's reason too.
+TEST_F(UploadImages, ReasonsInTheWindowLanguage) {
+    struct English {
+        ~English() { kestrava::i18n::set_language("en-US"); }
+    } back_to_english;
+    kestrava::i18n::set_language("pt-BR");
+    std::filesystem::create_directories(dir_ / "folder.png");
+    EXPECT_EQ(load_image_data_url(dir_ / "folder.png", 512, 4 * kMiB).error(), "Não foi possível ler o arquivo: é uma pasta");
+    EXPECT_EQ(load_image_data_url(dir_ / "nothing.png", 512, 4 * kMiB).error(),
+              "Não foi possível ler o arquivo: ele não existe");
+    const auto text = load_image_data_url(write("notes.png", {'h', 'i', '!', '!'}), 512, 4 * kMiB);
+    ASSERT_FALSE(text);
+    EXPECT_NE(text.error().find("formato de imagem não suportado"), std::string::npos) << text.error();
+}
+
 // A lossless 3 × 2 WebP: red, green, blue / white, black, yellow at alpha 128.
 const std::vector<std::uint8_t> kWebp3x2 = {
     0x52, 0x49, 0x46, 0x46, 0x38, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50, 0x38, 0x4C,

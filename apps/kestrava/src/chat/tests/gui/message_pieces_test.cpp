@@ -189,7 +189,7 @@ TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
     thread.message_count = 12;
     world.store.channels[thread.id] = thread;
     SpamWarnings warnings;
-    warnings.take({{discord::guard::Kind::Messages, "Slow down", "You are sending messages very fast."}}, true, {});
+    warnings.take({{discord::guard::Kind::Messages, 6, 5}}, true, {});
     auto& gui = shared_gui();
     const auto draw = [&] {
         ImGui::SetCursorScreenPos({40, 40});
