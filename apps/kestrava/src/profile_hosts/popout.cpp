@@ -322,8 +322,9 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     PopoutOutcome out;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     // Kept inside the window, 8 points from its edges where it fits.
+    const float height_placed = drawn_popout_height();
     const ImVec2 at{std::clamp(in.popout.anchor.x, 8.0f, std::max(8.0f, screen.x - kWidth - 8.0f)),
-                    std::clamp(in.popout.anchor.y, 8.0f, std::max(8.0f, screen.y - drawn_popout_height() - 8.0f))};
+                    std::clamp(in.popout.anchor.y, 8.0f, std::max(8.0f, screen.y - height_placed - 8.0f))};
     const auto card = overlays::framed_window(
         "##user_popout", {.pos = at, .pivot = {0, 0}, .width = kWidth, .height = std::nullopt, .padding = {0, 0}},
         ui::profile_popout_frame(in.theme).look,
@@ -331,6 +332,8 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
             ui::join_layers(ui::Order::foreground);  // over the inbox or list it was opened from
             profile_card(in, text, out);
         });
+    // A card that grew (its profile arrived) is placed anew in the next frame, drawn at once.
+    if (drawn_popout_height() != height_placed) ui::context().request_repaint();
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     out.pressed_outside = pressed && !card.contains(ImGui::GetIO().MousePos);
     return out;

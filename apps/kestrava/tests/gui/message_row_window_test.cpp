@@ -204,6 +204,8 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     bool edit_in_row = false, escape_cancels = false, composer_kept_draft = false, channel_opened = false;
     bool member_menu_opens = false, mention_typed = false, mention_closes = false;
     bool profile_asked = false, profile_loaded = false, popout_inside = false;
+    int card_still_for = 0;
+    float card_bottom = 0;
     int width = 0, height = 0;
     const auto chat_bottom = [&] { return height - 62; };  // above the typing line and the composer
 
@@ -321,6 +323,16 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 34: press(avatar->x, avatar->y, SDL_BUTTON_LEFT, false); return true;
         case 38: {
             if (!still()) return true;
+            // The author's profile and games land on the demo's thread and make the card taller, and
+            // the card is placed anew after it grew: measure it once it has kept its place three frames.
+            if (const auto card = window_test::area_rect("##user_popout")) {
+                card_still_for = card->w == card_bottom ? card_still_for + 1 : 0;
+                card_bottom = card->w;
+            }
+            if (card_still_for < 3) {
+                ++waited;
+                return true;
+            }
             const auto& popout = app.profiles().popout;
             avatar_opens = popout && popout->user.id == *other_author;
             // Hovering the avatar asked for the author's profile in this server.

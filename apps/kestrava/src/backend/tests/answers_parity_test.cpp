@@ -141,6 +141,7 @@ HttpReply service_answer(const test_support::HttpRequestSeen& request) {
 const std::map<std::uint8_t, std::string_view> kDifferentOnPurpose = {
     {Command::ChangeRole::kTag, "the demo refuses with a notice"},
     {Command::SaveGuildSetting::kTag, "the demo refuses with a notice"},
+    {Command::SaveChannel::kTag, "the demo refuses with a notice; a saved channel shows no notice"},
     {Command::LeaveGuild::kTag, "the demo refuses with a notice"},
     {Command::AcceptQuest::kTag, "the demo sends no notice"},
     {Command::UpdateVoiceState::kTag, "the demo has no voice and says so"},

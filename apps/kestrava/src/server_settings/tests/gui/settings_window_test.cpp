@@ -1189,9 +1189,8 @@ TEST(ServerSettingsWindow, AutoModMediaFilterBelowTheCards) {
                        .frames = 30,
                        .check_picture = [&](const auto&) {
                            EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Block Custom Words")) << "Block Custom Words";
-                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "SENSITIVE CONTENT FILTERS")) << "SENSITIVE CONTENT FILTERS";
-                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Scan media content from all members.")) << "Scan media content from all members.";
-                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Don't scan any media content.")) << "Don't scan any media content.";
+                           for (const char* text : {"Sensitive content filters", "Filter messages from all members", "Do not filter"})
+                               EXPECT_TRUE(window_test::DrawnTexts::find(shown, text)) << text;
                        },
                        .adjust_reads = [](test_support::FakeAdminGuild& reads) { reads.automod_rules = json::array{}; }});
 }
