@@ -227,8 +227,9 @@ void delete_confirmation(const PageView& view, TemplateState& state) {
     const auto answer = confirm_dialog(
         view.theme, {.title = i18n::marked("Delete Template"), .confirm_label = i18n::marked("Delete Template"),
                      .kind = ui::ButtonKind::danger},
-        [&](float) {
-            section_note(view.theme, i18n::marked("Are you sure you want to delete this template? Its link stops working."));
+        [&](float inner) {
+            section_note(view.theme, i18n::marked("Are you sure you want to delete this template? Its link stops working."),
+                         inner);
         });
     if (!answer) return;
     state.confirm_delete = false;

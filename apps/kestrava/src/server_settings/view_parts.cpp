@@ -123,9 +123,9 @@ void section_heading(const style::Theme& theme, std::string_view english) {
     space(4);
 }
 
-void section_note(const style::Theme& theme, std::string_view english) {
+void section_note(const style::Theme& theme, std::string_view english, std::optional<float> width) {
     ui::galley_widget(ui::text_memo("page_texts").layout(i18n::tr_runtime(english), ui::default_font(14),
-                                                           theme.text_muted, ui::available_width()));
+                                                           theme.text_muted, width.value_or(ui::available_width())));
 }
 
 void subsection_title(const style::Theme& theme, std::string_view english) {

@@ -58,7 +58,7 @@ void boost_notice(const style::Theme& theme, std::string_view english);
 
 void page_title(const style::Theme& theme, std::string_view english);
 void section_heading(const style::Theme& theme, std::string_view english);
-void section_note(const style::Theme& theme, std::string_view english);
+void section_note(const style::Theme& theme, std::string_view english, std::optional<float> width = std::nullopt);
 // A sub-heading inside a section: 16 pt in header_primary, 8 px after.
 void subsection_title(const style::Theme& theme, std::string_view english);
 // The explanation under a control: 6 px below it, 12 pt, muted, wrapped.

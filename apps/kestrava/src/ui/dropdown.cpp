@@ -85,15 +85,17 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
             else
                 list.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f}, imgui(warm_gray(51)), 8.0f, 0, 1.0f);
         }
+        // The chevron takes 40 points at the right; a caller's own sign (a calendar) about 28.
+        const float text_width = width - (settings.chevron ? 53.0f : 41.0f);
         GalleyPtr text;
         if (settings.job) {
             LayoutJob job = *settings.job;
-            job.wrap.max_width = width - 53.0f;
+            job.wrap.max_width = text_width;
             job.wrap.max_rows = 1;
             job.wrap.break_anywhere = true;
             text = layout_job(std::move(job));
         } else if (!settings.text.empty()) {
-            text = layout_one_row(settings.text, default_font(16.0f), palette.header_primary, width - 53.0f);
+            text = layout_one_row(settings.text, default_font(16.0f), palette.header_primary, text_width);
         }
         if (text) paint_galley(list, {r.min.x + 13.0f, r.center().y - text->rect.height() * 0.5f}, text);
         if (settings.chevron)
