@@ -1,11 +1,13 @@
-// A tour of the Portuguese window over what the demo can show that the other
-// Portuguese cases do not open: every page of the server and channel settings,
-// the expression picker's tabs, a search with a filter it cannot read, the
-// schedule dialog and the captcha dialog's failure; and the call panel of a
-// call through the real backend to the fake voice server, with its
+// A tour of the window in Portuguese, Japanese and Russian, each language a
+// case of its own, over what the demo can show: every page of the server and
+// channel settings, the expression picker's tabs, a search with a filter it
+// cannot read, the schedule dialog and the captcha dialog's failure; the
+// profile windows, the server's dialogs and the call views; and the call
+// panel of a call through the real backend to the fake voice server, with its
 // statistics, tooltips, a rejoin and the end's toast. Every key looked up
-// without a pt-BR text and every key drawn untranslated fails the case,
-// named. Pictures land in the working directory.
+// without a translation, every key drawn untranslated, every replacement
+// glyph and every capital of ASCII only fails the case, named with its scene.
+// Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,9 @@
 #include <date/date.h>
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -25,14 +29,21 @@
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
+#include "app/navigation_panels.hpp"
+#include "app/profile_steps.hpp"
 #include "app/server_settings_host.hpp"
+#include "call/call_state.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/language_codes.hpp"
+#include "member_menu/moderation.hpp"
+#include "nav/menu_action.hpp"
+#include "nav/server_dialogs.hpp"
 #include "server_settings/pages.hpp"
 #include "settings/host.hpp"
 #include "server_settings/window_loop.hpp"
 #include "window/window.hpp"
+#include "drawn_faults.hpp"
 #include "portuguese_watch.hpp"
 #include "real_backend_window.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
@@ -44,6 +55,33 @@ using kestrava::App;
 using kestrava::Id;
 using kestrava::window::Window;
 using window_test::kGeneral;
+
+// The watch's checks of a drawn text, each on a text with the fault and a
+// near one without.
+TEST(DrawnTextFaults, ReplacementsAndCapitalsOfAsciiOnly) {
+    struct Case {
+        std::string_view text;
+        std::u32string_view glyphs;
+        bool replaced;
+    };
+    for (const auto& c : {Case{"Conteúdo", U"Conte?do", true}, Case{"Conteúdo", U"Conte\uFFFDdo", true},
+                          Case{"Como?", U"Como?", false}, Case{"\xC3(", U"\uFFFD(", true},  // bytes that are not UTF-8
+                          Case{"Sair?", U"Sair", false}, Case{"ошибка?", U"ошибка?", false}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(window_test::drawn_with_replacements(c.text, c.glyphs), c.replaced);
+    }
+    struct Capitals {
+        std::string_view text, word;
+    };
+    for (const auto& c : {Capitals{"CONTEúDO DO CANAL", "CONTEúDO"}, Capitals{"STRAßE", "STRAßE"},
+                          Capitals{"CONTEÚDO", ""}, Capitals{"Conteúdo", ""}, Capitals{"Настройки API", ""},
+                          Capitals{"КАНАЛЫ", ""}, Capitals{"テキストチャンネル", ""}, Capitals{"LIVE — ao vivo", ""},
+                          Capitals{"API доступ", ""}, Capitals{"EDIT ROLE — ÉQUIPE", ""},
+                          Capitals{"Hồ sơ máy chủ", ""}, Capitals{"ÁREA DE CONTEúDO", "CONTEúDO"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(window_test::capitals_of_ascii_only(c.text), c.word);
+    }
+}
 
 // One thing the tour shows: `step` is called each frame from 0 until it says
 // the scene is ready; the picture is taken once the layers stand still, then
@@ -76,16 +114,20 @@ TourResult tour(const std::string& folder, const std::function<std::vector<TourS
     int at = 0;
     window_test::run_in_channel(folder.c_str(), kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) {
+            window_test::LanguageWatch::english();  // the frames before, in the account's own language
             kestrava::i18n::set_language(languages.front());  // after READY, which brings the account's own
             scenes = make(app);
             result.scenes = scenes.size();
         }
         if (frame < 4) return true;
+        // What a scene's frames noted, the frame after its picture included,
+        // read in the scene's language.
+        if (at == 0 && scene > 0)
+            if (const auto noted = window_test::LanguageWatch::english(); !noted.empty())
+                result.english += scenes[scene - 1].name + ":\n" + noted;
         if (scene == scenes.size()) return false;
         if (at == 0 && languages.size() > 1) {
             const std::string& language = languages[scene % languages.size()];
-            if (const auto noted = window_test::LanguageWatch::english(); !noted.empty())
-                result.english += scenes[scene - (scene > 0)].name + ":\n" + noted;
             kestrava::i18n::set_language(language);
             window_test::LanguageWatch::watch(language);
         }
@@ -98,6 +140,7 @@ TourResult tour(const std::string& folder, const std::function<std::vector<TourS
         } else {
             result.not_shown.push_back(scenes[scene].name);
         }
+        window_test::LanguageWatch::check_fonts(window);
         scenes[scene].close(app);
         at = 0;
         ++scene;
@@ -152,9 +195,30 @@ std::function<std::vector<TourScene>(App&)> settings_pages(std::size_t& server_p
     };
 }
 
-TEST(WindowPortugueseTour, ServerAndChannelSettingsPages) {
+// The tour's languages: a case each, named by the language.
+class WindowTour : public testing::TestWithParam<std::string> {
+protected:
+    const std::string& language() const { return GetParam(); }
+    // The pictures' names: "kestrava-ja-tour-<what>".
+    std::string folder(const std::string& what) const {
+        std::string code = language();
+        std::ranges::transform(code, code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return "kestrava-" + code + "-tour-" + what;
+    }
+    TourResult tour_in_language(const std::string& what, const std::function<std::vector<TourScene>(App&)>& make) const {
+        return tour(folder(what), make, {language()});
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowTour, testing::Values("pt-BR", "ja", "ru"), [](const auto& info) {
+    std::string name = info.param;
+    std::ranges::replace(name, '-', '_');
+    return name;
+});
+
+TEST_P(WindowTour, ServerAndChannelSettingsPages) {
     std::size_t server_pages = 0, channel_pages = 0;
-    const auto result = tour("kestrava-pt-br-tour-settings", settings_pages(server_pages, channel_pages));
+    const auto result = tour_in_language("settings", settings_pages(server_pages, channel_pages));
     EXPECT_GT(server_pages, 10u) << "the owner sees the server's pages";
     EXPECT_GT(channel_pages, 1u);
     expect_every_scene_translated(result);
@@ -178,10 +242,10 @@ TEST(WindowLanguageTour, SettingsPagesEachInTheNextLanguage) {
     expect_every_scene_translated(result);
 }
 
-TEST(WindowPortugueseTour, PickerTabsSearchErrorScheduleAndCaptcha) {
+TEST_P(WindowTour, PickerTabsSearchErrorScheduleAndCaptcha) {
     using kestrava::ui::expression::PickerTab;
     SDL_Point search{};
-    expect_every_scene_translated(tour("kestrava-pt-br-tour-dialogs", [&](App&) {
+    expect_every_scene_translated(tour_in_language("picker-search-schedule-captcha", [&](App&) {
         std::vector<TourScene> scenes;
         for (const auto& [tab, name] : {std::pair{PickerTab::Emoji, "picker-emoji"}, std::pair{PickerTab::Gifs, "picker-gifs"},
                                         std::pair{PickerTab::Stickers, "picker-stickers"}})
@@ -278,15 +342,21 @@ private:
     std::thread thread_;
 };
 
-TEST(WindowPortugueseTour, CallPanelOverTheFakeVoiceServer) {
+// The text of a translated message before its first placeholder.
+std::string before_placeholder(kestrava::i18n::Key key) {
+    const std::string_view text = kestrava::i18n::tr(key);
+    return std::string(text.substr(0, text.find('{')));
+}
+
+TEST_P(WindowTour, CallPanelOverTheFakeVoiceServer) {
     test_support::FakeVoiceServer voice_server;  // on 127.0.0.1, as the service is
     auto ready = boost::json::parse(R"({
       "v": 9, "session_id": "s1", "user": {"id": "4242", "username": "ana"}, "users": [], "merged_members": [[]],
       "guilds": [{"id": "100", "name": "Home base", "owner_id": "4242", "roles": [], "members": [],
                   "channels": [{"id": "200", "type": 0, "name": "general", "position": 0},
                                {"id": "300", "type": 2, "name": "Lounge", "position": 1, "bitrate": 64000}]}]})");
-    window_test::RealBackendScene scene("kestrava-pt-br-tour-call", {std::move(ready), 100, 200});
-    window_test::PortugueseWatch watch;
+    window_test::RealBackendScene scene(folder("call"), {std::move(ready), 100, 200});
+    window_test::LanguageWatch watch(language());
     enum class Stage { join, connected, stats, disconnect_tip, rejoining, rejoined, ended, done };
     Stage stage = Stage::join;
     int stage_at = 0;
@@ -300,8 +370,9 @@ TEST(WindowPortugueseTour, CallPanelOverTheFakeVoiceServer) {
     };
     scene.run([&](Window& window, App& app, int frame) {
         const auto next = [&](Stage s, const char* picture) {
-            const std::string name = std::string("kestrava-pt-br-tour-call-") + picture + ".png";
+            const std::string name = folder("call-") + picture + ".png";
             window_test::write_png(window, name);
+            window_test::LanguageWatch::check_fonts(window);
             pictures.push_back(name);
             stage = s;
             stage_at = frame;
@@ -312,7 +383,8 @@ TEST(WindowPortugueseTour, CallPanelOverTheFakeVoiceServer) {
         switch (stage) {
         case Stage::join:
             if (frame == 1) {
-                kestrava::i18n::set_language("pt-BR");
+                window_test::LanguageWatch::english();  // the frames before, in the account's own language
+                kestrava::i18n::set_language(language());
                 answers.emplace(scene.gateway_connection(), voice_server.ws_url());
                 kestrava::call::join_voice(app, Id(300));
             }
@@ -359,14 +431,17 @@ TEST(WindowPortugueseTour, CallPanelOverTheFakeVoiceServer) {
     });
     answers.reset();
     EXPECT_EQ(stage, Stage::done) << "the call went through every stage; pictures: " << pictures.size();
-    EXPECT_TRUE(last_toast.starts_with("Não foi possível")) << last_toast;
+    kestrava::i18n::set_language(language());
+    const std::string rejoin_failed = before_placeholder("Couldn't reconnect to voice: {why}"),
+                      join_failed = before_placeholder("Couldn't join voice: {why}");
+    EXPECT_TRUE(last_toast.starts_with(rejoin_failed) || last_toast.starts_with(join_failed)) << last_toast;
     const std::string english = watch.english();
     EXPECT_TRUE(english.empty()) << "shown in English:\n" << english;
 }
 
 // The user settings' Voice & Video page, at each of its sections.
-TEST(WindowPortugueseTour, VoiceAndVideoSettingsPage) {
-    const auto result = tour("kestrava-pt-br-tour-voice-video", [](App&) {
+TEST_P(WindowTour, VoiceAndVideoSettingsPage) {
+    const auto result = tour_in_language("voice-video", [](App&) {
         std::vector<TourScene> scenes;
         for (std::size_t section = 0; section < 6; ++section)
             scenes.push_back({"section-" + std::to_string(section), [section](Window&, App& app, int at) {
@@ -380,6 +455,135 @@ TEST(WindowPortugueseTour, VoiceAndVideoSettingsPage) {
         return scenes;
     });
     expect_every_scene_translated(result);
+}
+
+// A person's and a bot's pop-out, my own and a person's full profile at its
+// sections, and the bot's full profile.
+TEST_P(WindowTour, ProfileWindows) {
+    constexpr Id marlow(1001), bot(1004);
+    expect_every_scene_translated(tour_in_language("profiles", [&](App&) {
+        std::vector<TourScene> scenes;
+        for (const auto& [user, name] : {std::pair{marlow, "popout-person"}, std::pair{bot, "popout-bot"}})
+            scenes.push_back({name,
+                              [user](Window&, App& app, int frame) {
+                                  if (frame == 0) kestrava::app::open_user_popout(app, app.store().users.at(user), std::nullopt, {420, 90});
+                                  // The demo answers a profile after a real-time delay; the card fills in with it.
+                                  return frame >= 20 && app.profiles().popout && app.cached_profile(user, std::nullopt);
+                              },
+                              [](App& app) { app.profiles().popout.reset(); }});
+        const auto full_profile = [](std::string name, std::function<const discord::model::User&(App&)> user,
+                                     std::optional<std::uint8_t> section) {
+            return TourScene{std::move(name),
+                             [=](Window&, App& app, int frame) {
+                                 auto& open = app.profile_data().full_profile;
+                                 if (frame == 0 && !open) app.request_profile(user(app), std::nullopt, section.value_or(0));
+                                 if (frame == 0 && open && section) open->section = *section;
+                                 return frame >= 20 && open && app.cached_profile(user(app).id, std::nullopt);
+                             }};
+        };
+        const auto person = [marlow](App& app) -> const discord::model::User& { return app.store().users.at(marlow); };
+        for (const std::uint8_t section : {3, 0, 1, 2})
+            scenes.push_back(full_profile("full-profile-" + std::to_string(section), person, section));
+        scenes.back().close = [](App& app) { app.profile_data().full_profile.reset(); };
+        scenes.push_back(full_profile("full-profile-own", [](App& app) -> const discord::model::User& { return *app.store().me; },
+                                      std::nullopt));
+        scenes.back().close = [](App& app) { app.profile_data().full_profile.reset(); };
+        scenes.push_back(full_profile("full-profile-bot",
+                                      [bot](App& app) -> const discord::model::User& { return app.store().users.at(bot); },
+                                      std::nullopt));
+        scenes.back().close = [](App& app) { app.profile_data().full_profile.reset(); };
+        return scenes;
+    }));
+}
+
+// The dialogs the server's and channel's menus open, the member menu's
+// nickname dialog and the add-server dialog, each closed before the next.
+TEST_P(WindowTour, ServerDialogs) {
+    using kestrava::nav::MenuAction;
+    expect_every_scene_translated(tour_in_language("dialogs", [](App& app) {
+        const Id guild = *app.store().channels.at(kGeneral).guild_id;
+        const auto dialog = [](std::string name, std::function<void(App&)> open, std::function<bool(App&)> shown) {
+            return TourScene{std::move(name),
+                             [=](Window&, App& a, int frame) {
+                                 if (frame == 0) open(a);
+                                 return frame >= 20 && shown(a);
+                             },
+                             [](App& a) {
+                                 auto& panels = a.nav_panels();
+                                 panels.invite_dialog.reset();
+                                 panels.server_dialog.reset();
+                                 panels.guild_dialog.reset();
+                                 panels.events_popup.reset();
+                                 a.member_menu().dialog.reset();
+                                 a.overlays().add_server.reset();
+                             }};
+        };
+        const auto guild_action = [guild](MenuAction::Tag tag) {
+            return [=](App& a) { kestrava::app::run_guild_action(a, guild, MenuAction::of(tag)); };
+        };
+        const auto server_dialog = [](std::size_t index) {
+            return [=](App& a) { return a.nav_panels().server_dialog && a.nav_panels().server_dialog->index() == index; };
+        };
+        std::vector<TourScene> scenes{
+            dialog("invite", guild_action(MenuAction::invite), [](App& a) { return a.nav_panels().invite_dialog.has_value(); }),
+            dialog("create-channel", guild_action(MenuAction::create_channel), server_dialog(0)),
+            dialog("delete-channel",
+                   [](App& a) { kestrava::app::run_channel_action(a, kGeneral, MenuAction::of(MenuAction::delete_channel)); },
+                   server_dialog(1)),
+            dialog("leave-server", guild_action(MenuAction::leave), server_dialog(2)),
+            dialog("server-profile", guild_action(MenuAction::edit_server_profile), server_dialog(4)),
+            dialog("notification-settings", guild_action(MenuAction::notification_settings),
+                   [](App& a) { return a.nav_panels().guild_dialog.has_value(); }),
+            dialog("events", guild_action(MenuAction::events), [](App& a) { return a.nav_panels().events_popup.has_value(); }),
+            dialog("change-nickname",
+                   [guild](App& a) {
+                       a.member_menu().dialog = kestrava::member_menu::dialog::Nickname{a.store().users.at(Id(1001)), guild, ""};
+                   },
+                   [](App& a) { return a.member_menu().dialog.has_value(); }),
+            dialog("add-server", [](App& a) { a.overlays().open_add_server(); },
+                   [](App& a) { return a.overlays().add_server.has_value(); }),
+        };
+        return scenes;
+    }));
+}
+
+// The demo's voice channel with a call put in place (the demo refuses
+// joins) and people in it, and a group call ringing me.
+TEST_P(WindowTour, CallViews) {
+    constexpr Id voice_channel(16), group(31);
+    expect_every_scene_translated(tour_in_language("call-views", [=](App&) {
+        std::vector<TourScene> scenes;
+        scenes.push_back({"voice-page",
+                          [=](Window&, App& app, int frame) {
+                              if (frame == 0) {
+                                  window_test::open_channel(app, voice_channel);
+                                  const auto now = app.now();
+                                  auto call = kestrava::call::new_call(app.store().channels.at(voice_channel).guild_id,
+                                                                       voice_channel, now, app.store().session_id);
+                                  call.connected = true;
+                                  call.first_connected_at = call.connected_at = now - std::chrono::seconds(125);
+                                  app.voice_call().current = std::move(call);
+                                  kestrava::call::publish_call(app);
+                                  app.store().voice_channel_users[voice_channel] = {Id(1002), Id(1001), app.store().me->id};
+                                  app.store().voice_states[{voice_channel, Id(1001)}].self_stream = true;
+                              }
+                              return frame >= 30;
+                          },
+                          [](App& app) {
+                              app.voice_call().current.reset();
+                              kestrava::call::publish_call(app);
+                              window_test::open_channel(app, kGeneral);
+                          }});
+        scenes.push_back({"incoming-call",
+                          [=](Window&, App& app, int frame) {
+                              if (frame == 0) {
+                                  app.voice_call().set_dm_call(group, {app.store().me->id});
+                                  app.store().voice_channel_users[group] = {Id(1003)};
+                              }
+                              return frame >= 30 && window_test::area_rect("##incoming_call");
+                          }});
+        return scenes;
+    }));
 }
 
 }  // namespace
