@@ -31,6 +31,7 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/navigation_panels.hpp"
+#include "app/member_menu_step.hpp"
 #include "app/profile_steps.hpp"
 #include "app/server_settings_host.hpp"
 #include "call/call_state.hpp"
@@ -643,6 +644,56 @@ TEST_P(WindowTour, CallViews) {
                               return frame >= 30 && window_test::area_rect("##incoming_call");
                           }});
         return scenes;
+    }));
+}
+
+// The friends home, a direct and a group conversation, the member menu and
+// its moderation dialogs, the custom status editor and the share dialog.
+TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
+    namespace mm = kestrava::member_menu;
+    constexpr Id marlow(1001), direct(30), group(31);
+    expect_every_scene_translated(tour_in_language("home-member-shell", [=](App& app) {
+        const Id guild = *app.store().channels.at(kGeneral).guild_id;
+        const auto scene = [](std::string name, std::function<void(App&)> open, std::function<bool(App&)> shown,
+                              std::function<void(App&)> close) {
+            return TourScene{std::move(name),
+                             [=](Window&, App& a, int frame) {
+                                 if (frame == 0) open(a);
+                                 return frame >= 20 && shown(a);
+                             },
+                             std::move(close)};
+        };
+        const auto always = [](App&) { return true; };
+        const auto nothing = [](App&) {};
+        const auto moderation = [&](std::string name, std::function<mm::Dialog(App&)> make) {
+            return scene(
+                std::move(name), [=](App& a) { a.member_menu().dialog = make(a); },
+                [](App& a) { return a.member_menu().dialog.has_value(); }, [](App& a) { a.member_menu().dialog.reset(); });
+        };
+        const auto user = [=](App& a) { return a.store().users.at(marlow); };
+        return std::vector<TourScene>{
+            scene("friends-home",
+                  [](App& a) {
+                      std::erase_if(a.nav_state().last_channel, [](const auto& entry) { return !entry.first; });
+                      a.nav_panels().message_requests_page = false;
+                      a.select_guild(std::nullopt);
+                  },
+                  always, nothing),
+            scene("direct-conversation", [=](App& a) { window_test::open_channel(a, direct); }, always, nothing),
+            scene("group-conversation", [=](App& a) { window_test::open_channel(a, group); }, always,
+                  [](App& a) { window_test::open_channel(a, kGeneral); }),
+            scene("member-menu", [=](App& a) { kestrava::app::open_member_menu(a, guild, user(a), {420, 140}); },
+                  [](App& a) { return a.member_menu().open.has_value(); }, [](App& a) { a.member_menu().open.reset(); }),
+            moderation("timeout", [=](App& a) { return mm::dialog::Timeout{.user = user(a), .guild = guild}; }),
+            moderation("kick", [=](App& a) { return mm::dialog::Kick{.user = user(a), .guild = guild}; }),
+            moderation("ban", [=](App& a) { return mm::dialog::Ban{.user = user(a), .guild = guild, .list_open = true}; }),
+            moderation("prune", [=](App&) { return mm::dialog::Prune{.guild = guild}; }),
+            scene("status-editor", [](App& a) { a.account_menus().begin_custom_status_edit(a.store().custom_status); },
+                  [](App& a) { return a.account_menus().status_editor.has_value(); },
+                  [](App& a) { a.account_menus().status_editor.reset(); }),
+            scene("share-dialog", [](App& a) { a.switcher().open_share_dialog("https://discord.com/users/1002"); },
+                  [](App& a) { return a.switcher().forward.has_value(); }, [](App& a) { a.switcher().forward.reset(); }),
+        };
     }));
 }
 
