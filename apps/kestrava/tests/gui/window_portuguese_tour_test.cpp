@@ -608,32 +608,62 @@ TEST_P(WindowTour, ServerDialogs) {
     }));
 }
 
-// The demo's voice channel with a call put in place (the demo refuses
-// joins) and people in it, and a group call ringing me.
+// A connected call in `channel` put in place (the demo refuses joins), two minutes in.
+void put_connected_call(App& app, std::optional<Id> guild, Id channel) {
+    const auto now = app.now();
+    auto call = kestrava::call::new_call(guild, channel, now, app.store().session_id);
+    call.connected = true;
+    call.first_connected_at = call.connected_at = now - std::chrono::seconds(125);
+    app.voice_call().current = std::move(call);
+    kestrava::call::publish_call(app);
+}
+
+void end_put_call(App& app) {
+    app.voice_call().current.reset();
+    app.call().hosts.watched_streams.clear();
+    kestrava::call::publish_call(app);
+    window_test::open_channel(app, kGeneral);
+}
+
+// The demo's voice channel with a call and people in it, a stream there
+// asked to be watched (the demo has no stream server: it fails, with its
+// toast), a direct call ringing its partner, and a group call ringing me.
 TEST_P(WindowTour, CallViews) {
-    constexpr Id voice_channel(16), group(31);
+    constexpr Id voice_channel(16), direct(30), group(31);
     expect_every_scene_translated(tour_in_language("call-views", [=](App&) {
         std::vector<TourScene> scenes;
-        scenes.push_back({"voice-page",
-                          [=](Window&, App& app, int frame) {
+        const auto in_voice_channel = [=](App& app) {
+            window_test::open_channel(app, voice_channel);
+            put_connected_call(app, app.store().channels.at(voice_channel).guild_id, voice_channel);
+            app.store().voice_channel_users[voice_channel] = {Id(1002), Id(1001), app.store().me->id};
+            app.store().voice_states[{voice_channel, Id(1001)}].self_stream = true;
+        };
+        scenes.push_back({"voice-page", [=](Window&, App& app, int frame) {
+                              if (frame == 0) in_voice_channel(app);
+                              return frame >= 30;
+                          }, end_put_call});
+        scenes.push_back({"stream-watch-failed", [=](Window&, App& app, int frame) {
                               if (frame == 0) {
-                                  window_test::open_channel(app, voice_channel);
-                                  const auto now = app.now();
-                                  auto call = kestrava::call::new_call(app.store().channels.at(voice_channel).guild_id,
-                                                                       voice_channel, now, app.store().session_id);
-                                  call.connected = true;
-                                  call.first_connected_at = call.connected_at = now - std::chrono::seconds(125);
-                                  app.voice_call().current = std::move(call);
-                                  kestrava::call::publish_call(app);
-                                  app.store().voice_channel_users[voice_channel] = {Id(1002), Id(1001), app.store().me->id};
-                                  app.store().voice_states[{voice_channel, Id(1001)}].self_stream = true;
+                                  in_voice_channel(app);
+                                  app.call().hosts.watched_streams.push_back(
+                                      {.streamer = 1001,
+                                       .channel_id = voice_channel.get(),
+                                       .stream_key = "guild:1:16:1001",
+                                       .viewer_ids = {app.store().me->id.get(), 1002}});
                               }
                               return frame >= 30;
-                          },
-                          [](App& app) {
-                              app.voice_call().current.reset();
-                              kestrava::call::publish_call(app);
-                              window_test::open_channel(app, kGeneral);
+                          }, end_put_call});
+        scenes.push_back({"direct-call-ringing", [=](Window&, App& app, int frame) {
+                              if (frame == 0) {
+                                  window_test::open_channel(app, direct);
+                                  put_connected_call(app, std::nullopt, direct);
+                                  app.store().voice_channel_users[direct] = {app.store().me->id};
+                                  app.voice_call().set_dm_call(direct, {app.store().channels.at(direct).recipients.front().id});
+                              }
+                              return frame >= 30;
+                          }, [](App& app) {
+                              app.voice_call().set_dm_call(Id(30), {});
+                              end_put_call(app);
                           }});
         scenes.push_back({"incoming-call",
                           [=](Window&, App& app, int frame) {
