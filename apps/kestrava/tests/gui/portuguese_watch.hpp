@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -104,9 +105,11 @@ private:
         static std::string code;
         return code;
     }
+    // Only a lookup in the watched language: frames before a case chooses it
+    // look up in the account's own.
     static void note_missing(std::string_view key) {
         std::lock_guard lock(seen().mutex);
-        seen().missing.emplace(key);
+        if (kestrava::i18n::current_language_code() == std::optional<std::string_view>(watched())) seen().missing.emplace(key);
     }
     static void note_drawn(std::string_view text) {
         std::lock_guard lock(seen().mutex);

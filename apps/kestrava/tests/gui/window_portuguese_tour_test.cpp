@@ -116,7 +116,6 @@ TourResult tour(const std::string& folder, const std::function<std::vector<TourS
     int at = 0;
     window_test::run_in_channel(folder.c_str(), kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) {
-            window_test::LanguageWatch::english();  // the frames before, in the account's own language
             kestrava::i18n::set_language(languages.front());  // after READY, which brings the account's own
             scenes = make(app);
             result.scenes = scenes.size();
@@ -385,8 +384,7 @@ TEST_P(WindowTour, CallPanelOverTheFakeVoiceServer) {
         switch (stage) {
         case Stage::join:
             if (frame == 1) {
-                window_test::LanguageWatch::english();  // the frames before, in the account's own language
-                kestrava::i18n::set_language(language());
+                    kestrava::i18n::set_language(language());
                 answers.emplace(scene.gateway_connection(), voice_server.ws_url());
                 kestrava::call::join_voice(app, Id(300));
             }
