@@ -572,6 +572,9 @@ TEST_P(WindowTour, ServerDialogs) {
         const auto server_dialog = [](std::size_t index) {
             return [=](App& a) { return a.nav_panels().server_dialog && a.nav_panels().server_dialog->index() == index; };
         };
+        const auto guild_dialog_with_record = [guild](App& a) {
+            return a.nav_panels().guild_dialog && !a.in_flight("gm:guild:" + guild.to_string());
+        };
         std::vector<TourScene> scenes{
             dialog("invite", guild_action(MenuAction::invite), [](App& a) { return a.nav_panels().invite_dialog.has_value(); }),
             dialog("create-channel", guild_action(MenuAction::create_channel), server_dialog(0)),
@@ -595,10 +598,9 @@ TEST_P(WindowTour, ServerDialogs) {
                    [](App& a) { return a.nav_panels().guild_dialog.has_value(); }),
             dialog("privacy-settings", guild_action(MenuAction::privacy_settings),
                    [](App& a) { return a.nav_panels().guild_dialog.has_value(); }),
-            dialog("security-actions", guild_action(MenuAction::security_actions),
-                   [](App& a) { return a.nav_panels().guild_dialog.has_value(); }),
-            dialog("raid-report", guild_action(MenuAction::report_raid),
-                   [](App& a) { return a.nav_panels().guild_dialog.has_value(); }),
+            // These two wait for the server's record they ask for.
+            dialog("security-actions", guild_action(MenuAction::security_actions), guild_dialog_with_record),
+            dialog("raid-report", guild_action(MenuAction::report_raid), guild_dialog_with_record),
             dialog("app-directory", guild_action(MenuAction::app_directory),
                    [](App& a) { return a.overlays().app_directory.has_value(); }),
         };
@@ -712,9 +714,9 @@ TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
                   [](App& a) { window_test::open_channel(a, kGeneral); }),
             scene("member-menu", [=](App& a) { kestrava::app::open_member_menu(a, guild, user(a), {420, 140}); },
                   [](App& a) { return a.member_menu().open.has_value(); }, [](App& a) { a.member_menu().open.reset(); }),
-            moderation("timeout", [=](App& a) { return mm::dialog::Timeout{.user = user(a), .guild = guild}; }),
-            moderation("kick", [=](App& a) { return mm::dialog::Kick{.user = user(a), .guild = guild}; }),
-            moderation("ban", [=](App& a) { return mm::dialog::Ban{.user = user(a), .guild = guild, .list_open = true}; }),
+            moderation("timeout", [=](App& a) { return mm::dialog::Timeout{.user = user(a), .guild = guild, .reason = {}}; }),
+            moderation("kick", [=](App& a) { return mm::dialog::Kick{.user = user(a), .guild = guild, .reason = {}}; }),
+            moderation("ban", [=](App& a) { return mm::dialog::Ban{.user = user(a), .guild = guild, .choice = std::nullopt, .other_reason = {}, .list_open = true}; }),
             moderation("prune", [=](App&) { return mm::dialog::Prune{.guild = guild}; }),
             scene("status-editor", [](App& a) { a.account_menus().begin_custom_status_edit(a.store().custom_status); },
                   [](App& a) { return a.account_menus().status_editor.has_value(); },
