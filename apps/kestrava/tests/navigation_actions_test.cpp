@@ -257,6 +257,18 @@ TEST_F(NavigationActions, SecurityActionsAskForTheServerAndSaveBothPauses) {
                                                                       {"lockdown_duration_hours", nullptr}})));
 }
 
+// Without the server's record the pauses cannot start: the dialog is told why, not left waiting.
+TEST_F(NavigationActions, SecurityActionsLearnWhyTheServerCouldNotBeRead) {
+    namespace nav = kestrava::nav;
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::security_actions));
+    EXPECT_FALSE(kestrava::app::guild_dialog_inputs(*app_).guild_record_error) << "still asking";
+    answer("gm:guild:5", "Missing Access");
+    app_->update(host_);
+    const auto inputs = kestrava::app::guild_dialog_inputs(*app_);
+    EXPECT_EQ(inputs.guild_record, nullptr);
+    EXPECT_EQ(inputs.guild_record_error, "Missing Access");
+}
+
 TEST_F(NavigationActions, SettingsActionsGoOutAsOnePatchOfTheServer) {
     kestrava::app::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::mute, 900));
     kestrava::app::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::toggle_mobile_push));

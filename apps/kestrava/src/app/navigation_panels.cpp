@@ -634,8 +634,11 @@ void apply_events_outcomes(App& app, nav::NavActions& actions) {
 nav::GuildDialogInputs guild_dialog_inputs(App& app) {
     nav::GuildDialogInputs inputs{.now = util::wall_clock::now()};
     inputs.account_settings = loaded(app.result("us:settings"));
-    if (const auto& dialog = app.nav_panels().guild_dialog)
-        inputs.guild_record = loaded(app.result(guild_record_key(dialog->guild)));
+    if (const auto& dialog = app.nav_panels().guild_dialog) {
+        const auto* record = app.result(guild_record_key(dialog->guild));
+        inputs.guild_record = loaded(record);
+        if (record && !record->has_value()) inputs.guild_record_error = record->error().text;
+    }
     return inputs;
 }
 

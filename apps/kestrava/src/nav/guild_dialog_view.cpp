@@ -354,10 +354,15 @@ void privacy(const NavFrame& frame, const GuildDialog& dialog, const GuildDialog
 }
 
 // True when the dialog is done with (saved or cancelled).
-bool security_actions(const NavFrame& frame, GuildDialog& dialog, NavActions& actions, bool invites_disabled,
-                      float width) {
+bool security_actions(const NavFrame& frame, GuildDialog& dialog, const GuildDialogInputs& inputs, NavActions& actions,
+                      bool invites_disabled, float width) {
     if (dialog.pause_invites == kPauseUnknown || dialog.pause_dms == kPauseUnknown) {
-        spinner(frame, width);
+        // The pauses start from the server's record: without it there is nothing to change.
+        if (inputs.guild_record_error)
+            ui::wrapped(i18n::tr_args("Couldn't load this: {e}", {{"e", *inputs.guild_record_error}}),
+                        ui::family_font("proportional", 14), frame.theme.danger_text);
+        else
+            spinner(frame, width);
         return false;
     }
     ui::Dropdown hours = ui::Dropdown::make("gm_pause_hours");
@@ -488,7 +493,7 @@ void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& 
             case Kind::active_threads: done = active_threads(frame, dialog, actions, width); break;
             case Kind::privacy: privacy(frame, dialog, inputs, actions, width, done); break;
             case Kind::security_actions:
-                done = security_actions(frame, dialog, actions, invites_disabled, width);
+                done = security_actions(frame, dialog, inputs, actions, invites_disabled, width);
                 break;
             case Kind::raid_report: done = raid_report(frame, dialog, actions, width); break;
             case Kind::notification_settings: notification_settings(frame, dialog, actions, width); break;

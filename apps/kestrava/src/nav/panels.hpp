@@ -146,6 +146,7 @@ struct EventsPopupInputs {
 struct GuildDialogInputs {
     const boost::json::value* account_settings = nullptr;
     const boost::json::value* guild_record = nullptr;
+    std::optional<std::string> guild_record_error = std::nullopt;  // why asking for the record failed
     std::chrono::system_clock::time_point now;
 };
 

@@ -3,20 +3,31 @@
 // was asked for that the language does not translate (noted by i18n), and
 // catalogue keys that reached the painter without being translated (reported
 // by the text painter). Keys that read the same in the language have an entry
-// equal to the key, so neither notes them.
+// equal to the key, so neither notes them. It also watches the drawn galleys
+// for broken text: a replacement glyph where the text has another character
+// (a font of the window without the character: check_fonts) and capitals
+// made by ASCII's rule alone. It takes the galley observer for its life.
 
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "i18n/catalogue.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/untranslated.hpp"
 #include "ui/drawn_text.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/context.hpp"
+#include "ui/text.hpp"
 #include "util/utf8.hpp"
+#include "window/window.hpp"
+#include "drawn_faults.hpp"
 
 namespace window_test {
 
@@ -27,10 +38,12 @@ public:
         watched() = std::move(code);
         kestrava::i18n::set_untranslated_observer(&LanguageWatch::note_missing);
         kestrava::ui::set_drawn_untranslated_reporter(&LanguageWatch::note_drawn);
+        kestrava::ui::set_drawn_galley_observer(&LanguageWatch::note_galley);
     }
     ~LanguageWatch() {
         kestrava::i18n::set_untranslated_observer(nullptr);
         kestrava::ui::set_drawn_untranslated_reporter(nullptr);
+        kestrava::ui::set_drawn_galley_observer(nullptr);
         kestrava::i18n::set_language("");
     }
     LanguageWatch(const LanguageWatch&) = delete;
@@ -50,15 +63,39 @@ public:
             if (has_letters(key) && !already_translated(key)) out += "no " + watched() + " translation: \"" + key + "\"\n";
         for (const auto& text : seen().drawn)
             if (!demo_world_name(text)) out += "drawn untranslated: \"" + text + "\"\n";
+        for (const auto& fault : seen().broken) out += fault + "\n";
         seen().missing.clear();
         seen().drawn.clear();
+        seen().broken.clear();
         return out;
+    }
+
+    // Notes the characters drawn since the last call that no face of their
+    // font has, which the painter drew as its replacement glyph. Called from
+    // the window's loop, outside its drawing.
+    static void check_fonts(kestrava::window::Window& window) {
+        std::lock_guard lock(seen().mutex);
+        kestrava::ui::ContextScope scope(window.widgets());
+        kestrava::ui::context().fonts().with_lock([](ondrel::text::fonts::FontsAndCache& fonts) {
+            for (const auto& [font_id, characters] : seen().characters) {
+                auto& font = fonts.fonts.font(font_id);
+                for (const auto& [c, text] : characters)
+                    if (!font.face_with_glyph(c)) {
+                        std::string glyph;
+                        util::utf8_append(glyph, c);
+                        seen().broken.insert("no glyph for \"" + glyph + "\" in its font: \"" + text + "\"");
+                    }
+            }
+        });
+        seen().characters.clear();
     }
 
 private:
     struct Seen {
         std::mutex mutex;
-        std::set<std::string> missing, drawn;
+        std::set<std::string> missing, drawn, broken;
+        // Each font's drawn characters, with a text that drew each.
+        std::vector<std::pair<kestrava::ui::FontId, std::map<char32_t, std::string>>> characters;
     };
     static Seen& seen() {
         static Seen instance;
@@ -68,13 +105,37 @@ private:
         static std::string code;
         return code;
     }
+    // Only a lookup in the watched language: frames before a case chooses it
+    // look up in the account's own.
     static void note_missing(std::string_view key) {
         std::lock_guard lock(seen().mutex);
-        seen().missing.emplace(key);
+        if (kestrava::i18n::current_language_code() == std::optional<std::string_view>(watched())) seen().missing.emplace(key);
     }
     static void note_drawn(std::string_view text) {
         std::lock_guard lock(seen().mutex);
         seen().drawn.emplace(text);
+    }
+    static void note_galley(const kestrava::ui::Galley& galley, float, float) {
+        if (galley.job->sections.empty()) return;
+        const std::string& text = galley.job->text;
+        std::u32string glyphs;
+        for (const auto& row : galley.rows)
+            for (const auto& glyph : row.glyphs) glyphs.push_back(glyph.chr);
+        std::lock_guard lock(seen().mutex);
+        if (drawn_with_replacements(text, glyphs)) seen().broken.insert("drawn with \"?\" for a character: \"" + text + "\"");
+        if (const auto word = capitals_of_ascii_only(text); !word.empty())
+            seen().broken.insert("capitals of ASCII only (\"" + word + "\"): \"" + text + "\"");
+        auto& fonts = seen().characters;
+        for (const auto& row : galley.rows)
+            for (const auto& glyph : row.glyphs) {
+                // Emoji pictures and spaces draw no glyph of the font.
+                if (glyph.uv_rect.is_nothing() || glyph.chr <= U' ' || glyph.section_index >= galley.job->sections.size())
+                    continue;
+                const auto& font_id = galley.job->sections[glyph.section_index].format.font_id;
+                auto at = std::ranges::find_if(fonts, [&](const auto& f) { return f.first == font_id; });
+                if (at == fonts.end()) at = fonts.insert(fonts.end(), {font_id, {}});
+                at->second.try_emplace(glyph.chr, text);
+            }
     }
     // A text without a letter ("04:45", a time a drop-down passes on) reads the same everywhere.
     static bool has_letters(std::string_view text) {
@@ -84,8 +145,9 @@ private:
     // a bot's button, shown as their owners wrote them.
     static bool demo_world_name(std::string_view text) { return text == "Text Channels" || text == "Refresh"; }
     // Some widgets pass a text they were given already translated through the
-    // catalogue again: such a text is a stored translation of the language or
-    // made from one (it has a letter outside ASCII), not an English key.
+    // catalogue again: such a text is a stored translation of the language,
+    // one with its placeholders filled, or made from one (it has a letter
+    // outside ASCII), not an English key.
     static bool already_translated(const std::string& text) {
         static std::map<std::string, std::set<std::string>> by_language;
         auto& translations = by_language[watched()];
@@ -94,7 +156,35 @@ private:
                 const auto& table = kestrava::i18n::builtin_catalogue().load_table(*language);
                 for (std::size_t i = 0; i < table.count; ++i) translations.emplace(table.string(i));
             }
-        return translations.contains(text) || has_letter_outside_ascii(text);
+        return translations.contains(text) || has_letter_outside_ascii(text) ||
+               std::ranges::any_of(translations, [&](const std::string& t) { return filled_in(t, text); });
+    }
+    // `text` reads as `pattern` with each "{name}" of it filled ("Silenciar {name}", "Silenciar Crab Harbor").
+    // A pattern of placeholders and little else ("{count}", "{a}: {b}") is not matched.
+    static bool filled_in(std::string_view pattern, std::string_view text) {
+        if (pattern.find('{') == std::string_view::npos) return false;
+        std::size_t letters = 0, depth = 0;
+        for (const char c : pattern) {
+            depth += c == '{';
+            depth -= c == '}' && depth > 0;
+            letters += depth == 0 && c != '}' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+        }
+        if (letters < 3) return false;
+        std::size_t at = 0;
+        bool first = true;
+        while (true) {
+            const std::size_t open = pattern.find('{');
+            const std::string_view piece = pattern.substr(0, open);
+            if (open == std::string_view::npos) return text.size() - at >= piece.size() && text.ends_with(piece);
+            const std::size_t found = first ? (text.starts_with(piece) ? 0 : std::string_view::npos) : text.find(piece, at);
+            if (found == std::string_view::npos) return false;
+            at = found + piece.size() + 1;  // a placeholder fills one character at least
+            if (at > text.size()) return false;
+            const std::size_t close = pattern.find('}', open);
+            if (close == std::string_view::npos) return false;
+            pattern.remove_prefix(close + 1);
+            first = false;
+        }
     }
     // A letter from À (U+00C0) up, punctuation, arrows and symbols ("…", "’", "→") aside.
     static bool has_letter_outside_ascii(std::string_view text) {
