@@ -60,7 +60,7 @@ public:
                                                      .recent = {},
                                                      .friends = rows_,
                                                      .servers = {},
-                                                     .games = {},
+                                                     .collections = {},
                                                      .now_ms = 0,
                                                      .name = "Marlow",
                                                      .own = false,
