@@ -84,8 +84,9 @@ std::string web_host() { return ui::settings::web_domain(); }
 void unavailable_action(Host& host, const style::Theme& theme, std::string_view explanation, std::string_view button) {
     note(theme, explanation);
     ImGui::Dummy({1, 4});
-    const std::string label = std::string(i18n::tr_runtime(button)) + " " + web_host();
-    if (ui::settings::button(theme, label, ui::settings::SettingsButtonKind::secondary).clicked)
+    const std::string label = i18n::tr_args(button, {{"host", web_host()}});
+    if (ui::settings::button(theme, ui::settings::button_shown_text(label), ui::settings::SettingsButtonKind::secondary)
+            .clicked)
         host.push_toast(std::string(i18n::tr("This isn't available on Kestrava yet.")), false);
     ImGui::Dummy({1, 8});
 }
@@ -384,7 +385,7 @@ void billing_page(Host& host, const style::Theme& theme) {
     ui::settings::section_heading(theme, 0, marked("Payment Methods"));
     unavailable_action(host, theme,
                        marked("Your cards and other payment methods, your gift card balance and where to add a new one."),
-                       marked("Manage Payment Methods on"));
+                       marked("Manage Payment Methods on {host}"));
     ui::settings::section_heading(theme, 1, marked("Transaction History"));
     const auto payments = keyed_list(host, theme, kPaymentsKey, "/users/@me/billing/payments?limit=30");
     if (!payments) return;
@@ -415,7 +416,7 @@ void subscriptions_page(Host& host, const style::Theme& theme) {
             });
         }
     unavailable_action(host, theme, marked("Changing or cancelling a plan happens on Discord."),
-                       marked("Manage Subscriptions on"));
+                       marked("Manage Subscriptions on {host}"));
 }
 
 std::optional<discord::model::Id> boost_slot_guild(const json::value& slot) {
@@ -471,7 +472,7 @@ void boosts_page(Host& host, const style::Theme& theme) {
         if (slots->empty()) note(theme, marked("You have no Boosts."));
     }
     unavailable_action(host, theme, marked("Buying, moving and cancelling Boosts happens on Discord (mind the 7-day cooldown)."),
-                       marked("Manage Boosts on"));
+                       marked("Manage Boosts on {host}"));
     ui::settings::heading(theme, marked("Perks"));
     server_settings::boost_level_grid(theme);
 }

@@ -177,7 +177,7 @@ float button_width_for_text(float text_width) { return std::max(text_width + 32.
 namespace {
 
 // A button's label, laid out once in white: measured, and painted in its look's colour.
-GalleyPtr settings_button_text(std::string_view label) { return layout(tr(label), medium(14), Color32::white()); }
+GalleyPtr settings_button_text(std::string_view label) { return button_shown_text(tr(label)); }
 
 void paint_button_with(const style::Theme& theme, const Response& response, const GalleyPtr& galley,
                        SettingsButtonKind kind, bool enabled) {
@@ -197,6 +197,8 @@ void paint_button_with(const style::Theme& theme, const Response& response, cons
 }
 
 }  // namespace
+
+GalleyPtr button_shown_text(std::string_view shown) { return layout(std::string(shown), medium(14), Color32::white()); }
 
 float button_width(std::string_view label) { return button_width(settings_button_text(label)); }
 

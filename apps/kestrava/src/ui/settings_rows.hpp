@@ -104,6 +104,8 @@ Response button(const style::Theme& theme, std::string_view label, SettingsButto
 GalleyPtr button_label(TextMemo& texts, std::string_view label);
 float button_width(const GalleyPtr& label);
 Response button(const style::Theme& theme, const GalleyPtr& label, SettingsButtonKind kind, bool enabled = true);
+// A button's label already in the person's language (a filled-in sentence), laid out as labels are.
+GalleyPtr button_shown_text(std::string_view shown);
 
 // Rows; each ends with 16 points of space.
 // The new value when the switch flipped this frame.

@@ -457,25 +457,6 @@ TEST_P(WindowTour, VoiceAndVideoSettingsPage) {
     expect_every_scene_translated(result);
 }
 
-// The noted lines of `english` but those about a text that begins with the
-// translation of one of `keys` and a space; a scene's name stays while a line
-// of its own does.
-std::string without_texts_joined_to(const std::string& english, std::initializer_list<kestrava::i18n::Key> keys) {
-    std::string kept, line, scene;
-    for (std::size_t at = 0; at < english.size(); at += line.size() + 1) {
-        line = english.substr(at, english.find('\n', at) - at);
-        if (line.find('"') == std::string::npos) {
-            scene = line + "\n";
-            continue;
-        }
-        const bool joined = std::ranges::any_of(keys, [&](kestrava::i18n::Key key) {
-            return line.find(": \"" + std::string(kestrava::i18n::tr(key)) + " ") != std::string::npos;
-        });
-        if (!joined) kept += std::exchange(scene, "") + line + "\n";
-    }
-    return kept;
-}
-
 // Every page of the user settings, as its sidebar lists them (Voice & Video
 // has its case above).
 TEST_P(WindowTour, UserSettingsPages) {
@@ -493,15 +474,7 @@ TEST_P(WindowTour, UserSettingsPages) {
         scenes.back().close = [](App& app) { kestrava::settings::close_settings(app.settings_window()); };
         return scenes;
     });
-    auto shown = result;
-    kestrava::i18n::set_language(language());
-    // Waiting for the work on joined sentences: the billing pages' buttons
-    // join a translation and the web host ("Manage Boosts on" + " discord.com")
-    // and pass the whole through the catalogue again.
-    shown.english = without_texts_joined_to(result.english, {"Manage Boosts on", "Manage Subscriptions on",
-                                                             "Manage Payment Methods on"});
-    kestrava::i18n::set_language("");
-    expect_every_scene_translated(shown);
+    expect_every_scene_translated(result);
 }
 
 // A person's and a bot's pop-out, my own and a person's full profile at its
