@@ -258,18 +258,26 @@ TEST_F(ClickOutcome, EveryClickOnAChannelRowActsAndIsDrawnAtOnce) {
 
 // The ban dialog's reasons, each clicked once with the pointer at rest on it:
 // each is chosen by its first click, and drawn so before the loop rests.
-TEST_F(ClickOutcome, EachBanReasonIsChosenByItsFirstClick) {
-    auto& app = *demo_.app;
+namespace mm = kestrava::member_menu;
+
+// The ban dialog open on the demo's first person besides me.
+void open_ban_dialog(kestrava::App& app) {
     const auto guild = *app.store().channels.at(window_test::kGeneral).guild_id;
     std::optional<discord::model::User> member;
     for (const auto& [id, user] : app.store().users)
         if (!app.store().is_me(id) && !user.bot && (!member || id.get() < member->id.get())) member = user;
     ASSERT_TRUE(member) << "the demo has a person besides me";
-    namespace mm = kestrava::member_menu;
     app.member_menu().dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = std::nullopt, .other_reason = {}};
-    const auto ban = [&]() -> const mm::dialog::Ban* {
-        return app.member_menu().dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().dialog) : nullptr;
-    };
+}
+
+const mm::dialog::Ban* open_ban(kestrava::App& app) {
+    return app.member_menu().dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().dialog) : nullptr;
+}
+
+TEST_F(ClickOutcome, EachBanReasonIsChosenByItsFirstClick) {
+    auto& app = *demo_.app;
+    ASSERT_NO_FATAL_FAILURE(open_ban_dialog(app));
+    const auto ban = [&] { return open_ban(app); };
     draw_until_rest();
     for (const auto gap : kFrameGaps)
         for (std::size_t reason = 0; reason < 4; ++reason) {
@@ -285,6 +293,30 @@ TEST_F(ClickOutcome, EachBanReasonIsChosenByItsFirstClick) {
             EXPECT_EQ(outcome.waited.count(), 0);
         }
     window_test::write_png(*window_, "kestrava-click-ban-reasons.png");
+}
+
+// The ban dialog's "Delete Message History" list opens over the dialog, not
+// behind it: its rows take the click, and the choice closes the list.
+TEST_F(ClickOutcome, TheBanHistoryListOpensInFrontAndTakesTheChoice) {
+    auto& app = *demo_.app;
+    ASSERT_NO_FATAL_FAILURE(open_ban_dialog(app));
+    draw_until_rest();
+    const auto dialog = window_test::area_rect("##moderation_dialog");
+    ASSERT_TRUE(dialog) << "the ban dialog is drawn";
+    // The drop-down's middle: under the four reason rows (from 86 below the top), a gap and the heading.
+    const int middle_x = static_cast<int>((dialog->x + dialog->z) / 2);
+    const auto opened = click_once({middle_x, static_cast<int>(dialog->y) + 292}, kRestPace,
+                                   [] { return window_test::area_rect("##ban_history_choices").has_value(); });
+    ASSERT_TRUE(opened.drawn) << "the drop-down's list did not open";
+    const auto list = window_test::area_rect("##ban_history_choices");
+    ASSERT_TRUE(list);
+    // "Previous 6 Hours", the third of the rows 36 high inside the list's padding of 8.
+    const auto chosen = click_once({middle_x, static_cast<int>(list->y) + 8 + 2 * 36 + 18}, kRestPace, [&] {
+        return open_ban(app) && open_ban(app)->delete_seconds == 21600 && !open_ban(app)->list_open;
+    });
+    window_test::write_png(*window_, "kestrava-click-ban-history.png");
+    ASSERT_TRUE(open_ban(app)) << "the dialog stays open";
+    EXPECT_TRUE(chosen.drawn) << "the list's row did not take the click (the list drawn behind the dialog?)";
 }
 
 }  // namespace
