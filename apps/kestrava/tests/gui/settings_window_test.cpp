@@ -936,7 +936,8 @@ TEST(SettingsWindow, AppearancePage) {
 }
 
 // The pages of the window's last sections and Activity Privacy, each as
-// it opens, with what it draws checked to change nothing it shows.
+// it opens, with what it draws checked to change nothing it shows. About 12
+// CPU seconds sanitised: six pages, each in a window of its own.
 TEST(SettingsWindow, KestravaPagesAsTheyOpen) {
     struct Page {
         UserSettingsPage page;

@@ -3,6 +3,9 @@
 // no channel row; it closes the dialog, except the create dialog once a name
 // is typed into it, the editors once something was edited, and the event
 // wizard. Escape then closes whatever the click left open.
+//
+// About 19 CPU seconds sanitised: twelve dialogs, each opened, clicked through
+// its dim and closed in one window, which is cheaper than a window for each.
 
 #include <gtest/gtest.h>
 

@@ -76,6 +76,8 @@ struct Scene {
     std::function<bool(const App&)> ready = [](const App&) { return true; };
 };
 
+// About 10 CPU seconds sanitised: every menu, dialog and title bar the demo
+// opens, each for a few frames, in one window.
 TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
     const auto guild_of_general = [](App& app) { return *app.store().channels.at(kGeneral).guild_id; };
     const std::vector<Scene> scenes{

@@ -8,6 +8,11 @@
 // without a translation, every key drawn untranslated, every replacement
 // glyph and every capital of ASCII only fails the case, named with its scene.
 // Pictures land in the working directory.
+//
+// A case costs up to 16 CPU seconds in the sanitised build: it signs in once
+// and draws 20 to 60 scenes, each until it settles, with a picture. A case per
+// scene would pay the sign-in and the window's start (about 2 CPU seconds)
+// again for each.
 
 #include <gtest/gtest.h>
 
@@ -226,7 +231,9 @@ TEST_P(WindowTour, ServerAndChannelSettingsPages) {
 }
 
 // The same pages twice over, each in the next language with a file: every
-// language shows some pages, none of them any English.
+// language shows some pages, none of them any English. About 21 CPU seconds
+// sanitised: it is the switch from language to language in one window that
+// is tested, so the pages stay one case.
 TEST(WindowLanguageTour, SettingsPagesEachInTheNextLanguage) {
     std::vector<std::string> languages;
     for (const auto code : kestrava::i18n::kLanguageCodes)
