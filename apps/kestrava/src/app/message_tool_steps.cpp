@@ -114,7 +114,7 @@ void bot_form_step(App& app, const FrameSteps&) {
     const float fields_height = content::modal_fields_height(ImGui::GetIO().DisplaySize.y);
     const bool backdrop = ui::modal_dialog_frame("bot_form", shell_modal_colours(), kFormWidth + 2 * kFormMargin,
                                                  [&](float width) {
-        choice = content::modal_window(ui::current_ui_palette(), *modal, width, fields_height);
+        choice = content::app_modal(ui::current_ui_palette(), *modal, width, fields_height);
     }, {.height = std::nullopt, .padding = {kFormMargin, kFormMargin}, .backdrop_alpha = 178, .shadow = true,
         .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61});
     // A submission on its way, files and all, cannot be dropped.
