@@ -118,7 +118,7 @@ TEST_F(GuildPages, SearchAnswerIsKeptForTheSearchShown) {
 // A search hit's Jump into a channel whose history is not in yet: the channel
 // opens and asks for its history, and the jump lands once the page is applied.
 TEST_F(GuildPages, JumpIntoAChannelNotLoadedYetLandsWhenItsHistoryArrives) {
-    app::jump_to_message(*app_, text.id, Id(500));
+    app::go_to_channel(*app_, text.id, Id(500));
     EXPECT_EQ(app_->place().channel, text.id);
     const auto loads = sent_of<Command::LoadMessages>();
     ASSERT_EQ(loads.size(), 1u);

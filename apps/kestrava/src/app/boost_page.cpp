@@ -55,10 +55,10 @@ void start_unlocked(App& app, Id guild) {
 void take_toggle_answer(App& app, Id guild) {
     auto taken = app.take_result(kToggleKey);
     auto& state = app.guild_pages().boosts;
-    if (!taken || !state.pending_toggle) return;  // an answer nobody waits for is dropped
-    const b::PendingBoostToggle pending = std::move(*state.pending_toggle);
-    state.pending_toggle.reset();
-    const b::Perk* perk = state.model ? b::find_perk(*state.model, pending.sku) : nullptr;
+    if (!taken || !state.pending_boost_toggle) return;  // an answer nobody waits for is dropped
+    const b::PendingBoostToggle pending = std::move(*state.pending_boost_toggle);
+    state.pending_boost_toggle.reset();
+    const b::Perk* perk = state.boost_page_model ? b::find_perk(*state.boost_page_model, pending.sku) : nullptr;
     const std::string title = perk ? std::string(i18n::tr_runtime(perk->title)) : std::string(i18n::tr("The perk"));
     if (!*taken) {
         const std::string& e = taken->error().text;
@@ -99,17 +99,17 @@ void refresh_model(App& app, Id guild) {
                                .catalogue = app.result_revision(catalogue),
                                .unlocked = app.result_revision(unlocked),
                                .boosts = app.result_revision(boosts)};
-    if (state.model && state.model_key == key) return;
+    if (state.boost_page_model && state.model_key == key) return;
     Store& store = app.store();
-    state.model = b::build_model({.guild = guild,
-                                  .catalogue = answer_of(app, catalogue),
-                                  .unlocked = answer_of(app, unlocked),
-                                  .boosts = answer_of(app, boosts),
-                                  .me = store.my_id(),
-                                  .now_ms = now_ms()},
-                                 store);
+    state.boost_page_model = b::build_model({.guild = guild,
+                                             .catalogue = answer_of(app, catalogue),
+                                             .unlocked = answer_of(app, unlocked),
+                                             .boosts = answer_of(app, boosts),
+                                             .me = store.my_id(),
+                                             .now_ms = now_ms()},
+                                            store);
     state.model_key = key;
-    const auto missing = b::missing_members(*state.model, store);
+    const auto missing = b::missing_members(*state.boost_page_model, store);
     for (auto& chunk : b::member_chunks(missing)) {
         for (const Id user : chunk) store.requested_members.insert(GuildUser{guild, user});
         app.send(backend::Command::RequestGuildMembers{.guild_id = guild, .user_ids = std::move(chunk)});
@@ -185,9 +185,9 @@ bool page_shown_for(const App& app, const b::OpenBoostDialog& open) {
 std::optional<b::BoostGuildSummary> boost_guild_summary(App& app, Id guild) {
     const auto& state = app.guild_pages().boosts;
     const auto found = app.store().guilds.find(guild);
-    if (found == app.store().guilds.end() || !state.model) return std::nullopt;
+    if (found == app.store().guilds.end() || !state.boost_page_model) return std::nullopt;
     const auto facts = b::guild_facts(found->second);
-    const std::uint32_t in_use = b::boosts_in_use(*state.model, found->second, facts.level);
+    const std::uint32_t in_use = b::boosts_in_use(*state.boost_page_model, found->second, facts.level);
     return b::BoostGuildSummary{.name = found->second.name,
                                 .available = b::available_boosts(facts.total, in_use),
                                 .can_manage = can_manage(app, guild),
@@ -204,23 +204,23 @@ void open_boost_dialog(App& app, Id guild, b::BoostDialog dialog) {
 
 void enable_perk(App& app, Id guild, std::string_view sku) {
     auto& state = app.guild_pages().boosts;
-    if (!state.model) return;
-    const b::Perk* perk = b::find_perk(*state.model, sku);
+    if (!state.boost_page_model) return;
+    const b::Perk* perk = b::find_perk(*state.boost_page_model, sku);
     const auto summary = boost_guild_summary(app, guild);
-    if (!perk || !summary || !summary->can_manage || state.pending_toggle) return;
+    if (!perk || !summary || !summary->can_manage || state.pending_boost_toggle) return;
     if (summary->available < perk->cost) {
         open_boost_dialog(app, guild, b::dialog::NotEnoughBoosts{std::string(sku)});
         return;
     }
     app.start_request(kToggleKey, backend::HttpMethod::post, "/guilds/" + guild.to_string() + "/skus/" + std::string(sku));
-    state.pending_toggle = b::PendingBoostToggle{.sku = std::string(sku), .enable = true};
+    state.pending_boost_toggle = b::PendingBoostToggle{.sku = std::string(sku), .enable = true};
 }
 
 void disable_perk(App& app, Id guild, std::string_view sku) {
     auto& state = app.guild_pages().boosts;
-    if (!can_manage(app, guild) || state.pending_toggle) return;
+    if (!can_manage(app, guild) || state.pending_boost_toggle) return;
     app.start_request(kToggleKey, backend::HttpMethod::del, "/guilds/" + guild.to_string() + "/skus/" + std::string(sku));
-    state.pending_toggle = b::PendingBoostToggle{.sku = std::string(sku), .enable = false};
+    state.pending_boost_toggle = b::PendingBoostToggle{.sku = std::string(sku), .enable = false};
 }
 
 void configure_perk(App& app, Id guild, std::string_view sku) {
@@ -245,8 +245,8 @@ void boost_page(App& app, const PanelFrame& frame, Id guild) {
     const Store& store = app.store();
     const auto found = store.guilds.find(guild);
     auto& state = app.guild_pages().boosts;
-    if (found == store.guilds.end() || !state.model) return;
-    const b::BoostPageModel& model = *state.model;
+    if (found == store.guilds.end() || !state.boost_page_model) return;
+    const b::BoostPageModel& model = *state.boost_page_model;
     const discord::model::Guild& record = found->second;
     const b::GuildFacts facts = b::guild_facts(record);
     const bool manage = can_manage(app, guild);
@@ -282,7 +282,7 @@ void boost_page(App& app, const PanelFrame& frame, Id guild) {
                   .levels = level_cards,
                   .perks = perk_cards,
                   .clock = clock},
-                 {min.x, min.y, min.x + avail.x, min.y + avail.y}, state.levels_view, actions);
+                 {min.x, min.y, min.x + avail.x, min.y + avail.y}, state.boost_levels_view, actions);
     apply_actions(app, guild, actions);
 }
 
@@ -295,15 +295,15 @@ void boost_dialog_step(App& app, const FrameSteps& frame) {
     }
     const Id guild = state.dialog->guild;
     const auto summary = boost_guild_summary(app, guild);
-    if (!summary || !state.model) return;  // kept, not drawn this frame
+    if (!summary || !state.boost_page_model) return;  // kept, not drawn this frame
     const Store& store = app.store();
     const b::SlotsState slots = slots_state(app);
     const auto found = store.guilds.find(guild);
     const b::DialogInputs inputs{.theme = frame.theme,
-                                 .model = *state.model,
+                                 .model = *state.boost_page_model,
                                  .summary = *summary,
                                  .slots = slots,
-                                 .toggle_pending = state.pending_toggle.has_value(),
+                                 .toggle_pending = state.pending_boost_toggle.has_value(),
                                  .apply_in_flight = app.in_flight(kApplyKey),
                                  .me = store.me ? &*store.me : nullptr,
                                  .my_name = store.me ? discord::model::display_name(*store.me) : std::string(),

@@ -78,7 +78,7 @@ void retry_pending_jump(App& app) {
     const auto list = app.store().messages.find(pending->channel_id);
     if (list == app.store().messages.end() || list->second.loading) return;
     const chat::PendingJump jump = *pending;
-    jump_to_message(app, jump.channel_id, jump.message_id, jump.attempt);
+    go_to_channel(app, jump.channel_id, jump.message_id, jump.attempt);
 }
 
 void ensure_history(App& app, Id channel_id) {
@@ -167,14 +167,18 @@ void load_older_messages(App& app, Id channel_id) {
     app.send({backend::Command::LoadMessages{channel_id, before}});
 }
 
-void jump_to_message(App& app, Id channel_id, Id message_id, int attempt) {
-    auto& tracking = app.chat().scroll_tracking;
-    tracking.pending_jump().reset();
+void go_to_channel(App& app, Id channel_id, Id message_id, int attempt) {
     if (app.place().channel != channel_id) {
         const auto channel = app.store().channels.find(channel_id);
         // A channel the store lacks opens with no current server.
         app.select_channel(channel == app.store().channels.end() ? std::nullopt : channel->second.guild_id, channel_id);
     }
+    jump_to_message(app, channel_id, message_id, attempt);
+}
+
+void jump_to_message(App& app, Id channel_id, Id message_id, int attempt) {
+    auto& tracking = app.chat().scroll_tracking;
+    tracking.pending_jump().reset();
     ensure_history(app, channel_id);
     const MessageList& list = app.store().messages[channel_id];
     switch (chat::next_jump_step(loaded_range(list, message_id), message_id, attempt)) {

@@ -21,8 +21,11 @@ void ensure_history(App& app, Id channel_id);
 // Asks for the next older page unless one is loading or none is left.
 void load_older_messages(App& app, Id channel_id);
 
-// Opens the channel and brings the message into view, paging back up to
-// nine pages for it; a message that cannot be found shows an error toast.
+// Opens the channel with its server and brings the message into view, now or
+// once the channel's history has arrived.
+void go_to_channel(App& app, Id channel_id, Id message_id, int attempt = 0);
+// Brings a message of the open channel into view, paging back up to nine
+// pages for it; a message that cannot be found shows an error toast.
 void jump_to_message(App& app, Id channel_id, Id message_id, int attempt = 0);
 
 // A jump that waited for the channel's history tries again once a page of it

@@ -88,6 +88,42 @@ void server_identity(const App& app, ex::StickerPopoutInput& input) {
                             "/" + *icon + ".png?size=64";
 }
 
+struct StickerPopoutArea {
+    ex::StickerPopoutChoice choice;
+    ImVec2 min{}, size{};
+};
+
+// The pop-out's frame with its soft shadow right of the sticker and centred on
+// it, inside the window: left of it where the right lacks room, moved up or
+// down where it would pass an edge; the body inside.
+StickerPopoutArea sticker_popout_area(const content::Rect& anchor, const ex::PickerColors& colors,
+                                      const ex::StickerPopoutInput& input) {
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
+                                        ImGuiWindowFlags_NoBackground;
+    constexpr const char* kPopupName = "##sticker_popup";
+    const float centre_y = (anchor.min.y + anchor.max.y) / 2;
+    const ImGuiWindow* last = ImGui::FindWindowByName(kPopupName);
+    const float half = last ? last->SizeFull.y / 2 : 0.0f;
+    const ui::PopupAnchor beside{{anchor.min.x, centre_y - half, anchor.max.x, centre_y + half}, ui::PopupSide::right, 8.0f};
+    ImGui::SetNextWindowPos(ui::place_named_popup(kPopupName, beside), ImGuiCond_Always);
+    // The body keeps its own margins: the server card reaches the edges.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::Begin(kPopupName, nullptr, kFlags);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    // The frame at the size the body took last frame.
+    const ImVec2 at = ImGui::GetWindowPos(), extent = ImGui::GetWindowSize();
+    ui::paint_panel(*ImGui::GetWindowDrawList(), at, {at.x + extent.x, at.y + extent.y},
+                    ui::emoji_picker_look(ui::imgui(colors.bg_panel), ui::imgui(colors.border)));
+    StickerPopoutArea out{.choice = ex::sticker_popout_body(colors, input, ImGui::GetIO().DisplayFramebufferScale.x)};
+    out.min = ImGui::GetWindowPos();
+    out.size = ImGui::GetWindowSize();
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    return out;
+}
+
 }  // namespace
 
 void sticker_popup_step(App& app, const FrameSteps&) {
@@ -121,30 +157,9 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     if (input.info.kind == Kind::server) server_identity(app, input);
 
     const auto colors = ex::PickerColors::from(ui::current_ui_palette());
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
-                                        ImGuiWindowFlags_NoBackground;
-    // Right of the sticker and centred on it, inside the window: left of it where
-    // the right lacks room, moved up or down where it would pass an edge.
-    constexpr const char* kPopupName = "##sticker_popup";
-    const float centre_y = (anchor->min.y + anchor->max.y) / 2;
-    const ImGuiWindow* last = ImGui::FindWindowByName(kPopupName);
-    const float half = last ? last->SizeFull.y / 2 : 0.0f;
-    const ui::PopupAnchor beside{{anchor->min.x, centre_y - half, anchor->max.x, centre_y + half}, ui::PopupSide::right, 8.0f};
-    ImGui::SetNextWindowPos(ui::place_named_popup(kPopupName, beside), ImGuiCond_Always);
-    // The body keeps its own margins: the server card reaches the edges.
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::Begin(kPopupName, nullptr, kFlags);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    // Its frame with the soft shadow, at the size the body took last frame.
-    const ImVec2 at = ImGui::GetWindowPos(), extent = ImGui::GetWindowSize();
-    ui::paint_panel(*ImGui::GetWindowDrawList(), at, {at.x + extent.x, at.y + extent.y},
-                    ui::emoji_picker_look(ui::imgui(colors.bg_panel), ui::imgui(colors.border)));
-    const ex::StickerPopoutChoice choice = ex::sticker_popout(colors, input, ImGui::GetIO().DisplayFramebufferScale.x);
-    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-    ImGui::End();
-    ImGui::PopStyleVar(2);
+    const StickerPopoutArea area = sticker_popout_area(*anchor, colors, input);
+    const ex::StickerPopoutChoice& choice = area.choice;
+    const ImVec2 pos = area.min, size = area.size;
 
     if (choice.toggle_expanded) host.sticker_popup_expanded = std::pair{sticker, !expanded};
     const auto shown = app.place().channel;

@@ -64,7 +64,7 @@ void MessageActionHost::select_channel(std::optional<Id> guild_id, Id channel_id
     app_.select_channel(guild_id, channel_id);
 }
 void MessageActionHost::jump_to_message(Id channel_id, Id message_id) {
-    app::jump_to_message(app_, channel_id, message_id);
+    app::go_to_channel(app_, channel_id, message_id);
 }
 void MessageActionHost::load_older_messages(Id channel_id) { app::load_older_messages(app_, channel_id); }
 void MessageActionHost::mark_channel_read(Id channel_id) { app::mark_channel_read(app_, channel_id); }

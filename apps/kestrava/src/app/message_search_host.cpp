@@ -267,7 +267,7 @@ void search_results_slot(App& app, const PanelFrame& frame) {
     if (report.animating) app.request_frame_after(std::chrono::milliseconds(33));
     // A late answer to a closed search is dropped; a jump leaves the panel open.
     if (report.close) search.reset();
-    if (report.jump) jump_to_message(app, report.jump->first, report.jump->second);
+    if (report.jump) go_to_channel(app, report.jump->first, report.jump->second);
 }
 
 }  // namespace

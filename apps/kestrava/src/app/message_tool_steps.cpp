@@ -9,7 +9,6 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "app/message_action_host.hpp"
-#include "app/host_dialog.hpp"
 #include "app/message_tool_steps.hpp"
 #include "content/modal_open.hpp"
 #include "content/modal_view.hpp"
@@ -20,6 +19,9 @@
 #include "login/manage_accounts.hpp"
 #include "ui/keys.hpp"
 #include "login/theme_palette.hpp"
+#include "style/theme.hpp"
+#include "ui/colors.hpp"
+#include "ui/modal.hpp"
 #include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
@@ -103,6 +105,22 @@ void take_form_drop(App& app) {
     if (target && !modal->submission_nonce) hosts::take_dropped_files(*modal, app.overlays().file_drop.take_dropped());
 }
 
+namespace {
+
+// The form in its frame (bg_secondary, the subtle border) over the backdrop
+// dimmed at 178; true when the backdrop was clicked.
+bool app_modal_area(content::ApplicationModal& modal, content::ModalChoice& choice) {
+    const style::Theme& theme = style::current_theme();
+    const ui::ModalColours colours{.fill = ui::imgui(theme.bg_secondary), .border = ui::modal_colours(theme).border};
+    const float fields_height = content::modal_fields_height(ImGui::GetIO().DisplaySize.y);
+    return ui::modal_dialog_frame("bot_form", colours, kFormWidth + 2 * kFormMargin, [&](float width) {
+        choice = content::app_modal(ui::current_ui_palette(), modal, width, fields_height);
+    }, {.height = std::nullopt, .padding = {kFormMargin, kFormMargin}, .backdrop_alpha = 178, .shadow = true,
+        .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61});
+}
+
+}  // namespace
+
 void bot_form_step(App& app, const FrameSteps&) {
     take_form_upload(app);
     take_chosen_files(app);
@@ -111,12 +129,7 @@ void bot_form_step(App& app, const FrameSteps&) {
     if (!modal) return;
     content::ModalChoice choice;
     // Cancel, Escape and a click on the dimmed backdrop close it.
-    const float fields_height = content::modal_fields_height(ImGui::GetIO().DisplaySize.y);
-    const bool backdrop = ui::modal_dialog_frame("bot_form", shell_modal_colours(), kFormWidth + 2 * kFormMargin,
-                                                 [&](float width) {
-        choice = content::modal_window(ui::current_ui_palette(), *modal, width, fields_height);
-    }, {.height = std::nullopt, .padding = {kFormMargin, kFormMargin}, .backdrop_alpha = 178, .shadow = true,
-        .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61});
+    const bool backdrop = app_modal_area(*modal, choice);
     // A submission on its way, files and all, cannot be dropped.
     const bool submitting = modal->submission_nonce.has_value();
     choice.cancel = !submitting && (choice.cancel || backdrop || ui::escape_pressed());

@@ -45,7 +45,7 @@ void PopupMessages::draw_search_hit(const discord::model::Message& message, floa
                                  .spoiler_mode = services_.spoiler_mode,
                                  .clock = clock_};
     ImGui::PushID(static_cast<int>(message.id.value ^ (message.id.value >> 32)));
-    chat::search_hit_row(text, message, width, prefs::CHAT_FONT_SIZE.load());
+    chat::hit_row(text, message, width, prefs::CHAT_FONT_SIZE.load());
     ImGui::PopID();
 }
 

@@ -70,7 +70,7 @@ void mentions_popup_step(App& app, const FrameSteps& frame) {
     const auto out = hosts::inbox_popup({open.x, open.y}, input);
     if (out.jump) {
         popup.reset();
-        jump_to_message(app, out.jump->first, out.jump->second);
+        go_to_channel(app, out.jump->first, out.jump->second);
         return;
     }
     if (popup_closes(open.opened_pass, out.rect)) popup.reset();

@@ -94,13 +94,13 @@ void file_card(const BodyContext& body, const Attachment& attachment) {
         const ui::Response icon = ui::allocate({30, 40}, ui::Sense::hover);
         ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), icon.center(), "\uE8A5", 32, body.palette.interactive_normal);
         ImGui::SameLine(0, 8);
-        attachment_name_and_size(body, attachment);
+        file_attachment_text(body, attachment);
     });
 }
 
 }  // namespace
 
-void attachment_name_and_size(const BodyContext& body, const Attachment& attachment) {
+void file_attachment_text(const BodyContext& body, const Attachment& attachment) {
     ImGui::BeginGroup();
     if (link_text(attachment.filename, ui::default_font(16.0f), body.palette.text_link,
                   widget_id("file_link", attachment.id.value)))

@@ -13,6 +13,6 @@ namespace kestrava::chat {
 void attachments(const BodyContext& body, const discord::model::Message& message);
 
 // The name as a link to the file and its size below it (file and audio cards).
-void attachment_name_and_size(const BodyContext& body, const discord::model::Attachment& attachment);
+void file_attachment_text(const BodyContext& body, const discord::model::Attachment& attachment);
 
 }  // namespace kestrava::chat

@@ -51,7 +51,7 @@ void audio_player(const BodyContext& body, const discord::model::Attachment& att
     const ui::Response icon = ui::allocate({24, 40}, ui::Sense::hover);
     ui::paint_icon_glyph(list, icon.center(), "\uE8D6", 26, body.palette.interactive_normal);
     ImGui::SameLine(0, 8);
-    attachment_name_and_size(body, attachment);
+    file_attachment_text(body, attachment);
     ImGui::Dummy({0, 4});
 
     const ui::Response bar = ui::allocate({width, kBarHeight}, ui::Sense::hover);

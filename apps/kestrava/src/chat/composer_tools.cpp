@@ -30,7 +30,87 @@ using discord::model::Id;
 
 namespace {
 constexpr float kScheduleMenuWidth = 172.0f;
+
+struct ToolsMenu {
+    std::optional<content::ComposerAction> chosen;
+    ImVec4 rect{0, 0, 0, 0};
+    bool hovered = false;
+    std::optional<ui::LayerId> layer;
+};
+
+// The tools menu in its frame, 8 above the "+" button: its actions, then "Schedule Message".
+ToolsMenu compose_tools_menu_area(const ImVec4& button, const ui::HostFrame& frame, const ui::Palette& palette,
+                                  std::optional<std::uint64_t> permissions, bool threads_allowed, bool& schedule_submenu) {
+    ToolsMenu out;
+    // The menu's rows are 38 points each.
+    const float height =
+        38.0f * static_cast<float>(content::composer_menu_actions(permissions, threads_allowed).size() + 1) + 16;
+    const float width = content::composer_menu_width(permissions, threads_allowed) + 16;
+    out.hovered = ui::popup_area("composer_plus_menu", {button, ui::PopupSide::above, 8.0f}, [&] {
+                      out.layer = ui::current_layer();
+                      const ImVec2 menu_at = ImGui::GetWindowPos();
+                      ui::paint_panel(*ImGui::GetWindowDrawList(), menu_at, {menu_at.x + width, menu_at.y + height},
+                                      frame.look);
+                      ImGui::SetCursorScreenPos({menu_at.x + frame.padding.x, menu_at.y + frame.padding.y});
+                      ImGui::BeginGroup();
+                      out.chosen = content::composer_menu(palette, permissions, threads_allowed, schedule_submenu);
+                      ImGui::EndGroup();
+                      ImGui::Dummy({width - 8, 8});
+                      out.rect = {menu_at.x, menu_at.y, menu_at.x + width, menu_at.y + height};
+                  }).hovered;
+    return out;
 }
+
+struct ScheduleMenu {
+    std::optional<content::SchedulePreset> preset;
+    bool custom = false;
+    bool hovered = false;
+    std::optional<ui::LayerId> layer;
+};
+
+// The presets, a line, then "Custom...", in the tools menu's frame 12 right of
+// it and centred on its vertical middle.
+ScheduleMenu schedule_menu_area(const ImVec4& menu_rect, const ui::HostFrame& frame, const ui::Palette& palette) {
+    ScheduleMenu out;
+    const auto presets = content::schedule_presets(i18n::system_clock());
+    const float sub_height = 38.0f * static_cast<float>(presets.size() + 1) + 2.0f * static_cast<float>(presets.size()) +
+                             4 + 1 + 6 + 2 * frame.padding.y;
+    // 172 wide, wider when a preset's label needs it: a weekday cut before its time reads as nothing.
+    float column = std::max(kScheduleMenuWidth, ui::menu_item_width(i18n::tr("Custom..."), false));
+    for (const auto& option : presets) column = std::max(column, ui::menu_item_width(option.label, false));
+    const float sub_width = column + 2 * frame.padding.x;
+    // Placed at the size it is drawn, known before it is: from its first frame it lies inside the window.
+    const float middle = (menu_rect.y + menu_rect.w) / 2;
+    const ImVec4 beside{menu_rect.x, middle - sub_height / 2, menu_rect.z, middle + sub_height / 2};
+    const ImVec2 place = ui::place_popup({beside, ui::PopupSide::right, 12.0f}, {sub_width, sub_height}, ui::popup_bounds());
+    out.hovered = ui::popup_area("composer_schedule_menu", place, [&] {
+                      out.layer = ui::current_layer();
+                      const ImVec2 sub_at = ImGui::GetWindowPos();
+                      ImDrawList& list = *ImGui::GetWindowDrawList();
+                      ui::paint_panel(list, sub_at, {sub_at.x + sub_width, sub_at.y + sub_height}, frame.look);
+                      ImGui::SetCursorScreenPos({sub_at.x + frame.padding.x, sub_at.y + frame.padding.y});
+                      ImGui::BeginGroup();
+                      ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 2});
+                      // The rows take the width the area has: its frame is held at the column's width inside.
+                      ImGui::Dummy({column, 0});
+                      for (const auto& option : presets)
+                          if (ui::menu_item(palette, std::nullopt, option.label, std::nullopt, false, true).clicked)
+                              out.preset = option;
+                      ImGui::Dummy({column, 4 - 2});
+                      const ImVec2 line = ImGui::GetCursorScreenPos();
+                      list.AddLine({line.x + 4, line.y + 0.5f}, {line.x + column - 4, line.y + 0.5f}, frame.look.border,
+                                   1.0f);
+                      ImGui::Dummy({column, 1 + 6 - 2});
+                      out.custom =
+                          ui::menu_item(palette, std::nullopt, i18n::tr("Custom..."), std::nullopt, false, true).clicked;
+                      ImGui::PopStyleVar();
+                      ImGui::EndGroup();
+                      ImGui::Dummy({sub_width - frame.padding.x, frame.padding.y});
+                  }).hovered;
+    return out;
+}
+
+}  // namespace
 
 std::string format_schedule_time(std::chrono::sys_seconds instant, std::chrono::seconds offset) {
     const std::chrono::seconds local = instant.time_since_epoch() + offset;
@@ -140,92 +220,38 @@ void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permiss
         return;
     }
 
-    std::optional<content::ComposerAction> chosen;
-    std::optional<content::SchedulePreset> preset;
-    // The menu's rows (its actions, then "Schedule Message") are 38 points each.
-    const float height = 38.0f * static_cast<float>(content::composer_menu_actions(permissions, threads_allowed).size() + 1) + 16;
-    const float width = content::composer_menu_width(permissions, threads_allowed) + 16;
-    ImVec4 menu_rect{0, 0, 0, 0};
     const ui::HostFrame frame = ui::compose_tools_menu_frame(style::current_theme());
-    std::optional<ui::LayerId> menu_layer, submenu_layer;
-    const ui::Response menu =
-        ui::popup_area("composer_plus_menu", {{at.x, at.y, at.x + 32, at.y + 32}, ui::PopupSide::above, 8.0f}, [&] {
-            menu_layer = ui::current_layer();
-            const ImVec2 menu_at = ImGui::GetWindowPos();
-            ui::paint_panel(*ImGui::GetWindowDrawList(), menu_at, {menu_at.x + width, menu_at.y + height}, frame.look);
-            ImGui::SetCursorScreenPos({menu_at.x + frame.padding.x, menu_at.y + frame.padding.y});
-            ImGui::BeginGroup();
-            chosen = content::composer_menu(palette, permissions, threads_allowed, schedule_submenu_);
-            ImGui::EndGroup();
-            ImGui::Dummy({width - 8, 8});
-            menu_rect = {menu_at.x, menu_at.y, menu_at.x + width, menu_at.y + height};
-        });
-    bool custom = false;
-    bool over_submenu = false;
-    if (schedule_submenu_) {
-        const auto presets = content::schedule_presets(i18n::system_clock());
-        // The presets, a line, then "Custom...".
-        const float sub_height = 38.0f * static_cast<float>(presets.size() + 1) + 2.0f * static_cast<float>(presets.size()) +
-                                 4 + 1 + 6 + 2 * frame.padding.y;
-        // 172 wide, wider when a preset's label needs it: a weekday cut before its time reads as nothing.
-        float column = std::max(kScheduleMenuWidth, ui::menu_item_width(i18n::tr("Custom..."), false));
-        for (const auto& option : presets) column = std::max(column, ui::menu_item_width(option.label, false));
-        const float sub_width = column + 2 * frame.padding.x;
-        // 12 right of the menu, centred on its vertical middle; placed at the size it is
-        // drawn, known before it is: from its first frame it lies inside the window.
-        const float middle = (menu_rect.y + menu_rect.w) / 2;
-        const ImVec4 beside{menu_rect.x, middle - sub_height / 2, menu_rect.z, middle + sub_height / 2};
-        const ImVec2 sub_at =
-            ui::place_popup({beside, ui::PopupSide::right, 12.0f}, {sub_width, sub_height}, ui::popup_bounds());
-        over_submenu = ui::popup_area("composer_schedule_menu", sub_at, [&] {
-            submenu_layer = ui::current_layer();
-            const ImVec2 sub_at = ImGui::GetWindowPos();
-            ImDrawList& list = *ImGui::GetWindowDrawList();
-            ui::paint_panel(list, sub_at, {sub_at.x + sub_width, sub_at.y + sub_height}, frame.look);
-            ImGui::SetCursorScreenPos({sub_at.x + frame.padding.x, sub_at.y + frame.padding.y});
-            ImGui::BeginGroup();
-            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 2});
-            // The rows take the width the area has: its frame is held at the column's width inside.
-            ImGui::Dummy({column, 0});
-            for (const auto& option : presets)
-                if (ui::menu_item(palette, std::nullopt, option.label, std::nullopt, false, true).clicked) preset = option;
-            ImGui::Dummy({column, 4 - 2});
-            const ImVec2 line = ImGui::GetCursorScreenPos();
-            list.AddLine({line.x + 4, line.y + 0.5f}, {line.x + column - 4, line.y + 0.5f},
-                         frame.look.border, 1.0f);
-            ImGui::Dummy({column, 1 + 6 - 2});
-            custom = ui::menu_item(palette, std::nullopt, i18n::tr("Custom..."), std::nullopt, false, true).clicked;
-            ImGui::PopStyleVar();
-            ImGui::EndGroup();
-            ImGui::Dummy({sub_width - frame.padding.x, frame.padding.y});
-        }).hovered;
-    }
-    if (preset) {
+    const ToolsMenu menu =
+        compose_tools_menu_area({at.x, at.y, at.x + 32, at.y + 32}, frame, palette, permissions, threads_allowed,
+                                schedule_submenu_);
+    ScheduleMenu schedule;
+    if (schedule_submenu_) schedule = schedule_menu_area(menu.rect, frame, palette);
+    if (schedule.preset) {
         const i18n::Clock clock = i18n::system_clock();
-        const auto offset = clock.zone ? clock.zone->get_info(preset->instant).offset : std::chrono::seconds(0);
-        scheduled_ = ScheduledSend{channel, preset->instant, offset};
+        const auto offset = clock.zone ? clock.zone->get_info(schedule.preset->instant).offset : std::chrono::seconds(0);
+        scheduled_ = ScheduledSend{channel, schedule.preset->instant, offset};
         menu_for_.reset();
         schedule_submenu_ = false;
     }
     // A dialog opening from the menus takes their place: they do not fade out over it.
     const auto close_menus_at_once = [&] {
-        for (const auto& layer : {menu_layer, submenu_layer})
+        for (const auto& layer : {menu.layer, schedule.layer})
             if (layer) ui::motion::close_at_once(*layer);
     };
-    if (custom) {
+    if (schedule.custom) {
         outcome.custom_schedule = true;
         menu_for_.reset();
         close_menus_at_once();
     }
-    if (!chosen) {
+    if (!menu.chosen) {
         // A press anywhere but the "+", the menu and its submenu closes both.
-        if (ImGui::IsMouseClicked(0) && !button.hovered && !menu.hovered && !over_submenu) menu_for_.reset();
+        if (ImGui::IsMouseClicked(0) && !button.hovered && !menu.hovered && !schedule.hovered) menu_for_.reset();
         if (!menu_for_) schedule_submenu_ = false;
         return;
     }
     menu_for_.reset();
     schedule_submenu_ = false;
-    switch (*chosen) {
+    switch (*menu.chosen) {
     case content::ComposerAction::upload_file:
         if (desktop.choose_files && desktop.choose_files(channel)) {
             ++desktop_asks_;

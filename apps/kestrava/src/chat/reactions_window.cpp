@@ -80,6 +80,49 @@ bool reactors_pane(const boost::json::array& users, const BodyContext& body, flo
     return false;
 }
 
+struct PopupColumns {
+    float width = 0;
+    float height = 0;
+    std::optional<Id> guild;
+    Id channel;
+};
+
+// The reactions' column, the divider, then who reacted with the selected one (a
+// scroll area of its own per reaction, so each keeps its place); true when a
+// person was clicked.
+bool popup_body(std::size_t& selected, const std::vector<Reaction>& reactions, const BodyContext& body,
+                const std::string& reactors_key, const PopupColumns& columns) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddLine({top.x + kLeftPane, top.y}, {top.x + kLeftPane, top.y + columns.height},
+                                        ui::imgui(kCardOutline));
+    ImGui::BeginChild("rxw_left", {kLeftPane, columns.height}, false, ImGuiWindowFlags_NoBackground);
+    emoji_pane(selected, reactions, body);
+    ImGui::EndChild();
+    ImGui::SetCursorScreenPos({top.x + kLeftPane + 1, top.y});
+    const float right = columns.width - kLeftPane - 1;
+    bool clicked = false;
+    ImGui::PushID(static_cast<int>(selected));
+    ImGui::BeginChild("reactions_right", {right, columns.height}, false, ImGuiWindowFlags_NoBackground);
+    const boost::json::value* users = body.services.answer ? body.services.answer(reactors_key) : nullptr;
+    const std::string* failure = body.services.failure ? body.services.failure(reactors_key) : nullptr;
+    if (users && users->is_array()) {
+        clicked = reactors_pane(users->as_array(), body, right, columns.guild, columns.channel);
+    } else if (failure || users) {
+        ImGui::Dummy({0, 16});
+        ImGui::SetCursorPosX(16);
+        const std::string error = failure ? *failure : std::string(i18n::tr("The answer was not a list of users."));
+        ui::galley_widget(ui::layout(i18n::tr_args("Couldn't load who reacted: {e}", {{"e", error}}),
+                                     ui::default_font(14.0f), body.palette.text_muted, right - 32));
+    } else {
+        ImGui::Dummy({0, 24});
+        const ui::Response spin = ui::allocate({right, 24}, ui::Sense::hover);
+        paint_spinner(*ImGui::GetWindowDrawList(), spin.center(), 20, body.palette.interactive_normal);
+    }
+    ImGui::EndChild();
+    ImGui::PopID();
+    return clicked;
+}
+
 }  // namespace
 
 void reactions_window(content::MessageActions& state, const BodyContext& body, ImVec2 screen) {
@@ -124,35 +167,10 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
                              x.hovered ? body.palette.interactive_hover : body.palette.interactive_normal);
         close = close || x.clicked;
         list.AddLine({top.x, top.y + kHeader}, {top.x + size.width, top.y + kHeader}, ui::imgui(kCardOutline));
-        list.AddLine({top.x + kLeftPane, top.y + kHeader + 1}, {top.x + kLeftPane, top.y + size.height},
-                     ui::imgui(kCardOutline));
-        const float body_height = size.height - kHeader - 1;
         ImGui::SetCursorScreenPos({top.x, top.y + kHeader + 1});
-        ImGui::BeginChild("rxw_left", {kLeftPane, body_height}, false, ImGuiWindowFlags_NoBackground);
-        emoji_pane(open.selected, reactions, body);
-        ImGui::EndChild();
-        ImGui::SetCursorScreenPos({top.x + kLeftPane + 1, top.y + kHeader + 1});
-        const float right = size.width - kLeftPane - 1;
-        ImGui::PushID(static_cast<int>(open.selected));
-        ImGui::BeginChild("reactions_right", {right, body_height}, false, ImGuiWindowFlags_NoBackground);
-        const boost::json::value* users = body.services.answer ? body.services.answer(request.key) : nullptr;
-        const std::string* failure = body.services.failure ? body.services.failure(request.key) : nullptr;
-        if (users && users->is_array()) {
-            close = reactors_pane(users->as_array(), body, right, message_guild(body.store, *message), open.channel_id) ||
-                    close;
-        } else if (failure || users) {
-            ImGui::Dummy({0, 16});
-            ImGui::SetCursorPosX(16);
-            const std::string error = failure ? *failure : std::string(i18n::tr("The answer was not a list of users."));
-            ui::galley_widget(ui::layout(i18n::tr_args("Couldn't load who reacted: {e}", {{"e", error}}),
-                                         ui::default_font(14.0f), body.palette.text_muted, right - 32));
-        } else {
-            ImGui::Dummy({0, 24});
-            const ui::Response spin = ui::allocate({right, 24}, ui::Sense::hover);
-            paint_spinner(*ImGui::GetWindowDrawList(), spin.center(), 20, body.palette.interactive_normal);
-        }
-        ImGui::EndChild();
-        ImGui::PopID();
+        const PopupColumns columns{.width = size.width, .height = size.height - kHeader - 1,
+                                   .guild = message_guild(body.store, *message), .channel = open.channel_id};
+        close = popup_body(open.selected, reactions, body, request.key, columns) || close;
         ImGui::SetCursorScreenPos(top);
         ImGui::Dummy({size.width, size.height});
     });

@@ -35,8 +35,7 @@ float hit_text_emoji_size(float chat_font_size) {
     return chat_font_size > kHitTextSize ? 18.0f : std::round(1.375f * kHitTextSize);
 }
 
-void search_hit_text(const TextContext& context, const discord::model::Message& message, float width,
-                     float chat_font_size) {
+void hit_text(const TextContext& context, const discord::model::Message& message, float width, float chat_font_size) {
     ImGui::BeginGroup();
     hit_header(context, message);
     if (!message.content.empty()) {
@@ -54,15 +53,14 @@ void search_hit_text(const TextContext& context, const discord::model::Message& 
     ImGui::EndGroup();
 }
 
-void search_hit_row(const TextContext& context, const discord::model::Message& message, float width,
-                    float chat_font_size) {
+void hit_row(const TextContext& context, const discord::model::Message& message, float width, float chat_font_size) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ui::Response face = ui::allocate({kHitAvatar, kHitAvatar}, ui::Sense::hover);
     ui::avatar(*ImGui::GetWindowDrawList(), face.min, face.max, message.author.avatar_or_default(64),
                message_author_name(message));
     ImGui::SameLine(0, 8);
     ImGui::SetCursorScreenPos({at.x + kHitAvatar + 8, at.y});
-    search_hit_text(context, message, width - kHitAvatar - 8, chat_font_size);
+    hit_text(context, message, width - kHitAvatar - 8, chat_font_size);
 }
 
 }  // namespace kestrava::chat

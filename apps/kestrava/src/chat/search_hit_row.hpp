@@ -19,11 +19,9 @@ float hit_text_emoji_size(float chat_font_size);
 std::string attachment_count_text(std::size_t count);
 
 // The author line, the text and "{n} attachment(s)", `width` wide, at the cursor.
-void search_hit_text(const TextContext& context, const discord::model::Message& message, float width,
-                     float chat_font_size);
+void hit_text(const TextContext& context, const discord::model::Message& message, float width, float chat_font_size);
 
 // The 32-point avatar, 8 points, then the text column, `width` wide in all.
-void search_hit_row(const TextContext& context, const discord::model::Message& message, float width,
-                    float chat_font_size);
+void hit_row(const TextContext& context, const discord::model::Message& message, float width, float chat_font_size);
 
 }  // namespace kestrava::chat

@@ -286,6 +286,41 @@ void loading_dots(ImVec2 centre, Color32 color) {
         ui::context().request_repaint_after(kLoadingDotsFrame);
 }
 
+namespace {
+
+// The section's children in a column that leaves room for its accessory, which
+// stands 16 to the right of them.
+void section_component(MessageView& view, const Message& message, const Component& c) {
+    const ui::Palette& p = view.palette;
+    space(4);
+    const float width = std::min(ui::available_width(), 560.0f);
+    const float column = section_text_width(ui::available_width(), c.accessory ? &*c.accessory : nullptr);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(column);
+    for (const auto& child : c.components) {
+        if (child.type == component_type::text_display && child.content) {
+            InlineContext spans = view_inline_context(view, message, 16);
+            markup_text(*child.content, p, view_text_style(view, message, 16), column, &spans);
+        } else {
+            show_component(view, message, child);
+        }
+    }
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    const float bottom = ImGui::GetItemRectMax().y;
+    if (c.accessory) {
+        ImGui::SetCursorScreenPos({top.x + column + 16, top.y});
+        ImGui::BeginGroup();
+        show_component(view, message, *c.accessory);
+        ImGui::EndGroup();
+    }
+    ImGui::SetCursorScreenPos({top.x, std::max(bottom, ImGui::GetItemRectMax().y)});
+    ui::allocate({width, 0}, ui::Sense::hover);
+}
+
+}  // namespace
+
 void show_component(MessageView& view, const Message& message, const Component& c) {
     const ui::Palette& p = view.palette;
     ImGui::PushID(&c);
@@ -313,34 +348,7 @@ void show_component(MessageView& view, const Message& message, const Component& 
         case component_type::role_select:
         case component_type::mentionable_select:
         case component_type::channel_select: select(view, message, c); break;
-        case component_type::section: {
-            space(4);
-            const float width = std::min(ui::available_width(), 560.0f);
-            const float column = section_text_width(ui::available_width(), c.accessory ? &*c.accessory : nullptr);
-            const ImVec2 top = ImGui::GetCursorScreenPos();
-            ImGui::BeginGroup();
-            ImGui::PushItemWidth(column);
-            for (const auto& child : c.components) {
-                if (child.type == component_type::text_display && child.content) {
-                    InlineContext spans = view_inline_context(view, message, 16);
-                    markup_text(*child.content, p, view_text_style(view, message, 16), column, &spans);
-                } else {
-                    show_component(view, message, child);
-                }
-            }
-            ImGui::PopItemWidth();
-            ImGui::EndGroup();
-            const float bottom = ImGui::GetItemRectMax().y;
-            if (c.accessory) {
-                ImGui::SetCursorScreenPos({top.x + column + 16, top.y});
-                ImGui::BeginGroup();
-                show_component(view, message, *c.accessory);
-                ImGui::EndGroup();
-            }
-            ImGui::SetCursorScreenPos({top.x, std::max(bottom, ImGui::GetItemRectMax().y)});
-            ui::allocate({width, 0}, ui::Sense::hover);
-            break;
-        }
+        case component_type::section: section_component(view, message, c); break;
         case component_type::text_display:
             if (c.content) {
                 InlineContext spans = view_inline_context(view, message, 16);

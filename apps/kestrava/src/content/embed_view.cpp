@@ -439,10 +439,9 @@ void footer_text(MessageView& view, const Embed& embed, const std::string& foote
     ImGui::EndGroup();
 }
 
-void card_body(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
-               const EmbedLayout& layout, float width, Size box, bool gallery, const EmbedMedia* side) {
-    const float content = width - 33;
-    const Embed& embed = *group.embed;
+// The text column and, 16 to its right, the side thumbnail; returns the lower of their bottoms.
+float body_row(MessageView& view, const discord::model::Message& message, const Embed& embed, const EmbedLayout& layout,
+               float content, const EmbedMedia* side) {
     const ImVec2 top = cursor();
     const float text_width = embed_text_width(content, side != nullptr);
     text_column(view, message, embed, layout, text_width);
@@ -453,7 +452,16 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
                     {kSideThumbnail, kSideThumbnail});
         bottom = std::max(bottom, ImGui::GetItemRectMax().y);
     }
-    ImGui::SetCursorScreenPos({top.x, bottom});
+    return bottom;
+}
+
+void card_body(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
+               const EmbedLayout& layout, float width, Size box, bool gallery, const EmbedMedia* side) {
+    const float content = width - 33;
+    const Embed& embed = *group.embed;
+    const float left = cursor().x;
+    const float bottom = body_row(view, message, embed, layout, content, side);
+    ImGui::SetCursorScreenPos({left, bottom});
     const Size media_box{std::min(box.width, content), box.height};
     if (layout.video) {
         space(16);

@@ -268,7 +268,7 @@ ModalButtons app_modal_buttons(bool valid, bool busy, float width) {
 
 float modal_fields_height(float screen_height) { return std::max(screen_height - 280.0f, 160.0f); }
 
-ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, float width, float fields_height) {
+ModalChoice app_modal(const ui::Palette& palette, ApplicationModal& modal, float width, float fields_height) {
     ModalChoice choice;
     // Every field takes the form's width, whatever the window around it.
     ImGuiWindow& window = *ImGui::GetCurrentWindow();

@@ -48,7 +48,7 @@ float modal_fields_height(float screen_height);
 // bar with the icon and the close button, the fields scrolled within
 // `fields_height` (unbounded: not scrolled), then the buttons. The close
 // button asks to cancel.
-ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, float width,
-                         float fields_height = std::numeric_limits<float>::infinity());
+ModalChoice app_modal(const ui::Palette& palette, ApplicationModal& modal, float width,
+                      float fields_height = std::numeric_limits<float>::infinity());
 
 }  // namespace kestrava::content

@@ -56,21 +56,18 @@ void spinner(const style::Theme& theme) {
     space(36);
 }
 
-void empty_block(const style::Theme& theme) {
-    space(32);
+// The two centred lines of an empty list.
+void inbox_empty(const style::Theme& theme) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    list.AddCircleFilled({at.x + kListWidth / 2, at.y + 40}, 40, ui::imgui(Color32{19, 18, 17, 31}), 48);
-    ui::paint_icon_glyph(list, {at.x + kListWidth / 2, at.y + 40}, kInboxGlyph, 32, theme.interactive_normal);
-    ImGui::Dummy({kListWidth, 96});
-    const auto centred = [&](std::string_view line, const ui::FontId& font, Color32 colour, float space_after) {
+    const auto centred = [&](std::string_view line, const ui::FontId& font, Color32 colour) {
         const auto text = ui::layout(std::string(line), font, colour, kListWidth);
         const ImVec2 text_at = ImGui::GetCursorScreenPos();
         ui::paint_galley(list, {text_at.x + (kListWidth - ui::galley_size(*text).x) / 2, text_at.y}, text);
-        ImGui::Dummy({kListWidth, ui::galley_size(*text).y + space_after});
+        ImGui::Dummy({kListWidth, ui::galley_size(*text).y});
     };
-    centred(i18n::tr("Nobody's mentioned you yet."), ui::family_font("bold", 16), theme.header_primary, 4);
-    centred(i18n::tr("When someone @mentions you, it'll show up here."), ui::default_font(14), theme.text_muted, 40);
+    centred(i18n::tr("Nobody's mentioned you yet."), ui::default_font(16), theme.header_primary);
+    space(4);
+    centred(i18n::tr("When someone @mentions you, it'll show up here."), ui::default_font(14), theme.text_muted);
 }
 
 // The card's header: the place's icon, title and subtitle.
@@ -137,7 +134,7 @@ bool inbox_card(const InboxInput& input, std::span<const Message> run) {
     return place.known && r.clicked;
 }
 
-void mention_list(const InboxInput& input, InboxOutput& out) {
+void inbox_list(const InboxInput& input, InboxOutput& out) {
     const style::Theme& theme = input.theme;
     std::visit(util::Overloaded{
                    [&](const MentionsLoading&) { spinner(theme); },
@@ -149,7 +146,9 @@ void mention_list(const InboxInput& input, InboxOutput& out) {
                    },
                    [&](const std::vector<Message>& mentions) {
                        if (mentions.empty()) {
-                           empty_block(theme);
+                           space(24);
+                           inbox_empty(theme);
+                           space(40);
                            return;
                        }
                        const auto groups = mention_groups(mentions);
@@ -183,7 +182,7 @@ InboxOutput inbox_popup(ImVec2 corner, const InboxInput& input) {
                 space(kListMargin);
                 ImGui::SetCursorScreenPos({origin.x + kListMargin, ImGui::GetCursorScreenPos().y});
                 ImGui::BeginGroup();
-                mention_list(input, out);
+                inbox_list(input, out);
                 ImGui::EndGroup();
         });
         ImGui::PopStyleVar();

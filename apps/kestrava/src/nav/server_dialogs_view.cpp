@@ -557,8 +557,8 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
 
 // ---- the invite dialog ----
 
-void candidate_rows(const NavFrame& frame, InviteDialog& dialog, const std::vector<InviteCandidate>& candidates,
-                    InviteAsks& asks, float width) {
+void friend_rows(const NavFrame& frame, InviteDialog& dialog, const std::vector<InviteCandidate>& candidates,
+                 InviteAsks& asks, float width) {
     auto& list = draw_list();
     if (candidates.empty()) {
         const ui::Response row = ui::allocate({width, 48}, ui::Sense::hover);
@@ -601,6 +601,29 @@ void candidate_rows(const NavFrame& frame, InviteDialog& dialog, const std::vect
                                    .dm_channel = candidate.dm_channel.value_or(Id(0))});
         }
     }
+}
+
+struct FriendListPlace {
+    float width = 0;
+    float height = 0;  // the heading and the rows together
+    bool server_mode = false;
+};
+
+// The heading that folds the list, then the friends' rows in a scroll area under it.
+void friend_list_body(const NavFrame& frame, InviteDialog& dialog, const std::vector<InviteCandidate>& candidates,
+                      const FriendListPlace& place, InviteAsks& asks) {
+    const ui::Response heading_row = ui::allocate({place.width, 36}, ui::Sense::click);
+    ui::pointing_hand_on_hover(heading_row);
+    text_at(draw_list(), {heading_row.min.x + 10, heading_row.center().y}, ui::Align2::center_center(),
+            dialog.list_expanded ? "\uE70D" : "\uE76C", "icons", 9, frame.theme.text_muted);
+    text_at(draw_list(), {heading_row.min.x + 22, heading_row.center().y}, ui::Align2::left_center(),
+            place.server_mode ? i18n::tr("Invite to Server") : i18n::tr("Invite"), "medium", 14, frame.theme.text_muted);
+    if (heading_row.clicked) dialog.list_expanded = !dialog.list_expanded;
+    if (!dialog.list_expanded) return;
+    ui::ScrollAreaOptions scroll;
+    scroll.width = place.width;
+    scroll.max_height = std::max(0.0f, place.height - 36);
+    ui::scroll_area("invite_candidates", scroll, [&] { friend_rows(frame, dialog, candidates, asks, place.width); });
 }
 
 void link_row(const NavFrame& frame, InviteDialog& dialog, float width, NavActions& actions) {
@@ -723,20 +746,9 @@ void invite_main(const NavFrame& frame, InviteDialog& dialog, const std::vector<
     ui::text_edit("invite_search", dialog.search, options);
     ImGui::SetCursorScreenPos({search_min.x, search_min.y + 48});
 
-    const ui::Response heading_row = ui::allocate({kWidth, 36}, ui::Sense::click);
-    ui::pointing_hand_on_hover(heading_row);
-    text_at(draw_list(), {heading_row.min.x + 10, heading_row.center().y}, ui::Align2::center_center(),
-            dialog.list_expanded ? "\uE70D" : "\uE76C", "icons", 9, frame.theme.text_muted);
-    text_at(draw_list(), {heading_row.min.x + 22, heading_row.center().y}, ui::Align2::left_center(),
-            channel != store.channels.end() && channel->second.guild_id ? i18n::tr("Invite to Server") : i18n::tr("Invite"),
-            "medium", 14, frame.theme.text_muted);
-    if (heading_row.clicked) dialog.list_expanded = !dialog.list_expanded;
-    if (dialog.list_expanded) {
-        ui::ScrollAreaOptions scroll;
-        scroll.width = kWidth;
-        scroll.max_height = std::max(0.0f, list_height - 36);
-        ui::scroll_area("invite_candidates", scroll, [&] { candidate_rows(frame, dialog, candidates, asks, kWidth); });
-    }
+    const bool server_mode = channel != store.channels.end() && channel->second.guild_id;
+    friend_list_body(frame, dialog, candidates, {.width = kWidth, .height = list_height, .server_mode = server_mode},
+                     asks);
     ImGui::Dummy({kWidth, 12});
     const ImVec2 rule = ImGui::GetCursorScreenPos();
     draw_list().AddLine(rule, {rule.x + kWidth, rule.y}, col(frame.theme.border), 1);

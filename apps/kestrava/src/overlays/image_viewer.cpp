@@ -44,7 +44,7 @@ constexpr float kLoadingSpace = 80.0f;
 
 // The dark layer over the window; true when it was clicked. Over a zoomed
 // picture the pointer is the zoom-out cursor: a click there zooms out.
-bool dark_layer(ImVec2 screen, bool zoomed) {
+bool image_viewer_layer(ImVec2 screen, bool zoomed) {
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize(screen);
     ImGui::Begin("##image_viewer", nullptr, kArea);
@@ -119,7 +119,7 @@ void action_row(ViewerOutcome& out, const ViewedImage& image, ui::Color32 colour
 // The fitted picture (a spinner until its size is known) over the action
 // row, centred 10 above the window's centre. A click on the picture asks for
 // the zoom `click_zoom` gives; `over` tells whether the pointer is on the area.
-ViewerOutcome fitted_area(const ViewedImage& image, const std::string& address, std::optional<ImVec2> base,
+ViewerOutcome image_viewer_area(const ViewedImage& image, const std::string& address, std::optional<ImVec2> base,
                           ImVec2 screen, ui::Color32 link_colour, float& zoom, bool& over) {
     ViewerOutcome out;
     const ImVec2 largest = largest_picture(screen);
@@ -213,7 +213,7 @@ ViewerOutcome run_image_viewer(const ViewedImage& image, ImVec2 screen, const st
     }
     const bool zoomed = zoom > 0.0f && base;
     ViewerOutcome out{.close = !zoomed && escape};
-    const bool layer_clicked = dark_layer(screen, zoomed);
+    const bool layer_clicked = image_viewer_layer(screen, zoomed);
     if (zoomed) {
         const float wheel = ImGui::GetIO().MouseWheel;
         if (wheel != 0.0f) zoom = wheel_zoom(zoom, wheel, std::max(ui_scale, 0.01f));
@@ -225,7 +225,7 @@ ViewerOutcome run_image_viewer(const ViewedImage& image, ImVec2 screen, const st
     }
     bool over_area = false;
     const ViewerOutcome fitted =
-        fitted_area(image, address, base, screen, theme.text_link, zoom, over_area);
+        image_viewer_area(image, address, base, screen, theme.text_link, zoom, over_area);
     zoom_memory() = {image.link, zoom};
     out.close = out.close || (layer_clicked && !over_area);
     out.link_copied = fitted.link_copied;

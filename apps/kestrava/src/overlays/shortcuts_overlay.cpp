@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -204,6 +205,34 @@ ShortcutGroupsLayout layout_shortcut_groups(float width) {
     return out;
 }
 
+namespace {
+
+struct OverlayBodyPlace {
+    float width = 0;
+    float height_limit = 0;
+    float page_steps = 0;  // Page Down presses less Page Up presses this frame
+    double now = 0;
+};
+
+// The header, then the groups in a scroll area at least 120 high that the page keys move.
+void overlay_body(ShortcutsSheet& sheet, const style::Theme& theme, const OverlayBodyPlace& place,
+                  std::optional<double>& redraw_at) {
+    const float header_height = header(sheet, theme, place.width, place.now, redraw_at);
+    const ShortcutGroupsLayout groups = layout_shortcut_groups(place.width);
+    float height = std::min(place.height_limit - header_height, groups.height);
+    if (std::isnan(height)) height = groups.height;
+    height = std::max(120.0f, height);
+    ui::ScrollAreaOptions options;
+    options.max_height = height;
+    options.width = place.width;
+    options.min_scrolled_size = {64, height};
+    if (place.page_steps != 0) options.offset_y = std::max(0.0f, sheet.scroll + place.page_steps * height);
+    const auto scrolled = ui::scroll_area("##shortcut_groups", options, [&] { paint_groups(groups, theme, place.width); });
+    sheet.scroll = scrolled.offset_y;
+}
+
+}  // namespace
+
 ShortcutsOverlayFrame shortcuts_overlay(ShortcutsSheet& sheet, const style::Theme& theme, float page_steps, double now) {
     ShortcutsOverlayFrame out;
     const ImVec2 size = shortcuts_overlay_size(ImGui::GetIO().DisplaySize);
@@ -214,19 +243,8 @@ ShortcutsOverlayFrame shortcuts_overlay(ShortcutsSheet& sheet, const style::Them
     const ui::ModalColours colours{.fill = ui::imgui(theme.bg_primary),
                                    .border = ui::imgui(theme.token("border_subtle").value_or(theme.border))};
     out.close = ui::modal_dialog_frame("shortcuts_overlay", colours, size.x, [&](float width) {
-        const float header_height = header(sheet, theme, width, now, out.redraw_at);
-        const ShortcutGroupsLayout groups = layout_shortcut_groups(width);
-        float height = std::min(size.y - header_height, groups.height);
-        if (std::isnan(height)) height = groups.height;
-        height = std::max(120.0f, height);
-        ui::ScrollAreaOptions options;
-        options.max_height = height;
-        options.width = width;
-        options.min_scrolled_size = {64, height};
-        if (page_steps != 0) options.offset_y = std::max(0.0f, sheet.scroll + page_steps * height);
-        const auto scrolled =
-            ui::scroll_area("##shortcut_groups", options, [&] { paint_groups(groups, theme, width); });
-        sheet.scroll = scrolled.offset_y;
+        overlay_body(sheet, theme, {.width = width, .height_limit = size.y, .page_steps = page_steps, .now = now},
+                     out.redraw_at);
     }, look);
     return out;
 }

@@ -17,11 +17,11 @@ struct PendingBoostToggle {
 };
 
 struct BoostPageState {
-    std::optional<BoostPageModel> model{};
+    std::optional<BoostPageModel> boost_page_model{};
     BoostModelKey model_key{};
     std::optional<OpenBoostDialog> dialog{};
-    std::optional<PendingBoostToggle> pending_toggle{};
-    float levels_view = 0;  // the level row's horizontal offset
+    std::optional<PendingBoostToggle> pending_boost_toggle{};
+    float boost_levels_view = 0;  // the level row's horizontal offset
 };
 
 }  // namespace kestrava::pages::boosts

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include <imgui/imgui_internal.h>
 
@@ -391,14 +393,29 @@ void status(const PanelInput& in, const ForumState& state, bool any_shown, Forum
     }
 }
 
+std::string post_widget_id(Id post) { return "forum_post" + std::to_string(post.get()); }
+
+// One row of gallery cards, `cell` wide and 16 apart, from `left` at the cursor's height; returns the row's bottom.
+float gallery_row(const PanelInput& in, const CardSource& source, std::span<const Id> row, float left, float cell,
+                  ForumRequests& out) {
+    const float top = ImGui::GetCursorScreenPos().y;
+    float bottom = top;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        ImGui::SetCursorScreenPos({left + static_cast<float>(i) * (cell + 16), top});
+        const ForumPostCard card = build_card(source, in.store.channels.at(row[i]), true);
+        const ui::Response r = paint_gallery_card(in.theme, card, cell, ImGui::GetID(post_widget_id(row[i]).c_str()));
+        if (r.clicked) out.open_post = row[i];
+        bottom = std::max(bottom, r.max.y);
+    }
+    return bottom;
+}
+
 void posts(const PanelInput& in, const ForumState& state, const std::vector<Id>& ids, ForumRequests& out) {
     const CardSource source{in.store, state, in.forum, in.now_ms};
-    const auto post_of = [&](Id id) -> const Channel& { return in.store.channels.at(id); };
     if (!in.frame.view.gallery) {
         for (const Id id : ids) {
-            const ForumPostCard card = build_card(source, post_of(id), false);
-            if (paint_list_card(in.theme, card, ImGui::GetID(("forum_post" + std::to_string(id.get())).c_str())).clicked)
-                out.open_post = id;
+            const ForumPostCard card = build_card(source, in.store.channels.at(id), false);
+            if (paint_list_card(in.theme, card, ImGui::GetID(post_widget_id(id).c_str())).clicked) out.open_post = id;
             space(16);
         }
         return;
@@ -407,17 +424,10 @@ void posts(const PanelInput& in, const ForumState& state, const std::vector<Id>&
     const std::size_t columns = gallery_columns(width);
     const float cell = gallery_cell_width(width);
     const float left = ImGui::GetCursorScreenPos().x;
+    const std::span<const Id> all(ids);
     for (std::size_t row = 0; row < ids.size(); row += columns) {
-        const float top = ImGui::GetCursorScreenPos().y;
-        float bottom = top;
-        for (std::size_t i = row; i < std::min(ids.size(), row + columns); ++i) {
-            ImGui::SetCursorScreenPos({left + static_cast<float>(i - row) * (cell + 16), top});
-            const ForumPostCard card = build_card(source, post_of(ids[i]), true);
-            const ui::Response r =
-                paint_gallery_card(in.theme, card, cell, ImGui::GetID(("forum_post" + std::to_string(ids[i].get())).c_str()));
-            if (r.clicked) out.open_post = ids[i];
-            bottom = std::max(bottom, r.max.y);
-        }
+        const std::span<const Id> cards = all.subspan(row, std::min(columns, ids.size() - row));
+        const float bottom = gallery_row(in, source, cards, left, cell, out);
         ImGui::SetCursorScreenPos({left, bottom});
         ImGui::Dummy({width, 0});
         space(16);

@@ -213,7 +213,7 @@ std::optional<GifViewAction> gif_views(const PickerColors& colors, const Rect& h
                 const auto starred = std::function<bool(std::string_view)>(
                     [&](std::string_view url) { return input.frecency->is_favorite_gif(url); });
                 if (auto picked = from_grid(
-                        gif_grid_area(colors, body, tiles, &starred, "favourites", input.playback, &used), tiles))
+                        gif_grid_scroll(colors, body, tiles, &starred, "favourites", input.playback, &used), tiles))
                     action = std::move(picked);
                 note_used(tiles);
             }
@@ -228,8 +228,8 @@ std::optional<GifViewAction> gif_views(const PickerColors& colors, const Rect& h
         } else {
             const auto starred = std::function<bool(std::string_view)>(
                 [&](std::string_view url) { return input.frecency && input.frecency->is_favorite_gif(url); });
-            const auto grid = gif_grid_area(colors, body, input.results, input.frecency ? &starred : nullptr,
-                                            search.active() ? "results" : "trending", input.playback, &used);
+            const auto grid = gif_grid_scroll(colors, body, input.results, input.frecency ? &starred : nullptr,
+                                              search.active() ? "results" : "trending", input.playback, &used);
             if (auto picked = from_grid(grid, input.results)) action = std::move(picked);
             note_used(input.results);
         }

@@ -146,15 +146,15 @@ std::optional<GifAction> gif_tab(const PickerColors& colors, const GifTabRects& 
         if (search.results() != GifSearch::Results::Loading)
             paint_empty_message(colors, body, i18n::tr("No GIFs found. Try another search."));
     } else {
-        action = gif_grid_area(colors, body, tiles, is_favourite, "results");
+        action = gif_grid_scroll(colors, body, tiles, is_favourite, "results");
     }
     ImGui::PopID();
     return action;
 }
 
-std::optional<GifAction> gif_grid_area(const PickerColors& colors, const Rect& body, std::span<const GifTile> tiles,
-                                       const std::function<bool(std::string_view)>* is_favourite, std::string_view salt,
-                                       const GifPlayback& playback, std::vector<std::string>* used) {
+std::optional<GifAction> gif_grid_scroll(const PickerColors& colors, const Rect& body, std::span<const GifTile> tiles,
+                                         const std::function<bool(std::string_view)>* is_favourite, std::string_view salt,
+                                         const GifPlayback& playback, std::vector<std::string>* used) {
     std::optional<GifAction> action;
     ImGui::SetCursorScreenPos({body.left, body.top});
     ScrollAreaOptions options;

@@ -77,8 +77,8 @@ std::optional<GifAction> gif_tab(const PickerColors& colors, const GifTabRects& 
 // The masonry grid in a scroll area over `body`; `salt` tells the grids apart.
 // Hovered tiles (every visible one with auto-play) play; the animations they
 // asked for are added to `used`.
-std::optional<GifAction> gif_grid_area(const PickerColors& colors, const Rect& body, std::span<const GifTile> tiles,
-                                       const std::function<bool(std::string_view)>* is_favourite, std::string_view salt,
-                                       const GifPlayback& playback = {}, std::vector<std::string>* used = nullptr);
+std::optional<GifAction> gif_grid_scroll(const PickerColors& colors, const Rect& body, std::span<const GifTile> tiles,
+                                         const std::function<bool(std::string_view)>* is_favourite, std::string_view salt,
+                                         const GifPlayback& playback = {}, std::vector<std::string>* used = nullptr);
 
 }  // namespace kestrava::ui::expression

@@ -135,6 +135,44 @@ SearchOutcome search_field(const PickerColors& colors, const Rect& box, std::str
     return outcome;
 }
 
+namespace {
+
+// The rail's 40-point rows, only those in the scroll area's view; returns a clicked row.
+std::optional<std::size_t> category_rail_rows(const PickerColors& colors, std::span<const RailEntry> entries,
+                                              std::size_t active_row, float width) {
+    std::optional<std::size_t> clicked;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({width, kRailRow * static_cast<float>(entries.size())});
+    const auto [first, last] = visible_rail_rows(list, origin.y, entries.size());
+    for (std::size_t i = first; i < last; ++i) {
+        const ImVec2 min{origin.x, origin.y + kRailRow * static_cast<float>(i)};
+        ImGui::PushID(static_cast<int>(i));
+        const Response row = interact(min, {min.x + width, min.y + kRailRow}, ImGui::GetID("row"), Sense::click);
+        ImGui::PopID();
+        pointing_hand_on_hover(row);
+        const ImVec2 c = row.center();
+        const bool active = i == active_row;
+        if (active || row.hovered)
+            list.AddRectFilled({c.x - 18, c.y - 18}, {c.x + 18, c.y + 18},
+                               imgui(active ? colors.bg_selected : colors.bg_hover), 8.0f);
+        const SectionIcon& icon = *entries[i].icon;
+        const float half =
+            std::holds_alternative<ServerIcon>(icon) || std::holds_alternative<Acronym>(icon) ? 14.0f : 11.0f;
+        paint_section_icon(list, colors, {c.x - half, c.y - half}, {c.x + half, c.y + half}, icon,
+                           active || row.hovered ? colors.interactive_hover : colors.interactive_normal);
+        if (entries[i].locked) {
+            list.AddCircleFilled({c.x + half - 4, c.y + half - 4}, 9.0f, IM_COL32(0, 0, 0, 255));
+            paint_icon_glyph(list, {c.x + half - 4, c.y + half - 4}, kLock, 10.0f, colors.interactive_normal);
+        }
+        tooltip_text_on_hover(row, std::string(entries[i].title));
+        if (row.clicked) clicked = i;
+    }
+    return clicked;
+}
+
+}  // namespace
+
 std::optional<std::size_t> section_rail(const PickerColors& colors, const Rect& rail, std::span<const RailEntry> entries,
                                         SectionGridMemory& memory) {
     ImGui::GetWindowDrawList()->AddRectFilled(top_left(rail), bottom_right(rail), imgui(panel_dark(colors.bg_panel)));
@@ -148,36 +186,8 @@ std::optional<std::size_t> section_rail(const PickerColors& colors, const Rect& 
         memory.rail_followed = memory.active;
     }
     ImGui::PushID("rail");
-    memory.rail_offset = scroll_area("rail", options, [&] {
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        const ImVec2 origin = ImGui::GetCursorScreenPos();
-        const float width = rail.right - rail.left;
-        ImGui::Dummy({width, kRailRow * static_cast<float>(entries.size())});
-        const auto [first, last] = visible_rail_rows(list, origin.y, entries.size());
-        for (std::size_t i = first; i < last; ++i) {
-            const ImVec2 min{origin.x, origin.y + kRailRow * static_cast<float>(i)};
-            ImGui::PushID(static_cast<int>(i));
-            const Response row = interact(min, {min.x + width, min.y + kRailRow}, ImGui::GetID("row"), Sense::click);
-            ImGui::PopID();
-            pointing_hand_on_hover(row);
-            const ImVec2 c = row.center();
-            const bool active = i == memory.active;
-            if (active || row.hovered)
-                list.AddRectFilled({c.x - 18, c.y - 18}, {c.x + 18, c.y + 18},
-                                   imgui(active ? colors.bg_selected : colors.bg_hover), 8.0f);
-            const SectionIcon& icon = *entries[i].icon;
-            const float half =
-                std::holds_alternative<ServerIcon>(icon) || std::holds_alternative<Acronym>(icon) ? 14.0f : 11.0f;
-            paint_section_icon(list, colors, {c.x - half, c.y - half}, {c.x + half, c.y + half}, icon,
-                               active || row.hovered ? colors.interactive_hover : colors.interactive_normal);
-            if (entries[i].locked) {
-                list.AddCircleFilled({c.x + half - 4, c.y + half - 4}, 9.0f, IM_COL32(0, 0, 0, 255));
-                paint_icon_glyph(list, {c.x + half - 4, c.y + half - 4}, kLock, 10.0f, colors.interactive_normal);
-            }
-            tooltip_text_on_hover(row, std::string(entries[i].title));
-            if (row.clicked) clicked = i;
-        }
-    }).offset_y;
+    const auto rows = [&] { clicked = category_rail_rows(colors, entries, memory.active, rail.right - rail.left); };
+    memory.rail_offset = scroll_area("rail", options, rows).offset_y;
     ImGui::PopID();
     return clicked;
 }

@@ -138,6 +138,15 @@ bool volume_slider(const PickerColors& colors, ImVec2 top_left, float& percent) 
         .changed;
 }
 
+// "Loading sounds…", centred across the grid, while no list has arrived.
+void loading_label(Color32 colour) {
+    ImGui::Dummy({kWidth, 20});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    paint_text(*ImGui::GetWindowDrawList(), {at.x + kWidth / 2, at.y + 8}, Align2::center_center(),
+               std::string(i18n::tr("Loading sounds…")), default_font(14.0f), colour);
+    ImGui::Dummy({kWidth, 16});
+}
+
 }  // namespace
 
 SoundboardActions soundboard_body(const PickerColors& colors, ImVec2 origin, const SoundboardLists& lists,
@@ -161,13 +170,7 @@ SoundboardActions soundboard_body(const PickerColors& colors, ImVec2 origin, con
     options.max_height = kHeight - (row_bottom + 8 - origin.y);
     scroll_area("sounds", options, [&] {
         for (const SoundSection& section : soundboard_sections(lists)) sound_grid(colors, section, filter, lists, actions);
-        if (lists.server_sounds.empty() && lists.defaults.empty()) {
-            ImGui::Dummy({kWidth, 20});
-            const ImVec2 at = ImGui::GetCursorScreenPos();
-            paint_text(*ImGui::GetWindowDrawList(), {at.x + kWidth / 2, at.y + 8}, Align2::center_center(),
-                       std::string(i18n::tr("Loading sounds…")), default_font(14.0f), colors.text_muted);
-            ImGui::Dummy({kWidth, 16});
-        }
+        if (lists.server_sounds.empty() && lists.defaults.empty()) loading_label(colors.text_muted);
     });
     ImGui::PopID();
     return actions;

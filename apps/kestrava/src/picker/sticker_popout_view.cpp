@@ -136,7 +136,7 @@ void sticker_header_row(const PickerColors& colors, const StickerPopoutInput& in
 }
 
 // The header row with the availability sentence, then "Get Zovar" where it is offered.
-void server_section(const PickerColors& colors, const StickerPopoutInput& in, float ppp, StickerPopoutChoice& out) {
+void sticker_popout_guild_info(const PickerColors& colors, const StickerPopoutInput& in, float ppp, StickerPopoutChoice& out) {
     const StickerAvailability availability{.zovar = in.zovar,
                                            .member = in.info.member,
                                            .this_server = in.channel_server == in.info.server,
@@ -218,7 +218,7 @@ bool popout_button(std::string_view label, std::optional<std::pair<Color32, Colo
     return r.clicked;
 }
 
-StickerPopoutChoice sticker_popout(const PickerColors& colors, const StickerPopoutInput& input, float pixels_per_point) {
+StickerPopoutChoice sticker_popout_body(const PickerColors& colors, const StickerPopoutInput& input, float pixels_per_point) {
     StickerPopoutChoice out;
     ImGui::PushID("sticker_popout");
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
@@ -241,7 +241,7 @@ StickerPopoutChoice sticker_popout(const PickerColors& colors, const StickerPopo
             break;
         case Kind::pack: framed_section(std::nullopt, [&] { standard_body(colors, input, pixels_per_point, out); }); break;
         case Kind::server:
-            framed_section(std::nullopt, [&] { server_section(colors, input, pixels_per_point, out); });
+            framed_section(std::nullopt, [&] { sticker_popout_guild_info(colors, input, pixels_per_point, out); });
             // A server known neither from the store nor from its public answer gets no card.
             if (input.info.member || input.info.preview)
                 framed_section(panel_dark(colors.bg_panel), [&] { server_card(colors, input, pixels_per_point, out); });

@@ -43,6 +43,6 @@ bool popout_button(std::string_view label, std::optional<std::pair<Color32, Colo
 // down while `expanded`); true when either was clicked.
 bool show_more_stickers(Color32 colour, bool expanded);
 
-StickerPopoutChoice sticker_popout(const PickerColors& colors, const StickerPopoutInput& input, float pixels_per_point);
+StickerPopoutChoice sticker_popout_body(const PickerColors& colors, const StickerPopoutInput& input, float pixels_per_point);
 
 }  // namespace kestrava::ui::expression

@@ -300,6 +300,15 @@ ui::ModalLayout badges_layout(std::optional<float> height, ImVec2 padding) {
     return layout;
 }
 
+// The customiser's panel casts a smaller, fainter shadow than the browser's.
+ui::ModalLayout customise_layout() {
+    ui::ModalLayout layout = badges_layout(std::nullopt, {16, 16});
+    layout.shadow_offset = 2;
+    layout.shadow_blur = 4;
+    layout.shadow_alpha = 51;
+    return layout;
+}
+
 }  // namespace
 
 profiles::BrowseReport badge_browser(const BadgeBrowserInputs& in) {
@@ -554,7 +563,7 @@ profiles::CustomiseReport badge_customiser(const BadgeCustomiserInputs& in) {
                                                      panel_layer = ui::current_layer();
                                                      badge_customise_grid(in, report, ghost);
                                                  },
-                                                 badges_layout(std::nullopt, {16, 16}));
+                                                 customise_layout());
     if (ghost && in.state.drag) {
         const ImVec2 pointer = ImGui::GetIO().MousePos;
         badge_drag_ghost(*ghost, {pointer.x - in.state.drag->grab_x, pointer.y - in.state.drag->grab_y}, in.theme);

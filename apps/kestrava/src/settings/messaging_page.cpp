@@ -126,18 +126,33 @@ void direct_messages(Host& host, const style::Theme& theme, bool loaded) {
         proto::SettingPath::no_personalised_messages);
 }
 
+// The entry's name over its second text, from `left` and centred on `centre_y`.
+void blocked_user_text(const style::Theme& theme, const AccountEntry& entry, float left, float centre_y) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    ui::paint_text(list, {left, centre_y - 1}, ui::Align2{0, 2}, entry.primary, ui::family_font("medium", 16),
+                   theme.header_primary);
+    ui::paint_text(list, {left, centre_y + 1}, ui::Align2::left_top(), entry.secondary, ui::default_font(13),
+                   theme.text_muted);
+}
+
 // The avatar and both names of an ignored account; a blocked one's row adds "Unblock".
 void ignored_account_row(const style::Theme& theme, const AccountEntry& entry) {
     const float width = ImGui::GetContentRegionAvail().x;
     const ui::Response r = ui::allocate({width, 48}, ui::Sense::hover);
     if (!r.visible) return;
-    ImDrawList& list = *ImGui::GetWindowDrawList();
     const float cy = r.center().y;
-    ui::avatar(list, {r.min.x, cy - 16}, {r.min.x + 32, cy + 16}, entry.avatar, entry.primary);
-    ui::paint_text(list, {r.min.x + 44, cy - 1}, ui::Align2{0, 2}, entry.primary, ui::family_font("medium", 16),
-                   theme.header_primary);
-    ui::paint_text(list, {r.min.x + 44, cy + 1}, ui::Align2::left_top(), entry.secondary, ui::default_font(13),
-                   theme.text_muted);
+    ui::avatar(*ImGui::GetWindowDrawList(), {r.min.x, cy - 16}, {r.min.x + 32, cy + 16}, entry.avatar, entry.primary);
+    blocked_user_text(theme, entry, r.min.x + 44, cy);
+}
+
+// "Unblock" at the right end of the row starting at `top`; true when clicked.
+bool unblock_button(const style::Theme& theme, const AccountEntry& entry, ImVec2 top, float width) {
+    const std::string_view label = marked("Unblock");
+    ImGui::SetCursorScreenPos({top.x + width - ui::settings::button_width(label), top.y + 8});
+    ImGui::PushID(static_cast<int>(entry.user.value));
+    const bool clicked = ui::settings::button(theme, label, ui::settings::SettingsButtonKind::secondary).clicked;
+    ImGui::PopID();
+    return clicked;
 }
 
 // True when "Unblock" was clicked.
@@ -145,11 +160,7 @@ bool blocked_account_row(const style::Theme& theme, const AccountEntry& entry) {
     const float width = ImGui::GetContentRegionAvail().x;
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ignored_account_row(theme, entry);
-    const std::string_view label = marked("Unblock");
-    ImGui::SetCursorScreenPos({top.x + width - ui::settings::button_width(label), top.y + 8});
-    ImGui::PushID(static_cast<int>(entry.user.value));
-    const bool clicked = ui::settings::button(theme, label, ui::settings::SettingsButtonKind::secondary).clicked;
-    ImGui::PopID();
+    const bool clicked = unblock_button(theme, entry, top, width);
     ImGui::SetCursorScreenPos({top.x, top.y + 48});
     ImGui::Dummy({width, 0});
     return clicked;

@@ -233,9 +233,10 @@ TEST(BoostsWindow, PerkChangesOneAtATimeAndStrayAnswersAreDropped) {
             stray_dropped = !app.result("gp:boost-toggle");
             toasts_after_stray = app.toasts().size();
             kestrava::app::enable_perk(app, kBoostServer, b::sku::kRoleStyles);
-            first = app.in_flight("gp:boost-toggle") && state.pending_toggle && state.pending_toggle->enable;
+            first = app.in_flight("gp:boost-toggle") && state.pending_boost_toggle &&
+                    state.pending_boost_toggle->enable;
             kestrava::app::enable_perk(app, kBoostServer, b::sku::kCrawliesPack);
-            second_kept = state.pending_toggle && state.pending_toggle->sku == b::sku::kRoleStyles;
+            second_kept = state.pending_boost_toggle && state.pending_boost_toggle->sku == b::sku::kRoleStyles;
             kestrava::app::open_boost_dialog(app, kBoostServer, b::dialog::LevelPerks{0});
             return true;
         case 6:
@@ -243,7 +244,7 @@ TEST(BoostsWindow, PerkChangesOneAtATimeAndStrayAnswersAreDropped) {
             app.replace_result("gp:boosts:10", boost::json::parse(R"([{"user_id": "1001"}])"));
             return true;
         case 7:
-            rebuilt = state.model && state.model->activity.size() == 1;
+            rebuilt = state.boost_page_model && state.boost_page_model->activity.size() == 1;
             window_test::open_channel(app, Id(13));  // away from the page
             return true;
         default:

@@ -489,7 +489,7 @@ TEST(ContentPictures, ABotForm) {
     ModalChoice choice;
     const auto draw = [&] {
         ImGui::SetCursorScreenPos({24, 24});
-        choice = modal_window(palette, *modal, 500);
+        choice = app_modal(palette, *modal, 500);
     };
     const auto image = picture(draw, "content_modal.png", 560, 900);
     EXPECT_GT(distinct_colours(image, 0, 900, 560), 100u);
@@ -551,7 +551,7 @@ TEST(ContentPictures, LoadingDotsAskForTheirFrames) {
     ASSERT_TRUE(modal);
     const auto form = [&] {
         ImGui::SetCursorScreenPos({24, 24});
-        modal_window(scene.palette, *modal, 500);
+        app_modal(scene.palette, *modal, 500);
     };
     auto& gui = test::shared_gui();
     const auto asked_after = [&](const std::function<void()>& draw) {

@@ -61,7 +61,7 @@ TEST(FormWarning, TheFormShowsItAboveItsButtons) {
     ModalChoice choice;
     const auto draw = [&] {
         ImGui::SetCursorScreenPos({24, 24});
-        choice = modal_window(palette, modal, 400);
+        choice = app_modal(palette, modal, 400);
     };
     auto& gui = test::shared_gui();
     gui.frame(draw);
@@ -92,7 +92,7 @@ TEST(FormWarning, AChosenFileIsListedByItsName) {
     const auto picture = [&](ApplicationModal modal) {
         const auto draw = [&] {
             ImGui::SetCursorScreenPos({24, 24});
-            modal_window(palette, modal, 400);
+            app_modal(palette, modal, 400);
         };
         gui.frame(draw);
         return gui.frame(draw, true);

@@ -171,7 +171,7 @@ TEST(PickerTabs, StickerPopoutsOfAPackAndOfAServer) {
         ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, {300, 330}, IM_COL32(0x11, 0x12, 0x14, 255), 8.0f);
         ImGui::SetCursorScreenPos({6, 0});
         ImGui::BeginGroup();
-        choice = sticker_popout(PickerColors::from(Palette::dark()), input, 1.0f);
+        choice = sticker_popout_body(PickerColors::from(Palette::dark()), input, 1.0f);
         ImGui::EndGroup();
         bottom = ImGui::GetItemRectMax().y;
         frame_height = ImGui::GetFrameHeight();
