@@ -114,11 +114,10 @@ std::vector<const OverwriteEntry*> members_matching(const std::vector<OverwriteE
     return out;
 }
 
-void overwrite_picker(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker, Id guild) {
-    auto& ctx = ui::context();
-    const ui::Id panel_id = ImGui::GetID("ss_overwrite_picker");
-    const bool busy = view.draft.pending_of(PendingKind::AddOverwrite);
-    // The list's heading, the add button at the row's right end.
+namespace {
+
+// "ROLES/MEMBERS" with the add button at the row's right end; its tooltip only while the panel is closed.
+ui::Response overwrite_list_header(const PageView& view, bool busy, bool panel_open) {
     const ImVec2 row = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({row.x, row.y + 5});
     ui::label(std::string(i18n::tr("ROLES/MEMBERS")), ui::family_font("bold", 12), view.theme.header_secondary);
@@ -128,23 +127,22 @@ void overwrite_picker(const PageView& view, const OverwriteCandidates& candidate
     ImGui::EndDisabled();
     ImGui::SetCursorScreenPos({row.x, row.y + 24});
     ImGui::Dummy({kListWidth, 0});
-    const bool was_open = ctx.is_popup_open(panel_id);
-    if (!was_open) {  // not under the open panel
+    if (!panel_open) {
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 6});
         ui::tooltip_text_on_hover(button, std::string(i18n::tr("Add a role or member")));
         ImGui::PopStyleVar();
     }
-    // Adding selects the new target, which would drop the open overwrite's unsaved edits.
-    if (button.clicked && !busy && draft_changed(view.draft)) {
-        view.draft.unsaved_warning_at = view.now;
-    } else if (button.clicked && !busy) {
-        ctx.set_open_popup(was_open ? std::nullopt : std::optional(panel_id));
-        picker.typed.clear();
-        if (!was_open) picker.focus_search = true;
-    }
-    look_up_members(view.actions, picker, guild);
-    if (!ctx.is_popup_open(panel_id)) return;
+    return button;
+}
 
+struct PanelResult {
+    ui::Response panel;
+    std::optional<Chosen> chosen;
+};
+
+// The floating panel under the add button: "Add:", the search box and the matching roles and members.
+PanelResult picker_panel(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker,
+                         const ui::Response& button) {
     const auto roles = roles_matching(candidates.roles, trimmed(picker.typed));
     const auto members = members_matching(candidates.members, trimmed(picker.typed), kPickerMemberLimit);
     std::optional<Chosen> chosen;
@@ -203,6 +201,29 @@ void overwrite_picker(const PageView& view, const OverwriteCandidates& candidate
         ImGui::SetCursorScreenPos(top);
         ImGui::Dummy({end.x - top.x, end.y - top.y});
     });
+    return {panel, chosen};
+}
+
+}  // namespace
+
+void add_overwrite_button(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker, Id guild) {
+    auto& ctx = ui::context();
+    const ui::Id panel_id = ImGui::GetID("ss_overwrite_picker");
+    const bool busy = view.draft.pending_of(PendingKind::AddOverwrite);
+    const bool was_open = ctx.is_popup_open(panel_id);
+    const ui::Response button = overwrite_list_header(view, busy, was_open);
+    // Adding selects the new target, which would drop the open overwrite's unsaved edits.
+    if (button.clicked && !busy && draft_changed(view.draft)) {
+        view.draft.unsaved_warning_at = view.now;
+    } else if (button.clicked && !busy) {
+        ctx.set_open_popup(was_open ? std::nullopt : std::optional(panel_id));
+        picker.typed.clear();
+        if (!was_open) picker.focus_search = true;
+    }
+    look_up_members(view.actions, picker, guild);
+    if (!ctx.is_popup_open(panel_id)) return;
+
+    const auto [panel, chosen] = picker_panel(view, candidates, picker, button);
     const ImGuiIO& io = ImGui::GetIO();
     const bool pressed_outside = io.MouseClicked[ImGuiMouseButton_Left] && !panel.contains(io.MousePos) &&
                                  !button.contains(io.MousePos);
