@@ -135,6 +135,25 @@ ui::Response overwrite_list_header(const PageView& view, bool busy, bool panel_o
     return button;
 }
 
+// The panel's search field in its box (drawn on the list's middle channel,
+// under the field); focused once when the panel opens. The cursor goes on below the box.
+void picker_search_box(const PageView& view, MemberPicker& picker, ImDrawList& list) {
+    const ImVec2 box = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos({box.x + 8, box.y + 6});
+    const ui::TextEditOutput search = ui::text_edit("ss_overwrite_picker_search", picker.typed,
+                                                    field_options(kPanelWidth - 16, 100, i18n::marked("Role/Member"), 1, 15));
+    if (picker.focus_search) {
+        ui::focus_text_edit(search.response.id);
+        picker.focus_search = false;
+    }
+    const float box_bottom = search.response.max.y + 6;
+    list.ChannelsSetCurrent(1);
+    list.AddRectFilled(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.input_bg), 6);
+    list.AddRect(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.accent), 6, 0, 1);
+    list.ChannelsSetCurrent(2);
+    ImGui::SetCursorScreenPos({box.x, box_bottom});
+}
+
 struct PanelResult {
     ui::Response panel;
     std::optional<Chosen> chosen;
@@ -160,20 +179,7 @@ PanelResult picker_panel(const PageView& view, const OverwriteCandidates& candid
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
         ui::label(std::string(i18n::tr("Add:")), ui::default_font(12), view.theme.header_secondary);
         ImGui::Dummy({kPanelWidth, 6});
-        const ImVec2 box = ImGui::GetCursorScreenPos();
-        ImGui::SetCursorScreenPos({box.x + 8, box.y + 6});
-        const ui::TextEditOutput search = ui::text_edit("ss_overwrite_picker_search", picker.typed,
-                                                        field_options(kPanelWidth - 16, 100, i18n::marked("Role/Member"), 1, 15));
-        if (picker.focus_search) {
-            ui::focus_text_edit(search.response.id);
-            picker.focus_search = false;
-        }
-        const float box_bottom = search.response.max.y + 6;
-        list.ChannelsSetCurrent(1);
-        list.AddRectFilled(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.input_bg), 6);
-        list.AddRect(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.accent), 6, 0, 1);
-        list.ChannelsSetCurrent(2);
-        ImGui::SetCursorScreenPos({box.x, box_bottom});
+        picker_search_box(view, picker, list);
         ImGui::Dummy({kPanelWidth, 4});
         if (roles.empty() && members.empty()) {
             ImGui::Dummy({kPanelWidth, 6});
