@@ -19,7 +19,7 @@ namespace {
 std::string key_for(std::string_view prefix, Id guild) { return std::string(prefix) + guild.to_string(); }
 std::string form_path(Id guild) { return "/guilds/" + guild.to_string() + "/member-verification?with_guild=false"; }
 
-void send_form(Host& host, Id guild, json::object body) {
+void save_member_verification(Host& host, Id guild, json::object body) {
     host.start_request(key_for("ss:member-verification-save:", guild), backend::HttpMethod::patch,
                        "/guilds/" + guild.to_string() + "/member-verification", json::value(std::move(body)));
 }
@@ -46,7 +46,7 @@ void save(const PageView& view, AccessState& state, const json::value& server, c
                 state.edit = saved;
             } else if constexpr (std::is_same_v<T, AccessFormOnly>) {
                 view.actions.push_back(act::Call{[guild, body = std::move(plan.body)](Host& host) mutable {
-                    send_form(host, guild, std::move(body));
+                    save_member_verification(host, guild, std::move(body));
                 }});
             } else {
                 state.pending_form_body = std::move(plan.body);
@@ -80,7 +80,7 @@ void on_access_features_result(Host& host, AccessState& state, Id guild, std::op
         host.push_toast(i18n::tr_args("Couldn't change how people join: {e}", {{"e", taken->error().text}}), true);
     } else {
         store_guild_answer(host, guild, std::move(**taken));
-        if (body) send_form(host, guild, std::move(*body));
+        if (body) save_member_verification(host, guild, std::move(*body));
         else state.edit.reset();
     }
     state.pending_form_body.reset();
@@ -128,7 +128,7 @@ void access_page(const PageView& view, AccessState& state, std::uint64_t pass) {
     if (!server) return;
     const auto form = loaded_form(view, guild);
     if (!form) return;
-    const AccessForm saved = access_form_from_json(*server, *form);
+    const AccessForm saved = access_from_json(*server, *form);
     const bool busy = state.pending_form_body ||
                       view.host.in_flight(key_for("ss:access-features:", guild)) ||
                       view.host.in_flight(key_for("ss:member-verification-save:", guild)) ||

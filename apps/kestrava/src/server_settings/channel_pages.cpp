@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include <boost/json/array.hpp>
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
@@ -56,6 +57,15 @@ int server_boost_level(const PageView& view, const discord::model::Channel& chan
     return static_cast<int>(fields::get_i64(**server, "premium_tier"));
 }
 
+// The service's voice regions as (id, name), in its order, without the deprecated ones.
+std::vector<std::pair<std::string, std::string>> voice_regions(const boost::json::array& answer) {
+    std::vector<std::pair<std::string, std::string>> regions;
+    for (const auto& region : answer)
+        if (!fields::get_bool(region, "deprecated"))
+            regions.emplace_back(fields::get_text(region, "id"), fields::get_text(region, "name"));
+    return regions;
+}
+
 void voice_sections(const PageView& view, const discord::model::Channel& channel, ChannelForm& edit) {
     const bool stage = channel.type == ChannelType::guild_stage_voice;
     divider(view.theme);
@@ -65,7 +75,7 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
     } else {
         const std::uint32_t cap = bitrate_cap_kbps(server_boost_level(view, channel), stage);
         std::uint32_t kbps = bitrate_shown_kbps(*edit.bitrate, cap);
-        const auto steps = whole_steps(8, cap);
+        const auto steps = range_list(8, cap);
         ImGui::PushID("ss_bitrate");
         if (bitrate_slider(view.theme, steps, kbps)) edit.bitrate = kbps * 1000;
         ImGui::PopID();
@@ -79,7 +89,7 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
         if (!edit.user_limit) {
             ui::settings::loading_spinner(view.theme, 40, false);
         } else {
-            static const auto limits = whole_steps(0, 99);
+            static const auto limits = range_list(0, 99);
             ImGui::PushID("ss_user_limit");
             user_limit_slider(view.theme, limits, *edit.user_limit);
             ImGui::PopID();
@@ -94,9 +104,7 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
     section_heading(view.theme, i18n::marked("REGION OVERRIDE"));
     std::vector<std::pair<std::string, std::string>> regions;
     if (const Answer* list = view.host.result("ss:voice-regions"); list && *list && (*list)->is_array())
-        for (const auto& region : (*list)->get_array())
-            if (!fields::get_bool(region, "deprecated"))
-                regions.emplace_back(fields::get_text(region, "id"), fields::get_text(region, "name"));
+        regions = voice_regions((*list)->get_array());
     ui::Dropdown choice = ui::Dropdown::make("ss_rtc_region");
     choice.list_width = 320.0f;
     choice.text = std::string(i18n::tr("Automatic"));
@@ -126,6 +134,14 @@ void hover_text(const ui::Response& r, std::string_view english) {
 }
 
 // Whether the overwrites follow the category's, with "Sync Now" when they do not.
+std::string_view sync_label(bool syncing) { return syncing ? i18n::marked("Syncing…") : i18n::marked("Sync Now"); }
+
+// Copies the category's overwrites to the channel; disabled while that runs.
+void sync_permissions_button(const PageView& view, bool syncing) {
+    if (ui::button(view.palette, ui::ButtonKind::primary, sync_label(syncing), !syncing).clicked)
+        view.actions.push_back(act::SyncWithCategory{});
+}
+
 void sync_row(const PageView& view, bool synced, const std::string& category, bool busy) {
     const float width = ui::available_width();
     ui::paint_text(*ImGui::GetWindowDrawList(), ImVec2(ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y + 16), ui::Align2::left_center(),
@@ -140,11 +156,9 @@ void sync_row(const PageView& view, bool synced, const std::string& category, bo
     ui::label(category, ui::family_font("bold", 15), view.theme.header_primary);
     ImGui::EndGroup();
     if (synced) return;
-    const char* sync = busy ? i18n::marked("Syncing…") : i18n::marked("Sync Now");
-    const float label = ui::measure(i18n::tr(sync), ui::default_font(14)).x + 32;
+    const float label = ui::measure(i18n::tr(sync_label(busy)), ui::default_font(14)).x + 32;
     ImGui::SameLine(std::max(width - label, ImGui::GetCursorPosX() + 12));
-    if (ui::button(view.palette, ui::ButtonKind::primary, sync, !busy).clicked)
-        view.actions.push_back(act::SyncWithCategory{});
+    sync_permissions_button(view, busy);
 }
 
 // Draws `body` 16 in from the sides and 12 from the top, and behind it the
@@ -326,6 +340,28 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
     return clicked;
 }
 
+// A toolbar token on the guidelines field's selection: "> " quotes the
+// selected lines, any other token wraps the selection; the selection follows.
+void apply_format(const PageView& view, ui::Id field, std::string& topic, std::string_view token, std::size_t limit) {
+    ui::TextEditState* state = ui::text_edit_state(field);
+    // Before the person has been in the field, its caret means nothing: the token goes at the end.
+    std::size_t start = ui::char_count(topic), end = start;
+    if (state && view.draft.guidelines_caret) {
+        std::tie(start, end) = state->selection();
+        if (start > end) std::swap(start, end);
+    }
+    std::optional<std::pair<std::size_t, std::size_t>> selected;
+    if (token == "> ") {
+        if (const auto lines = quote_lines(topic, start, end, limit)) selected = {start + 2, end + 2 * *lines};
+    } else if (wrap_selection(topic, start, end, token, limit)) {
+        const std::size_t shift = ui::char_count(token);
+        selected = {start + shift, end + shift};
+    }
+    if (!selected) return;
+    if (state) state->select(selected->first, selected->second);
+    if (!view.draft.guidelines_caret) ui::focus_text_edit(field);
+}
+
 // The guidelines in their frame, with the characters still free in its
 // lower right corner; a toolbar marker wraps the field's selection.
 void guidelines_field(const PageView& view, std::string& topic, std::optional<std::string_view> marker) {
@@ -346,24 +382,7 @@ void guidelines_field(const PageView& view, std::string& topic, std::optional<st
     const std::size_t used = ui::char_count(topic);
     ui::paint_text(*ImGui::GetWindowDrawList(), {frame.z - 16, frame.w - 15}, ui::Align2::right_center(),
                    std::to_string(used >= kLimit ? 0 : kLimit - used), ui::family_font("bold", 14), view.theme.text_normal);
-    if (!marker) return;
-    ui::TextEditState* state = ui::text_edit_state(out.response.id);
-    // Before the person has been in the field, its caret means nothing: the marker goes at the end.
-    std::size_t start = ui::char_count(topic), end = start;
-    if (state && view.draft.guidelines_caret) {
-        std::tie(start, end) = state->selection();
-        if (start > end) std::swap(start, end);
-    }
-    std::optional<std::pair<std::size_t, std::size_t>> selected;
-    if (*marker == "> ") {
-        if (const auto lines = quote_lines(topic, start, end, kLimit)) selected = {start + 2, end + 2 * *lines};
-    } else if (wrap_selection(topic, start, end, *marker, kLimit)) {
-        const std::size_t shift = ui::char_count(*marker);
-        selected = {start + shift, end + shift};
-    }
-    if (!selected) return;
-    if (state) state->select(selected->first, selected->second);
-    if (!view.draft.guidelines_caret) ui::focus_text_edit(out.response.id);
+    if (marker) apply_format(view, out.response.id, topic, *marker, kLimit);
 }
 
 constexpr std::array<std::pair<std::uint32_t, std::string_view>, 4> kArchiveChoices{{
@@ -447,7 +466,7 @@ void content_visibility_section(const PageView& view, ChannelForm& edit) {
         {i18n::marked("Age-Restricted Channel"),
          i18n::marked("Users will need to confirm they are of over the legal age to view in the content in this channel. "
                       "Age-restricted channels are exempt from the explicit content filter.")}}};
-    const int current = content_visibility(edit);
+    const ChannelContentVisibility current = content_visibility(edit);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float width = ui::available_width();
     // The picture at the right where the column has room for it beside the choices.
@@ -455,15 +474,19 @@ void content_visibility_section(const PageView& view, ChannelForm& edit) {
     {
         const ui::NarrowedLayout column(top.x + (beside ? width - 272 - 16 : width));
         ImGui::BeginGroup();
-        for (int i = 0; i < 3; ++i) {
+        for (std::uint8_t i = 0; i < kChoices.size(); ++i) {
             ImGui::PushID(i);
-            const auto& [title, note] = kChoices[static_cast<std::size_t>(i)];
-            if (visibility_choice_row(view, title, note, current == i) && current != i) set_content_visibility(edit, i);
+            const auto& [title, note] = kChoices[i];
+            const auto choice = static_cast<ChannelContentVisibility>(i);
+            if (visibility_choice_row(view, title, note, current == choice) && current != choice)
+                set_content_visibility(edit, choice);
             ImGui::PopID();
         }
         ImGui::EndGroup();
     }
-    if (beside) visibility_picture(view.theme, {top.x + width - 272, top.y}, content_visibility(edit) == 2);
+    if (beside)
+        visibility_picture(view.theme, {top.x + width - 272, top.y},
+                           content_visibility(edit) == ChannelContentVisibility::age_restricted);
 }
 
 // The preview of a post reacted to with the default reaction: placeholder
@@ -543,9 +566,9 @@ void layout_preview(ImVec2 at, bool gallery) {
 }
 
 // The layout's texts and drop-down beside the preview of the chosen layout.
-void default_layout_row(const PageView& view, std::uint8_t& layout) {
+// "DEFAULT LAYOUT", its description and the list/gallery drop-down, in a column `column` wide.
+void default_layout_control(const PageView& view, std::uint8_t& layout, float column) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    const float column = std::max(ui::available_width() - 296, 200.0f);
     ImGui::BeginGroup();
     {
         const ui::NarrowedLayout narrowed(top.x + column);
@@ -561,6 +584,13 @@ void default_layout_row(const PageView& view, std::uint8_t& layout) {
         ImGui::PopItemWidth();
     }
     ImGui::EndGroup();
+}
+
+// The control, then the 272 × 143 preview of the chosen layout beside it.
+void default_layout_row(const PageView& view, std::uint8_t& layout) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float column = std::max(ui::available_width() - 296, 200.0f);
+    default_layout_control(view, layout, column);
     layout_preview({top.x + column + 24, top.y}, layout == 2);
     const float bottom = std::max(ImGui::GetItemRectMax().y, top.y + 143);
     ImGui::SetCursorScreenPos({top.x, bottom});
@@ -675,7 +705,7 @@ void channel_overview_page(const PageView& view, ServerSettingsState& state) {
     ui::hover_card(view.palette, [&] {
         if (ui::text_edit("ss_channel_name", edit.name, field_options(ui::available_width() - 20, 100)).response.changed &&
             (text_like || forum))
-            edit.name = channel_name_slug(edit.name);
+            edit.name = channel_name_form(edit.name);
     });
     if (forum) {
         forum_options(view, state, channel, edit);
@@ -769,7 +799,7 @@ void channel_permissions_page(const PageView& view, ServerSettingsState& state) 
     Draft& draft = view.draft;
     if (channel.parent_id)
         if (const auto parent = store.channels.find(*channel.parent_id); parent != store.channels.end()) {
-            sync_card(view, overwrites_match(channel.permission_overwrites, parent->second.permission_overwrites),
+            sync_card(view, overwrites_equal(channel.permission_overwrites, parent->second.permission_overwrites),
                       store.channel_title(parent->second), draft.pending_of(PendingKind::SyncWithCategory));
             space(20);
         }
@@ -789,7 +819,7 @@ void channel_permissions_page(const PageView& view, ServerSettingsState& state) 
     divider(view.theme);
     section_heading(view.theme, i18n::marked("ADVANCED PERMISSIONS"));
     space(8);
-    const auto entries = overwrite_entries(store, channel.id);
+    const auto entries = overwrite_target_order(store, channel.id);
     const Id selected = draft.selected_overwrite &&
                                 std::ranges::any_of(entries, [&](const auto& e) { return e.target == *draft.selected_overwrite; })
                             ? *draft.selected_overwrite
@@ -804,7 +834,7 @@ void channel_permissions_page(const PageView& view, ServerSettingsState& state) 
         draft.overwrite_form = FormPair<OverwriteForm>::of(form);
     }
     ImGui::BeginChild("##ss_overwrite_list", {190, 0}, false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysAutoResize);
-    overwrite_picker(view, overwrite_candidates(store, guild, entries), state.member_pickers[guild.value], guild);
+    add_overwrite_button(view, overwrite_candidates(store, guild, entries), state.member_pickers[guild.value], guild);
     space(8);
     for (const auto& entry : entries) {
         ImGui::PushID(static_cast<int>(entry.target.get()));

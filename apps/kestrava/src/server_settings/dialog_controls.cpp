@@ -41,7 +41,7 @@ bool checkbox_row(const style::Theme& theme, bool& value, std::string_view engli
     return flipped;
 }
 
-bool dialog_button(const style::Theme& theme, ImVec2 min, ImVec2 max, const DialogButton& button) {
+bool tag_dialog_button(const style::Theme& theme, ImVec2 min, ImVec2 max, const DialogButton& button) {
     const std::string id = "ss_tag_btn" + std::string(button.key);
     ui::Response r;
     r.min = min;

@@ -24,6 +24,6 @@ struct DialogButton {
 };
 // The button painted into [min, max] (at half strength when disabled); true
 // when an enabled button was clicked.
-bool dialog_button(const style::Theme& theme, ImVec2 min, ImVec2 max, const DialogButton& button);
+bool tag_dialog_button(const style::Theme& theme, ImVec2 min, ImVec2 max, const DialogButton& button);
 
 }  // namespace kestrava::server_settings

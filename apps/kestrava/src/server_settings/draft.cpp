@@ -165,7 +165,7 @@ void Draft::reset() {
         case kEngagement:
         case kBoostPerks:
             restore(server_form);
-            icon_change = {};
+            icon_edit = {};
             return;
         case kServerTag:
             restore(tag_form);
@@ -186,7 +186,7 @@ bool draft_changed(const Draft& draft) {
         case kServerProfile:
         case kEngagement:
         case kBoostPerks:
-            return (draft.server_form && draft.server_form->changed()) || !draft.icon_change.none();
+            return (draft.server_form && draft.server_form->changed()) || !draft.icon_edit.none();
         case kServerTag: return draft.tag_form && draft.tag_form->changed();
         case kRoles: return draft.selected_role && draft.role_form && draft.role_form->changed();
         case kChannelOverview: return draft.channel_form && draft.channel_form->changed();

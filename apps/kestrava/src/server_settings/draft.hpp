@@ -116,7 +116,7 @@ struct OverwriteForm {
 };
 
 // A server icon chosen but not yet saved, or its removal.
-struct IconChange {
+struct IconEdit {
     struct Remove {};
     struct Set {
         std::string preview_key;  // "bytes://ss-icon-{n}.png"
@@ -125,6 +125,11 @@ struct IconChange {
     };
     std::variant<std::monostate, Remove, Set> value;
     bool none() const { return std::holds_alternative<std::monostate>(value); }
+    // "Remove": the saved icon goes at the next save, and a picked one is dropped with it.
+    void remove(bool has_saved_icon) {
+        if (has_saved_icon) value = Remove{};
+        else value = std::monostate{};
+    }
 };
 
 // The dialog slot: one dialog at a time, by variant number.
@@ -207,7 +212,7 @@ struct Draft {
     std::optional<FormPair<TagForm>> tag_form;
     std::optional<FormPair<RoleForm>> role_form;
     std::optional<std::pair<Id, std::string>> emoji_rename;
-    IconChange icon_change;
+    IconEdit icon_edit;
     double unsaved_warning_at = -std::numeric_limits<double>::infinity();
     bool close_requested = false;
     // The post guidelines have had the keyboard: a picked emoji goes in at their caret.

@@ -99,6 +99,25 @@ bool page_just_shown(std::string_view name, Id guild) {
     return last != frame - 1 && last != frame;
 }
 
+namespace {
+
+// The program has no insights screen of its own: the server opens on the service's site.
+void open_on_web(Host& host, Id guild) {
+    host.open_url(std::string(discord::model::origins::web) + "/channels/" + guild.to_string());
+    host.push_toast(i18n::tr_args("Opened this server on {host}: Kestrava doesn't have that screen yet.",
+                                  {{"host", ui::settings::web_domain()}}),
+                    false);
+}
+
+void insights_link(const PageView& view, Id guild) {
+    const auto label = ui::settings::button_shown_text(
+        i18n::tr_args("Open full Insights on {host}", {{"host", ui::settings::web_domain()}}));
+    if (ui::settings::button(view.theme, label, ui::settings::SettingsButtonKind::primary).clicked)
+        view.actions.push_back(act::Call{[guild](Host& host) { open_on_web(host, guild); }});
+}
+
+}  // namespace
+
 void insights_page(const PageView& view) {
     page_title(view.theme, i18n::marked("Server Insights"));
     const Id guild = view.draft.target_id;
@@ -112,13 +131,7 @@ void insights_page(const PageView& view) {
     space(20);
     section_note(view.theme, insights_note_text(*counts));
     space(16);
-    if (ui::settings::button(view.theme, i18n::marked("Open Server Insights"), ui::settings::SettingsButtonKind::primary)
-            .clicked)
-        view.actions.push_back(act::Call{[guild](Host& host) {
-            host.open_url(std::string(discord::model::origins::web) + "/channels/" + guild.to_string());
-            host.push_toast(std::string(i18n::tr("Server Insights aren't available in Kestrava yet, so they open in your browser.")),
-                            false);
-        }});
+    insights_link(view, guild);
 }
 
 }  // namespace kestrava::server_settings

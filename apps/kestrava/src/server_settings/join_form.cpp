@@ -87,7 +87,14 @@ void choose_apply_to_join(AccessForm& form) {
                                   .source = nullptr, .required = true});
 }
 
-AccessForm access_form_from_json(const json::value& server, const json::value& verification) {
+JoinQuestion form_field_from_json(const json::value& field) {
+    const json::value* required = fields::find(field, "required");
+    return {.field_type = fields::get_text(field, "field_type"), .label = fields::get_text(field, "label"),
+            .choices = fields::get_texts(field, "choices"), .source = field,
+            .required = !required || !required->is_bool() || required->get_bool()};
+}
+
+AccessForm access_from_json(const json::value& server, const json::value& verification) {
     AccessForm form;
     form.mode = has_feature(server, kManualApproval) ? JoinMode::apply
                 : has_feature(server, kDiscoverable) ? JoinMode::discoverable
@@ -101,10 +108,7 @@ AccessForm access_form_from_json(const json::value& server, const json::value& v
                 if (!std::exchange(terms_read, true)) form.rules = fields::get_texts(field, "values");
                 continue;
             }
-            const json::value* required = fields::find(field, "required");
-            form.questions.push_back({.field_type = type, .label = fields::get_text(field, "label"),
-                                      .choices = fields::get_texts(field, "choices"), .source = field,
-                                      .required = !required || !required->is_bool() || required->get_bool()});
+            form.questions.push_back(form_field_from_json(field));
         }
     return form;
 }

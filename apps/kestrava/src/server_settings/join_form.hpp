@@ -51,8 +51,10 @@ std::vector<std::string> trimmed_nonempty(const std::vector<std::string>& texts)
 // Choosing Apply to Join: the mode, and the first question when there is none.
 void choose_apply_to_join(AccessForm& form);
 
+// One question of the member-verification "form_fields", kept whole beside what is read of it.
+JoinQuestion form_field_from_json(const boost::json::value& field);
 // The form of the server JSON and its member-verification JSON (null: none).
-AccessForm access_form_from_json(const boost::json::value& server, const boost::json::value& verification);
+AccessForm access_from_json(const boost::json::value& server, const boost::json::value& verification);
 
 // What Save sends: a refusal to show, nothing, the form body alone, or the
 // server's new features first (then the body, when the form changed too).

@@ -391,18 +391,26 @@ void members_page(const PageView& view, MemberSearch& search, std::uint64_t fram
 
 // --- bans -------------------------------------------------------------------
 
+namespace {
+
+// `wanted` is the search text trimmed and lower-cased.
+bool ban_matches(std::string_view wanted, const json::object& user) {
+    return wanted.empty() || moderation_text(user, "id") == wanted ||
+           lower_case(moderation_text(user, "username")).find(wanted) != std::string::npos ||
+           lower_case(moderation_text(user, "global_name")).find(wanted) != std::string::npos;
+}
+
+}  // namespace
+
 std::vector<const json::value*> filter_bans(const json::array& bans, std::string_view query) {
     const std::string wanted = lower_case(trimmed(query));
     std::vector<const json::value*> out;
     for (const auto& ban : bans) {
         const json::object* object = ban.if_object();
         const json::value* user = object ? object->if_contains("user") : nullptr;
-        const json::object* fields = user ? user->if_object() : nullptr;
-        if (!fields) continue;
-        const bool matches = wanted.empty() || moderation_text(*fields, "id") == wanted ||
-                             lower_case(moderation_text(*fields, "username")).find(wanted) != std::string::npos ||
-                             lower_case(moderation_text(*fields, "global_name")).find(wanted) != std::string::npos;
-        if (matches) out.push_back(&ban);
+        // A ban row shows its user: a ban without one is not listed.
+        if (const json::object* fields = user ? user->if_object() : nullptr; fields && ban_matches(wanted, *fields))
+            out.push_back(&ban);
     }
     return out;
 }

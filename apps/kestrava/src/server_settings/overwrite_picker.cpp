@@ -114,11 +114,10 @@ std::vector<const OverwriteEntry*> members_matching(const std::vector<OverwriteE
     return out;
 }
 
-void overwrite_picker(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker, Id guild) {
-    auto& ctx = ui::context();
-    const ui::Id panel_id = ImGui::GetID("ss_overwrite_picker");
-    const bool busy = view.draft.pending_of(PendingKind::AddOverwrite);
-    // The list's heading, the add button at the row's right end.
+namespace {
+
+// "ROLES/MEMBERS" with the add button at the row's right end; its tooltip only while the panel is closed.
+ui::Response overwrite_list_header(const PageView& view, bool busy, bool panel_open) {
     const ImVec2 row = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({row.x, row.y + 5});
     ui::label(std::string(i18n::tr("ROLES/MEMBERS")), ui::family_font("bold", 12), view.theme.header_secondary);
@@ -128,23 +127,41 @@ void overwrite_picker(const PageView& view, const OverwriteCandidates& candidate
     ImGui::EndDisabled();
     ImGui::SetCursorScreenPos({row.x, row.y + 24});
     ImGui::Dummy({kListWidth, 0});
-    const bool was_open = ctx.is_popup_open(panel_id);
-    if (!was_open) {  // not under the open panel
+    if (!panel_open) {
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 6});
         ui::tooltip_text_on_hover(button, std::string(i18n::tr("Add a role or member")));
         ImGui::PopStyleVar();
     }
-    // Adding selects the new target, which would drop the open overwrite's unsaved edits.
-    if (button.clicked && !busy && draft_changed(view.draft)) {
-        view.draft.unsaved_warning_at = view.now;
-    } else if (button.clicked && !busy) {
-        ctx.set_open_popup(was_open ? std::nullopt : std::optional(panel_id));
-        picker.typed.clear();
-        if (!was_open) picker.focus_search = true;
-    }
-    look_up_members(view.actions, picker, guild);
-    if (!ctx.is_popup_open(panel_id)) return;
+    return button;
+}
 
+// The panel's search field in its box (drawn on the list's middle channel,
+// under the field); focused once when the panel opens. The cursor goes on below the box.
+void picker_search_box(const PageView& view, MemberPicker& picker, ImDrawList& list) {
+    const ImVec2 box = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos({box.x + 8, box.y + 6});
+    const ui::TextEditOutput search = ui::text_edit("ss_overwrite_picker_search", picker.typed,
+                                                    field_options(kPanelWidth - 16, 100, i18n::marked("Role/Member"), 1, 15));
+    if (picker.focus_search) {
+        ui::focus_text_edit(search.response.id);
+        picker.focus_search = false;
+    }
+    const float box_bottom = search.response.max.y + 6;
+    list.ChannelsSetCurrent(1);
+    list.AddRectFilled(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.input_bg), 6);
+    list.AddRect(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.accent), 6, 0, 1);
+    list.ChannelsSetCurrent(2);
+    ImGui::SetCursorScreenPos({box.x, box_bottom});
+}
+
+struct PanelResult {
+    ui::Response panel;
+    std::optional<Chosen> chosen;
+};
+
+// The floating panel under the add button: "Add:", the search box and the matching roles and members.
+PanelResult picker_panel(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker,
+                         const ui::Response& button) {
     const auto roles = roles_matching(candidates.roles, trimmed(picker.typed));
     const auto members = members_matching(candidates.members, trimmed(picker.typed), kPickerMemberLimit);
     std::optional<Chosen> chosen;
@@ -162,20 +179,7 @@ void overwrite_picker(const PageView& view, const OverwriteCandidates& candidate
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
         ui::label(std::string(i18n::tr("Add:")), ui::default_font(12), view.theme.header_secondary);
         ImGui::Dummy({kPanelWidth, 6});
-        const ImVec2 box = ImGui::GetCursorScreenPos();
-        ImGui::SetCursorScreenPos({box.x + 8, box.y + 6});
-        const ui::TextEditOutput search = ui::text_edit("ss_overwrite_picker_search", picker.typed,
-                                                        field_options(kPanelWidth - 16, 100, i18n::marked("Role/Member"), 1, 15));
-        if (picker.focus_search) {
-            ui::focus_text_edit(search.response.id);
-            picker.focus_search = false;
-        }
-        const float box_bottom = search.response.max.y + 6;
-        list.ChannelsSetCurrent(1);
-        list.AddRectFilled(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.input_bg), 6);
-        list.AddRect(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.accent), 6, 0, 1);
-        list.ChannelsSetCurrent(2);
-        ImGui::SetCursorScreenPos({box.x, box_bottom});
+        picker_search_box(view, picker, list);
         ImGui::Dummy({kPanelWidth, 4});
         if (roles.empty() && members.empty()) {
             ImGui::Dummy({kPanelWidth, 6});
@@ -203,6 +207,29 @@ void overwrite_picker(const PageView& view, const OverwriteCandidates& candidate
         ImGui::SetCursorScreenPos(top);
         ImGui::Dummy({end.x - top.x, end.y - top.y});
     });
+    return {panel, chosen};
+}
+
+}  // namespace
+
+void add_overwrite_button(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker, Id guild) {
+    auto& ctx = ui::context();
+    const ui::Id panel_id = ImGui::GetID("ss_overwrite_picker");
+    const bool busy = view.draft.pending_of(PendingKind::AddOverwrite);
+    const bool was_open = ctx.is_popup_open(panel_id);
+    const ui::Response button = overwrite_list_header(view, busy, was_open);
+    // Adding selects the new target, which would drop the open overwrite's unsaved edits.
+    if (button.clicked && !busy && draft_changed(view.draft)) {
+        view.draft.unsaved_warning_at = view.now;
+    } else if (button.clicked && !busy) {
+        ctx.set_open_popup(was_open ? std::nullopt : std::optional(panel_id));
+        picker.typed.clear();
+        if (!was_open) picker.focus_search = true;
+    }
+    look_up_members(view.actions, picker, guild);
+    if (!ctx.is_popup_open(panel_id)) return;
+
+    const auto [panel, chosen] = picker_panel(view, candidates, picker, button);
     const ImGuiIO& io = ImGui::GetIO();
     const bool pressed_outside = io.MouseClicked[ImGuiMouseButton_Left] && !panel.contains(io.MousePos) &&
                                  !button.contains(io.MousePos);

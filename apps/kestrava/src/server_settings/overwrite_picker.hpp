@@ -22,6 +22,6 @@ std::vector<const OverwriteEntry*> members_matching(const std::vector<OverwriteE
 
 // The button; while the panel is open (the pop-up mark), the panel below it.
 // A press outside both, Escape or a choice closes it.
-void overwrite_picker(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker, Id guild);
+void add_overwrite_button(const PageView& view, const OverwriteCandidates& candidates, MemberPicker& picker, Id guild);
 
 }  // namespace kestrava::server_settings

@@ -197,6 +197,15 @@ void role_color_row(const style::Theme& theme, std::uint32_t& colour, std::strin
     ImGui::Dummy({0, 0});
 }
 
+// "Hex" over the colour's text; a readable text sets the colour, and the text stays as typed.
+void hex_color_field(const PageView& view, std::string& text, std::uint32_t& colour) {
+    ui::label(std::string(i18n::tr("Hex")), ui::default_font(14), view.theme.text_muted);
+    ui::hover_card(view.palette, [&] {
+        if (ui::text_edit("ss_role_colour", text, field_options(120, 7, "#99AAB5")).response.changed)
+            if (const auto read = parse_hex_color(text)) colour = *read;
+    });
+}
+
 // The Display tab: name, colour, the two switches.
 void role_display_tab(const PageView& view, RoleForm& edit, bool can_edit) {
     Draft& draft = view.draft;
@@ -209,11 +218,7 @@ void role_display_tab(const PageView& view, RoleForm& edit, bool can_edit) {
     space(12);
     role_color_row(view.theme, edit.color, draft.role_color_text, draft.role_colour_pick);
     space(12);
-    ui::label(std::string(i18n::tr("Hex")), ui::default_font(14), view.theme.text_muted);
-    ui::hover_card(view.palette, [&] {
-        if (ui::text_edit("ss_role_colour", draft.role_color_text, field_options(120, 7, "#99AAB5")).response.changed)
-            if (const auto colour = parse_hex_color(draft.role_color_text)) edit.color = *colour;
-    });
+    hex_color_field(view, draft.role_color_text, edit.color);
     divider(view.theme);
     ui::setting_row(view.palette, i18n::marked("Display role members separately from online members"), std::nullopt, edit.hoist);
     space(14);

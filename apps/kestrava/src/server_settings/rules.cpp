@@ -57,7 +57,7 @@ std::string slowmode_label(std::uint32_t seconds) {
     return std::to_string(seconds) + "s";
 }
 
-std::string channel_name_slug(std::string_view text) {
+std::string channel_name_form(std::string_view text) {
     std::string out;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -135,7 +135,7 @@ std::uint32_t bitrate_shown_kbps(std::uint32_t bitrate, std::uint32_t cap_kbps) 
     return bitrate < 8000 ? 8 : std::min(bitrate / 1000, cap_kbps);
 }
 
-std::string emoji_upload_name(std::string_view stem) {
+std::string emoji_name_from_text(std::string_view stem) {
     std::string name;
     std::size_t at = 0;
     while (at < stem.size()) {
@@ -153,14 +153,14 @@ bool invite_code_usable(std::string_view code) {
     return code.find_first_of("/?#") == std::string_view::npos;
 }
 
-int content_visibility(const ChannelForm& form) {
-    if (form.nsfw) return 2;
-    return (form.flags & kSpoilerChannelFlag) ? 1 : 0;
+ChannelContentVisibility content_visibility(const ChannelForm& form) {
+    if (form.nsfw) return ChannelContentVisibility::age_restricted;
+    return (form.flags & kSpoilerChannelFlag) ? ChannelContentVisibility::spoiler : ChannelContentVisibility::shown;
 }
 
-void set_content_visibility(ChannelForm& form, int choice) {
-    form.nsfw = choice == 2;
-    if (choice == 1) form.flags |= kSpoilerChannelFlag;
+void set_content_visibility(ChannelForm& form, ChannelContentVisibility choice) {
+    form.nsfw = choice == ChannelContentVisibility::age_restricted;
+    if (choice == ChannelContentVisibility::spoiler) form.flags |= kSpoilerChannelFlag;
     else form.flags &= ~kSpoilerChannelFlag;
 }
 
@@ -241,7 +241,7 @@ const discord::model::PermissionOverwrite* find_role_overwrite(Id role,
     return nullptr;
 }
 
-bool overwrites_match(std::span<const discord::model::PermissionOverwrite> channel,
+bool overwrites_equal(std::span<const discord::model::PermissionOverwrite> channel,
                       std::span<const discord::model::PermissionOverwrite> category) {
     if (channel.size() != category.size()) return false;
     return std::ranges::all_of(channel, [&](const auto& mine) {

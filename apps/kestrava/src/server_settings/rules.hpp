@@ -25,7 +25,7 @@ struct Error;
 namespace kestrava::server_settings {
 
 // White space becomes "-", everything else its Unicode lower case.
-std::string channel_name_slug(std::string_view text);
+std::string channel_name_form(std::string_view text);
 // Unicode scalar values of the text with surrounding white space removed.
 std::size_t trimmed_length(std::string_view text);
 std::string trimmed(std::string_view text);
@@ -59,10 +59,11 @@ std::string afk_timeout_text(std::uint32_t seconds);
 // number of seconds) as the number and "s".
 std::string slowmode_label(std::uint32_t seconds);
 
-// A channel's content visibility: 0 default, 1 spoilers (flag bit 21), 2 age-restricted.
-int content_visibility(const ChannelForm& form);
-// Choosing one: NSFW is set for 2 and bit 21 for 1; other flag bits stay.
-void set_content_visibility(ChannelForm& form, int choice);
+// Derived from the record: NSFW makes it age-restricted, else flag bit 21 a spoiler channel.
+enum class ChannelContentVisibility : std::uint8_t { shown = 0, spoiler = 1, age_restricted = 2 };
+ChannelContentVisibility content_visibility(const ChannelForm& form);
+// Choosing one: NSFW for age-restricted, bit 21 for spoilers; other flag bits stay.
+void set_content_visibility(ChannelForm& form, ChannelContentVisibility choice);
 // Puts `marker` before and after the characters [start, end) of the text,
 // unless the text would then have more than `limit` characters.
 bool wrap_selection(std::string& text, std::size_t start, std::size_t end, std::string_view marker, std::size_t limit);
@@ -78,7 +79,7 @@ bool insert_within_limit(std::string& text, std::size_t at, std::string_view ins
 
 // An emoji's upload name from its file's stem: ASCII letters and digits kept,
 // anything else "_", at least 2 and at most 32 characters.
-std::string emoji_upload_name(std::string_view stem);
+std::string emoji_name_from_text(std::string_view stem);
 
 // An invite code the service sent that may go into a path as one segment.
 bool invite_code_usable(std::string_view code);
@@ -95,7 +96,7 @@ bool member_overwrite(const discord::model::PermissionOverwrite& overwrite);
 // An overwrite's allow and deny masks (unreadable texts count as 0); both 0 without one.
 std::pair<std::uint64_t, std::uint64_t> overwrite_bits(const discord::model::PermissionOverwrite* overwrite);
 // Same length, and each of the first has one in the second with equal id, kind, allow and deny.
-bool overwrites_match(std::span<const discord::model::PermissionOverwrite> channel,
+bool overwrites_equal(std::span<const discord::model::PermissionOverwrite> channel,
                       std::span<const discord::model::PermissionOverwrite> category);
 
 // A system-message switch turned on clears its bit (a set bit means "off"); other bits stay.

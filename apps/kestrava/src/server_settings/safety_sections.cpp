@@ -115,6 +115,20 @@ void sensitive_content_section(const PageView& view, const json::value& server, 
     ImGui::EndDisabled();
 }
 
+namespace {
+
+// The channel drop-down of the alerts section; whether a new channel was picked.
+bool alerts_channel_row(const PageView& view, bool enabled, std::optional<std::uint64_t>& current,
+                        const std::vector<ui::ChannelChoice>& choices) {
+    ImGui::BeginDisabled(!enabled);
+    const bool changed =
+        ui::dropdown_row(view.palette, "ss_safety_alerts_channel", current, choices, i18n::marked("Select a channel"), false).changed;
+    ImGui::EndDisabled();
+    return changed && enabled;
+}
+
+}  // namespace
+
 void safety_alerts_section(const PageView& view, const json::value& server, bool patch_pending) {
     const auto saved = fields::get_id(server, "safety_alerts_channel_id");
     std::optional<std::uint64_t> current = saved ? std::optional(saved->value) : std::nullopt;
@@ -127,12 +141,8 @@ void safety_alerts_section(const PageView& view, const json::value& server, bool
     }
     ui::label(std::string(i18n::tr("SAFETY NOTIFICATIONS CHANNEL")), ui::family_font("bold", 12), view.theme.header_secondary);
     space(8);
-    ImGui::BeginDisabled(patch_pending);
-    const bool changed = ui::dropdown_row(view.palette, "ss_safety_alerts_channel", current,
-                                          channel_choices(view.host.store(), view.draft.target_id, 0),
-                                          i18n::marked("Select a channel"), false)
-                             .changed;
-    ImGui::EndDisabled();
+    const bool changed =
+        alerts_channel_row(view, !patch_pending, current, channel_choices(view.host.store(), view.draft.target_id, 0));
     space(8);
     ui::wrapped(std::string(i18n::tr("Anyone with access to this text channel will be able to see the notifications.")),
                 ui::default_font(14), view.theme.text_muted);

@@ -45,8 +45,8 @@ SavePlan server_save(const Draft& draft) {
         body["default_message_notifications"] = edit.default_message_notifications;
     if (edit.premium_progress_bar_enabled != saved.premium_progress_bar_enabled)
         body["premium_progress_bar_enabled"] = edit.premium_progress_bar_enabled;
-    if (std::holds_alternative<IconChange::Remove>(draft.icon_change.value)) body["icon"] = nullptr;
-    if (const auto* set = std::get_if<IconChange::Set>(&draft.icon_change.value)) body["icon"] = *set->data_url;
+    if (std::holds_alternative<IconEdit::Remove>(draft.icon_edit.value)) body["icon"] = nullptr;
+    if (const auto* set = std::get_if<IconEdit::Set>(&draft.icon_edit.value)) body["icon"] = *set->data_url;
     return finish(std::move(body), PendingKind::ServerSave, "/guilds/" + draft.target_id.to_string());
 }
 

@@ -123,7 +123,7 @@ std::string overwrite_member_name(const Store& store, Id guild, Id user) {
 
 }  // namespace
 
-std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel_id) {
+std::vector<OverwriteEntry> overwrite_target_order(const Store& store, Id channel_id) {
     std::vector<OverwriteEntry> out;
     const auto channel = store.channels.find(channel_id);
     if (channel == store.channels.end() || !channel->second.guild_id) return out;

@@ -65,7 +65,7 @@ struct OverwriteEntry {
     std::optional<std::string> avatar = std::nullopt;
 };
 // The channel's overwrites as the editor lists them, @everyone last of the roles.
-std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel);
+std::vector<OverwriteEntry> overwrite_target_order(const Store& store, Id channel);
 
 // What the editor's add menus offer: the server's roles (not @everyone) and
 // its cached members that have no entry yet; roles highest first, members by name.

@@ -71,13 +71,13 @@ void paint_acronym(ImDrawList& list, ui::Color32 colour, ImVec2 min, float side,
 }
 
 // The chosen icon's picture, else the saved icon, else the initials of the name as typed.
-void icon_block(const PageView& view, const discord::model::Guild& guild, ImagePreview& preview) {
+void profile_icon(const PageView& view, const discord::model::Guild& guild, ImagePreview& preview) {
     const ui::Response r = ui::allocate(kIconSize, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 centre = r.center();
-    const auto* chosen = std::get_if<IconChange::Set>(&view.draft.icon_change.value);
-    const bool removed = std::holds_alternative<IconChange::Remove>(view.draft.icon_change.value);
+    const auto* chosen = std::get_if<IconEdit::Set>(&view.draft.icon_edit.value);
+    const bool removed = std::holds_alternative<IconEdit::Remove>(view.draft.icon_edit.value);
     bool pictured = false;
     if (chosen && chosen->bytes) {
         list.AddCircleFilled(centre, 50, ui::imgui(view.theme.bg_tertiary), 48);
@@ -91,16 +91,16 @@ void icon_block(const PageView& view, const discord::model::Guild& guild, ImageP
     if (!pictured) paint_acronym(list, view.theme.header_primary, r.min, kIconSize.x, view.draft.server_form->edit.name);
     if (r.hovered) {
         list.AddCircleFilled(centre, 50, ui::imgui(ui::Color32{0, 0, 0, 150}), 48);
-        ui::paint_text(list, {centre.x, centre.y - 8}, ui::Align2::center_center(), std::string(i18n::tr("CHANGE")),
-                       ui::family_font("bold", 12), ui::Color32::from_rgb(255, 255, 255));
-        ui::paint_text(list, {centre.x, centre.y + 8}, ui::Align2::center_center(), std::string(i18n::tr("ICON")),
-                       ui::family_font("bold", 12), ui::Color32::from_rgb(255, 255, 255));
+        ui::paint_text(list, {centre.x, centre.y - 7}, ui::Align2::center_center(), std::string(i18n::tr("CHANGE")),
+                       ui::family_font("bold", 11), ui::Color32::from_rgb(255, 255, 255));
+        ui::paint_text(list, {centre.x, centre.y + 7}, ui::Align2::center_center(), std::string(i18n::tr("ICON")),
+                       ui::family_font("bold", 11), ui::Color32::from_rgb(255, 255, 255));
     }
     if (r.clicked) view.actions.push_back(act::PickIcon{});
 }
 
 // The advice, "Upload Image" (as a click on the icon) and, while an icon shows, "Remove".
-void icon_actions(const PageView& view, const discord::model::Guild& guild) {
+void profile_icon_actions(const PageView& view, const discord::model::Guild& guild) {
     constexpr float kColumn = 180;
     ImGui::BeginGroup();
     {
@@ -111,16 +111,21 @@ void icon_actions(const PageView& view, const discord::model::Guild& guild) {
     space(10);
     if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Upload Image")).clicked)
         view.actions.push_back(act::PickIcon{});
-    const bool has_icon = guild.icon.has_value() && !std::holds_alternative<IconChange::Remove>(view.draft.icon_change.value);
-    if (has_icon || std::holds_alternative<IconChange::Set>(view.draft.icon_change.value)) {
+    const bool has_icon = guild.icon.has_value() && !std::holds_alternative<IconEdit::Remove>(view.draft.icon_edit.value);
+    if (has_icon || std::holds_alternative<IconEdit::Set>(view.draft.icon_edit.value)) {
         space(2);
-        // Removing a saved icon marks it for removal; removing a choice drops the choice.
-        if (ui::bold_label(i18n::tr("Remove"), view.theme.text_muted).clicked) {
-            if (view.draft.icon_change.none()) view.draft.icon_change.value = IconChange::Remove{};
-            else view.draft.icon_change = {};
-        }
+        if (ui::bold_label(i18n::tr("Remove"), view.theme.text_muted).clicked) view.draft.icon_edit.remove(guild.icon.has_value());
     }
     ImGui::Dummy({kColumn, 0});
+    ImGui::EndGroup();
+}
+
+// "SERVER NAME" over its one-line field.
+void profile_name_field(const PageView& view, std::string& name, float width) {
+    ImGui::BeginGroup();
+    section_heading(view.theme, i18n::marked("SERVER NAME"));
+    space(8);
+    framed_edit(view, "ss_server_name", name, "", 1, 100, 16, width);
     ImGui::EndGroup();
 }
 
@@ -130,16 +135,12 @@ void icon_name_row(const PageView& view, const discord::model::Guild& guild, Ima
     const float start = ImGui::GetCursorScreenPos().x;
     const float width = ui::available_width();
     ImGui::BeginGroup();
-    icon_block(view, guild, preview);
+    profile_icon(view, guild, preview);
     ImGui::EndGroup();
     ImGui::SameLine(0, 12);
-    icon_actions(view, guild);
+    profile_icon_actions(view, guild);
     ImGui::SameLine(0, 20);
-    ImGui::BeginGroup();
-    section_heading(view.theme, i18n::marked("SERVER NAME"));
-    space(4);
-    framed_edit(view, "ss_server_name", edit.name, "", 1, 100, 16, width - (ImGui::GetCursorScreenPos().x - start));
-    ImGui::EndGroup();
+    profile_name_field(view, edit.name, width - (ImGui::GetCursorScreenPos().x - start));
 }
 
 }  // namespace
@@ -162,9 +163,9 @@ void server_profile_rows(const PageView& view, const discord::model::Guild& guil
 // What the icon block shows: the chosen picture, the saved icon as loaded so far, or the initial.
 void icon_inputs(ui::PartInputs& inputs, const PageView& view, const discord::model::Guild& guild,
                  const ImagePreview& preview) {
-    const IconChange& change = view.draft.icon_change;
+    const IconEdit& change = view.draft.icon_edit;
     inputs.add(change.value.index());
-    if (const auto* chosen = std::get_if<IconChange::Set>(&change.value)) {
+    if (const auto* chosen = std::get_if<IconEdit::Set>(&change.value)) {
         inputs.add(chosen->preview_key).add(chosen->bytes != nullptr).add(preview.shown).add(preview.decoded);
         inputs.add(preview.slot.texture.has_value());
         if (preview.slot.texture) inputs.add(preview.slot.texture->kind).add(preview.slot.texture->number);
@@ -281,6 +282,16 @@ void widget_block(const PageView& view) {
     widget_json_api_row(view, widget_json_address(guild));
 }
 
+void afk_timeout_dropdown(const PageView& view, std::uint32_t& afk_timeout, float width) {
+    ui::Dropdown timeout = ui::Dropdown::make("ss_afk_timeout");
+    timeout.width = width;
+    timeout.max_height = 320;
+    timeout.text = afk_timeout_text(afk_timeout);
+    ui::dropdown(view.palette, timeout, [&] {
+        for (const auto& [seconds, label] : afk_timeouts()) ui::option_row_value(view.palette, afk_timeout, seconds, label);
+    });
+}
+
 // The inactive channel (left) and its time-out (right), in two equal columns.
 void afk_columns(const PageView& view, std::optional<Id>& afk_channel, std::uint32_t& afk_timeout,
                  const std::vector<ui::ChannelChoice>& voice_options) {
@@ -296,13 +307,7 @@ void afk_columns(const PageView& view, std::optional<Id>& afk_channel, std::uint
     ImGui::SameLine(0, 16);
     ImGui::BeginGroup();
     section_heading(view.theme, i18n::marked("INACTIVE TIME-OUT"));
-    ui::Dropdown timeout = ui::Dropdown::make("ss_afk_timeout");
-    timeout.width = column;
-    timeout.max_height = 320;
-    timeout.text = afk_timeout_text(afk_timeout);
-    ui::dropdown(view.palette, timeout, [&] {
-        for (const auto& [seconds, label] : afk_timeouts()) ui::option_row_value(view.palette, afk_timeout, seconds, label);
-    });
+    afk_timeout_dropdown(view, afk_timeout, column);
     ImGui::EndGroup();
 }
 

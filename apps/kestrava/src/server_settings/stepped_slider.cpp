@@ -16,7 +16,7 @@
 
 namespace kestrava::server_settings {
 
-std::vector<std::uint32_t> whole_steps(std::uint32_t low, std::uint32_t high) {
+std::vector<std::uint32_t> range_list(std::uint32_t low, std::uint32_t high) {
     std::vector<std::uint32_t> steps;
     if (high < low) return steps;
     steps.reserve(high - low + 1);

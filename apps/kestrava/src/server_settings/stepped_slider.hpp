@@ -13,7 +13,7 @@
 namespace kestrava::server_settings {
 
 // Every whole number from `low` to `high`.
-std::vector<std::uint32_t> whole_steps(std::uint32_t low, std::uint32_t high);
+std::vector<std::uint32_t> range_list(std::uint32_t low, std::uint32_t high);
 // The index of the value nearest to `current`, the earlier one on a tie (0 for an empty list).
 std::size_t nearest_step(std::span<const std::uint32_t> values, std::uint32_t current);
 // Where the current value's label is centred: over the knob, but at least

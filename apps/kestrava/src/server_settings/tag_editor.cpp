@@ -128,12 +128,12 @@ FooterClicks footer_row(const style::Theme& theme, const ForumTagEditor& editor,
         const DialogButton remove{.key = "remove", .label = i18n::marked("Remove Tag"), .primary = false,
                                   .label_colour = theme.danger, .enabled = !busy};
         const float width = ui::measure(i18n::tr("Remove Tag"), ui::family_font("medium", 16)).x + 28;
-        clicks.remove = dialog_button(theme, top, {top.x + width, bottom}, remove);
-        clicks.cancel = dialog_button(theme, {right - 187, top.y}, {right - 97, bottom}, cancel);
-        clicks.save = dialog_button(theme, {right - 90, top.y}, {right, bottom}, save);
+        clicks.remove = tag_dialog_button(theme, top, {top.x + width, bottom}, remove);
+        clicks.cancel = tag_dialog_button(theme, {right - 187, top.y}, {right - 97, bottom}, cancel);
+        clicks.save = tag_dialog_button(theme, {right - 90, top.y}, {right, bottom}, save);
     } else {
-        clicks.cancel = dialog_button(theme, top, {top.x + 190, bottom}, cancel);
-        clicks.save = dialog_button(theme, {right - 190, top.y}, {right, bottom}, save);
+        clicks.cancel = tag_dialog_button(theme, top, {top.x + 190, bottom}, cancel);
+        clicks.save = tag_dialog_button(theme, {right - 190, top.y}, {right, bottom}, save);
     }
     ImGui::Dummy({kWidth, 36});
     return clicks;

@@ -27,7 +27,7 @@ act::Call fetch_vanity(discord::model::Id guild) {
     return {[guild](Host& host) { host.request_once(vanity_key(guild), vanity_path(guild)); }};
 }
 
-act::Call patch_vanity(discord::model::Id guild, std::string_view typed) {
+act::Call save_vanity(discord::model::Id guild, std::string_view typed) {
     return {[guild, code = trimmed(typed)](Host& host) {
         host.start_request(vanity_key(guild), backend::HttpMethod::patch, vanity_path(guild),
                            boost::json::value(boost::json::object{{"code", code}}));
@@ -45,7 +45,7 @@ bool vanity_editor(const PageView& view, std::string& typed, std::string_view co
     ImGui::SameLine(0, 8);
     if (!ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Save"), vanity_savable(typed, code)).clicked)
         return false;
-    view.actions.push_back(patch_vanity(view.draft.target_id, typed));
+    view.actions.push_back(save_vanity(view.draft.target_id, typed));
     return true;
 }
 

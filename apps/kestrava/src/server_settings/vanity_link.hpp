@@ -16,7 +16,7 @@ struct ServerSettingsState;
 // Reads the link under "ss:vanity:{id}" unless an answer is stored or a read is on its way.
 act::Call fetch_vanity(discord::model::Id guild);
 // Changes the link to the trimmed code; the answer replaces the stored link.
-act::Call patch_vanity(discord::model::Id guild, std::string_view typed);
+act::Call save_vanity(discord::model::Id guild, std::string_view typed);
 
 // The short invite domain, the code field and Save, left to right; true when Save queued the change.
 bool vanity_editor(const PageView& view, std::string& typed, std::string_view code);

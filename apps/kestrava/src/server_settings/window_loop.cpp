@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <span>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -141,7 +142,7 @@ void apply_success(Host& host, Draft& draft, const PendingKind& kind, json::valu
         case PendingKind::ServerSave:
             if (!guild) return;
             draft.server_form = FormPair<ServerForm>::of(ServerForm::from_json(answer));
-            draft.icon_change = {};
+            draft.icon_edit = {};
             if (const auto found = store.guilds.find(*guild); found != store.guilds.end()) {
                 if (const auto* name = fields::find(answer, "name"); name && name->is_string())
                     found->second.name = std::string(name->get_string());
@@ -329,7 +330,7 @@ void take_icon(Host& host, Draft& draft, const std::filesystem::path& path) {
         host.push_toast(std::move(image.error()), true);
         return;
     }
-    draft.icon_change.value = IconChange::Set{
+    draft.icon_edit.value = IconEdit::Set{
         .preview_key = "bytes://ss-icon-" + std::to_string(next_request_number()) + ".png",
         .data_url = std::make_shared<const std::string>(std::move(image->data_url)),
         .bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(image->bytes))};
@@ -343,7 +344,7 @@ void take_emojis(Host& host, Draft& draft, Id guild, const std::vector<std::file
             continue;
         }
         json::object body;
-        body["name"] = emoji_upload_name(path.stem().string());
+        body["name"] = emoji_name_from_text(path.stem().string());
         body["image"] = std::move(image->data_url);
         body["roles"] = json::array{};
         start_action(host, draft, PendingKind(PendingKind::UploadEmoji), HttpMethod::post,
@@ -475,20 +476,27 @@ void save_page(Host& host, Draft& draft) {
     }
 }
 
+// As the service documents them: type 0 or 1, the bits as plain decimal texts.
+json::object overwrite_json(const discord::model::PermissionOverwrite& o) {
+    return {{"id", o.id.to_string()},
+            {"type", member_overwrite(o) ? 1 : 0},
+            {"allow", std::to_string(o.allow_bits())},
+            {"deny", std::to_string(o.deny_bits())}};
+}
+
+json::array overwrites_json(std::span<const discord::model::PermissionOverwrite> overwrites) {
+    json::array out;
+    for (const auto& o : overwrites) out.push_back(overwrite_json(o));
+    return out;
+}
+
 void sync_with_category(Host& host, Draft& draft) {
     const auto* channel = find_channel(host.store(), draft.target_id);
     if (!channel || !channel->parent_id) return;
     const auto* category = find_channel(host.store(), *channel->parent_id);
     if (!category) return;
-    json::array overwrites;
-    for (const auto& o : category->permission_overwrites)
-        // As the service documents them: type 0 or 1, the bits as plain decimal texts.
-        overwrites.push_back(json::object{{"id", o.id.to_string()},
-                                          {"type", member_overwrite(o) ? 1 : 0},
-                                          {"allow", std::to_string(o.allow_bits())},
-                                          {"deny", std::to_string(o.deny_bits())}});
     json::object body;
-    body["permission_overwrites"] = std::move(overwrites);
+    body["permission_overwrites"] = overwrites_json(category->permission_overwrites);
     start_action(host, draft, PendingKind(PendingKind::SyncWithCategory), HttpMethod::patch,
                  "/channels/" + draft.target_id.to_string(), json::value(std::move(body)));
 }

@@ -70,7 +70,7 @@ void nav_entry(const std::vector<Page>& visible, const style::Theme& theme, ui::
     draft.tag_page_flags[1] = 0;
 }
 
-void group_header(const style::Theme& theme, ui::TextMemo& texts, std::string_view english) {
+void nav_group_row(const style::Theme& theme, ui::TextMemo& texts, std::string_view english) {
     nav_separator(theme);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
     ui::galley_widget(texts.layout(i18n::upper_case(i18n::tr_runtime(english)), ui::family_font("bold", 12), theme.text_muted));
@@ -104,7 +104,7 @@ void server_nav(Host& host, const style::Theme& theme, const std::vector<Page>& 
                             {i18n::marked("COMMUNITY"), {kCommunity, kInsights, kTemplate}}};
     for (const auto& group : groups) {
         if (!any(group.pages)) continue;
-        group_header(theme, texts, group.header);
+        nav_group_row(theme, texts, group.header);
         entries(group.pages);
     }
     if (store.me && guild->second.owner_id == store.me->id) {
@@ -288,6 +288,30 @@ void confirmation(Host& host, const style::Theme& theme, Draft& draft, Actions& 
     if (confirm_content(theme, *draft.dialog_slot, target, actions)) draft.dialog_slot.reset();
 }
 
+constexpr ImGuiWindowFlags kLayerFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+// The page list, its column `side` wide filled to the left edge under the title bar.
+void nav_column(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, float side, double now) {
+    ImGui::SetNextWindowPos({0, 32});
+    ImGui::SetNextWindowSize({side, ImGui::GetIO().DisplaySize.y - 32});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_secondary));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 60});
+    if (ImGui::Begin("##ss_nav", nullptr, kLayerFlags)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        // The list keeps 218 points at the column's right end; wider screens widen the column's left part.
+        ImGui::SetCursorPosX(side - 218 + 12);
+        ui::begin_child("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
+        if (draft.target_kind == TargetKind::server) replayed_server_nav(host, theme, visible, draft, now);
+        else channel_nav(host, theme, visible, draft, now);
+        space(60);
+        ImGui::EndChild();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+}
+
 }  // namespace
 
 FrameLayout frame_layout(float left, float right) {
@@ -311,12 +335,12 @@ void handle_results(Host& host, ServerSettingsState& state, const style::Theme& 
         if (ui::escape_pressed() && !*state.emoji_popup && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) &&
             !ui::context().open_popup())
             on_escape(*state.draft, actions);
-        draw_window(host, state, theme, actions, now);
+        window_layer(host, state, theme, actions, now);
     }
     after_drawing(host, state, std::move(actions), now);
 }
 
-void draw_window(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now) {
+void window_layer(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now) {
     Draft& draft = *state.draft;
     // A page dialog still open marks itself again when its page draws it.
     release_dialog_mark();
@@ -325,36 +349,16 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
     const ui::Palette palette = ui::ui_palette(theme);
     // The page list's click changes the page only, never the pages a target shows.
     const std::vector<Page> visible = visible_pages(host.store(), draft.target_kind, draft.target_id);
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
-
-    // The page list, its column filled to the left edge.
-    ImGui::SetNextWindowPos({0, 32});
-    ImGui::SetNextWindowSize({layout.side, screen.y - 32});
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_secondary));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 60});
-    if (ImGui::Begin("##ss_nav", nullptr, kFlags)) {
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        // The list keeps 218 points at the column's right end; wider screens widen the column's left part.
-        ImGui::SetCursorPosX(layout.side - 218 + 12);
-        ui::begin_child("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
-        if (draft.target_kind == TargetKind::server) replayed_server_nav(host, theme, visible, draft, now);
-        else channel_nav(host, theme, visible, draft, now);
-        space(60);
-        ImGui::EndChild();
-    }
-    ImGui::End();
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor();
+    nav_column(host, theme, visible, draft, layout.side, now);
 
     // The content column with the open page and the bar.
     ImGui::SetNextWindowPos({layout.content_x, 32});
     ImGui::SetNextWindowSize({screen.x - layout.content_x, screen.y - 32});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_primary));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {40, 60});
-    if (ImGui::Begin("##ss_content", nullptr, kFlags)) {
+    if (ImGui::Begin("##ss_content", nullptr, kLayerFlags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         const PageView view{.host = host, .theme = theme, .palette = palette, .draft = draft, .actions = actions,
                             .now = now, .width = layout.content_width};

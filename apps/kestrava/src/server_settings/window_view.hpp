@@ -28,7 +28,7 @@ void handle_results(Host& host, ServerSettingsState& state, const style::Theme& 
 
 // Draws the window of `state.draft` over the whole screen below its top 32
 // points; what the user asks for goes to `actions`.
-void draw_window(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now);
+void window_layer(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now);
 
 
 // Page bodies, each drawn in the content column.

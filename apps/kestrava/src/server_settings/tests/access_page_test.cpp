@@ -21,7 +21,7 @@ boost::json::value server_with(std::string_view features) {
 }
 
 TEST(AccessForm, ReadFromTheServerAndItsForm) {
-    const auto form = ss::access_form_from_json(
+    const auto form = ss::access_from_json(
         server_with(R"(["COMMUNITY","DISCOVERABLE","MEMBER_VERIFICATION_MANUAL_APPROVAL","MEMBER_VERIFICATION_GATE_ENABLED"])"),
         boost::json::parse(kForm));
     EXPECT_EQ(form.mode, ss::JoinMode::apply) << "the approval wins over Discoverable";
@@ -30,7 +30,7 @@ TEST(AccessForm, ReadFromTheServerAndItsForm) {
     ASSERT_EQ(form.questions.size(), 2u);
     EXPECT_EQ(form.questions[1].choices, (std::vector<std::string>{"Hermit", "King"}));
     EXPECT_FALSE(form.questions[1].required);
-    const auto none = ss::access_form_from_json(server_with(R"(["DISCOVERABLE"])"), boost::json::value(nullptr));
+    const auto none = ss::access_from_json(server_with(R"(["DISCOVERABLE"])"), boost::json::value(nullptr));
     EXPECT_EQ(none.mode, ss::JoinMode::discoverable);
     EXPECT_FALSE(none.rules_enabled);
     EXPECT_TRUE(none.rules.empty() && none.questions.empty()) << "a server without a join form starts empty";
@@ -49,7 +49,7 @@ TEST(AccessForm, ApplyToJoinStartsWithOneQuestion) {
 
 TEST(AccessForm, SaveRefusals) {
     const auto server = server_with(R"(["COMMUNITY"])");
-    const auto saved = ss::access_form_from_json(server, boost::json::value(nullptr));
+    const auto saved = ss::access_from_json(server, boost::json::value(nullptr));
     struct Case {
         std::string_view what;
         std::function<void(ss::AccessForm&)> edit;
@@ -86,7 +86,7 @@ TEST(AccessForm, SaveRefusals) {
 
 TEST(AccessForm, WhatSaveSends) {
     const auto server = server_with(R"(["COMMUNITY","DISCOVERABLE"])");
-    const auto saved = ss::access_form_from_json(server, boost::json::parse(kForm));
+    const auto saved = ss::access_from_json(server, boost::json::parse(kForm));
     EXPECT_EQ(saved.mode, ss::JoinMode::discoverable);
 
     auto edit = saved;
@@ -125,7 +125,7 @@ TEST(AccessForm, WhatSaveSends) {
 
 TEST(AccessForm, LeavingApplyToJoinSendsTheFormAgain) {
     const auto server = server_with(R"(["MEMBER_VERIFICATION_MANUAL_APPROVAL"])");
-    const auto saved = ss::access_form_from_json(server, boost::json::parse(kForm));
+    const auto saved = ss::access_from_json(server, boost::json::parse(kForm));
     auto edit = saved;
     edit.mode = ss::JoinMode::invite_only;
     const auto plan = ss::access_save_plan(server, saved, edit);
@@ -138,7 +138,7 @@ TEST(AccessForm, LeavingApplyToJoinSendsTheFormAgain) {
 TEST(AccessForm, UnknownQuestionKeysSurvive) {
     const auto verification = boost::json::parse(
         R"({"form_fields":[{"field_type":"PARAGRAPH","label":" Why crabs? ","required":true,"placeholder":"Tell us","automations":[1],"choices":["x"]}]})");
-    const auto question = ss::access_form_from_json(server_with("[]"), verification).questions.at(0);
+    const auto question = ss::access_from_json(server_with("[]"), verification).questions.at(0);
     EXPECT_EQ(boost::json::serialize(ss::question_field(question)),
               R"({"field_type":"PARAGRAPH","label":"Why crabs?","required":true,"placeholder":"Tell us","automations":[1]})");
 }

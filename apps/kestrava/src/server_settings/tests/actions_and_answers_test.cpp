@@ -51,11 +51,11 @@ TEST_F(ServerActions, EmojiUploadsOneRequestPerReadableFile) {
 }
 
 TEST_F(ServerActions, EmojiNames) {
-    EXPECT_EQ(ss::emoji_upload_name("my emoji!"), "my_emoji_");
-    EXPECT_EQ(ss::emoji_upload_name("a"), "a_");
-    EXPECT_EQ(ss::emoji_upload_name(""), "__");
-    EXPECT_EQ(ss::emoji_upload_name(std::string(40, 'x')), std::string(32, 'x'));
-    EXPECT_EQ(ss::emoji_upload_name("crab🦀"), "crab_") << "one character, one underscore";
+    EXPECT_EQ(ss::emoji_name_from_text("my emoji!"), "my_emoji_");
+    EXPECT_EQ(ss::emoji_name_from_text("a"), "a_");
+    EXPECT_EQ(ss::emoji_name_from_text(""), "__");
+    EXPECT_EQ(ss::emoji_name_from_text(std::string(40, 'x')), std::string(32, 'x'));
+    EXPECT_EQ(ss::emoji_name_from_text("crab🦀"), "crab_") << "one character, one underscore";
 }
 
 TEST_F(ServerActions, AChosenIconWaitsForTheSave) {
@@ -63,7 +63,7 @@ TEST_F(ServerActions, AChosenIconWaitsForTheSave) {
     act(ss::act::PickIcon{});
     frame();
     EXPECT_TRUE(sent().empty()) << "nothing is sent before Save";
-    const auto* set = std::get_if<ss::IconChange::Set>(&draft().icon_change.value);
+    const auto* set = std::get_if<ss::IconEdit::Set>(&draft().icon_edit.value);
     ASSERT_NE(set, nullptr);
     EXPECT_TRUE(set->preview_key.starts_with("bytes://ss-icon-"));
 }
@@ -272,7 +272,7 @@ TEST_F(ChannelActions, TheAddMenusOfferWhatHasNoOverwriteYet) {
     store.members[{Id(77), Id(504)}] = {};  // another server's member
     set_overwrites(kText, {{.id = Id(20), .type = 0, .allow = "0", .deny = "0"},
                            {.id = Id(502), .type = 1, .allow = "0", .deny = "0"}});
-    const auto candidates = ss::overwrite_candidates(store, Id(kGuild), ss::overwrite_entries(store, Id(kText)));
+    const auto candidates = ss::overwrite_candidates(store, Id(kGuild), ss::overwrite_target_order(store, Id(kText)));
     std::vector<std::string> roles_offered, members_offered;
     for (const auto& role : candidates.roles) roles_offered.push_back(role.name);
     for (const auto& member : candidates.members) members_offered.push_back(member.name);
@@ -285,12 +285,12 @@ TEST(OverwriteRules, MatchByIdKindAndMasks) {
     const std::vector<O> channel{{.id = Id(1), .type = 0, .allow = "1024", .deny = "0"},
                                  {.id = Id(2), .type = "member", .allow = "0", .deny = "8"}};
     std::vector<O> category{{.id = Id(2), .type = 1, .allow = "", .deny = "8"}, {.id = Id(1), .type = "role", .allow = "1024", .deny = "0"}};
-    EXPECT_TRUE(ss::overwrites_match(channel, category)) << "order, type spelling and empty text do not matter";
+    EXPECT_TRUE(ss::overwrites_equal(channel, category)) << "order, type spelling and empty text do not matter";
     category.push_back({.id = Id(3), .type = 0, .allow = "0", .deny = "0"});
-    EXPECT_FALSE(ss::overwrites_match(channel, category));
+    EXPECT_FALSE(ss::overwrites_equal(channel, category));
     category.pop_back();
     category[0].type = 0;
-    EXPECT_FALSE(ss::overwrites_match(channel, category)) << "a role overwrite is not a member's";
+    EXPECT_FALSE(ss::overwrites_equal(channel, category)) << "a role overwrite is not a member's";
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ namespace ss = kestrava::server_settings;
 using discord::model::Id;
 
 TEST(ChannelSlug, WhiteSpaceBecomesDashesAndLettersLowerCase) {
-    EXPECT_EQ(ss::channel_name_slug("Foo Bar"), "foo-bar");
-    EXPECT_EQ(ss::channel_name_slug("Ünïcode\tTAB"), "ünïcode-tab");
-    EXPECT_EQ(ss::channel_name_slug("a\u3000b"), "a-b") << "ideographic space is white space";
-    EXPECT_EQ(ss::channel_name_slug("İ"), "i\u0307") << "full case mapping";
+    EXPECT_EQ(ss::channel_name_form("Foo Bar"), "foo-bar");
+    EXPECT_EQ(ss::channel_name_form("Ünïcode\tTAB"), "ünïcode-tab");
+    EXPECT_EQ(ss::channel_name_form("a\u3000b"), "a-b") << "ideographic space is white space";
+    EXPECT_EQ(ss::channel_name_form("İ"), "i\u0307") << "full case mapping";
 }
 
 // A slow mode set elsewhere to an interval the drop-down does not offer

@@ -29,12 +29,12 @@ TEST(SteppedSlider, TheKnobSitsAtTheNearestValueTheEarlierOnATie) {
 }
 
 TEST(SteppedSlider, StepsLabelsAndTheCurrentLabelInsideTheTrack) {
-    const auto bitrates = ss::whole_steps(8, 64);
+    const auto bitrates = ss::range_list(8, 64);
     ASSERT_EQ(bitrates.size(), 57u) << "a stage channel offers 8 to 64 kbps";
     EXPECT_EQ(bitrates.front(), 8u);
     EXPECT_EQ(bitrates.back(), 64u);
-    EXPECT_EQ(ss::whole_steps(0, 99).size(), 100u);
-    EXPECT_TRUE(ss::whole_steps(9, 8).empty());
+    EXPECT_EQ(ss::range_list(0, 99).size(), 100u);
+    EXPECT_TRUE(ss::range_list(9, 8).empty());
     EXPECT_EQ(ss::user_limit_label(0), "∞") << "no limit";
     EXPECT_EQ(ss::user_limit_label(12), "12 users");
     EXPECT_EQ(ss::bitrate_label(96), "96kbps");

@@ -190,15 +190,15 @@ TEST(ContentVisibility, ChoosingOneMovesOnlyNsfwAndTheSpoilerBit) {
     ss::ChannelForm form;
     form.nsfw = true;
     form.flags = 16;
-    EXPECT_EQ(ss::content_visibility(form), 2);
-    ss::set_content_visibility(form, 1);
+    EXPECT_EQ(ss::content_visibility(form), ss::ChannelContentVisibility::age_restricted);
+    ss::set_content_visibility(form, ss::ChannelContentVisibility::spoiler);
     EXPECT_FALSE(form.nsfw);
     EXPECT_EQ(form.flags, 16u | (1u << 21)) << "the tag requirement stays";
-    EXPECT_EQ(ss::content_visibility(form), 1);
-    ss::set_content_visibility(form, 0);
+    EXPECT_EQ(ss::content_visibility(form), ss::ChannelContentVisibility::spoiler);
+    ss::set_content_visibility(form, ss::ChannelContentVisibility::shown);
     EXPECT_FALSE(form.nsfw);
     EXPECT_EQ(form.flags, 16u);
-    ss::set_content_visibility(form, 2);
+    ss::set_content_visibility(form, ss::ChannelContentVisibility::age_restricted);
     EXPECT_TRUE(form.nsfw);
     EXPECT_EQ(form.flags, 16u);
 }

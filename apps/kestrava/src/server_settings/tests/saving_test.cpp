@@ -68,7 +68,7 @@ TEST_F(Saving, NothingChangedSendsNothing) {
 }
 
 TEST_F(Saving, AChosenIconIsAnUnsavedChangeAndGoesAlone) {
-    draft().icon_change.value = ss::IconChange::Set{.preview_key = "bytes://ss-icon-1.png",
+    draft().icon_edit.value = ss::IconEdit::Set{.preview_key = "bytes://ss-icon-1.png",
                                                     .data_url = std::make_shared<const std::string>("data:image/png;base64,AA"),
                                                     .bytes = std::make_shared<const std::vector<std::uint8_t>>()};
     EXPECT_TRUE(ss::draft_changed(draft()));
@@ -77,13 +77,29 @@ TEST_F(Saving, AChosenIconIsAnUnsavedChangeAndGoesAlone) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"icon":"data:image/png;base64,AA"})"));
     draft().pending.clear();
-    draft().icon_change.value = ss::IconChange::Remove{};
+    draft().icon_edit.value = ss::IconEdit::Remove{};
     act(ss::act::Save{});
     requests = sent();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"icon":null})"));
     draft().reset();
     EXPECT_FALSE(ss::draft_changed(draft()));
+}
+
+TEST(IconEditRemove, APickedImageOverASavedIconRemovesTheSavedOneToo) {
+    const ss::IconEdit::Set picked{.preview_key = "bytes://ss-icon-2.png", .data_url = {}, .bytes = {}};
+    struct Case {
+        bool saved_icon;
+        bool picked;
+        bool removed;  // else unchanged
+    };
+    for (const Case c : {Case{true, true, true}, Case{true, false, true}, Case{false, true, false}}) {
+        ss::IconEdit icon;
+        if (c.picked) icon.value = picked;
+        icon.remove(c.saved_icon);
+        EXPECT_EQ(std::holds_alternative<ss::IconEdit::Remove>(icon.value), c.removed) << c.saved_icon << c.picked;
+        EXPECT_EQ(icon.none(), !c.removed) << "the picked image is dropped either way";
+    }
 }
 
 TEST_F(Saving, TheSavedAnswerRebuildsTheFormAndTheBarGoes) {

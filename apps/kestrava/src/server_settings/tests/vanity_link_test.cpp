@@ -39,7 +39,7 @@ TEST_F(CustomInviteLink, TheLinkIsReadOnceAndAStoredFailureWaitsForTryAgain) {
 
 TEST_F(CustomInviteLink, SaveSendsTheTrimmedCodeAndItsAnswerBecomesTheLink) {
     answer_json("ss:vanity:10", R"({"code":"crabs","uses":4})");
-    act(ss::patch_vanity(Id(kGuild), "  crab-harbor "));
+    act(ss::save_vanity(Id(kGuild), "  crab-harbor "));
     const auto requests = sent();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, backend::HttpMethod::patch);

@@ -482,8 +482,8 @@ TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
                    if (frame == 25) initials = texts.shows("CH", kProfileIcon);
                    if (frame == 25) upload = texts.shows("Upload Image", ImVec4{501, 92, 681, 300});
                    // The name field: right of the icon and its upload column, under its heading.
-                   if (frame == 26) pointer = {1000, 186};
-                   if (frame == 30) window_test::click_in_one_batch(1000, 186);
+                   if (frame == 26) pointer = {1000, 196};
+                   if (frame == 30) window_test::click_in_one_batch(1000, 196);
                    if (frame == 59) initials_typed = texts.shows("CHD", kProfileIcon);
                    if (frame == 34) window_test::type_like_a_person(" Docks");
                    if (frame == 59) name = app.server_settings().draft->server_form->edit.name;
@@ -504,8 +504,8 @@ TEST(ServerSettingsWindow, ServerProfileNameTypedWithThePointerAway) {
     run_service_scene({.picture = "kestrava-ss-profile-typed-away",
                .open = [](App& app) { open_server(app); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 26) pointer = {1000, 186};
-                   if (frame == 30) window_test::click_in_one_batch(1000, 186);
+                   if (frame == 26) pointer = {1000, 196};
+                   if (frame == 30) window_test::click_in_one_batch(1000, 196);
                    if (frame == 32) pointer = {1270, 790};
                    if (frame == 40) window_test::type_like_a_person(" Docks");
                    if (frame == 59) name = app.server_settings().draft->server_form->edit.name;
@@ -559,7 +559,7 @@ TEST(ServerSettingsWindow, ServerProfileShowsTheChosenIcon) {
                        if (frame == 20) pointer = target;
                        if (frame == 24) window_test::click_in_one_batch(target.x, target.y);
                        if (frame == 30) pointer = {900, 600};  // away, so the picture shows
-                       chosen = !app.server_settings().draft->icon_change.none();
+                       chosen = !app.server_settings().draft->icon_edit.none();
                    }});
         EXPECT_TRUE(chosen) << (by_button ? "Upload Image: " : "the icon: ") << "the chosen icon counts as unsaved";
     }
@@ -1946,12 +1946,27 @@ TEST(ServerSettingsWindow, SafetyAlerts) {
                        }});
 }
 
-// The four counts of the sample server, asked for again on this visit.
+// The four counts of the sample server, asked for again on this visit; the
+// button opens the server on the service's site and says so.
 TEST(ServerSettingsWindow, Insights) {
+    std::vector<std::string> opened;
+    std::string toast;
+    bool button_shown = false;
+    window_test::DrawnTexts texts;
     run_service_scene({.picture = "kestrava-ss-insights",
-                       .open = [](App& app) {
+                       .open = [&](App& app) {
+                           app.link_guard() = kestrava::shell::LinkGuard([&](const std::string& url) {
+                               opened.push_back(url);
+                               return true;
+                           });
                            app.store().guilds.at(Id(kServer)).features = {"COMMUNITY"};
                            open_server(app, "ANALYTICS");
+                       },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           if (frame == 20) button_shown = texts.shows("Open full Insights on discord.com", ImVec4{389, 290, 700, 335});
+                           if (frame == 20) pointer = {516, 312};
+                           if (frame == 24) window_test::click_in_one_batch(516, 312);
+                           if (!app.toasts().empty()) toast = app.toasts().back().text;
                        },
                        .check_service = [](window_test::RealBackendScene& service) {
                            bool counted = false;
@@ -1959,6 +1974,9 @@ TEST(ServerSettingsWindow, Insights) {
                                counted = counted || request.target.find("with_counts=true") != std::string::npos;
                            EXPECT_TRUE(counted);
                        }});
+    EXPECT_TRUE(button_shown);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://discord.com/channels/" + std::to_string(kServer)});
+    EXPECT_EQ(toast, "Opened this server on discord.com: Kestrava doesn't have that screen yet.");
 }
 
 // A server without a join form (the service answers 404) shows the form
