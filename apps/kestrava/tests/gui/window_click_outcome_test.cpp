@@ -266,9 +266,9 @@ TEST_F(ClickOutcome, EachBanReasonIsChosenByItsFirstClick) {
         if (!app.store().is_me(id) && !user.bot && (!member || id.get() < member->id.get())) member = user;
     ASSERT_TRUE(member) << "the demo has a person besides me";
     namespace mm = kestrava::member_menu;
-    app.member_menu().dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = std::nullopt, .other_reason = {}};
+    app.member_menu().mod_dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = std::nullopt, .other_reason = {}};
     const auto ban = [&]() -> const mm::dialog::Ban* {
-        return app.member_menu().dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().dialog) : nullptr;
+        return app.member_menu().mod_dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().mod_dialog) : nullptr;
     };
     draw_until_rest();
     for (const auto gap : kFrameGaps)
