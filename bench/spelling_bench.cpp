@@ -30,7 +30,7 @@ BENCHMARK(BM_WordRanges);
 
 void BM_MisspelledRangesAllCached(benchmark::State& state) {
     const auto text = sample_text();
-    spellcheck::SpellChecker checker(
+    spellcheck::SpellState checker(
         spellcheck::find_dictionary("en_US", spellcheck::system_dictionary_folders()));
     checker.misspelled_ranges(text);
     if (!checker.wait_idle(std::chrono::seconds(30))) state.SkipWithError("the checker did not answer");

@@ -330,8 +330,8 @@ TEST_F(ModerationRunner, KeysCountUpAndAReasonOfSpacesSendsNoHeader) {
     EXPECT_EQ(with_reason->reason, "spam");
 
     succeed("mod:2", "{}");
-    ASSERT_EQ(app_->member_menu().pending.size(), 1u) << "the unanswered action keeps its place";
-    EXPECT_EQ(app_->member_menu().pending[0].key, "mod:1");
+    ASSERT_EQ(app_->member_menu().mod_pending.size(), 1u) << "the unanswered action keeps its place";
+    EXPECT_EQ(app_->member_menu().mod_pending[0].key, "mod:1");
     EXPECT_EQ(toast_texts(), (std::vector<std::string>{"Kicked u"}));
 }
 
@@ -355,12 +355,12 @@ TEST_F(ModerationRunner, AKickTakesTheMemberOutOfTheSearch) {
 
 TEST_F(ModerationRunner, ALateCountForEarlierDaysIsIgnored) {
     kestrava::app::open_prune_dialog(*app_, Id(kGuild));
-    auto& prune = std::get<mm::dialog::Prune>(*app_->member_menu().dialog);
+    auto& prune = std::get<mm::dialog::Prune>(*app_->member_menu().mod_dialog);
     prune.days = 30;
     prune.estimate = mm::dialog::Counting{};
     kestrava::app::run_moderation(*app_, mm::prune_estimate_request(Id(kGuild), 30));
     succeed("mod:1", R"({"pruned": 9})");
-    auto& shown = std::get<mm::dialog::Prune>(*app_->member_menu().dialog);
+    auto& shown = std::get<mm::dialog::Prune>(*app_->member_menu().mod_dialog);
     EXPECT_TRUE(std::holds_alternative<mm::dialog::Counting>(shown.estimate)) << "the 7-day count came late";
     succeed("mod:2", R"({"pruned": 3})");
     ASSERT_TRUE(std::holds_alternative<mm::dialog::Counted>(shown.estimate));
@@ -390,7 +390,7 @@ TEST_F(ModerationRunner, OpeningTheMenuLooksAMemberUpOnce) {
                          "communication_disabled_until": "2999-01-01T00:00:00+00:00"})");
     const kestrava::GuildUser member{Id(kGuild), Id(kTarget)};
     EXPECT_EQ(app_->store().members[member].roles, (std::vector<Id>{Id(kHighRole)}));
-    EXPECT_TRUE(app_->member_menu().timeouts.contains({kGuild, kTarget}));
+    EXPECT_TRUE(app_->member_menu().member_timeouts.contains({kGuild, kTarget}));
     EXPECT_TRUE(app_->toasts().empty()) << "a lookup says nothing";
 }
 

@@ -51,6 +51,11 @@ void edit_cached_member(App& app, Id guild, Id user, Edit&& edit) {
     });
 }
 
+// A kicked or banned member leaves the cached member search and its count.
+void remove_from_member_search(App& app, Id guild, Id user) {
+    edit_member_search(app, guild, [&](json::value& search) { return mm::retain_other_members(search, user); });
+}
+
 std::vector<Id>& store_roles(Store& store, Id guild, Id user) {
     if (store.is_me(user)) return store.my_roles[guild];
     return store.members[GuildUser{guild, user}].roles;
@@ -86,7 +91,7 @@ void answered(App& app, const mm::ModAction& what, const json::value& answer) {
                     member["roles"] = std::move(roles);
                 });
             } else if constexpr (std::is_same_v<T, mm::act::Timeout>) {
-                auto& timeouts = app.member_menu().timeouts;
+                auto& timeouts = app.member_menu().member_timeouts;
                 if (action.end) timeouts[pair_of(action.guild, action.user)] = *action.end;
                 else timeouts.erase(pair_of(action.guild, action.user));
                 edit_cached_member(app, action.guild, action.user, [&](json::object& member) {
@@ -98,8 +103,7 @@ void answered(App& app, const mm::ModAction& what, const json::value& answer) {
                                           : i18n::tr_args("Removed timeout from {name}", {{"name", action.name}}),
                                false);
             } else if constexpr (std::is_same_v<T, mm::act::Kick> || std::is_same_v<T, mm::act::Ban>) {
-                edit_member_search(app, action.guild,
-                                   [&](json::value& search) { return mm::retain_other_members(search, action.user); });
+                remove_from_member_search(app, action.guild, action.user);
                 if constexpr (std::is_same_v<T, mm::act::Ban>) {
                     app.take_result("ss:bans:" + action.guild.to_string());
                     app.push_toast(i18n::tr_args("Banned {name}", {{"name", action.name}}), false);
@@ -107,7 +111,7 @@ void answered(App& app, const mm::ModAction& what, const json::value& answer) {
                     app.push_toast(i18n::tr_args("Kicked {name}", {{"name", action.name}}), false);
                 }
             } else if constexpr (std::is_same_v<T, mm::act::PruneEstimate>) {
-                auto& dialog = app.member_menu().dialog;
+                auto& dialog = app.member_menu().mod_dialog;
                 auto* prune = dialog ? std::get_if<mm::dialog::Prune>(&*dialog) : nullptr;
                 if (!prune || prune->guild != action.guild || prune->days != action.days) return;
                 const json::object* object = answer.if_object();
@@ -138,7 +142,7 @@ void failed(App& app, const mm::ModAction& what, const std::string& error) {
         return;
     }
     if (const auto* estimate = std::get_if<mm::act::PruneEstimate>(&what)) {
-        auto& dialog = app.member_menu().dialog;
+        auto& dialog = app.member_menu().mod_dialog;
         auto* prune = dialog ? std::get_if<mm::dialog::Prune>(&*dialog) : nullptr;
         if (prune && prune->guild == estimate->guild && prune->days == estimate->days)
             prune->estimate = mm::dialog::CountFailed{error};
@@ -153,11 +157,11 @@ void failed(App& app, const mm::ModAction& what, const std::string& error) {
 
 // Answers in the order their requests went; unanswered ones keep their place.
 void settle_answers(App& app) {
-    auto pending = std::move(app.member_menu().pending);
-    app.member_menu().pending.clear();
+    auto pending = std::move(app.member_menu().mod_pending);
+    app.member_menu().mod_pending.clear();
     for (auto& action : pending) {
         if (app.in_flight(action.key) || !app.result(action.key)) {
-            app.member_menu().pending.push_back(std::move(action));
+            app.member_menu().mod_pending.push_back(std::move(action));
             continue;
         }
         auto answer = app.take_result(action.key);
@@ -173,7 +177,7 @@ std::optional<Id> member_voice_channel(const Store& store, Id guild, Id user) {
 }
 
 mm::MenuFacts facts_of(App& app, const mm::MemberMenu& menu) {
-    auto facts = mm::menu_facts(app.store(), menu.guild, menu.user, app.member_menu().timeouts,
+    auto facts = mm::menu_facts(app.store(), menu.guild, menu.user, app.member_menu().member_timeouts,
                                 wall_now().time_since_epoch().count());
     const auto channel = member_voice_channel(app.store(), menu.guild, menu.user.id);
     const auto call = current_call_info(app);
@@ -243,7 +247,7 @@ void carry_out(App& app, const mm::Outcome& outcome, const mm::MemberMenu& menu,
             if (const auto& toggle = app.call().interface.toggle_deafen) toggle();
             break;
         case Entry::change_nickname:
-            state.dialog = mm::dialog::Nickname{menu.user, menu.guild,
+            state.mod_dialog = mm::dialog::Nickname{menu.user, menu.guild,
                                                 current_nickname(app.store(), menu.guild, menu.user.id).value_or("")};
             break;
         case Entry::block: set_blocked(app, menu.user.id, true); break;
@@ -263,10 +267,10 @@ void carry_out(App& app, const mm::Outcome& outcome, const mm::MemberMenu& menu,
                 voice_moderation(app, menu, Kind::disconnect, false, i18n::marked("disconnect them"));
             }
             break;
-        case Entry::timeout: state.dialog = mm::dialog::Timeout{menu.user, menu.guild, {}, 60}; break;
+        case Entry::timeout: state.mod_dialog = mm::dialog::Timeout{menu.user, menu.guild, {}, 60}; break;
         case Entry::remove_timeout: run_moderation(app, mm::remove_timeout_request(menu.guild, menu.user)); break;
-        case Entry::kick: state.dialog = mm::dialog::Kick{menu.user, menu.guild, {}}; break;
-        case Entry::ban: state.dialog = mm::dialog::Ban{.user = menu.user, .guild = menu.guild, .choice = std::nullopt, .other_reason = {}}; break;
+        case Entry::kick: state.mod_dialog = mm::dialog::Kick{menu.user, menu.guild, {}}; break;
+        case Entry::ban: state.mod_dialog = mm::dialog::Ban{.user = menu.user, .guild = menu.guild, .choice = std::nullopt, .other_reason = {}}; break;
         case Entry::copy_id: ui::clipboard::set_text(menu.user.id.to_string()); break;
     }
 }
@@ -290,7 +294,7 @@ std::optional<mm::ModRequest> confirmed_request(App& app, mm::Dialog& dialog) {
 }
 
 void dialog_step(App& app, const FrameSteps& frame) {
-    auto& slot = app.member_menu().dialog;
+    auto& slot = app.member_menu().mod_dialog;
     if (!slot) return;
     mm::Dialog dialog = std::move(*slot);
     slot.reset();
@@ -308,7 +312,7 @@ void dialog_step(App& app, const FrameSteps& frame) {
         }
     }
     // A later dialog opened from the frame's own steps wins over this one.
-    if (!app.member_menu().dialog) app.member_menu().dialog = std::move(dialog);
+    if (!app.member_menu().mod_dialog) app.member_menu().mod_dialog = std::move(dialog);
 }
 
 void menu_step(App& app, const FrameSteps& frame) {
@@ -330,7 +334,7 @@ void menu_step(App& app, const FrameSteps& frame) {
 
 void run_moderation(App& app, mm::ModRequest request) {
     auto& state = app.member_menu();
-    const std::string key = "mod:" + std::to_string(++state.counter);
+    const std::string key = "mod:" + std::to_string(++state.mod_counter);
     const std::string reason(util::trim_white_space(request.reason));
     if (reason.empty()) {
         app.start_request(key, request.method, std::move(request.path), std::move(request.body));
@@ -343,7 +347,7 @@ void run_moderation(App& app, mm::ModRequest request) {
                                                               .reason = reason}},
                           std::string(i18n::tr("Kestrava has lost its connection to Discord. Restart Kestrava and try again.")));
     }
-    state.pending.push_back({key, std::move(request.what)});
+    state.mod_pending.push_back({key, std::move(request.what)});
 }
 
 void apply_moderated_member(App& app, Id guild, const json::value& member) {
@@ -353,7 +357,7 @@ void apply_moderated_member(App& app, Id guild, const json::value& member) {
     app.store().apply_member_upsert(guild, member);
     const json::value* until = object->if_contains("communication_disabled_until");
     const auto end = until && until->is_string() ? i18n::parse_rfc3339(until->get_string()) : std::nullopt;
-    auto& timeouts = app.member_menu().timeouts;
+    auto& timeouts = app.member_menu().member_timeouts;
     if (end) timeouts[pair_of(guild, *user)] = end->time_since_epoch().count();
     else timeouts.erase(pair_of(guild, *user));
 }
@@ -361,19 +365,19 @@ void apply_moderated_member(App& app, Id guild, const json::value& member) {
 void open_member_menu(App& app, Id guild, const discord::model::User& user, ImVec2 at) {
     auto& state = app.member_menu();
     const auto key = pair_of(guild, user.id);
-    if (guild.get() != 0 && !state.looked_up.contains(key)) {
+    if (guild.get() != 0 && !state.looked_up_members.contains(key)) {
         bool cached = false;
         if (const RequestResult* search = app.result(members_key(guild)); search && search->has_value()) {
             json::value copy = **search;
             if (const json::object* member = mm::cached_member(copy, user.id)) {
                 apply_moderated_member(app, guild, json::value(*member));
-                state.looked_up.insert(key);
+                state.looked_up_members.insert(key);
                 cached = true;
             }
         }
         if (!cached && !app.store().is_me(user.id) &&
             (app.store().guild_permissions(guild) & mm::permission::any_moderation) != 0) {
-            state.looked_up.insert(key);
+            state.looked_up_members.insert(key);
             run_moderation(app, mm::lookup_request(guild, user.id));
         }
     }
@@ -382,7 +386,7 @@ void open_member_menu(App& app, Id guild, const discord::model::User& user, ImVe
 }
 
 void open_prune_dialog(App& app, Id guild) {
-    app.member_menu().dialog = mm::dialog::Prune{.guild = guild, .days = 7, .estimate = mm::dialog::Counting{}};
+    app.member_menu().mod_dialog = mm::dialog::Prune{.guild = guild, .days = 7, .estimate = mm::dialog::Counting{}};
     run_moderation(app, mm::prune_estimate_request(guild, 7));
 }
 

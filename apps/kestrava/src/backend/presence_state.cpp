@@ -197,7 +197,7 @@ std::vector<json::value> PresenceState::games() const {
     return games_;
 }
 
-json::value PresenceState::update(std::uint64_t now_ms) const {
+json::value PresenceState::build_update(std::uint64_t now_ms) const {
     std::lock_guard lock(mutex_);
     return update_locked(now_ms);
 }

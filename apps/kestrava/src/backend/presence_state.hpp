@@ -79,7 +79,7 @@ public:
     // the games first, then the listening activity. "online" shows as "idle"
     // while idle, with "since" the last activity (else 0); nothing shows
     // while invisible.
-    boost::json::value update(std::uint64_t now_ms) const;
+    boost::json::value build_update(std::uint64_t now_ms) const;
 
 private:
     boost::json::value update_locked(std::uint64_t now_ms) const;

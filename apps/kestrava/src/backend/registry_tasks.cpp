@@ -30,7 +30,8 @@ spdlog::logger& logger() {
 constexpr auto kHelloEvery = std::chrono::seconds(300);
 constexpr std::uint64_t kMaxFailureMinutes = 10;
 
-const discord::http::ClientConfig& client() {
+// The registry's own client: no token or client-identity headers, 20 s for a whole request.
+const discord::http::ClientConfig& http_client() {
     static const auto config = [] {
         discord::http::ClientConfig config;
         config.user_agent = "Kestrava";
@@ -48,7 +49,7 @@ std::optional<std::uint64_t> non_negative(const json::value& value) {
     return std::nullopt;
 }
 
-std::vector<std::string> keys_of(const std::vector<std::uint64_t>& user_ids) {
+std::vector<std::string> registry_keys(const std::vector<std::uint64_t>& user_ids) {
     std::vector<std::string> keys;
     for (auto id : user_ids) keys.push_back(user_key(id));
     return keys;
@@ -68,7 +69,7 @@ awaitable<std::expected<Lookup, std::string>> post_json(std::string address, jso
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = json::serialize(body);
     request.max_body_bytes = kAnswerLimit;
-    auto exchange = co_await discord::http::perform(client(), std::move(request));
+    auto exchange = co_await discord::http::perform(http_client(), std::move(request));
     if (!exchange && exchange.error().too_large) co_return std::unexpected(std::string("the registry's answer is too long"));
     if (!exchange) co_return std::unexpected(exchange.error().text);
     if (exchange->status < 200 || exchange->status > 299)
@@ -157,7 +158,7 @@ awaitable<void> lookup_task(EventSink sink, std::vector<std::uint64_t> user_ids)
                                                user_ids.begin() + static_cast<std::ptrdiff_t>(
                                                                       std::min(at + kLookupBatch, user_ids.size())));
         json::array keys;
-        for (auto& key : keys_of(batch)) keys.emplace_back(key);
+        for (auto& key : registry_keys(batch)) keys.emplace_back(key);
         json::object body;
         body["keys"] = std::move(keys);
         auto answer = co_await post_json(*base + "/v1/lookup", std::move(body), batch);

@@ -58,6 +58,19 @@ struct Row {
     std::string description;
 };
 
+// (name, link) of each element of the answer that is a list starting with two
+// texts, in order; nothing unless the answer is a list.
+std::vector<std::pair<std::string_view, std::string_view>> playlist_pairs(const json::value* answer) {
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    if (!answer || !answer->is_array()) return pairs;
+    for (const json::value& element : answer->get_array()) {
+        const auto* pair = element.if_array();
+        if (!pair || pair->size() < 2 || !(*pair)[0].is_string() || !(*pair)[1].is_string()) continue;
+        pairs.emplace_back((*pair)[0].get_string(), (*pair)[1].get_string());
+    }
+    return pairs;
+}
+
 // The playlist rows of a Spotify account, by the playlists answer.
 std::vector<Row> playlist_rows(const AnswerView& playlists) {
     const auto note = [](std::string text) { return std::vector<Row>{{{"playlist"}, std::nullopt, std::move(text)}}; };
@@ -65,14 +78,8 @@ std::vector<Row> playlist_rows(const AnswerView& playlists) {
     if (playlists.error)
         return note(i18n::tr_args("Couldn't load your playlists: {error}", {{"error", *playlists.error}}));
     std::vector<Row> rows;
-    if (playlists.value && playlists.value->is_array())
-        for (const json::value& element : playlists.value->get_array()) {
-            const auto* pair = element.if_array();
-            if (!pair || pair->size() < 2 || !(*pair)[0].is_string() || !(*pair)[1].is_string()) continue;
-            rows.push_back({{"playlist", std::string((*pair)[0].get_string())},
-                            std::string((*pair)[1].get_string()),
-                            std::string(i18n::tr("A link to this playlist"))});
-        }
+    for (const auto& [name, link] : playlist_pairs(playlists.value))
+        rows.push_back({{"playlist", std::string(name)}, std::string(link), std::string(i18n::tr("A link to this playlist"))});
     if (rows.empty()) return note(std::string(i18n::tr("No public playlists on your Spotify profile")));
     return rows;
 }

@@ -127,6 +127,23 @@ bool row(ImDrawList& list, const Entry& entry, float left, float right, const st
     return response.secondary_clicked;
 }
 
+// The list's scroll area, laying out only the rows in view; the address of a right-clicked row.
+std::optional<std::string> row_details(const std::vector<const Entry*>& rows, float left, float right,
+                                       const style::Theme& theme) {
+    std::optional<std::string> copy;
+    ImGui::BeginChild("##request_log_rows", {right - left, 0}, false);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(rows.size()), 24 + ImGui::GetStyle().ItemSpacing.y);
+    while (clipper.Step())
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            const Entry& entry = *rows[static_cast<std::size_t>(i)];
+            if (row(list, entry, left, right, theme)) copy = entry.path;
+        }
+    ImGui::EndChild();
+    return copy;
+}
+
 }  // namespace
 
 MinuteStats minute_stats(const std::deque<Entry>& log, discord::http::Instant now) {
@@ -269,14 +286,7 @@ WindowResult window(integrations::RequestLogView& view, const style::Theme& them
                         default_font(14), theme.text_muted);
                 return;
             }
-            ImGui::BeginChild("##request_log_rows", {right - left, 0}, false);
-            ImDrawList& rows_list = *ImGui::GetWindowDrawList();
-            ImGuiListClipper clipper;
-            clipper.Begin(static_cast<int>(rows.size()), 24 + ImGui::GetStyle().ItemSpacing.y);
-            while (clipper.Step())
-                for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
-                    if (row(rows_list, *rows[static_cast<std::size_t>(i)], left, right, theme)) copy = rows[i]->path;
-            ImGui::EndChild();
+            copy = row_details(rows, left, right, theme);
         });
         result.copy = std::move(copy);
     });

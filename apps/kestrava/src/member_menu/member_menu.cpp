@@ -118,6 +118,20 @@ RowsDrawn draw_rows(MemberMenu& menu, const MenuView& view, const style::Theme& 
     return drawn;
 }
 
+// The menu's floating frame at its place, its rows inside without spacing.
+overlays::WindowRect member_menu_popup(MemberMenu& menu, const MenuView& view, const style::Theme& theme, Outcome& outcome,
+                                       RowsDrawn& drawn) {
+    return overlays::framed_window(
+        kMemberMenuName,
+        {.pos = menu.at, .pivot = pivot_for(kMemberMenuName, menu.at, kMemberMenuWidth), .width = kMemberMenuWidth,
+         .height = std::nullopt, .padding = {8, 8}},
+        menu_look(theme), [&] {
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            drawn = draw_rows(menu, view, theme, outcome);
+            ImGui::PopStyleVar();
+        });
+}
+
 overlays::WindowRect roles_submenu(const MemberMenu& menu, const overlays::WindowRect& beside, const MenuView& view,
                                 const style::Theme& theme, Outcome& outcome) {
     const float screen = ImGui::GetIO().DisplaySize.x;
@@ -147,15 +161,7 @@ overlays::WindowRect roles_submenu(const MemberMenu& menu, const overlays::Windo
 Outcome run(MemberMenu& menu, const MenuView& view, const style::Theme& theme, std::uint64_t frame, bool escape) {
     Outcome outcome;
     RowsDrawn drawn;
-    const overlays::WindowRect rect = overlays::framed_window(
-        kMemberMenuName,
-        {.pos = menu.at, .pivot = pivot_for(kMemberMenuName, menu.at, kMemberMenuWidth), .width = kMemberMenuWidth,
-         .height = std::nullopt, .padding = {8, 8}},
-        menu_look(theme), [&] {
-            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-            drawn = draw_rows(menu, view, theme, outcome);
-            ImGui::PopStyleVar();
-        });
+    const overlays::WindowRect rect = member_menu_popup(menu, view, theme, outcome, drawn);
     std::optional<overlays::WindowRect> roles;
     if (menu.roles_open && !view.roles.empty()) roles = roles_submenu(menu, rect, view, theme, outcome);
     // The submenu stays while the pointer is in it or on the Roles row; another row closes it.

@@ -32,12 +32,12 @@ struct MemberMenu {
 
 struct MemberMenuState {
     std::optional<MemberMenu> open;
-    std::optional<Dialog> dialog;
+    std::optional<Dialog> mod_dialog;
     // The moderation requests in flight, keyed "mod:{n}" in the order sent.
-    std::uint64_t counter = 0;
-    std::vector<PendingAction> pending;
-    TimeoutEnds timeouts;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> looked_up;
+    std::uint64_t mod_counter = 0;
+    std::vector<PendingAction> mod_pending;
+    TimeoutEnds member_timeouts;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> looked_up_members;
 };
 
 struct Outcome {

@@ -447,14 +447,26 @@ void reload_audit_log(const PageView& view, Id guild, AuditState& state) {
     }});
 }
 
-bool audit_filter_row(const PageView& view, AuditState& state, const json::array& users) {
-    const ui::Palette& palette = view.palette;
+// The user filter's rows: "All Users", then each user of the log by name.
+std::vector<std::pair<std::optional<std::uint64_t>, std::string>> audit_user_options(const json::array& users) {
     // People's names are shown as they are; the one key of the list is translated here.
     std::vector<std::pair<std::optional<std::uint64_t>, std::string>> people{{std::nullopt, std::string(i18n::tr("All Users"))}};
     for (const auto& user : users)
         if (auto read = audit_read_user(user)) people.emplace_back(read->id.value, audit_shown_name(*read));
+    return people;
+}
+
+// The action filter's rows: "All Actions", then every kind the filter offers.
+std::vector<std::pair<std::optional<std::int64_t>, std::string>> audit_action_options() {
     std::vector<std::pair<std::optional<std::int64_t>, std::string>> kinds{{std::nullopt, i18n::marked("All Actions")}};
     for (const auto& [type, name] : audit_action_names()) kinds.emplace_back(type, std::string(name));
+    return kinds;
+}
+
+bool audit_filter_row(const PageView& view, AuditState& state, const json::array& users) {
+    const ui::Palette& palette = view.palette;
+    const auto people = audit_user_options(users);
+    const auto kinds = audit_action_options();
     const float column = std::min(240.0f, (view.width - 16) / 2);
     bool changed = false;
     ImGui::BeginGroup();

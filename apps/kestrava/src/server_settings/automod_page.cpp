@@ -115,6 +115,13 @@ std::string timeout_label(std::uint32_t seconds) {
     return duration_text(seconds);
 }
 
+// The timeout drop-down's rows: the six durations, as keys the drop-down translates.
+std::vector<std::pair<std::uint32_t, std::string>> automod_timeout_options() {
+    std::vector<std::pair<std::uint32_t, std::string>> options;
+    for (const auto& choice : kAutoModTimeouts) options.emplace_back(choice.value, choice.label);
+    return options;
+}
+
 void responses(const PageView& view, AutoModDraft& d) {
     divider(view.theme);
     heading(view, i18n::marked("RESPONSES"));
@@ -136,9 +143,7 @@ void responses(const PageView& view, AutoModDraft& d) {
     toggle(view, i18n::marked("Time out member"), i18n::marked("Keeps the member from chatting or joining voice for a while."),
            d.timeout);
     if (!d.timeout) return;
-    std::vector<std::pair<std::uint32_t, std::string>> options;
-    for (const auto& choice : kAutoModTimeouts) options.emplace_back(choice.value, choice.label);
-    ui::select_dropdown(view.palette, field_id("ss_rule_timeout", d), d.timeout_seconds, options,
+    ui::select_dropdown(view.palette, field_id("ss_rule_timeout", d), d.timeout_seconds, automod_timeout_options(),
                         timeout_label(d.timeout_seconds), 200.0f);
     space(12);
 }
@@ -148,6 +153,8 @@ struct Option {
     std::string name;
 };
 
+// The roles a rule may leave out, highest first (not @everyone, not managed);
+// `exempt_list` offers those not exempt yet and names the chips from all of them.
 std::vector<Option> exemptable_roles(const Store& store, Id guild) {
     std::vector<Option> out;
     const auto found = store.guilds.find(guild);
@@ -160,6 +167,7 @@ std::vector<Option> exemptable_roles(const Store& store, Id guild) {
     return out;
 }
 
+// The channels a rule may leave out, offered the same way.
 std::vector<Option> exemptable_channels(const Store& store, Id guild) {
     std::vector<Option> out;
     for (auto& choice : exempt_channel_choices(store, guild)) out.push_back({Id(choice.id), std::move(choice.name)});
@@ -270,13 +278,10 @@ bool editing(const AutoModEditor& editor, const json::value& rule) {
     return editor.draft && editor.draft->id && fields::get_id(rule, "id") == *editor.draft->id;
 }
 
-// A rule's line: custom-word rules, of which a server may have several, show
-// their name and an "Edit" link; the others open from their card's button.
-void rule_line(const PageView& view, std::uint8_t trigger_type, const json::value& rule, AutoModEditor& editor) {
-    const bool custom = trigger_type == kCustomWords;
-    if (custom) ui::label(fields::get_text(rule, "name"), ui::family_font("bold", 14), view.theme.header_primary);
-    ui::label(automod_rule_summary(rule), ui::default_font(13), view.theme.text_muted);
-    if (!custom || editing(editor, rule)) return;
+// The "Edit" link of a custom-word rule: not drawn under its own open editor,
+// and doing nothing while another rule's editor is open.
+void rule_edit_link(const PageView& view, const json::value& rule, AutoModEditor& editor) {
+    if (editing(editor, rule)) return;
     if (ui::label(std::string(i18n::tr("Edit")), ui::default_font(14), view.theme.text_link, ui::Sense::click).clicked &&
         !editor.draft) {
         editor.confirm_delete = false;
@@ -284,34 +289,61 @@ void rule_line(const PageView& view, std::uint8_t trigger_type, const json::valu
     }
 }
 
-void card(const PageView& view, const Card& c, const json::array& rules, AutoModEditor& editor) {
-    const auto mine = rules_of_trigger(rules, c.trigger_type);
-    const float width = std::min(view.width, ui::available_width());
-    const ImVec2 top = ImGui::GetCursorScreenPos();
+// A rule's line: custom-word rules, of which a server may have several, show
+// their name and an "Edit" link; the others open from their card's button.
+void automod_rule_row(const PageView& view, std::uint8_t trigger_type, const json::value& rule, AutoModEditor& editor) {
+    const bool custom = trigger_type == kCustomWords;
+    if (custom) ui::label(fields::get_text(rule, "name"), ui::family_font("bold", 14), view.theme.header_primary);
+    ui::label(automod_rule_summary(rule), ui::default_font(13), view.theme.text_muted);
+    if (custom) rule_edit_link(view, rule, editor);
+}
+
+// The card's left column: its title over its wrapped description.
+void trigger_card_text(const PageView& view, float width, const Card& c) {
     ImGui::BeginGroup();
     ui::label(std::string(i18n::tr_runtime(c.title)), ui::family_font("bold", 16), view.theme.header_primary);
     space(4);
     ui::galley_widget(ui::layout(std::string(i18n::tr_runtime(c.description)), ui::default_font(14), view.theme.text_muted,
                                  std::max(width - 110, 120.0f)));
     ImGui::EndGroup();
-    const float bottom = ImGui::GetCursorScreenPos().y;
+}
+
+// The card's right column: Create, Set Up or Edit, opening the one editor.
+void trigger_card_button(const PageView& view, const Card& c, const std::vector<const json::value*>& mine,
+                         AutoModEditor& editor) {
     const CardButton button = card_button(c.trigger_type, mine.size(), editor.draft.has_value());
     const std::string label(i18n::tr_runtime(button.label));
+    if (!ui::settings::button(view.theme, label, button.primary ? SettingsButtonKind::primary : SettingsButtonKind::secondary,
+                              button.enabled)
+             .clicked)
+        return;
+    editor.confirm_delete = false;
+    if (c.trigger_type != kCustomWords && !mine.empty())
+        editor.draft = AutoModDraft::from_rule(*mine.front());
+    else
+        editor.draft = AutoModDraft::new_rule(c.trigger_type, new_rule_name(c.title, c.trigger_type, mine.size()));
+}
+
+// The card's head: the text at the left, the button at the right edge.
+void trigger_card_header(const PageView& view, float width, const Card& c, const std::vector<const json::value*>& mine,
+                         AutoModEditor& editor) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    trigger_card_text(view, width, c);
+    const float bottom = ImGui::GetCursorScreenPos().y;
+    const std::string label(i18n::tr_runtime(card_button(c.trigger_type, mine.size(), editor.draft.has_value()).label));
     ImGui::SetCursorScreenPos({top.x + width - ui::settings::button_width(label), top.y});
-    ImGui::PushID(c.trigger_type);
-    if (ui::settings::button(view.theme, label, button.primary ? SettingsButtonKind::primary : SettingsButtonKind::secondary,
-                             button.enabled)
-            .clicked) {
-        editor.confirm_delete = false;
-        if (c.trigger_type != kCustomWords && !mine.empty())
-            editor.draft = AutoModDraft::from_rule(*mine.front());
-        else
-            editor.draft = AutoModDraft::new_rule(c.trigger_type, new_rule_name(c.title, c.trigger_type, mine.size()));
-    }
+    trigger_card_button(view, c, mine, editor);
     ImGui::SetCursorScreenPos({top.x, std::max(bottom, top.y + 36) + 12});
+}
+
+void automod_trigger_card(const PageView& view, const Card& c, const json::array& rules, AutoModEditor& editor) {
+    const auto mine = rules_of_trigger(rules, c.trigger_type);
+    const float width = std::min(view.width, ui::available_width());
+    ImGui::PushID(c.trigger_type);
+    trigger_card_header(view, width, c, mine, editor);
     for (const json::value* rule : mine) {
         ImGui::PushID(fields::get_text(*rule, "id").c_str());
-        rule_line(view, c.trigger_type, *rule, editor);
+        automod_rule_row(view, c.trigger_type, *rule, editor);
         if (editing(editor, *rule)) automod_rule_editor(view, editor);
         space(8);
         ImGui::PopID();
@@ -389,7 +421,7 @@ void automod_page(const PageView& view, ServerSettingsState& state, std::uint64_
     if (const json::value* loaded = loaded_or_status(view, automod_key(guild), rules_path(guild))) {
         static const json::array kNone;
         const json::array& rules = loaded->is_array() ? loaded->get_array() : kNone;
-        for (const Card& c : kCards) card(view, c, rules, editor);  // each ends in a line
+        for (const Card& c : kCards) automod_trigger_card(view, c, rules, editor);  // each ends in a line
     } else {
         divider(view.theme);
     }

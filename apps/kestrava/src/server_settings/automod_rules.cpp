@@ -229,16 +229,21 @@ std::vector<const json::value*> rules_of_trigger(const json::array& rules, std::
     return out;
 }
 
+std::optional<std::string_view> automod_action_label(const json::value& action) {
+    switch (whole_number(member(&action, "type")).value_or(0)) {
+        case 1: return i18n::marked("Block message");
+        case 2: return i18n::marked("Send alert");
+        case 3: return i18n::marked("Time out member");
+        default: return std::nullopt;
+    }
+}
+
 std::vector<std::string_view> action_labels(const json::value& rule) {
     std::vector<std::string_view> out;
     const json::value* actions = member(&rule, "actions");
     if (!actions || !actions->is_array()) return out;
-    for (const auto& action : actions->get_array()) {
-        const auto type = whole_number(member(&action, "type"));
-        if (type == 1u) out.emplace_back(i18n::marked("Block message"));
-        else if (type == 2u) out.emplace_back(i18n::marked("Send alert"));
-        else if (type == 3u) out.emplace_back(i18n::marked("Time out member"));
-    }
+    for (const auto& action : actions->get_array())
+        if (const auto label = automod_action_label(action)) out.push_back(*label);
     return out;
 }
 

@@ -76,6 +76,8 @@ std::vector<std::string> split_lines(std::string_view text);
 std::uint64_t rule_trigger_type(const boost::json::value& rule);
 // The rules of one trigger type, in list order.
 std::vector<const boost::json::value*> rules_of_trigger(const boost::json::array& rules, std::uint8_t trigger_type);
+// The key of an action's label by its "type": block, alert, time out; none for other types.
+std::optional<std::string_view> automod_action_label(const boost::json::value& action);
 // The labels of a rule's actions ("Block message", "Send alert", "Time out member"), unknown ones skipped.
 std::vector<std::string_view> action_labels(const boost::json::value& rule);
 

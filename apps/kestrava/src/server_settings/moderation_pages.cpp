@@ -163,7 +163,17 @@ bool can_prune(const Store& store, Id guild) {
     return (bits & kKickMembers) != 0 && (bits & kManageGuild) != 0;
 }
 
-void members_header(const PageView& view) {
+// The boxed call behind Prune: the window runs it with its host after the frame.
+act::Call open_prune_action(Id guild) {
+    return act::Call{.run = [guild](Host& host) { host.open_prune_dialog(guild); }};
+}
+
+void prune_button(const PageView& view, Id guild, const std::string& label) {
+    if (ui::settings::button(view.theme, label, ui::settings::SettingsButtonKind::secondary).clicked)
+        view.actions.push_back(open_prune_action(guild));
+}
+
+void recent_members_header(const PageView& view) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ui::label(std::string(i18n::tr("Recent Members")), ui::family_font("bold", 16), view.theme.header_primary);
     const Id guild = view.draft.target_id;
@@ -172,8 +182,7 @@ void members_header(const PageView& view) {
         const std::string label(i18n::tr("Prune"));
         const float width = std::min(view.width, ui::available_width());
         ImGui::SetCursorScreenPos({at.x + width - ui::settings::button_width(label), at.y - 6});
-        if (ui::settings::button(view.theme, label, ui::settings::SettingsButtonKind::secondary).clicked)
-            view.actions.push_back(act::Call{.run = [guild](Host& host) { host.open_prune_dialog(guild); }});
+        prune_button(view, guild, label);
         ImGui::SetCursorScreenPos({after.x, std::max(after.y, ImGui::GetCursorScreenPos().y)});
     }
     space(8);
@@ -343,7 +352,7 @@ void members_page(const PageView& view, MemberSearch& search, std::uint64_t fram
     const bool fresh_visit = newly_shown(search.drawn_in_frame, frame_number);
     if (search.limit == 0) search.limit = kMembersFirstLimit;
     page_title(view.theme, i18n::marked("Server Members"));
-    members_header(view);
+    recent_members_header(view);
     const std::string before = search.query;
     framed_edit(view, "ss_members_search_" + view.draft.target_id.to_string(), search.query,
                 i18n::marked("Search by username"), 1, 100, 16, std::min(view.width, ui::available_width()));

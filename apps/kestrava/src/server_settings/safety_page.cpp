@@ -126,7 +126,7 @@ void safety_setup_page(const PageView& view, ServerSettingsState& state) {
     const bool owner = record != store.guilds.end() && record->second.owner_id && store.me &&
                        *record->second.owner_id == store.me->id;
     mfa_requirement_row(view, safety, *server, owner && !view.host.in_flight(mfa_key(guild)));
-    if (safety.mfa_error) ui::wrapped(*safety.mfa_error, ui::default_font(13), view.theme.danger);
+    if (safety.mfa_error_text) ui::wrapped(*safety.mfa_error_text, ui::default_font(13), view.theme.danger);
     divider(view.theme);
     sensitive_content_section(view, *server, pending);
     divider(view.theme);

@@ -49,14 +49,14 @@ void apply_mfa_result(Host& host, SafetyState& state, Id guild) {
     if (!*taken) {
         const std::string& error = taken->error().text;
         const bool wants_code = taken->error().code == 60003u || mfa_refusal_needs_two_factor(error);
-        state.mfa_error = wants_code ? i18n::tr_args("Discord wants your two-factor code to change this, which Kestrava "
+        state.mfa_error_text = wants_code ? i18n::tr_args("Discord wants your two-factor code to change this, which Kestrava "
                                                      "can't ask for yet. Change it on {host}. ({e})",
                                                      {{"host", ui::settings::web_domain()}, {"e", error}})
                                      : i18n::tr_args("Couldn't change the 2FA requirement: {e}", {{"e", error}});
-        host.push_toast(*state.mfa_error, true);
+        host.push_toast(*state.mfa_error_text, true);
         return;
     }
-    state.mfa_error.reset();
+    state.mfa_error_text.reset();
     const auto level = answered_level(**taken);
     const std::string key = "ss:guild:" + guild.to_string();
     const Answer* server = host.result(key);
@@ -66,9 +66,9 @@ void apply_mfa_result(Host& host, SafetyState& state, Id guild) {
     host.replace_result(key, std::move(updated));
 }
 
-act::Call change_mfa(SafetyState& state, Id guild, bool required) {
+act::Call start_mfa_request(SafetyState& state, Id guild, bool required) {
     return {[&state, guild, required](Host& host) {
-        state.mfa_error.reset();
+        state.mfa_error_text.reset();
         host.start_request(mfa_key(guild), backend::HttpMethod::post, "/guilds/" + guild.to_string() + "/mfa",
                            mfa_body(required));
     }};
@@ -84,17 +84,13 @@ void mfa_requirement_row(const PageView& view, SafetyState& state, const json::v
         required);
     ImGui::EndDisabled();
     if (!flipped || !may_change) return;
-    view.actions.push_back(change_mfa(state, view.draft.target_id, *flipped));
+    view.actions.push_back(start_mfa_request(state, view.draft.target_id, *flipped));
 }
 
-void sensitive_content_section(const PageView& view, const json::value& server, bool patch_pending) {
-    ui::label(std::string(i18n::tr("Sensitive content filters")), ui::family_font("bold", 16), view.theme.header_primary);
-    space(6);
-    ui::wrapped(std::string(i18n::tr("Choose if server members can share image-based media detected by Discord's "
-                                     "sensitive content filters. This setting will apply to channels that are not "
-                                     "age-restricted.")),
-                ui::default_font(14), view.theme.text_muted);
-    space(12);
+namespace {
+
+// The three levels of the filter; a click on another than the current one saves it.
+void content_filter_choices(const PageView& view, std::int64_t current, bool patch_pending) {
     struct Filter {
         std::string_view title;
         std::int64_t value;
@@ -102,7 +98,6 @@ void sensitive_content_section(const PageView& view, const json::value& server, 
     static constexpr Filter kFilters[] = {{i18n::marked("Do not filter"), 0},
                                           {i18n::marked("Filter messages from server members without roles"), 1},
                                           {i18n::marked("Filter messages from all members"), 2}};
-    const std::int64_t current = fields::get_i64(server, "explicit_content_filter");
     ImGui::BeginDisabled(patch_pending);
     for (const auto& filter : kFilters) {
         ImGui::PushID(static_cast<int>(filter.value));
@@ -113,6 +108,19 @@ void sensitive_content_section(const PageView& view, const json::value& server, 
             queue_guild_patch(view.actions, view.draft.target_id, json::object{{"explicit_content_filter", filter.value}});
     }
     ImGui::EndDisabled();
+}
+
+}  // namespace
+
+void sensitive_content_section(const PageView& view, const json::value& server, bool patch_pending) {
+    ui::label(std::string(i18n::tr("Sensitive content filters")), ui::family_font("bold", 16), view.theme.header_primary);
+    space(6);
+    ui::wrapped(std::string(i18n::tr("Choose if server members can share image-based media detected by Discord's "
+                                     "sensitive content filters. This setting will apply to channels that are not "
+                                     "age-restricted.")),
+                ui::default_font(14), view.theme.text_muted);
+    space(12);
+    content_filter_choices(view, fields::get_i64(server, "explicit_content_filter"), patch_pending);
 }
 
 namespace {

@@ -19,7 +19,7 @@ namespace kestrava::server_settings {
 
 // A refusal of the two-factor change kept under the section.
 struct SafetyState {
-    std::optional<std::string> mfa_error;
+    std::optional<std::string> mfa_error_text;
 };
 
 std::string mfa_key(Id guild);
@@ -33,7 +33,7 @@ bool mfa_refusal_needs_two_factor(std::string_view error);
 void apply_mfa_result(Host& host, SafetyState& state, Id guild);
 
 // Asks for the requirement (after the frame); the earlier refusal goes.
-act::Call change_mfa(SafetyState& state, Id guild, bool required);
+act::Call start_mfa_request(SafetyState& state, Id guild, bool required);
 // The two-factor switch; `may_change`: the owner, with no change out.
 void mfa_requirement_row(const PageView& view, SafetyState& state, const boost::json::value& server, bool may_change);
 void sensitive_content_section(const PageView& view, const boost::json::value& server, bool patch_pending);

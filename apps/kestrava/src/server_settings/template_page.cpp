@@ -148,19 +148,16 @@ void template_copies(const PageView& view, float width) {
     ImGui::Dummy({width, 0});
 }
 
-void template_link_box(const PageView& view, TemplateState& state, const std::string& link, float width) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ui::Response box = ui::allocate({width, 44}, ui::Sense::hover);
-    auto& list = *ImGui::GetWindowDrawList();
-    list.AddRect(box.min, box.max, IM_COL32(128, 128, 128, 51), 8, 0, 1);
-    ui::paint_text(list, {at.x + 12, at.y + 22}, ui::Align2::left_center(), link, ui::default_font(15), view.theme.text_normal);
+std::string_view copy_link_label(const TemplateState& state, double now) {
+    return shows_copied(state.copied_at, now) ? i18n::marked("Copied") : i18n::marked("Copy");
+}
+
+// "Copy", or "Copied" for a while after a click, which puts the link on the
+// clipboard; the frame after that while is asked for, so the label goes back alone.
+void copy_link_button(const PageView& view, TemplateState& state, const std::string& link) {
     const bool copied = shows_copied(state.copied_at, view.now);
-    const std::string_view label = copied ? i18n::marked("Copied") : i18n::marked("Copy");
-    const float button = ui::settings::button_width(label);
-    const ImVec2 after = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos({box.max.x - 4 - button, at.y + 4});
-    if (ui::settings::button(view.theme, label, copied ? ui::settings::SettingsButtonKind::success
-                                                       : ui::settings::SettingsButtonKind::primary)
+    if (ui::settings::button(view.theme, copy_link_label(state, view.now),
+                             copied ? ui::settings::SettingsButtonKind::success : ui::settings::SettingsButtonKind::primary)
             .clicked) {
         ui::clipboard::set_text(link);
         state.copied_at = view.now;
@@ -169,7 +166,29 @@ void template_link_box(const PageView& view, TemplateState& state, const std::st
         if (copied) view.host.redraw_after(static_cast<int>((kCopiedFor - (view.now - *state.copied_at)) * 1000) + 1);
         else state.copied_at.reset();
     }
+}
+
+void template_link_box(const PageView& view, TemplateState& state, const std::string& link, float width) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response box = ui::allocate({width, 44}, ui::Sense::hover);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRect(box.min, box.max, IM_COL32(128, 128, 128, 51), 8, 0, 1);
+    ui::paint_text(list, {at.x + 12, at.y + 22}, ui::Align2::left_center(), link, ui::default_font(15), view.theme.text_normal);
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos({box.max.x - 4 - ui::settings::button_width(copy_link_label(state, view.now)), at.y + 4});
+    copy_link_button(view, state, link);
     ImGui::SetCursorScreenPos(after);
+}
+
+std::string_view sync_template_label(const TemplateState& state) {
+    return call_open(state, TemplateCall::sync) ? i18n::marked("Syncing…") : i18n::marked("Sync Template");
+}
+
+// Disabled from the frame of its click until the sync's answer, so a double click files one sync.
+void sync_template_button(const PageView& view, TemplateState& state, const TemplateForm& saved) {
+    const bool syncing = call_open(state, TemplateCall::sync);
+    if (ui::settings::button(view.theme, sync_template_label(state), ui::settings::SettingsButtonKind::primary, !syncing).clicked)
+        template_call(view, state, TemplateCall::sync, saved);
 }
 
 void template_unsynced(const PageView& view, TemplateState& state, const TemplateForm& saved, float width) {
@@ -179,12 +198,9 @@ void template_unsynced(const PageView& view, TemplateState& state, const Templat
     list.AddRectFilled(box.min, box.max, IM_COL32(128, 128, 128, 20), 8);
     ui::paint_text(list, {at.x + 14, at.y + 26}, ui::Align2::left_center(),
                    std::string(i18n::tr("This template has unsynced changes.")), ui::default_font(14), view.theme.text_normal);
-    const bool syncing = call_open(state, TemplateCall::sync);
-    const std::string_view label = syncing ? i18n::marked("Syncing…") : i18n::marked("Sync Template");
     const ImVec2 after = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos({box.max.x - 14 - ui::settings::button_width(label), at.y + 10});
-    if (ui::settings::button(view.theme, label, ui::settings::SettingsButtonKind::primary, !syncing).clicked)
-        template_call(view, state, TemplateCall::sync, saved);
+    ImGui::SetCursorScreenPos({box.max.x - 14 - ui::settings::button_width(sync_template_label(state)), at.y + 10});
+    sync_template_button(view, state, saved);
     ImGui::SetCursorScreenPos(after);
 }
 

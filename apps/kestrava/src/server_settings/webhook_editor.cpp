@@ -89,7 +89,7 @@ void pick_webhook_avatar(const PageView& view, IntegrationsState& state, Id webh
 }
 
 // Returns the column's bottom right corner (its hint may be wider than 96).
-ImVec2 avatar_column(const PageView& view, IntegrationsState& state, WebhookDraft& draft, const json::value& webhook) {
+ImVec2 webhook_avatar_column(const PageView& view, IntegrationsState& state, WebhookDraft& draft, const json::value& webhook) {
     ImGui::BeginGroup();
     const ui::Response area = ui::allocate({80, 80}, ui::Sense::click);
     ui::pointing_hand_on_hover(area);
@@ -147,6 +147,22 @@ void copy_button(const PageView& view, IntegrationsState& state, const WebhookDr
     if (copied) view.host.redraw_after(300);
 }
 
+// The avatar column (not for a followed channel), 12 points, then the form in
+// the rest of the width; the cursor ends under the taller of the two.
+void webhook_editor_columns(const PageView& view, IntegrationsState& state, WebhookDraft& draft, const json::value& webhook,
+                            bool followed, float width) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    float form_width = width, bottom = top.y;
+    if (!followed) {
+        const ImVec2 corner = webhook_avatar_column(view, state, draft, webhook);
+        bottom = corner.y;
+        ImGui::SameLine(0, 12);
+        form_width = width - (corner.x - top.x) - 12;
+    }
+    webhook_form(view, state, draft, followed, form_width);
+    ImGui::SetCursorScreenPos({top.x, std::max(bottom, ImGui::GetItemRectMax().y)});
+}
+
 void button_row(const PageView& view, IntegrationsState& state, WebhookDraft& draft, const json::value& webhook, bool followed) {
     const auto danger = view.theme.danger;
     if (followed) {
@@ -178,15 +194,7 @@ void webhook_editor(const PageView& view, IntegrationsState& state, const json::
     WebhookDraft& draft = **state.draft;
     const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    float form_width = width, bottom = top.y;
-    if (!followed) {
-        const ImVec2 corner = avatar_column(view, state, draft, webhook);
-        bottom = corner.y;
-        ImGui::SameLine(0, 12);
-        form_width = width - (corner.x - top.x) - 12;
-    }
-    webhook_form(view, state, draft, followed, form_width);
-    ImGui::SetCursorScreenPos({top.x, std::max(bottom, ImGui::GetItemRectMax().y)});
+    webhook_editor_columns(view, state, draft, webhook, followed, width);
     space(14);
     const ImVec2 line = ImGui::GetCursorScreenPos();
     ImGui::GetWindowDrawList()->AddLine(line, {line.x + width, line.y}, ui::imgui(view.theme.border), 1);

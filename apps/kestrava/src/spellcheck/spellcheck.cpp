@@ -110,7 +110,7 @@ std::vector<std::filesystem::path> system_dictionary_folders() {
 
 // Hunspell, from the spelling module; without the module (logged once) every
 // word counts as spelled right and nothing is suggested.
-struct SpellChecker::Engine {
+struct SpellState::Engine {
     explicit Engine(const Dictionary& d) {
         if (const auto& loaded = spelling_module::seam.module()) {
             api = *loaded;
@@ -135,7 +135,7 @@ struct SpellChecker::Engine {
     spelling_module::Speller* speller = nullptr;
 };
 
-SpellChecker::SpellChecker(std::optional<Dictionary> dictionary) : has_dictionary_(dictionary.has_value()) {
+SpellState::SpellState(std::optional<Dictionary> dictionary) : has_dictionary_(dictionary.has_value()) {
     if (!dictionary) return;
     // The dictionary loads on the checker's own thread: words asked for
     // meanwhile wait in the queue.
@@ -146,7 +146,7 @@ SpellChecker::SpellChecker(std::optional<Dictionary> dictionary) : has_dictionar
     });
 }
 
-SpellChecker::~SpellChecker() {
+SpellState::~SpellState() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -155,7 +155,7 @@ SpellChecker::~SpellChecker() {
     if (thread_.joinable()) thread_.join();
 }
 
-void SpellChecker::queue(Job job) {
+void SpellState::queue(Job job) {
     if (!has_dictionary_) return;
     {
         std::lock_guard lock(mutex_);
@@ -164,7 +164,7 @@ void SpellChecker::queue(Job job) {
     wake_.notify_one();
 }
 
-void SpellChecker::run() {
+void SpellState::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -196,7 +196,7 @@ void SpellChecker::run() {
     }
 }
 
-std::vector<Range> SpellChecker::misspelled_ranges(std::string_view text, std::optional<std::size_t> skip) {
+std::vector<Range> SpellState::misspelled_ranges(std::string_view text, std::optional<std::size_t> skip) {
     std::vector<Range> out;
     if (!has_dictionary_) return out;
     bool asked = false;
@@ -225,7 +225,7 @@ std::vector<Range> SpellChecker::misspelled_ranges(std::string_view text, std::o
     return out;
 }
 
-std::optional<std::vector<std::string>> SpellChecker::suggestions(std::string_view word) {
+std::optional<std::vector<std::string>> SpellState::suggestions(std::string_view word) {
     // Without a dictionary none will come: the menu says so instead of waiting.
     if (!has_dictionary_) return std::vector<std::string>{};
     std::lock_guard lock(mutex_);
@@ -234,7 +234,7 @@ std::optional<std::vector<std::string>> SpellChecker::suggestions(std::string_vi
     return found->second;
 }
 
-void SpellChecker::request_suggestions(std::string_view word) {
+void SpellState::request_suggestions(std::string_view word) {
     {
         std::lock_guard lock(mutex_);
         if (suggestions_.contains(word)) return;
@@ -242,7 +242,7 @@ void SpellChecker::request_suggestions(std::string_view word) {
     queue({std::string(word), Task::suggest});
 }
 
-void SpellChecker::add_to_dictionary(std::string_view word) {
+void SpellState::add_to_dictionary(std::string_view word) {
     std::optional<std::filesystem::path> file;
     std::string lines;
     {
@@ -259,7 +259,7 @@ void SpellChecker::add_to_dictionary(std::string_view word) {
             log().warn("spelling: couldn't save the learned words to {}: {}", file->string(), written.error().message());
 }
 
-void SpellChecker::keep_learned_words(std::filesystem::path file) {
+void SpellState::keep_learned_words(std::filesystem::path file) {
     std::vector<std::string> words;
     if (const auto content = util::read_file(file)) {
         std::string_view rest = *content;
@@ -282,12 +282,12 @@ void SpellChecker::keep_learned_words(std::filesystem::path file) {
     for (std::string& word : words) queue({std::move(word), Task::learn});
 }
 
-void SpellChecker::set_on_answer(std::function<void()> callback) {
+void SpellState::set_on_answer(std::function<void()> callback) {
     std::lock_guard lock(mutex_);
     on_answer_ = std::move(callback);
 }
 
-bool SpellChecker::wait_idle(std::chrono::milliseconds limit) {
+bool SpellState::wait_idle(std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, limit, [this] { return jobs_.empty() && !busy_; });
 }
@@ -311,7 +311,7 @@ namespace {
 struct SharedChecker {
     std::string language;
     std::optional<std::filesystem::path> dictionary;
-    std::unique_ptr<SpellChecker> checker;
+    std::unique_ptr<SpellState> checker;
     std::optional<std::filesystem::path> learned_file;
 };
 
@@ -327,7 +327,7 @@ std::string interface_language() {
 
 }  // namespace
 
-SpellChecker& shared() {
+SpellState& shared() {
     auto& shared = held();
     if (auto language = interface_language(); !shared.checker || language != shared.language) {
         const auto folders = system_dictionary_folders();
@@ -337,7 +337,7 @@ SpellChecker& shared() {
         shared.language = std::move(language);
         if (!shared.checker || dic != shared.dictionary) {
             shared.checker.reset();  // its thread ends before the next one starts
-            shared.checker = std::make_unique<SpellChecker>(std::move(found));
+            shared.checker = std::make_unique<SpellState>(std::move(found));
             shared.dictionary = std::move(dic);
             shared.checker->set_on_answer([] {
                 std::lock_guard lock(hook_mutex);

@@ -51,13 +51,13 @@ std::optional<Dictionary> find_dictionary(std::string_view language, const std::
 // The system's dictionary folders.
 std::vector<std::filesystem::path> system_dictionary_folders();
 
-class SpellChecker {
+class SpellState {
 public:
     // Without a dictionary every word counts as spelled right.
-    explicit SpellChecker(std::optional<Dictionary> dictionary);
-    ~SpellChecker();
-    SpellChecker(const SpellChecker&) = delete;
-    SpellChecker& operator=(const SpellChecker&) = delete;
+    explicit SpellState(std::optional<Dictionary> dictionary);
+    ~SpellState();
+    SpellState(const SpellState&) = delete;
+    SpellState& operator=(const SpellState&) = delete;
 
     // Ranges of the words known to be misspelled, the word holding byte
     // `skip` (the one being typed) left out; unknown words are queued.
@@ -113,7 +113,7 @@ private:
 
 // The process's checker, with the dictionary of the interface language, else
 // American English; a change of language loads the other dictionary.
-SpellChecker& shared();
+SpellState& shared();
 // What the process's checker calls after each answer (the window draws again).
 void set_answer_hook(std::function<void()> hook);
 

@@ -372,7 +372,7 @@ bool shows_window_anew(Uint8 window_event) {
 }
 
 // What the presence's idle clock counts as the user being there.
-void note_user_activity(const SDL_Event& event) {
+void note_input(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
         backend::activity_clock().note_pointer(backend::wall_clock_ms());
@@ -406,7 +406,7 @@ bool Window::feed(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT && shows_window_anew(event.window.event)) gui_->frame_reuse.forget();
     ImGui_ImplSDL2_ProcessEvent(&event);
     ui::feed_sdl_event(widgets(), &event);
-    note_user_activity(event);
+    note_input(event);
     switch (event.type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:

@@ -68,38 +68,38 @@ TEST(MemberModerationWindow, TheBanDialogAsksForAReasonAndSendsNothingWithout) {
             window_test::write_png(window, "kestrava-member-menu.png");
             const auto& open = app.member_menu().open;
             if (open) {
-                const auto facts = mm::menu_facts(app.store(), guild, open->user, app.member_menu().timeouts, 0);
+                const auto facts = mm::menu_facts(app.store(), guild, open->user, app.member_menu().member_timeouts, 0);
                 for (const auto& row : mm::entries(facts)) menu_offers_ban = menu_offers_ban || row.entry == mm::Entry::ban;
             }
             // The Ban row's effect, as the menu carries it out.
             app.member_menu().open.reset();
-            app.member_menu().dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = std::nullopt,
+            app.member_menu().mod_dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = std::nullopt,
                                                        .other_reason = {}};
         }
         // The pointer goes to the button first, as a person's does.
         if (*frame == 22)
             if (const auto at = ban_button()) SDL_WarpMouseInWindow(window.sdl(), at->x, at->y);
         if (*frame == 24) {
-            dialog_opened = app.member_menu().dialog.has_value();
+            dialog_opened = app.member_menu().mod_dialog.has_value();
             if (const auto at = ban_button()) window_test::click_in_one_batch(at->x, at->y);
         }
         if (*frame == 30) {
-            const auto* ban = app.member_menu().dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().dialog) : nullptr;
+            const auto* ban = app.member_menu().mod_dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().mod_dialog) : nullptr;
             reason_asked = ban && ban->reason_missing;
-            nothing_sent = app.member_menu().pending.empty();
+            nothing_sent = app.member_menu().mod_pending.empty();
             window_test::write_png(window, "kestrava-ban-dialog.png");
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
         if (*frame == 36) {
-            escape_closed = !app.member_menu().dialog;
+            escape_closed = !app.member_menu().mod_dialog;
             kestrava::i18n::set_language("pt-BR");
-            app.member_menu().dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = 2, .other_reason = {}};
+            app.member_menu().mod_dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = 2, .other_reason = {}};
         }
         if (*frame == 50) {
-            portuguese_shown = app.member_menu().dialog.has_value();
+            portuguese_shown = app.member_menu().mod_dialog.has_value();
             window_test::write_png(window, "kestrava-ban-dialog-pt-BR.png");
-            app.member_menu().dialog.reset();
+            app.member_menu().mod_dialog.reset();
             kestrava::i18n::set_language("en");
             return false;
         }

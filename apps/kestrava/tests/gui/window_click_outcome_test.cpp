@@ -267,11 +267,11 @@ void open_ban_dialog(kestrava::App& app) {
     for (const auto& [id, user] : app.store().users)
         if (!app.store().is_me(id) && !user.bot && (!member || id.get() < member->id.get())) member = user;
     ASSERT_TRUE(member) << "the demo has a person besides me";
-    app.member_menu().dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = std::nullopt, .other_reason = {}};
+    app.member_menu().mod_dialog = mm::dialog::Ban{.user = *member, .guild = guild, .choice = std::nullopt, .other_reason = {}};
 }
 
 const mm::dialog::Ban* open_ban(kestrava::App& app) {
-    return app.member_menu().dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().dialog) : nullptr;
+    return app.member_menu().mod_dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().mod_dialog) : nullptr;
 }
 
 TEST_F(ClickOutcome, EachBanReasonIsChosenByItsFirstClick) {

@@ -541,7 +541,7 @@ TEST_P(WindowTour, ServerDialogs) {
                                  panels.server_dialog.reset();
                                  panels.guild_dialog.reset();
                                  panels.events_popup.reset();
-                                 a.member_menu().dialog.reset();
+                                 a.member_menu().mod_dialog.reset();
                                  a.overlays().add_server.reset();
                                  a.overlays().app_directory.reset();
                              }};
@@ -568,9 +568,9 @@ TEST_P(WindowTour, ServerDialogs) {
             dialog("events", guild_action(MenuAction::events), [](App& a) { return a.nav_panels().events_popup.has_value(); }),
             dialog("change-nickname",
                    [guild](App& a) {
-                       a.member_menu().dialog = kestrava::member_menu::dialog::Nickname{a.store().users.at(Id(1001)), guild, ""};
+                       a.member_menu().mod_dialog = kestrava::member_menu::dialog::Nickname{a.store().users.at(Id(1001)), guild, ""};
                    },
-                   [](App& a) { return a.member_menu().dialog.has_value(); }),
+                   [](App& a) { return a.member_menu().mod_dialog.has_value(); }),
             dialog("add-server", [](App& a) { a.overlays().open_add_server(); },
                    [](App& a) { return a.overlays().add_server.has_value(); }),
             dialog("create-category", guild_action(MenuAction::create_category), server_dialog(0)),
@@ -677,8 +677,8 @@ TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
         const auto nothing = [](App&) {};
         const auto moderation = [&](std::string name, std::function<mm::Dialog(App&)> make) {
             return scene(
-                std::move(name), [=](App& a) { a.member_menu().dialog = make(a); },
-                [](App& a) { return a.member_menu().dialog.has_value(); }, [](App& a) { a.member_menu().dialog.reset(); });
+                std::move(name), [=](App& a) { a.member_menu().mod_dialog = make(a); },
+                [](App& a) { return a.member_menu().mod_dialog.has_value(); }, [](App& a) { a.member_menu().mod_dialog.reset(); });
         };
         const auto user = [=](App& a) { return a.store().users.at(marlow); };
         return std::vector<TourScene>{

@@ -218,7 +218,7 @@ TEST(SettingsRead, TheAwaySettingReachesThePresence) {
         auto events = run.run(backend::settings_read_task(run.context(), presence));
         only<backend::Event::SettingsLoaded>(events);
         EXPECT_EQ(presence->idle_timeout_secs(), idle) << settings;
-        EXPECT_EQ(presence->update(0).at("d").at("status"), "online") << settings;
+        EXPECT_EQ(presence->build_update(0).at("d").at("status"), "online") << settings;
     }
 }
 

@@ -111,13 +111,13 @@ TEST(PresencePayload, UnknownUntilTheSettingsAndNothingWhileInvisible) {
     EXPECT_EQ(util::json::to_text(identify.at("d"), {.sort_keys = true}),
               R"({"activities":[],"afk":false,"since":0,"status":"unknown"})");
     presence.set_games({json::parse(R"({"name":"g","type":0})")});
-    EXPECT_EQ(presence.update(0).at("d"), identify.at("d")) << "a game changes nothing while unknown";
+    EXPECT_EQ(presence.build_update(0).at("d"), identify.at("d")) << "a game changes nothing while unknown";
     presence.set_from_settings("online", std::nullopt, 60);
-    EXPECT_EQ(presence.update(0).at("d").at("activities").as_array().size(), 1u);
+    EXPECT_EQ(presence.build_update(0).at("d").at("activities").as_array().size(), 1u);
     presence.set_from_settings("invisible", json::parse(R"({"name":"Custom Status","type":4})"), 60);
     presence.set_spotify(json::parse(R"({"name":"Spotify","type":2})"));
-    EXPECT_EQ(presence.update(0).at("d").at("activities"), json::array());
-    EXPECT_EQ(presence.update(0).at("d").at("status"), "invisible");
+    EXPECT_EQ(presence.build_update(0).at("d").at("activities"), json::array());
+    EXPECT_EQ(presence.build_update(0).at("d").at("status"), "invisible");
 }
 
 }  // namespace

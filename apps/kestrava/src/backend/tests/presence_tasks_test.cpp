@@ -103,7 +103,7 @@ TEST_F(SpotifyPollTest, ANewSignInStartsWithoutTheLastAccountsTrack) {
     presence_->reset(1000);
     backend::forget_spotify_account(*poll_);
     presence_->set_from_settings("online", std::nullopt, 60);
-    EXPECT_EQ(presence_->update(1000).at("d").at("activities"), json::array()) << "the old track is not shown";
+    EXPECT_EQ(presence_->build_update(1000).at("d").at("activities"), json::array()) << "the old track is not shown";
     presence_->attach([this](json::value update) { updates_.push_back(std::move(update)); });
     poll();  // the same track, now the new session's
     ASSERT_EQ(updates_.size(), 1u) << "published again, not taken for the one already shown";
@@ -218,7 +218,7 @@ struct Shown {
 };
 
 Shown shown(const backend::PresenceState& presence) {
-    const auto d = presence.update(0).at("d");
+    const auto d = presence.build_update(0).at("d");
     return {std::string(d.at("status").as_string()), d.at("since").to_number<std::uint64_t>(), d.at("afk").as_bool()};
 }
 
@@ -264,9 +264,9 @@ TEST(PresenceIdle, ActivityEndsIdlenessAndInvisibleShowsNothing) {
     EXPECT_EQ(back.status, "online");
     EXPECT_EQ(back.since, 0u);
     EXPECT_FALSE(back.afk);
-    EXPECT_EQ(presence.update(0).at("d").at("activities").as_array().size(), 1u);
+    EXPECT_EQ(presence.build_update(0).at("d").at("activities").as_array().size(), 1u);
     presence.set_from_settings("invisible", json::parse(R"({"type":4,"name":"Custom Status","state":"hi"})"), 60);
-    EXPECT_EQ(presence.update(0).at("d").at("activities"), json::array());
+    EXPECT_EQ(presence.build_update(0).at("d").at("activities"), json::array());
 }
 
 TEST(ActivityClock, APointerMovementCountsHalfASecondLater) {
@@ -349,7 +349,7 @@ TEST(PresenceTask, ANewCustomStatusEndsOnTimeAndTheInterfaceIsTold) {
     // Set while the task waits its hour: it re-arms for the end at once.
     presence->set_from_settings(
         "online", json::parse(R"({"type":4,"name":"Custom Status","state":"brb","timestamps":{"end":1000005}})"), 60);
-    EXPECT_EQ(presence->update(now).at("d").at("activities").as_array().size(), 1u);
+    EXPECT_EQ(presence->build_update(now).at("d").at("activities").as_array().size(), 1u);
     now = 1'000'005;
     for (int i = 0; i < 1000 && expired == 0; ++i) context.run_one_for(std::chrono::milliseconds(10));
     EXPECT_EQ(expired, 1);

@@ -51,7 +51,7 @@ protected:
     }
     void change_mfa(kestrava::app::RequestResult answer) {
         auto& safety = app->server_settings().safety_states[kGuild];
-        act(ss::change_mfa(safety, Id(kGuild), true));
+        act(ss::start_mfa_request(safety, Id(kGuild), true));
         const auto requests = sent();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].path, "/guilds/10/mfa");
@@ -59,7 +59,7 @@ protected:
         this->answer(requests[0].key, std::move(answer));
         act(ss::act::Call{[&safety](ss::Host& host) { ss::apply_mfa_result(host, safety, Id(kGuild)); }});
     }
-    const std::optional<std::string>& mfa_error() { return app->server_settings().safety_states[kGuild].mfa_error; }
+    const std::optional<std::string>& mfa_error() { return app->server_settings().safety_states[kGuild].mfa_error_text; }
 };
 
 TEST_F(SafetySetup, TheTwoFactorAnswerGoesIntoTheServer) {
@@ -101,7 +101,7 @@ TEST_F(SafetySetup, ARefusedChangeIsANoticeUnderTheSwitchAndAToast) {
 TEST_F(SafetySetup, UsingTheSwitchAgainTakesTheRefusalAway) {
     change_mfa(refusal("Missing Permissions", 403, 50013));
     ASSERT_TRUE(mfa_error());
-    act(ss::change_mfa(app->server_settings().safety_states[kGuild], Id(kGuild), true));
+    act(ss::start_mfa_request(app->server_settings().safety_states[kGuild], Id(kGuild), true));
     EXPECT_FALSE(mfa_error()) << "no old refusal under the switch while the new change is out";
     EXPECT_EQ(sent().size(), 1u);
 }

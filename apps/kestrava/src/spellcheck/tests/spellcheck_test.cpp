@@ -53,7 +53,7 @@ std::optional<Dictionary> english() { return find_dictionary("en-US", system_dic
 TEST(Spelling, MisspelledWordsArriveAfterTheCheckerAnswers) {
     const auto dictionary = english();
     ASSERT_TRUE(dictionary) << "hunspell-en-us is installed by scripts/setup";
-    SpellChecker checker(dictionary);
+    SpellState checker(dictionary);
     const std::string text = "Ths is speling";
     // Unknown words are only queued on the first look.
     EXPECT_TRUE(checker.misspelled_ranges(text).empty());
@@ -76,7 +76,7 @@ TEST(Spelling, MisspelledWordsArriveAfterTheCheckerAnswers) {
 TEST(Spelling, PastTheCapTheCachesAreEmptiedAndAskedAgain) {
     const auto dictionary = english();
     ASSERT_TRUE(dictionary);
-    SpellChecker checker(dictionary);
+    SpellState checker(dictionary);
     checker.misspelled_ranges("Ths");
     checker.request_suggestions("Ths");
     ASSERT_TRUE(checker.wait_idle(10s));
@@ -97,7 +97,7 @@ TEST(Spelling, PastTheCapTheCachesAreEmptiedAndAskedAgain) {
 }
 
 TEST(Spelling, WithoutADictionaryNothingIsAskedAndNoSuggestionsCome) {
-    SpellChecker checker(std::nullopt);
+    SpellState checker(std::nullopt);
     EXPECT_TRUE(checker.misspelled_ranges("Ths is speling").empty());
     checker.request_suggestions("speling");
     const auto offered = checker.suggestions("speling");
@@ -115,7 +115,7 @@ TEST(Spelling, LearnedWordsOutliveTheChecker) {
     const auto file = folder / "dictionary.txt";
     const std::string text = "Kestrava says zorbix";
     {
-        SpellChecker first(dictionary);
+        SpellState first(dictionary);
         first.keep_learned_words(file);  // no file yet: nothing learned
         first.misspelled_ranges(text);
         ASSERT_TRUE(first.wait_idle(10s));
@@ -125,7 +125,7 @@ TEST(Spelling, LearnedWordsOutliveTheChecker) {
     }
     EXPECT_EQ(util::read_file(file).value_or(""), "Kestrava\n");
     // A later run knows the word from the start; the others are still checked.
-    SpellChecker second(dictionary);
+    SpellState second(dictionary);
     second.keep_learned_words(file);
     second.misspelled_ranges(text);
     ASSERT_TRUE(second.wait_idle(10s));
@@ -142,7 +142,7 @@ TEST(Spelling, DictionariesByLanguage) {
     EXPECT_TRUE(find_dictionary("en-US", folders));
     EXPECT_FALSE(find_dictionary("xx-YY", folders));
     // Without a dictionary nothing is marked.
-    SpellChecker none(std::nullopt);
+    SpellState none(std::nullopt);
     EXPECT_TRUE(none.misspelled_ranges("qwxz zzqv").empty());
     EXPECT_TRUE(none.wait_idle(0ms));
 }

@@ -1202,7 +1202,7 @@ TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 10) pointer = {1095, 148};
                    if (frame == 14) window_test::click_in_one_batch(1095, 148);  // the header's Prune
-                   const auto& dialog = app.member_menu().dialog;
+                   const auto& dialog = app.member_menu().mod_dialog;
                    opened = opened || (dialog && std::holds_alternative<kestrava::member_menu::dialog::Prune>(*dialog));
                }});
     EXPECT_TRUE(opened) << "Prune opens the prune dialog over the window";
@@ -2391,6 +2391,58 @@ TEST(ServerSettingsWindow, Template) {
                            EXPECT_TRUE(window_test::DrawnTexts::find(shown, "This template has unsynced changes.")) << "This template has unsynced changes.";
                            EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Sync Template")) << "Sync Template";
                        }});
+}
+
+// A double click on Sync Template files one sync: from the first click's frame
+// the button waits ("Syncing…") for the answer, which the service holds back a while.
+TEST(ServerSettingsWindow, TemplateSyncOncePerDoubleClick) {
+    window_test::RealBackendScene service("kestrava-ss-template-sync", {.ready = sample_ready(), .guild = kServer, .channel = 12});
+    test_support::serve_guild_admin(service.http(), sample_server_reads());
+    const std::string sync_path = "/api/v9/guilds/10/templates/hgM48av5Q69A";
+    service.http().on("PUT", sync_path, [](const test_support::HttpRequestSeen&) {
+        auto reply = test_support::HttpReply::json(
+            200, R"({"code":"hgM48av5Q69A","name":"Crab Harbor","description":"Channels and roles for a crab club.",)"
+                 R"("usage_count":1,"updated_at":"2026-12-30T09:00:00+00:00","is_dirty":false})");
+        reply.delay = std::chrono::milliseconds(700);
+        return reply;
+    });
+    window_test::DrawnTexts texts;
+    window_test::Awaits awaits;
+    std::optional<SDL_Point> button;
+    int clicks = 0;
+    std::size_t most_pending = 0;
+    bool syncing_shown = false, notice_gone = false;
+    service.run([&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            open_server(app, "GUILD_TEMPLATES");
+            return true;
+        }
+        const auto drawn = window_test::DrawnTexts::take();
+        most_pending = std::max(most_pending, app.server_settings().template_states[kServer].pending.size());
+        if (!button) {
+            const auto* sync = window_test::DrawnTexts::find(drawn, "Sync Template");
+            if (!awaits.until(sync != nullptr, "the unsynced-changes notice with Sync Template")) return !awaits.failed();
+            button = SDL_Point{static_cast<int>((sync->x0 + sync->x1) / 2), static_cast<int>((sync->y0 + sync->y1) / 2)};
+            SDL_WarpMouseInWindow(window.sdl(), button->x, button->y);
+            window_test::nudge(button->x, button->y);
+            return true;
+        }
+        if (clicks < 2) {  // two clicks in two frames in a row
+            window_test::click_in_one_batch(button->x, button->y);
+            ++clicks;
+            return true;
+        }
+        syncing_shown = syncing_shown || window_test::DrawnTexts::find(drawn, "Syncing…") != nullptr;
+        notice_gone = window_test::DrawnTexts::find(drawn, "This template has unsynced changes.") == nullptr &&
+                      window_test::DrawnTexts::find(drawn, "TEMPLATE LINK") != nullptr;
+        if (!awaits.until(notice_gone, "the synced template without its notice")) return !awaits.failed();
+        window_test::write_png(window, "kestrava-ss-template-synced.png");
+        return false;
+    });
+    EXPECT_TRUE(syncing_shown) << "the button reads Syncing… while the sync is out";
+    EXPECT_TRUE(notice_gone);
+    EXPECT_EQ(most_pending, 1u) << "the second click filed no second call";
+    EXPECT_EQ(service.requests_to("PUT", sync_path).size(), 1u) << "one sync reached the service";
 }
 
 // Where the role editor's own colour swatch, the middle of the picker's square
