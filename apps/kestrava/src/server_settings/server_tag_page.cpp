@@ -203,7 +203,7 @@ void tile_badge(const ui::Response& tile, std::uint8_t badge, std::optional<std:
                              secondary, opacity);
 }
 
-void tile_icon(std::string_view name, std::string_view svg, ui::Color32 tint, ImVec2 min, float size) {
+void paint_svg_icon(std::string_view name, std::string_view svg, ui::Color32 tint, ImVec2 min, float size) {
     const ui::ImageResult icon = ui::svg_icon(name, svg, tint, {size, size});
     if (icon.state == ui::ImageState::ready)
         ui::paint_texture(*ImGui::GetWindowDrawList(), icon, min, {min.x + size, min.y + size});
@@ -252,7 +252,7 @@ bool takes_two_colours(const TagForm& edit) {
 }
 
 // Above the custom tile while open; a press outside it and the tile closes it.
-void colour_popup(const PageView& view, TagForm& edit, const ui::Response& tile) {
+void colour_popover(const PageView& view, TagForm& edit, const ui::Response& tile) {
     const bool two = takes_two_colours(edit);
     ui::AreaOptions options;
     options.sublayer_of = ui::current_layer();
@@ -294,7 +294,7 @@ void colour_presets(const PageView& view, TagForm& edit, float opacity) {
     reset_look.selected = chosen.reset;
     const ui::Response reset = choice_tile(view, tile_at(grid, kResetTile), ImGui::GetID("ss_tag_color_reset"), reset_look, opacity);
     tile_badge(reset, badge, std::nullopt, std::nullopt, opacity);
-    tile_icon("ss-tag-refresh", kRefreshSvg, scale_colour(view.theme.text_normal, opacity),
+    paint_svg_icon("ss-tag-refresh", kRefreshSvg, scale_colour(view.theme.text_normal, opacity),
               {reset.max.x - 6 - 12, reset.max.y - 6 - 12}, 12);
     ui::tooltip_text_on_hover(reset, std::string(i18n::tr("Reset to default colours")));
     if (reset.clicked && edit.enabled) {
@@ -306,12 +306,12 @@ void colour_presets(const PageView& view, TagForm& edit, float opacity) {
     custom_look.selected = chosen.custom;
     const ui::Response custom = choice_tile(view, tile_at(grid, kCustomTile), ImGui::GetID("custom"), custom_look, opacity);
     const ImVec2 c = custom.center();
-    tile_icon("ss-tag-dropper", kDropperSvg, scale_colour(view.theme.header_secondary, opacity), {c.x - 10, c.y - 10}, 20);
+    paint_svg_icon("ss-tag-dropper", kDropperSvg, scale_colour(view.theme.header_secondary, opacity), {c.x - 10, c.y - 10}, 20);
     if (custom.clicked && edit.enabled) {
         view.draft.tag_page_flags[1] = !view.draft.tag_page_flags[1];
         view.draft.tag_color_texts = {};
     }
-    if (view.draft.tag_page_flags[1] && edit.enabled) colour_popup(view, edit, custom);
+    if (view.draft.tag_page_flags[1] && edit.enabled) colour_popover(view, edit, custom);
 }
 
 }  // namespace
