@@ -20,7 +20,6 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
-#include "ui/tile_popup.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/response.hpp"
 #include "ui/svg_image.hpp"
@@ -251,17 +250,31 @@ bool takes_two_colours(const TagForm& edit) {
     return badge <= server_tags::kLastBadge && server_tags::kTagBadges[badge].colours >= 2;
 }
 
-// Above the custom tile while open; a press outside it and the tile closes it.
+// Above the custom tile while open, framed with a margin of 12; a press
+// outside it and the tile closes it.
 void colour_popover(const PageView& view, TagForm& edit, const ui::Response& tile) {
-    const bool two = takes_two_colours(edit);
+    constexpr float kMargin = 12;
     ui::AreaOptions options;
     options.sublayer_of = ui::current_layer();
     options.pivot = {0.5f, 1.0f};
-    const ui::TilePopupLook look{.width = two ? 350.0f : 184.0f, .max_height = 400, .fill = view.theme.bg_floating,
-                                 .stroke = ui::Color32{63, 63, 67, 112}};
-    const ui::Response area = ui::tile_popup("ss_tag_colours", {tile.center().x, tile.min.y - 8}, options, look, [&] {
+    const ui::Response area = ui::area("ss_tag_colours", {tile.center().x, tile.min.y - 8}, options, [&] {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.ChannelsSplit(2);
+        list.ChannelsSetCurrent(1);
+        const ImVec2 top_left = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({top_left.x + kMargin, top_left.y + kMargin});
+        ImGui::BeginGroup();
         custom_colours(view.theme, {.tag = edit, .hex_text = view.draft.tag_color_texts, .hsv = view.draft.tag_hsv,
-                                    .two_colours = two});
+                                    .two_colours = takes_two_colours(edit)});
+        ImGui::EndGroup();
+        const ImVec2 frame_max{ImGui::GetItemRectMax().x + kMargin, ImGui::GetItemRectMax().y + kMargin};
+        ImGui::SetCursorScreenPos(top_left);
+        ImGui::Dummy({frame_max.x - top_left.x, frame_max.y - top_left.y});
+        list.ChannelsSetCurrent(0);
+        list.AddRectFilled(top_left, frame_max, ui::imgui(view.theme.bg_floating), 8);
+        list.AddRect({top_left.x + 0.5f, top_left.y + 0.5f}, {frame_max.x - 0.5f, frame_max.y - 0.5f},
+                     ui::imgui(ui::Color32{63, 63, 67, 112}), 8, 0, 1);
+        list.ChannelsMerge();
     });
     const ImVec2 p = ImGui::GetIO().MousePos;
     const auto inside = [&p](ImVec2 a, ImVec2 b) { return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y; };
