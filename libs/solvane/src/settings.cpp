@@ -18,7 +18,7 @@ SettingValue default_value(const SettingKind& kind) {
                       kind);
 }
 
-std::string value_text(const SettingValue& value) {
+std::string setting_value_text(const SettingValue& value) {
     if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     // Fixed notation at the shortest precision that reads back the same.
@@ -36,7 +36,7 @@ SettingValue PluginSettings::get(std::string_view key) const {
     return false;
 }
 
-std::string PluginSettings::text(std::string_view key) const { return value_text(get(key)); }
+std::string PluginSettings::text(std::string_view key) const { return setting_value_text(get(key)); }
 
 void PluginSettings::set(std::string_view key, SettingValue value) {
     values.insert_or_assign(std::string(key), std::move(value));

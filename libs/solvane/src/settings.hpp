@@ -59,7 +59,7 @@ using Schema = std::vector<Setting>;
 
 // The text form of a value: "true"/"false", a number in its shortest decimal
 // form without exponent (7, 2.5, 0.1), or the text itself.
-std::string value_text(const SettingValue& value);
+std::string setting_value_text(const SettingValue& value);
 
 struct PluginSettings {
     Schema schema;

@@ -80,7 +80,7 @@ TEST(AnonymiseFileNamesPlugin, LengthSettingReadsNumbersBooleansAndTexts) {
         testing::PluginUnderTest<AnonymiseFileNames> plugin;
         plugin.set("randomisedLength", c.stored);
         const auto names = renamed_uploads(plugin, {"a.txt"});
-        EXPECT_EQ(names.at(0).size(), c.length + 4) << settings::value_text(c.stored);
+        EXPECT_EQ(names.at(0).size(), c.length + 4) << settings::setting_value_text(c.stored);
     }
 }
 

@@ -49,7 +49,7 @@ TEST(PluginSettings, TextOfValues) {
         {2.5, "2.5"}, {64.0, "64"}, {0.1, "0.1"}, {7.0, "7"}, {-3.0, "-3"}, {1e21, "1000000000000000000000"},
         {1e-7, "0.0000001"}, {true, "true"}, {false, "false"}, {std::string("a b"), "a b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(value_text(c.value), c.text);
+    for (const auto& c : cases) EXPECT_EQ(setting_value_text(c.value), c.text);
 }
 
 }  // namespace

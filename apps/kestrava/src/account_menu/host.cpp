@@ -53,6 +53,15 @@ AreaReport popup_area(const char* id, const ui::PopupAnchor& anchor, const style
     return report;
 }
 
+// The balance pop-up 16 points right of the Orbs row's corner and 16 up,
+// 308 wide inside a margin of 16; `store_tab` gets the page a button chose.
+AreaReport orbs_popup_area(const style::Theme& theme, ImVec2 row_corner, std::uint64_t balance,
+                           std::optional<std::uint8_t>& store_tab) {
+    const ImVec2 corner{row_corner.x + 16, row_corner.y - 16};
+    const ui::PopupAnchor at{{corner.x, corner.y, corner.x, corner.y}, ui::PopupSide::right, 0.0f};
+    return popup_area("##orbs_balance", at, theme, 308.0f + 2 * 16, [&] { store_tab = orbs_popup(theme, balance); }, 16.0f);
+}
+
 }  // namespace
 
 Choice run_account_menu(MenuState& state, const MenuInputs& in) {
@@ -95,15 +104,8 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
                    over;
     }
     std::optional<std::uint8_t> store_tab;
-    if (state.flags.orbs_open && state.flags.submenu_anchor && in.orbs) {
-        // 16 points right of the row's corner and 16 up.
-        const ImVec2 corner{state.flags.submenu_anchor->x + 16, state.flags.submenu_anchor->y - 16};
-        const ui::PopupAnchor at{{corner.x, corner.y, corner.x, corner.y}, ui::PopupSide::right, 0.0f};
-        over = popup_area("##orbs_balance", at, in.theme, 308.0f + 2 * 16,
-                          [&] { store_tab = orbs_popup(in.theme, *in.orbs); }, 16.0f)
-                   .hovered ||
-               over;
-    }
+    if (state.flags.orbs_open && state.flags.submenu_anchor && in.orbs)
+        over = orbs_popup_area(in.theme, *state.flags.submenu_anchor, *in.orbs, store_tab).hovered || over;
     if (store_tab) return {.kind = Choice::Kind::store_page, .id = {}, .status = {}, .store_tab = *store_tab};
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     return choose(state.flags, switched, ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false), pressed && !over,

@@ -199,21 +199,32 @@ bool store_button(const style::Theme& theme, const char* id, std::string_view gl
     return r.clicked;
 }
 
-}  // namespace
-
-std::optional<std::uint8_t> orbs_popup(const style::Theme& theme, std::uint64_t balance) {
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {12, 0});
+// 44 points in, the balance in large figures with its digits grouped ("1,234,567").
+void orbs_balance_row(const style::Theme& theme, std::uint64_t balance) {
     ImGui::Dummy({44, 1});
     ImGui::SameLine(0, 0);
     const std::string figures = i18n::digit_groups(balance);
     const auto big = ui::family_font("strong", 32);
     const ui::Response row = ui::allocate({ui::measure(figures, big).x, 40}, ui::Sense::hover);
     ui::paint_text(painter(), {row.min.x, row.center().y}, ui::Align2::left_center(), figures, big, theme.header_primary);
-    ImGui::Dummy({1, 16});
+}
+
+// "Quests" (page 2) then "Shop" (page 1); the page of the one clicked.
+std::optional<std::uint8_t> orbs_store_buttons(const style::Theme& theme) {
     std::optional<std::uint8_t> chosen;
     if (store_button(theme, "orbs_quests", "\U000F1007", i18n::tr("Quests"))) chosen = 2;
     ImGui::SameLine();
     if (store_button(theme, "orbs_shop", "\uE7BF", i18n::tr("Shop"))) chosen = 1;
+    return chosen;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> orbs_popup(const style::Theme& theme, std::uint64_t balance) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {12, 0});
+    orbs_balance_row(theme, balance);
+    ImGui::Dummy({1, 16});
+    const auto chosen = orbs_store_buttons(theme);
     ImGui::PopStyleVar();
     return chosen;
 }

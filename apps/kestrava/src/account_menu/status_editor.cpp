@@ -32,6 +32,45 @@ bool clear_button(const style::Theme& theme, ImVec2 centre) {
     return r.clicked;
 }
 
+// The status field's box: the emoji (or its placeholder), the text and the
+// clear control at the right; Enter saves.
+void custom_status_clear_row(std::string& text, const EditorInputs& in, EditorReport& report) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 box_min = ImGui::GetCursorScreenPos();
+    const ImVec2 box_max{box_min.x + kWidth - 40.0f, box_min.y + 40.0f};
+    list.AddRectFilled(box_min, box_max, ui::imgui(in.theme.input_bg), 8.0f);
+    if (in.emoji_image) {
+        const auto image = ui::load_image(*in.emoji_image, {22.0f, 22.0f});
+        if (image.state == ui::ImageState::ready)
+            ui::paint_texture(list, image, {box_min.x + 9, box_min.y + 9}, {box_min.x + 31, box_min.y + 31});
+    } else
+        ui::paint_text(list, {box_min.x + 20, box_min.y + 20}, ui::Align2::center_center(), "\uE7F2",
+                       ui::family_font("icons", 20.0f), in.theme.interactive_normal);
+    ImGui::SetCursorScreenPos({box_min.x + 40, box_min.y + 10});
+    ui::TextEditOptions field;
+    field.hint = std::string(i18n::tr("Support has arrived!"));
+    field.width = kWidth - 40.0f - 52.0f;
+    field.char_limit = kTextLimit;
+    field.colors.text = in.theme.header_primary;
+    const auto edit = ui::text_edit("custom_status_text", text, field);
+    if (ImGui::IsWindowAppearing()) ui::focus_text_edit(edit.response.id);
+    if (edit.submitted) report.save = true;
+    if (clear_button(in.theme, {box_max.x - 20, (box_min.y + box_max.y) / 2})) report.clear = true;
+    ImGui::SetCursorScreenPos({box_min.x, box_max.y});
+}
+
+// "Save" at the right edge and "Cancel" before it.
+void custom_status_buttons_row(const EditorInputs& in, EditorReport& report) {
+    const auto footer = ui::footer_buttons(
+        "custom_status_footer", kWidth - 40.0f,
+        {.label = i18n::marked("Save"), .font = ui::default_font(14.0f), .text = ui::Color32::white(),
+         .fill = in.theme.accent, .min_size = {96, 36}},
+        {.label = i18n::marked("Cancel"), .font = ui::default_font(14.0f), .text = in.theme.header_primary,
+         .fill = std::nullopt, .min_size = {0, 36}});
+    if (footer.first) report.save = true;
+    if (footer.second) report.close = true;
+}
+
 }  // namespace
 
 EditorReport run_status_editor(std::string& text, const EditorInputs& in) {
@@ -51,37 +90,9 @@ EditorReport run_status_editor(std::string& text, const EditorInputs& in) {
         ImGui::Dummy({0, 10});
         ui::label(std::string(i18n::tr("Custom status")), ui::family_font("bold", 12.0f), in.theme.header_secondary);
         ImGui::Dummy({0, 4});
-        // The field's box: the emoji, then the text.
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        const ImVec2 box_min = ImGui::GetCursorScreenPos();
-        const ImVec2 box_max{box_min.x + kWidth - 40.0f, box_min.y + 40.0f};
-        list.AddRectFilled(box_min, box_max, ui::imgui(in.theme.input_bg), 8.0f);
-        if (in.emoji_image) {
-            const auto image = ui::load_image(*in.emoji_image, {22.0f, 22.0f});
-            if (image.state == ui::ImageState::ready)
-                ui::paint_texture(list, image, {box_min.x + 9, box_min.y + 9}, {box_min.x + 31, box_min.y + 31});
-        } else
-            ui::paint_text(list, {box_min.x + 20, box_min.y + 20}, ui::Align2::center_center(), "\uE7F2",
-                           ui::family_font("icons", 20.0f), in.theme.interactive_normal);
-        ImGui::SetCursorScreenPos({box_min.x + 40, box_min.y + 10});
-        ui::TextEditOptions field;
-        field.hint = std::string(i18n::tr("Support has arrived!"));
-        field.width = kWidth - 40.0f - 52.0f;
-        field.char_limit = kTextLimit;
-        field.colors.text = in.theme.header_primary;
-        const auto edit = ui::text_edit("custom_status_text", text, field);
-        if (ImGui::IsWindowAppearing()) ui::focus_text_edit(edit.response.id);
-        if (edit.submitted) report.save = true;
-        if (clear_button(in.theme, {box_max.x - 20, (box_min.y + box_max.y) / 2})) report.clear = true;
-        ImGui::SetCursorScreenPos({box_min.x, box_max.y + 18});
-        const auto footer = ui::footer_buttons(
-            "custom_status_footer", kWidth - 40.0f,
-            {.label = i18n::marked("Save"), .font = ui::default_font(14.0f), .text = ui::Color32::white(),
-             .fill = in.theme.accent, .min_size = {96, 36}},
-            {.label = i18n::marked("Cancel"), .font = ui::default_font(14.0f), .text = in.theme.header_primary,
-             .fill = std::nullopt, .min_size = {0, 36}});
-        if (footer.first) report.save = true;
-        if (footer.second) report.close = true;
+        custom_status_clear_row(text, in, report);
+        ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y + 18});
+        custom_status_buttons_row(in, report);
     });
     report.pressed_outside = modal.pressed_outside;
     return report;

@@ -274,7 +274,7 @@ void message_selection_step(App& app, Id channel) {
     const chat::SelectedMessageNames names{
         .system_line = [](const discord::model::Message& m, std::string_view who) { return chat::system_line_text(m, who); },
         .author = [&store](const discord::model::Message& m) { return chat::author_name(store, m); }};
-    const auto copy = pages::copy_selection(chat::collect_selected_messages(messages, pick.picked, names),
+    const auto copy = pages::copy_messages_text(chat::collect_selected_messages(messages, pick.picked, names),
                                             state.message_select_authors);
     ui::clipboard::set_text(copy.text);
     app.push_toast(copy.toast, false);

@@ -43,7 +43,7 @@ bool is_alias(const CommandEntry& entry) {
 
 }  // namespace
 
-std::vector<CommandEntry> builtin_commands() {
+std::vector<CommandEntry> builtin_entries() {
     std::vector<CommandEntry> out;
     const auto add = [&](std::string_view name, std::string_view description, bool required) {
         out.push_back({i18n::marked("Built-in"), {}, builtin(name, description, required), std::nullopt, std::string(description)});
@@ -68,7 +68,7 @@ void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntr
 std::vector<CommandEntry> slash_entries(std::vector<CommandEntry> shares, std::vector<std::vector<CommandEntry>> indexes) {
     std::vector<CommandEntry> list = std::move(shares);
     for (auto& index : indexes) append_new_entries(list, std::move(index));
-    for (auto& builtin : builtin_commands()) list.push_back(std::move(builtin));
+    for (auto& builtin : builtin_entries()) list.push_back(std::move(builtin));
     return list;
 }
 

@@ -24,7 +24,7 @@ struct CommandEntry {
 };
 
 // The five text commands every channel offers, described in the interface language.
-std::vector<CommandEntry> builtin_commands();
+std::vector<CommandEntry> builtin_entries();
 
 // Appends the entries of one index answer, leaving out any whose "id" (a
 // missing id counts as equal to another missing id) and path are already listed.

@@ -60,6 +60,26 @@ std::optional<json::object> CollapsedCategories::flush(json::object patches, con
     return patches;
 }
 
+namespace {
+
+// Adds the "channel_id" of every override whose "collapsed" is true, of each
+// per-server settings entry whose "channel_overrides" is a list.
+void collapsed_channel_ids(std::span<const json::value> entries, std::set<Id>& collapsed) {
+    for (const auto& entry : entries) {
+        const auto* object = entry.if_object();
+        const auto* overrides = object ? object->if_contains("channel_overrides") : nullptr;
+        if (!overrides || !overrides->is_array()) continue;
+        for (const auto& item : overrides->get_array()) {
+            const auto* fields = item.if_object();
+            const auto* flag = fields ? fields->if_contains("collapsed") : nullptr;
+            if (!flag || !flag->is_bool() || !flag->get_bool()) continue;
+            if (const auto channel = ui::json::get_u64(item, "channel_id")) collapsed.insert(Id(*channel));
+        }
+    }
+}
+
+}  // namespace
+
 bool CollapsedCategories::sync(std::span<const json::value> entries, bool full, const Store& store) {
     std::set<Id> servers;
     for (const auto& entry : entries)
@@ -70,17 +90,7 @@ bool CollapsedCategories::sync(std::span<const json::value> entries, bool full, 
         const auto guild = guild_of(channel, store);
         return guild && (full || servers.contains(*guild));
     });
-    for (const auto& entry : entries) {
-        const auto* object = entry.if_object();
-        const auto* overrides = object ? object->if_contains("channel_overrides") : nullptr;
-        if (!overrides || !overrides->is_array()) continue;
-        for (const auto& item : overrides->get_array()) {
-            const auto* fields = item.if_object();
-            const auto* collapsed = fields ? fields->if_contains("collapsed") : nullptr;
-            if (!collapsed || !collapsed->is_bool() || !collapsed->get_bool()) continue;
-            if (const auto channel = ui::json::get_u64(item, "channel_id")) collapsed_.insert(Id(*channel));
-        }
-    }
+    collapsed_channel_ids(entries, collapsed_);
     sent_ = collapsed_;
     return collapsed_ != before;
 }

@@ -70,7 +70,7 @@ JsonRefs collections(const boost::json::value& answer) {
     return out;
 }
 
-JsonRefs collection_apps(const boost::json::value& collection) {
+JsonRefs directory_applications(const boost::json::value& collection) {
     JsonRefs apps;
     const auto* object = collection.if_object();
     const auto* items = object ? object->if_contains("application_directory_collection_items") : nullptr;

@@ -85,7 +85,7 @@ JsonRefs search_apps(const boost::json::value& answer);
 // The elements of the collections answer when it is an array.
 JsonRefs collections(const boost::json::value& answer);
 // The "application" of every item of a collection whose id is a string.
-JsonRefs collection_apps(const boost::json::value& collection);
+JsonRefs directory_applications(const boost::json::value& collection);
 // "position" as a signed integer; 0 when missing, fractional, not a number or too large.
 std::int64_t position_key(const boost::json::value& value);
 // Stable, ascending by position_key.

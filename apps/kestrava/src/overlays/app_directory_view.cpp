@@ -96,7 +96,7 @@ void browse_list(const DirectoryWindowInput& in, DirectoryWindowReport& out) {
     JsonRefs shown = collections(**in.collections);
     sort_by_position(shown);
     for (const auto* collection : shown) {
-        const JsonRefs apps = collection_apps(*collection);
+        const JsonRefs apps = directory_applications(*collection);
         if (apps.empty()) continue;
         ui::label(app_text(*collection, "title"), ui::family_font("bold", 16), in.theme.header_primary);
         ImGui::Dummy({1, 6});

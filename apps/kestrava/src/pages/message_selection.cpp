@@ -28,7 +28,7 @@ namespace kestrava::pages {
 
 bool selection_mode(bool ctrl, bool shift, bool alt) { return ctrl && shift && !alt; }
 
-SelectionCopy copy_selection(std::span<const chat::SelectedMessageText> pairs, bool authors) {
+SelectionCopy copy_messages_text(std::span<const chat::SelectedMessageText> pairs, bool authors) {
     SelectionCopy copy;
     for (const auto& pair : pairs) {
         if (!copy.text.empty()) copy.text += '\n';

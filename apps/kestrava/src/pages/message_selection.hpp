@@ -47,6 +47,6 @@ struct SelectionCopy {
 };
 // The clipboard text ("author: text" lines when `authors`) and its toast,
 // which counts the messages (0 when none of the selected is left).
-SelectionCopy copy_selection(std::span<const chat::SelectedMessageText> pairs, bool authors);
+SelectionCopy copy_messages_text(std::span<const chat::SelectedMessageText> pairs, bool authors);
 
 }  // namespace kestrava::pages

@@ -35,7 +35,7 @@ std::optional<json::value> loaded_form(const PageView& view, Id guild) {
 
 void save(const PageView& view, AccessState& state, const json::value& server, const AccessForm& saved) {
     const Id guild = view.draft.target_id;
-    AccessSavePlan decided = access_save_plan(server, saved, *state.edit);
+    AccessSavePlan decided = build_access_save(server, saved, *state.edit);
     std::visit(
         [&]<class T>(T& plan) {
             if constexpr (std::is_same_v<T, AccessRefused>) {

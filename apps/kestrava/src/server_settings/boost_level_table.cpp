@@ -27,6 +27,12 @@ constexpr LevelHead kHeads[] = {{i18n::marked("Level 1"), i18n::marked("2 Boosts
                                 {i18n::marked("Level 2"), i18n::marked("7 Boosts")},
                                 {i18n::marked("Level 3"), i18n::marked("14 Boosts")}};
 
+// A level's title over the boosts it takes.
+void level_card_text(const style::Theme& theme, std::string_view title, std::string_view subtitle) {
+    ui::label(std::string(i18n::tr_runtime(title)), ui::family_font("medium", 15), theme.header_primary);
+    ui::label(std::string(i18n::tr_runtime(subtitle)), ui::default_font(12), theme.text_muted);
+}
+
 }  // namespace
 
 std::span<const BoostLevelRow> boost_level_rows() { return kRows; }
@@ -36,8 +42,7 @@ void boost_level_table(const style::Theme& theme, std::span<const BoostLevelRow>
     ImGui::TableNextColumn();
     for (const auto& head : kHeads) {
         ImGui::TableNextColumn();
-        ui::label(std::string(i18n::tr_runtime(head.title)), ui::family_font("medium", 15), theme.header_primary);
-        ui::label(std::string(i18n::tr_runtime(head.boosts)), ui::default_font(12), theme.text_muted);
+        level_card_text(theme, head.title, head.boosts);
     }
     for (const auto& row : rows) {
         ImGui::TableNextRow();

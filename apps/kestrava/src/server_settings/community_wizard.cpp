@@ -89,6 +89,63 @@ void finishing_step(const PageView& view, CommunitySetup& setup) {
     if (ui::bold_label(i18n::marked("Community Guidelines"), view.theme.text_link).clicked) view.actions.push_back(act::OpenUrl{std::string(kGuidelinesAddress)});
 }
 
+// The open step's body under "STEP {n} OF 3".
+void setup_step(const PageView& view, CommunitySetup& setup, const json::value& server,
+                const std::vector<ui::ChannelChoice>& options) {
+    ui::label(i18n::tr_args("STEP {n} OF 3", {{"n", std::to_string(setup.step + 1)}}), ui::family_font("bold", 12),
+              view.theme.text_muted);
+    space(6);
+    if (setup.step == 0) safety_step(view, setup, server);
+    else if (setup.step == 1) basics_step(view, setup, options);
+    else finishing_step(view, setup);
+}
+
+void disable_body(const style::Theme& theme) {
+    wizard_heading(theme, i18n::marked("Disable Community?"));
+    space(14);
+    ui::wrapped(std::string(i18n::tr("Server Insights, Server Discovery and the other Community features "
+                                     "will be turned off. You can enable Community again at any time.")),
+                ui::default_font(15), theme.text_normal);
+}
+
+// The rows of the channel drop-down: the optional first row for the id 1,
+// then the channels; a click changes only `value`. True when it changed.
+bool channel_picker_list(const PageView& view, std::optional<std::string_view> create_label,
+                         std::optional<std::uint64_t>& value, const std::vector<ui::ChannelChoice>& options) {
+    bool picked = false;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    if (create_label && ui::option_row(view.palette, value == kCreateChannel, *create_label).clicked) {
+        picked = value != kCreateChannel;
+        value = kCreateChannel;
+    }
+    for (const auto& channel : options)
+        if (ui::option_row(view.palette, value == channel.id, ui::icon_text_job(view.palette, channel, false)).clicked) {
+            picked = value != channel.id;
+            value = channel.id;
+        }
+    ImGui::PopStyleVar();
+    return picked;
+}
+
+// The 32 server languages; a click on another than the current one saves it at once.
+void language_picker_list(const PageView& view, std::string_view current_locale) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    for (const auto& language : kServerLanguages) {
+        const bool selected = language.code == current_locale;
+        if (ui::option_row(view.palette, selected, language.name).clicked && !selected)
+            queue_guild_patch(view.actions, view.draft.target_id, json::object{{"preferred_locale", std::string(language.code)}});
+    }
+    ImGui::PopStyleVar();
+}
+
+// Sends `body` as the @everyone role's change.
+act::Call patch_everyone_permissions(Id guild, json::object body) {
+    return act::Call{[guild, body = json::value(std::move(body))](Host& host) {
+        host.start_request(everyone_permissions_key(guild), backend::HttpMethod::patch,
+                           "/guilds/" + guild.to_string() + "/roles/" + guild.to_string(), body);
+    }};
+}
+
 struct FooterClicks {
     bool next = false, back = false;
 };
@@ -125,11 +182,7 @@ void finish_community_setup(Actions& actions, const Store& store, Id guild, cons
     if (!current) return;
     const auto stripped = everyone_without_moderation(*current);
     if (!stripped) return;
-    actions.push_back(act::Call{[guild, bits = *stripped](Host& host) {
-        host.start_request(everyone_permissions_key(guild), backend::HttpMethod::patch,
-                           "/guilds/" + guild.to_string() + "/roles/" + guild.to_string(),
-                           json::value(json::object{{"permissions", std::to_string(bits)}}));
-    }});
+    actions.push_back(patch_everyone_permissions(guild, json::object{{"permissions", std::to_string(*stripped)}}));
 }
 
 void check_row(const style::Theme& theme, std::string_view title, std::string_view description, bool& value,
@@ -169,19 +222,7 @@ bool channel_picker(const PageView& view, std::string_view id, std::optional<std
     else if (found != options.end()) settings.job = ui::icon_text_job(view.palette, *found, false);
     else settings.text = i18n::tr("Unknown channel");
     bool picked = false;
-    ui::dropdown(view.palette, settings, [&] {
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-        if (create_label && ui::option_row(view.palette, value == kCreateChannel, *create_label).clicked) {
-            picked = value != kCreateChannel;
-            value = kCreateChannel;
-        }
-        for (const auto& channel : options)
-            if (ui::option_row(view.palette, value == channel.id, ui::icon_text_job(view.palette, channel, false)).clicked) {
-                picked = value != channel.id;
-                value = channel.id;
-            }
-        ImGui::PopStyleVar();
-    });
+    ui::dropdown(view.palette, settings, [&] { picked = channel_picker_list(view, create_label, value, options); });
     return picked;
 }
 
@@ -191,16 +232,7 @@ void language_dropdown(const PageView& view, std::string_view current_locale, bo
     settings.max_height = 320;
     settings.text = i18n::tr_runtime(server_language_name(current_locale));
     ImGui::BeginDisabled(!enabled);
-    ui::dropdown(view.palette, settings, [&] {
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-        for (const auto& language : kServerLanguages) {
-            const bool selected = language.code == current_locale;
-            if (ui::option_row(view.palette, selected, language.name).clicked && !selected)
-                queue_guild_patch(view.actions, view.draft.target_id,
-                                  json::object{{"preferred_locale", std::string(language.code)}});
-        }
-        ImGui::PopStyleVar();
-    });
+    ui::dropdown(view.palette, settings, [&] { language_picker_list(view, current_locale); });
     ImGui::EndDisabled();
 }
 
@@ -211,14 +243,7 @@ bool setup_wizard(const PageView& view, CommunitySetup& setup, const json::value
     const bool close = modal_dialog(view.theme, "community_setup", 480, [&](float width, bool&) {
         dialog_content(
             view.theme, width,
-            [&](float) {
-                ui::label(i18n::tr_args("STEP {n} OF 3", {{"n", std::to_string(setup.step + 1)}}),
-                          ui::family_font("bold", 12), view.theme.text_muted);
-                space(6);
-                if (setup.step == 0) safety_step(view, setup, server);
-                else if (setup.step == 1) basics_step(view, setup, options);
-                else finishing_step(view, setup);
-            },
+            [&](float) { setup_step(view, setup, server, options); },
             [&](float inner) { clicks = setup_footer(view, setup.step, saving, can_continue, inner); });
     });
     if (clicks.back && setup.step > 0) {
@@ -236,13 +261,7 @@ bool disable_dialog(const PageView& view, const json::value& server, bool saving
     const bool close = modal_dialog(view.theme, "community_disable", 440, [&](float width, bool& close_now) {
         dialog_content(
             view.theme, width,
-            [&](float) {
-                wizard_heading(view.theme, i18n::marked("Disable Community?"));
-                space(14);
-                ui::wrapped(std::string(i18n::tr("Server Insights, Server Discovery and the other Community features "
-                                                 "will be turned off. You can enable Community again at any time.")),
-                            ui::default_font(15), view.theme.text_normal);
-            },
+            [&](float) { disable_body(view.theme); },
             [&](float inner) {
                 const std::string_view label = i18n::marked("Disable Community");
                 const float button = ui::button_width(label);

@@ -102,9 +102,9 @@ struct TagForm {
 };
 
 // The custom colour pop-up's hue (below 1), saturation and value of one colour, in linear light.
-struct TagHsv {
+struct Hsv {
     float h = 0, s = 0, v = 0;
-    bool operator==(const TagHsv&) const = default;
+    bool operator==(const Hsv&) const = default;
 };
 
 struct OverwriteForm {
@@ -202,7 +202,7 @@ struct Draft {
     std::vector<PendingCall> pending;
     std::array<std::string, 2> tag_color_texts;
     std::array<std::uint8_t, 3> tag_page_flags{};  // locked badges shown, colour pop-up open, tag field focused once
-    std::array<TagHsv, 2> tag_hsv{};
+    std::array<Hsv, 2> tag_hsv{};
     std::string role_color_text;
     // The role colour's picker while it is open.
     std::optional<ColourPick> role_colour_pick;

@@ -46,6 +46,18 @@ std::expected<std::shared_ptr<std::vector<std::uint8_t>>, std::string> read_uplo
     return bytes;
 }
 
+std::expected<UploadFile, std::string> read_upload_file(const std::filesystem::path& path, Sniffer sniff,
+                                                        std::string_view type_error) {
+    auto bytes = read_upload_bytes(path, kUploadFileLimit);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    const auto type = sniff(**bytes);
+    if (!type) return std::unexpected(std::string(i18n::tr_runtime(type_error)));
+    std::string name = path.filename().string();
+    if (name.empty()) name = "upload." + std::string(type->extension);
+    return UploadFile{.name = std::move(name), .bytes = std::move(*bytes), .media_type = std::string(type->media_type),
+                      .preview_key = {}};
+}
+
 std::optional<bool> delete_expression_dialog(const PageView& view, std::string_view title, const std::string& name) {
     return confirm_dialog(view.theme, {.title = title, .confirm_label = i18n::marked("Delete"), .kind = ui::ButtonKind::danger},
                           [&](float) {

@@ -17,6 +17,29 @@
 
 namespace kestrava::server_settings {
 
+// A file read for an upload: its name, bytes and media type.
+struct UploadFile {
+    std::string name;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::string media_type;
+    std::string preview_key;  // "bytes://ss-sticker-{n}"
+};
+
+inline constexpr std::size_t kUploadFileLimit = 524'288;
+
+// What a file's first bytes say it is.
+struct SniffedType {
+    std::string_view media_type;  // "audio/mpeg", "image/png" …
+    std::string_view extension;   // "mp3", "png" …
+};
+using Sniffer = std::optional<SniffedType> (*)(std::span<const std::uint8_t> bytes);
+
+// A chosen file of at most kUploadFileLimit bytes whose content `sniff`
+// recognises, named by its path ("upload.{ext}" without a name); else the
+// translated refusal (too big, unreadable, or `type_error` for other content).
+std::expected<UploadFile, std::string> read_upload_file(const std::filesystem::path& path, Sniffer sniff,
+                                                        std::string_view type_error);
+
 // The bytes of a chosen file of at most `limit` bytes; else the translated
 // refusal ("That file is too big …" before anything is read, or "Couldn't read the file: …").
 // The name a chosen file suggests: its stem trimmed, at most `most` characters; empty under 2.

@@ -58,8 +58,8 @@ json::object terms_field(const std::vector<std::string>& rules) {
             {"required", true}};
 }
 
-json::object question_field(const JoinQuestion& question) {
-    json::object field = question.source.is_object() ? question.source.get_object() : json::object{};
+json::object question_field_json(const JoinQuestion& question) {
+    json::object field = question.source_object.is_object() ? question.source_object.get_object() : json::object{};
     field["field_type"] = question.field_type;
     field["label"] = trimmed(question.label);
     field["required"] = question.required;
@@ -84,13 +84,13 @@ void choose_apply_to_join(AccessForm& form) {
     form.mode = JoinMode::apply;
     if (form.questions.empty())
         form.questions.push_back({.field_type = "TEXT_INPUT", .label = std::string(kFirstQuestion), .choices = {},
-                                  .source = nullptr, .required = true});
+                                  .source_object = nullptr, .required = true});
 }
 
 JoinQuestion form_field_from_json(const json::value& field) {
     const json::value* required = fields::find(field, "required");
     return {.field_type = fields::get_text(field, "field_type"), .label = fields::get_text(field, "label"),
-            .choices = fields::get_texts(field, "choices"), .source = field,
+            .choices = fields::get_texts(field, "choices"), .source_object = field,
             .required = !required || !required->is_bool() || required->get_bool()};
 }
 
@@ -113,7 +113,7 @@ AccessForm access_from_json(const json::value& server, const json::value& verifi
     return form;
 }
 
-AccessSavePlan access_save_plan(const json::value& server, const AccessForm& saved, const AccessForm& edit) {
+AccessSavePlan build_access_save(const json::value& server, const AccessForm& saved, const AccessForm& edit) {
     const auto rules = trimmed_nonempty(edit.rules);
     std::optional<json::object> body;
     if (edit.mode == JoinMode::apply) {
@@ -123,7 +123,7 @@ AccessSavePlan access_save_plan(const json::value& server, const AccessForm& sav
             return AccessRefused{i18n::marked("Give each multiple choice question at least one choice.")};
         json::array fields;
         if (!rules.empty()) fields.push_back(terms_field(rules));
-        for (const JoinQuestion* question : kept) fields.push_back(question_field(*question));
+        for (const JoinQuestion* question : kept) fields.push_back(question_field_json(*question));
         body = json::object{{"form_fields", std::move(fields)}, {"enabled", true}};
     } else {
         if (edit.rules_enabled && rules.empty()) return AccessRefused{i18n::marked("You need to add one or more rules.")};
@@ -278,7 +278,7 @@ void join_application(const style::Theme& theme, AccessForm& edit, float width) 
     if (dropped) edit.questions.erase(edit.questions.begin() + static_cast<std::ptrdiff_t>(*dropped));
     if (edit.questions.size() < kMostQuestions &&
         ui::settings::button(theme, i18n::marked("Add a question"), ui::settings::SettingsButtonKind::secondary).clicked)
-        edit.questions.push_back({.field_type = "TEXT_INPUT", .label = {}, .choices = {}, .source = nullptr, .required = true});
+        edit.questions.push_back({.field_type = "TEXT_INPUT", .label = {}, .choices = {}, .source_object = nullptr, .required = true});
 }
 
 void example_rules(const style::Theme& theme, AccessForm& edit) {
@@ -325,14 +325,14 @@ void server_rules(const style::Theme& theme, AccessForm& edit, JoinFormTexts& te
     if (dropped) edit.rules.erase(edit.rules.begin() + static_cast<std::ptrdiff_t>(*dropped));
     if (edit.rules.size() > kRulesStillAddable) return;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 24 + ImGui::GetStyle().ItemSpacing.x);
-    const auto typed = framed_field(theme, "ss_new_rule", texts.rule, i18n::tr("Enter a rule"), width - 160, 300);
+    const auto typed = framed_field(theme, "ss_new_rule", texts.new_rule_text, i18n::tr("Enter a rule"), width - 160, 300);
     ImGui::SameLine(0, 12);
     const bool add = ui::settings::button(theme, i18n::marked("Add a rule"), ui::settings::SettingsButtonKind::secondary,
-                                          trimmed_length(texts.rule) > 0)
+                                          trimmed_length(texts.new_rule_text) > 0)
                          .clicked;
-    if ((add || (typed.submitted && typed.response.lost_focus)) && trimmed_length(texts.rule) > 0) {
-        edit.rules.push_back(trimmed(texts.rule));
-        texts.rule.clear();
+    if ((add || (typed.submitted && typed.response.lost_focus)) && trimmed_length(texts.new_rule_text) > 0) {
+        edit.rules.push_back(trimmed(texts.new_rule_text));
+        texts.new_rule_text.clear();
     }
     if (edit.rules.empty()) example_rules(theme, edit);
 }

@@ -26,7 +26,7 @@ struct JoinQuestion {
     std::string label;
     std::vector<std::string> choices;  // kept for any type, sent for multiple choice only
     // The field as the service sent it (null for a new one): keys the page does not know go back with it.
-    boost::json::value source;
+    boost::json::value source_object;
     bool required = true;
     bool operator==(const JoinQuestion&) const = default;
 };
@@ -45,7 +45,7 @@ inline constexpr std::string_view kFirstQuestion = "Why do you want to join our 
 
 // The written rules field, and a question's field over what the service sent.
 boost::json::object terms_field(const std::vector<std::string>& rules);
-boost::json::object question_field(const JoinQuestion& question);
+boost::json::object question_field_json(const JoinQuestion& question);
 // The texts trimmed, empty ones dropped, in order.
 std::vector<std::string> trimmed_nonempty(const std::vector<std::string>& texts);
 // Choosing Apply to Join: the mode, and the first question when there is none.
@@ -70,11 +70,11 @@ struct AccessFeaturesFirst {
     std::optional<boost::json::object> body;
 };
 using AccessSavePlan = std::variant<AccessRefused, AccessUnchanged, AccessFormOnly, AccessFeaturesFirst>;
-AccessSavePlan access_save_plan(const boost::json::value& server, const AccessForm& saved, const AccessForm& edit);
+AccessSavePlan build_access_save(const boost::json::value& server, const AccessForm& saved, const AccessForm& edit);
 
 // The rule being typed in the new-rule field.
 struct JoinFormTexts {
-    std::string rule;
+    std::string new_rule_text;
 };
 void join_form(const style::Theme& theme, AccessForm& edit, JoinFormTexts& texts, bool enabled, bool community, float width);
 

@@ -112,6 +112,11 @@ std::size_t trimmed_length(std::string_view text) {
     return count;
 }
 
+bool char_count_within(std::string_view text, std::size_t least, std::size_t most) {
+    const std::size_t count = trimmed_length(text);
+    return count >= least && count <= most;
+}
+
 int boost_level(std::optional<std::uint8_t> premium_tier, std::uint32_t boosts) {
     if (premium_tier) return std::min<int>(*premium_tier, 3);
     return boosts >= 14 ? 3 : boosts >= 7 ? 2 : boosts >= 2 ? 1 : 0;

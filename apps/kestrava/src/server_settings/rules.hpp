@@ -28,6 +28,8 @@ namespace kestrava::server_settings {
 std::string channel_name_form(std::string_view text);
 // Unicode scalar values of the text with surrounding white space removed.
 std::size_t trimmed_length(std::string_view text);
+// The trimmed text has `least` to `most` characters, both included.
+bool char_count_within(std::string_view text, std::size_t least, std::size_t most);
 std::string trimmed(std::string_view text);
 // The Unicode lower case of the whole text.
 std::string lower_case(std::string_view text);

@@ -32,11 +32,11 @@ std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild_id, 
         if (channel == store.channels.end() || std::ranges::find(types, static_cast<std::uint8_t>(channel->second.type)) == types.end())
             continue;
         Ranked entry{.category_position = -1, .position = channel->second.position, .id = id.get(),
-                     .choice = {.id = id.get(), .name = channel->second.name.value_or(""), .category = std::nullopt}};
+                     .choice = {.id = id.get(), .name = channel->second.name.value_or(""), .category_name = std::nullopt}};
         if (channel->second.parent_id)
             if (const auto parent = store.channels.find(*channel->second.parent_id); parent != store.channels.end()) {
                 entry.category_position = parent->second.position;
-                entry.choice.category = parent->second.name.value_or("");
+                entry.choice.category_name = parent->second.name.value_or("");
             }
         ranked.push_back(std::move(entry));
     }

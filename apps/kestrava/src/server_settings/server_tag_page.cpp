@@ -20,7 +20,6 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
-#include "ui/tile_popup.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/response.hpp"
 #include "ui/svg_image.hpp"
@@ -203,7 +202,7 @@ void tile_badge(const ui::Response& tile, std::uint8_t badge, std::optional<std:
                              secondary, opacity);
 }
 
-void tile_icon(std::string_view name, std::string_view svg, ui::Color32 tint, ImVec2 min, float size) {
+void paint_svg_icon(std::string_view name, std::string_view svg, ui::Color32 tint, ImVec2 min, float size) {
     const ui::ImageResult icon = ui::svg_icon(name, svg, tint, {size, size});
     if (icon.state == ui::ImageState::ready)
         ui::paint_texture(*ImGui::GetWindowDrawList(), icon, min, {min.x + size, min.y + size});
@@ -251,17 +250,31 @@ bool takes_two_colours(const TagForm& edit) {
     return badge <= server_tags::kLastBadge && server_tags::kTagBadges[badge].colours >= 2;
 }
 
-// Above the custom tile while open; a press outside it and the tile closes it.
-void colour_popup(const PageView& view, TagForm& edit, const ui::Response& tile) {
-    const bool two = takes_two_colours(edit);
+// Above the custom tile while open, framed with a margin of 12; a press
+// outside it and the tile closes it.
+void colour_popover(const PageView& view, TagForm& edit, const ui::Response& tile) {
+    constexpr float kMargin = 12;
     ui::AreaOptions options;
     options.sublayer_of = ui::current_layer();
     options.pivot = {0.5f, 1.0f};
-    const ui::TilePopupLook look{.width = two ? 350.0f : 184.0f, .max_height = 400, .fill = view.theme.bg_floating,
-                                 .stroke = ui::Color32{63, 63, 67, 112}};
-    const ui::Response area = ui::tile_popup("ss_tag_colours", {tile.center().x, tile.min.y - 8}, options, look, [&] {
+    const ui::Response area = ui::area("ss_tag_colours", {tile.center().x, tile.min.y - 8}, options, [&] {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.ChannelsSplit(2);
+        list.ChannelsSetCurrent(1);
+        const ImVec2 top_left = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({top_left.x + kMargin, top_left.y + kMargin});
+        ImGui::BeginGroup();
         custom_colours(view.theme, {.tag = edit, .hex_text = view.draft.tag_color_texts, .hsv = view.draft.tag_hsv,
-                                    .two_colours = two});
+                                    .two_colours = takes_two_colours(edit)});
+        ImGui::EndGroup();
+        const ImVec2 frame_max{ImGui::GetItemRectMax().x + kMargin, ImGui::GetItemRectMax().y + kMargin};
+        ImGui::SetCursorScreenPos(top_left);
+        ImGui::Dummy({frame_max.x - top_left.x, frame_max.y - top_left.y});
+        list.ChannelsSetCurrent(0);
+        list.AddRectFilled(top_left, frame_max, ui::imgui(view.theme.bg_floating), 8);
+        list.AddRect({top_left.x + 0.5f, top_left.y + 0.5f}, {frame_max.x - 0.5f, frame_max.y - 0.5f},
+                     ui::imgui(ui::Color32{63, 63, 67, 112}), 8, 0, 1);
+        list.ChannelsMerge();
     });
     const ImVec2 p = ImGui::GetIO().MousePos;
     const auto inside = [&p](ImVec2 a, ImVec2 b) { return p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y; };
@@ -294,7 +307,7 @@ void colour_presets(const PageView& view, TagForm& edit, float opacity) {
     reset_look.selected = chosen.reset;
     const ui::Response reset = choice_tile(view, tile_at(grid, kResetTile), ImGui::GetID("ss_tag_color_reset"), reset_look, opacity);
     tile_badge(reset, badge, std::nullopt, std::nullopt, opacity);
-    tile_icon("ss-tag-refresh", kRefreshSvg, scale_colour(view.theme.text_normal, opacity),
+    paint_svg_icon("ss-tag-refresh", kRefreshSvg, scale_colour(view.theme.text_normal, opacity),
               {reset.max.x - 6 - 12, reset.max.y - 6 - 12}, 12);
     ui::tooltip_text_on_hover(reset, std::string(i18n::tr("Reset to default colours")));
     if (reset.clicked && edit.enabled) {
@@ -306,12 +319,12 @@ void colour_presets(const PageView& view, TagForm& edit, float opacity) {
     custom_look.selected = chosen.custom;
     const ui::Response custom = choice_tile(view, tile_at(grid, kCustomTile), ImGui::GetID("custom"), custom_look, opacity);
     const ImVec2 c = custom.center();
-    tile_icon("ss-tag-dropper", kDropperSvg, scale_colour(view.theme.header_secondary, opacity), {c.x - 10, c.y - 10}, 20);
+    paint_svg_icon("ss-tag-dropper", kDropperSvg, scale_colour(view.theme.header_secondary, opacity), {c.x - 10, c.y - 10}, 20);
     if (custom.clicked && edit.enabled) {
         view.draft.tag_page_flags[1] = !view.draft.tag_page_flags[1];
         view.draft.tag_color_texts = {};
     }
-    if (view.draft.tag_page_flags[1] && edit.enabled) colour_popup(view, edit, custom);
+    if (view.draft.tag_page_flags[1] && edit.enabled) colour_popover(view, edit, custom);
 }
 
 }  // namespace

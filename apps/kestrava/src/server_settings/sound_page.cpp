@@ -44,11 +44,12 @@ std::uint32_t sound_slots(int level) {
     }
 }
 
-std::expected<std::string, std::string> sound_media_type(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() >= 3 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') return "audio/mpeg";
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] >= 0xE0) return "audio/mpeg";
-    if (bytes.size() >= 4 && bytes[0] == 'O' && bytes[1] == 'g' && bytes[2] == 'g' && bytes[3] == 'S') return "audio/ogg";
-    return std::unexpected(std::string(i18n::marked("Sounds must be MP3 or OGG files.")));
+std::optional<SniffedType> sniff_sound(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= 3 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') return SniffedType{"audio/mpeg", "mp3"};
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] >= 0xE0) return SniffedType{"audio/mpeg", "mp3"};
+    if (bytes.size() >= 4 && bytes[0] == 'O' && bytes[1] == 'g' && bytes[2] == 'g' && bytes[3] == 'S')
+        return SniffedType{"audio/ogg", "ogg"};
+    return std::nullopt;
 }
 
 std::expected<std::chrono::milliseconds, std::string> decoded_length(const std::vector<std::uint8_t>& bytes) {
@@ -68,24 +69,18 @@ std::expected<std::chrono::milliseconds, std::string> decoded_length(const std::
 }
 
 std::expected<UploadFile, std::string> read_sound_file(const std::filesystem::path& path, const MeasureSound& measure) {
-    auto read = read_upload_bytes(path, kStickerFileLimit);
-    if (!read) return std::unexpected(std::move(read.error()));
-    auto bytes = std::move(*read);
-    auto type = sound_media_type(*bytes);
-    if (!type) return std::unexpected(std::string(i18n::tr_runtime(type.error())));
+    auto file = read_upload_file(path, sniff_sound, i18n::marked("Sounds must be MP3 or OGG files."));
+    if (!file) return file;
     // A clip the decoder cannot measure goes unchecked; the service judges it.
-    const auto length = measure(*bytes);
+    const auto length = measure(*file->bytes);
     if (length && *length > kLongestSound) return std::unexpected(std::string(i18n::tr("Sounds can be up to 5.2 seconds long.")));
-    std::string name = path.filename().string();
-    if (name.empty()) name = "upload." + std::string(*type == "audio/ogg" ? "ogg" : "mp3");
-    return UploadFile{.name = std::move(name), .bytes = std::move(bytes), .media_type = std::move(*type), .preview_key = {}};
+    return file;
 }
 
 std::string sound_name_from_file(std::string_view file_name) { return name_from_file(file_name, 32); }
 
 bool sound_draft_valid(const SoundDraft& form, std::span<const GuildEmoji> custom) {
-    const std::size_t name = trimmed_length(form.name);
-    return name >= 2 && name <= 32 &&
+    return char_count_within(form.name, 2, 32) &&
            (trimmed(form.emoji).empty() || parse_emoji_input(form.emoji, custom).kind != EmojiInput::Kind::none);
 }
 
@@ -176,7 +171,7 @@ void change_listed_sound(Host& host, Id guild, Id id, const json::value* sound) 
     host.replace_result(sounds_key(guild), std::move(updated));
 }
 
-void sound_fields(const PageView& view, SoundDraft& form, std::span<const GuildEmoji> custom, float width) {
+void sound_form(const PageView& view, SoundDraft& form, std::span<const GuildEmoji> custom, float width) {
     labelled_text_field(view, i18n::marked("Sound Name*"), "ss_sound_name", form.name, 32, {}, width);
     emoji_field(view, i18n::marked("Related Emoji"), "ss_sound_emoji", form.emoji, custom, width);
     ui::label(std::string(i18n::tr("Sound Volume")), ui::family_font("bold", 12), view.theme.header_secondary);
@@ -189,6 +184,16 @@ std::span<const GuildEmoji> server_emoji(const PageView& view) {
     const auto guild = guilds.find(view.draft.target_id);
     if (guild == guilds.end()) return {};
     return guild->second.emojis;
+}
+
+// Plays a listed sound at `volume` (0..1).
+act::Call action_preview_sound(Id sound, float volume) {
+    return act::Call{[sound, volume](Host& host) { host.preview_soundboard_sound(sound, volume); }};
+}
+
+// Plays a chosen file's clip at `volume` (0..1).
+act::Call action_play_clip(std::shared_ptr<const std::vector<std::uint8_t>> clip, float volume) {
+    return act::Call{[clip = std::move(clip), volume](Host& host) { host.play_sound_file(clip, volume); }};
 }
 
 bool preview_link(const PageView& view) {
@@ -209,12 +214,10 @@ void sound_upload_dialog(const PageView& view, SoundPageState& state, SoundPageS
                 view.actions.push_back(act::PickSoundFile{});
             if (state.chosen) {
                 if (preview_link(view))
-                    view.actions.push_back(act::Call{[bytes = state.chosen->bytes, volume = dialog.form.volume](Host& host) {
-                        host.play_sound_file(bytes, volume / 100.0f);
-                    }});
+                    view.actions.push_back(action_play_clip(state.chosen->bytes, dialog.form.volume / 100.0f));
                 space(12);
             }
-            sound_fields(view, dialog.form, custom, width);
+            sound_form(view, dialog.form, custom, width);
         });
     if (answer == true) {
         json::object body = sound_body(dialog.form, custom);
@@ -241,11 +244,9 @@ void sound_edit_dialog(const PageView& view, SoundPageState& state, SoundPageSta
          .kind = ui::ButtonKind::primary, .enabled = !saving && sound_draft_valid(form, custom)},
         [&](float width) {
             if (preview_link(view))
-                view.actions.push_back(act::Call{[id = form.id, volume = form.volume](Host& host) {
-                    host.preview_soundboard_sound(id, volume / 100.0f);
-                }});
+                view.actions.push_back(action_preview_sound(form.id, form.volume / 100.0f));
             space(12);
-            sound_fields(view, form, custom, width);
+            sound_form(view, form, custom, width);
         });
     if (answer == false) state.dialog = std::monostate{};
     if (answer != true) return;
@@ -305,9 +306,7 @@ void sound_row(const PageView& view, SoundPageState& state, const json::value& s
     const double volume = sound_volume(sound);
     const std::string sid = id->to_string();
     if (circle_icon_button(view, "ss_sound_play" + sid, "\uE768", {at.x + 18, cy}, 16, i18n::marked("Preview")))
-        view.actions.push_back(act::Call{[sound_id = *id, volume](Host& host) {
-            host.preview_soundboard_sound(sound_id, static_cast<float>(volume));
-        }});
+        view.actions.push_back(action_preview_sound(*id, static_cast<float>(volume)));
     float text_x = at.x + 46;
     if (const auto emoji_id = fields::get_id(sound, "emoji_id")) {
         ui::paint_image_cover(list, {text_x, cy - 11}, {text_x + 22, cy + 11}, ui::emoji_url(emoji_id->value, false, 48), 0);
@@ -359,29 +358,33 @@ void sound_table(const PageView& view, SoundPageState& state, const json::array&
     for (const auto& sound : sounds) sound_row(view, state, sound, custom, permissions, me, width);
 }
 
+void sound_request_done(Host& host, Id guild, SoundPageState& state, const SoundCall& call, const Answer& answer) {
+    if (!answer) {
+        host.push_toast(std::string(i18n::tr_runtime(sound_refusal(call.kind))) + ": " + answer.error().text, true);
+        return;
+    }
+    switch (call.kind) {
+        case SoundCall::Kind::upload: {
+            const auto id = fields::get_id(*answer, "sound_id");
+            if (id) change_listed_sound(host, guild, *id, &*answer);
+            if (std::holds_alternative<SoundPageState::UploadDialog>(state.dialog)) state.dialog = std::monostate{};
+            state.chosen.reset();
+            break;
+        }
+        case SoundCall::Kind::edit:
+            change_listed_sound(host, guild, call.sound, &*answer);
+            if (const auto* edit = std::get_if<SoundPageState::EditDialog>(&state.dialog); edit && edit->form.id == call.sound)
+                state.dialog = std::monostate{};
+            break;
+        case SoundCall::Kind::remove: change_listed_sound(host, guild, call.sound, nullptr); break;
+    }
+}
+
 }  // namespace
 
 void collect_sound_calls(const Host& host, Id guild, SoundPageState& state, Actions& actions) {
     retain_pending<SoundCall>(host, state.pending, actions, [guild, &state](Host& h, const SoundCall& call, Answer answer) {
-        if (!answer) {
-            h.push_toast(std::string(i18n::tr_runtime(sound_refusal(call.kind))) + ": " + answer.error().text, true);
-            return;
-        }
-        switch (call.kind) {
-            case SoundCall::Kind::upload: {
-                const auto id = fields::get_id(*answer, "sound_id");
-                if (id) change_listed_sound(h, guild, *id, &*answer);
-                if (std::holds_alternative<SoundPageState::UploadDialog>(state.dialog)) state.dialog = std::monostate{};
-                state.chosen.reset();
-                break;
-            }
-            case SoundCall::Kind::edit:
-                change_listed_sound(h, guild, call.sound, &*answer);
-                if (const auto* edit = std::get_if<SoundPageState::EditDialog>(&state.dialog); edit && edit->form.id == call.sound)
-                    state.dialog = std::monostate{};
-                break;
-            case SoundCall::Kind::remove: change_listed_sound(h, guild, call.sound, nullptr); break;
-        }
+        sound_request_done(h, guild, state, call, answer);
     });
 }
 

@@ -63,8 +63,8 @@ inline constexpr std::chrono::milliseconds kLongestSound{5200};
 
 // Sound slots by boost level: 8, 24, 36, 48.
 std::uint32_t sound_slots(int level);
-// "audio/mpeg" for "ID3" or an MPEG frame start, "audio/ogg" for "OggS"; else the English refusal.
-std::expected<std::string, std::string> sound_media_type(std::span<const std::uint8_t> bytes);
+// MP3 for "ID3" or an MPEG frame start, Ogg for "OggS"; none for anything else.
+std::optional<SniffedType> sniff_sound(std::span<const std::uint8_t> bytes);
 // How long the encoded sound plays; the English refusal when it cannot be decoded.
 using MeasureSound = std::function<std::expected<std::chrono::milliseconds, std::string>(const std::vector<std::uint8_t>&)>;
 std::expected<std::chrono::milliseconds, std::string> decoded_length(const std::vector<std::uint8_t>& bytes);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "discord/model/guild.hpp"
 #include "discord/model/user.hpp"
@@ -14,6 +15,7 @@
 #include "server_settings/expression_fields.hpp"
 #include "server_settings/expression_parts.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/moderation_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/window_loop.hpp"
 #include "store/store.hpp"
@@ -44,31 +46,25 @@ std::uint32_t sticker_slots(int level) {
 
 int sticker_columns(float width) { return std::max(1, static_cast<int>(std::floor((width + 12) / 140))); }
 
-std::expected<std::string, std::string> sticker_media_type(std::span<const std::uint8_t> bytes) {
+std::optional<SniffedType> sniff_sticker(std::span<const std::uint8_t> bytes) {
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= 8 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin())) return "image/png";
-    if (bytes.size() >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F' && bytes[3] == '8') return "image/gif";
-    return std::unexpected(std::string(i18n::marked("Stickers must be PNG, APNG or GIF files.")));
+    if (bytes.size() >= 8 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin())) return SniffedType{"image/png", "png"};
+    if (bytes.size() >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F' && bytes[3] == '8')
+        return SniffedType{"image/gif", "gif"};
+    return std::nullopt;
 }
 
 std::expected<UploadFile, std::string> read_sticker_file(const std::filesystem::path& path) {
-    auto read = read_upload_bytes(path, kStickerFileLimit);
-    if (!read) return std::unexpected(std::move(read.error()));
-    auto bytes = std::move(*read);
-    auto type = sticker_media_type(*bytes);
-    if (!type) return std::unexpected(std::string(i18n::tr_runtime(type.error())));
-    std::string name = path.filename().string();
-    if (name.empty()) name = "upload." + std::string(*type == "image/gif" ? "gif" : "png");
-    return UploadFile{.name = std::move(name), .bytes = std::move(bytes), .media_type = std::move(*type),
-                      .preview_key = "bytes://ss-sticker-" + std::to_string(next_request_number())};
+    auto file = read_upload_file(path, sniff_sticker, i18n::marked("Stickers must be PNG, APNG or GIF files."));
+    if (file) file->preview_key = "bytes://ss-sticker-" + std::to_string(next_request_number());
+    return file;
 }
 
 std::string sticker_name_from_file(std::string_view file_name) { return name_from_file(file_name, 30); }
 
 bool sticker_draft_valid(const StickerEdit& form) {
-    const std::size_t name = trimmed_length(form.name);
-    const std::size_t description = trimmed_length(form.description);
-    return name >= 2 && name <= 30 && sticker_tags(form.tags) && (description == 0 || (description >= 2 && description <= 100));
+    return char_count_within(form.name, 2, 30) && sticker_tags(form.tags) &&
+           (trimmed_length(form.description) == 0 || char_count_within(form.description, 2, 100));
 }
 
 std::optional<json::object> sticker_edit_body(const StickerEdit& form) {
@@ -109,11 +105,8 @@ void remove_sticker(Host& host, Id guild, Id sticker) {
     host.replace_result(stickers_key(guild), std::move(kept));
 }
 
-std::string sticker_uploader_name(const json::value& sticker) {
-    const json::value* user = fields::find(sticker, "user");
-    if (!user || !user->is_object()) return {};
-    const std::string global = fields::get_text(*user, "global_name");
-    return global.empty() ? fields::get_text(*user, "username") : global;
+std::optional<discord::model::User> sticker_creator(const json::value& sticker) {
+    return read_user(fields::find(sticker, "user"));
 }
 
 StickerEdit sticker_edit_of(const json::value& sticker) {
@@ -121,7 +114,7 @@ StickerEdit sticker_edit_of(const json::value& sticker) {
     form.name = form.saved_name = fields::get_text(sticker, "name");
     form.tags = form.saved_tags = fields::get_text(sticker, "tags");
     form.description = form.saved_description = fields::get_text(sticker, "description");
-    if (std::string by = sticker_uploader_name(sticker); !by.empty()) form.uploader = std::move(by);
+    if (const auto creator = sticker_creator(sticker)) form.uploader = shown_user_name(*creator);
     form.id = fields::get_id(sticker, "id").value_or(Id(0));
     form.format_type = static_cast<std::uint8_t>(fields::get_i64(sticker, "format_type"));
     return form;
@@ -169,9 +162,8 @@ void sticker_card(const PageView& view, StickerPageState& state, const json::val
                   std::optional<Id> me) {
     const auto id = fields::get_id(sticker, "id");
     if (!id) return;
-    const json::value* user = fields::find(sticker, "user");
-    const auto uploader = user ? fields::get_id(*user, "id") : std::nullopt;
-    const bool may_change = may_change_expression(permissions, me, uploader);
+    const auto creator = sticker_creator(sticker);
+    const bool may_change = may_change_expression(permissions, me, creator ? std::optional(creator->id) : std::nullopt);
     ImGui::PushID(id->to_string().c_str());
     const ui::Response r = ui::allocate({128, 150}, may_change ? ui::Sense::click : ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
@@ -191,7 +183,17 @@ void sticker_card(const PageView& view, StickerPageState& state, const json::val
     else if (may_change && r.clicked) state.dialog = StickerPageState::EditDialog{.form = sticker_edit_of(sticker)};
 }
 
-void sticker_fields(const PageView& view, StickerEdit& form, float width) {
+// One row of cards 12 apart, then 12 points.
+void sticker_cards_row(const PageView& view, StickerPageState& state, std::span<const json::value> stickers,
+                       std::uint64_t permissions, std::optional<Id> me) {
+    for (std::size_t i = 0; i < stickers.size(); ++i) {
+        if (i > 0) ImGui::SameLine(0, 12);
+        sticker_card(view, state, stickers[i], permissions, me);
+    }
+    space(12);
+}
+
+void sticker_form(const PageView& view, StickerEdit& form, float width) {
     labelled_text_field(view, i18n::marked("Sticker Name*"), "ss_sticker_name", form.name, 30, {}, width);
     emoji_field(view, i18n::marked("Related Emoji*"), "ss_sticker_tags", form.tags, {}, width);
     labelled_text_field(view, i18n::marked("Description"), "ss_sticker_description", form.description, 100, {}, width);
@@ -217,7 +219,7 @@ void upload_dialog(const PageView& view, StickerPageState& state, StickerPageSta
             if (file_field(view, state.chosen ? std::optional(state.chosen->name) : std::nullopt,
                            i18n::marked("PNG, APNG or GIF, 320x320 px, up to 512 KB.")))
                 view.actions.push_back(act::PickStickerFile{});
-            sticker_fields(view, dialog.form, width);
+            sticker_form(view, dialog.form, width);
         });
     if (answer == true) {
         const auto tags = sticker_tags(dialog.form.tags);
@@ -252,7 +254,7 @@ void edit_dialog(const PageView& view, StickerPageState& state, StickerPageState
                 ui::label(i18n::tr_args("Uploaded by {by}", {{"by", *form.uploader}}), ui::default_font(14), view.theme.text_muted);
                 space(16);
             }
-            sticker_fields(view, form, width);
+            sticker_form(view, form, width);
         });
     if (answer == false) state.dialog = std::monostate{};
     if (answer != true) return;
@@ -280,27 +282,31 @@ void delete_dialog(const PageView& view, StickerPageState& state, const StickerP
     state.dialog = std::monostate{};
 }
 
+void sticker_request_done(Host& host, Id guild, StickerPageState& state, const Call& call, const Answer& answer) {
+    if (!answer) {
+        host.push_toast(std::string(i18n::tr_runtime(sticker_refusal(call.kind))) + ": " + answer.error().text, true);
+        return;
+    }
+    switch (call.kind) {
+        case Call::Kind::upload:
+            upsert_result_item(host, stickers_key(guild), *answer);
+            if (std::holds_alternative<StickerPageState::UploadDialog>(state.dialog)) state.dialog = std::monostate{};
+            state.chosen.reset();
+            break;
+        case Call::Kind::edit:
+            upsert_result_item(host, stickers_key(guild), *answer);
+            if (const auto* edit = std::get_if<StickerPageState::EditDialog>(&state.dialog); edit && edit->form.id == call.sticker)
+                state.dialog = std::monostate{};
+            break;
+        case Call::Kind::remove: remove_sticker(host, guild, call.sticker); break;
+    }
+}
+
 }  // namespace
 
 void collect_sticker_calls(const Host& host, Id guild, StickerPageState& state, Actions& actions) {
     retain_pending<Call>(host, state.pending, actions, [guild, &state](Host& h, const Call& call, Answer answer) {
-        if (!answer) {
-            h.push_toast(std::string(i18n::tr_runtime(sticker_refusal(call.kind))) + ": " + answer.error().text, true);
-            return;
-        }
-        switch (call.kind) {
-            case Call::Kind::upload:
-                upsert_result_item(h, stickers_key(guild), *answer);
-                if (std::holds_alternative<StickerPageState::UploadDialog>(state.dialog)) state.dialog = std::monostate{};
-                state.chosen.reset();
-                break;
-            case Call::Kind::edit:
-                upsert_result_item(h, stickers_key(guild), *answer);
-                if (const auto* edit = std::get_if<StickerPageState::EditDialog>(&state.dialog); edit && edit->form.id == call.sticker)
-                    state.dialog = std::monostate{};
-                break;
-            case Call::Kind::remove: remove_sticker(h, guild, call.sticker); break;
-        }
+        sticker_request_done(h, guild, state, call, answer);
     });
 }
 
@@ -352,12 +358,10 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
         if (stickers.empty()) {
             section_note(view.theme, i18n::marked("No stickers yet. Upload one to get started."));
         } else {
-            const int columns = sticker_columns(ui::available_width());
-            for (std::size_t i = 0; i < stickers.size(); ++i) {
-                if (i % columns != 0) ImGui::SameLine(0, 12);
-                sticker_card(view, state, stickers[i], permissions, me);
-                if (i % columns == static_cast<std::size_t>(columns - 1) || i + 1 == stickers.size()) space(12);
-            }
+            const auto columns = static_cast<std::size_t>(sticker_columns(ui::available_width()));
+            for (std::size_t first = 0; first < stickers.size(); first += columns)
+                sticker_cards_row(view, state, std::span(stickers).subspan(first, std::min(columns, stickers.size() - first)),
+                                  permissions, me);
         }
     }
     space(24);

@@ -15,6 +15,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "server_settings/expression_parts.hpp"
 #include "server_settings/image_preview.hpp"
 #include "server_settings/page_requests.hpp"
 #include "server_settings/view_parts.hpp"
@@ -27,14 +28,6 @@ struct StickerEdit {
     std::optional<std::string> uploader;
     Id id;
     std::uint8_t format_type = 1;
-};
-
-// A file read for an upload: its name, bytes and media type.
-struct UploadFile {
-    std::string name;
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-    std::string media_type;
-    std::string preview_key;  // "bytes://ss-sticker-{n}"
 };
 
 struct StickerPageState {
@@ -61,15 +54,13 @@ struct StickerPageState {
     std::uint64_t drawn_in_pass = 0;
 };
 
-inline constexpr std::size_t kStickerFileLimit = 524'288;
-
 // Sticker slots by boost level: 5, 15, 30, 60.
 std::uint32_t sticker_slots(int level);
 // Cards per grid row for an available width: floor((width + 12) / 140), at least 1.
 int sticker_columns(float width);
 
-// The media type by the first bytes: PNG (APNG too) or GIF; else the English refusal.
-std::expected<std::string, std::string> sticker_media_type(std::span<const std::uint8_t> bytes);
+// PNG (APNG too) or GIF by the first bytes; none for anything else.
+std::optional<SniffedType> sniff_sticker(std::span<const std::uint8_t> bytes);
 // Reads a chosen sticker file; the English refusal when it cannot be read, is too big or of another type.
 std::expected<UploadFile, std::string> read_sticker_file(const std::filesystem::path& path);
 // The name a chosen file suggests: its stem, trimmed, at most 30 characters; empty under 2.

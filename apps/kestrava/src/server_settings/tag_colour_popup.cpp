@@ -30,7 +30,7 @@ void marker(ImDrawList& list, ImVec2 at, ImU32 fill) {
 }
 
 // True when the colour changed this frame.
-bool hsv_picker(TagHsv& hsv, Rgb& colour, int column) {
+bool hsv_picker(Hsv& hsv, Rgb& colour, int column) {
     sync_hsv(hsv, colour);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     bool changed = false;
@@ -79,14 +79,38 @@ bool hsv_picker(TagHsv& hsv, Rgb& colour, int column) {
     return changed;
 }
 
+void colour_label(int index, const style::Theme& theme) {
+    ui::label(std::string(i18n::tr_runtime(index == 0 ? i18n::marked("Primary") : i18n::marked("Accent"))),
+              ui::family_font("medium", 12), theme.text_normal);
+}
+
+// The column's hexadecimal field, single line, 128 wide and at most 7
+// characters, in a frame of 10 by 6 around it.
+ui::TextEditOutput hex_field(std::string& text, int index, const style::Theme& theme) {
+    ui::TextEditOptions options;
+    options.width = 128;
+    options.char_limit = 7;
+    options.font = ui::default_font(14);
+    options.colors.text = theme.text_normal;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 frame_max{at.x + options.width + 2 * 4 + 2 * 10, at.y + ui::measure("#", options.font).y + 2 * 2 + 2 * 6};
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(at, frame_max, ui::imgui(theme.bg_tertiary), 8);
+    list.AddRect({at.x + 0.5f, at.y + 0.5f}, {frame_max.x - 0.5f, frame_max.y - 0.5f}, ui::imgui(theme.border), 8, 0, 1);
+    ImGui::SetCursorScreenPos({at.x + 10 + 4, at.y + 6 + 2});
+    auto field = ui::text_edit("ss_tag_hex" + std::to_string(index), text, options);
+    ImGui::SetCursorScreenPos({at.x, frame_max.y});
+    ImGui::Dummy({frame_max.x - at.x, 0});
+    return field;
+}
+
 void colour_column(const style::Theme& theme, TagColourInputs& inputs, int index) {
     std::optional<std::uint32_t>& slot = index == 0 ? inputs.tag.badge_color_primary : inputs.tag.badge_color_secondary;
     Rgb colour = unpacked_rgb(slot.value_or(index == 0 ? kDefaultPrimary : kDefaultSecondary));
     ImGui::BeginGroup();
     const ui::Response swatch = ui::allocate({kSquareWidth, 50}, ui::Sense::hover);
     ImGui::GetWindowDrawList()->AddRectFilled(swatch.min, swatch.max, opaque_colour(colour), 3);
-    ui::label(std::string(i18n::tr_runtime(index == 0 ? i18n::marked("Primary") : i18n::marked("Accent"))), ui::default_font(12),
-              theme.text_normal);
+    colour_label(index, theme);
     const bool picked = hsv_picker(inputs.hsv[index], colour, index);
     std::string& text = inputs.hex_text[index];
     const auto shown = [](const Rgb& rgb) {
@@ -95,12 +119,8 @@ void colour_column(const style::Theme& theme, TagColourInputs& inputs, int index
         return std::string(hex);
     };
     if (text.empty()) text = shown(colour);
-    ui::TextEditOptions options;
-    options.width = 128;
-    options.char_limit = 7;
-    options.font = ui::default_font(14);
     const std::string before = text;
-    const auto field = ui::text_edit("ss_tag_hex" + std::to_string(index), text, options);
+    const auto field = hex_field(text, index, theme);
     ImGui::EndGroup();
     const auto typed = text != before ? parse_hex_color6(text) : std::nullopt;
     if (typed) {
@@ -111,6 +131,14 @@ void colour_column(const style::Theme& theme, TagColourInputs& inputs, int index
     }
     // Away from the keyboard the field shows the colour as it now is.
     if (!field.response.has_focus) text = shown(colour);
+}
+
+// Column 0, and column 1 beside it for a two-colour badge.
+void colour_columns(const style::Theme& theme, TagColourInputs& inputs) {
+    colour_column(theme, inputs, 0);
+    if (!inputs.two_colours) return;
+    ImGui::SameLine();
+    colour_column(theme, inputs, 1);
 }
 
 }  // namespace
@@ -124,7 +152,7 @@ std::uint8_t linear_to_srgb(float x) {
     return static_cast<std::uint8_t>(std::clamp(encoded + 0.5f, 0.0f, 255.0f));
 }
 
-Rgb hsv_to_rgb(const TagHsv& hsv) {
+Rgb hsv_to_rgb(const Hsv& hsv) {
     const float h6 = std::fmod(hsv.h * 6, 6.0f);
     const int sector = static_cast<int>(std::floor(h6));
     const float f = h6 - sector, v = hsv.v, s = hsv.s;
@@ -141,7 +169,7 @@ Rgb hsv_to_rgb(const TagHsv& hsv) {
     return {linear_to_srgb(r), linear_to_srgb(g), linear_to_srgb(b)};
 }
 
-void sync_hsv(TagHsv& hsv, const Rgb& colour) {
+void sync_hsv(Hsv& hsv, const Rgb& colour) {
     if (hsv_to_rgb(hsv) == colour) return;
     const float r = srgb_to_linear(colour[0]), g = srgb_to_linear(colour[1]), b = srgb_to_linear(colour[2]);
     const float most = std::max({r, g, b}), least = std::min({r, g, b}), delta = most - least;
@@ -166,12 +194,8 @@ std::optional<std::size_t> chosen_preset(const TagForm& tag, bool two_colours) {
 
 void custom_colours(const style::Theme& theme, TagColourInputs inputs) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {16, 8});
-    ui::label(std::string(i18n::tr("Custom Colours")), ui::default_font(14), theme.text_normal);
-    colour_column(theme, inputs, 0);
-    if (inputs.two_colours) {
-        ImGui::SameLine();
-        colour_column(theme, inputs, 1);
-    }
+    ui::label(std::string(i18n::tr("Custom Colours")), ui::family_font("medium", 14), theme.text_normal);
+    colour_columns(theme, inputs);
     ImGui::PopStyleVar();
 }
 

@@ -64,7 +64,7 @@ void adopt_button(const PageView& view, ImVec2 at, bool busy) {
 float adoption_card(const PageView& view, const discord::model::User& me, const TagForm& saved, ImVec2 top) {
     const std::optional<discord::model::Id> shown = ui::shown_tag_server(me);
     const bool adopted = shown && *shown == view.draft.target_id;
-    const bool busy = adopted || view.host.in_flight("set_server_tag");
+    const bool adopt_busy = adopted || view.host.in_flight("set_server_tag");
     const ui::GalleyPtr message = card_message(view.theme, adopted);
     const int rows = static_cast<int>(message->rows.size());
     const ImVec2 max{top.x + kPreviewWidth, top.y + adoption_card_height(rows)};
@@ -77,7 +77,7 @@ float adoption_card(const PageView& view, const discord::model::User& me, const 
     list.AddRectFilled({top.x, separator}, {max.x, separator + 1}, ui::imgui(view.theme.bg_primary));
     const float p = separator + 13;
     person_row(view, me, saved, {cx, p});
-    adopt_button(view, {cx, p + 52}, busy);
+    adopt_button(view, {cx, p + 52}, adopt_busy);
     return max.y;
 }
 

@@ -257,6 +257,18 @@ void entry_row(Host& host, ui::TextMemo& texts, const UserSettingsEntry& entry, 
                         current, theme);
 }
 
+// A section's title 12 points in, 13 points high.
+void settings_section_title(ui::TextMemo& texts, std::string_view english, Color32 colour) {
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 12);
+    ui::galley_widget(texts.layout(i18n::tr_runtime(english), ui::default_font(13), colour));
+}
+
+// "Kestrava" and the version of this build, 12 points in.
+void settings_version_label(ui::TextMemo& texts, Color32 colour) {
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 12);
+    ui::galley_widget(texts.layout(i18n::verbatim("Kestrava " KESTRAVA_VERSION), ui::default_font(12), colour));
+}
+
 // The sidebar's rows; true when Log Out was clicked.
 bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const style::Theme& theme) {
     const std::size_t current = host.window().current_section;
@@ -269,8 +281,7 @@ bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const sty
             continue;
         if (!first) separator(theme);
         first = false;
-        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 12);
-        ui::galley_widget(texts.layout(i18n::tr_runtime(section.title), ui::default_font(13), theme.text_muted));
+        settings_section_title(texts, section.title, theme.text_muted);
         ImGui::Dummy({1, 6});
         for (const auto& entry : section.entries)
             if (entry_matches(search, entry)) entry_row(host, texts, entry, search, current, theme);
@@ -290,8 +301,7 @@ bool sidebar(Host& host, ui::TextMemo& texts, std::string_view search, const sty
     ui::paint_galley_at(window_list(), {at.x + 44, log_out.center().y}, ui::Align2::left_center(),
                         texts.layout(i18n::tr("Log Out"), ui::default_font(16), theme.danger));
     ImGui::Dummy({1, 12});
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 12);
-    ui::galley_widget(texts.layout(i18n::verbatim("Kestrava " KESTRAVA_VERSION), ui::default_font(12), theme.text_muted));
+    settings_version_label(texts, theme.text_muted);
     ImGui::Dummy({1, 16});
     ImGui::PopStyleVar();
     return log_out.clicked;

@@ -26,8 +26,8 @@ LayoutJob icon_text_job(const Palette& palette, const ChannelChoice& channel, bo
         gap = 6.0f;
     }
     job.append(channel.name, gap, TextFormat::simple(default_font(14.0f), palette.text_normal));
-    if (channel.category)
-        job.append(i18n::upper_case(*channel.category), 8.0f, TextFormat::simple(family_font("bold", 11.0f), palette.text_muted));
+    if (channel.category_name)
+        job.append(i18n::upper_case(*channel.category_name), 8.0f, TextFormat::simple(family_font("bold", 11.0f), palette.text_muted));
     return job;
 }
 

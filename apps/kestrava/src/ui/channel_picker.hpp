@@ -15,7 +15,7 @@ namespace kestrava::ui {
 struct ChannelChoice {
     std::uint64_t id = 0;
     std::string name;
-    std::optional<std::string> category;
+    std::optional<std::string> category_name;  // the parent category's title, when known
 };
 
 // Icon glyph, name and optional category on one row.

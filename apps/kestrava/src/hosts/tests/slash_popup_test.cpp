@@ -59,7 +59,7 @@ TEST(SlashPopup, IndexesMergeOnceByIdAndPathThenTheBuiltInsFilterByText) {
               (std::vector<std::string>{"shrug", "tableflip", "unflip", "me", "spoiler"}))
         << "without sharing entries or answers";
 
-    const auto builtins = builtin_commands();
+    const auto builtins = builtin_entries();
     EXPECT_EQ(builtins[0].source, "Built-in");
     {
         // The source is a key the popup shows in the window's language.

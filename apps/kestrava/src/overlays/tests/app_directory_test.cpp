@@ -151,10 +151,10 @@ TEST(AppDirectory, CollectionsInPositionOrderWithOnlyAppsOfAStringId) {
 
     const auto items = json::parse(R"({"application_directory_collection_items":[
         {"application":{"id":"10","name":"A"}}, {"application":{"id":11}}, {"application":"x"}, {}]})");
-    const auto apps = collection_apps(items);
+    const auto apps = directory_applications(items);
     ASSERT_EQ(apps.size(), 1u);
     EXPECT_EQ(app_text(*apps[0], "name"), "A");
-    EXPECT_TRUE(collection_apps(json::parse(R"({"title":"empty"})")).empty());
+    EXPECT_TRUE(directory_applications(json::parse(R"({"title":"empty"})")).empty());
 }
 
 TEST(AppDirectory, TilesShowTheDescriptionsFirstLineCutTo110Characters) {

@@ -54,14 +54,14 @@ TEST(MessageSelection, ModeNeedsCtrlAndShiftWithoutAlt) {
 
 TEST(MessageSelection, CopyTextAndToast) {
     const std::vector<chat::SelectedMessageText> three{{"ann", "a"}, {"bob", "b"}, {"cy", "c"}};
-    const auto plain = pages::copy_selection(three, false);
+    const auto plain = pages::copy_messages_text(three, false);
     EXPECT_EQ(plain.text, "a\nb\nc");
     EXPECT_EQ(plain.toast, "Copied 3 messages");
-    const auto named = pages::copy_selection(std::span(three).first(1), true);
+    const auto named = pages::copy_messages_text(std::span(three).first(1), true);
     EXPECT_EQ(named.text, "ann: a");
     EXPECT_EQ(named.toast, "Copied 1 message");
     // Selected messages the store no longer has: an empty text, and the count 0 says so.
-    const auto none = pages::copy_selection({}, true);
+    const auto none = pages::copy_messages_text({}, true);
     EXPECT_EQ(none.text, "");
     EXPECT_EQ(none.toast, "Copied 0 messages");
 }

@@ -59,13 +59,13 @@ TEST(AccessForm, SaveRefusals) {
         {"apply with blank questions only",
          [](ss::AccessForm& f) {
              f.mode = ss::JoinMode::apply;
-             f.questions = {{.field_type = "TEXT_INPUT", .label = "  ", .choices = {}, .source = nullptr, .required = true}};
+             f.questions = {{.field_type = "TEXT_INPUT", .label = "  ", .choices = {}, .source_object = nullptr, .required = true}};
          },
          "Add a non-server rules question to enable Apply to Join."},
         {"a multiple choice question with blank choices",
          [](ss::AccessForm& f) {
              f.mode = ss::JoinMode::apply;
-             f.questions = {{.field_type = "MULTIPLE_CHOICE", .label = "Crab?", .choices = {" ", ""}, .source = nullptr, .required = true}};
+             f.questions = {{.field_type = "MULTIPLE_CHOICE", .label = "Crab?", .choices = {" ", ""}, .source_object = nullptr, .required = true}};
          },
          "Give each multiple choice question at least one choice."},
         {"rules switched on without a rule",
@@ -78,7 +78,7 @@ TEST(AccessForm, SaveRefusals) {
     for (const auto& c : cases) {
         auto edit = saved;
         c.edit(edit);
-        const auto plan = ss::access_save_plan(server, saved, edit);
+        const auto plan = ss::build_access_save(server, saved, edit);
         ASSERT_TRUE(std::holds_alternative<ss::AccessRefused>(plan)) << c.what;
         EXPECT_EQ(std::get<ss::AccessRefused>(plan).message, c.refusal) << c.what;
     }
@@ -92,7 +92,7 @@ TEST(AccessForm, WhatSaveSends) {
     auto edit = saved;
     edit.rules.push_back("  Pinch gently ");
     edit.rules.push_back(" ");
-    auto plan = ss::access_save_plan(server, saved, edit);
+    auto plan = ss::build_access_save(server, saved, edit);
     ASSERT_TRUE(std::holds_alternative<ss::AccessFormOnly>(plan)) << "only the rules changed: one request";
     EXPECT_EQ(boost::json::serialize(std::get<ss::AccessFormOnly>(plan).body),
               R"({"form_fields":[{"field_type":"TERMS","label":"Read and agree to the server rules",)"
@@ -101,16 +101,16 @@ TEST(AccessForm, WhatSaveSends) {
 
     edit = saved;
     edit.mode = ss::JoinMode::invite_only;
-    plan = ss::access_save_plan(server, saved, edit);
+    plan = ss::build_access_save(server, saved, edit);
     ASSERT_TRUE(std::holds_alternative<ss::AccessFeaturesFirst>(plan));
     EXPECT_EQ(boost::json::value(std::get<ss::AccessFeaturesFirst>(plan).features), boost::json::parse(R"(["COMMUNITY"])"));
     EXPECT_FALSE(std::get<ss::AccessFeaturesFirst>(plan).body) << "the mode alone, rules unchanged";
 
     edit = saved;
     edit.mode = ss::JoinMode::apply;
-    edit.questions.push_back({.field_type = "TEXT_INPUT", .label = "", .choices = {}, .source = nullptr, .required = true});
+    edit.questions.push_back({.field_type = "TEXT_INPUT", .label = "", .choices = {}, .source_object = nullptr, .required = true});
     edit.questions[0].field_type = "TEXT_INPUT";  // a paragraph becomes a short answer
-    plan = ss::access_save_plan(server, saved, edit);
+    plan = ss::build_access_save(server, saved, edit);
     ASSERT_TRUE(std::holds_alternative<ss::AccessFeaturesFirst>(plan));
     const auto& first = std::get<ss::AccessFeaturesFirst>(plan);
     EXPECT_EQ(boost::json::value(first.features), boost::json::parse(R"(["COMMUNITY","MEMBER_VERIFICATION_MANUAL_APPROVAL"])"))
@@ -128,7 +128,7 @@ TEST(AccessForm, LeavingApplyToJoinSendsTheFormAgain) {
     const auto saved = ss::access_from_json(server, boost::json::parse(kForm));
     auto edit = saved;
     edit.mode = ss::JoinMode::invite_only;
-    const auto plan = ss::access_save_plan(server, saved, edit);
+    const auto plan = ss::build_access_save(server, saved, edit);
     ASSERT_TRUE(std::holds_alternative<ss::AccessFeaturesFirst>(plan));
     const auto& body = std::get<ss::AccessFeaturesFirst>(plan).body;
     ASSERT_TRUE(body) << "sent even though the rules did not change";
@@ -139,7 +139,7 @@ TEST(AccessForm, UnknownQuestionKeysSurvive) {
     const auto verification = boost::json::parse(
         R"({"form_fields":[{"field_type":"PARAGRAPH","label":" Why crabs? ","required":true,"placeholder":"Tell us","automations":[1],"choices":["x"]}]})");
     const auto question = ss::access_from_json(server_with("[]"), verification).questions.at(0);
-    EXPECT_EQ(boost::json::serialize(ss::question_field(question)),
+    EXPECT_EQ(boost::json::serialize(ss::question_field_json(question)),
               R"({"field_type":"PARAGRAPH","label":"Why crabs?","required":true,"placeholder":"Tell us","automations":[1]})");
 }
 

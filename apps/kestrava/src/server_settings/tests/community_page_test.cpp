@@ -174,7 +174,7 @@ TEST_F(CommunityCalls, PickerOptionsAreTheTextChannels) {
     const auto options = ss::community_channel_options(app->store(), Id(kGuild));
     ASSERT_EQ(options.size(), 1u);
     EXPECT_EQ(options[0].id, kText);
-    EXPECT_EQ(options[0].category, "Text Channels");
+    EXPECT_EQ(options[0].category_name, "Text Channels");
     EXPECT_TRUE(ss::community_channel_options(app->store(), Id(77)).empty());
 }
 

@@ -60,12 +60,12 @@ TEST(TagColours, HsvAndTheHueBar) {
     EXPECT_EQ(ss::hsv_to_rgb({0, 1, 1}), (ss::Rgb{255, 0, 0}));
     EXPECT_EQ(ss::hsv_to_rgb({1.0f / 3, 1, 1}), (ss::Rgb{0, 255, 0}));
     for (const ss::Rgb colour : {ss::Rgb{0xFF, 0x1C, 0x90}, ss::Rgb{0x32, 0xA0, 0x70}, ss::Rgb{0x12, 0x34, 0x56}}) {
-        ss::TagHsv hsv;
+        ss::Hsv hsv;
         ss::sync_hsv(hsv, colour);
         const auto back = ss::hsv_to_rgb(hsv);
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(back[c], colour[c], 1) << int(colour[0]);
     }
-    ss::TagHsv hsv{0.6f, 0.5f, 0.5f};
+    ss::Hsv hsv{0.6f, 0.5f, 0.5f};
     ss::sync_hsv(hsv, {0, 0, 0});
     EXPECT_FLOAT_EQ(hsv.h, 0.6f) << "black keeps the hue";
     EXPECT_FLOAT_EQ(hsv.v, 0.0f);

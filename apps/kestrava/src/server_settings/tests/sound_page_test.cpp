@@ -31,12 +31,16 @@ std::vector<std::uint8_t> wav_of(int ms) {
 }
 
 TEST(SoundFiles, TypeByFirstBytes) {
-    EXPECT_EQ(ss::sound_media_type(bytes_of("ID3\x04")), "audio/mpeg");
-    EXPECT_EQ(ss::sound_media_type(std::vector<std::uint8_t>{0xFF, 0xFB, 0x90}), "audio/mpeg") << "an MPEG frame start";
-    EXPECT_EQ(ss::sound_media_type(bytes_of("OggS\0")), "audio/ogg");
-    EXPECT_FALSE(ss::sound_media_type(std::vector<std::uint8_t>{0xFF, 0xD8}));
-    EXPECT_FALSE(ss::sound_media_type(bytes_of("RIFF")));
-    EXPECT_FALSE(ss::sound_media_type({}));
+    const auto sniffed = [](const std::vector<std::uint8_t>& bytes) {
+        const auto type = ss::sniff_sound(bytes);
+        return type ? std::string(type->media_type) + " ." + std::string(type->extension) : std::string("none");
+    };
+    EXPECT_EQ(sniffed(bytes_of("ID3\x04")), "audio/mpeg .mp3");
+    EXPECT_EQ(sniffed({0xFF, 0xFB, 0x90}), "audio/mpeg .mp3") << "an MPEG frame start";
+    EXPECT_EQ(sniffed(bytes_of("OggS\0")), "audio/ogg .ogg");
+    EXPECT_EQ(sniffed({0xFF, 0xD8}), "none");
+    EXPECT_EQ(sniffed(bytes_of("RIFF")), "none");
+    EXPECT_EQ(sniffed({}), "none");
 }
 
 TEST(SoundFiles, SizeTypeAndLengthAreCheckedInThatOrder) {

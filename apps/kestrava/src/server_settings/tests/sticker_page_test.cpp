@@ -21,10 +21,14 @@ TEST(StickerPage, SlotsAndColumns) {
 
 TEST(StickerPage, FilesByTheirFirstBytesAndSize) {
     const auto bytes = [](std::string text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
-    EXPECT_EQ(ss::sticker_media_type(bytes(png_bytes())), "image/png");
-    EXPECT_EQ(ss::sticker_media_type(bytes("GIF89a....")), "image/gif");
-    EXPECT_FALSE(ss::sticker_media_type(bytes("\xff\xd8\xff\xe0 jpeg")));
-    EXPECT_FALSE(ss::sticker_media_type(bytes("GIF")));
+    const auto sniffed = [&](std::string text) {
+        const auto type = ss::sniff_sticker(bytes(std::move(text)));
+        return type ? std::string(type->media_type) + " ." + std::string(type->extension) : std::string("none");
+    };
+    EXPECT_EQ(sniffed(png_bytes()), "image/png .png");
+    EXPECT_EQ(sniffed("GIF89a...."), "image/gif .gif");
+    EXPECT_EQ(sniffed("\xff\xd8\xff\xe0 jpeg"), "none");
+    EXPECT_EQ(sniffed("GIF"), "none");
 
     const auto read = ss::read_sticker_file(write_file("crab wave.png", png_bytes()));
     ASSERT_TRUE(read) << read.error();
@@ -33,7 +37,7 @@ TEST(StickerPage, FilesByTheirFirstBytesAndSize) {
     const auto jpeg = ss::read_sticker_file(write_file("photo.png", "\xff\xd8\xff\xe0 a jpeg named png"));
     ASSERT_FALSE(jpeg);
     EXPECT_EQ(jpeg.error(), "Stickers must be PNG, APNG or GIF files.");
-    const auto big = ss::read_sticker_file(write_file("big.png", png_bytes() + std::string(ss::kStickerFileLimit, '\0')));
+    const auto big = ss::read_sticker_file(write_file("big.png", png_bytes() + std::string(ss::kUploadFileLimit, '\0')));
     ASSERT_FALSE(big);
     EXPECT_EQ(big.error(), "That file is too big (the limit is 512 KB).");
     EXPECT_FALSE(ss::read_sticker_file(std::filesystem::path(::testing::TempDir()) / "missing.png"));

@@ -129,7 +129,7 @@ TEST(ComposerWindow, MentionPopUpAcceptsWithEnter) {
 
 TEST(ComposerWindow, SlashPopUpOpensTheCommandForm) {
     ComposerWindow window;
-    window.slash_ = SlashCommands{hosts::builtin_commands(), false, std::nullopt};
+    window.slash_ = SlashCommands{hosts::builtin_entries(), false, std::nullopt};
     window.set_text("/sh");
     window.frame(true, "chat_composer_slash.png");
     window.gui().press(SDL_SCANCODE_RETURN);
@@ -321,7 +321,7 @@ TEST(ComposerWindow, AConnectionEntryPutsItsTextInTheComposer) {
     ComposerWindow window;
     const boost::json::value accounts = boost::json::parse(R"([{"type": "github", "id": "9", "name": "kestdev"}])");
     auto entries = hosts::share_items({.present = true, .error = std::nullopt, .value = &accounts}, {});
-    for (auto& builtin : hosts::builtin_commands()) entries.push_back(std::move(builtin));
+    for (auto& builtin : hosts::builtin_entries()) entries.push_back(std::move(builtin));
     window.slash_ = SlashCommands{std::move(entries), false, std::nullopt};
     window.set_text("/github");
     window.frame(true, "chat_composer_connection_entry.png");
@@ -338,7 +338,7 @@ TEST(ComposerWindow, AConnectionEntryPutsItsTextInTheComposer) {
 
 TEST(ComposerWindow, TheAppsButtonStartsACommand) {
     ComposerWindow window;
-    window.slash_ = SlashCommands{hosts::builtin_commands(), false, std::nullopt};
+    window.slash_ = SlashCommands{hosts::builtin_entries(), false, std::nullopt};
     window.set_text("");
     click(window, kAppsButton);
     window.frame();

@@ -638,10 +638,13 @@ TEST(ServerSettingsWindow, ServerTagColourTiles) {
             WalkStep{"the first pair chosen", [&w] { w.pointer.click(); },
                      [&w] { return tag_edit(*w.app).badge_color_primary == 0xFF1C90; }},
             WalkStep{"the pointer on the custom tile", to_tile(14), [] { return true; }},
+            // Shown whole once it has opened: its heading, the column's label and picker.
             WalkStep{"the colour pop-up", [&w] { w.pointer.click(); },
                      [&w] {
-                         return w.app->server_settings().draft->tag_page_flags[1] != 0 && w.still() &&
-                                w.texts.shows("Custom Colours");
+                         const auto popup = window_test::area_rect("ss_tag_colours");
+                         return w.app->server_settings().draft->tag_page_flags[1] != 0 &&
+                                w.shows_in_area("ss_tag_colours", "Custom Colours") && w.texts.shows("Primary", popup) &&
+                                popup->w - popup->y > 250;
                      }},
             w.picture("kestrava-ss-server-tag-editor"),
             WalkStep{"the pair kept", [] {}, [&w] {
