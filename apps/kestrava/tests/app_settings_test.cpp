@@ -696,6 +696,50 @@ TEST(ProfilesPage, SavedTextsComeFromTheFirstProfileWithContent) {
     EXPECT_TRUE(two.two_colours);
 }
 
+// What a person typed stays until every save of "Save Changes" went through:
+// a refused display name is still there after the profile's save succeeds,
+// whichever answers first, and an avatar's upload leaves unsaved typing alone.
+TEST_F(SettingsHost, ProfileEditsStayUntilEverySaveOfTheirRoundSucceeded) {
+    const json::value saved_user = json::parse(R"({"id":"5","username":"crab","global_name":"New"})");
+    struct Answer {
+        const char* key;
+        bool ok;
+    };
+    struct Case {
+        const char* what;
+        std::vector<const char*> sent;
+        std::vector<Answer> answers;  // one frame each, in order
+        bool edit_kept;
+    };
+    const Case cases[] = {
+        {"both succeed", {"us:me-patch", "us:profile-patch"}, {{"us:me-patch", true}, {"us:profile-patch", true}}, false},
+        {"the name refused first", {"us:me-patch", "us:profile-patch"},
+         {{"us:me-patch", false}, {"us:profile-patch", true}}, true},
+        {"the profile saved before the name's refusal", {"us:me-patch", "us:profile-patch"},
+         {{"us:profile-patch", true}, {"us:me-patch", false}}, true},
+        {"the avatar while typing", {"us:avatar"}, {{"us:avatar", true}}, true},
+    };
+    for (const Case& c : cases) {
+        start();
+        app_->store().me = *discord::model::User::deserialize_value_ref(saved_user);
+        auto& window = app_->settings_window();
+        window.profile_edit = profile_texts("New", "they", "typed");
+        window.profile_save_refused = false;
+        for (const char* key : c.sent) host()->start_request(key, HttpMethod::patch, "/users/@me", json::object{});
+        for (const Answer& a : c.answers) {
+            if (a.ok) answer(a.key, saved_user);
+            else answer(a.key, refused());
+            settings::take_profile_save_answers(*host());
+        }
+        ASSERT_EQ(window.profile_edit.has_value(), c.edit_kept) << c.what;
+        if (c.edit_kept) EXPECT_EQ(window.profile_edit->bio, "typed") << c.what;
+        EXPECT_TRUE(toasted("Profile saved.")) << c.what;
+        EXPECT_EQ(toasted("Couldn't save your profile: Discord refused that."),
+                  std::ranges::any_of(c.answers, [](const Answer& a) { return !a.ok; }))
+            << c.what;
+    }
+}
+
 TEST_F(SettingsHost, AnOversizedGifIsRefusedWithoutARequest) {
     start();
     const auto path = std::filesystem::temp_directory_path() / "kestrava-settings-big.gif";

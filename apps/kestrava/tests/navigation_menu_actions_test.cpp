@@ -2,15 +2,21 @@
 // row opens the tag prompt, the app directory opens for its server, muting a
 // category collapses it, actions whose windows are missing claim nothing, the
 // people under voice channels open their profile, menu, stream card or
-// stream, and the home list's buttons open their dialogs.
+// stream, the home list's buttons open their dialogs, and a refused
+// per-server profile opens its editor again.
 
 #include <gtest/gtest.h>
 
+#include <expected>
+#include <variant>
 #include <vector>
 
 #include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
 
 #include "app/navigation_panels.hpp"
+#include "nav/panels.hpp"
+#include "nav/server_dialogs.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/state.hpp"
 #include "app_harness.hpp"
@@ -149,6 +155,34 @@ TEST_F(NavigationMenuActions, ThePerServerProfileEditorOpensWithTheNicknameAndAs
     EXPECT_EQ(profile_loads(), 1);
     kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::edit_server_profile));
     EXPECT_EQ(profile_loads(), 0) << "asked for once";
+}
+
+// The per-server profile's answer: a refusal opens the editor again on what
+// was sent, unless another server dialog stands open; a success opens nothing.
+TEST_F(NavigationMenuActions, ARefusedPerServerProfileSaveOpensTheEditorAgainOnWhatWasSent) {
+    struct Case {
+        const char* what;
+        bool refused, other_dialog_open, editor_again;
+    };
+    for (const Case& c : {Case{"refused", true, false, true}, Case{"refused under another dialog", true, true, false},
+                          Case{"saved", false, false, false}}) {
+        auto& panels = app_->nav_panels();
+        panels.server_dialog.reset();
+        if (c.other_dialog_open) panels.server_dialog = nav::LeaveServerDialog{.guild = Id(5)};
+        panels.server_profile_sent =
+            nav::ServerProfileDialog{.guild = Id(5), .nickname = "Skipper", .pronouns = "she", .about_me = "typed"};
+        if (c.refused) answer("pp:save", std::unexpected(backend::Error::local("Too long.")));
+        else answer("pp:save", boost::json::value(boost::json::object{}));
+        kestrava::app::take_dialog_results(*app_);
+        EXPECT_FALSE(panels.server_profile_sent) << c.what;
+        const auto* editor = panels.server_dialog ? std::get_if<nav::ServerProfileDialog>(&*panels.server_dialog) : nullptr;
+        ASSERT_EQ(editor != nullptr, c.editor_again) << c.what;
+        if (editor) {
+            EXPECT_EQ(editor->nickname, "Skipper");
+            EXPECT_EQ(editor->about_me, "typed") << "as typed, not filled again from the profile";
+        }
+        if (c.other_dialog_open) EXPECT_TRUE(std::holds_alternative<nav::LeaveServerDialog>(*panels.server_dialog));
+    }
 }
 
 // The server menu's settings entries open the window, on the named page; the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/profile_steps.hpp"
 #include "backend/command.hpp"
@@ -278,12 +279,19 @@ void open_server_profile_editor(App& app, Id guild) {
     app.nav_panels().server_dialog = std::move(dialog);
 }
 
-// The per-server profile's save, answered.
+// The per-server profile's save, answered: a refusal opens the editor again
+// on what was sent, unless another server dialog stands open now.
 void take_server_profile_saved(App& app) {
     auto answer = app.take_result(kServerProfileSaveKey);
     if (!answer) return;
-    if (*answer) app.push_toast(std::string(i18n::tr("Server profile saved.")), false);
-    else app.push_toast(std::string(i18n::tr("Couldn't save your server profile")) + ": " + answer->error().text, true);
+    auto& panels = app.nav_panels();
+    auto sent = std::exchange(panels.server_profile_sent, std::nullopt);
+    if (*answer) {
+        app.push_toast(std::string(i18n::tr("Server profile saved.")), false);
+        return;
+    }
+    app.push_toast(std::string(i18n::tr("Couldn't save your server profile")) + ": " + answer->error().text, true);
+    if (sent && !panels.server_dialog) panels.server_dialog = std::move(*sent);
 }
 
 // A new channel's dialog in a server, with its category chosen.

@@ -270,6 +270,9 @@ struct NavPanelState {
     // dialog, which holds the other back while it is open.
     std::optional<ServerDialog> server_dialog;
     std::optional<InviteDialog> invite_dialog;
+    // The per-server profile as saved, until the service answers: a refusal
+    // opens the editor on it again, so nothing typed is lost.
+    std::optional<ServerProfileDialog> server_profile_sent;
     AffinityScores affinity_scores;  // the suggestions' ranking, read once per answer
     // The message requests whose data has arrived: channel id → message preview.
     std::unordered_map<std::uint64_t, discord::model::Message> message_request_previews;

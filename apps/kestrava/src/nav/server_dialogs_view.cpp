@@ -546,6 +546,8 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
                            server_profile_body(frame, profile, flags,
                                                inputs.my_server_profile.value_or(ServerProfileTexts{}), actions, done);
                        });
+                       if (actions.save_server_profile && !actions.save_server_profile->second.empty())
+                           state.server_profile_sent = profile;
                        close = close || done ||
                                (backdrop_closes(backdrop, popup_was_open) &&
                                 server_profile_unchanged(profile, nickname, inputs.my_server_profile));

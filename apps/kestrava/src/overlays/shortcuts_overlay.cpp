@@ -17,8 +17,10 @@
 #include "ui/image_loader.hpp"
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
+#include "ui/motion.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
+#include "ui/shortcuts_slide.hpp"
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 
@@ -243,6 +245,8 @@ ShortcutsOverlayFrame shortcuts_overlay(ShortcutsSheet& sheet, const style::Them
     const ui::ModalColours colours{.fill = ui::imgui(theme.bg_primary),
                                    .border = ui::imgui(theme.token("border_subtle").value_or(theme.border))};
     out.close = ui::modal_dialog_frame("shortcuts_overlay", colours, size.x, [&](float width) {
+        // Its layer is clipped to the screen.
+        ui::motion::spawn_effect(ui::shortcuts_slide(ImGui::GetWindowPos().y, ImGui::GetIO().DisplaySize.y));
         overlay_body(sheet, theme, {.width = width, .height_limit = size.y, .page_steps = page_steps, .now = now},
                      out.redraw_at);
     }, look);

@@ -80,7 +80,8 @@ struct ShortcutsOverlayFrame {
     bool close = false;                  // a click outside the sheet
     std::optional<double> redraw_at{};   // GUI clock seconds
 };
-// The dimmed backdrop and the sheet, centred on the screen; `page_steps`
+// The dimmed backdrop and the sheet, centred on the screen, which slides down
+// into its place from above the screen as it opens; `page_steps`
 // scrolls the groups by pages (Page Down presses less Page Up presses).
 ShortcutsOverlayFrame shortcuts_overlay(ShortcutsSheet& sheet, const style::Theme& theme, float page_steps, double now);
 

@@ -170,35 +170,49 @@ void unsaved_changes_host(Host& host, const style::Theme& theme, ProfileEdit& ed
     ImGui::Dummy({1, 16});
     const bool busy = host.in_flight("us:me-patch") || host.in_flight("us:profile-patch");
     const auto report = ui::settings::unsaved_changes_bar(theme, busy);
-    if (report.save)
+    if (report.save) {
+        host.window().profile_save_refused = false;
         for (auto& request : profile_saves(edit, saved))
             host.start_request(request.key, backend::HttpMethod::patch, std::move(request.path), std::move(request.body));
+    }
     if (report.reset) edit = saved;
 }
 
-// One answer a frame, in key order; true when one was handled.
-bool take_save_answers(Host& host) {
-    for (const std::string_view key : {"us:me-patch", "us:profile-patch", "us:avatar"}) {
+constexpr std::string_view kNameSave = "us:me-patch", kProfileSave = "us:profile-patch", kAvatarSave = "us:avatar";
+
+// The other save of "Save Changes" is still out or its answer not yet taken.
+bool other_save_pending(const Host& host, std::string_view key) {
+    const std::string_view other = key == kNameSave ? kProfileSave : kNameSave;
+    return host.in_flight(other) || host.result(other) != nullptr;
+}
+
+}  // namespace
+
+bool take_profile_save_answers(Host& host) {
+    auto& window = host.window();
+    for (const std::string_view key : {kNameSave, kProfileSave, kAvatarSave}) {
         auto answer = host.take_result(key);
         if (!answer) continue;
         if (!*answer) {
             host.push_toast(i18n::tr_args("Couldn't save your profile: {e}", {{"e", answer->error().text}}), true);
+            if (key != kAvatarSave) window.profile_save_refused = true;
             continue;
         }
         auto user = discord::model::User::deserialize_value_ref(**answer);
         if (user && !user->username.empty()) host.store().me = std::move(*user);
-        if (key == "us:profile-patch" && host.store().me) {
+        if (key == kProfileSave && host.store().me) {
             const std::pair<Id, std::optional<Id>> own{host.store().me->id, std::nullopt};
             host.forget_profile(own);
         }
         host.push_toast(std::string(i18n::tr("Profile saved.")), false);
-        host.window().profile_edit.reset();
+        // Built again from the saved values once the whole save went through;
+        // an avatar's upload leaves the texts being typed alone.
+        if (key != kAvatarSave && !window.profile_save_refused && !other_save_pending(host, key))
+            window.profile_edit.reset();
         return true;
     }
     return false;
 }
-
-}  // namespace
 
 std::string preview_name(std::string_view typed, std::string_view username) {
     return std::string(util::trim_white_space(typed).empty() ? username : typed);
@@ -312,7 +326,7 @@ void profiles_page(Host& host, const style::Theme& theme) {
     ImGui::EndGroup();
     server_tag_picker_row(host, theme);
     if (!(edit == saved)) unsaved_changes_host(host, theme, edit, saved);
-    take_save_answers(host);
+    take_profile_save_answers(host);
 }
 
 }  // namespace kestrava::settings

@@ -47,6 +47,13 @@ struct ProfileSave {
 // from the saved ones.
 std::vector<ProfileSave> profile_saves(const ProfileEdit& edited, const ProfileEdit& saved);
 
+// The answers of the saves and the avatar upload, one a frame in key order:
+// a toast each; the own user taken from a success. The edit is built again
+// from the saved values once every save of "Save Changes" succeeded; while one
+// was refused it stays as typed, and an avatar's upload leaves it alone.
+// True when a success was handled.
+bool take_profile_save_answers(Host& host);
+
 // Asks for an image file; the chosen one is uploaded as the avatar.
 void change_avatar(Host& host);
 // The avatar file chosen since the last frame, read and sent (or refused with a toast).

@@ -155,6 +155,9 @@ struct SettingsWindow {
     AccountEdit account;
     bool reveal_email = false;
     std::optional<ProfileEdit> profile_edit;
+    // A save since "Save Changes" was last pressed was refused: the edit stays
+    // after the others succeed, so what was refused is still there.
+    bool profile_save_refused = false;
     ColourButtonPicking profile_colour_pick;
     ColourButtonPicking typing_colour_pick;
     AvatarChooser avatar;

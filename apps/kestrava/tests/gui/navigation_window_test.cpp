@@ -576,6 +576,44 @@ TEST(NavigationWindow, HeaderMenuOpensTheEventsTheAppDirectoryAndTheProfileEdito
     });
 }
 
+// A per-server profile save the demo refuses: the error toast, and the
+// editor opens again with the nickname as typed, to be saved again.
+TEST(NavigationWindow, ARefusedPerServerProfileSaveOpensTheEditorAgainWithWhatWasTyped) {
+    walk_in_general("kestrava-nav-profile-refused", [](Walker& w) {
+        const auto typed_nickname = [&w] {
+            const auto& slot = w.app->nav_panels().server_dialog;
+            const auto* editor = slot ? std::get_if<kestrava::nav::ServerProfileDialog>(&*slot) : nullptr;
+            return editor && editor->nickname.ends_with("Skipper");
+        };
+        const auto refused = [&w] {
+            return std::ranges::any_of(w.app->toasts(), [](const auto& toast) {
+                return toast.is_error &&
+                       toast.text == "Couldn't save your server profile: Needs a real account (this is the demo).";
+            });
+        };
+        return steps_of(
+            w.open_header_menu("Edit Per-server Profile"),
+            w.click_on("Edit Per-server Profile", "the per-server profile editor",
+                       [&w] { return w.shows_in_area("server_dialog", "Edit Per-server Profile"); }),
+            // The field 4 under its caption, 32 high.
+            WalkStep{"the pointer on the nickname field",
+                     [&w] {
+                         if (const auto r = w.texts.find("SERVER NICKNAME"))
+                             w.pointer.move_to({window_test::centre_of(*r).x, static_cast<int>(r->w) + 20});
+                     },
+                     [] { return true; }},
+            WalkStep{"the nickname field taking the keyboard", [&w] { w.pointer.click(); }, [&w] { return w.still(); }},
+            WalkStep{"the nickname typed", [] { window_test::type_like_a_person("Skipper"); },
+                     [=] { return typed_nickname() && !window_test::typing_queued(); }},
+            w.click_on("Save", "the refusal, and the editor open again with the nickname typed",
+                       [=, &w] {
+                           return refused() && typed_nickname() &&
+                                  w.shows_in_area("server_dialog", "Edit Per-server Profile");
+                       }),
+            w.picture("kestrava-nav-profile-refused"));
+    });
+}
+
 // The server tile's menu opens the App Directory for that server and the per-server profile editor.
 TEST(NavigationWindow, ServerMenuOpensTheAppDirectoryAndTheProfileEditor) {
     walk_in_general("kestrava-nav-server-menu-dialogs", [](Walker& w) {

@@ -26,23 +26,6 @@ using kestrava::window::Window;
 
 constexpr std::uint32_t kPrimary = 0x112233, kAccent = 0x445566;
 
-// The middle of the pixels of exactly this colour on the screen, if any.
-std::optional<SDL_Point> middle_of_colour(const Window& window, std::uint32_t rgb) {
-    const auto image = window.read_pixels();
-    long long sum_x = 0, sum_y = 0, count = 0;
-    for (std::size_t y = 0; y < image.height(); ++y)
-        for (std::size_t x = 0; x < image.width(); ++x) {
-            const auto p = image.pixel(x, y);
-            if (p[0] == (rgb >> 16 & 0xFF) && p[1] == (rgb >> 8 & 0xFF) && p[2] == (rgb & 0xFF)) {
-                sum_x += static_cast<long long>(x);
-                sum_y += static_cast<long long>(y);
-                ++count;
-            }
-        }
-    if (count == 0) return std::nullopt;
-    return SDL_Point{static_cast<int>(sum_x / count), static_cast<int>(sum_y / count)};
-}
-
 void click_at(Window& window, SDL_Point at) {
     SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
     window_test::click_in_one_batch(at.x, at.y);
@@ -77,7 +60,7 @@ TEST(SettingsProfileWindow, APickedThemeColourIsSentWithTheSave) {
             if (frame == 1) kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::profiles);
             if (edit && frame > step_frame + 6 && window_test::layers_still(window)) {
                 window_test::write_png(window, "kestrava-settings-profile-colours-before.png");
-                const auto at = middle_of_colour(window, kAccent);
+                const auto at = window_test::middle_of_colour(window, kAccent);
                 EXPECT_TRUE(at) << "the accent's colour button is drawn";
                 if (!at) return false;
                 button = *at;
@@ -105,7 +88,7 @@ TEST(SettingsProfileWindow, APickedThemeColourIsSentWithTheSave) {
         case Step::picked:
             if (frame > step_frame + 6 && window_test::layers_still(window)) {
                 window_test::write_png(window, "kestrava-settings-profile-colours.png");
-                const auto save = middle_of_colour(window, 0x248046);
+                const auto save = window_test::middle_of_colour(window, 0x248046);
                 EXPECT_TRUE(save) << "the unsaved-changes bar offers Save Changes";
                 if (!save) return false;
                 click_at(window, *save);

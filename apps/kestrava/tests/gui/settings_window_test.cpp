@@ -257,6 +257,50 @@ TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
                         .ready_what = "the own profile, the picker and the tag taken off"});
 }
 
+// Reached through the user card, a typed About Me saved in the demo: the
+// demo's refusal shows in an error toast and the typed text stays, to be
+// saved again.
+TEST(SettingsWindow, ADemoRefusalOfAProfileSaveKeepsWhatWasTyped) {
+    constexpr int kFieldX = 600, kAboutY = 430;
+    int loaded = -1, saved_at = -1, refused_at = -1, last = 0;
+    const auto refusal_shown = [](const App& app) {
+        return std::ranges::any_of(app.toasts(), [](const auto& toast) {
+            return toast.is_error && toast.text == "Couldn't save your profile: Needs a real account (this is the demo).";
+        });
+    };
+    run_settings_scene({.picture = "kestrava-settings-profile-refused",
+                        .step = [&](Window& window, App& app, int frame) {
+                            last = frame;
+                            if (refused_at < 0 && refusal_shown(app)) refused_at = frame;
+                            if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kCardX, kCardY);
+                            if (frame == 3) window_test::click_in_one_batch(kCardX, kCardY);
+                            if (loaded < 0 && frame > 3 && app.settings_window().profile_edit) loaded = frame;
+                            if (loaded < 0) return;
+                            const int at = frame - loaded;
+                            if (at == 2) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kAboutY);
+                            if (at == 4) window_test::click_in_one_batch(kFieldX, kAboutY);
+                            if (at == 6) window_test::type_like_a_person(" still here");
+                            if (saved_at < 0 && at > 6 && !window_test::typing_queued() && window_test::layers_still(window)) {
+                                // "Save Changes" of the bar the typing brought up.
+                                const auto save = window_test::middle_of_colour(window, 0x248046);
+                                if (!save) return;
+                                SDL_WarpMouseInWindow(window.sdl(), save->x, save->y);
+                                window_test::click_in_one_batch(save->x, save->y);
+                                saved_at = frame;
+                            }
+                        },
+                        .frames = 30,
+                        .check = [&](App& app) {
+                            const auto& edit = app.settings_window().profile_edit;
+                            ASSERT_TRUE(edit) << "the edit is kept";
+                            EXPECT_NE(edit->bio.find("still here"), std::string::npos) << edit->bio;
+                            EXPECT_TRUE(refusal_shown(app)) << "the demo's refusal is shown";
+                        },
+                        // The picture a few frames after the toast came.
+                        .ready = [&](App&) { return refused_at >= 0 && last >= refused_at + 6; },
+                        .ready_what = "the own profile, the typing, the save and its answer"});
+}
+
 // Characters (code points) of a UTF-8 text.
 std::size_t characters(std::string_view text) {
     return util::utf8_count(text);

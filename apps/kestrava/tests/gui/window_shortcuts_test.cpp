@@ -8,9 +8,12 @@
 
 #include <SDL.h>
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,11 +163,21 @@ TEST(WindowShortcuts, CtrlSlashShowsTheShortcutsSheetItsPadsLightAndItCloses) {
          [&](Window&, App& app) { seen.toggled_closed = !app.shortcuts_open(); }},
     };
     constexpr int kFramesPerStep = 14;
-    window_test::run_in_channel("kestrava-shortcuts-sheet", kGeneral, [&](Window& window, App& app, int frame) {
+    // Each check waits for the sheet's opening slide to end.
+    int held = 0;
+    window_test::Awaits awaits;
+    window_test::run_in_channel("kestrava-shortcuts-sheet", kGeneral, [&](Window& window, App& app, int shown) {
+        const int frame = shown - held;
         const auto step = static_cast<std::size_t>(frame / kFramesPerStep);
         if (step >= steps.size()) return false;
         if (frame % kFramesPerStep == 1) steps[step].act(window, app);
-        if (frame % kFramesPerStep == kFramesPerStep - 1 && steps[step].check) steps[step].check(window, app);
+        if (frame % kFramesPerStep == kFramesPerStep - 1 && steps[step].check) {
+            if (!awaits.until(window_test::layers_still(window), "the layers to stand still")) {
+                ++held;
+                return !awaits.failed();
+            }
+            steps[step].check(window, app);
+        }
         return true;
     });
     ASSERT_TRUE(seen.sheet) << "Ctrl+/ shows the sheet";
@@ -175,6 +188,57 @@ TEST(WindowShortcuts, CtrlSlashShowsTheShortcutsSheetItsPadsLightAndItCloses) {
     EXPECT_TRUE(seen.closed_by_escape);
     EXPECT_TRUE(seen.closed_by_click) << "a click on the dim closes the sheet";
     EXPECT_TRUE(seen.toggled_open && seen.toggled_closed) << "Ctrl+/ opens and closes it";
+}
+
+// The top of the shapes the sheet's layer paints this frame, as moved by its
+// opening (its shadow's included).
+std::optional<float> sheet_shapes_top() {
+    const ImGuiWindow* sheet = ImGui::FindWindowByName("shortcuts_overlay");
+    if (!sheet || !sheet->DrawList || sheet->DrawList->VtxBuffer.empty()) return std::nullopt;
+    float top = std::numeric_limits<float>::max();
+    for (const ImDrawVert& v : sheet->DrawList->VtxBuffer) top = std::min(top, v.pos.y);
+    return top;
+}
+
+// Ctrl+/ opens the sheet just above the screen; it slides down, never past
+// its place, and stands there with its title drawn.
+TEST(WindowShortcuts, TheShortcutsSheetSlidesDownFromAboveTheScreenIntoItsPlace) {
+    std::vector<float> tops;  // the shapes' top in each frame the sheet moved
+    std::optional<ImVec4> settled;
+    std::optional<float> settled_top;
+    bool title_drawn = false;
+    float screen_height = 0;
+    window_test::Awaits awaits;
+    window_test::run_in_channel("kestrava-shortcuts-slide", kGeneral, [&](Window& window, App&, int frame) {
+        if (frame == 1) chord(SDLK_SLASH, KMOD_LCTRL);
+        if (frame < 2) return true;
+        const auto rect = window_test::area_rect("shortcuts_overlay");
+        if (!awaits.until(rect.has_value(), "the shortcuts sheet's area")) return !awaits.failed();
+        const auto top = sheet_shapes_top();
+        if (!window_test::layers_still(window)) {
+            if (top) tops.push_back(*top);
+            if (tops.size() == 4) window_test::write_png(window, "kestrava-shortcuts-sheet-sliding.png");
+            awaits.until(false, "the shortcuts sheet to stand still");
+            return !awaits.failed();
+        }
+        settled = rect;
+        settled_top = top;
+        screen_height = ImGui::GetIO().DisplaySize.y;
+        title_drawn = window_test::letters_in_columns(window.read_pixels(), static_cast<int>(rect->x) + 40,
+                                                      static_cast<int>(rect->x) + 200, static_cast<int>(rect->y) + 24,
+                                                      static_cast<int>(rect->y) + 50);
+        window_test::write_png(window, "kestrava-shortcuts-sheet-settled.png");
+        return false;
+    });
+    ASSERT_TRUE(settled && settled_top) << "the sheet opened and stood still";
+    ASSERT_GE(tops.size(), 2u) << "the sheet moved as it opened";
+    // Moved up by the distance from its top to the screen's bottom: its bottom at the screen's top.
+    EXPECT_NEAR(tops.front() - *settled_top, -(screen_height - settled->y), 1) << "it opens just above the screen";
+    for (std::size_t i = 1; i < tops.size(); ++i) {
+        EXPECT_GE(tops[i], tops[i - 1]) << "it only moves down (frame " << i << ")";
+        EXPECT_LE(tops[i], *settled_top) << "never past its place (frame " << i << ")";
+    }
+    EXPECT_TRUE(title_drawn) << "it stands with its title where its area lies";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
@@ -464,6 +465,23 @@ inline std::size_t pixels_near(const ondrel::image::ColorImage& image, int x0, i
                 ++count;
         }
     return count;
+}
+
+// The middle of the pixels of exactly this colour (0xRRGGBB) on the screen, if any.
+inline std::optional<SDL_Point> middle_of_colour(const kestrava::window::Window& window, std::uint32_t rgb) {
+    const auto image = window.read_pixels();
+    long long sum_x = 0, sum_y = 0, count = 0;
+    for (std::size_t y = 0; y < image.height(); ++y)
+        for (std::size_t x = 0; x < image.width(); ++x) {
+            const auto p = image.pixel(x, y);
+            if (p[0] == (rgb >> 16 & 0xFF) && p[1] == (rgb >> 8 & 0xFF) && p[2] == (rgb & 0xFF)) {
+                sum_x += static_cast<long long>(x);
+                sum_y += static_cast<long long>(y);
+                ++count;
+            }
+        }
+    if (count == 0) return std::nullopt;
+    return SDL_Point{static_cast<int>(sum_x / count), static_cast<int>(sum_y / count)};
 }
 
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {
