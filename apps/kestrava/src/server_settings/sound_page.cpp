@@ -364,7 +364,7 @@ void sound_table(const PageView& view, SoundPageState& state, const json::array&
 void collect_sound_calls(const Host& host, Id guild, SoundPageState& state, Actions& actions) {
     retain_pending<SoundCall>(host, state.pending, actions, [guild, &state](Host& h, const SoundCall& call, Answer answer) {
         if (!answer) {
-            h.push_toast(std::string(i18n::tr_runtime(sound_refusal(call.kind))) + ": " + answer.error().text, true);
+            h.push_toast(i18n::with_reason(sound_refusal(call.kind), answer.error().text), true);
             return;
         }
         switch (call.kind) {

@@ -285,7 +285,7 @@ void delete_dialog(const PageView& view, StickerPageState& state, const StickerP
 void collect_sticker_calls(const Host& host, Id guild, StickerPageState& state, Actions& actions) {
     retain_pending<Call>(host, state.pending, actions, [guild, &state](Host& h, const Call& call, Answer answer) {
         if (!answer) {
-            h.push_toast(std::string(i18n::tr_runtime(sticker_refusal(call.kind))) + ": " + answer.error().text, true);
+            h.push_toast(i18n::with_reason(sticker_refusal(call.kind), answer.error().text), true);
             return;
         }
         switch (call.kind) {
