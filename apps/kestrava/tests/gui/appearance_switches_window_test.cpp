@@ -77,15 +77,15 @@ TEST(AppearanceSwitches, InlineMediaAndEmoticonsChangeTheChatAndWhatIsSent) {
     // while the fake that answers with them lives.
     std::mutex settings_lock;
     boost::json::object settings = boost::json::parse(kSettings).as_object();
+    const auto all_settings = [&] {
+        std::lock_guard lock(settings_lock);
+        return test_support::HttpReply::json(200, boost::json::serialize(settings));
+    };
     window_test::RealBackendScene scene("kestrava-appearance-switches");
     const auto json = [](std::string_view body) {
         return [body = std::string(body)](const test_support::HttpRequestSeen&) { return test_support::HttpReply::json(200, body); };
     };
     scene.http().on("GET", "/api/v9/channels/200/messages", json(kHistory));
-    const auto all_settings = [&] {
-        std::lock_guard lock(settings_lock);
-        return test_support::HttpReply::json(200, boost::json::serialize(settings));
-    };
     scene.http().on("GET", "/api/v9/users/@me/settings", [&](const test_support::HttpRequestSeen&) { return all_settings(); });
     scene.http().on("PATCH", "/api/v9/users/@me/settings", [&](const test_support::HttpRequestSeen& request) {
         {
