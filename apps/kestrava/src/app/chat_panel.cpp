@@ -17,6 +17,7 @@
 #include "app/settings_host.hpp"
 #include "chat/display_settings.hpp"
 #include "chat/chat_view.hpp"
+#include "chat/emoticons.hpp"
 #include "content/commands.hpp"
 #include "hosts/connection_commands.hpp"
 #include "hosts/slash_popup.hpp"
@@ -225,6 +226,7 @@ chat::BodyServices body_services(App& app) {
     services.render_reactions = settings::user_setting_bool(*host, "render_reactions", true);
     services.render_embeds = settings::user_setting_bool(*host, "render_embeds", true);
     services.inline_attachment_media = settings::user_setting_bool(*host, "inline_attachment_media", true);
+    services.inline_embed_media = settings::user_setting_bool(*host, "inline_embed_media", true);
     return services;
 }
 
@@ -324,6 +326,8 @@ void plug_chat_panel(App& app) {
         if (result.too_long) app.overlays().too_long = overlays::TooLong{result.too_long->first, result.too_long->second};
         if (result.refused == chat::SendRefusal::not_signed_in)
             app.push_toast(std::string(i18n::tr("Still connecting: your message is kept in the composer.")), true);
+        if (result.send && settings::user_setting_bool(*app::settings_host(app), "convert_emoticons", true))
+            *result.send = chat::convert_emoticons(*result.send);
         // Files of a message a plugin refused wait in the composer again.
         if (result.send && app.send_message(*channel, std::move(*result.send), std::move(result.uploads)).empty())
             view->tools().put_back_uploads(*channel, std::move(result.uploads));

@@ -290,7 +290,7 @@ void take_server_profile_saved(App& app) {
         app.push_toast(std::string(i18n::tr("Server profile saved.")), false);
         return;
     }
-    app.push_toast(std::string(i18n::tr("Couldn't save your server profile")) + ": " + answer->error().text, true);
+    app.push_toast(i18n::with_reason(i18n::marked("Couldn't save your server profile"), answer->error().text), true);
     if (sent && !panels.server_dialog) panels.server_dialog = std::move(*sent);
 }
 
@@ -405,7 +405,7 @@ void move_in_server_list(App& app, const nav::RailDrag& moved, nav::DropPosition
 void take_move_result(App& app) {
     const auto result = app.take_result(kMoveKey);
     if (result && !result->has_value())
-        app.push_toast(std::string(i18n::tr("Couldn't save your server list")) + ": " + result->error().text, true);
+        app.push_toast(i18n::with_reason(i18n::marked("Couldn't save your server list"), result->error().text), true);
 }
 
 namespace {
@@ -515,7 +515,7 @@ void take_incident_result(App& app) {
     auto result = app.take_result(kIncidentKey);
     if (!result) return;
     if (!result->has_value()) {
-        app.push_toast(std::string(i18n::tr("Couldn't save the security actions")) + ": " + result->error().text, true);
+        app.push_toast(i18n::with_reason(i18n::marked("Couldn't save the security actions"), result->error().text), true);
         return;
     }
     const auto& dialog = app.nav_panels().guild_dialog;
@@ -531,7 +531,7 @@ void take_incident_result(App& app) {
 void take_privacy_result(App& app) {
     const auto result = app.take_result(kPrivacyKey);
     if (result && !result->has_value())
-        app.push_toast(std::string(i18n::tr("Couldn't save the privacy setting")) + ": " + result->error().text, true);
+        app.push_toast(i18n::with_reason(i18n::marked("Couldn't save the privacy setting"), result->error().text), true);
 }
 
 }  // namespace
@@ -548,7 +548,7 @@ void take_raid_result(App& app) {
     if (result->has_value())
         app.push_toast(std::string(i18n::tr("Raid report submitted")), false);
     else
-        app.push_toast(std::string(i18n::tr("Couldn't report the raid")) + ": " + result->error().text, true);
+        app.push_toast(i18n::with_reason(i18n::marked("Couldn't report the raid"), result->error().text), true);
 }
 
 namespace {
@@ -868,7 +868,7 @@ void take_mark_read_results(App& app) {
     for (std::size_t slice = 0; slice < std::max<std::size_t>(app.nav_panels().ack_keys_used, 1); ++slice) {
         auto result = app.take_result(ack_key(slice));
         if (result && !result->has_value())
-            app.push_toast(std::string(i18n::tr("Couldn't mark the server as read")) + ": " + result->error().text, true);
+            app.push_toast(i18n::with_reason(i18n::marked("Couldn't mark the server as read"), result->error().text), true);
     }
 }
 

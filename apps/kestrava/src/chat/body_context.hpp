@@ -46,6 +46,7 @@ struct BodyServices {
     bool render_embeds = true;  // the account's "render_embeds" setting
     // The account's "inline_attachment_media": off shows uploaded pictures and videos as file cards.
     bool inline_attachment_media = true;
+    bool inline_embed_media = true;  // the account's "inline_embed_media": off shows no embed's picture or video
     // The wall clock of the frame, for the time left of polls.
     std::function<std::chrono::system_clock::time_point()> now = [] { return util::wall_clock::now(); };
 };

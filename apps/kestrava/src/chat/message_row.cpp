@@ -180,6 +180,7 @@ float message_row(const RowContext& context, const RowPlan& plan) {
         if (pieces) {
             view.spoiler_mode = pieces->services.spoiler_mode;
             view.render_embeds = pieces->services.render_embeds;
+            view.inline_embed_media = pieces->services.inline_embed_media;
         }
         content::show_embeds(view, message);
         for (const auto& component : message.components) content::show_component(view, message, component);

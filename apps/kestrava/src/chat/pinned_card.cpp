@@ -42,6 +42,7 @@ void pinned_embeds(const BodyContext& body, const i18n::Clock& clock, const disc
                               .column_width = kPinnedColumnWidth};
     view.spoiler_mode = body.services.spoiler_mode;
     view.render_embeds = body.services.render_embeds;
+    view.inline_embed_media = body.services.inline_embed_media;
     content::show_embeds(view, message);
 }
 

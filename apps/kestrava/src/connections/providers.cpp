@@ -13,7 +13,9 @@
 #include "connections/provider_art.hpp"
 #include "util/calendar_date.hpp"
 #include "util/utf8.hpp"
+#include "i18n/dates.hpp"
 #include "i18n/digit_groups.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::connections {
 namespace {
@@ -29,9 +31,6 @@ constexpr std::pair<std::string_view, std::string_view> kProviderNames[] = {
     {"twitch", "Twitch"},             {"twitter", "X"},               {"x", "X"},
     {"xbox", "Xbox"},                 {"youtube", "YouTube"},
 };
-
-constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 struct CountKey {
     std::string_view key, one, many;
@@ -115,8 +114,7 @@ std::vector<std::string> detail_lines(const boost::json::value* metadata) {
     const auto& object = metadata->get_object();
     if (const auto* created = object.if_contains("created_at"); created && created->is_string())
         if (const auto day = written_date(created->get_string()))
-            lines.push_back("Member since " + std::to_string(unsigned(day->day())) + " " +
-                            std::string(kMonths[unsigned(day->month()) - 1]) + " " + std::to_string(int(day->year())));
+            lines.push_back(i18n::tr_args("Member since {date}", {{"date", i18n::format_day("%-d %b %Y", date::sys_days(*day))}}));
     std::string counts;
     for (const auto& key : kCountKeys) {
         const auto* value = object.if_contains(key.key);

@@ -72,6 +72,12 @@ EmbedLayout embed_layout(const Embed& embed) {
     return layout;
 }
 
+EmbedLayout without_media(EmbedLayout layout) {
+    layout.still.reset();
+    layout.large = layout.side = layout.video = nullptr;
+    return layout;
+}
+
 Size player_box(const EmbedLayout& layout, const Embed& embed) {
     const std::string_view provider = embed.provider ? std::string_view(embed.provider->name) : std::string_view{};
     bool portrait = false;

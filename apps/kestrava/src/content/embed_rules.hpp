@@ -51,6 +51,9 @@ struct Size {
 bool usable(const EmbedMedia& media);
 std::vector<EmbedGroup> group_embeds(const std::vector<Embed>& embeds);
 EmbedLayout embed_layout(const Embed& embed);
+// The layout with no picture or video (the account's "inline_embed_media" off):
+// a card keeps its texts, an embed that is only media has nothing to show.
+EmbedLayout without_media(EmbedLayout layout);
 // 400 × 450 for portrait players (TikTok, portrait YouTube), else 400 × 300.
 Size player_box(const EmbedLayout& layout, const Embed& embed);
 // Whether the message text holds the embed's link between "||" markers.

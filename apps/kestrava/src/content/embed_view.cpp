@@ -716,7 +716,8 @@ void show_embeds(MessageView& view, const discord::model::Message& message) {
     for (const auto& group : group_embeds(message.embeds)) {
         const Embed& embed = *group.embed;
         if (embed.type == "poll_result") continue;
-        const EmbedLayout layout = embed_layout(embed);
+        const EmbedLayout full = embed_layout(embed);
+        const EmbedLayout layout = view.inline_embed_media ? full : without_media(full);
         const bool revealed = view.state.revealed_spoilers.contains({message.id.value, group.index + kEmbedSpoilerKeyOffset});
         const bool covered = url_in_spoiler(message.content, embed) &&
                              embed_covered(view.store, message, revealed, view.spoiler_mode);
@@ -727,7 +728,7 @@ void show_embeds(MessageView& view, const discord::model::Message& message) {
         space(gap);
         ImGui::PushID(static_cast<int>(group.index));
         bool shown = false;
-        if (auto service = music_service(embed, layout)) shown = music_card(view, message, group, layout, *service);
+        if (auto service = music_service(embed, full)) shown = music_card(view, message, group, layout, *service);
         if (!shown) {
             switch (choose_view(embed, layout, view.render_embeds)) {
                 case EmbedView::card: embed_card(view, message, group, layout, covered, may_remove); shown = true; break;

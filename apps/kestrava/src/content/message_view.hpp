@@ -32,6 +32,7 @@ struct MessageView {
     const MessageActions& state;
     std::vector<ChatAction>& actions;
     bool render_embeds = true;  // the account's "render_embeds" setting
+    bool inline_embed_media = true;  // the account's "inline_embed_media": off shows no embed's picture or video
     SpoilerMode spoiler_mode = SpoilerMode::on_click;
     // The one inline video player, when one exists.
     const PlayerStatus* player = nullptr;

@@ -7,6 +7,7 @@
 
 #include "content/component_rules.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "ui/buttons.hpp"
 #include "ui/cursor.hpp"
 #include "ui/emoji_text.hpp"
@@ -115,8 +116,7 @@ bool file_field(const ui::Palette& p, FileUploadField& f, bool highlighted, bool
     if (highlighted) {
         line = i18n::tr("Drop here to upload");
     } else if (f.files.size() < f.max_files) {
-        line = i18n::tr_args("Drop {what} here or browse",
-                             {{"what", f.max_files == 1 ? i18n::tr("file") : i18n::tr("files")}});
+        line = f.max_files == 1 ? i18n::tr("Drop file here or browse") : i18n::tr("Drop files here or browse");
     } else {
         line = i18n::tr("File upload limit reached");
     }
@@ -174,9 +174,10 @@ ui::LayoutJob form_warning_job(std::string_view application_name, Color32 colour
         format.line_height = 18.0f;
         job.append(text, 0.0f, format);
     };
-    piece(i18n::tr("This form will be submitted to "), ui::default_font(14));
-    piece(application_name, ui::family_font("bold", 14));
-    piece(i18n::tr(". Do not share passwords or other sensitive information."), ui::default_font(14));
+    for (const auto& part : i18n::sentence_pieces(
+             i18n::marked("This form will be submitted to {name}. Do not share passwords or other sensitive information."),
+             {{"name", std::string(application_name), true}}))
+        piece(part.text, part.bold ? ui::family_font("bold", 14) : ui::default_font(14));
     return job;
 }
 

@@ -27,9 +27,10 @@ struct FieldOutcome {
 // One field and what it asks for.
 FieldOutcome modal_field(const ui::Palette& palette, std::size_t index, ModalField& field, bool& focus_request,
                          bool disabled, bool highlighted);
-// The warning above a form's buttons as one wrapped sentence: "This form will
-// be submitted to ", the application's name in bold, ". Do not share
-// passwords or other sensitive information." (14 points, line height 18).
+// The warning above a form's buttons as one wrapped sentence, "This form will
+// be submitted to {name}. Do not share passwords or other sensitive
+// information.", the application's name in bold wherever the language puts
+// it (14 points, line height 18).
 ui::LayoutJob form_warning_job(std::string_view application_name, ui::Color32 colour, float width);
 void form_warning_text(const ui::Palette& palette, std::string_view application_name, float width);
 // The amber warning sign (a 24 × 18 cell), then the warning, in a row `width` wide.

@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::string_view kThreadIcon = "\U000F1005";
 constexpr float kPopupMargin = 16.0f;
-constexpr float kMaxListHeight = 400.0f;
+constexpr float kMaxListHeight = 420.0f;
 
 // One thread, a framed row; true when clicked.
 bool thread_row(const style::Theme& theme, const ThreadRow& row, float width) {

@@ -14,7 +14,7 @@
 
 namespace kestrava::hosts {
 
-inline constexpr float kThreadsPopupWidth = 400.0f;
+inline constexpr float kThreadsPopupWidth = 440.0f;
 
 struct ThreadsPopupOutput {
     std::optional<discord::model::Id> chosen;

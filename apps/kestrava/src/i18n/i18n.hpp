@@ -53,6 +53,9 @@ constexpr const char* verbatim(const char* text) { return text; }
 // The key translated (with the plural form for its count) and its placeholders filled.
 std::string tr_args(std::string_view key, std::initializer_list<Arg> args);
 std::string tr_args(std::string_view key, std::span<const Arg> args);
+// A failure's words (a key, translated) and the reason the service or the
+// system gave after them, joined as the language joins them.
+std::string with_reason(std::string_view failure_key, std::string_view reason);
 
 // The stored translation of a key in one language (the process catalogue).
 std::optional<std::string_view> lookup(std::size_t language, std::string_view key);

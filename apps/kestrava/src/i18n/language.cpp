@@ -110,4 +110,8 @@ std::string tr_args(std::string_view key, std::initializer_list<Arg> args) {
     return tr_args(key, std::span<const Arg>(args.begin(), args.size()));
 }
 
+std::string with_reason(std::string_view failure_key, std::string_view reason) {
+    return tr_args("{failure}: {reason}", {{"failure", tr_runtime(failure_key)}, {"reason", reason}});
+}
+
 }  // namespace kestrava::i18n

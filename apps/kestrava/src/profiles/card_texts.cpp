@@ -1,11 +1,13 @@
 #include "profiles/card_texts.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <ctime>
 #include <fmt/format.h>
 
+#include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::ui::profile {
@@ -17,6 +19,12 @@ constexpr std::int64_t kLastDay = 95'026'601;   // 31 December 262143
 constexpr std::int64_t kFirstDay = -96'465'659;  // 1 January -262144
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// English windows write the account locale's form; other languages their own.
+bool english_interface() {
+    const auto code = i18n::current_language_code();
+    return !code || code->starts_with("en");
+}
 
 }  // namespace
 
@@ -30,6 +38,12 @@ std::string date_text(std::int64_t unix_ms, std::optional<std::string_view> loca
     static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const long long year = static_cast<long long>(local.tm_year) + 1900;
+    if (!english_interface()) {
+        const std::chrono::year_month_day day{std::chrono::year{static_cast<int>(year)},
+                                              std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                              std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+        if (day.ok()) return i18n::format_day("%b %-d, %Y", std::chrono::sys_days{day});
+    }
     const auto month = kMonths[std::clamp(local.tm_mon, 0, 11)];
     if (locale == "en-GB") return fmt::format("{} {} {}", local.tm_mday, local.tm_mon == 8 ? "Sept" : month, year);
     return fmt::format("{} {}, {}", month, local.tm_mday, year);

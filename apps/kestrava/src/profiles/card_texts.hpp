@@ -9,8 +9,10 @@
 
 namespace kestrava::ui::profile {
 
-// The local calendar date of a time in milliseconds since the epoch: "15 Sept
-// 2023" under "en-GB", "Sep 15, 2023" otherwise; "" out of the calendar's range.
+// The local calendar date of a time in milliseconds since the epoch: in an
+// English window "15 Sept 2023" under "en-GB", "Sep 15, 2023" otherwise; in
+// another language its own words and order ("2023年9月15日"); "" out of the
+// calendar's range.
 std::string date_text(std::int64_t unix_ms, std::optional<std::string_view> locale);
 
 // "Zovar" for "premium", a tier by months for "premium_tenure_{n}…", else none.

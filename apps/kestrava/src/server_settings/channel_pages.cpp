@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <array>
 #include <functional>
 #include <limits>
@@ -12,6 +13,7 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/sentence_pieces.hpp"
 #include "i18n/upper_case.hpp"
 #include "server_settings/dialog_controls.hpp"
 #include "server_settings/format_glyphs.hpp"
@@ -150,10 +152,14 @@ void sync_row(const PageView& view, bool synced, const std::string& category, bo
     ImGui::SameLine(0, 0);
     ImGui::BeginGroup();
     ImGui::Dummy({0, 6});
-    ui::label(std::string(synced ? i18n::tr("Permissions synced with category: ") : i18n::tr("Permissions not synced with category: ")),
-              ui::default_font(15), view.theme.text_normal);
-    ImGui::SameLine(0, 0);
-    ui::label(category, ui::family_font("bold", 15), view.theme.header_primary);
+    bool first = true;
+    for (const auto& piece : i18n::sentence_pieces(synced ? i18n::marked("Permissions synced with category: {category}")
+                                                          : i18n::marked("Permissions not synced with category: {category}"),
+                                                   {{"category", category, true}})) {
+        if (!std::exchange(first, false)) ImGui::SameLine(0, 0);
+        ui::label(piece.text, piece.bold ? ui::family_font("bold", 15) : ui::default_font(15),
+                  piece.bold ? view.theme.header_primary : view.theme.text_normal);
+    }
     ImGui::EndGroup();
     if (synced) return;
     const float label = ui::measure(i18n::tr(sync_label(busy)), ui::default_font(14)).x + 32;

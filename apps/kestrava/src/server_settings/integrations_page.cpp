@@ -95,7 +95,7 @@ const json::value* stored_value(const Host& host, const std::string& key) {
 
 void on_webhook_result(Host& host, std::optional<WebhookDraft>& draft, Id guild, const WebhookCall& call, Answer answer) {
     if (!answer) {
-        host.push_toast(std::string(i18n::tr_runtime(refusal(call.kind))) + ": " + answer.error().text, true);
+        host.push_toast(i18n::with_reason(refusal(call.kind), answer.error().text), true);
         return;
     }
     const std::string key = webhooks_key(guild);

@@ -307,7 +307,7 @@ std::string refusal_text(const PendingKind& kind, const backend::Error& error) {
     if (kind.tag == PendingKind::TagSave &&
         (error.status == 429 || error.text.find("429") != std::string::npos || lowered.find("rate limit") != std::string::npos))
         return std::string(i18n::tr("Too many server tag updates. Please try again later."));
-    std::string text = std::string(i18n::tr(refusal_head(kind))) + ": " + error.text;
+    std::string text = i18n::with_reason(refusal_head(kind), error.text);
     if (kind.tag == PendingKind::DeleteServer &&
         (error.code == 60003 || lowered.find("two factor") != std::string::npos ||
          error.text.find("60003") != std::string::npos))

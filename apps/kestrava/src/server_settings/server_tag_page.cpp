@@ -1,6 +1,8 @@
 #include "server_settings/server_tag_page.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include <boost/json.hpp>
 #include <imgui/imgui.h>
@@ -60,14 +62,14 @@ void locked_state(const PageView& view) {
         view.actions.push_back(act::OpenBoostPage{});
 }
 
-// A tinted box with a translated notice ending in a link, `width` wide; true when the link was clicked.
-bool tag_notice(const PageView& view, std::string_view english, std::string_view link, std::string_view link_id,
+// A tinted box with a translated notice holding a "{link}", `width` wide; true when the link was clicked.
+bool tag_notice(const PageView& view, std::string_view key, std::string_view link, std::string_view link_id,
                 float width, float opacity, bool link_live) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const std::string lead = std::string(i18n::tr_runtime(english)) + " ";
-    const TextSection sections[] = {{lead, scale_colour(view.theme.text_normal, opacity)},
-                                    {i18n::tr_runtime(link), scale_colour(view.theme.text_link, opacity)}};
-    const ui::GalleyPtr text = layout_paragraph(sections, ui::family_font("medium", 12), 16, width - 52);
+    const std::pair<std::string_view, std::string_view> links[] = {{"link", link}};
+    const LinkedSentence sentence = linked_sentence(key, links, scale_colour(view.theme.text_normal, opacity),
+                                                    scale_colour(view.theme.text_link, opacity));
+    const ui::GalleyPtr text = layout_paragraph(sentence.sections, ui::family_font("medium", 12), 16, width - 52);
     const float height = std::max(ui::galley_size(*text).y, 24.0f) + 18;
     ui::allocate({width, height}, ui::Sense::hover);
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -79,27 +81,26 @@ bool tag_notice(const PageView& view, std::string_view english, std::string_view
     list.AddLine({centre.x, centre.y - 1.2f}, {centre.x - 0.7f, centre.y + 4.4f}, ui::imgui(view.theme.bg_primary), 2);
     ui::paint_galley(list, {at.x + 43, at.y + 9}, text);
     if (!link_live) return false;
-    return link_areas(section_rects(*text, 1, {at.x + 43, at.y + 9}), link_id, view.theme.text_link);
+    return sentence_link(*text, sentence.link_sections[0], {at.x + 43, at.y + 9}, link_id, view.theme.text_link);
 }
 
 // The introduction, its "Server Profile" and "apply to join" links opening those pages.
 void introduction(const PageView& view, float width) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ui::Color32 plain = view.theme.header_secondary, link = view.theme.text_link;
-    const TextSection sections[] = {
-        {i18n::tr("Create a tag that your server members can display next to their name! Anyone outside your server "
-                  "can view your "),
-         plain},
-        {i18n::tr("Server Profile"), link},
-        {i18n::tr(" through the Server Tag and, if applications are enabled, they can "), plain},
-        {i18n::tr("apply to join"), link},
-        {i18n::verbatim("."), plain}};
-    const ui::GalleyPtr text = layout_paragraph(sections, ui::family_font("medium", 14), 18, width);
+    const ui::Color32 link = view.theme.text_link;
+    const std::pair<std::string_view, std::string_view> links[] = {{"profile", i18n::marked("Server Profile")},
+                                                                   {"apply", i18n::marked("apply to join")}};
+    const LinkedSentence sentence =
+        linked_sentence(i18n::marked("Create a tag that your server members can display next to their name! Anyone outside "
+                                     "your server can view your {profile} through the Server Tag and, if applications are "
+                                     "enabled, they can {apply}."),
+                        links, view.theme.header_secondary, link);
+    const ui::GalleyPtr text = layout_paragraph(sentence.sections, ui::family_font("medium", 14), 18, width);
     ui::allocate({width, ui::galley_size(*text).y}, ui::Sense::hover);
     ui::paint_galley(*ImGui::GetWindowDrawList(), at, text);
-    if (link_areas(section_rects(*text, 1, at), "ss_tag_profile_link", link))
+    if (sentence_link(*text, sentence.link_sections[0], at, "ss_tag_profile_link", link))
         view.actions.push_back(act::SelectPage{kServerProfile});
-    if (link_areas(section_rects(*text, 3, at), "ss_tag_apply_link", link))
+    if (sentence_link(*text, sentence.link_sections[1], at, "ss_tag_apply_link", link))
         view.actions.push_back(act::SelectPage{kAccess});
 }
 
@@ -385,7 +386,7 @@ void server_tag_page(const PageView& view) {
     introduction(view, width);
     if (!tag_profile_public(view.host.result("ss:profile:" + guild.to_string()))) {
         space(16);
-        if (tag_notice(view, i18n::marked("Your Server Profile is private. Users will not be able to see it from a Server Tag."),
+        if (tag_notice(view, i18n::marked("Your Server Profile is private. Users will not be able to see it from a Server Tag. {link}"),
                        i18n::marked("Edit Setting"), "ss_tag_private_link", width, 1.0f, true))
             view.actions.push_back(act::ShowToast{std::string(i18n::marked("Kestrava can't change a Server Profile's visibility yet."))});
     }
@@ -399,7 +400,7 @@ void server_tag_page(const PageView& view) {
         space(12);
         if (tag_notice(view,
                        i18n::marked("Updating your Server Tag will require all your members to manually reapply the tag to "
-                                    "their profile. We do this to prevent abuse."),
+                                    "their profile. We do this to prevent abuse. {link}"),
                        i18n::marked("Learn more"), "ss_tag_learn_link", width, opacity, edit.enabled))
             view.actions.push_back(act::OpenUrl{"https://support.discord.com/hc/en-us/articles/31444248479639"});
     }

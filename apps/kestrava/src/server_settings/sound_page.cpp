@@ -360,7 +360,7 @@ void sound_table(const PageView& view, SoundPageState& state, const json::array&
 
 void sound_request_done(Host& host, Id guild, SoundPageState& state, const SoundCall& call, const Answer& answer) {
     if (!answer) {
-        host.push_toast(std::string(i18n::tr_runtime(sound_refusal(call.kind))) + ": " + answer.error().text, true);
+        host.push_toast(i18n::with_reason(sound_refusal(call.kind), answer.error().text), true);
         return;
     }
     switch (call.kind) {

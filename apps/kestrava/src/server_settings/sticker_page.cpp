@@ -284,7 +284,7 @@ void delete_dialog(const PageView& view, StickerPageState& state, const StickerP
 
 void sticker_request_done(Host& host, Id guild, StickerPageState& state, const Call& call, const Answer& answer) {
     if (!answer) {
-        host.push_toast(std::string(i18n::tr_runtime(sticker_refusal(call.kind))) + ": " + answer.error().text, true);
+        host.push_toast(i18n::with_reason(sticker_refusal(call.kind), answer.error().text), true);
         return;
     }
     switch (call.kind) {

@@ -94,8 +94,7 @@ void template_call(const PageView& view, TemplateState& state, TemplateCall kind
         const auto segment = template_code_segment(form.code);
         if (!segment) {
             view.actions.push_back(act::Call{[kind](Host& host) {
-                host.push_toast(std::string(i18n::tr_runtime(template_refusal(kind))) + ": " +
-                                    std::string(i18n::tr("The template's code isn't one Discord makes.")),
+                host.push_toast(i18n::with_reason(template_refusal(kind), i18n::tr("The template's code isn't one Discord makes.")),
                                 true);
             }});
             return;
@@ -256,7 +255,7 @@ void delete_confirmation(const PageView& view, TemplateState& state) {
 
 void on_template_result(Host& host, Id guild, TemplateCall call, Answer answer) {
     if (!answer) {
-        host.push_toast(std::string(i18n::tr_runtime(template_refusal(call))) + ": " + answer.error().text, true);
+        host.push_toast(i18n::with_reason(template_refusal(call), answer.error().text), true);
         return;
     }
     const std::string key = templates_key(guild);

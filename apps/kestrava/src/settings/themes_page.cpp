@@ -48,7 +48,7 @@ ui::TextEditOutput boxed_edit(std::string_view id, std::string& text, const ui::
 
 void theme_source_row(Host& host, ThemesPageState& state, const style::Theme& theme) {
     ui::TextEditOptions options;
-    options.hint = "https://…/theme.css   " + std::string(i18n::tr("or")) + "   /path/to/theme.css";
+    options.hint = i18n::tr_args("{address}   or   {path}", {{"address", "https://…/theme.css"}, {"path", "/path/to/theme.css"}});
     const float buttons = ui::settings::button_width(i18n::tr("Load")) + ui::settings::button_width(i18n::tr("Reset")) + 16;
     options.width = std::max(ImGui::GetContentRegionAvail().x - buttons - 20, 120.0f);
     options.font = ui::default_font(15);

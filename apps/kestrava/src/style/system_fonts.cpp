@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "persistence/app_dirs.hpp"
-#include "util/utf8.hpp"
+#include "util/utf16.hpp"
 
 namespace kestrava::system_fonts {
 namespace {
@@ -67,15 +67,7 @@ std::optional<std::string> decode_name(const FT_SfntName& name) {
     std::string out;
     if (name.platform_id == TT_PLATFORM_APPLE_UNICODE || name.platform_id == TT_PLATFORM_MICROSOFT) {
         if (name.string_len % 2) return std::nullopt;
-        for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
-            std::uint32_t cp = (name.string[i] << 8) | name.string[i + 1];
-            if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < name.string_len) {
-                const std::uint32_t low = (name.string[i + 2] << 8) | name.string[i + 3];
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-            util::utf8_append(out, static_cast<char32_t>(cp));
-        }
+        out = util::utf8_from_utf16be({reinterpret_cast<const char*>(name.string), name.string_len});
     } else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN) {
         for (FT_UInt i = 0; i < name.string_len; ++i) {
             if (name.string[i] >= 0x80) return std::nullopt;  // only the ASCII part of Mac Roman is read

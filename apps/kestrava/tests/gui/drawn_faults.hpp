@@ -1,8 +1,11 @@
 #pragma once
 // Faults a drawn text shows whatever its language: a character that reached
 // the painter as the replacement ("?", U+FFFD) though the text has another,
-// and capitals made by ASCII's rule alone, which leave other letters small.
+// capitals made by ASCII's rule alone, which leave other letters small, and
+// (in a translated window) a date in English words.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -49,6 +52,42 @@ inline std::string capitals_of_ascii_only(std::string_view text) {
         }
         i += c.length;
     }
+    return {};
+}
+
+// A date written with an English month's abbreviation as English writes it
+// ("Jan 1, 2015", "15 Sept 2023"): the first such date, or empty.
+inline std::string english_date(std::string_view text) {
+    static constexpr std::array<std::string_view, 13> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
+                                                              "Aug", "Sep", "Sept", "Oct", "Nov", "Dec"};
+    const auto is_digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    const auto is_letter = [&](std::size_t i) {
+        return i < text.size() && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z'));
+    };
+    // How many digits run from `i` on.
+    const auto run = [&](std::size_t i) {
+        std::size_t n = 0;
+        while (is_digit(i + n)) ++n;
+        return n;
+    };
+    for (const std::string_view month : kMonths)
+        for (std::size_t at = text.find(month); at != std::string_view::npos; at = text.find(month, at + 1)) {
+            const std::size_t after = at + month.size();
+            if ((at > 0 && is_letter(at - 1)) || is_letter(after)) continue;
+            // Month, day, comma, year: "Jan 1, 2015".
+            if (after < text.size() && text[after] == ' ') {
+                const std::size_t day = run(after + 1);
+                if (day >= 1 && day <= 2 && text.substr(after + 1 + day).starts_with(", ") && run(after + 3 + day) == 4)
+                    return std::string(text.substr(at, after + 7 + day - at));
+            }
+            // Day, month, year: "15 Sept 2023".
+            if (at >= 2 && text[at - 1] == ' ' && is_digit(at - 2) && after < text.size() && text[after] == ' ' &&
+                run(after + 1) == 4) {
+                std::size_t start = at - 1;
+                while (start > 0 && is_digit(start - 1)) --start;
+                if (at - 1 - start <= 2) return std::string(text.substr(start, after + 5 - start));
+            }
+        }
     return {};
 }
 

@@ -296,6 +296,7 @@ TEST(MessageHostsWindow, NewThreadPanelBesideTheChannel) {
 
 TEST(MessageHostsWindow, ThreadsPopupListsTheChannelsThreads) {
     bool open = false;
+    std::optional<ImVec4> popup;
     std::size_t threads = 0;
     window_test::DrawnTexts texts;
     EXPECT_TRUE(run_scene({.picture = "kestrava-threads-popup",
@@ -309,10 +310,13 @@ TEST(MessageHostsWindow, ThreadsPopupListsTheChannelsThreads) {
                            },
                            .check = [&](App& app) {
                                open = app.conversation_dialogs().threads.has_value();
+                               popup = window_test::area_rect("threads_popup");
                                for (const auto& [id, channel] : app.store().channels)
                                    if (channel.parent_id == kGeneral) ++threads;
                            }}));
     EXPECT_TRUE(open);
+    ASSERT_TRUE(popup);
+    EXPECT_FLOAT_EQ(popup->z - popup->x, 440.0f) << "the pop-up's width";
     // Over the rows, the count: "1 Active Thread", else "{n} Active Threads".
     const auto drawn = window_test::DrawnTexts::take();
     const auto* count = window_test::DrawnTexts::find(drawn, std::to_string(threads) + " Active Threads");

@@ -5,8 +5,9 @@
 // by the text painter). Keys that read the same in the language have an entry
 // equal to the key, so neither notes them. It also watches the drawn galleys
 // for broken text: a replacement glyph where the text has another character
-// (a font of the window without the character: check_fonts) and capitals
-// made by ASCII's rule alone. It takes the galley observer for its life.
+// (a font of the window without the character: check_fonts), capitals
+// made by ASCII's rule alone and dates in English words. It takes the galley
+// observer for its life.
 
 #include <algorithm>
 #include <map>
@@ -125,6 +126,8 @@ private:
         if (drawn_with_replacements(text, glyphs)) seen().broken.insert("drawn with \"?\" for a character: \"" + text + "\"");
         if (const auto word = capitals_of_ascii_only(text); !word.empty())
             seen().broken.insert("capitals of ASCII only (\"" + word + "\"): \"" + text + "\"");
+        if (const auto date = english_date(text); !date.empty() && !watched().starts_with("en"))
+            seen().broken.insert("a date in English (\"" + date + "\"): \"" + text + "\"");
         auto& fonts = seen().characters;
         for (const auto& row : galley.rows)
             for (const auto& glyph : row.glyphs) {

@@ -6,7 +6,8 @@
 // panel of a call through the real backend to the fake voice server, with its
 // statistics, tooltips, a rejoin and the end's toast. Every key looked up
 // without a translation, every key drawn untranslated, every replacement
-// glyph and every capital of ASCII only fails the case, named with its scene.
+// glyph, every capital of ASCII only and every date in English words fails
+// the case, named with its scene.
 // Pictures land in the working directory.
 //
 // A case costs up to 16 CPU seconds in the sanitised build: it signs in once
@@ -65,7 +66,7 @@ using window_test::kGeneral;
 
 // The watch's checks of a drawn text, each on a text with the fault and a
 // near one without.
-TEST(DrawnTextFaults, ReplacementsAndCapitalsOfAsciiOnly) {
+TEST(DrawnTextFaults, ReplacementsCapitalsOfAsciiOnlyAndEnglishDates) {
     struct Case {
         std::string_view text;
         std::u32string_view glyphs;
@@ -87,6 +88,16 @@ TEST(DrawnTextFaults, ReplacementsAndCapitalsOfAsciiOnly) {
                           Capitals{"Hồ sơ máy chủ", ""}, Capitals{"ÁREA DE CONTEúDO", "CONTEúDO"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(window_test::capitals_of_ascii_only(c.text), c.word);
+    }
+    struct Dates {
+        std::string_view text, date;
+    };
+    for (const auto& c : {Dates{"Jan 1, 2015", "Jan 1, 2015"}, Dates{"Desde Sep 15, 2023 •", "Sep 15, 2023"},
+                          Dates{"Member since 15 Sept 2023", "15 Sept 2023"}, Dates{"2015年1月1日", ""},
+                          Dates{"1 янв. 2015 г.", ""}, Dates{"1 de jan de 2015", ""}, Dates{"Janeiro 1, 2015", ""},
+                          Dates{"May 12", ""}, Dates{"Dec 3, 20", ""}, Dates{"Septimus 4 2020", ""}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(window_test::english_date(c.text), c.date);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "connections/provider_art.hpp"
 #include "connections/providers.hpp"
+#include "i18n/i18n.hpp"
 #include "ui/svg_image.hpp"
 
 namespace kestrava::connections {
@@ -43,6 +44,20 @@ TEST(ConnectionProviders, DetailLines) {
         EXPECT_EQ(detail_lines(&metadata), lines) << text;
     }
     EXPECT_TRUE(detail_lines(nullptr).empty());
+}
+
+// The member-since line in the window's language, its date in the language's words.
+TEST(ConnectionProviders, TheMemberSinceLineInTheWindowsLanguage) {
+    struct English {
+        ~English() { i18n::set_language("en-US"); }
+    } back_to_english;
+    const auto metadata = boost::json::parse(R"({"created_at": "2021-03-05T23:30:00-05:00"})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"ja", "2021年3月5日からのメンバー"}, {"ru", "Участник с 5 мар. 2021\u202Fг."}, {"en-US", "Member since 5 Mar 2021"}};
+    for (const auto& [language, line] : cases) {
+        i18n::set_language(language);
+        EXPECT_EQ(detail_lines(&metadata), std::vector<std::string>{line}) << language;
+    }
 }
 
 

@@ -43,6 +43,32 @@ TEST(EmbedView, CardBareOrNothing) {
     }
 }
 
+// With the account's "inline_embed_media" off no embed shows a picture or a
+// video: one that is only media shows nothing, a card keeps its texts.
+TEST(EmbedView, WithoutInlineMediaOnlyTextsRemain) {
+    Embed picture;
+    picture.type = "image";
+    picture.thumbnail = sized(400, 300);
+    Embed gif = picture;
+    gif.type = "gifv";
+    gif.video = sized(400, 300, "https://media/clip.mp4");
+    gif.video->proxy_url = "https://proxy/clip.mp4";
+    Embed video;
+    video.type = "video";
+    video.title = "A talk";
+    video.thumbnail = sized(1280, 720);
+    video.video = sized(1280, 720, "https://www.youtube.com/embed/x");
+    for (const Embed* embed : {&picture, &gif, &video}) {
+        const EmbedLayout layout = without_media(embed_layout(*embed));
+        EXPECT_FALSE(layout.large || layout.side || layout.video || layout.still) << *embed->type;
+    }
+    EXPECT_EQ(choose_view(picture, embed_layout(picture), true), EmbedView::bare) << "shown inline while on";
+    EXPECT_EQ(choose_view(picture, without_media(embed_layout(picture)), true), EmbedView::nothing);
+    EXPECT_EQ(choose_view(gif, embed_layout(gif), true), EmbedView::bare);
+    EXPECT_EQ(choose_view(gif, without_media(embed_layout(gif)), true), EmbedView::nothing);
+    EXPECT_EQ(choose_view(video, without_media(embed_layout(video)), true), EmbedView::card) << "the title stays";
+}
+
 TEST(EmbedView, MusicCards) {
     Embed embed;
     embed.url = "https://open.spotify.com/track/x";

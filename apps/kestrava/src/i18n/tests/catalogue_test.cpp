@@ -231,4 +231,21 @@ TEST(Language, AContextualKeyTranslatesOnlyInItsContext) {
     EXPECT_EQ(tr_contextual("skin tone\x04None"), "None");
 }
 
+// A failure and the reason the service gave join as each language joins them.
+TEST(Language, AFailureAndItsReasonJoinAsTheLanguageJoinsThem) {
+    using kestrava::i18n::with_reason;
+    const struct {
+        std::string_view language, shown;
+    } cases[] = {
+        {"xx", "Couldn't report the raid: Missing Access"},
+        {"ja", "レイドを報告できませんでした：Missing Access"},
+        {"fr", "Impossible de signaler le raid : Missing Access"},
+    };
+    for (const auto& c : cases) {
+        kestrava::i18n::set_language(c.language);
+        EXPECT_EQ(with_reason("Couldn't report the raid", "Missing Access"), c.shown) << c.language;
+    }
+    kestrava::i18n::set_language("xx");
+}
+
 }  // namespace

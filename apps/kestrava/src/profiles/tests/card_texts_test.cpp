@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <string>
 
+#include "i18n/i18n.hpp"
 #include "profiles/card_texts.hpp"
 #include "support/zone_env.hpp"
 
@@ -23,6 +26,32 @@ TEST(ProfileDateText, LocaleChoosesTheFormAndSeptemberIsSeptOnlyInBritain) {
     EXPECT_EQ(profile::date_text(kSept15, std::nullopt), "Sep 15, 2023");
     EXPECT_EQ(profile::date_text(1'700'000'000'000, "en-GB"), "14 Nov 2023");
     EXPECT_EQ(profile::date_text(-1, std::nullopt), "Dec 31, 1969") << "a millisecond before rounds down";
+}
+
+// A translated window writes the date in its language's words and order,
+// whatever the account's locale; only an English one follows the locale.
+TEST(ProfileDateText, ATranslatedWindowWritesItsOwnDate) {
+    const ZoneFixture utc("UTC0");
+    struct English {
+        ~English() { kestrava::i18n::set_language("en-US"); }
+    } back_to_english;
+    constexpr std::int64_t kFirstDay = 1'420'070'400'000;  // 2015-01-01 00:00 UTC, the first snowflake's day
+    const struct {
+        std::string_view language;
+        std::optional<std::string_view> locale;
+        std::string_view shown;
+    } cases[] = {
+        {"ja", std::nullopt, "2015年1月1日"},
+        {"ja", "en-GB", "2015年1月1日"},
+        {"ru", "en-US", "1 янв. 2015\u202Fг."},  // ICU keeps the year and its letter together
+        {"pt-BR", std::nullopt, "1 de jan de 2015"},
+        {"en-GB", "en-GB", "1 Jan 2015"},
+        {"en-US", std::nullopt, "Jan 1, 2015"},
+    };
+    for (const auto& c : cases) {
+        kestrava::i18n::set_language(c.language);
+        EXPECT_EQ(profile::date_text(kFirstDay, c.locale), c.shown) << c.language;
+    }
 }
 
 TEST(ProfileDateText, TheEpochIsTheFirstEastOfUtcAndTheThirtyFirstWest) {

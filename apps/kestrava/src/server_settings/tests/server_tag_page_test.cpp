@@ -5,7 +5,9 @@
 
 #include <boost/json.hpp>
 
+#include "i18n/i18n.hpp"
 #include "server_settings/server_tag_page.hpp"
+#include "server_settings/tag_links.hpp"
 
 namespace {
 
@@ -108,6 +110,37 @@ TEST(ServerTagPage, TheColourTileTheColoursSelect) {
         tag.badge_color_secondary = c.secondary;
         EXPECT_EQ(ss::chosen_colour_tile(tag), c.tile) << c.primary.value_or(0) << " " << c.secondary.value_or(0);
     }
+}
+
+// The introduction's links sit where each language's sentence puts them,
+// written as their own translations; a translation without a link has none.
+TEST(ServerTagPage, SentenceLinksFollowTheLanguage) {
+    struct English {
+        ~English() { kestrava::i18n::set_language("en-US"); }
+    } back_to_english;
+    const kestrava::ui::Color32 plain = kestrava::ui::Color32::white(), link = kestrava::ui::Color32::from_rgb(0, 0, 255);
+    const std::pair<std::string_view, std::string_view> links[] = {{"profile", "Server Profile"}, {"apply", "apply to join"}};
+    constexpr std::string_view kIntroduction =
+        "Create a tag that your server members can display next to their name! Anyone outside your server can view your "
+        "{profile} through the Server Tag and, if applications are enabled, they can {apply}.";
+    const auto english = ss::linked_sentence(kIntroduction, links, plain, link);
+    ASSERT_EQ(english.texts.size(), 5u);
+    EXPECT_EQ(english.link_sections[0], 1u);
+    EXPECT_EQ(english.link_sections[1], 3u);
+    EXPECT_EQ(english.texts[1], "Server Profile");
+    EXPECT_EQ(english.texts[4], ".");
+    EXPECT_TRUE(english.sections[3].colour == link && english.sections[2].colour == plain);
+
+    kestrava::i18n::set_language("ja");
+    const auto japanese = ss::linked_sentence(kIntroduction, links, plain, link);
+    ASSERT_EQ(japanese.texts.size(), 5u);
+    EXPECT_EQ(japanese.texts[1], "サーバープロフィール");
+    EXPECT_EQ(japanese.texts[3], "参加を申請できます");
+    EXPECT_EQ(japanese.texts[4], "。") << "the sentence's own full stop, no \".\" after it";
+
+    const auto missing = ss::linked_sentence("A sentence without its {other} link.", links, plain, link);
+    EXPECT_FALSE(missing.link_sections[0] || missing.link_sections[1]);
+    EXPECT_EQ(missing.texts[1], "{other}") << "an unknown placeholder stays as written";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The warning above a bot's form buttons: one sentence of three pieces that
-// wraps as a whole, the application's name in bold; and a chosen file listed
-// by its name.
+// The warning above a bot's form buttons: one sentence that wraps as a
+// whole, the application's name in bold where each language puts it; and a
+// chosen file listed by its name.
 #include <gtest/gtest.h>
 
 
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/modal_view.hpp"
+#include "i18n/i18n.hpp"
 #include "content/tests/gui/shared_gui.hpp"
 #include "support/png_file.hpp"
 
@@ -44,6 +45,25 @@ TEST(FormWarning, OneSentenceThatWrapsWithTheNameInBold) {
     EXPECT_LE(ui::galley_size(*narrow).x, 160.0f);
     EXPECT_EQ(unnamed->job->text, std::string(kBefore) + std::string(kAfter))
         << "without a name the two fixed pieces meet";
+}
+
+TEST(FormWarning, EachLanguagePutsTheNameWhereItsSentenceHasIt) {
+    struct English {
+        ~English() { i18n::set_language("en-US"); }
+    } back_to_english;
+    i18n::set_language("ja");
+    ui::LayoutJob job;
+    ui::FontId bold;
+    test::shared_gui().frame([&] {
+        bold = ui::family_font("bold", 14);
+        job = form_warning_job("Helper Bot", ui::Color32::white(), 2000);
+    });
+    EXPECT_EQ(job.text, "このフォームはHelper Botに送信されます。パスワードやその他の機密情報は共有しないでください。");
+    ASSERT_EQ(job.sections.size(), 3u);
+    EXPECT_EQ(job.text.substr(job.sections[1].byte_range.start, job.sections[1].byte_range.end - job.sections[1].byte_range.start),
+              "Helper Bot")
+        << "the name alone is bold";
+    EXPECT_TRUE(job.sections[1].format.font_id == bold);
 }
 
 // A form as the user meets it: the warning sits between the fields and the
