@@ -732,7 +732,9 @@ TEST_F(SettingsHost, ProfileEditsStayUntilEverySaveOfTheirRoundSucceeded) {
             settings::take_profile_save_answers(*host());
         }
         ASSERT_EQ(window.profile_edit.has_value(), c.edit_kept) << c.what;
-        if (c.edit_kept) EXPECT_EQ(window.profile_edit->bio, "typed") << c.what;
+        if (c.edit_kept) {
+            EXPECT_EQ(window.profile_edit->bio, "typed") << c.what;
+        }
         EXPECT_TRUE(toasted("Profile saved.")) << c.what;
         EXPECT_EQ(toasted("Couldn't save your profile: Discord refused that."),
                   std::ranges::any_of(c.answers, [](const Answer& a) { return !a.ok; }))

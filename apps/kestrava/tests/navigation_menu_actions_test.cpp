@@ -181,7 +181,9 @@ TEST_F(NavigationMenuActions, ARefusedPerServerProfileSaveOpensTheEditorAgainOnW
             EXPECT_EQ(editor->nickname, "Skipper");
             EXPECT_EQ(editor->about_me, "typed") << "as typed, not filled again from the profile";
         }
-        if (c.other_dialog_open) EXPECT_TRUE(std::holds_alternative<nav::LeaveServerDialog>(*panels.server_dialog));
+        if (c.other_dialog_open) {
+            EXPECT_TRUE(std::holds_alternative<nav::LeaveServerDialog>(*panels.server_dialog));
+        }
     }
 }
 

@@ -333,11 +333,11 @@ void colour_presets(const PageView& view, TagForm& edit, float opacity) {
 ColourTile chosen_colour_tile(const TagForm& tag) {
     const auto& primary = tag.badge_color_primary;
     const auto& secondary = tag.badge_color_secondary;
-    if (!primary && !secondary) return {.reset = true};
+    if (!primary && !secondary) return {.preset = std::nullopt, .reset = true};
     if (primary && secondary)
         for (std::size_t i = 0; i < kTagColourPresets.size(); ++i)
             if (*primary == kTagColourPresets[i].primary && *secondary == kTagColourPresets[i].secondary) return {.preset = i};
-    return {.custom = true};
+    return {.preset = std::nullopt, .custom = true};
 }
 
 float tag_text_column(float page_width) { return std::clamp(page_width - 288 - 40, 200.0f, 352.0f); }

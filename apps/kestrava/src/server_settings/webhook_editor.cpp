@@ -193,7 +193,6 @@ void webhook_editor(const PageView& view, IntegrationsState& state, const json::
     if (!*state.draft) return;
     WebhookDraft& draft = **state.draft;
     const float width = ImGui::CalcItemWidth();
-    const ImVec2 top = ImGui::GetCursorScreenPos();
     webhook_editor_columns(view, state, draft, webhook, followed, width);
     space(14);
     const ImVec2 line = ImGui::GetCursorScreenPos();

@@ -408,7 +408,8 @@ TEST(ServerPagesWindow, DialogsSendTheirRequestsToTheService) {
             SDL_WarpMouseInWindow(window.sdl(), click.x, click.y);
         }
         if (since == 14) window_test::click_in_one_batch(click.x, click.y);
-        if (since == 20) closed[at] = !app.nav_panels().server_dialog;
+        // Closed once the click is taken (a refusal may open the editor again later).
+        if (since > 14 && !app.nav_panels().server_dialog) closed[at] = true;
         if (since > 20 && (!service.requests_to(c.method, c.path).empty() || since > 600)) {
             app.nav_panels().server_dialog.reset();
             ++at;

@@ -97,12 +97,12 @@ TEST(ServerTagPage, TheColourTileTheColoursSelect) {
         ss::ColourTile tile;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, {.reset = true}},
+        {std::nullopt, std::nullopt, {.preset = std::nullopt, .reset = true}},
         {0xFF1C90, 0xFF7FC0, {.preset = 0}},
         {0x222222, 0xCCCCCC, {.preset = 12}},
-        {0xFF1C90, std::nullopt, {.custom = true}},
-        {std::nullopt, 0xFF7FC0, {.custom = true}},
-        {0xFF1C90, 0xCCCCCC, {.custom = true}},  // two presets' halves
+        {0xFF1C90, std::nullopt, {.preset = std::nullopt, .custom = true}},
+        {std::nullopt, 0xFF7FC0, {.preset = std::nullopt, .custom = true}},
+        {0xFF1C90, 0xCCCCCC, {.preset = std::nullopt, .custom = true}},  // two presets' halves
     };
     for (const auto& c : cases) {
         ss::TagForm tag;
