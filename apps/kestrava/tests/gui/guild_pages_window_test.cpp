@@ -869,4 +869,92 @@ TEST(GuildPagesWindow, ChecklistReactionOpensTheDefaultReactionPicker) {
                         });
 }
 
+// The toolbar's two pop-ups as a person uses them: Sort & View's "Date Posted"
+// is kept for the forum and closes the menu; a tag chosen in the picker goes
+// into the filter and leaves the picker open.
+TEST(GuildPagesWindow, SortAndViewMenuAndTagPickerChooseAsClicked) {
+    enum class Stage { sort_button, date_posted, menu_closed, tags_button, tag_chip, chosen };
+    Stage stage = Stage::sort_button;
+    window_test::DrawnTexts texts;
+    window_test::Awaits awaits;
+    SDL_Point pointer{1270, 790};
+    // The pointer rests on the target for a frame before the click, as a person's hand does.
+    const auto click_centre = [&](Window& window, const ImVec4& at) {
+        const SDL_Point centre{static_cast<int>((at.x + at.z) / 2), static_cast<int>((at.y + at.w) / 2)};
+        if (pointer.x != centre.x || pointer.y != centre.y) {
+            pointer = centre;
+            return false;
+        }
+        click_at(window, pointer, centre.x, centre.y);
+        return true;
+    };
+    // A text inside a pop-up that shows; the cards below carry the same tag names.
+    const auto shown_in = [&](std::string_view text, const char* area) -> std::optional<ImVec4> {
+        const auto rect = window_test::area_rect(area);
+        return rect ? texts.find(text, rect) : std::nullopt;
+    };
+    const auto forum_key = std::to_string(kFixtureForum.get());
+    bool by_creation = false, picker_kept = false;
+    std::size_t chosen_tags = 0;
+    run_page_scene(
+        {.picture = "kestrava-forum-tag-picker",
+         .open =
+             [](App& app) {
+                 app.prefs().forum_setup_hidden.push_back("1583453778739200000");
+                 add_fixture_forum(app);
+             },
+         .step = [&](Window& window, App& app, int) {
+             const auto& forum = app.guild_pages().forum;
+             switch (stage) {
+             case Stage::sort_button:
+                 if (const auto button = texts.find("Sort & View");
+                     awaits.until(button && window_test::layers_still(window), "the Sort & View button")) {
+                     if (click_centre(window, *button)) stage = Stage::date_posted;
+                 }
+                 break;
+             case Stage::date_posted:
+                 if (const auto row = shown_in("Date Posted", "forum_view_menu");
+                     awaits.until(row && window_test::layers_still(window), "the menu's Date Posted row")) {
+                     if (click_centre(window, *row)) stage = Stage::menu_closed;
+                 }
+                 break;
+             case Stage::menu_closed: {
+                 const auto stored = app.prefs().forum_views.find(forum_key);
+                 by_creation = stored != app.prefs().forum_views.end() && stored->second.by_creation == true;
+                 if (awaits.until(by_creation && !forum.view_menu, "Date Posted kept and the menu closed"))
+                     stage = Stage::tags_button;
+                 break;
+             }
+             case Stage::tags_button:
+                 if (const auto all = texts.find("All");
+                     awaits.until(all && window_test::layers_still(window), "the tag picker's button")) {
+                     if (click_centre(window, *all)) stage = Stage::tag_chip;
+                 }
+                 break;
+             case Stage::tag_chip:
+                 if (const auto chip = shown_in("Habitat", "forum_tag_picker");
+                     awaits.until(chip && window_test::layers_still(window), "the picker's Habitat chip")) {
+                     if (click_centre(window, *chip)) stage = Stage::chosen;
+                 }
+                 break;
+             case Stage::chosen:
+                 chosen_tags = forum.tag_filter.size();
+                 // The picker drawn again after the pick: its count reads 1.
+                 picker_kept = forum.tag_picker.has_value() && shown_in("1", "forum_tag_picker").has_value();
+                 if (awaits.until(chosen_tags == 1 && picker_kept && window_test::layers_still(window),
+                                  "the chosen tag with the picker open")) {
+                     texts.clear();
+                     return false;
+                 }
+                 break;
+             }
+             texts.clear();
+             return !awaits.failed();
+         },
+         .pointer = &pointer});
+    EXPECT_TRUE(by_creation) << "Date Posted is kept for the forum";
+    EXPECT_EQ(chosen_tags, 1u);
+    EXPECT_TRUE(picker_kept) << "choosing a tag leaves the picker open";
+}
+
 }  // namespace
