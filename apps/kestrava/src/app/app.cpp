@@ -216,7 +216,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     plugins_ = solvane::Solvane::load(options_.data_dir ? std::optional(*options_.data_dir / "solvane.json")
                                                         : std::nullopt);
     app::sync_plugin_views(*this);
-    placement_ = window_state::load(options_.placement_path);
+    shell_.placement = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
     load_saved_nav(nav_path(), nav_, nav_panels_.collapsed_categories);
@@ -331,7 +331,7 @@ class App::ShellActionsHost final : public shell::ShellHost {
 public:
     ShellActionsHost(App& app, FrameHost& host) : app_(app), host_(host) {}
     void show_window() override {
-        app_.window_hidden_ = false;
+        app_.shell_.window_hidden = false;
         host_.show_window();
     }
     void open_settings_page(uint8_t page) override {
@@ -362,10 +362,10 @@ void take_raid_restrictions_answer(App& app) {
 
 void App::update(FrameHost& host) {
     emoji::update_images([&host] { host.request_repaint(0ms); });
-    ++frames_;
+    ++shell_.frames;
     const shell::Instant frame_start = options_.now();
     discard_reason_.reset();
-    if (!handle_taken_) first_frame(host);
+    if (!shell_.handle_taken) first_frame(host);
     // The player view goes where the last frame asked.
     if (embed_player_) embed_player_->apply_placement(host.pixels_per_point());
     if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
@@ -381,7 +381,7 @@ void App::update(FrameHost& host) {
         app::apply_css_theme(css_theme_, plugins_.theme, prefs_.theme_color, host.font_target(), own ? &*own : nullptr);
     }
     if (options_.perf_mode)
-        perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
+        shell_.perf.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start, host.focused());
     flush_collapsed_when_due(host, frame_start);
     // A press without an answer for too long has failed.
@@ -390,7 +390,7 @@ void App::update(FrameHost& host) {
         host.request_repaint(*wait);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
-        badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
+        shell_.badge.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
     auto& pickers = expressions_.pickers();
@@ -447,21 +447,21 @@ void App::request_discard(std::string reason) {
 }
 
 void App::first_frame(FrameHost& host) {
-    handle_taken_ = true;
+    shell_.handle_taken = true;
     if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
     // The theme last loaded comes back with the program.
     if (const auto& source = plugins_.theme.source) settings::open_theme_source(*app::settings_host(*this), *source);
 }
 
 void App::run_shell_actions(FrameHost& host) {
-    const auto actions = shell::drain_shell_actions(shell_actions_.get());
+    const auto actions = shell::drain_shell_actions(shell_.actions.get());
     if (actions.empty()) return;
     ShellActionsHost actions_host(*this, host);
     shell::run_shell_actions(actions, actions_host);
 }
 
 void App::save_prefs_when_due(FrameHost& host, shell::Instant now) {
-    const auto poll = prefs_save_.poll(now);
+    const auto poll = shell_.prefs_save.poll(now);
     if (poll.save_now) write_prefs();
     if (poll.redraw_in) host.request_repaint(repaint_delay(*poll.redraw_in));
 }
@@ -501,27 +501,27 @@ std::optional<std::size_t> arrow_pad(shell::Key key) {
 }  // namespace
 
 bool App::take_shortcut(const shell::InputEvent& event) {
-    const auto match = shell::match_shortcut(event, shortcuts_open_, signed_in_view_);
+    const auto match = shell::match_shortcut(event, shell_.shortcuts_open, signed_in_view_);
     // The overlay takes the arrow keys from the widgets and lights its pads with them.
-    if (const auto pad = arrow_pad(event.key); pad && event.is_key && (shortcuts_open_ || !event.pressed))
+    if (const auto pad = arrow_pad(event.key); pad && event.is_key && (shell_.shortcuts_open || !event.pressed))
         overlays_.shortcuts_sheet.arrow_held[*pad] = event.pressed && match.consumed;
-    if (match.action) shortcut_actions_.push_back(*match.action);
-    close_overlay_ = close_overlay_ || match.close_overlay;
+    if (match.action) shell_.shortcut_actions.push_back(*match.action);
+    shell_.close_overlay = shell_.close_overlay || match.close_overlay;
     return match.consumed;
 }
 
 void App::run_shortcuts(FrameHost& host, shell::Instant now) {
     using shell::ShortcutAction;
-    if (std::exchange(close_overlay_, false)) shortcuts_open_ = false;
+    if (std::exchange(shell_.close_overlay, false)) shell_.shortcuts_open = false;
     // A focus asked for last frame whose field was not drawn is dropped.
     settings_window_.focus_search = false;
     friends_.focus_search = false;
-    for (const ShortcutAction action : std::exchange(shortcut_actions_, {})) {
+    for (const ShortcutAction action : std::exchange(shell_.shortcut_actions, {})) {
         switch (action) {
             case ShortcutAction::zoom_in:
             case ShortcutAction::zoom_out:
             case ShortcutAction::zoom_reset:
-                if (auto* zoom = host.zoom_control()) shell::apply_zoom(action, prefs_, *zoom, prefs_save_, now);
+                if (auto* zoom = host.zoom_control()) shell::apply_zoom(action, prefs_, *zoom, shell_.prefs_save, now);
                 break;
             case ShortcutAction::close_window: host.close_window(); break;
             case ShortcutAction::reload: reload(host); break;
@@ -532,7 +532,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 if (settings_window_.settings_open) {
                     settings::close_settings(settings_window_);
                 } else if (signed_in_view_ && !app::modal_layer_covers_screen()) {
-                    shortcuts_open_ = false;
+                    shell_.shortcuts_open = false;
                     switcher_.query.reset();
                     settings::open_settings(settings_window_, settings_window_.settings_page);
                 }
@@ -540,7 +540,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::quick_switcher:
                 if (switcher_.query) switcher_.query.reset();
                 else if (!app::modal_layer_covers_screen()) {
-                    shortcuts_open_ = false;
+                    shell_.shortcuts_open = false;
                     switcher_.query.emplace();
                 }
                 break;
@@ -548,13 +548,13 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::toggle_deafen: call::toggle_self_deafen(*this); break;
             case ShortcutAction::shortcuts_overlay:
                 // Open, the sheet holds the keyboard as a modal dialog does.
-                if (!std::exchange(shortcuts_open_, !shortcuts_open_)) switcher_.query.reset();
+                if (!std::exchange(shell_.shortcuts_open, !shell_.shortcuts_open)) switcher_.query.reset();
                 break;
         }
     }
     // The zoom preference set elsewhere (the Appearance page) reaches the toolkit.
     if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
-    if (prefs_save_.pending()) host.request_repaint(std::chrono::duration_cast<std::chrono::milliseconds>(
+    if (shell_.prefs_save.pending()) host.request_repaint(std::chrono::duration_cast<std::chrono::milliseconds>(
         shell::PendingPrefsSave::kDelay));
 }
 
@@ -590,8 +590,8 @@ void App::reload(FrameHost& host) {
 void App::leave_call() { call::leave_voice(*this); }
 
 void App::reset_ui_state() {
-    shortcuts_open_ = false;
-    close_overlay_ = false;
+    shell_.shortcuts_open = false;
+    shell_.close_overlay = false;
     switcher_.query.reset();
     account_menus_.status_editor.reset();
     account_menus_.menu.reset();
@@ -622,16 +622,16 @@ void App::run_upkeep(shell::Instant now, bool focused) {
 }
 
 void App::check_window_frame(FrameHost& host, shell::Instant now) {
-    if (frame_check_.slot == window_frame::CheckState::Slot::done) return;
+    if (shell_.frame_check.slot == window_frame::CheckState::Slot::done) return;
     const auto native = host.native_window();
-    const bool enabled = native != 0 && !window_hidden_ && !host.minimized();
-    const auto step = window_frame::check(frame_check_, now, enabled, native, window_frame::search_on_screen);
+    const bool enabled = native != 0 && !shell_.window_hidden && !host.minimized();
+    const auto step = window_frame::check(shell_.frame_check, now, enabled, native, window_frame::search_on_screen);
     if (step.paint_markers) host.paint_markers(window_frame::markers(host.pixels_per_point()));
     if (step.redraw_in) host.request_repaint(repaint_delay(*step.redraw_in));
     if (!step.outcome) return;
     bool system_title_bar = host.system_title_bar();
     const auto reaction =
-        window_frame::act_on_outcome(*step.outcome, frame_check_, now, system_title_bar, prefs_, frame_check_key_);
+        window_frame::act_on_outcome(*step.outcome, shell_.frame_check, now, system_title_bar, prefs_, shell_.frame_check_key);
     if (reaction.save_prefs) write_prefs();
 }
 
@@ -723,9 +723,9 @@ void App::housekeep_memory(FrameHost& host, bool trim) {
     if (trim) {
         // Each scheduled trim needs a frame of its own.
         const auto now = options_.now();
-        std::erase_if(trim_frames_, [&](shell::Instant at) { return at <= now; });
-        if (!trim_frames_.empty())
-            host.request_repaint(repaint_delay(*std::ranges::min_element(trim_frames_) - now));
+        std::erase_if(shell_.trim_frames, [&](shell::Instant at) { return at <= now; });
+        if (!shell_.trim_frames.empty())
+            host.request_repaint(repaint_delay(*std::ranges::min_element(shell_.trim_frames) - now));
     }
     const shell::MemoryFrame frame{.secs = shell::frame_secs(host.input_time()),
                                    .had_input = host.had_input(),
@@ -733,8 +733,8 @@ void App::housekeep_memory(FrameHost& host, bool trim) {
                                    .popup_open = popup_open(),
                                    .gif_results = gif_results(),
                                    .ms_since_start = app::ms_since_start()};
-    if (trim) memory_.trim_step(frame, shell::trim_queue(), memory_hooks());
-    else memory_.sweep_step(frame, memory_hooks());
+    if (trim) shell_.memory.trim_step(frame, shell::trim_queue(), memory_hooks());
+    else shell_.memory.sweep_step(frame, memory_hooks());
 }
 
 void App::publish_idle_signals(const FrameHost& host) const {
@@ -750,7 +750,7 @@ void App::publish_idle_signals(const FrameHost& host) const {
 }
 
 void App::report_performance(FrameHost& host, shell::Instant now) {
-    const auto line = perf_.step(now, log().should_log(spdlog::level::info),
+    const auto line = shell_.perf.step(now, log().should_log(spdlog::level::info),
                                  [&host] { return performance_sources(host.image_registry()); });
     if (line) log().info("{}", *line);
 }
@@ -941,7 +941,7 @@ void App::handle_gateway(GatewayEvent& event) {
                                commands_.send({backend::Command::SetAccountLocale{std::move(*locale)}});
                            }
                            for (const auto delay : kTrimsAfterReadyMs)
-                               trim_frames_.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
+                               shell_.trim_frames.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
                                                                                             app::ms_since_start(),
                                                                                             delay));
                            // A login whose token did not name its user learns it here, and is saved.
@@ -1023,7 +1023,7 @@ void App::forget_last_call() {
 }
 
 void App::add_timing(std::string_view name, double milliseconds) {
-    if (options_.perf_mode) perf_.counters().add(name, milliseconds);
+    if (options_.perf_mode) shell_.perf.counters().add(name, milliseconds);
 }
 
 std::optional<std::filesystem::path> App::nav_path() const {
@@ -1042,9 +1042,9 @@ void App::save_nav_state() const {
 
 void App::on_exit() {
     save_nav_state();
-    if (placement_ && options_.placement_path) window_state::save(*options_.placement_path, *placement_);
-    if (prefs_save_.pending()) {
-        prefs_save_ = {};
+    if (shell_.placement && options_.placement_path) window_state::save(*options_.placement_path, *shell_.placement);
+    if (shell_.prefs_save.pending()) {
+        shell_.prefs_save = {};
         write_prefs();
     }
     settings::write_pending_plugin_save(settings_window_, true, 0);  // typed plugin text not saved yet

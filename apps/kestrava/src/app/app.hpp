@@ -57,8 +57,8 @@
 #include "shell/frame_upkeep.hpp"
 #include "shell/link_guard.hpp"
 #include "shell/memory_housekeeping.hpp"
-#include "shell/perf_report.hpp"
 #include "shell/shell_actions.hpp"
+#include "shell/shell_state.hpp"
 #include "shell/shortcuts.hpp"
 #include "shell/toasts.hpp"
 #include "shell/window_frame.hpp"
@@ -211,10 +211,10 @@ public:
     // An input event before the frame: true when a global shortcut takes it
     // (the panels must not see it); its action runs in the next frame.
     bool take_shortcut(const shell::InputEvent& event);
-    bool shortcuts_open() const { return shortcuts_open_; }
-    void close_shortcuts() { shortcuts_open_ = false; }
+    bool shortcuts_open() const { return shell_.shortcuts_open; }
+    void close_shortcuts() { shell_.shortcuts_open = false; }
     // The interface thread's memory trims so far.
-    const shell::MemoryTrimState& memory_state() const { return memory_.state(); }
+    const shell::MemoryTrimState& memory_state() const { return shell_.memory.state(); }
     // What the user looks at.
     const shell::Place& place() const { return place_; }
     // Navigation: the server (none: the direct-message home) and its last
@@ -232,14 +232,14 @@ public:
     // for a test instance or without a data directory.
     std::optional<std::filesystem::path> account_dir() const;
     // The queue a tray or menu feeds with shell action codes.
-    shell::ShellActionQueue& shell_actions() { return *shell_actions_; }
+    shell::ShellActionQueue& shell_actions() { return *shell_.actions; }
     // "{renderer}, OpenGL {version}", made once the window has its context.
-    void set_frame_check_key(std::string key) { frame_check_key_ = std::move(key); }
-    window_frame::CheckState& frame_check() { return frame_check_; }
+    void set_frame_check_key(std::string key) { shell_.frame_check_key = std::move(key); }
+    window_frame::CheckState& frame_check() { return shell_.frame_check; }
     LocalPrefs& prefs() { return prefs_; }
     const style::StartupVoiceState& voice() const { return options_.voice; }
     // A preference changed that is saved 500 ms after the last change.
-    void mark_prefs_changed() { prefs_save_.mark(options_.now()); }
+    void mark_prefs_changed() { shell_.prefs_save.mark(options_.now()); }
 
     // A new login: the next backend session, the connect command with it.
     void connect(std::optional<Id> user_id, std::string token);
@@ -347,7 +347,7 @@ public:
     const std::vector<shell::Toast>& toasts() const { return toasts_; }
 
     // The window placement, kept current by the window; written on exit.
-    void set_placement(Placement placement) { placement_ = placement; }
+    void set_placement(Placement placement) { shell_.placement = placement; }
     // The navigation state, written to the account's nav.json (not in demo
     // mode, not for a test instance, not while signed out).
     NavState& nav_state() { return nav_; }
@@ -358,7 +358,7 @@ public:
     // preference save.
     void on_exit();
 
-    std::uint64_t frames() const { return frames_; }
+    std::uint64_t frames() const { return shell_.frames; }
     // Sounds, audio attachments, copying and saving images.
     media::MediaUpkeep& media() { return *media_; }
     // The play button of an audio attachment: plays, pauses or downloads it first.
@@ -592,13 +592,11 @@ private:
     app::RequestSlots requests_;
     chat::ChatState chat_;
     shell::LinkGuard link_guard_;
-    std::optional<Placement> placement_;
     NavState nav_;
     nav::NavPanelState nav_panels_;
     friends::FriendsState friends_;
     std::shared_ptr<home::HomeState> home_;  // shared: the type stays out of this header
     pages::GuildPagesState guild_pages_;
-    std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
     account_menu::AccountMenus account_menus_;
     profile_hosts::Profiles profiles_;
@@ -621,24 +619,11 @@ private:
     std::unique_ptr<call::Host> call_host_;
     solvane::Solvane plugins_;
 
-    // The shell's per-frame state.
     LocalPrefs prefs_;
-    shell::PendingPrefsSave prefs_save_;
-    std::vector<shell::ShortcutAction> shortcut_actions_;
-    bool close_overlay_ = false;
-    bool shortcuts_open_ = false;
-    std::shared_ptr<shell::ShellActionQueue> shell_actions_ = std::make_shared<shell::ShellActionQueue>();
-    bool window_hidden_ = false;
-    bool handle_taken_ = false;
     std::optional<std::string> discard_reason_;
     shell::FrameUpkeep upkeep_;
     shell::Place place_;
-    shell::DockBadgeKeeper badge_;
-    window_frame::CheckState frame_check_;
-    std::string frame_check_key_;
-    shell::MemoryHousekeeping memory_;
-    std::vector<shell::Instant> trim_frames_;  // frames the scheduled trims need
-    shell::PerfReport perf_;
+    shell::ShellState shell_;
     std::unique_ptr<media::MediaUpkeep> media_;
     std::unique_ptr<embed_view::PlayerHost> embed_player_;
     app::CssTheme css_theme_;
