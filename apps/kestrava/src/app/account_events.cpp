@@ -51,7 +51,7 @@ void App::save_login(std::string token) {
     token_ = std::move(token);
     commands_.send({backend::Command::SetToken{token_}});
     if (options_.demo || !store_.me) return;
-    if (!login_.accounts.store_login(login_.saved, store_.me->id, token_, discord::server::base()))
+    if (!login_.state.accounts.store_login(login_.state.saved, store_.me->id, token_, discord::server::base()))
         push_toast(std::string(i18n::tr("Kestrava couldn't save your login in the system's credential store, so "
                                         "you'll have to log in again next time.")),
                    true);

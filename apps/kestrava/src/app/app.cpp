@@ -195,9 +195,11 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
       events_(std::move(events)),
       options_(std::move(options)),
       // A demo run leaves the saved accounts, their tokens and the server file alone.
-      login_(options_.demo ? std::nullopt : options_.data_dir,
-             options_.credentials && !options_.demo ? *options_.credentials : accounts::no_credential_store(),
-             std::move(options_.saved_accounts)),
+      login_{.state = login::LoginState(options_.demo ? std::nullopt : options_.data_dir,
+                                        options_.credentials && !options_.demo ? *options_.credentials
+                                                                               : accounts::no_credential_store(),
+                                        std::move(options_.saved_accounts)),
+             .captcha = {}},
       link_guard_(options_.browser),
       home_(std::make_shared<home::HomeState>()) {
     call_host_ = app::make_call_host(*this);
@@ -205,7 +207,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         std::make_shared<gtk_desktop::GtkDesktop>(),
         audio::AudioConfig{.data_dir = options_.data_dir,
                            .web_origin = options_.cue_origin.value_or(std::string(audio::kWebOrigin))});
-    login_.notice = options_.login_notice;
+    login_.state.notice = options_.login_notice;
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);
     // The Experimental page's Request Log switch turns the REST client's log on and off.
@@ -250,8 +252,8 @@ void App::connect(std::optional<Id> user_id, std::string token) {
     user_id_ = user_id;
     token_ = std::move(token);
     connection_ = ConnectionState::connecting;
-    login_.notice.reset();
-    login_.adding_account = false;
+    login_.state.notice.reset();
+    login_.state.adding_account = false;
     signed_in_view_ = true;
     integrations_.rich_presence.forget_sent();  // the new session's presence starts without them
     commands_.send({backend::Command::Connect{.user_id = user_id_, .token = token_, .session_id = backend_session_}});
@@ -314,7 +316,7 @@ void App::log_out() {
 void App::clear_caches_without_logins() {
     if (!options_.cache_dir || options_.demo) return;
     const bool login_kept = std::ranges::any_of(
-        login_.saved.list, [&](const accounts::Account& account) { return login_.accounts.load_token(account.id).has_value(); });
+        login_.state.saved.list, [&](const accounts::Account& account) { return login_.state.accounts.load_token(account.id).has_value(); });
     if (login_kept) return;
     cache::spawn_worker([plan = cache::CleanupPlan{.cache_dir = options_.cache_dir,
                                                    .sleep = [](auto pause) { std::this_thread::sleep_for(pause); },
@@ -414,13 +416,13 @@ void App::update(FrameHost& host) {
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
     if (!signed_in_view_) {
-        login_.upkeep(login_hooks());
+        login_.state.upkeep(login_hooks());
         // The spinner turns and the result is taken soon; a moved column settles.
-        if (login_.form.busy() || std::exchange(login_.settling, false)) host.request_repaint(16ms);
+        if (login_.state.form.busy() || std::exchange(login_.state.settling, false)) host.request_repaint(16ms);
     }
     // An open captcha is polled for its answer.
-    captcha_.take_answer(login_hooks());
-    if (captcha_.flow.open()) host.request_repaint(200ms);
+    login_.captcha.take_answer(login_hooks());
+    if (login_.captcha.flow.open()) host.request_repaint(200ms);
     take_raid_restrictions_answer(*this);
     // The later upkeep steps (calls, login page view, settings host, overlays,
     // link warning) come here, in the frame's order.
@@ -756,7 +758,7 @@ void App::report_performance(FrameHost& host, shell::Instant now) {
 }
 
 void App::handle_backend_event(Event& event) {
-    if (captcha_.flow.take(event)) return;
+    if (login_.captcha.flow.take(event)) return;
     std::visit(util::Overloaded{
                    [&](Event::Gateway& gateway) { handle_gateway(gateway.event); },
                    [&](Event::CachedSnapshot& cached) {
@@ -791,7 +793,7 @@ void App::handle_backend_event(Event& event) {
                        log().info("login: Discord ended this session (the service refused its token)");
                        const std::string text(i18n::tr("Discord ended this session. Log in again."));
                        if (signed_in_view_) push_toast(text, true);
-                       else login_.notice = text;
+                       else login_.state.notice = text;
                        log_out();
                    },
                    [&](Event::SettingsLoaded& loaded) { take_settings(loaded); },
@@ -950,7 +952,7 @@ void App::handle_gateway(GatewayEvent& event) {
                                if (!options_.demo && !token_.empty()) save_named_login(*this, token_);
                                load_saved_nav(nav_path(), nav_, nav_panels_.collapsed_categories);
                            }
-                           if (store_.me && !options_.demo) login_.note_profile(*store_.me);
+                           if (store_.me && !options_.demo) login_.state.note_profile(*store_.me);
                            // The first READY of a login opens where the account was left.
                            if (!place_.guild && !place_.channel && !place_.page) open_saved_place(*this);
                            // What was posted while the session was gone shows in the open channel now.
@@ -960,7 +962,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            app::send_rpc_user(*this);
                            call::on_ready(*this);
                            // A just-registered account without servers is offered to add one.
-                           if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
+                           if (std::exchange(login_.state.form.registered, false) && store_.guilds.empty())
                                overlays_.open_add_server();
                            // The voice cues come from the service's web assets.
                            if (!options_.demo)

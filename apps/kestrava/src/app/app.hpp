@@ -37,8 +37,7 @@
 #include "hosts/conversation_dialogs.hpp"
 #include "integrations/integrations.hpp"
 #include "persistence/local_prefs.hpp"
-#include "login/captcha_host.hpp"
-#include "login/login_state.hpp"
+#include "login/login_family.hpp"
 #include "friends/friends_state.hpp"
 #include "nav/panels.hpp"
 #include "pages/pages_state.hpp"
@@ -93,14 +92,14 @@ namespace home {
 struct HomeState;
 }
 
+namespace embed_view {
+class PlayerHost;
+}
+
 namespace media {
 class MediaUpkeep;
 class Registry;
 }  // namespace media
-
-namespace embed_view {
-class PlayerHost;
-}
 
 // What a frame needs of the window it runs in. The window loop implements it;
 // headless tests record what is asked. What a host does not offer stays a
@@ -250,12 +249,12 @@ public:
     // a click in the lists does.
     void navigate_history(bool back);
     bool demo() const { return options_.demo; }
-    const std::optional<std::string>& login_notice() const { return login_.notice; }
+    const std::optional<std::string>& login_notice() const { return login_.state.notice; }
     // The saved accounts, the sign-in form and the login screen's state.
-    login::LoginState& login() { return login_; }
+    login::LoginState& login() { return login_.state; }
     login::ShellHooks login_hooks();
     // A request waiting for its captcha, and the dialog that asks for it.
-    login::CaptchaHost& captcha() { return captcha_; }
+    login::CaptchaHost& captcha() { return login_.captcha; }
 
     // The store as the frame's steps change it; panels read it through the
     // frame's StoreView.
@@ -587,8 +586,7 @@ private:
     ConnectionState connection_ = ConnectionState::signed_out;
     bool signed_in_view_ = false;
     std::vector<shell::Toast> toasts_;
-    login::LoginState login_;
-    login::CaptchaHost captcha_;
+    login::LoginFamily login_;
     app::RequestSlots requests_;
     chat::ChatState chat_;
     shell::LinkGuard link_guard_;
