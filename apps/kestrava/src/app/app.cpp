@@ -202,7 +202,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
              .captcha = {}},
       link_guard_(options_.browser),
       home_(std::make_shared<home::HomeState>()) {
-    call_host_ = app::make_call_host(*this);
+    voice_call_.host = app::make_call_host(*this);
     media_ = std::make_unique<media::MediaUpkeep>(
         std::make_shared<gtk_desktop::GtkDesktop>(),
         audio::AudioConfig{.data_dir = options_.data_dir,

@@ -614,7 +614,6 @@ private:
     integrations::Integrations integrations_;
     server_settings::ServerSettingsState server_settings_;
     call::VoiceCall voice_call_;
-    std::unique_ptr<call::Host> call_host_;
     solvane::Solvane plugins_;
 
     LocalPrefs prefs_;
