@@ -369,7 +369,7 @@ void App::update(FrameHost& host) {
     discard_reason_.reset();
     if (!shell_.handle_taken) first_frame(host);
     // The player view goes where the last frame asked.
-    if (embed_player_) embed_player_->apply_placement(host.pixels_per_point());
+    if (chat_.embed_player) chat_.embed_player->apply_placement(host.pixels_per_point());
     if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
     run_shell_actions(host);
     keep_skin_tone();
@@ -645,8 +645,8 @@ void App::keep_title_bar_choice(FrameHost& host) {
 
 void App::run_embed_player(FrameHost& host, shell::Instant now) {
     if (!ImGui::GetCurrentContext()) return;  // reports come from the toolkit's passes
-    if (!embed_player_)
-        embed_player_ = std::make_unique<embed_view::PlayerHost>(
+    if (!chat_.embed_player)
+        chat_.embed_player = std::make_unique<embed_view::PlayerHost>(
             embed_view::webkit_views(host.native_window(), app::project_data_dir()));
     const auto pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -656,9 +656,9 @@ void App::run_embed_player(FrameHost& host, shell::Instant now) {
                                   .warm_since = embed_view::warm_up_marker(pass),
                                   .screen = {0, 0, display.x, display.y},
                                   .pixels_per_point = host.pixels_per_point()};
-    content::hand_over_web_player(chat_.message_actions.web_player, *embed_player_);
-    auto result = embed_player_->frame(frame);
-    content::end_web_player_request(chat_.message_actions.web_player, *embed_player_);
+    content::hand_over_web_player(chat_.message_actions.web_player, *chat_.embed_player);
+    auto result = chat_.embed_player->frame(frame);
+    content::end_web_player_request(chat_.message_actions.web_player, *chat_.embed_player);
     if (result.drop_warm_marker) embed_view::drop_warm_up_marker(pass);
     for (auto& error : result.errors) push_toast(std::move(error), true);
     if (result.repaint_after) host.request_repaint(*result.repaint_after);

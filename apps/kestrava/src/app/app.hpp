@@ -363,7 +363,7 @@ public:
     // The play button of an audio attachment: plays, pauses or downloads it first.
     void toggle_audio_file(std::string_view url);
     // The player view's upkeep (the message view's play requests go here); none before the first frame.
-    embed_view::PlayerHost* embed_player() { return embed_player_.get(); }
+    embed_view::PlayerHost* embed_player() { return chat_.embed_player.get(); }
 
     // A command to the backend (dropped once the backend has ended).
     void send_command(backend::Command command) { commands_.send(std::move(command)); }
@@ -622,7 +622,6 @@ private:
     shell::Place place_;
     shell::ShellState shell_;
     std::unique_ptr<media::MediaUpkeep> media_;
-    std::unique_ptr<embed_view::PlayerHost> embed_player_;
     app::CssTheme css_theme_;
 };
 
