@@ -220,7 +220,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::sync_plugin_views(*this);
     shell_.placement = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
-    user_id_ = options_.account.user_id;
+    login_.session.user_id = options_.account.user_id;
     load_saved_nav(nav_path(), nav_, nav_panels_.collapsed_categories);
     // One most-recent list serves the picker and the quick reactions.
     expressions_.sync.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
@@ -248,15 +248,17 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
 App::~App() = default;
 
 void App::connect(std::optional<Id> user_id, std::string token) {
-    ++backend_session_;
-    user_id_ = user_id;
-    token_ = std::move(token);
-    connection_ = ConnectionState::connecting;
+    auto& session = login_.session;
+    ++session.backend_session;
+    session.user_id = user_id;
+    session.token = std::move(token);
+    session.connection = ConnectionState::connecting;
     login_.state.notice.reset();
     login_.state.adding_account = false;
-    signed_in_view_ = true;
+    session.signed_in_view = true;
     integrations_.rich_presence.forget_sent();  // the new session's presence starts without them
-    commands_.send({backend::Command::Connect{.user_id = user_id_, .token = token_, .session_id = backend_session_}});
+    commands_.send({backend::Command::Connect{
+        .user_id = session.user_id, .token = session.token, .session_id = session.backend_session}});
 }
 
 login::ShellHooks App::login_hooks() {
@@ -273,14 +275,14 @@ login::ShellHooks App::login_hooks() {
                 commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
             },
             .log_out = [this] { log_out(); },
-            .show_signed_in = [this](bool on) { signed_in_view_ = on; },
+            .show_signed_in = [this](bool on) { login_.session.signed_in_view = on; },
             .repaint = {},
             .send = [this](backend::Command command) { commands_.send(std::move(command)); },
             .mark_failed = [this](Id channel, std::string_view nonce) { mark_message_failed(channel, nonce); },
             .add_server_cancelled = [this] {
                 if (overlays_.add_server) overlays_.add_server->busy = false;
             },
-            .login_in_use = [this] { return !token_.empty(); }};
+            .login_in_use = [this] { return !login_.session.token.empty(); }};
 }
 
 void App::reset_session() {
@@ -306,10 +308,10 @@ void App::log_out() {
     leave_call();
     commands_.send({backend::Command::Logout{}});
     reset_session();
-    user_id_.reset();
-    token_.clear();
-    connection_ = ConnectionState::signed_out;
-    signed_in_view_ = false;
+    login_.session.user_id.reset();
+    login_.session.token.clear();
+    login_.session.connection = ConnectionState::signed_out;
+    login_.session.signed_in_view = false;
     clear_caches_without_logins();
 }
 
@@ -392,7 +394,7 @@ void App::update(FrameHost& host) {
         host.request_repaint(*wait);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
-        shell_.badge.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
+        shell_.badge.update(frame_start, prefs_.unread_badge, login_.session.signed_in_view, view, *window,
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
     auto& pickers = expressions_.pickers();
@@ -415,7 +417,7 @@ void App::update(FrameHost& host) {
     if (const auto delay = std::exchange(frame_after_, std::nullopt)) host.request_repaint(*delay);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
-    if (!signed_in_view_) {
+    if (!login_.session.signed_in_view) {
         login_.state.upkeep(login_hooks());
         // The spinner turns and the result is taken soon; a moved column settles.
         if (login_.state.form.busy() || std::exchange(login_.state.settling, false)) host.request_repaint(16ms);
@@ -503,7 +505,7 @@ std::optional<std::size_t> arrow_pad(shell::Key key) {
 }  // namespace
 
 bool App::take_shortcut(const shell::InputEvent& event) {
-    const auto match = shell::match_shortcut(event, shell_.shortcuts_open, signed_in_view_);
+    const auto match = shell::match_shortcut(event, shell_.shortcuts_open, login_.session.signed_in_view);
     // The overlay takes the arrow keys from the widgets and lights its pads with them.
     if (const auto pad = arrow_pad(event.key); pad && event.is_key && (shell_.shortcuts_open || !event.pressed))
         overlays_.shortcuts_sheet.arrow_held[*pad] = event.pressed && match.consumed;
@@ -533,7 +535,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::settings:
                 if (settings_window_.settings_open) {
                     settings::close_settings(settings_window_);
-                } else if (signed_in_view_ && !app::modal_layer_covers_screen()) {
+                } else if (login_.session.signed_in_view && !app::modal_layer_covers_screen()) {
                     shell_.shortcuts_open = false;
                     switcher_.query.reset();
                     settings::open_settings(settings_window_, settings_window_.settings_page);
@@ -570,8 +572,8 @@ void App::restart(FrameHost& host) {
 }
 
 void App::reload(FrameHost& host) {
-    if (!signed_in_view_ || token_.empty()) return;
-    std::string token = token_;
+    if (!login_.session.signed_in_view || login_.session.token.empty()) return;
+    std::string token = login_.session.token;
     log().info("refresh: reloading the client (Ctrl+R)");
     const shell::Place place = place_;
     save_nav_state();
@@ -585,7 +587,7 @@ void App::reload(FrameHost& host) {
     reset_requests();
     if (auto* images = host.image_registry()) images->forget_all();
     diagnostics::collect_memory(diagnostics::Collection::full);
-    connect(user_id_, std::move(token));
+    connect(login_.session.user_id, std::move(token));
     host.request_repaint(std::chrono::milliseconds(0));
 }
 
@@ -602,7 +604,7 @@ void App::reset_ui_state() {
 void App::run_upkeep(shell::Instant now, bool focused) {
     if (upkeep_.take_nav_save(now)) save_nav_state();
     const shell::OpenChannel open{
-        .logged_in = signed_in_view_,
+        .logged_in = login_.session.signed_in_view,
         .channel = place_.channel,
         .focused = focused,
         .marked_unread = place_.channel && upkeep_.marked_unread(*place_.channel),
@@ -693,7 +695,7 @@ void App::show_toasts(FrameHost& host, shell::Instant now) {
 void App::take_in_events() {
     // Most frames have none: a drain would build and free empty queues.
     if (!events_.pending()) return;
-    for (auto& item : app::drain_events(events_, backend_session_)) handle_backend_event(item.event);
+    for (auto& item : app::drain_events(events_, login_.session.backend_session)) handle_backend_event(item.event);
 }
 
 // The interface-sound player has sounds queued and is not paused.
@@ -792,7 +794,7 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::LoginRefused&) {
                        log().info("login: Discord ended this session (the service refused its token)");
                        const std::string text(i18n::tr("Discord ended this session. Log in again."));
-                       if (signed_in_view_) push_toast(text, true);
+                       if (login_.session.signed_in_view) push_toast(text, true);
                        else login_.state.notice = text;
                        log_out();
                    },
@@ -897,15 +899,15 @@ void App::handle_backend_event(Event& event) {
 
 void App::handle_gateway(GatewayEvent& event) {
     std::visit(util::Overloaded{
-                   [&](GatewayEvent::Connecting&) { connection_ = ConnectionState::connecting; },
-                   [&](GatewayEvent::Connected&) { connection_ = ConnectionState::connected; },
-                   [&](GatewayEvent::Reconnecting&) { connection_ = ConnectionState::reconnecting; },
+                   [&](GatewayEvent::Connecting&) { login_.session.connection = ConnectionState::connecting; },
+                   [&](GatewayEvent::Connected&) { login_.session.connection = ConnectionState::connected; },
+                   [&](GatewayEvent::Reconnecting&) { login_.session.connection = ConnectionState::reconnecting; },
                    [&](GatewayEvent::Failed& failed) {
-                       connection_ = ConnectionState::failed;
+                       login_.session.connection = ConnectionState::failed;
                        log().warn("gateway: {}", failed.reason);
                    },
-                   [&](GatewayEvent::LoginEnded&) { connection_ = ConnectionState::signed_out; },
-                   [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
+                   [&](GatewayEvent::LoginEnded&) { login_.session.connection = ConnectionState::signed_out; },
+                   [&](GatewayEvent::TokenReplaced& replaced) { login_.session.token = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        // The plugins see a received message before the store keeps it.
                        if (!app::plugins_take_message_dispatch(*this, dispatch.name, dispatch.data.value()))
@@ -936,7 +938,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            if (const auto* ready = dispatch.data.value().if_object())
                                if (const auto* settings = ready->if_contains("user_guild_settings"))
                                    sync_collapsed_categories(store::settings_entries(*settings), true);
-                           connection_ = ConnectionState::connected;
+                           login_.session.connection = ConnectionState::connected;
                            // The account's language, for the REST client and the interface.
                            if (auto locale = account_locale(dispatch.data.value())) {
                                i18n::set_language(*locale);
@@ -947,9 +949,10 @@ void App::handle_gateway(GatewayEvent& event) {
                                                                                             app::ms_since_start(),
                                                                                             delay));
                            // A login whose token did not name its user learns it here, and is saved.
-                           if (!user_id_ && store_.me) {
-                               user_id_ = store_.me->id;
-                               if (!options_.demo && !token_.empty()) save_named_login(*this, token_);
+                           if (!login_.session.user_id && store_.me) {
+                               login_.session.user_id = store_.me->id;
+                               if (!options_.demo && !login_.session.token.empty())
+                                   save_named_login(*this, login_.session.token);
                                load_saved_nav(nav_path(), nav_, nav_panels_.collapsed_categories);
                            }
                            if (store_.me && !options_.demo) login_.state.note_profile(*store_.me);
@@ -1029,12 +1032,12 @@ void App::add_timing(std::string_view name, double milliseconds) {
 }
 
 std::optional<std::filesystem::path> App::nav_path() const {
-    if (!options_.data_dir || !user_id_) return std::nullopt;
-    return *options_.data_dir / "accounts" / std::to_string(user_id_->get()) / "nav.json";
+    if (!options_.data_dir || !login_.session.user_id) return std::nullopt;
+    return *options_.data_dir / "accounts" / std::to_string(login_.session.user_id->get()) / "nav.json";
 }
 
 void App::save_nav_state() const {
-    if (options_.demo || options_.keep_others || !signed_in_view_) return;
+    if (options_.demo || options_.keep_others || !login_.session.signed_in_view) return;
     if (auto path = nav_path()) {
         std::error_code ignored;
         std::filesystem::create_directories(path->parent_path(), ignored);
@@ -1095,8 +1098,8 @@ void App::select_channel(Id channel_id) {
 }
 
 std::optional<std::filesystem::path> App::account_dir() const {
-    if (options_.demo || options_.keep_others || !options_.data_dir || !user_id_) return std::nullopt;
-    return *options_.data_dir / "accounts" / std::to_string(user_id_->get());
+    if (options_.demo || options_.keep_others || !options_.data_dir || !login_.session.user_id) return std::nullopt;
+    return *options_.data_dir / "accounts" / std::to_string(login_.session.user_id->get());
 }
 
 

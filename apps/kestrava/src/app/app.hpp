@@ -81,9 +81,6 @@ namespace kestrava {
 
 class App;
 
-// The gateway connection as the interface shows it.
-enum class ConnectionState { signed_out, connecting, connected, reconnecting, failed };
-
 namespace style {
 struct FontTarget;
 }
@@ -242,9 +239,9 @@ public:
 
     // A new login: the next backend session, the connect command with it.
     void connect(std::optional<Id> user_id, std::string token);
-    std::uint64_t backend_session() const { return backend_session_; }
-    ConnectionState connection() const { return connection_; }
-    bool signed_in_view() const { return signed_in_view_; }
+    std::uint64_t backend_session() const { return login_.session.backend_session; }
+    ConnectionState connection() const { return login_.session.connection; }
+    bool signed_in_view() const { return login_.session.signed_in_view; }
     // Back or forward through the navigation history, selecting the place as
     // a click in the lists does.
     void navigate_history(bool back);
@@ -580,11 +577,6 @@ private:
     backend::EventReceiver events_;
     AppOptions options_;
     Store store_;
-    std::uint64_t backend_session_ = 0;
-    std::optional<Id> user_id_;
-    std::string token_;
-    ConnectionState connection_ = ConnectionState::signed_out;
-    bool signed_in_view_ = false;
     std::vector<shell::Toast> toasts_;
     login::LoginFamily login_;
     app::RequestSlots requests_;
