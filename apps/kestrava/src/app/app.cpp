@@ -368,7 +368,7 @@ void App::update(FrameHost& host) {
     emoji::update_images([&host] { host.request_repaint(0ms); });
     ++shell_.frames;
     const shell::Instant frame_start = options_.now();
-    discard_reason_.reset();
+    shell_.discard_reason.reset();
     if (!shell_.handle_taken) first_frame(host);
     // The player view goes where the last frame asked.
     if (chat_.embed_player) chat_.embed_player->apply_placement(host.pixels_per_point());
@@ -412,9 +412,9 @@ void App::update(FrameHost& host) {
     run_embed_player(host, frame_start);
     // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
     open_widget_links();
-    if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
+    if (std::exchange(shell_.frame_soon, false)) host.request_repaint(0ms);
     run_media(host);
-    if (const auto delay = std::exchange(frame_after_, std::nullopt)) host.request_repaint(*delay);
+    if (const auto delay = std::exchange(shell_.frame_after, std::nullopt)) host.request_repaint(*delay);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
     if (!login_.session.signed_in_view) {
@@ -440,14 +440,14 @@ void App::update(FrameHost& host) {
 int App::update_passes(FrameHost& host, const std::function<void()>& next_pass) {
     for (int pass = 1;; ++pass) {
         update(host);
-        if (!discard_reason_ || pass >= kMaxFramePasses) return pass;
-        util::log::debug(log(), "frame: laid out again ({})", *discard_reason_);
+        if (!shell_.discard_reason || pass >= kMaxFramePasses) return pass;
+        util::log::debug(log(), "frame: laid out again ({})", *shell_.discard_reason);
         if (next_pass) next_pass();
     }
 }
 
 void App::request_discard(std::string reason) {
-    if (!discard_reason_) discard_reason_ = std::move(reason);
+    if (!shell_.discard_reason) shell_.discard_reason = std::move(reason);
 }
 
 void App::first_frame(FrameHost& host) {

@@ -445,10 +445,10 @@ public:
     // Writes the preferences file now (the end of a drag, say).
     void save_prefs_now() { write_prefs(); }
     // Asks for another frame as soon as possible after this one.
-    void request_frame_soon() { frame_soon_ = true; }
+    void request_frame_soon() { shell_.frame_soon = true; }
     // A frame after `delay` at the latest (typing that runs out, say).
     void request_frame_after(std::chrono::milliseconds delay) {
-        if (!frame_after_ || delay < *frame_after_) frame_after_ = delay;
+        if (!shell_.frame_after || delay < *shell_.frame_after) shell_.frame_after = delay;
     }
 
     // The feature families. Each keeps the state of its pages, pop-ups and
@@ -596,8 +596,6 @@ private:
     switcher::SwitcherState switcher_;
     overlays::OverlayState overlays_;
     app::ShellLayoutState shell_layout_;
-    bool frame_soon_ = false;
-    std::optional<std::chrono::milliseconds> frame_after_;
     hosts::Expressions expressions_;
     hosts::ConversationDialogs conversation_dialogs_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
@@ -609,7 +607,6 @@ private:
     solvane::Solvane plugins_;
 
     LocalPrefs prefs_;
-    std::optional<std::string> discard_reason_;
     shell::FrameUpkeep upkeep_;
     shell::Place place_;
     shell::ShellState shell_;

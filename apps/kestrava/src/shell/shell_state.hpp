@@ -1,8 +1,10 @@
 #pragma once
 // The shell's per-frame state: what the window keeps around the pages between
-// frames (shortcuts, the tray's actions, the title badge, the frame check,
-// memory housekeeping, the performance report, the placement).
+// frames (shortcuts, the tray's actions, the frame's repaint requests, the
+// title badge, the frame check, memory housekeeping, the performance report,
+// the placement).
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +32,11 @@ struct ShellState {
     // The preferences file is written 500 ms after the last change.
     PendingPrefsSave prefs_save;
     std::uint64_t frames = 0;
+    // What the frame's steps asked of the frame they run in: another frame at
+    // once, one after a delay, this pass laid out again (the reason is logged).
+    bool frame_soon = false;
+    std::optional<std::chrono::milliseconds> frame_after;
+    std::optional<std::string> discard_reason;
     bool handle_taken = false;  // the first frame's set-up ran
     bool window_hidden = false;
     // The window placement, kept current by the window; written on exit.
