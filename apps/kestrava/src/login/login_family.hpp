@@ -24,7 +24,7 @@ namespace kestrava::login {
 // and whether the signed-in window shows rather than the login screen.
 struct Session {
     std::uint64_t backend_session = 0;
-    std::optional<Id> user_id;
+    std::optional<discord::model::Id> user_id;
     std::string token;
     ConnectionState connection = ConnectionState::signed_out;
     bool signed_in_view = false;
