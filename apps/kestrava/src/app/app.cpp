@@ -199,7 +199,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
                                         options_.credentials && !options_.demo ? *options_.credentials
                                                                                : accounts::no_credential_store(),
                                         std::move(options_.saved_accounts)),
-             .captcha = {}},
+             .captcha = {},
+             .session = {}},
       link_guard_(options_.browser),
       home_(std::make_shared<home::HomeState>()) {
     voice_call_.host = app::make_call_host(*this);
