@@ -72,6 +72,7 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
     bool served = false;
     int drawn = 0;
     std::size_t server_stickers = 0;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-stickers", kStickers, [&](Window& window, App& app, int frame) {
         window_test::nudge(900, 200);
         if (frame == 1) {
@@ -88,12 +89,13 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
         }
         if (frame >= 10 && frame % 5 == 0) {
             drawn = magenta_pixels(window);
-            if (drawn > 2000) {  // else the run's time limit ends it
+            // The sticker is rendered by its module's worker.
+            if (awaits.until(drawn > 2000, "the Lottie sticker's picture")) {
                 window_test::write_png(window, "kestrava-stickers-channel.png");
                 return false;
             }
         }
-        return true;
+        return !awaits.failed();
     });
     ASSERT_TRUE(served);
     // A sticker 160 points square: most of it magenta once its frame is rendered.

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <boost/json/parse.hpp>
 
@@ -45,6 +46,12 @@ test_support::FakeBilling billing() {
     return fake;
 }
 
+// The service's answer under `key`, when it is one (not an error).
+bool billing_answered(App& app, std::string_view key) {
+    const auto* result = app.result(key);
+    return result && result->has_value();
+}
+
 // Opens the settings window on `page` (no sidebar entry leads to it) and
 // writes the picture once its list has its answer.
 void billing_scene(UserSettingsPage page, const std::string& picture, std::string_view key) {
@@ -54,7 +61,7 @@ void billing_scene(UserSettingsPage page, const std::string& picture, std::strin
     window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int frame) {
         if (frame == 1) kestrava::settings::open_settings(app.settings_window(), page);
-        if (!answered_at && app.result(key)) answered_at = frame;
+        if (!answered_at && billing_answered(app, key)) answered_at = frame;
         // The answer comes from the fake through the network thread.
         if (!awaits.until(answered_at && frame >= answered_at + 6 && window_test::layers_still(window),
                           "the fake's answer under " + std::string(key) + " drawn"))
@@ -82,7 +89,7 @@ TEST(SettingsBillingWindow, ServerBoost) {
     window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int frame) {
         if (frame == 1) kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::server_boost);
-        if (!answered_at && app.result("us:boost-slots")) answered_at = frame;
+        if (!answered_at && billing_answered(app, "us:boost-slots")) answered_at = frame;
         if (!awaits.until(answered_at && frame >= answered_at + 6 && window_test::layers_still(window),
                           "the fake's boost slots drawn"))
             return !awaits.failed();
@@ -111,7 +118,7 @@ TEST(SettingsBillingWindow, GiftInventoryChecksAPastedLink) {
         if (frame == 10) window_test::write_png(window, "kestrava-settings-gifts-typed.png");
         if (frame == 11) SDL_WarpMouseInWindow(window.sdl(), kCheckX, kCheckY);
         if (frame == 13) window_test::click_in_one_batch(kCheckX, kCheckY);
-        if (!checked_at && app.result("us:gift-code")) checked_at = frame;
+        if (!checked_at && billing_answered(app, "us:gift-code")) checked_at = frame;
         if (frame <= 13) return true;
         if (!awaits.until(checked_at && frame >= checked_at + 6 && window_test::layers_still(window),
                           "the fake's answer to Check Code drawn"))

@@ -56,10 +56,11 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
     bool sent = false;
     std::size_t messages_before = 0;
     // Each Enter goes out once the suggestions are shown (the emoji tables load on
-    // their own thread), bounded by the run's time limit.
+    // their own thread), each wait bounded.
     enum class Step { emoji, mention, send };
     Step step = Step::emoji;
     int since = 0;  // the frame the step's typing went out
+    window_test::Awaits awaits;
     run_in_general("kestrava-composer-keys", [&](Window& window, App& app, int frame) {
         auto& draft = app.chat().message_actions.drafts[kGeneral];
         // The keyboard repeats a held key at once: a held Enter shows whether it breaks the line.
@@ -69,6 +70,9 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
             window_test::type_like_a_person(":smil");
             since = frame;
         }
+        if (step != Step::send && since > 0 && frame >= since + 4 &&
+            !awaits.until(suggesting, step == Step::emoji ? "the emoji suggestions" : "the mention suggestions"))
+            return !awaits.failed();
         switch (step) {
         case Step::emoji:
             if (since > 0 && frame >= since + 4 && suggesting) {
