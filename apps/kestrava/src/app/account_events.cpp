@@ -48,10 +48,11 @@ void App::apply_user_settings(discord::settings_proto::UserSettings settings, bo
 
 void App::save_login(std::string token) {
     if (token.empty()) return;
-    token_ = std::move(token);
-    commands_.send({backend::Command::SetToken{token_}});
+    login_.session.token = std::move(token);
+    commands_.send({backend::Command::SetToken{login_.session.token}});
     if (options_.demo || !store_.me) return;
-    if (!login_.accounts.store_login(login_.saved, store_.me->id, token_, discord::server::base()))
+    if (!login_.state.accounts.store_login(login_.state.saved, store_.me->id, login_.session.token,
+                                           discord::server::base()))
         push_toast(std::string(i18n::tr("Kestrava couldn't save your login in the system's credential store, so "
                                         "you'll have to log in again next time.")),
                    true);

@@ -195,17 +195,20 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
       events_(std::move(events)),
       options_(std::move(options)),
       // A demo run leaves the saved accounts, their tokens and the server file alone.
-      login_(options_.demo ? std::nullopt : options_.data_dir,
-             options_.credentials && !options_.demo ? *options_.credentials : accounts::no_credential_store(),
-             std::move(options_.saved_accounts)),
+      login_{.state = login::LoginState(options_.demo ? std::nullopt : options_.data_dir,
+                                        options_.credentials && !options_.demo ? *options_.credentials
+                                                                               : accounts::no_credential_store(),
+                                        std::move(options_.saved_accounts)),
+             .captcha = {},
+             .session = {}},
       link_guard_(options_.browser),
       home_(std::make_shared<home::HomeState>()) {
-    call_host_ = app::make_call_host(*this);
+    voice_call_.host = app::make_call_host(*this);
     media_ = std::make_unique<media::MediaUpkeep>(
         std::make_shared<gtk_desktop::GtkDesktop>(),
         audio::AudioConfig{.data_dir = options_.data_dir,
                            .web_origin = options_.cue_origin.value_or(std::string(audio::kWebOrigin))});
-    login_.notice = options_.login_notice;
+    login_.state.notice = options_.login_notice;
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);
     // The Experimental page's Request Log switch turns the REST client's log on and off.
@@ -216,9 +219,9 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     plugins_ = solvane::Solvane::load(options_.data_dir ? std::optional(*options_.data_dir / "solvane.json")
                                                         : std::nullopt);
     app::sync_plugin_views(*this);
-    placement_ = window_state::load(options_.placement_path);
+    shell_.placement = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
-    user_id_ = options_.account.user_id;
+    login_.session.user_id = options_.account.user_id;
     load_saved_nav(nav_path(), nav_, nav_panels_.collapsed_categories);
     // One most-recent list serves the picker and the quick reactions.
     expressions_.sync.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
@@ -246,15 +249,17 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
 App::~App() = default;
 
 void App::connect(std::optional<Id> user_id, std::string token) {
-    ++backend_session_;
-    user_id_ = user_id;
-    token_ = std::move(token);
-    connection_ = ConnectionState::connecting;
-    login_.notice.reset();
-    login_.adding_account = false;
-    signed_in_view_ = true;
+    auto& session = login_.session;
+    ++session.backend_session;
+    session.user_id = user_id;
+    session.token = std::move(token);
+    session.connection = ConnectionState::connecting;
+    login_.state.notice.reset();
+    login_.state.adding_account = false;
+    session.signed_in_view = true;
     integrations_.rich_presence.forget_sent();  // the new session's presence starts without them
-    commands_.send({backend::Command::Connect{.user_id = user_id_, .token = token_, .session_id = backend_session_}});
+    commands_.send({backend::Command::Connect{
+        .user_id = session.user_id, .token = session.token, .session_id = session.backend_session}});
 }
 
 login::ShellHooks App::login_hooks() {
@@ -271,14 +276,14 @@ login::ShellHooks App::login_hooks() {
                 commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
             },
             .log_out = [this] { log_out(); },
-            .show_signed_in = [this](bool on) { signed_in_view_ = on; },
+            .show_signed_in = [this](bool on) { login_.session.signed_in_view = on; },
             .repaint = {},
             .send = [this](backend::Command command) { commands_.send(std::move(command)); },
             .mark_failed = [this](Id channel, std::string_view nonce) { mark_message_failed(channel, nonce); },
             .add_server_cancelled = [this] {
                 if (overlays_.add_server) overlays_.add_server->busy = false;
             },
-            .login_in_use = [this] { return !token_.empty(); }};
+            .login_in_use = [this] { return !login_.session.token.empty(); }};
 }
 
 void App::reset_session() {
@@ -304,17 +309,17 @@ void App::log_out() {
     leave_call();
     commands_.send({backend::Command::Logout{}});
     reset_session();
-    user_id_.reset();
-    token_.clear();
-    connection_ = ConnectionState::signed_out;
-    signed_in_view_ = false;
+    login_.session.user_id.reset();
+    login_.session.token.clear();
+    login_.session.connection = ConnectionState::signed_out;
+    login_.session.signed_in_view = false;
     clear_caches_without_logins();
 }
 
 void App::clear_caches_without_logins() {
     if (!options_.cache_dir || options_.demo) return;
     const bool login_kept = std::ranges::any_of(
-        login_.saved.list, [&](const accounts::Account& account) { return login_.accounts.load_token(account.id).has_value(); });
+        login_.state.saved.list, [&](const accounts::Account& account) { return login_.state.accounts.load_token(account.id).has_value(); });
     if (login_kept) return;
     cache::spawn_worker([plan = cache::CleanupPlan{.cache_dir = options_.cache_dir,
                                                    .sleep = [](auto pause) { std::this_thread::sleep_for(pause); },
@@ -331,7 +336,7 @@ class App::ShellActionsHost final : public shell::ShellHost {
 public:
     ShellActionsHost(App& app, FrameHost& host) : app_(app), host_(host) {}
     void show_window() override {
-        app_.window_hidden_ = false;
+        app_.shell_.window_hidden = false;
         host_.show_window();
     }
     void open_settings_page(uint8_t page) override {
@@ -362,12 +367,12 @@ void take_raid_restrictions_answer(App& app) {
 
 void App::update(FrameHost& host) {
     emoji::update_images([&host] { host.request_repaint(0ms); });
-    ++frames_;
+    ++shell_.frames;
     const shell::Instant frame_start = options_.now();
-    discard_reason_.reset();
-    if (!handle_taken_) first_frame(host);
+    shell_.discard_reason.reset();
+    if (!shell_.handle_taken) first_frame(host);
     // The player view goes where the last frame asked.
-    if (embed_player_) embed_player_->apply_placement(host.pixels_per_point());
+    if (chat_.embed_player) chat_.embed_player->apply_placement(host.pixels_per_point());
     if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
     run_shell_actions(host);
     keep_skin_tone();
@@ -381,7 +386,7 @@ void App::update(FrameHost& host) {
         app::apply_css_theme(css_theme_, plugins_.theme, prefs_.theme_color, host.font_target(), own ? &*own : nullptr);
     }
     if (options_.perf_mode)
-        perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
+        shell_.perf.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start, host.focused());
     flush_collapsed_when_due(host, frame_start);
     // A press without an answer for too long has failed.
@@ -390,7 +395,7 @@ void App::update(FrameHost& host) {
         host.request_repaint(*wait);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
-        badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
+        shell_.badge.update(frame_start, prefs_.unread_badge, login_.session.signed_in_view, view, *window,
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
     auto& pickers = expressions_.pickers();
@@ -408,19 +413,19 @@ void App::update(FrameHost& host) {
     run_embed_player(host, frame_start);
     // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
     open_widget_links();
-    if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
+    if (std::exchange(shell_.frame_soon, false)) host.request_repaint(0ms);
     run_media(host);
-    if (const auto delay = std::exchange(frame_after_, std::nullopt)) host.request_repaint(*delay);
+    if (const auto delay = std::exchange(shell_.frame_after, std::nullopt)) host.request_repaint(*delay);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
-    if (!signed_in_view_) {
-        login_.upkeep(login_hooks());
+    if (!login_.session.signed_in_view) {
+        login_.state.upkeep(login_hooks());
         // The spinner turns and the result is taken soon; a moved column settles.
-        if (login_.form.busy() || std::exchange(login_.settling, false)) host.request_repaint(16ms);
+        if (login_.state.form.busy() || std::exchange(login_.state.settling, false)) host.request_repaint(16ms);
     }
     // An open captcha is polled for its answer.
-    captcha_.take_answer(login_hooks());
-    if (captcha_.flow.open()) host.request_repaint(200ms);
+    login_.captcha.take_answer(login_hooks());
+    if (login_.captcha.flow.open()) host.request_repaint(200ms);
     take_raid_restrictions_answer(*this);
     // The later upkeep steps (calls, login page view, settings host, overlays,
     // link warning) come here, in the frame's order.
@@ -436,32 +441,32 @@ void App::update(FrameHost& host) {
 int App::update_passes(FrameHost& host, const std::function<void()>& next_pass) {
     for (int pass = 1;; ++pass) {
         update(host);
-        if (!discard_reason_ || pass >= kMaxFramePasses) return pass;
-        util::log::debug(log(), "frame: laid out again ({})", *discard_reason_);
+        if (!shell_.discard_reason || pass >= kMaxFramePasses) return pass;
+        util::log::debug(log(), "frame: laid out again ({})", *shell_.discard_reason);
         if (next_pass) next_pass();
     }
 }
 
 void App::request_discard(std::string reason) {
-    if (!discard_reason_) discard_reason_ = std::move(reason);
+    if (!shell_.discard_reason) shell_.discard_reason = std::move(reason);
 }
 
 void App::first_frame(FrameHost& host) {
-    handle_taken_ = true;
+    shell_.handle_taken = true;
     if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
     // The theme last loaded comes back with the program.
     if (const auto& source = plugins_.theme.source) settings::open_theme_source(*app::settings_host(*this), *source);
 }
 
 void App::run_shell_actions(FrameHost& host) {
-    const auto actions = shell::drain_shell_actions(shell_actions_.get());
+    const auto actions = shell::drain_shell_actions(shell_.actions.get());
     if (actions.empty()) return;
     ShellActionsHost actions_host(*this, host);
     shell::run_shell_actions(actions, actions_host);
 }
 
 void App::save_prefs_when_due(FrameHost& host, shell::Instant now) {
-    const auto poll = prefs_save_.poll(now);
+    const auto poll = shell_.prefs_save.poll(now);
     if (poll.save_now) write_prefs();
     if (poll.redraw_in) host.request_repaint(repaint_delay(*poll.redraw_in));
 }
@@ -501,27 +506,27 @@ std::optional<std::size_t> arrow_pad(shell::Key key) {
 }  // namespace
 
 bool App::take_shortcut(const shell::InputEvent& event) {
-    const auto match = shell::match_shortcut(event, shortcuts_open_, signed_in_view_);
+    const auto match = shell::match_shortcut(event, shell_.shortcuts_open, login_.session.signed_in_view);
     // The overlay takes the arrow keys from the widgets and lights its pads with them.
-    if (const auto pad = arrow_pad(event.key); pad && event.is_key && (shortcuts_open_ || !event.pressed))
+    if (const auto pad = arrow_pad(event.key); pad && event.is_key && (shell_.shortcuts_open || !event.pressed))
         overlays_.shortcuts_sheet.arrow_held[*pad] = event.pressed && match.consumed;
-    if (match.action) shortcut_actions_.push_back(*match.action);
-    close_overlay_ = close_overlay_ || match.close_overlay;
+    if (match.action) shell_.shortcut_actions.push_back(*match.action);
+    shell_.close_overlay = shell_.close_overlay || match.close_overlay;
     return match.consumed;
 }
 
 void App::run_shortcuts(FrameHost& host, shell::Instant now) {
     using shell::ShortcutAction;
-    if (std::exchange(close_overlay_, false)) shortcuts_open_ = false;
+    if (std::exchange(shell_.close_overlay, false)) shell_.shortcuts_open = false;
     // A focus asked for last frame whose field was not drawn is dropped.
     settings_window_.focus_search = false;
     friends_.focus_search = false;
-    for (const ShortcutAction action : std::exchange(shortcut_actions_, {})) {
+    for (const ShortcutAction action : std::exchange(shell_.shortcut_actions, {})) {
         switch (action) {
             case ShortcutAction::zoom_in:
             case ShortcutAction::zoom_out:
             case ShortcutAction::zoom_reset:
-                if (auto* zoom = host.zoom_control()) shell::apply_zoom(action, prefs_, *zoom, prefs_save_, now);
+                if (auto* zoom = host.zoom_control()) shell::apply_zoom(action, prefs_, *zoom, shell_.prefs_save, now);
                 break;
             case ShortcutAction::close_window: host.close_window(); break;
             case ShortcutAction::reload: reload(host); break;
@@ -531,8 +536,8 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::settings:
                 if (settings_window_.settings_open) {
                     settings::close_settings(settings_window_);
-                } else if (signed_in_view_ && !app::modal_layer_covers_screen()) {
-                    shortcuts_open_ = false;
+                } else if (login_.session.signed_in_view && !app::modal_layer_covers_screen()) {
+                    shell_.shortcuts_open = false;
                     switcher_.query.reset();
                     settings::open_settings(settings_window_, settings_window_.settings_page);
                 }
@@ -540,7 +545,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::quick_switcher:
                 if (switcher_.query) switcher_.query.reset();
                 else if (!app::modal_layer_covers_screen()) {
-                    shortcuts_open_ = false;
+                    shell_.shortcuts_open = false;
                     switcher_.query.emplace();
                 }
                 break;
@@ -548,13 +553,13 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::toggle_deafen: call::toggle_self_deafen(*this); break;
             case ShortcutAction::shortcuts_overlay:
                 // Open, the sheet holds the keyboard as a modal dialog does.
-                if (!std::exchange(shortcuts_open_, !shortcuts_open_)) switcher_.query.reset();
+                if (!std::exchange(shell_.shortcuts_open, !shell_.shortcuts_open)) switcher_.query.reset();
                 break;
         }
     }
     // The zoom preference set elsewhere (the Appearance page) reaches the toolkit.
     if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
-    if (prefs_save_.pending()) host.request_repaint(std::chrono::duration_cast<std::chrono::milliseconds>(
+    if (shell_.prefs_save.pending()) host.request_repaint(std::chrono::duration_cast<std::chrono::milliseconds>(
         shell::PendingPrefsSave::kDelay));
 }
 
@@ -568,8 +573,8 @@ void App::restart(FrameHost& host) {
 }
 
 void App::reload(FrameHost& host) {
-    if (!signed_in_view_ || token_.empty()) return;
-    std::string token = token_;
+    if (!login_.session.signed_in_view || login_.session.token.empty()) return;
+    std::string token = login_.session.token;
     log().info("refresh: reloading the client (Ctrl+R)");
     const shell::Place place = place_;
     save_nav_state();
@@ -583,15 +588,15 @@ void App::reload(FrameHost& host) {
     reset_requests();
     if (auto* images = host.image_registry()) images->forget_all();
     diagnostics::collect_memory(diagnostics::Collection::full);
-    connect(user_id_, std::move(token));
+    connect(login_.session.user_id, std::move(token));
     host.request_repaint(std::chrono::milliseconds(0));
 }
 
 void App::leave_call() { call::leave_voice(*this); }
 
 void App::reset_ui_state() {
-    shortcuts_open_ = false;
-    close_overlay_ = false;
+    shell_.shortcuts_open = false;
+    shell_.close_overlay = false;
     switcher_.query.reset();
     account_menus_.status_editor.reset();
     account_menus_.menu.reset();
@@ -600,7 +605,7 @@ void App::reset_ui_state() {
 void App::run_upkeep(shell::Instant now, bool focused) {
     if (upkeep_.take_nav_save(now)) save_nav_state();
     const shell::OpenChannel open{
-        .logged_in = signed_in_view_,
+        .logged_in = login_.session.signed_in_view,
         .channel = place_.channel,
         .focused = focused,
         .marked_unread = place_.channel && upkeep_.marked_unread(*place_.channel),
@@ -622,16 +627,16 @@ void App::run_upkeep(shell::Instant now, bool focused) {
 }
 
 void App::check_window_frame(FrameHost& host, shell::Instant now) {
-    if (frame_check_.slot == window_frame::CheckState::Slot::done) return;
+    if (shell_.frame_check.slot == window_frame::CheckState::Slot::done) return;
     const auto native = host.native_window();
-    const bool enabled = native != 0 && !window_hidden_ && !host.minimized();
-    const auto step = window_frame::check(frame_check_, now, enabled, native, window_frame::search_on_screen);
+    const bool enabled = native != 0 && !shell_.window_hidden && !host.minimized();
+    const auto step = window_frame::check(shell_.frame_check, now, enabled, native, window_frame::search_on_screen);
     if (step.paint_markers) host.paint_markers(window_frame::markers(host.pixels_per_point()));
     if (step.redraw_in) host.request_repaint(repaint_delay(*step.redraw_in));
     if (!step.outcome) return;
     bool system_title_bar = host.system_title_bar();
     const auto reaction =
-        window_frame::act_on_outcome(*step.outcome, frame_check_, now, system_title_bar, prefs_, frame_check_key_);
+        window_frame::act_on_outcome(*step.outcome, shell_.frame_check, now, system_title_bar, prefs_, shell_.frame_check_key);
     if (reaction.save_prefs) write_prefs();
 }
 
@@ -643,8 +648,8 @@ void App::keep_title_bar_choice(FrameHost& host) {
 
 void App::run_embed_player(FrameHost& host, shell::Instant now) {
     if (!ImGui::GetCurrentContext()) return;  // reports come from the toolkit's passes
-    if (!embed_player_)
-        embed_player_ = std::make_unique<embed_view::PlayerHost>(
+    if (!chat_.embed_player)
+        chat_.embed_player = std::make_unique<embed_view::PlayerHost>(
             embed_view::webkit_views(host.native_window(), app::project_data_dir()));
     const auto pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
     const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -654,9 +659,9 @@ void App::run_embed_player(FrameHost& host, shell::Instant now) {
                                   .warm_since = embed_view::warm_up_marker(pass),
                                   .screen = {0, 0, display.x, display.y},
                                   .pixels_per_point = host.pixels_per_point()};
-    content::hand_over_web_player(chat_.message_actions.web_player, *embed_player_);
-    auto result = embed_player_->frame(frame);
-    content::end_web_player_request(chat_.message_actions.web_player, *embed_player_);
+    content::hand_over_web_player(chat_.message_actions.web_player, *chat_.embed_player);
+    auto result = chat_.embed_player->frame(frame);
+    content::end_web_player_request(chat_.message_actions.web_player, *chat_.embed_player);
     if (result.drop_warm_marker) embed_view::drop_warm_up_marker(pass);
     for (auto& error : result.errors) push_toast(std::move(error), true);
     if (result.repaint_after) host.request_repaint(*result.repaint_after);
@@ -691,7 +696,7 @@ void App::show_toasts(FrameHost& host, shell::Instant now) {
 void App::take_in_events() {
     // Most frames have none: a drain would build and free empty queues.
     if (!events_.pending()) return;
-    for (auto& item : app::drain_events(events_, backend_session_)) handle_backend_event(item.event);
+    for (auto& item : app::drain_events(events_, login_.session.backend_session)) handle_backend_event(item.event);
 }
 
 // The interface-sound player has sounds queued and is not paused.
@@ -723,9 +728,9 @@ void App::housekeep_memory(FrameHost& host, bool trim) {
     if (trim) {
         // Each scheduled trim needs a frame of its own.
         const auto now = options_.now();
-        std::erase_if(trim_frames_, [&](shell::Instant at) { return at <= now; });
-        if (!trim_frames_.empty())
-            host.request_repaint(repaint_delay(*std::ranges::min_element(trim_frames_) - now));
+        std::erase_if(shell_.trim_frames, [&](shell::Instant at) { return at <= now; });
+        if (!shell_.trim_frames.empty())
+            host.request_repaint(repaint_delay(*std::ranges::min_element(shell_.trim_frames) - now));
     }
     const shell::MemoryFrame frame{.secs = shell::frame_secs(host.input_time()),
                                    .had_input = host.had_input(),
@@ -733,8 +738,8 @@ void App::housekeep_memory(FrameHost& host, bool trim) {
                                    .popup_open = popup_open(),
                                    .gif_results = gif_results(),
                                    .ms_since_start = app::ms_since_start()};
-    if (trim) memory_.trim_step(frame, shell::trim_queue(), memory_hooks());
-    else memory_.sweep_step(frame, memory_hooks());
+    if (trim) shell_.memory.trim_step(frame, shell::trim_queue(), memory_hooks());
+    else shell_.memory.sweep_step(frame, memory_hooks());
 }
 
 void App::publish_idle_signals(const FrameHost& host) const {
@@ -750,13 +755,13 @@ void App::publish_idle_signals(const FrameHost& host) const {
 }
 
 void App::report_performance(FrameHost& host, shell::Instant now) {
-    const auto line = perf_.step(now, log().should_log(spdlog::level::info),
+    const auto line = shell_.perf.step(now, log().should_log(spdlog::level::info),
                                  [&host] { return performance_sources(host.image_registry()); });
     if (line) log().info("{}", *line);
 }
 
 void App::handle_backend_event(Event& event) {
-    if (captcha_.flow.take(event)) return;
+    if (login_.captcha.flow.take(event)) return;
     std::visit(util::Overloaded{
                    [&](Event::Gateway& gateway) { handle_gateway(gateway.event); },
                    [&](Event::CachedSnapshot& cached) {
@@ -790,8 +795,8 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::LoginRefused&) {
                        log().info("login: Discord ended this session (the service refused its token)");
                        const std::string text(i18n::tr("Discord ended this session. Log in again."));
-                       if (signed_in_view_) push_toast(text, true);
-                       else login_.notice = text;
+                       if (login_.session.signed_in_view) push_toast(text, true);
+                       else login_.state.notice = text;
                        log_out();
                    },
                    [&](Event::SettingsLoaded& loaded) { take_settings(loaded); },
@@ -895,15 +900,15 @@ void App::handle_backend_event(Event& event) {
 
 void App::handle_gateway(GatewayEvent& event) {
     std::visit(util::Overloaded{
-                   [&](GatewayEvent::Connecting&) { connection_ = ConnectionState::connecting; },
-                   [&](GatewayEvent::Connected&) { connection_ = ConnectionState::connected; },
-                   [&](GatewayEvent::Reconnecting&) { connection_ = ConnectionState::reconnecting; },
+                   [&](GatewayEvent::Connecting&) { login_.session.connection = ConnectionState::connecting; },
+                   [&](GatewayEvent::Connected&) { login_.session.connection = ConnectionState::connected; },
+                   [&](GatewayEvent::Reconnecting&) { login_.session.connection = ConnectionState::reconnecting; },
                    [&](GatewayEvent::Failed& failed) {
-                       connection_ = ConnectionState::failed;
+                       login_.session.connection = ConnectionState::failed;
                        log().warn("gateway: {}", failed.reason);
                    },
-                   [&](GatewayEvent::LoginEnded&) { connection_ = ConnectionState::signed_out; },
-                   [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
+                   [&](GatewayEvent::LoginEnded&) { login_.session.connection = ConnectionState::signed_out; },
+                   [&](GatewayEvent::TokenReplaced& replaced) { login_.session.token = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        // The plugins see a received message before the store keeps it.
                        if (!app::plugins_take_message_dispatch(*this, dispatch.name, dispatch.data.value()))
@@ -934,23 +939,24 @@ void App::handle_gateway(GatewayEvent& event) {
                            if (const auto* ready = dispatch.data.value().if_object())
                                if (const auto* settings = ready->if_contains("user_guild_settings"))
                                    sync_collapsed_categories(store::settings_entries(*settings), true);
-                           connection_ = ConnectionState::connected;
+                           login_.session.connection = ConnectionState::connected;
                            // The account's language, for the REST client and the interface.
                            if (auto locale = account_locale(dispatch.data.value())) {
                                i18n::set_language(*locale);
                                commands_.send({backend::Command::SetAccountLocale{std::move(*locale)}});
                            }
                            for (const auto delay : kTrimsAfterReadyMs)
-                               trim_frames_.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
+                               shell_.trim_frames.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
                                                                                             app::ms_since_start(),
                                                                                             delay));
                            // A login whose token did not name its user learns it here, and is saved.
-                           if (!user_id_ && store_.me) {
-                               user_id_ = store_.me->id;
-                               if (!options_.demo && !token_.empty()) save_named_login(*this, token_);
+                           if (!login_.session.user_id && store_.me) {
+                               login_.session.user_id = store_.me->id;
+                               if (!options_.demo && !login_.session.token.empty())
+                                   save_named_login(*this, login_.session.token);
                                load_saved_nav(nav_path(), nav_, nav_panels_.collapsed_categories);
                            }
-                           if (store_.me && !options_.demo) login_.note_profile(*store_.me);
+                           if (store_.me && !options_.demo) login_.state.note_profile(*store_.me);
                            // The first READY of a login opens where the account was left.
                            if (!place_.guild && !place_.channel && !place_.page) open_saved_place(*this);
                            // What was posted while the session was gone shows in the open channel now.
@@ -960,7 +966,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            app::send_rpc_user(*this);
                            call::on_ready(*this);
                            // A just-registered account without servers is offered to add one.
-                           if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
+                           if (std::exchange(login_.state.form.registered, false) && store_.guilds.empty())
                                overlays_.open_add_server();
                            // The voice cues come from the service's web assets.
                            if (!options_.demo)
@@ -1023,16 +1029,16 @@ void App::forget_last_call() {
 }
 
 void App::add_timing(std::string_view name, double milliseconds) {
-    if (options_.perf_mode) perf_.counters().add(name, milliseconds);
+    if (options_.perf_mode) shell_.perf.counters().add(name, milliseconds);
 }
 
 std::optional<std::filesystem::path> App::nav_path() const {
-    if (!options_.data_dir || !user_id_) return std::nullopt;
-    return *options_.data_dir / "accounts" / std::to_string(user_id_->get()) / "nav.json";
+    if (!options_.data_dir || !login_.session.user_id) return std::nullopt;
+    return *options_.data_dir / "accounts" / std::to_string(login_.session.user_id->get()) / "nav.json";
 }
 
 void App::save_nav_state() const {
-    if (options_.demo || options_.keep_others || !signed_in_view_) return;
+    if (options_.demo || options_.keep_others || !login_.session.signed_in_view) return;
     if (auto path = nav_path()) {
         std::error_code ignored;
         std::filesystem::create_directories(path->parent_path(), ignored);
@@ -1042,9 +1048,9 @@ void App::save_nav_state() const {
 
 void App::on_exit() {
     save_nav_state();
-    if (placement_ && options_.placement_path) window_state::save(*options_.placement_path, *placement_);
-    if (prefs_save_.pending()) {
-        prefs_save_ = {};
+    if (shell_.placement && options_.placement_path) window_state::save(*options_.placement_path, *shell_.placement);
+    if (shell_.prefs_save.pending()) {
+        shell_.prefs_save = {};
         write_prefs();
     }
     settings::write_pending_plugin_save(settings_window_, true, 0);  // typed plugin text not saved yet
@@ -1093,8 +1099,8 @@ void App::select_channel(Id channel_id) {
 }
 
 std::optional<std::filesystem::path> App::account_dir() const {
-    if (options_.demo || options_.keep_others || !options_.data_dir || !user_id_) return std::nullopt;
-    return *options_.data_dir / "accounts" / std::to_string(user_id_->get());
+    if (options_.demo || options_.keep_others || !options_.data_dir || !login_.session.user_id) return std::nullopt;
+    return *options_.data_dir / "accounts" / std::to_string(login_.session.user_id->get());
 }
 
 

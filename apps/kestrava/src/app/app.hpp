@@ -37,8 +37,7 @@
 #include "hosts/conversation_dialogs.hpp"
 #include "integrations/integrations.hpp"
 #include "persistence/local_prefs.hpp"
-#include "login/captcha_host.hpp"
-#include "login/login_state.hpp"
+#include "login/login_family.hpp"
 #include "friends/friends_state.hpp"
 #include "nav/panels.hpp"
 #include "pages/pages_state.hpp"
@@ -57,8 +56,8 @@
 #include "shell/frame_upkeep.hpp"
 #include "shell/link_guard.hpp"
 #include "shell/memory_housekeeping.hpp"
-#include "shell/perf_report.hpp"
 #include "shell/shell_actions.hpp"
+#include "shell/shell_state.hpp"
 #include "shell/shortcuts.hpp"
 #include "shell/toasts.hpp"
 #include "shell/window_frame.hpp"
@@ -82,9 +81,6 @@ namespace kestrava {
 
 class App;
 
-// The gateway connection as the interface shows it.
-enum class ConnectionState { signed_out, connecting, connected, reconnecting, failed };
-
 namespace style {
 struct FontTarget;
 }
@@ -93,14 +89,14 @@ namespace home {
 struct HomeState;
 }
 
+namespace embed_view {
+class PlayerHost;
+}
+
 namespace media {
 class MediaUpkeep;
 class Registry;
 }  // namespace media
-
-namespace embed_view {
-class PlayerHost;
-}
 
 // What a frame needs of the window it runs in. The window loop implements it;
 // headless tests record what is asked. What a host does not offer stays a
@@ -211,10 +207,10 @@ public:
     // An input event before the frame: true when a global shortcut takes it
     // (the panels must not see it); its action runs in the next frame.
     bool take_shortcut(const shell::InputEvent& event);
-    bool shortcuts_open() const { return shortcuts_open_; }
-    void close_shortcuts() { shortcuts_open_ = false; }
+    bool shortcuts_open() const { return shell_.shortcuts_open; }
+    void close_shortcuts() { shell_.shortcuts_open = false; }
     // The interface thread's memory trims so far.
-    const shell::MemoryTrimState& memory_state() const { return memory_.state(); }
+    const shell::MemoryTrimState& memory_state() const { return shell_.memory.state(); }
     // What the user looks at.
     const shell::Place& place() const { return place_; }
     // Navigation: the server (none: the direct-message home) and its last
@@ -232,30 +228,30 @@ public:
     // for a test instance or without a data directory.
     std::optional<std::filesystem::path> account_dir() const;
     // The queue a tray or menu feeds with shell action codes.
-    shell::ShellActionQueue& shell_actions() { return *shell_actions_; }
+    shell::ShellActionQueue& shell_actions() { return *shell_.actions; }
     // "{renderer}, OpenGL {version}", made once the window has its context.
-    void set_frame_check_key(std::string key) { frame_check_key_ = std::move(key); }
-    window_frame::CheckState& frame_check() { return frame_check_; }
+    void set_frame_check_key(std::string key) { shell_.frame_check_key = std::move(key); }
+    window_frame::CheckState& frame_check() { return shell_.frame_check; }
     LocalPrefs& prefs() { return prefs_; }
     const style::StartupVoiceState& voice() const { return options_.voice; }
     // A preference changed that is saved 500 ms after the last change.
-    void mark_prefs_changed() { prefs_save_.mark(options_.now()); }
+    void mark_prefs_changed() { shell_.prefs_save.mark(options_.now()); }
 
     // A new login: the next backend session, the connect command with it.
     void connect(std::optional<Id> user_id, std::string token);
-    std::uint64_t backend_session() const { return backend_session_; }
-    ConnectionState connection() const { return connection_; }
-    bool signed_in_view() const { return signed_in_view_; }
+    std::uint64_t backend_session() const { return login_.session.backend_session; }
+    ConnectionState connection() const { return login_.session.connection; }
+    bool signed_in_view() const { return login_.session.signed_in_view; }
     // Back or forward through the navigation history, selecting the place as
     // a click in the lists does.
     void navigate_history(bool back);
     bool demo() const { return options_.demo; }
-    const std::optional<std::string>& login_notice() const { return login_.notice; }
+    const std::optional<std::string>& login_notice() const { return login_.state.notice; }
     // The saved accounts, the sign-in form and the login screen's state.
-    login::LoginState& login() { return login_; }
+    login::LoginState& login() { return login_.state; }
     login::ShellHooks login_hooks();
     // A request waiting for its captcha, and the dialog that asks for it.
-    login::CaptchaHost& captcha() { return captcha_; }
+    login::CaptchaHost& captcha() { return login_.captcha; }
 
     // The store as the frame's steps change it; panels read it through the
     // frame's StoreView.
@@ -347,7 +343,7 @@ public:
     const std::vector<shell::Toast>& toasts() const { return toasts_; }
 
     // The window placement, kept current by the window; written on exit.
-    void set_placement(Placement placement) { placement_ = placement; }
+    void set_placement(Placement placement) { shell_.placement = placement; }
     // The navigation state, written to the account's nav.json (not in demo
     // mode, not for a test instance, not while signed out).
     NavState& nav_state() { return nav_; }
@@ -358,13 +354,13 @@ public:
     // preference save.
     void on_exit();
 
-    std::uint64_t frames() const { return frames_; }
+    std::uint64_t frames() const { return shell_.frames; }
     // Sounds, audio attachments, copying and saving images.
     media::MediaUpkeep& media() { return *media_; }
     // The play button of an audio attachment: plays, pauses or downloads it first.
     void toggle_audio_file(std::string_view url);
     // The player view's upkeep (the message view's play requests go here); none before the first frame.
-    embed_view::PlayerHost* embed_player() { return embed_player_.get(); }
+    embed_view::PlayerHost* embed_player() { return chat_.embed_player.get(); }
 
     // A command to the backend (dropped once the backend has ended).
     void send_command(backend::Command command) { commands_.send(std::move(command)); }
@@ -449,10 +445,10 @@ public:
     // Writes the preferences file now (the end of a drag, say).
     void save_prefs_now() { write_prefs(); }
     // Asks for another frame as soon as possible after this one.
-    void request_frame_soon() { frame_soon_ = true; }
+    void request_frame_soon() { shell_.frame_soon = true; }
     // A frame after `delay` at the latest (typing that runs out, say).
     void request_frame_after(std::chrono::milliseconds delay) {
-        if (!frame_after_ || delay < *frame_after_) frame_after_ = delay;
+        if (!shell_.frame_after || delay < *shell_.frame_after) shell_.frame_after = delay;
     }
 
     // The feature families. Each keeps the state of its pages, pop-ups and
@@ -581,24 +577,16 @@ private:
     backend::EventReceiver events_;
     AppOptions options_;
     Store store_;
-    std::uint64_t backend_session_ = 0;
-    std::optional<Id> user_id_;
-    std::string token_;
-    ConnectionState connection_ = ConnectionState::signed_out;
-    bool signed_in_view_ = false;
     std::vector<shell::Toast> toasts_;
-    login::LoginState login_;
-    login::CaptchaHost captcha_;
+    login::LoginFamily login_;
     app::RequestSlots requests_;
     chat::ChatState chat_;
     shell::LinkGuard link_guard_;
-    std::optional<Placement> placement_;
     NavState nav_;
     nav::NavPanelState nav_panels_;
     friends::FriendsState friends_;
     std::shared_ptr<home::HomeState> home_;  // shared: the type stays out of this header
     pages::GuildPagesState guild_pages_;
-    std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
     account_menu::AccountMenus account_menus_;
     profile_hosts::Profiles profiles_;
@@ -608,8 +596,6 @@ private:
     switcher::SwitcherState switcher_;
     overlays::OverlayState overlays_;
     app::ShellLayoutState shell_layout_;
-    bool frame_soon_ = false;
-    std::optional<std::chrono::milliseconds> frame_after_;
     hosts::Expressions expressions_;
     hosts::ConversationDialogs conversation_dialogs_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
@@ -618,29 +604,13 @@ private:
     integrations::Integrations integrations_;
     server_settings::ServerSettingsState server_settings_;
     call::VoiceCall voice_call_;
-    std::unique_ptr<call::Host> call_host_;
     solvane::Solvane plugins_;
 
-    // The shell's per-frame state.
     LocalPrefs prefs_;
-    shell::PendingPrefsSave prefs_save_;
-    std::vector<shell::ShortcutAction> shortcut_actions_;
-    bool close_overlay_ = false;
-    bool shortcuts_open_ = false;
-    std::shared_ptr<shell::ShellActionQueue> shell_actions_ = std::make_shared<shell::ShellActionQueue>();
-    bool window_hidden_ = false;
-    bool handle_taken_ = false;
-    std::optional<std::string> discard_reason_;
     shell::FrameUpkeep upkeep_;
     shell::Place place_;
-    shell::DockBadgeKeeper badge_;
-    window_frame::CheckState frame_check_;
-    std::string frame_check_key_;
-    shell::MemoryHousekeeping memory_;
-    std::vector<shell::Instant> trim_frames_;  // frames the scheduled trims need
-    shell::PerfReport perf_;
+    shell::ShellState shell_;
     std::unique_ptr<media::MediaUpkeep> media_;
-    std::unique_ptr<embed_view::PlayerHost> embed_player_;
     app::CssTheme css_theme_;
 };
 

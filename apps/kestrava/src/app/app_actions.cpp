@@ -111,7 +111,7 @@ const discord::model::UserProfile* App::cached_profile(Id user, std::optional<Id
 }
 
 void App::request_profile(const discord::model::User& user, std::optional<Id> guild, std::uint8_t section) {
-    const std::uint64_t pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : frames_;
+    const std::uint64_t pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : shell_.frames;
     if (const auto key = profile_data_.open_full_profile(user, guild, section, pass))
         send_command({backend::Command::LoadUserProfile{.guild_id = key->second, .user_id = key->first}});
 }

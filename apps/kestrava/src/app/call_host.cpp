@@ -187,7 +187,7 @@ void plug_call(App& app) {
 
 namespace kestrava {
 
-App::operator call::Host&() { return *call_host_; }
-App::operator const call::Host&() const { return *call_host_; }
+App::operator call::Host&() { return *voice_call_.host; }
+App::operator const call::Host&() const { return *voice_call_.host; }
 
 }  // namespace kestrava

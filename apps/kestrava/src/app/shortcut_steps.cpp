@@ -25,7 +25,7 @@ bool modal_layer_covers_screen() {
 namespace kestrava {
 
 void App::navigate_history(bool back) {
-    if (shortcuts_open_ || switcher_.query || app::modal_layer_covers_screen()) return;
+    if (shell_.shortcuts_open || switcher_.query || app::modal_layer_covers_screen()) return;
     auto& history = upkeep_.history();
     const auto to = back ? history.back(place_) : history.forward(place_);
     if (!to) return;
@@ -45,7 +45,7 @@ void App::focus_composer_by_shortcut() {
         settings_window_.focus_search = true;
         return;
     }
-    if (shortcuts_open_ || app::modal_layer_covers_screen()) return;
+    if (shell_.shortcuts_open || app::modal_layer_covers_screen()) return;
     if (!place_.guild && (place_.page || !place_.channel)) {
         // The home view's search field, unless a pop-up of it is open.
         if (!ImGui::GetCurrentContext() || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))

@@ -25,6 +25,8 @@
 
 namespace kestrava::call {
 
+class Host;
+
 using discord::model::Id;
 using Instant = std::chrono::steady_clock::time_point;
 using Millis = std::chrono::milliseconds;
@@ -120,6 +122,9 @@ struct VoiceCall {
     CuePlayer cues{};
     std::map<std::string, StreamPreview, std::less<>> stream_previews{};  // by stream key
     std::optional<Instant> stream_stats_logged_at{};
+    // How the call's functions reach the session (set by the session's owner).
+    // Shared: the host's header includes this one, so the type stays incomplete here.
+    std::shared_ptr<Host> host{};
 
     // Keeps a call's ringing list (bounded), replacing an earlier one.
     void set_dm_call(Id channel, std::vector<Id> ringing);

@@ -12,6 +12,10 @@
 #include "chat/scroll_tracking.hpp"
 #include "content/message_actions.hpp"
 
+namespace kestrava::embed_view {
+class PlayerHost;
+}
+
 namespace kestrava::chat {
 
 struct ChatState {
@@ -28,6 +32,9 @@ struct ChatState {
     InlineVideo inline_video{std::make_shared<video_player::NoPlayback>()};
     // The pace warnings shown as cards, and the kinds silenced for the run.
     SpamWarnings spam_warnings;
+    // The embedded web players' views (the message view's play requests go
+    // there); made on the first frame with a toolkit.
+    std::unique_ptr<embed_view::PlayerHost> embed_player;
 };
 
 }  // namespace kestrava::chat

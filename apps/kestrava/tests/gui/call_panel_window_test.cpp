@@ -344,6 +344,7 @@ TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
     bool pictured = false, camera_open_then = false, closed = false, pending = false, camera_stopped = false;
     bool escaped = false, enabled_without_camera = true, reshown = false;
     int shown_at = 0;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-camera-preview", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) {
             put_connected_call(app);
@@ -359,7 +360,7 @@ TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
         if (frame >= 8 && !shown_at) {
             dialog = area_rect("##camera-preview");
             pictured = dialog && app.call().interface.camera_test_preview().texture.has_value();
-            if (!pictured) return frame < 400;
+            if (!awaits.until(pictured, "the camera's first picture in the preview")) return !awaits.failed();
             shown_at = frame;
         }
         if (frame == shown_at + 30) {  // the dialog faded in

@@ -154,6 +154,7 @@ TEST(ExpressionPickerWindow, CollapsedSectionsAndTheGridsPlaceOutliveClosingTheP
 
 TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessage) {
     bool picker_closed = false, reacted = false, use_recorded = false;
+    window_test::Awaits awaits;
     run_picker_in_general("kestrava-react", {5, 9}, [&](Window& window, App& app, int frame) {
         const auto& messages = app.store().messages[kGeneral].messages;
         const Id target = messages.back().id;
@@ -178,7 +179,9 @@ TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessa
             for (const auto& reaction : messages.back().reactions) reacted = reacted || reaction.me;
             for (const auto& use : app.expressions().sync.state.pending_uses)
                 use_recorded = use_recorded || (use.is_reaction && use.key == "thumbsup");
-            if (reacted && use_recorded) return false;  // else the run's time limit ends it
+            if (!awaits.until(reacted && use_recorded, "my reaction and its use for the ranking"))
+                return !awaits.failed();
+            return false;
         }
         return true;
     });

@@ -104,7 +104,7 @@ struct FriendsScene {
     std::function<bool(Window&, App&, int)> step = [](Window&, App&, int) { return true; };
     // Where the pointer rests between frames (a step may move it, as a person does before a click).
     SDL_Point* pointer = nullptr;
-    // Frames the scene lasts; -1: until its step ends it (the run's time limit bounds the wait).
+    // Frames the scene lasts; -1: until its step ends it.
     int frames = 12;
 };
 
@@ -113,6 +113,7 @@ void run_friends_scene(const FriendsScene& scene) {
     const auto bound = window_test::run_deadline();
     int since_open = -1;
     bool saved = false;
+    window_test::Awaits awaits;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
@@ -129,7 +130,8 @@ void run_friends_scene(const FriendsScene& scene) {
             return true;
         }
         // A conversation the scene opened: its frames wait for its history.
-        if (!window_test::shown_history_arrived(app)) return std::chrono::steady_clock::now() < bound;
+        if (!awaits.until(window_test::shown_history_arrived(app), scene.picture + ": the opened conversation's history"))
+            return !awaits.failed() && std::chrono::steady_clock::now() < bound;
         ++since_open;
         if (!scene.step(window, app, since_open) || since_open == scene.frames) {
             window_test::write_png(window, scene.picture + ".png");

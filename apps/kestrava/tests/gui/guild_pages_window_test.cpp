@@ -704,19 +704,22 @@ std::pair<std::size_t, std::size_t> fixture_posts(App& app) {
     return posts;
 }
 
+// The posts come from the demo in its own time.
 bool forum_loaded(App& app, int frame) {
     const auto [active, archived] = fixture_posts(app);
     return active > 0 && archived > 0 && frame > 40;
 }
+constexpr const char* kForumPosts = "the fixture forum's active and archived posts";
 
 // The posts as a list: pinned first, then by last activity, the archived one last.
 TEST(GuildPagesWindow, ForumPostsAsAList) {
     std::pair<std::size_t, std::size_t> posts;
+    window_test::Awaits awaits;
     run_page_scene({.picture = "kestrava-forum-list",
                     .open = add_fixture_forum,
                     .step = [&](Window&, App& app, int frame) {
                         posts = fixture_posts(app);
-                        return !forum_loaded(app, frame) && frame < 400;
+                        return !awaits.until(forum_loaded(app, frame), kForumPosts) && !awaits.failed();
                     }});
     EXPECT_EQ(posts.first, 4u);
     EXPECT_EQ(posts.second, 1u);
@@ -725,6 +728,7 @@ TEST(GuildPagesWindow, ForumPostsAsAList) {
 // The gallery, its checklist dismissed before: two columns of cards.
 TEST(GuildPagesWindow, ForumPostsAsAGallery) {
     std::pair<std::size_t, std::size_t> posts;
+    window_test::Awaits awaits;
     run_page_scene({.picture = "kestrava-forum-gallery",
                     .open =
                         [](App& app) {
@@ -734,7 +738,7 @@ TEST(GuildPagesWindow, ForumPostsAsAGallery) {
                         },
                     .step = [&](Window&, App& app, int frame) {
                         posts = fixture_posts(app);
-                        return !forum_loaded(app, frame) && frame < 400;
+                        return !awaits.until(forum_loaded(app, frame), kForumPosts) && !awaits.failed();
                     }});
     EXPECT_EQ(posts.first, 4u);
 }
@@ -746,6 +750,7 @@ TEST(GuildPagesWindow, ForumGalleryWithTheComposer) {
     Stage stage = Stage::load;
     int stage_at = 0;
     SDL_Point pointer{1270, 790};
+    window_test::Awaits awaits;
     run_page_scene(
         {.picture = "kestrava-forum-gallery-composer",
          .open =
@@ -760,8 +765,8 @@ TEST(GuildPagesWindow, ForumGalleryWithTheComposer) {
              };
              switch (stage) {
              case Stage::load:
-                 if (forum_loaded(app, frame)) next(Stage::click);
-                 return frame < 400;
+                 if (awaits.until(forum_loaded(app, frame), kForumPosts)) next(Stage::click);
+                 return !awaits.failed();
              case Stage::click: {
                  const auto content_rect = panel_rect("channel_content");
                  if (!content_rect) return frame < stage_at + 20;

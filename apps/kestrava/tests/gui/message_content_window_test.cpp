@@ -72,6 +72,7 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
     bool served = false;
     int drawn = 0;
     std::size_t server_stickers = 0;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-stickers", kStickers, [&](Window& window, App& app, int frame) {
         window_test::nudge(900, 200);
         if (frame == 1) {
@@ -88,12 +89,13 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
         }
         if (frame >= 10 && frame % 5 == 0) {
             drawn = magenta_pixels(window);
-            if (drawn > 2000) {  // else the run's time limit ends it
+            // The sticker is rendered by its module's worker.
+            if (awaits.until(drawn > 2000, "the Lottie sticker's picture")) {
                 window_test::write_png(window, "kestrava-stickers-channel.png");
                 return false;
             }
         }
-        return true;
+        return !awaits.failed();
     });
     ASSERT_TRUE(served);
     // A sticker 160 points square: most of it magenta once its frame is rendered.
@@ -283,12 +285,13 @@ TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
     bool playing = false, picture = false, paused = false, resumed = false;
     std::optional<double> seek;
     int tile_x = 0, tile_y = 0, bar_y = 0, track_x = 0;
-    // Each step clicks, then waits (bounded by the run's own time limit) for the
-    // player's thread to show what the click did.
+    // Each step clicks, then waits (bounded, named) for the player's thread to
+    // show what the click did.
     enum class Step { find_tile, play, pause, seek, resume };
     Step step = Step::find_tile;
     int step_frame = 0;  // the frame the current step's click goes out
     std::string picture_due;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-video", kGeneral, [&](Window& window, App& app, int frame) {
         const bool on_track = step == Step::seek;
         hold_pointer(window, tile_y == 0 ? 900 : on_track ? track_x : tile_x, tile_y == 0 ? 200 : on_track ? bar_y : tile_y);
@@ -319,13 +322,16 @@ TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
             break;
         case Step::play:
             playing = playing || (status && status->playing);
-            if (frame < step_frame + 2 || !status || !status->playing || !status->frame) break;
+            if (!awaits.until(frame >= step_frame + 2 && status && status->playing && status->frame,
+                              "the video playing with a picture"))
+                return !awaits.failed();
             picture = true;
             picture_due = "kestrava-video-playing.png";
             next(Step::pause);  // on the picture: pause
             break;
         case Step::pause:
-            if (frame < step_frame + 2 || !status || status->playing) break;
+            if (!awaits.until(frame >= step_frame + 2 && status && !status->playing, "the video paused"))
+                return !awaits.failed();
             paused = true;
             picture_due = "kestrava-video-paused.png";
             next(Step::seek);  // the pointer moves onto the track, then clicks there
@@ -336,10 +342,12 @@ TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
                 std::lock_guard lock(control->seek_mutex);
                 seek = control->seek;
             }
-            if (seek) next(Step::resume);
+            if (!awaits.until(seek.has_value(), "the seek at the player")) return !awaits.failed();
+            next(Step::resume);
             break;
         case Step::resume:
-            if (frame < step_frame + 2 || !status || !status->playing) break;
+            if (!awaits.until(frame >= step_frame + 2 && status && status->playing, "the video playing again"))
+                return !awaits.failed();
             resumed = true;
             return false;
         }
@@ -363,6 +371,7 @@ TEST(MessageContentWindow, AVideoEndsWhenItsChannelIsLeft) {
     int click_at = 0, left_at = 0, back_at = 0;
     bool played = false, ended_on_leaving = false;
     std::optional<bool> stale;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-video-leave", kGeneral, [&](Window& window, App& app, int frame) {
         hold_pointer(window, tile_y == 0 ? 900 : tile_x, tile_y == 0 ? 200 : tile_y);
         if (frame == 1) {
@@ -378,7 +387,10 @@ TEST(MessageContentWindow, AVideoEndsWhenItsChannelIsLeft) {
         }
         if (frame == click_at) click_in_one_batch(tile_x, tile_y);
         if (!played) {
-            if (frame < click_at + 2 || !status || !status->frame || magenta_pixels(window) == 0) return true;
+            // The player's thread decodes the first picture.
+            if (!awaits.until(frame >= click_at + 2 && status && status->frame && magenta_pixels(window) > 0,
+                              "the video's first picture drawn"))
+                return !awaits.failed();
             played = true;
             window_test::write_png(window, "kestrava-video-before-leaving.png");
             window_test::open_channel(app, kStickers);

@@ -214,6 +214,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     bool returning = false;
     int at_end_for = 0;
     int returning_for = 0;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-message-rows", kGeneral, [&](Window& window, App& app, int frame) {
         SDL_GetWindowSize(window.sdl(), &width, &height);
         sdl_window = window.sdl();
@@ -329,9 +330,9 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
                 card_still_for = card->w == card_bottom ? card_still_for + 1 : 0;
                 card_bottom = card->w;
             }
-            if (card_still_for < 3) {
+            if (!awaits.until(card_still_for >= 3, "the pop-out's card in its place with the demo's profile")) {
                 ++waited;
-                return true;
+                return !awaits.failed();
             }
             const auto& popout = app.profiles().popout;
             avatar_opens = popout && popout->user.id == *other_author;
@@ -422,11 +423,11 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             window_test::write_png(window, "kestrava-message-row-compact.png");
             return true;
         case 113:
-            // The demo answers the hover's request on its own thread: wait for it (the run's time limit bounds this).
+            // The demo answers the hover's request on its own thread: wait for it.
             profile_loaded = app.profile_data().map.exact(*other_author, app.store().channels.at(kGeneral).guild_id);
-            if (!profile_loaded) {
+            if (!awaits.until(profile_loaded, "the demo's answer to the hover's profile request")) {
                 ++waited;
-                return true;
+                return !awaits.failed();
             }
             kestrava::prefs::COMPACT_CHAT.store(false);
             return false;

@@ -142,6 +142,7 @@ boost::json::value sample_events(const App& app, Id guild) {
 TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     const auto data_dir = data_home() / "kestrava-nav";
     const auto bound = window_test::run_deadline();
+    window_test::Awaits awaits;
     int frames_since_ready = -1;
     std::optional<Id> voice_guild;
     bool server_shown = false, home_shown = false, members_asked = false, menu_opened = false;
@@ -179,9 +180,10 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
                 if (folder.id) app.nav_panels().open_folders.insert(*folder.id);
             app.select_guild(voice_guild);
         }
-        if (frames_since_ready == 8 && !window_test::shown_history_arrived(app)) {
+        if (frames_since_ready == 8 &&
+            !awaits.until(window_test::shown_history_arrived(app), "the server's channel history")) {
             --frames_since_ready;  // the server's channel waits for its history
-            return std::chrono::steady_clock::now() < bound;
+            return !awaits.failed() && std::chrono::steady_clock::now() < bound;
         }
         if (frames_since_ready == 8) {
             write_png(window, "kestrava-nav-server.png");

@@ -131,6 +131,7 @@ TEST(PluginsWindow, TheActivityToggleFlipsTheAccountsGameSharing) {
     };
     std::optional<bool> before, after_one, after_two;
     int x = 0, y = 0, at = 0;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-plugins-activity-toggle", window_test::kGeneral, [&](Window& window, App& app,
                                                                                               int frame) {
         if (frame == 3) {
@@ -141,8 +142,10 @@ TEST(PluginsWindow, TheActivityToggleFlipsTheAccountsGameSharing) {
             y = static_cast<int>(user->w - 29);
             SDL_WarpMouseInWindow(window.sdl(), x, y);
         }
-        // The button asks for the account's settings; the clicks wait for them.
-        if (frame >= 8 && !at && app.result("us:settings")) {
+        // The button asks for the account's settings; the clicks wait for the demo's answer.
+        if (frame >= 8 && !at) {
+            if (!awaits.until(app.result("us:settings") != nullptr, "the account's settings from the demo"))
+                return !awaits.failed();
             at = frame;
             before = sharing(app);
             window_test::click_in_one_batch(x, y);
@@ -156,7 +159,7 @@ TEST(PluginsWindow, TheActivityToggleFlipsTheAccountsGameSharing) {
             after_two = sharing(app);
             return false;
         }
-        return frame < 200;
+        return true;
     });
     ASSERT_TRUE(before && after_one && after_two);
     EXPECT_TRUE(*before) << "the demo account shares its game";

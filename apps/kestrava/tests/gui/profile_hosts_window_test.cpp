@@ -50,8 +50,9 @@ using window_test::quit;
 // Runs the demo window; once it is signed in with its servers, each step runs
 // after its frame (counted from 0, the frame that signed in); the last step
 // ends the run. A frame with a wait is not counted until the wait holds
-// (what its step shows has arrived), within the run's time limit; nor is a
-// frame in `still` until no layer moves in it (its picture shows them settled).
+// (what its step shows has arrived; each wait bounded, and named by the
+// frame it holds); nor is a frame in `still` until no layer moves in it (its
+// picture shows them settled).
 using Step = std::function<void(Window&, App&)>;
 using Wait = std::function<bool(const App&)>;
 // Where the pointer rests between a run's frames (each frame moves it there).
@@ -61,6 +62,7 @@ void run_demo(const std::string& name, const std::map<int, Step>& steps, const s
     const auto bound = window_test::run_deadline();
     int frame = -1;
     bool finished = false;
+    window_test::Awaits awaits;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     demo_pointer = {900, 300};
@@ -69,8 +71,10 @@ void run_demo(const std::string& name, const std::map<int, Step>& steps, const s
         if (frame < 0 && !(app.store().me && app.connection() == kestrava::ConnectionState::connected &&
                            !app.store().guild_ids.empty()))
             return std::chrono::steady_clock::now() < bound;
-        if (const auto wait = waits.find(frame + 1); wait != waits.end() && !wait->second(app))
-            return std::chrono::steady_clock::now() < bound;
+        if (const auto wait = waits.find(frame + 1);
+            wait != waits.end() &&
+            !awaits.until(wait->second(app), name + ": what frame " + std::to_string(frame + 1) + " waits for"))
+            return !awaits.failed() && std::chrono::steady_clock::now() < bound;
         if (still.contains(frame + 1) && !window_test::layers_still(window))
             return std::chrono::steady_clock::now() < bound;
         ++frame;

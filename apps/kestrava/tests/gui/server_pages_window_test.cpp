@@ -317,16 +317,18 @@ TEST(ServerPagesWindow, MembersSearchWaitsForTheServicesIndexThenListsItsAnswer)
     int waiting_from = -1, searched_again_at = -1;
     std::size_t rows = 0;
     std::optional<std::uint64_t> total;
+    window_test::Awaits awaits;
     service.run([&](Window& window, App& app, int frame) {
         if (frame == 1) {
             app.request_guild_boost_data(Id(service.kGuild), 0);
             return true;
         }
         const auto& members = app.guild_pages().members;
-        if (!members) return frame < 400;
-        if (waiting_from < 0 && members->retry_at) waiting_from = frame;
-        if (searched_again_at < 0 && members->request_counter == 2) searched_again_at = frame;
-        if (members->loading || members->rows.empty()) return frame < 400;
+        if (members && waiting_from < 0 && members->retry_at) waiting_from = frame;
+        if (members && searched_again_at < 0 && members->request_counter == 2) searched_again_at = frame;
+        // Both answers come from the fake through the network thread.
+        if (!awaits.until(members && !members->loading && !members->rows.empty(), "the members the fake answered"))
+            return !awaits.failed();
         rows = members->rows.size();
         total = members->total;
         if (frame < searched_again_at + window_test::kSettleFrames) return true;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <boost/json/parse.hpp>
 
@@ -45,20 +46,28 @@ test_support::FakeBilling billing() {
     return fake;
 }
 
+// The service's answer under `key`, when it is one (not an error).
+bool billing_answered(App& app, std::string_view key) {
+    const auto* result = app.result(key);
+    return result && result->has_value();
+}
+
 // Opens the settings window on `page` (no sidebar entry leads to it) and
 // writes the picture once its list has its answer.
 void billing_scene(UserSettingsPage page, const std::string& picture, std::string_view key) {
     window_test::RealBackendScene scene(picture);
     test_support::serve_billing(scene.http(), billing());
     int answered_at = 0;
+    window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int frame) {
         if (frame == 1) kestrava::settings::open_settings(app.settings_window(), page);
-        if (!answered_at && app.result(key)) answered_at = frame;
-        if (answered_at && frame >= answered_at + 6 && window_test::layers_still(window)) {
-            window_test::write_png(window, picture + ".png");
-            return false;
-        }
-        return frame < 600;
+        if (!answered_at && billing_answered(app, key)) answered_at = frame;
+        // The answer comes from the fake through the network thread.
+        if (!awaits.until(answered_at && frame >= answered_at + 6 && window_test::layers_still(window),
+                          "the fake's answer under " + std::string(key) + " drawn"))
+            return !awaits.failed();
+        window_test::write_png(window, picture + ".png");
+        return false;
     });
     EXPECT_TRUE(answered_at) << key;
 }
@@ -77,14 +86,15 @@ TEST(SettingsBillingWindow, ServerBoost) {
     ])").as_array();
     test_support::serve_boosts(scene.http(), boosts);
     int answered_at = 0;
+    window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int frame) {
         if (frame == 1) kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::server_boost);
-        if (!answered_at && app.result("us:boost-slots")) answered_at = frame;
-        if (answered_at && frame >= answered_at + 6 && window_test::layers_still(window)) {
-            window_test::write_png(window, "kestrava-settings-boosts.png");
-            return false;
-        }
-        return frame < 600;
+        if (!answered_at && billing_answered(app, "us:boost-slots")) answered_at = frame;
+        if (!awaits.until(answered_at && frame >= answered_at + 6 && window_test::layers_still(window),
+                          "the fake's boost slots drawn"))
+            return !awaits.failed();
+        window_test::write_png(window, "kestrava-settings-boosts.png");
+        return false;
     });
     EXPECT_TRUE(answered_at);
 }
@@ -99,6 +109,7 @@ TEST(SettingsBillingWindow, GiftInventoryChecksAPastedLink) {
     window_test::RealBackendScene scene("kestrava-settings-gifts");
     test_support::serve_billing(scene.http(), billing());
     int checked_at = 0;
+    window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int frame) {
         if (frame == 1) {
             kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::gift_inventory);
@@ -107,12 +118,13 @@ TEST(SettingsBillingWindow, GiftInventoryChecksAPastedLink) {
         if (frame == 10) window_test::write_png(window, "kestrava-settings-gifts-typed.png");
         if (frame == 11) SDL_WarpMouseInWindow(window.sdl(), kCheckX, kCheckY);
         if (frame == 13) window_test::click_in_one_batch(kCheckX, kCheckY);
-        if (!checked_at && app.result("us:gift-code")) checked_at = frame;
-        if (checked_at && frame >= checked_at + 6 && window_test::layers_still(window)) {
-            window_test::write_png(window, "kestrava-settings-gifts.png");
-            return false;
-        }
-        return frame < 600;
+        if (!checked_at && billing_answered(app, "us:gift-code")) checked_at = frame;
+        if (frame <= 13) return true;
+        if (!awaits.until(checked_at && frame >= checked_at + 6 && window_test::layers_still(window),
+                          "the fake's answer to Check Code drawn"))
+            return !awaits.failed();
+        window_test::write_png(window, "kestrava-settings-gifts.png");
+        return false;
     });
     EXPECT_TRUE(checked_at) << "Check Code asked the service";
     EXPECT_EQ(scene.requests_to("GET", "/api/v9/entitlements/gift-codes/Xy12-Ab34").size(), 1u);

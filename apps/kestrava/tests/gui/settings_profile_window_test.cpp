@@ -49,6 +49,7 @@ TEST(SettingsProfileWindow, APickedThemeColourIsSentWithTheSave) {
     int step_frame = 0, pick_clicked_at = 0;
     std::optional<std::uint32_t> picked;
     SDL_Point button{};
+    window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int frame) {
         const auto& edit = app.settings_window().profile_edit;
         const auto next = [&](Step to) {
@@ -58,7 +59,9 @@ TEST(SettingsProfileWindow, APickedThemeColourIsSentWithTheSave) {
         switch (step) {
         case Step::open:
             if (frame == 1) kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::profiles);
-            if (edit && frame > step_frame + 6 && window_test::layers_still(window)) {
+            // The own profile comes from the fake through the network thread.
+            if (awaits.until(edit && frame > step_frame + 6 && window_test::layers_still(window),
+                             "the own profile from the fake, the page still")) {
                 window_test::write_png(window, "kestrava-settings-profile-colours-before.png");
                 const auto at = window_test::middle_of_colour(window, kAccent);
                 EXPECT_TRUE(at) << "the accent's colour button is drawn";
@@ -67,7 +70,7 @@ TEST(SettingsProfileWindow, APickedThemeColourIsSentWithTheSave) {
                 click_at(window, button);
                 next(Step::pick);
             }
-            return frame < 600;
+            return !awaits.failed();
         case Step::pick:
             if (!pick_clicked_at && frame > step_frame + 3 && window_test::layers_still(window)) {
                 window_test::write_png(window, "kestrava-settings-profile-colours-picker.png");
@@ -96,8 +99,9 @@ TEST(SettingsProfileWindow, APickedThemeColourIsSentWithTheSave) {
             }
             return true;
         case Step::save:
-            if (!scene.requests_to("PATCH", "/api/v9/users/@me/profile").empty()) next(Step::sent);
-            return frame < step_frame + 300;
+            if (awaits.until(!scene.requests_to("PATCH", "/api/v9/users/@me/profile").empty(), "the save at the fake"))
+                next(Step::sent);
+            return !awaits.failed();
         case Step::sent:
             return false;
         }

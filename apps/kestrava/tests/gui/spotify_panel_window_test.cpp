@@ -31,11 +31,13 @@ TEST(WindowSpotifyPanel, ThePlayerPausesAtOnceAndItsPlaylistsPlay) {
     std::optional<ImVec4> dock, playlists;
     bool had_track = false, paused_at_once = false, loaded_three = false, closed_by_choice = false;
     int track_at = 0, list_at = 0;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-spotify-panel", kGeneral, [&](Window& window, App& app, int frame) {
         auto& state = app.spotify().player;
         if (frame == 1) app.prefs().experiments.spotify_player = true;
+        // The player and its playlists come from the demo's Spotify in its own time.
         if (!track_at) {
-            if (!state.player) return frame < 400;
+            if (!awaits.until(state.player.has_value(), "the demo's Spotify player")) return !awaits.failed();
             track_at = frame;
             had_track = state.player->is_playing;
         }
@@ -50,7 +52,7 @@ TEST(WindowSpotifyPanel, ThePlayerPausesAtOnceAndItsPlaylistsPlay) {
             spotify_click(window, dock->z - 22, dock->y + 28);  // the playlists
         }
         if (frame > track_at + 22 && !list_at) {
-            if (state.playlists.stage != Stage::loaded) return frame < track_at + 400;
+            if (!awaits.until(state.playlists.stage == Stage::loaded, "the demo's playlists")) return !awaits.failed();
             list_at = frame;
             loaded_three = state.playlists.list.size() == 3;
         }

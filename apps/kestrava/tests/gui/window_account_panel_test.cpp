@@ -146,6 +146,7 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
     std::optional<std::string> chosen_id, chosen_name;
     int pointer_x = 900, pointer_y = 200, input_x = 0, output_x = 0, arrow_y = 0;
     int list_row_y = 0, list_x = 0, click_frame = 0, list_seen = 0;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-device-menu", kGeneral, [&](Window& window, App& app, int frame) {
         window_test::nudge(pointer_x, pointer_y);
         const auto point_at = [&](int x, int y) {
@@ -174,8 +175,8 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
             if (!menu) return false;
             point_at(static_cast<int>(menu->x + 60), static_cast<int>(menu->y + 8 + 26));  // "Input Device"
         }
-        // The listing runs on its own thread: wait (frame-bounded) for its rows.
-        if (frame >= 10 && !list && frame < 200) {
+        // The listing runs on its own thread: wait for its rows.
+        if (frame >= 10 && !list) {
             const auto& open = app.call().hosts.voice_menu;
             if (open && open->open_list != 0 && app.call().devices.lists()) {
                 const auto shown = area_rect("##voice-menu-list");
@@ -192,7 +193,9 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
                 }
             }
         }
-        if (list && frame < 220) {
+        if (frame >= 10 && !awaits.until(list.has_value(), "the input devices listed beside the menu"))
+            return !awaits.failed();
+        if (list) {
             if (click_frame == 0) {
                 click_frame = frame + 2;
             } else if (frame == click_frame) {
@@ -211,7 +214,7 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
             }
             return true;
         }
-        return frame < 230;
+        return true;
     }, false);
     ASSERT_TRUE(menu) << "the arrow opened the microphone's menu";
     EXPECT_FLOAT_EQ(menu->z - menu->x, 206 + 16) << "the rows' width and the frame's margins";
@@ -241,6 +244,7 @@ TEST(WindowAccountPanel, TheOrbsRowLeadsToTheQuestsPage) {
     std::size_t balance_asks = 0;
     std::chrono::steady_clock::time_point unfolded_at;
     int y = 0, hovered_at = 0, clicked_at = 0;
+    window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int frame) {
         const auto panel = area_rect("##user_area");
         if (frame == 1) {
@@ -254,8 +258,10 @@ TEST(WindowAccountPanel, TheOrbsRowLeadsToTheQuestsPage) {
         if (!clicked_at && !state) return frame < 200;
         if (!hovered_at) {
             menu = area_rect("##account_menu");
-            // Up from the menu's last row, 6 points a frame, until the Orbs row unfolds its pop-up.
-            if (!menu || !app.result("orbs-balance")) return frame < 200;
+            // Up from the menu's last row, 6 points a frame, until the Orbs row unfolds its pop-up;
+            // the balance comes from the fake through the network thread.
+            if (!awaits.until(menu && app.result("orbs-balance"), "the menu with the fake's Orbs balance"))
+                return !awaits.failed();
             y = y == 0 ? static_cast<int>(menu->w - 12) : y - 6;
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(menu->x + 60), y);
             window_test::nudge(static_cast<int>(menu->x + 60), y);
@@ -281,11 +287,10 @@ TEST(WindowAccountPanel, TheOrbsRowLeadsToTheQuestsPage) {
         }
         page = kestrava::app::store_tab(app);
         const bool asked = !scene.requests_to("GET", "/api/v9/quests/@me").empty();
-        if (page && asked && frame > clicked_at + 20) {
-            window_test::write_png(window, "kestrava-account-orbs-quests.png");
-            return false;
-        }
-        return frame < clicked_at + 120;
+        if (!awaits.until(page && asked && frame > clicked_at + 20, "the Quests page and its request at the fake"))
+            return !awaits.failed();
+        window_test::write_png(window, "kestrava-account-orbs-quests.png");
+        return false;
     });
     EXPECT_EQ(balance_asks, 1u) << "the open menu asks for the balance once";
     ASSERT_TRUE(menu);

@@ -56,10 +56,11 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
     bool sent = false;
     std::size_t messages_before = 0;
     // Each Enter goes out once the suggestions are shown (the emoji tables load on
-    // their own thread), bounded by the run's time limit.
+    // their own thread), each wait bounded.
     enum class Step { emoji, mention, send };
     Step step = Step::emoji;
     int since = 0;  // the frame the step's typing went out
+    window_test::Awaits awaits;
     run_in_general("kestrava-composer-keys", [&](Window& window, App& app, int frame) {
         auto& draft = app.chat().message_actions.drafts[kGeneral];
         // The keyboard repeats a held key at once: a held Enter shows whether it breaks the line.
@@ -69,6 +70,9 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
             window_test::type_like_a_person(":smil");
             since = frame;
         }
+        if (step != Step::send && since > 0 && frame >= since + 4 &&
+            !awaits.until(suggesting, step == Step::emoji ? "the emoji suggestions" : "the mention suggestions"))
+            return !awaits.failed();
         switch (step) {
         case Step::emoji:
             if (since > 0 && frame >= since + 4 && suggesting) {
@@ -165,6 +169,7 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
     bool refusal_shown = false;
     int plus_x = 0, plus_y = 0;
     window_test::StillPictures still({14});  // the menus faded in
+    window_test::Awaits awaits;
     run_in_general("kestrava-composer-schedule", [&](Window& window, App& app, int shown) {
         const auto at = still.frame(window, shown);
         if (!at) return true;
@@ -198,16 +203,17 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
         if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), plus_x + 200, plus_y);
         if (frame == 22) window_test::type_like_a_person("see you tomorrow");
         if (frame == 30) press_enter();
-        if (frame >= 34 && frame < 80) {
+        if (frame >= 34) {
             after_refusal = app.chat().message_actions.drafts[kGeneral];
             for (const auto& toast : app.toasts())
                 refusal_shown = refusal_shown || toast.text.starts_with("Couldn't schedule the message");
-            if (refusal_shown && !after_refusal.empty()) {
-                window_test::write_png(window, "kestrava-composer-schedule-refused.png");
-                return false;
-            }
+            // The demo refuses on its own thread.
+            if (!awaits.until(refusal_shown && !after_refusal.empty(), "the refusal and the text back in the composer"))
+                return !awaits.failed();
+            window_test::write_png(window, "kestrava-composer-schedule-refused.png");
+            return false;
         }
-        return frame < 80;
+        return true;
     });
     ASSERT_GT(plus_x, 0) << "no \"+\" found at the composer's left";
     ASSERT_TRUE(plus_menu) << "the \"+\" menu did not open";
@@ -234,6 +240,7 @@ TEST(WindowComposer, AMessageScheduledForACustomTimeGoesToTheServiceForThatTime)
         SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
     };
     window_test::StillPictures still({22});  // the dialog faded in
+    window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int shown) {
         const auto at = still.frame(window, shown);
         if (!at) return true;
@@ -268,8 +275,11 @@ TEST(WindowComposer, AMessageScheduledForACustomTimeGoesToTheServiceForThatTime)
         for (const auto& toast : app.toasts())
             if (requested && !answered_at && toast.text.starts_with("Message scheduled")) answered_at = frame;
         const bool settled = answered_at && frame > answered_at && window_test::layers_still(window);
+        // The answer comes from the fake's own thread.
+        if (frame > 40 && !awaits.until(settled, "the fake's answer to the scheduled send, shown"))
+            return !awaits.failed();
         if (settled) window_test::write_png(window, "kestrava-composer-custom-schedule.png");
-        return !settled && frame < 400;  // the answer comes from the fake's own thread
+        return !settled;
     });
     ASSERT_GT(plus.x, 0) << "no \"+\" found at the composer's left";
     ASSERT_TRUE(schedule_menu) << "the schedule submenu did not open";
@@ -295,12 +305,14 @@ TEST(WindowComposer, ASlashAsksForTheUsersCommandsThenTheServers) {
     const std::string mine = "/api/v9/users/@me/application-command-index";
     const std::string server = "/api/v9/guilds/100/application-command-index";
     std::vector<std::string> asked;
+    window_test::Awaits awaits;
     scene.run([&](Window&, App&, int frame) {
         if (frame == 3) window_test::type_like_a_person("/");
         asked.clear();
         for (const auto& request : scene.http().requests())
             if (request.path == mine || request.path == server) asked.push_back(request.path);
-        return asked.size() < 2 && frame < 400;  // the requests reach the fake from the network thread
+        // The requests reach the fake from the network thread.
+        return !awaits.until(asked.size() >= 2, "both command indexes asked for at the fake") && !awaits.failed();
     });
     EXPECT_EQ(asked, (std::vector<std::string>{mine, server}));
 }
@@ -329,26 +341,32 @@ TEST(WindowComposer, ASlashOffersEveryBuiltInBesideTheApplicationsCommands) {
     std::optional<float> all_rows, one_row;
     int since = 0;
     const std::string posts = "/api/v9/channels/200/messages";
+    window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int frame) {
         const auto popup = area_rect("composer_slash");
         switch (step) {
         case Step::slash:
             if (frame == 3) window_test::type_like_a_person("/");
-            if (frame > 3 && popup && answered(app) && window_test::layers_still(window)) {
-                all_rows = popup->w - popup->y;
-                window_test::write_png(window, "kestrava-composer-built-ins.png");
-                window_test::type_like_a_person("tableflip");
-                step = Step::one_row;
-                since = frame;
-            }
+            if (frame <= 3) break;
+            // The indexes come from the fake through the network thread.
+            if (!awaits.until(popup && answered(app) && window_test::layers_still(window),
+                              "the pop-up with the fake's command indexes"))
+                return !awaits.failed();
+            all_rows = popup->w - popup->y;
+            window_test::write_png(window, "kestrava-composer-built-ins.png");
+            window_test::type_like_a_person("tableflip");
+            step = Step::one_row;
+            since = frame;
             break;
         case Step::one_row:
-            if (frame >= since + 2 && popup && app.chat().message_actions.drafts[kestrava::Id(200)] == "/tableflip") {
-                one_row = popup->w - popup->y;
-                press_enter();
-                step = Step::form;
-                since = frame;
-            }
+            if (!awaits.until(frame >= since + 2 && popup &&
+                                  app.chat().message_actions.drafts[kestrava::Id(200)] == "/tableflip",
+                              "\"/tableflip\" typed"))
+                return !awaits.failed();
+            one_row = popup->w - popup->y;
+            press_enter();
+            step = Step::form;
+            since = frame;
             break;
         case Step::form:
             if (frame == since + 4) {
@@ -357,8 +375,8 @@ TEST(WindowComposer, ASlashOffersEveryBuiltInBesideTheApplicationsCommands) {
             }
             break;
         case Step::sent:
-            if (!scene.requests_to("POST", posts).empty()) return false;
-            break;
+            if (awaits.until(!scene.requests_to("POST", posts).empty(), "the built-in's message at the fake")) return false;
+            return !awaits.failed();
         }
         return true;
     });

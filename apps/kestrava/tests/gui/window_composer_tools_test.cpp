@@ -127,6 +127,7 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
     std::string when;
     // The menus and the dialog faded in, the dialog faded out over the bar.
     window_test::StillPictures still({14, 21, 30});
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-tools-custom", kGeneral, [&](Window& window, App& app, int shown) {
         const auto at = still.frame(window, shown);
         if (!at) return true;
@@ -169,7 +170,10 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
             for (const auto& toast : app.toasts())
                 refusal_shown = refusal_shown || toast.text.starts_with("Couldn't schedule the message");
             given_back = app.chat().message_actions.drafts[kGeneral] == "later please";
-            if (refusal_shown && given_back) return false;  // else the run's time limit ends it
+            // The demo refuses on its own thread.
+            if (!awaits.until(refusal_shown && given_back, "the demo's refusal and the text given back"))
+                return !awaits.failed();
+            return false;
         }
         return true;
     });

@@ -46,6 +46,7 @@ TEST(WindowModalKeyboard, TheLinkWarningAndTheDeleteConfirmationTakeTheKeysTheCo
     const auto data_dir = window_test::data_home() / "kestrava-modal-keyboard";
     std::filesystem::create_directories(data_dir);
     std::ofstream(data_dir / "solvane.json") << R"({"plugins": {"MessageLogger": {"enabled": false}}})";
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-modal-keyboard", kGeneral, [&](Window& window, App& app, int frame) {
         auto& draft = app.chat().message_actions.drafts[kGeneral];
         if (frame == 2) window_test::type_like_a_person("ab");
@@ -100,7 +101,8 @@ TEST(WindowModalKeyboard, TheLinkWarningAndTheDeleteConfirmationTakeTheKeysTheCo
         if (frame == 98) confirm_gone = !app.conversation_dialogs().message_confirm;
         if (frame > 98) {
             doomed_deleted = app.store().message(kGeneral, doomed->id) == nullptr;
-            if (!doomed_deleted && frame < 400) return true;  // the demo's answer comes in its own time
+            // The demo's answer comes in its own time.
+            if (!awaits.until(doomed_deleted, "the demo's deletion of the message")) return !awaits.failed();
             at_end = draft;
             sent_anything = sent_from_the_composer(app);
             return false;

@@ -163,6 +163,7 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
     window_test::PortugueseWatch watch;
     window_test::DrawnTexts drawn;
     std::vector<std::string> schedule_rows;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-pt-br", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) kestrava::i18n::set_language("pt-BR");  // after READY, which brings the account's own
         // The composer's "+" menu, its schedule submenu, the schedule bar and the demo's refusal.
@@ -203,7 +204,8 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
                 scene_frame = 1;
                 return true;
             }
-            if (!scenes[scene].ready(app)) return true;  // the run's time limit bounds the wait
+            if (!awaits.until(scenes[scene].ready(app), std::string("the ") + scenes[scene].name + " ready"))
+                return !awaits.failed();
             if (scene_frame == 6 && !window_test::layers_still(window)) return true;  // and the picture's wait
             if (++scene_frame == 7) {
                 std::string picture = std::string("kestrava-pt-br-") + scenes[scene].name + ".png";

@@ -57,7 +57,10 @@ TEST(WindowStoreDirectory, AddServerScreens) {
         target = p;
         SDL_WarpMouseInWindow(window.sdl(), p.x, p.y);
     };
-    window_test::run_in_channel("kestrava-add-server", kGeneral, [&](Window& window, App& app, int frame) {
+    window_test::Awaits awaits;
+    window_test::HeldScript script;
+    window_test::run_in_channel("kestrava-add-server", kGeneral, [&](Window& window, App& app, int shown) {
+        const int frame = script.frame(shown);
         auto& flow = app.overlays().add_server;
         const auto modal = [] { return window_test::area_rect("add_server").value_or(ImVec4{}); };
         if (frame == 2) app.overlays().open_add_server();
@@ -88,6 +91,9 @@ TEST(WindowStoreDirectory, AddServerScreens) {
         if (frame == 107) flow->name.clear();
         if (frame == 108) window_test::type_like_a_person("Tea House");
         if (frame == 140) press_enter();
+        // The demo answers the new server on its own thread.
+        if (frame == 150 && !script.wait(awaits, flow && !flow->busy && flow->error, "the demo's refusal of the server"))
+            return !awaits.failed();
         if (frame == 150) {
             refused_shown = flow && flow->error && !flow->busy;
             window_test::write_png(window, "kestrava-add-server-customize-error.png");
@@ -197,7 +203,12 @@ TEST(WindowStoreDirectory, AppDirectoryCollectionsSearchAndAppPage) {
     bool collections_shown = false, searched = false, page_open = false;
     std::optional<ImVec4> rect;
     SDL_Point tile{0, 0};
-    window_test::run_in_channel("kestrava-app-directory", kGeneral, [&](Window& window, App& app, int frame) {
+    int searched_for = 0;  // frames drawn since the search's answer
+    window_test::Awaits awaits;
+    window_test::HeldScript script;
+    window_test::run_in_channel("kestrava-app-directory", kGeneral, [&](Window& window, App& app, int shown) {
+        const int frame = script.frame(shown);
+        if (searched) ++searched_for;
         if (frame == 2) {
             app.replace_result("ad:collections", boost::json::parse(kCollections));
             app.overlays().open_app_directory(app.store().guild_ids.front());
@@ -213,7 +224,9 @@ TEST(WindowStoreDirectory, AppDirectoryCollectionsSearchAndAppPage) {
             searched = true;
             app.replace_result("ad:search", boost::json::parse(kSearch));
         }
-        // The pointer comes to the first tile, then taps it.
+        // The pointer comes to the first tile, then taps it, once the answer is drawn.
+        if (frame == 68 && !script.wait(awaits, searched_for > 1, "the app search sent and answered"))
+            return !awaits.failed();
         if (frame == 68) {
             rect = window_test::area_rect("app_directory");
             if (!rect) return false;

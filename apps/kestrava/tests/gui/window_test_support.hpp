@@ -342,6 +342,25 @@ private:
     std::thread thread_;
 };
 
+// A scripted run whose steps follow frame numbers, held at a step until what
+// that step waits for is there (a service's answer, a worker's result): the
+// steps after it keep their distance from the event, not from the run's start.
+class HeldScript {
+public:
+    // The script's frame for the run's frame `shown`.
+    int frame(int shown) const { return shown - held_; }
+    // True once `met`; until then the script stays at this frame, and past
+    // the bound of `awaits` the case fails naming `what`.
+    bool wait(Awaits& awaits, bool met, std::string_view what) {
+        if (awaits.until(met, what)) return true;
+        ++held_;
+        return false;
+    }
+
+private:
+    int held_ = 0;
+};
+
 // Whether typed keys or text wait in SDL's queue, not yet taken by the window.
 inline bool typing_queued() { return SDL_HasEvents(SDL_KEYDOWN, SDL_TEXTINPUT) == SDL_TRUE; }
 

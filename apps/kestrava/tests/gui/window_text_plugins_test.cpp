@@ -98,6 +98,7 @@ void send_and_picture(window_test::RealBackendScene& scene, EchoingService& serv
     Step step = Step::type;
     std::size_t line = 0;
     int announced_at = 0;
+    window_test::Awaits awaits;
     scene.run([&](Window& window, App& app, int frame) {
         const auto channel = kestrava::Id(window_test::RealBackendScene::kGeneral);
         const std::string& draft = app.chat().message_actions.drafts[channel];
@@ -127,8 +128,13 @@ void send_and_picture(window_test::RealBackendScene& scene, EchoingService& serv
         }
         if (!announced_at && service.announce_once_received()) announced_at = frame;
         const bool settled = announced_at && frame > announced_at + 10 && window_test::layers_still(window);
-        if (settled) window_test::write_png(window, picture);
-        return !settled && frame < 600;  // the request reaches the fake from the network thread
+        // The typing goes through the window's frames; the request reaches the fake from the network thread.
+        const std::string waiting = step == Step::sent     ? std::string("the message at the fake, its echo drawn")
+                                    : step == Step::wait_break ? std::string("the line break in the composer")
+                                                               : "line " + std::to_string(line + 1) + " typed";
+        if (!awaits.until(settled, waiting)) return !awaits.failed();
+        window_test::write_png(window, picture);
+        return false;
     });
     EXPECT_GT(announced_at, 0) << "the message reached the service";
 }
@@ -174,6 +180,18 @@ TEST(WindowTextPlugins, AnEditedMessagesNewLinkLosesItsTracker) {
     enum class Step { type, wait_line, send, wait_sent, up, wait_edit, type_edit, wait_typed, save, wait_saved, done };
     Step step = Step::type;
     int saved_at = 0;
+    window_test::Awaits awaits;
+    // What each step waits for, named for a failure.
+    const auto waiting = [&] {
+        switch (step) {
+        case Step::wait_sent: return "the sent message answered by the fake";
+        case Step::wait_edit: return "the newest message in edit";
+        case Step::wait_typed: return "the typing in the edit";
+        case Step::wait_saved: return "the edit at the fake";
+        case Step::done: return "the edited message drawn";
+        default: return "the typing in the composer";
+        }
+    };
     scene.run([&](Window& window, App& app, int frame) {
         const auto channel = kestrava::Id(window_test::RealBackendScene::kGeneral);
         const auto& edit = app.chat().message_actions.edit;
@@ -228,8 +246,9 @@ TEST(WindowTextPlugins, AnEditedMessagesNewLinkLosesItsTracker) {
         case Step::done: break;
         }
         const bool settled = saved_at && frame > saved_at + 10 && window_test::layers_still(window);
-        if (settled) window_test::write_png(window, "kestrava-text-plugins-edited.png");
-        return !settled && frame < 600;
+        if (!awaits.until(settled, waiting())) return !awaits.failed();
+        window_test::write_png(window, "kestrava-text-plugins-edited.png");
+        return false;
     });
     ASSERT_GT(saved_at, 0) << "the edit reached the service";
     const auto edits = scene.requests_to("PATCH", edit_path);

@@ -861,6 +861,7 @@ TEST(WindowCallViews, TheShareButtonOpensThePickerWithThumbnailsOfTheDisplaysWin
     int ready_at = 0;
     bool opened = false, closed_on_escape = false;
     kestrava::hosts::ShareSettings settings;
+    window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-share-picker", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) {
             window_test::open_channel(app, kDemoVoice);
@@ -873,13 +874,16 @@ TEST(WindowCallViews, TheShareButtonOpensThePickerWithThumbnailsOfTheDisplaysWin
             click_at(window, (share.x0 + share.x1) / 2, (share.y0 + share.y1) / 2);
         }
         const auto& picker = app.call().hosts.share_picker;
-        if (frame > 10 && !ready_at && picker) {
-            opened = true;
-            settings = app.call().hosts.share_settings;
-            // The list, then a thumbnail for the screen and each window.
-            if (picker->listing != kestrava::hosts::SharePicker::Listing::waiting &&
-                picker->thumbnails.size() >= picker->sources.size())
-                ready_at = frame;
+        if (frame > 10 && !ready_at) {
+            if (picker) {
+                opened = true;
+                settings = app.call().hosts.share_settings;
+                // The list, then a thumbnail for the screen and each window, from the capture's threads.
+                if (picker->listing != kestrava::hosts::SharePicker::Listing::waiting &&
+                    picker->thumbnails.size() >= picker->sources.size())
+                    ready_at = frame;
+            }
+            if (!awaits.until(ready_at != 0, "the share picker's sources and their thumbnails")) return !awaits.failed();
         }
         if (ready_at && frame == ready_at + 20) {  // the dialog's fade-in is over
             for (const auto& source : picker->sources) names.push_back(source.name);
@@ -893,7 +897,7 @@ TEST(WindowCallViews, TheShareButtonOpensThePickerWithThumbnailsOfTheDisplaysWin
             window_test::key(SDLK_ESCAPE, false);
         }
         if (ready_at && frame == ready_at + 28) closed_on_escape = !picker;
-        return frame < 600 && (!ready_at || frame < ready_at + 28);
+        return !ready_at || frame < ready_at + 28;
     });
     kestrava::call_ui::set_control_bar_hook({});
     ASSERT_TRUE(opened) << "the Share button opened the picker";
