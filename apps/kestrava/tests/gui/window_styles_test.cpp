@@ -64,13 +64,17 @@ int gradient_rows(const ondrel::image::ColorImage& image) {
 ondrel::image::ColorImage general_picture(const char* folder, const std::string& png) {
     ondrel::image::ColorImage picture;
     int sent_at = -1;
+    window_test::Awaits awaits;
     window_test::run_in_channel(folder, kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 10) window_test::type_like_a_person("Tide check");
         if (frame == 12) window_test::key(SDLK_RETURN, true);
         if (frame == 13) window_test::key(SDLK_RETURN, false);
         const auto& list = app.store().messages.at(kGeneral).messages;
         if (sent_at < 0 && !list.empty() && list.back().author.id == app.store().me->id) sent_at = frame;
-        if (sent_at < 0 || frame < sent_at + 20 || !window_test::layers_still(window)) return frame < 400;
+        if (frame <= 13) return true;
+        if (!awaits.until(sent_at >= 0 && frame >= sent_at + 20 && window_test::layers_still(window),
+                          "the sent line in #general, standing still"))
+            return !awaits.failed();
         picture = window.read_pixels();
         window_test::write_png(window, png);
         return false;
