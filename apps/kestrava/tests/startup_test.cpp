@@ -277,14 +277,16 @@ void run_after_a_video_run(const std::filesystem::path& home) {
     std::exit(left_over ? 3 : 0);
 }
 
+// The child runs the program from a fresh start of this binary: a fork of a
+// process whose earlier cases left threads would end on threads it lacks.
 TEST(StartupEnd, TheVideoPlayersTemporaryFilesGoBeforeTheWindowOpens) {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir home;
     EXPECT_EXIT(run_after_a_video_run(home.path()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(StartupEnd, NormalEndOfTheWindowLoop) {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir home;
     EXPECT_EXIT(run_with_a_window_that_closes(home.path()), ::testing::ExitedWithCode(0),
                 "INFO  kestrava\\] Kestrava exited normally \\(window closed\\)\n$");
