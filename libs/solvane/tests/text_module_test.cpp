@@ -13,7 +13,13 @@
 namespace solvane::plugins::text_module {
 namespace {
 
-TEST(TextPluginsModule, LoadsFromTheBuildMatchesAndConvertsHosts) {
+// Read while the process starts, before any test could load the module.
+const bool re2_mapped_at_start = test_support::maps_file("libre2");
+const bool idn2_mapped_at_start = test_support::maps_file("libidn2");
+
+TEST(TextPluginsModule, Re2AndIdn2AreMappedOnlyOnceAPluginReadsText) {
+    EXPECT_FALSE(re2_mapped_at_start);
+    EXPECT_FALSE(idn2_mapped_at_start);
     const auto paths = seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
@@ -23,6 +29,8 @@ TEST(TextPluginsModule, LoadsFromTheBuildMatchesAndConvertsHosts) {
     const Api* api = loaded();
     ASSERT_NE(api, nullptr) << seam.module().error();
     EXPECT_TRUE(test_support::maps_file(kFileName));
+    EXPECT_TRUE(test_support::maps_file("libre2"));
+    EXPECT_TRUE(test_support::maps_file("libidn2"));
 
     EXPECT_EQ(api->compile("(unclosed"), nullptr);
     const Pattern digits("[0-9]+");

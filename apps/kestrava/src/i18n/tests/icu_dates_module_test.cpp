@@ -9,7 +9,11 @@
 namespace kestrava::i18n {
 namespace {
 
-TEST(IcuDatesModule, LoadsFromTheBuildAndWritesDatesInTheLanguage) {
+// Read while the process starts, before any test could load the module.
+const bool icu_i18n_mapped_at_start = test_support::maps_file("libicui18n");
+
+TEST(IcuDatesModule, IcuI18nIsMappedOnlyOnceADateNeedsIt) {
+    EXPECT_FALSE(icu_i18n_mapped_at_start);
     const auto paths = icu_dates_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
@@ -19,6 +23,7 @@ TEST(IcuDatesModule, LoadsFromTheBuildAndWritesDatesInTheLanguage) {
     const auto& api = icu_dates_module::seam.module();
     ASSERT_TRUE(api) << api.error();
     EXPECT_TRUE(test_support::maps_file(icu_dates_module::kFileName));
+    EXPECT_TRUE(test_support::maps_file("libicui18n"));
 
     constexpr std::int64_t kDecember30th2026At1507 = 1798643220;
     std::string out = "untouched";

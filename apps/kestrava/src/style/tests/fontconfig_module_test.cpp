@@ -14,7 +14,11 @@
 namespace kestrava::system_fonts {
 namespace {
 
-TEST(FontconfigModule, LoadsFromTheBuildAndAnswersForTheInstalledFonts) {
+// Read while the process starts, before any test could load the module.
+const bool fontconfig_mapped_at_start = test_support::maps_file("libfontconfig");
+
+TEST(FontconfigModule, FontconfigIsMappedOnlyOnceTheInstalledFontsAreAskedFor) {
+    EXPECT_FALSE(fontconfig_mapped_at_start);
     const auto paths = fontconfig_module::seam.paths();
     ASSERT_GE(paths.size(), 2u);
     for (const auto& path : paths) {
@@ -24,6 +28,7 @@ TEST(FontconfigModule, LoadsFromTheBuildAndAnswersForTheInstalledFonts) {
     const auto& api = fontconfig_module::seam.module();
     ASSERT_TRUE(api) << api.error();
     EXPECT_TRUE(test_support::maps_file(fontconfig_module::kFileName));
+    EXPECT_TRUE(test_support::maps_file("libfontconfig"));
 
     const auto dirs = (*api)->font_dirs();
     EXPECT_NE(std::find(dirs.begin(), dirs.end(), "/usr/share/fonts"), dirs.end());
