@@ -4,9 +4,9 @@
 // new process and timed from the spawn to its report on a pipe; the two are
 // started alternately. Run it on an X display (tests/support/run-under-xvfb).
 //
-// Budgets: the demo's first frame at most 2 × the bare window's; the client's
-// own resident memory (demo minus bare) at most 40 MB at its first frame and
-// 60 MB after the probe's tour (servers, channels, history, the picker and the
+// Budgets: the demo's first frame at most 1.5 × the bare window's; the client's
+// own resident memory (demo minus bare) at most 30 MB at its first frame and
+// 45 MB after the probe's tour (servers, channels, history, the picker and the
 // image viewer). Medians of the iterations. Beside them, where the memory lies:
 // the probes' /proc/self/smaps summed by mapping kind, mimalloc's own figures
 // (mi_process_info) and what the program holds (glyph atlas, image caches).
@@ -219,11 +219,11 @@ int main(int argc, char** argv) {
     std::printf("demo world, after the tour:                    %.1f ms, resident %.1f MB\n", tour.ms, tour.rss_mb);
     std::printf("demo world, after the tour and a full trim:    %.1f ms, resident %.1f MB\n", trimmed.ms,
                 trimmed.rss_mb);
-    std::printf("start ratio demo / bare: %.2f (budget at most 2.00) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER");
-    std::printf("own resident at the first frame (demo - bare): %.1f MB (budget at most 40 MB) %s\n", own_first,
-                own_first <= 40 ? "ok" : "OVER");
-    std::printf("own resident after the tour (demo - bare): %.1f MB (budget at most 60 MB) %s\n", own_tour,
-                own_tour <= 60 ? "ok" : "OVER");
+    std::printf("start ratio demo / bare: %.2f (budget at most 1.50) %s\n", ratio, ratio <= 1.5 ? "ok" : "OVER");
+    std::printf("own resident at the first frame (demo - bare): %.1f MB (budget at most 30 MB) %s\n", own_first,
+                own_first <= 30 ? "ok" : "OVER");
+    std::printf("own resident after the tour (demo - bare): %.1f MB (budget at most 45 MB) %s\n", own_tour,
+                own_tour <= 45 ? "ok" : "OVER");
     const Sample warm = median(samples[std::string(kWarmLabel) + " first"]);
     if (warm.ms > 0)
         std::printf("with Mesa's shader cache warm (a later start; not the budget's figure): first frame %.1f ms, "

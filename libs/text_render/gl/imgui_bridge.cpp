@@ -123,16 +123,20 @@ void premultiply_imgui_font_pixels(ImFontAtlas& atlas) {
 }
 
 TextureId install_imgui_font_texture(ondrel::textures::TextureManager& textures, FontPixels font_pixels) {
-    ImGuiIO& io = ImGui::GetIO();
+    return install_font_atlas_texture(textures, *ImGui::GetIO().Fonts, "imgui font atlas", font_pixels);
+}
+
+TextureId install_font_atlas_texture(ondrel::textures::TextureManager& textures, ImFontAtlas& atlas, std::string name,
+                                     FontPixels font_pixels) {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
     ondrel::image::ColorImage image;
     image.size = {static_cast<std::size_t>(width), static_cast<std::size_t>(height)};
     image.rgba.assign(pixels, pixels + image.size[0] * image.size[1] * 4);
     if (font_pixels == FontPixels::straight) premultiply_rgba(image.rgba.data(), image.rgba.size());
-    const TextureId id = textures.alloc("imgui font atlas", std::move(image));
-    io.Fonts->SetTexID(to_imgui(id));
+    const TextureId id = textures.alloc(std::move(name), std::move(image));
+    atlas.SetTexID(to_imgui(id));
     return id;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,6 +42,9 @@ void premultiply_imgui_font_pixels(ImFontAtlas& atlas);
 // Uploads ImGui's own font atlas through the texture manager and tells ImGui its id.
 ondrel::TextureId install_imgui_font_texture(ondrel::textures::TextureManager& textures,
                                              FontPixels pixels = FontPixels::straight);
+// The same for any built atlas, under `name`.
+ondrel::TextureId install_font_atlas_texture(ondrel::textures::TextureManager& textures, ImFontAtlas& atlas,
+                                             std::string name, FontPixels pixels);
 
 // Adds a galley's meshes (atlas texel coordinates, premultiplied colours) and
 // its emoji images to a draw list, clipped by the list's current clip rectangle.

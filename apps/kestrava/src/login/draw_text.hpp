@@ -3,6 +3,7 @@
 // heading face for the display sizes. Families the text stack will bring
 // ("display", "medium", monospace) fall back to these.
 
+#include <functional>
 #include <string_view>
 
 #include <imgui/imgui.h>
@@ -10,6 +11,10 @@
 namespace kestrava::login {
 
 enum class Face { regular, display };
+
+// Where the display face comes from (the window, which makes it on first use);
+// without a source, or when it gives none, the proportional face stands in.
+void set_display_font_source(std::function<ImFont*()> source);
 
 ImFont* font_of(Face face);
 ImVec2 text_size(std::string_view text, float size, Face face = Face::regular, float wrap = 0.0f);

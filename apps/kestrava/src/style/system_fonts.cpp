@@ -1,6 +1,5 @@
 #include "style/system_fonts.hpp"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
@@ -15,7 +14,9 @@
 #include <memory>
 
 #include "persistence/app_dirs.hpp"
+#include "style/fontconfig_module.hpp"
 #include "util/utf16.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::system_fonts {
 namespace {
@@ -137,16 +138,22 @@ std::uint32_t face_count(const std::string& path) {
     return std::min<std::uint32_t>(declared, 64);
 }
 
+namespace {
+
+// fontconfig, loaded with the first question for it; nullptr when the module
+// cannot load (logged once): then only the data directory's fonts are known.
+const fontconfig_module::Api* fontconfig() {
+    const auto& api = fontconfig_module::seam.module();
+    return api ? *api : nullptr;
+}
+
+}  // namespace
+
 FontIndex font_dirs() {
     FontIndex index;
     if (const auto data = app::data_dir()) index.dirs.push_back(*data / "fonts");
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config) {
-        FcStrList* dirs = FcConfigGetFontDirs(config);
-        while (FcChar8* dir = FcStrListNext(dirs)) index.dirs.emplace_back(reinterpret_cast<const char*>(dir));
-        FcStrListDone(dirs);
-        FcConfigDestroy(config);
-    }
+    if (const auto* fc = fontconfig())
+        for (auto& dir : fc->font_dirs()) index.dirs.emplace_back(std::move(dir));
     return index;
 }
 
@@ -236,26 +243,8 @@ const Face& best_face(const Family& family, std::uint16_t weight, bool italic) {
 }
 
 std::optional<std::string> color_emoji_font_path() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return std::nullopt;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Noto Color Emoji"));
-    FcPatternAddBool(pattern, FC_COLOR, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::optional<std::string> path;
-    FcBool color = FcFalse;
-    FcChar8* file = nullptr;
-    // A match is only the best fontconfig has: it counts when it is a colour face.
-    if (match && FcPatternGetBool(match, FC_COLOR, 0, &color) == FcResultMatch && color &&
-        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        path = reinterpret_cast<const char*>(file);
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return path;
+    const auto* fc = fontconfig();
+    return fc ? fc->color_emoji_font_path() : std::nullopt;
 }
 
 }  // namespace kestrava::system_fonts

@@ -186,8 +186,10 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     auto app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
 
     ondrel_gl::antialiasing::store_from_env();  // logged once the fonts take it, below
-    auto window = Window::open(window_options(started.demo, app->prefs(),
-                                              window_state::load(window_state::path(started.demo)), hooks.hidden));
+    auto opened_with = window_options(started.demo, app->prefs(), window_state::load(window_state::path(started.demo)),
+                                      hooks.hidden);
+    opened_with.login_first = !app->signed_in_view();
+    auto window = Window::open(opened_with);
     if (!window) return std::unexpected(window.error());
     if (const auto& description = (*window)->gl_description(); !description.empty())
         program_log().info("graphics: {}", description);

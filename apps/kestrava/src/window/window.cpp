@@ -11,10 +11,10 @@
 #include <future>
 #include <algorithm>
 #include <mutex>
-#include <tuple>
 
 #include "backend/activity_clock.hpp"
 #include "emoji/font_emoji.hpp"
+#include "login/draw_text.hpp"
 #include "media/animation_player.hpp"
 #include "media/pipeline.hpp"
 #include "style/builtin_fonts.hpp"
@@ -35,6 +35,7 @@
 #include "util/allocator.hpp"
 #include "util/log.hpp"
 #include "window/gl_driver_warmup.hpp"
+#include "window/heading_font.hpp"
 #include "window/made_cursors.hpp"
 #include "window/media_view.hpp"
 #include "window/sub_buffer_present.hpp"
@@ -121,7 +122,7 @@ SDL_GLContext create_context(SDL_Window* window, int major, int minor) {
     return SDL_GL_CreateContext(window);
 }
 
-// ImGui's font atlas: the interface's Inter at its two sizes and the shape sprites.
+// ImGui's font atlas: the interface's Inter at its text size and the shape sprites.
 std::unique_ptr<ImFontAtlas> imgui_font_atlas() {
     auto atlas = std::make_unique<ImFontAtlas>();
     ImFontConfig config;
@@ -130,15 +131,11 @@ std::unique_ptr<ImFontAtlas> imgui_font_atlas() {
     // so the atlas never frees the program's embedded data.
     config.FontDataOwnedByAtlas = true;
     // Latin-1 and the general punctuation ("…", "–", quotes) of the interface's texts.
+    // The login screens' heading face has an atlas of its own (HeadingFont).
     static const ImWchar text_ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
-    // The heading size only draws the login screen's fixed titles: Latin-1 keeps
-    // the atlas at 512 × 512 texels instead of 512 × 1024.
-    static const ImWchar heading_ranges[] = {0x0020, 0x00FF, 0};
-    for (const auto& [face, size, ranges] :
-         {std::tuple{style::embedded::inter_regular(), kFontSize, text_ranges},
-          std::tuple{style::embedded::inter_semibold(), kHeadingSize, heading_ranges}})
-        atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), size,
-                                    &config, ranges);
+    const auto face = style::embedded::inter_regular();
+    atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), kFontSize,
+                                &config, text_ranges);
     ui::add_shape_sprites(*atlas);
     bridge::premultiply_imgui_font_pixels(*atlas);  // built by now: the faces are read no more
     for (ImFontConfig& input : atlas->ConfigData) input.FontData = nullptr;
@@ -203,6 +200,7 @@ struct Window::Gui {
     bool first_frame_shown = false;
     std::future<std::vector<std::uint8_t>> icon;  // set once the first frame is on the screen
     ondrel::textures::TextureManager textures;
+    HeadingFont heading_font{textures};
     util::allocator::VideoFramePages video_frame_pages;
     std::shared_ptr<PendingFonts> pending_fonts = std::make_shared<PendingFonts>();
     std::optional<ondrel::text::fonts::Fonts> fonts;
@@ -214,6 +212,7 @@ struct Window::Gui {
     bool backend_ready = false;
 
     ~Gui() {
+        login::set_display_font_source(nullptr);
         if (media) {
             ui::set_image_loader(nullptr);
             font_emoji.reset();
@@ -300,6 +299,8 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     // Made on other threads while SDL opens the window and its context.
     auto icon = std::async(std::launch::async, window_icon_rgba);
     auto imgui_atlas = std::async(std::launch::async, imgui_font_atlas);
+    std::future<std::unique_ptr<ImFontAtlas>> heading_atlas;
+    if (options.login_first) heading_atlas = std::async(std::launch::async, HeadingFont::build_atlas);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     FreedPagesHeld held;  // while SDL starts the driver and makes the window and its context
     const auto visual = warm_up_visual();
@@ -346,6 +347,8 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     const auto imgui_atlas_texture = bridge::install_imgui_font_texture(gui->textures, bridge::FontPixels::premultiplied);
     gui->painter->set_white_texel(imgui_atlas_texture, {io.Fonts->TexUvWhitePixel.x, io.Fonts->TexUvWhitePixel.y});
     io.Fonts->ClearTexData();  // the painter holds the atlas now: ImGui's two pixel copies go
+    gui->heading_font.build_ahead(std::move(heading_atlas));
+    login::set_display_font_source([raw = gui.get()] { return raw->heading_font.font(); });
     gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
     gui->frame_clock = std::make_unique<ImGuiFrameClock>([raw = window.get()](double seconds) {
         const auto delay = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));

@@ -1,12 +1,11 @@
 #include "solvane/src/plugins/clear_urls.hpp"
 
-#include <re2/re2.h>
-
 #include <algorithm>
 
 #include "solvane/src/plugins/catalogue_info.hpp"
 #include "solvane/src/plugins/clear_urls_rules.hpp"
 #include "solvane/src/plugins/text_lines.hpp"
+#include "solvane/src/plugins/text_module.hpp"
 #include "solvane/src/plugins/text_plugins.hpp"
 #include "solvane/src/plugins/web_url.hpp"
 #include "solvane/src/text_keys.hpp"
@@ -18,8 +17,8 @@ namespace {
 
 // "https?://" and then anything up to white space (Unicode's White_Space, which
 // RE2's \s is not) or an angle bracket.
-const RE2& url_re() {
-    static const RE2 re(
+const text_module::Pattern& url_re() {
+    static const text_module::Pattern re(
         "https?://[^\\t\\n\\x{0B}\\f\\r \\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}"
         "\\x{205F}\\x{3000}<>]+");
     return re;
@@ -131,12 +130,10 @@ bool host_matches(std::string_view host, std::string_view pattern) {
 std::string clean(std::string_view text, const std::vector<Rule>& rules) {
     std::string out;
     out.reserve(text.size());
-    re2::StringPiece input(text.data(), text.size());
-    re2::StringPiece match;
     std::size_t copied = 0;
-    while (url_re().Match(input, copied, input.size(), RE2::UNANCHORED, &match, 1)) {
-        const auto start = static_cast<std::size_t>(match.data() - text.data());
-        const std::string_view candidate(match.data(), match.size());
+    while (const auto match = url_re().next(text, copied)) {
+        const auto start = match->start;
+        const std::string_view candidate = text.substr(match->start, match->size);
         const std::size_t tail = tail_length(candidate);
         out.append(text.substr(copied, start - copied));
         out += clean_link(candidate.substr(0, candidate.size() - tail), rules);

@@ -1,13 +1,12 @@
 #include "solvane/src/plugins/send_timestamps.hpp"
 
-#include <re2/re2.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
 #include "solvane/src/plugins/catalogue_info.hpp"
+#include "solvane/src/plugins/text_module.hpp"
 #include "solvane/src/plugins/text_plugins.hpp"
 #include "solvane/src/text_keys.hpp"
 #include "util/utf8.hpp"
@@ -18,8 +17,8 @@ namespace {
 
 using std::chrono::seconds;
 
-const RE2& time_re() {
-    static const RE2 re("(?i)`[0-9]{1,2}:[0-9]{2} ?(?:AM|PM)?`");
+const text_module::Pattern& time_re() {
+    static const text_module::Pattern re("(?i)`[0-9]{1,2}:[0-9]{2} ?(?:AM|PM)?`");
     return re;
 }
 
@@ -121,12 +120,10 @@ std::string replace_times(std::string_view text, std::chrono::system_clock::time
                           const date::time_zone& zone) {
     std::string out;
     out.reserve(text.size());
-    const re2::StringPiece input(text.data(), text.size());
-    re2::StringPiece match;
     std::size_t copied = 0;
-    while (time_re().Match(input, copied, input.size(), RE2::UNANCHORED, &match, 1)) {
-        const auto start = static_cast<std::size_t>(match.data() - text.data());
-        const std::string_view found(match.data(), match.size());
+    while (const auto match = time_re().next(text, copied)) {
+        const auto start = match->start;
+        const std::string_view found = text.substr(match->start, match->size);
         out.append(text.substr(copied, start - copied));
         if (const auto replaced = markup(found, now, zone))
             out += *replaced;

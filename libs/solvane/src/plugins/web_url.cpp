@@ -1,13 +1,12 @@
 #include "solvane/src/plugins/web_url.hpp"
 
 #include <boost/url/ipv6_address.hpp>
-#include <idn2.h>
 
 #include <array>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "solvane/src/plugins/text_module.hpp"
 #include "util/ascii.hpp"
 #include "util/percent_decode.hpp"
 #include "util/utf8.hpp"
@@ -175,10 +174,10 @@ std::optional<std::string> domain_to_ascii(const std::string& domain) {
     }
     if (!needs_idna) return util::lower_ascii(domain);
     if (!util::utf8_valid(domain)) return std::nullopt;
-    char* out = nullptr;
-    if (idn2_to_ascii_8z(domain.c_str(), &out, IDN2_NONTRANSITIONAL) != IDN2_OK) return std::nullopt;
-    const std::unique_ptr<char, decltype(&idn2_free)> owned(out, &idn2_free);
-    return util::lower_ascii(out);
+    const auto* module = text_module::loaded();
+    const auto ascii = module ? module->domain_to_ascii(domain) : std::nullopt;
+    if (!ascii) return std::nullopt;
+    return util::lower_ascii(*ascii);
 }
 
 std::optional<std::string> parse_host(std::string_view text) {
