@@ -16,7 +16,6 @@
 #include "persistence/app_dirs.hpp"
 #include "style/fontconfig_module.hpp"
 #include "util/utf16.hpp"
-#include "util/utf8.hpp"
 
 namespace kestrava::system_fonts {
 namespace {
