@@ -47,7 +47,7 @@ TEST(TextPluginsModule, Re2AndIdn2AreMappedOnlyOnceAPluginReadsText) {
 
     EXPECT_EQ(api->domain_to_ascii("bücher.example"), "xn--bcher-kva.example");
     EXPECT_EQ(api->domain_to_ascii("faß.de"), "xn--fa-hia.de");  // non-transitional: ß is kept
-    EXPECT_FALSE(api->domain_to_ascii("a\xe2\x80\xaeb.example"));  // a bidi control has no ASCII form
+    EXPECT_FALSE(api->domain_to_ascii("a\xe2\x80\xae" "b.example"));  // a bidi control has no ASCII form
 }
 
 TEST(TextPluginsModule, AMissingModuleIsAClearError) {
