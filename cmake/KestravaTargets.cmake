@@ -96,9 +96,14 @@ set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kes
 # the benchmarks) is compiled without optimisation in the sanitised flavour: it
 # compiles in about a third less CPU time, and the work it drives runs in the
 # libraries, which keep the flavour's level. Benchmarks' figures count only in Release.
+# Five of UBSan's checks are left out of it: on every pointer and reference it
+# touches they add branches that took 40 % of its compile time (the fake service's
+# first batch: 61 CPU s with them, 38 without, 35 under ASan alone). The libraries
+# keep every check; ASan still checks every access of the test code.
+set(KESTRAVA_COSTLY_UBSAN_CHECKS alignment,null,vptr,object-size,pointer-overflow)
 function(kestrava_test_code target)
   if(KESTRAVA_SANITIZE)
-    target_compile_options(${target} PRIVATE -O0)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=${KESTRAVA_COSTLY_UBSAN_CHECKS})
   endif()
 endfunction()
 
@@ -155,8 +160,12 @@ endfunction()
 # Files that only instantiate Asio's and Beast's templates (their separately
 # compiled sources, the WebSocket streams over coroutines) take minutes each at -O1
 # under the sanitizers and half that at -O0; what they run waits on the network.
+# The code is Boost's, so they leave out the costly UBSan checks as the test code does.
 function(kestrava_network_templates)
   kestrava_sanitised_files_level(-O0 ${ARGN})
+  if(KESTRAVA_SANITIZE)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=${KESTRAVA_COSTLY_UBSAN_CHECKS})
+  endif()
 endfunction()
 
 function(kestrava_warnings target)
@@ -295,10 +304,12 @@ function(kestrava_test_suites prefix)
     target_link_libraries(${prefix}_gui_tests PRIVATE kestrava_window_process)
     # Its cases in CTest tests of up to KESTRAVA_WINDOW_TEST_GROUP_SIZE, each on a virtual X
     # server of its own, so groups run side by side; one shader cache for the build's window
-    # cases: each shader is compiled by the first case that draws it.
+    # cases: each shader is compiled by the first case that draws it. The software renderer
+    # rasterises on the drawing thread: with the tests side by side on every core, its own
+    # threads only add their hand-overs (a language tour: 13 CPU s instead of 17).
     kestrava_test_groups(${prefix}_gui_tests GROUP_SIZE ${KESTRAVA_WINDOW_TEST_GROUP_SIZE}
       LAUNCHER ${CMAKE_SOURCE_DIR}/tests/support/run-under-xvfb
-      ENVIRONMENT "KESTRAVA_TEST_SHADER_CACHE=${PROJECT_BINARY_DIR}/test-shader-cache"
+      ENVIRONMENT "KESTRAVA_TEST_SHADER_CACHE=${PROJECT_BINARY_DIR}/test-shader-cache" "LP_NUM_THREADS=0"
       GROUP_TIMEOUT ${KESTRAVA_WINDOW_GROUP_TIMEOUT} CASE_TIMEOUT ${KESTRAVA_WINDOW_CASE_TIMEOUT})
   endif()
 
