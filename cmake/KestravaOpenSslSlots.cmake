@@ -4,7 +4,8 @@
 #   the slots (linked into the program): for each function a hidden symbol of its
 #   name that jumps through its slot, each slot first pointing at a thunk that
 #   saves the arguments, has kestrava_openssl_first_call fill every slot from the
-#   module, and jumps on;
+#   module, and jumps on; the slots fill whole pages of their own, made read-only
+#   once filled;
 #   the table (linked into kestrava-openssl.so): the functions' addresses in the
 #   same order.
 # `version_var` gets a number made from the list's text, which the module and the
@@ -34,12 +35,13 @@ function(kestrava_openssl_slots list_file slots_out table_out version_var)
 
   set(text "// Written by cmake/KestravaOpenSslSlots.cmake from ${list_name}.
 asm(R\"slots(
-  .pushsection .data
-  .balign 8
+  .pushsection .data.kestrava_openssl_slots, \"aw\"
+  .balign 4096
   .globl kestrava_openssl_slots
   .hidden kestrava_openssl_slots
 kestrava_openssl_slots:
-${slots}  .popsection
+${slots}  .balign 4096
+  .popsection
   .pushsection .rodata
   .balign 4
   .globl kestrava_openssl_slot_count

@@ -1,8 +1,15 @@
 #include "util/openssl_library.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "util/log.hpp"
 
 // The slots and the first-call thunks' targets (written from openssl_functions.txt).
 extern "C" {
@@ -21,10 +28,15 @@ namespace {
 
 std::atomic<bool> filled{false};
 
-// Other threads may be jumping through the slots meanwhile.
+// Other threads may be jumping through the slots meanwhile. Filled, the slots'
+// pages become read-only, as the loader's own relocated pointers are.
 void point_slots_at(const void* const* targets) {
     for (std::uint32_t i = 0; i < kestrava_openssl_slot_count; ++i)
         __atomic_store_n(&kestrava_openssl_slots[i], targets[i], __ATOMIC_RELEASE);
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t bytes = (kestrava_openssl_slot_count * sizeof(void*) + page - 1) / page * page;
+    if (::mprotect(static_cast<void*>(kestrava_openssl_slots), bytes, PROT_READ) != 0)
+        util::log::logger("kestrava::openssl")->warn("the OpenSSL slots stay writable: {}", std::strerror(errno));
 }
 
 }  // namespace

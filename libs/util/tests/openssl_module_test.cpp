@@ -1,7 +1,7 @@
 // OpenSSL's module: neither libcrypto nor libssl is mapped when the process
 // starts; the first call of an OpenSSL function loads the module this build
-// made and fills every slot, keeping the call's arguments, from any thread; a
-// missing or foreign file is a clear error.
+// made and fills every slot, keeping the call's arguments, from any thread, and
+// the slots are read-only from then on; a missing or foreign file is a clear error.
 #include "util/openssl_library.hpp"
 
 #include <openssl/evp.h>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,9 +23,24 @@
 #include "support/mapped_files.hpp"
 #include "support/temp_dir.hpp"
 
+extern "C" const void* kestrava_openssl_slots[];
+
 namespace {
 
 namespace openssl = util::openssl;
+
+// The permissions ("r--p", "rw-p") of the mapping that holds `address`.
+std::string permissions_at(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t start = 0, end = 0;
+        char permissions[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, permissions) == 3 && start <= at && at < end)
+            return permissions;
+    }
+    return "unmapped";
+}
 
 // Read while the process starts, before any test could call OpenSSL.
 const bool libcrypto_mapped_at_start = test_support::maps_file("libcrypto");
@@ -82,6 +98,7 @@ TEST(OpenSslModule, LibcryptoIsMappedOnlyOnceAFunctionIsCalled) {
 
     EXPECT_EQ(sha256_of_abc(), kAbcSha256);
     EXPECT_TRUE(openssl::loaded());
+    EXPECT_EQ(permissions_at(kestrava_openssl_slots), "r--p") << "filled slots stay writable";
     EXPECT_TRUE(openssl::load());
     EXPECT_TRUE(test_support::maps_file(openssl::kFileName));
     EXPECT_TRUE(test_support::maps_file("libcrypto"));
