@@ -1,6 +1,6 @@
 # The program's calls into OpenSSL go through jump slots (libs/util/openssl_library.hpp):
-# from the list of functions, two sources of x86-64 assembly are written into the
-# build folder, only when their text changes:
+# from the list of functions, two C++ sources of x86-64 assembly are written into
+# the build folder, only when their text changes:
 #   the slots (linked into the program): for each function a hidden symbol of its
 #   name that jumps through its slot, each slot first pointing at a thunk that
 #   saves the arguments, has kestrava_openssl_first_call fill every slot from the
@@ -11,6 +11,9 @@
 # `version_var` gets a number made from the list's text, which the module and the
 # program compare, so a module of another list is refused.
 function(kestrava_openssl_slots list_file slots_out table_out version_var)
+  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+    message(FATAL_ERROR "The OpenSSL jump slots are written for x86-64, not ${CMAKE_SYSTEM_PROCESSOR}")
+  endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
   file(STRINGS ${list_file} functions REGEX "^[A-Za-z_][A-Za-z0-9_]*$")
   list(LENGTH functions count)

@@ -11,7 +11,7 @@
 
 #include "util/log.hpp"
 
-// The slots and the first-call thunks' targets (written from openssl_functions.txt).
+// The slots and their count (cmake/KestravaOpenSslSlots.cmake writes them from openssl_functions.txt).
 extern "C" {
 extern const void* kestrava_openssl_slots[];
 extern const std::uint32_t kestrava_openssl_slot_count;
