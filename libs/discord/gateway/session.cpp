@@ -19,6 +19,7 @@
 #include "discord/fingerprint/fingerprint.hpp"
 #include "util/json_text.hpp"
 #include "util/log.hpp"
+#include "util/openssl_library.hpp"
 #include "util/queue_wait.hpp"
 #include "util/web_socket.hpp"
 
@@ -484,6 +485,8 @@ asio::awaitable<SessionEnd> run_session_here(std::string url, SessionState& stat
                                              const SessionSink& sink, const SessionOptions& options) {
     auto address = util::ws::parse_address(url);
     if (!address) co_return reconnect("bad gateway address: " + address.error());
+    if (address->tls && !util::openssl::load())
+        co_return reconnect("couldn't connect: " + util::openssl::load().error());
     util::ws::ConnectOptions connect{.connect_timeout = options.connect_timeout,
                                      .max_message = kMaxWebSocketMessage,
                                      .headers = {},

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
+#include "support/mapped_files.hpp"
 #include "text_render/text/color_emoji.hpp"
+#include "text_render/text/shaping_module.hpp"
 
 namespace {
 
@@ -74,6 +77,23 @@ TEST(ColorEmojiFace, DrawsEmojiSequencesFromTheInstalledColourFont) {
     EXPECT_FALSE(face->draw("\uE000", 32));
     EXPECT_FALSE(face->draw("ab", 32));
     EXPECT_FALSE(face->draw("", 32));
+}
+
+// In a fresh process (this binary started again for the one case): a lone
+// emoji is drawn without the shaping module, the first joined sequence loads it.
+[[noreturn]] void draw_a_lone_emoji_then_a_sequence() {
+    const auto shaper_mapped = [] { return test_support::maps_file(ondrel::text::shaping_module::kFileName); };
+    if (shaper_mapped()) std::exit(2);
+    const auto face = ColorEmojiFace::open_file(kNotoColorEmoji);
+    if (!face) std::exit(3);
+    if (!face->draw("\U0001F980", 32) || face->draw("\uE000", 32) || shaper_mapped()) std::exit(4);
+    if (!face->draw("\U0001F469\u200D\U0001F467", 32) || !shaper_mapped()) std::exit(5);
+    std::exit(0);
+}
+
+TEST(ColorEmojiFace, ALoneEmojiNeedsNoShapingModule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(draw_a_lone_emoji_then_a_sequence(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ColorEmojiFace, AFaceWithoutColourGlyphsIsRefused) {

@@ -8,6 +8,7 @@
 #include "text_render/text/freetype_detail.hpp"
 #include "text_render/text/shaping_module.hpp"
 #include "util/mapped_file.hpp"
+#include "util/utf8.hpp"
 
 namespace ondrel::emoji {
 
@@ -19,14 +20,23 @@ struct GlyphImage {
     std::vector<std::uint8_t> rgba;
 };
 
+// The code point of a text that is one valid character; none otherwise.
+std::optional<char32_t> lone_character(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const auto first = util::utf8_decode(text, 0);
+    if (!first.valid || first.length != text.size()) return std::nullopt;
+    return first.code_point;
+}
+
 }  // namespace
 
 struct ColorEmojiFace::Impl {
     std::shared_ptr<const void> owner;  // the bytes' storage: a vector or a mapped file
     std::span<const std::uint8_t> bytes;
     FT_Face face = nullptr;
-    const text::shaping_module::Api* shaping = nullptr;
-    text::shaping_module::Font* font = nullptr;
+    // Opened by the first sequence of more than one character (draw has one caller at a time).
+    mutable const text::shaping_module::Api* shaping = nullptr;
+    mutable text::shaping_module::Font* font = nullptr;
     bool scalable = false;
 
     ~Impl() {
@@ -34,12 +44,28 @@ struct ColorEmojiFace::Impl {
         text::freetype::close_face(face);
     }
 
+    bool open_shaping() const {
+        if (shaping) return true;
+        const auto& module = text::shaping_module::seam.module();  // its error is logged once
+        if (!module) return false;
+        shaping = *module;
+        font = shaping->open(bytes, 0);
+        return true;
+    }
+
     std::optional<std::vector<std::uint32_t>> glyphs_of(std::string_view sequence) const {
         std::vector<std::uint32_t> glyphs;
         bool missing = false;
-        for (const auto& shaped : shaping->shape(font, sequence)) {
-            missing = missing || shaped.id == 0;
-            glyphs.push_back(shaped.id);
+        if (const auto lone = lone_character(sequence)) {
+            // One character needs no shaping: the character map gives its glyph.
+            glyphs.push_back(FT_Get_Char_Index(face, *lone));
+            missing = glyphs.back() == 0;
+        } else {
+            if (!open_shaping()) return std::nullopt;
+            for (const auto& shaped : shaping->shape(font, sequence)) {
+                missing = missing || shaped.id == 0;
+                glyphs.push_back(shaped.id);
+            }
         }
         if (missing || glyphs.empty()) return std::nullopt;
         // Joiners and variation selectors the font draws as nothing.
@@ -106,10 +132,6 @@ std::unique_ptr<ColorEmojiFace> ColorEmojiFace::open_bytes(std::shared_ptr<const
     } else if (FT_Set_Pixel_Sizes(impl->face, 0, 128) != 0) {
         return nullptr;
     }
-    const auto& shaping = text::shaping_module::seam.module();  // its error is logged once
-    if (!shaping) return nullptr;
-    impl->shaping = *shaping;
-    impl->font = impl->shaping->open(impl->bytes, 0);
     return std::unique_ptr<ColorEmojiFace>(new ColorEmojiFace(std::move(impl)));
 }
 

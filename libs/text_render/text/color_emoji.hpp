@@ -2,6 +2,8 @@
 // Emoji drawn from a colour emoji font (bitmap strikes such as Noto Color
 // Emoji's, or colour layers): one emoji sequence shaped into its glyphs and
 // drawn into a square image, the stand-in while an emoji's picture is not there.
+// A lone character takes its glyph from the character map, so the shaping
+// module is loaded only by the first sequence of more than one.
 
 #include <cstdint>
 #include <memory>

@@ -9,6 +9,7 @@
 #include <boost/beast/websocket/error.hpp>
 
 #include "util/json_text.hpp"
+#include "util/openssl_library.hpp"
 #include "util/web_socket.hpp"
 #include "voice/transport/user_agent.hpp"
 
@@ -87,6 +88,7 @@ private:
 }  // namespace
 
 std::expected<TlsConfig, std::string_view> tls_connector(std::string_view extra_root_pem) {
+    if (const auto& openssl = util::openssl::load(); !openssl) return std::unexpected(std::string_view(openssl.error()));
     auto context = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
     SSL_CTX* native = context->native_handle();
     error_code ec;

@@ -39,6 +39,7 @@
 #include "i18n/client_locale.hpp"
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
+#include "util/openssl_library.hpp"
 #include "util/named_thread.hpp"
 #include "util/overloaded.hpp"
 #include "util/queue_wait.hpp"
@@ -368,8 +369,8 @@ BackendEnds start_with_loop(std::shared_ptr<RepaintRequester> repaint, LoopBody 
             discord::http::end_transfers(context, kTransferEndBound);
         }
         // Frees the thread's TLS-library state before `finished` lets the
-        // program end.
-        OPENSSL_thread_stop();
+        // program end; a run that never loaded OpenSSL has none.
+        if (util::openssl::loaded()) OPENSSL_thread_stop();
         finished->set_value();
     };
     auto thread = util::start_named_thread("kestrava-net", std::move(body));

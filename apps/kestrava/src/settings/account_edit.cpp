@@ -1,6 +1,6 @@
 #include "settings/account_edit.hpp"
 
-#include <openssl/crypto.h>
+#include <string.h>  // explicit_bzero: a wipe the compiler keeps, without loading OpenSSL
 
 #include <algorithm>
 
@@ -20,13 +20,13 @@ namespace kestrava::settings {
 namespace json = boost::json;
 
 void wipe(std::string& text) {
-    if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
+    if (!text.empty()) explicit_bzero(text.data(), text.size());
     text.clear();
 }
 
 void wipe(json::value& value) {
     if (auto* text = value.if_string()) {
-        if (!text->empty()) OPENSSL_cleanse(text->data(), text->size());
+        if (!text->empty()) explicit_bzero(text->data(), text->size());
         text->clear();
     } else if (auto* object = value.if_object()) {
         for (auto& member : *object) wipe(member.value());
