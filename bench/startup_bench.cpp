@@ -128,7 +128,8 @@ void BM_DemoFirstFrameShaderCacheWarm(benchmark::State& state) {
     const auto cache = fs::temp_directory_path() / ("kestrava-startup-shaders-" + std::to_string(::getpid()));
     ::unsetenv("MESA_SHADER_CACHE_DISABLE");
     ::setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 1);
-    if (run_probe("bench_startup_probe_demo", "warm-up")) probe_bench(state, {{"bench_startup_probe_demo", kWarmLabel, ""}});
+    if (run_probe("bench_startup_probe_demo", "warm-up"))
+        probe_bench(state, {{"bench_startup_probe_demo", kWarmLabel, ""}});
     else state.SkipWithError("the probe did not report (no X display?)");
     ::unsetenv("MESA_SHADER_CACHE_DIR");
     if (disabled) ::setenv("MESA_SHADER_CACHE_DISABLE", was_disabled.c_str(), 1);

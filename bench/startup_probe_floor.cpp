@@ -54,7 +54,8 @@ FontImage atlas_with_one_glyph() {
 std::vector<ondrel::ClippedPrimitive> one_glyph_quad(float width, float height) {
     ondrel::mesh::Mesh mesh;
     const float u1 = static_cast<float>(kGlyphSide) / kAtlasWidth;
-    const float v0 = static_cast<float>(kGlyphTop) / kAtlasHeight, v1 = static_cast<float>(kGlyphTop + kGlyphSide) / kAtlasHeight;
+    const float v0 = static_cast<float>(kGlyphTop) / kAtlasHeight;
+    const float v1 = static_cast<float>(kGlyphTop + kGlyphSide) / kAtlasHeight;
     mesh.add_rect_with_uv({{40, 40}, {40 + kGlyphSide, 40 + kGlyphSide}}, {{0, v0}, {u1, v1}},
                           ondrel::Color32::from_rgb(220, 221, 222));
     std::vector<ondrel::ClippedPrimitive> primitives;
