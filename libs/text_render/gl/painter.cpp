@@ -1198,15 +1198,15 @@ void Painter::draw_backdrop_quad(std::array<std::uint32_t, 2> screen, std::array
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, white_texture_);
-    // The cheapest program there is. The rectangle's colour replaces what is
-    // there, as a clear would: an opaque one blends to just that, so it is
-    // drawn blended as the meshes are and takes their variant of the program (a
-    // software renderer compiles the blend into each variant); a translucent
-    // one unblended.
+    // The cheapest program there is, unblended: the rectangle's colour
+    // replaces what is there, as a clear would. On the glyph program (the first
+    // frame) an opaque one is drawn blended as the meshes are, which gives the
+    // same pixels, so the frame needs no variant of its own for the quads (a
+    // software renderer compiles the blend into each variant).
     const TriangleProgram program = available(TriangleProgram::one_texel);
     if (program == TriangleProgram::glyphs) set_glyph_uniforms(0.0f);
     else glUseProgram(program_id(program));
-    const bool unblended = colour.a < 255;
+    const bool unblended = program != TriangleProgram::glyphs || colour.a < 255;
     if (unblended) glDisable(GL_BLEND);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     if (unblended) glEnable(GL_BLEND);
