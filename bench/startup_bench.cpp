@@ -2,7 +2,10 @@
 // (bench_startup_probe_demo) against the least SDL window with an OpenGL
 // context and one cleared frame (bench_startup_probe_bare), each started as a
 // new process and timed from the spawn to its report on a pipe; the two are
-// started alternately. Run it on an X display (tests/support/run-under-xvfb).
+// started alternately, and with them the floor (bench_startup_probe_floor: the
+// bare window with the painter's glyph program drawing one glyph), whose ratio
+// to the bare window is the least the demo's can be. Run it on an X display
+// (tests/support/run-under-xvfb).
 //
 // Budgets: the demo's first frame at most 1.5 × the bare window's; the client's
 // own resident memory (demo minus bare) at most 30 MB at its first frame and
@@ -46,12 +49,14 @@ std::map<std::string, std::vector<Sample>> samples;
 
 fs::path beside_me(const std::string& name) { return fs::read_symlink("/proc/self/exe").parent_path() / name; }
 
-// One run of `probe`, its lines kept under `label`; false when it did not report.
-bool run_probe(const std::string& probe, const std::string& label) {
+// One run of `probe` (with `argument` after the pipe's descriptor when there
+// is one), its lines kept under `label`; false when it did not report.
+bool run_probe(const std::string& probe, const std::string& label, const std::string& argument = {}) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     const std::string program = beside_me(probe).string(), fd = std::to_string(fds[1]);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(fd.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(fd.c_str()),
+                    argument.empty() ? nullptr : const_cast<char*>(argument.c_str()), nullptr};
     const auto start = Clock::now();
     pid_t pid = 0;
     const bool spawned = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
@@ -83,9 +88,9 @@ bool run_probe(const std::string& probe, const std::string& label) {
     return reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A probe program and the label its lines are kept under.
+// A probe program, the label its lines are kept under and its argument.
 struct Probe {
-    std::string program, label;
+    std::string program, label, argument;
 };
 
 // Each iteration starts every probe once, in turn; its time is theirs together.
@@ -93,7 +98,7 @@ void probe_bench(benchmark::State& state, const std::vector<Probe>& probes) {
     for (auto _ : state) {
         const auto start = Clock::now();
         for (const auto& probe : probes) {
-            if (!run_probe(probe.program, probe.label)) {
+            if (!run_probe(probe.program, probe.label, probe.argument)) {
                 state.SkipWithError("the probe did not report (no X display?)");
                 return;
             }
@@ -104,11 +109,16 @@ void probe_bench(benchmark::State& state, const std::vector<Probe>& probes) {
 
 constexpr const char* kWarmLabel = "bench_startup_probe_demo warm-shader-cache";
 
-// The bare window and the demo alternately, so a change in the machine's load
-// during the run moves both alike.
+constexpr const char* kFloorLabel = "bench_startup_probe_floor";
+constexpr const char* kFloorOverlappedLabel = "bench_startup_probe_floor driver-on-thread";
+
+// The bare window, the demo and the two floors alternately, so a change in the
+// machine's load during the run moves them alike.
 void BM_BareWindowThenDemoFirstFrame(benchmark::State& state) {
-    probe_bench(state, {{"bench_startup_probe_bare", "bench_startup_probe_bare"},
-                        {"bench_startup_probe_demo", "bench_startup_probe_demo"}});
+    probe_bench(state, {{"bench_startup_probe_bare", "bench_startup_probe_bare", ""},
+                        {"bench_startup_probe_demo", "bench_startup_probe_demo", ""},
+                        {"bench_startup_probe_floor", kFloorLabel, ""},
+                        {"bench_startup_probe_floor", kFloorOverlappedLabel, "driver-on-thread"}});
 }
 // A later start as a person's desktop makes it: Mesa's shader cache on (in a
 // fresh directory, filled by one untimed run) where run-under-xvfb turns it off.
@@ -118,7 +128,8 @@ void BM_DemoFirstFrameShaderCacheWarm(benchmark::State& state) {
     const auto cache = fs::temp_directory_path() / ("kestrava-startup-shaders-" + std::to_string(::getpid()));
     ::unsetenv("MESA_SHADER_CACHE_DISABLE");
     ::setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 1);
-    if (run_probe("bench_startup_probe_demo", "warm-up")) probe_bench(state, {{"bench_startup_probe_demo", kWarmLabel}});
+    if (run_probe("bench_startup_probe_demo", "warm-up"))
+        probe_bench(state, {{"bench_startup_probe_demo", kWarmLabel, ""}});
     else state.SkipWithError("the probe did not report (no X display?)");
     ::unsetenv("MESA_SHADER_CACHE_DIR");
     if (disabled) ::setenv("MESA_SHADER_CACHE_DISABLE", was_disabled.c_str(), 1);
@@ -210,6 +221,8 @@ int main(int argc, char** argv) {
     const Sample ready = median(samples["bench_startup_probe_demo ready"]);
     const Sample tour = median(samples["bench_startup_probe_demo tour"]);
     const Sample trimmed = median(samples["bench_startup_probe_demo trimmed"]);
+    const Sample floor = median(samples[std::string(kFloorLabel) + " first"]);
+    const Sample floor_overlapped = median(samples[std::string(kFloorOverlappedLabel) + " first"]);
     if (bare.ms <= 0 || demo.ms <= 0) return 1;
     const double ratio = demo.ms / bare.ms;
     const double own_first = demo.rss_mb - bare.rss_mb, own_tour = tour.rss_mb - bare.rss_mb;
@@ -219,7 +232,14 @@ int main(int argc, char** argv) {
     std::printf("demo world, after the tour:                    %.1f ms, resident %.1f MB\n", tour.ms, tour.rss_mb);
     std::printf("demo world, after the tour and a full trim:    %.1f ms, resident %.1f MB\n", trimmed.ms,
                 trimmed.rss_mb);
+    std::printf("floor: bare window, glyph program, one glyph:  %.1f ms, resident %.1f MB\n", floor.ms, floor.rss_mb);
+    std::printf("floor with the driver loaded on a thread:      %.1f ms, resident %.1f MB\n", floor_overlapped.ms,
+                floor_overlapped.rss_mb);
     std::printf("start ratio demo / bare: %.2f (budget at most 1.50) %s\n", ratio, ratio <= 1.5 ? "ok" : "OVER");
+    if (floor.ms > 0 && floor_overlapped.ms > 0)
+        std::printf("floor ratio floor / bare: %.2f, with the driver loaded on a thread %.2f (the least the start "
+                    "ratio can be, serial and overlapped)\n",
+                    floor.ms / bare.ms, floor_overlapped.ms / bare.ms);
     std::printf("own resident at the first frame (demo - bare): %.1f MB (budget at most 30 MB) %s\n", own_first,
                 own_first <= 30 ? "ok" : "OVER");
     std::printf("own resident after the tour (demo - bare): %.1f MB (budget at most 45 MB) %s\n", own_tour,

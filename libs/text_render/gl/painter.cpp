@@ -1199,13 +1199,17 @@ void Painter::draw_backdrop_quad(std::array<std::uint32_t, 2> screen, std::array
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, white_texture_);
     // The cheapest program there is, unblended: the rectangle's colour
-    // replaces what is there, as a clear would.
+    // replaces what is there, as a clear would. On the glyph program (the first
+    // frame) an opaque one is drawn blended as the meshes are, which gives the
+    // same pixels, so the frame needs no variant of its own for the quads (a
+    // software renderer compiles the blend into each variant).
     const TriangleProgram program = available(TriangleProgram::one_texel);
     if (program == TriangleProgram::glyphs) set_glyph_uniforms(0.0f);
     else glUseProgram(program_id(program));
-    glDisable(GL_BLEND);
+    const bool unblended = program != TriangleProgram::glyphs || colour.a < 255;
+    if (unblended) glDisable(GL_BLEND);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-    glEnable(GL_BLEND);
+    if (unblended) glEnable(GL_BLEND);
     glUseProgram(program_);
     unbind_vertex_layout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -341,24 +341,45 @@ TEST_F(PainterTest, TheGlyphProgramTakesTheLcdFilterWhenLcdTextIsAskedForLater) 
 
 // The first frame's backdrops are quads of the glyph program, the later
 // frames' scissored clears: the same pixels, under the meshes drawn after them.
+// An opaque quad is drawn blended (the meshes' program variant), a translucent
+// one unblended: over the grey clear, either replaces what is there as a clear
+// does, with greyscale text's blending and with the LCD filter's second source.
 TEST_F(PainterTest, BackdropsOfTheFirstFrameMatchTheLaterClears) {
-    ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
     const std::array<std::int32_t, 4> backdrop{30, 10, 30, 40};  // x, y, width, height
-    const std::array<float, 4> blue{40 / 255.0f, 90 / 255.0f, 200 / 255.0f, 1.0f};
-    const auto frame = [&] {
-        painter_->clear(gl_.size(), {0, 0, 0, 1});
-        painter_->clear_rect(gl_.size(), backdrop, blue);
-        EXPECT_TRUE(painter_->paint_primitives(gl_.size(), 1.0f, every_kind_of_triangle()));
-        return painter_->read_screen_rgba(gl_.size());
+    const std::array<float, 4> grey{100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1.0f};
+    struct Case {
+        std::uint8_t lcd;
+        std::array<float, 4> colour;
+        Pixel shown;
     };
-    const auto first = frame();
-    const auto later = frame();
-    ASSERT_TRUE(painter_->fill_programs_built());
-    EXPECT_EQ(first.rgba, later.rgba);
-    EXPECT_EQ(later.pixel(40, 40), (Pixel{40, 90, 200, 255}));  // the backdrop alone
-    EXPECT_EQ(later.pixel(29, 40), (Pixel{0, 0, 0, 255}));      // just left of it
-    EXPECT_EQ(later.pixel(40, 60), (Pixel{0, 0, 0, 255}));      // just below it
-    EXPECT_EQ(later.pixel(44, 12), (Pixel{255, 255, 255, 255}));  // the picture drawn over it
+    const std::array<float, 4> opaque{40 / 255.0f, 90 / 255.0f, 200 / 255.0f, 1.0f};
+    const std::array<float, 4> translucent{20 / 255.0f, 45 / 255.0f, 100 / 255.0f, 128 / 255.0f};
+    for (const Case& c : {Case{0, opaque, {40, 90, 200, 255}}, Case{0, translucent, {20, 45, 100, 128}},
+                          Case{1, opaque, {40, 90, 200, 255}}, Case{1, translucent, {20, 45, 100, 128}}}) {
+        SCOPED_TRACE(testing::Message() << "LCD " << int(c.lcd) << ", alpha " << c.colour[3]);
+        TEXT_LCD = c.lcd;
+        painter_->destroy();
+        auto created = Painter::create("", std::nullopt, false);
+        ASSERT_TRUE(created) << created.error();
+        painter_ = std::move(*created);
+        ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
+        ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+        const auto frame = [&] {
+            painter_->clear(gl_.size(), grey);
+            painter_->clear_rect(gl_.size(), backdrop, c.colour);
+            EXPECT_TRUE(painter_->paint_primitives(gl_.size(), 1.0f, every_kind_of_triangle()));
+            return painter_->read_screen_rgba(gl_.size());
+        };
+        const auto first = frame();
+        const auto later = frame();
+        ASSERT_TRUE(painter_->fill_programs_built());
+        EXPECT_EQ(painter_->glyph_program_has_lcd(), c.lcd == 1);
+        EXPECT_EQ(first.rgba, later.rgba);
+        EXPECT_EQ(first.pixel(40, 40), c.shown);                       // the backdrop alone
+        EXPECT_EQ(first.pixel(29, 40), (Pixel{100, 100, 100, 255}));  // just left of it
+        EXPECT_EQ(first.pixel(40, 60), (Pixel{100, 100, 100, 255}));  // just below it
+        EXPECT_EQ(later.pixel(44, 12), (Pixel{255, 255, 255, 255}));   // the picture drawn over it
+    }
 }
 
 // The first frame's clear takes the largest lone backdrop's colour and only
