@@ -107,26 +107,6 @@ function(kestrava_test_code target)
   endif()
 endfunction()
 
-# Benchmarks are built in the sanitised flavour only to show that they still
-# compile and link; their figures count only in Release and CI never runs them.
-# So there they are compiled without the sanitizers' checks, which take a quarter
-# of their compile time (a window benchmark: 54 against 40 CPU s), and linked with
-# the sanitised libraries as the tests are, but without debug sections and at a
-# fixed address (no relative relocations to write): a window benchmark links in
-# half the CPU time into 255 MB instead of 636. Once linked, each is replaced by a
-# note pointing to the Release build (cmake/keep-benchmark-link-only).
-function(kestrava_bench_code target)
-  kestrava_test_code(${target})
-  if(KESTRAVA_SANITIZE)
-    get_target_property(options ${target} COMPILE_OPTIONS)
-    list(FILTER options EXCLUDE REGEX "^-f(no-)?sanitize")
-    set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
-    target_link_options(${target} PRIVATE -no-pie -Wl,--strip-debug)
-    add_custom_command(TARGET ${target} POST_BUILD
-                       COMMAND ${CMAKE_SOURCE_DIR}/cmake/keep-benchmark-link-only $<TARGET_FILE:${target}> VERBATIM)
-  endif()
-endfunction()
-
 # kestrava_sanitised_level(target -Ox): the optimisation level of one library in
 # the sanitised flavour, where its code compiles much faster at that level than
 # at the flavour's own -Og (measured per batch, CPU seconds).
