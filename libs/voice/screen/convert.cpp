@@ -63,9 +63,11 @@ void convert_band(const Job& job, size_t first, size_t last) {
     for (size_t row = first; row < last; row += 2) {
         uint8_t* y_top = p.y.data() + row * w;
         const size_t chroma_offset = (row / 2) * p.chroma_stride;
-        const uint8_t* top = sampled.data();
-        const uint8_t* bottom = top + w * 4;
+        const uint8_t* top = nullptr;
+        const uint8_t* bottom = nullptr;
         if (job.scaled) {
+            top = sampled.data();
+            bottom = top + w * 4;
             sample_row(job.layout, static_cast<uint32_t>(row), vertical.data(), sampled.data());
             sample_row(job.layout, static_cast<uint32_t>(row + 1), vertical.data(), sampled.data() + w * 4);
         } else {
