@@ -45,8 +45,8 @@ const std::vector<std::string>& page() {
             "שלום לכולם, הפגישה נדחתה למחר בשעה 10:30",
             "明日の会議は午前十時からです。資料を確認してください。",
             "lol 😂😂 that's exactly what happened to me yesterday 🇫🇷 ❤️",
-            "Here's a longer message that wraps over several rows, mixing English with עברית and "
-            "العربية and 日本語 so that every stage of the layout runs: bidi, shaping and CJK breaks.",
+            ("Here's a longer message that wraps over several rows, mixing English with עברית and "
+             "العربية and 日本語 so that every stage of the layout runs: bidi, shaping and CJK breaks."),
         };
         std::vector<std::string> out;
         for (int i = 0; i < 50; ++i) out.push_back("user" + std::to_string(i) + ": " + bodies[i % 6]);

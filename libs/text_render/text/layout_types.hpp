@@ -154,7 +154,7 @@ struct Cursor {
     bool operator==(const Cursor&) const = default;
 };
 
-struct PackedQuads;
+class PackedQuads;
 
 // Where a galley keeps its glyph quads once they are packed for drawing
 // (packed_quads.hpp). A copy starts without them: a copy's meshes may be changed.

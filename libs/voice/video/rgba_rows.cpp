@@ -97,8 +97,10 @@ __attribute__((target("avx2"))) void avx2_row(const uint8_t* y, const uint8_t* u
 
 // GCC 12's AVX-512 shifts start from a deliberately undefined vector, which
 // -Wmaybe-uninitialized reports inside the compiler's own header.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // Thirty-two pixels: lane k holds pixels 8k–8k+7, so px0 lane k is pixels
 // 8k–8k+3 and px1 lane k pixels 8k+4–8k+7; the stores interleave the lanes.
 __attribute__((target("avx512f,avx512bw,avx2"))) void avx512_row(const uint8_t* y, const uint8_t* u,
@@ -120,7 +122,9 @@ __attribute__((target("avx512f,avx512bw,avx2"))) void avx512_row(const uint8_t* 
     }
     avx2_row(y + x, u + x / 2, v + x / 2, out + 4 * x, width - x);
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #undef KESTRAVA_YUV_LANE
 

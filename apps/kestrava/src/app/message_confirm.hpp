@@ -14,7 +14,7 @@
 
 namespace kestrava {
 class App;
-class Store;
+struct Store;
 }
 
 namespace kestrava::app {

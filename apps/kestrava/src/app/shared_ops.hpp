@@ -18,7 +18,7 @@ struct User;
 }
 
 namespace kestrava {
-class Store;
+struct Store;
 }
 
 namespace kestrava::app {

@@ -14,7 +14,7 @@
 #include "discord/model/id.hpp"
 
 namespace kestrava {
-class Store;
+struct Store;
 }
 
 namespace kestrava::nav {

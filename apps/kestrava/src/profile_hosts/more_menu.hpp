@@ -15,7 +15,7 @@
 #include "style/theme.hpp"
 
 namespace kestrava {
-class Store;
+struct Store;
 }
 
 namespace kestrava::profile_hosts {

@@ -22,7 +22,7 @@
 #include "ui/palette.hpp"
 
 namespace kestrava {
-class Store;
+struct Store;
 }
 
 namespace kestrava::profile_hosts {

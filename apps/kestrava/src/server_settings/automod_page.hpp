@@ -16,7 +16,7 @@ struct Store;
 
 namespace kestrava::server_settings {
 
-struct Host;
+class Host;
 struct ServerSettingsState;
 
 // The page's editor per server: the rule being edited and its delete confirmation.

@@ -38,7 +38,6 @@ private:
     std::future<std::unique_ptr<ImFontAtlas>> ahead_;
     std::unique_ptr<ImFontAtlas> atlas_;
     bool made_ = false;
-    ImFont* font_ = nullptr;
     std::optional<ondrel::TextureId> texture_;
 };
 

@@ -395,7 +395,7 @@ TEST(WindowComposerTools, AStickerSentWhileReplyingTakesTheReplyOutOfTheComposer
     const std::uint64_t guild = window_test::RealBackendScene::kGuild, general = window_test::RealBackendScene::kGeneral;
     const std::string messages = "/api/v9/channels/" + std::to_string(general) + "/messages";
     window_test::RealBackendScene service("kestrava-tools-sticker-reply");
-    service.http().on("GET", messages, [general](const auto&) {
+    service.http().on("GET", messages, [](const auto&) {
         return test_support::HttpReply::json(200, R"([{"id": "900", "channel_id": ")" + std::to_string(general) +
                                                       R"(", "type": 0, "content": "hello crabs",
             "author": {"id": "77", "username": "marlow"}, "timestamp": "2026-01-01T10:00:00+00:00"}])");

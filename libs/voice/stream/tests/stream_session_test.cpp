@@ -273,7 +273,7 @@ TEST(StreamSession, ViewersJoiningAndLeavingDoNotStopTheStream) {
 class ToneFeeder {
 public:
     explicit ToneFeeder(std::shared_ptr<screen::Worker> worker)
-        : thread_([this, worker = std::move(worker)](std::stop_token stop) {
+        : thread_([worker = std::move(worker)](std::stop_token stop) {
               size_t at = 0;
               while (!stop.stop_requested()) {
                   screen::AudioChunk chunk{std::vector<float>(1920), worker->audio_generation.load()};
