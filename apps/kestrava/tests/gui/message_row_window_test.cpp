@@ -306,9 +306,14 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
                     name = Point{text_left + 6, bottom - 32};
                 }
             }
-            EXPECT_TRUE(spoiler) << "the spoiler is covered";
-            EXPECT_TRUE(user_pill) << "the mention is a pill";
-            if (!spoiler || !user_pill) return false;
+            // #general's rows settle after its return (pictures decode on their threads): the
+            // spoiler's cover and the mention's pill are waited for, each frame read again.
+            if (!awaits.until(spoiler && user_pill, "the spoiler's cover and the mention's pill in #general")) {
+                spoiler.reset();
+                user_pill.reset();
+                ++waited;
+                return !awaits.failed();
+            }
             hover(spoiler->x, spoiler->y);
             return true;
         }
