@@ -84,10 +84,21 @@ endfunction()
 if(KESTRAVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  # Line tables compressed in the linked binaries: the flavour's tree took 28 GB
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The runtimes as shared libraries, as GCC links them: the loadable modules
+    # then take them from a library they name, not from the program.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+                    OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(sanitizer_runtime_dir ${asan_runtime} DIRECTORY)
+    add_link_options(-shared-libsan -Wl,-rpath,${sanitizer_runtime_dir})
+    # Every file compiled with threads on: clang refuses a shared precompiled
+    # header made without them in a target whose libraries ask for -pthread.
+    add_compile_options(-pthread)
+  endif()
+  # With GCC, line tables compressed in the linked binaries: its tree took 28 GB
   # of disk, and a test binary shrinks by some 29 % for about 3 CPU s more per
-  # link; the sanitizers' symbolizer reads compressed sections.
-  add_link_options(-Wl,--compress-debug-sections=zlib)
+  # link. clang's objects are a third the size, and its tree stays small without.
+  add_link_options($<$<CXX_COMPILER_ID:GNU>:-Wl,--compress-debug-sections=zlib>)
 endif()
 
 set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kestrava/src)
@@ -97,9 +108,9 @@ set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kes
 # compiles in about a third less CPU time, and the work it drives runs in the
 # libraries, which keep the flavour's level. Benchmarks' figures count only in Release.
 # Five of UBSan's checks are left out of it: on every pointer and reference it
-# touches they add branches that took 40 % of its compile time (the fake service's
-# first batch: 61 CPU s with them, 38 without, 35 under ASan alone). The libraries
-# keep every check; ASan still checks every access of the test code.
+# touches they add branches that cost 7–20 % of its compile time with clang (the
+# fake service's first batch: 28.5 CPU s with them, 23.7 without; GCC: 61 and 38).
+# The libraries keep every check; ASan still checks every access of the test code.
 set(KESTRAVA_COSTLY_UBSAN_CHECKS alignment,null,vptr,object-size,pointer-overflow)
 function(kestrava_test_code target)
   if(KESTRAVA_SANITIZE)
@@ -151,6 +162,9 @@ endfunction()
 function(kestrava_warnings target)
   # GCC 12 misreads the allocation of C++20 coroutine frames as mismatched new/delete.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-mismatched-new-delete)
+  # clang 19 reports libstdc++ 12's own use of get_temporary_buffer (std::stable_sort)
+  # as deprecated at every caller; GCC's flavour still reports deprecations.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Wno-deprecated-declarations>)
 endfunction()
 
 # Sources of a folder, without its tests: every .cpp below DIR except tests/ folders.
