@@ -21,6 +21,7 @@
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/url/parse.hpp>
@@ -135,21 +136,18 @@ private:
     std::unordered_map<const PendingLookup*, Waiting> waiting_;
 };
 
-// One awaited lookup, on its coroutine's executor: the reading end of the
-// thread's socket, the time-out, and the coroutine's completion.
+// One awaited lookup, on a strand of its coroutine's executor (which several
+// threads may run): the reading end of the thread's socket, the time-out, and
+// the coroutine's completion.
 class PendingLookup : public std::enable_shared_from_this<PendingLookup> {
 public:
     PendingLookup(LookupService& service, const asio::any_io_executor& executor, int reader)
         : service_(service), answer_(executor, reader), timer_(executor) {}
 
-    void begin(Completion complete, asio::cancellation_slot slot, std::string host, int writer,
-               std::chrono::milliseconds bound) {
+    // On the strand, once the lookup's thread runs.
+    void begin(Completion complete, std::chrono::milliseconds bound) {
         complete_ = std::move(complete);
-        if (!service_.note(shared_from_this(), answer_.get_executor())) {
-            ::close(writer);
-            return finish(Outcome::cancelled);
-        }
-        if (!start_lookup_thread(std::move(host), writer)) return finish(Outcome::resolves);
+        if (!service_.note(shared_from_this(), answer_.get_executor())) return finish(Outcome::cancelled);
         timer_.expires_after(bound);
         timer_.async_wait([self = shared_from_this()](boost::system::error_code error) {
             if (!error) self->finish(Outcome::timed_out);
@@ -160,22 +158,13 @@ public:
             // A thread that ended without answering leaves the name to curl.
             self->finish(read == 1 && self->byte_ == kUnknownHost ? Outcome::unknown_host : Outcome::resolves);
         });
-        if (slot.is_connected()) {
-            slot_ = slot;
-            slot.assign([weak = weak_from_this(), executor = answer_.get_executor()](asio::cancellation_type) {
-                asio::post(executor, [weak] {
-                    if (auto self = weak.lock()) self->finish(Outcome::cancelled);
-                });
-            });
-        }
     }
 
-    // On the executor; the first outcome wins.
+    // On the strand; the first outcome wins.
     void finish(Outcome outcome) {
         if (!complete_) return;
         auto complete = std::move(complete_);
         complete_ = nullptr;
-        if (slot_.is_connected()) slot_.clear();
         boost::system::error_code ignored;
         timer_.cancel();
         answer_.cancel(ignored);
@@ -193,7 +182,6 @@ private:
     LookupService& service_;
     asio::posix::stream_descriptor answer_;
     asio::steady_timer timer_;
-    asio::cancellation_slot slot_;
     char byte_ = 0;
     Completion complete_;
 };
@@ -207,8 +195,8 @@ void LookupService::shutdown() {
             if (auto lookup = waiting.lookup.lock()) left.push_back(std::move(lookup));
         waiting_.clear();
     }
-    // A waiting coroutine and its lookup hold each other: dropping the
-    // completion frees both.
+    // A waiting coroutine lives in its lookup's completion: dropping the
+    // completion frees it.
     for (auto& lookup : left) lookup->abandon();
 }
 
@@ -234,8 +222,20 @@ auto async_look_up(LookupService& service, const asio::any_io_executor& executor
             };
             int sockets[2];
             if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return complete(Outcome::resolves);
-            auto lookup = std::make_shared<PendingLookup>(service, executor, sockets[0]);
-            lookup->begin(std::move(complete), slot, std::move(host), sockets[1], bound);
+            const asio::any_io_executor strand = asio::make_strand(executor);
+            auto lookup = std::make_shared<PendingLookup>(service, strand, sockets[0]);
+            if (!start_lookup_thread(std::move(host), sockets[1])) return complete(Outcome::resolves);
+            asio::post(strand, [lookup, complete = std::move(complete), bound]() mutable {
+                lookup->begin(std::move(complete), bound);
+            });
+            // Posted after the start, so a cancellation finds the lookup begun.
+            if (slot.is_connected()) {
+                slot.assign([weak = std::weak_ptr(lookup), strand](asio::cancellation_type) {
+                    asio::post(strand, [weak] {
+                        if (auto lookup = weak.lock()) lookup->finish(Outcome::cancelled);
+                    });
+                });
+            }
         },
         token, std::move(host), bound);
 }
