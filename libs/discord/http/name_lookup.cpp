@@ -4,12 +4,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/associated_cancellation_slot.hpp>
@@ -69,14 +73,12 @@ bool proxy_configured() {
     return false;
 }
 
-bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) return false;
-    text.remove_prefix(text.size() - suffix.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != suffix[i]) return false;
-    }
-    return true;
+// curl answers names under .localhost itself; the system may not know them.
+bool under_localhost(std::string_view host) {
+    std::string name(host);
+    if (name.ends_with('.')) name.pop_back();
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name.ends_with(".localhost");
 }
 
 // Starts the blocking lookup on a detached thread that writes its answer to
@@ -147,7 +149,8 @@ public:
     // On the strand, once the lookup's thread runs.
     void begin(Completion complete, std::chrono::milliseconds bound) {
         complete_ = std::move(complete);
-        if (!service_.note(shared_from_this(), answer_.get_executor())) return finish(Outcome::cancelled);
+        begun_ = true;
+        if (ended_early_) return finish(*ended_early_);
         timer_.expires_after(bound);
         timer_.async_wait([self = shared_from_this()](boost::system::error_code error) {
             if (!error) self->finish(Outcome::timed_out);
@@ -160,8 +163,12 @@ public:
         });
     }
 
-    // On the strand; the first outcome wins.
+    // On the strand; the first outcome wins, one before the start included.
     void finish(Outcome outcome) {
+        if (!begun_) {
+            if (!ended_early_) ended_early_ = outcome;
+            return;
+        }
         if (!complete_) return;
         auto complete = std::move(complete_);
         complete_ = nullptr;
@@ -182,6 +189,8 @@ private:
     LookupService& service_;
     asio::posix::stream_descriptor answer_;
     asio::steady_timer timer_;
+    bool begun_ = false;
+    std::optional<Outcome> ended_early_;
     char byte_ = 0;
     Completion complete_;
 };
@@ -225,10 +234,11 @@ auto async_look_up(LookupService& service, const asio::any_io_executor& executor
             const asio::any_io_executor strand = asio::make_strand(executor);
             auto lookup = std::make_shared<PendingLookup>(service, strand, sockets[0]);
             if (!start_lookup_thread(std::move(host), sockets[1])) return complete(Outcome::resolves);
+            const bool open = service.note(lookup, strand);
             asio::post(strand, [lookup, complete = std::move(complete), bound]() mutable {
                 lookup->begin(std::move(complete), bound);
             });
-            // Posted after the start, so a cancellation finds the lookup begun.
+            if (!open) asio::post(strand, [lookup] { lookup->finish(Outcome::cancelled); });
             if (slot.is_connected()) {
                 slot.assign([weak = std::weak_ptr(lookup), strand](asio::cancellation_type) {
                     asio::post(strand, [weak] {
@@ -256,10 +266,7 @@ std::optional<std::string> host_to_check(std::string_view url) {
         return std::nullopt;
     if (parsed->host_type() != boost::urls::host_type::name) return std::nullopt;
     const std::string_view host = parsed->encoded_host();
-    // curl answers names under .localhost itself; the system may not know them.
-    if (host.empty() || host.find('%') != std::string_view::npos || ends_with_ignoring_case(host, ".localhost") ||
-        ends_with_ignoring_case(host, ".localhost."))
-        return std::nullopt;
+    if (host.empty() || host.find('%') != std::string_view::npos || under_localhost(host)) return std::nullopt;
     if (proxy_configured()) return std::nullopt;
     return std::string(host);
 }
