@@ -1,5 +1,6 @@
 #include "discord/http/transport.hpp"
 #include "discord/http/curl_library.hpp"
+#include "discord/http/name_lookup.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -637,10 +638,41 @@ std::optional<std::string_view> find_header(const Headers& headers, std::string_
 
 namespace {
 
+// Set before the first request asks for the HTTP module (any thread).
+std::atomic<bool> module_asked_for = false;
+
+// Until the HTTP module is loaded, a request's host name is looked up first:
+// one that does not resolve fails as curl would fail it, and the module stays
+// unloaded. Once a name resolved, curl gets what is left of the time-out.
+asio::awaitable<std::optional<TransportError>> check_host_before_loading(const ClientConfig& client, Outgoing& request) {
+    const auto host = name_lookup::host_to_check(request.url);
+    if (!host) co_return std::nullopt;
+    const auto timeout = request.timeout.value_or(client.timeout);
+    const auto started = std::chrono::steady_clock::now();
+    switch (co_await name_lookup::look_up(*host, timeout)) {
+    case name_lookup::Outcome::resolves: break;
+    case name_lookup::Outcome::unknown_host:
+        co_return TransportError{.text = "Couldn't resolve host name: Could not resolve host: " + *host};
+    case name_lookup::Outcome::timed_out:
+        co_return TransportError{
+            .text = fmt::format("Timeout was reached: Resolving timed out after {} milliseconds", timeout.count()),
+            .timed_out = true};
+    case name_lookup::Outcome::cancelled: co_return TransportError{.text = "cancelled"};
+    }
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    request.timeout = std::max(timeout - spent, std::chrono::milliseconds(1));
+    co_return std::nullopt;
+}
+
 // The exchange itself lives in this file's own namespace with the types its
 // frame holds.
 asio::awaitable<Exchange> perform_transfer(const ClientConfig& client, Outgoing request) {
     auto executor = co_await asio::this_coro::executor;
+    if (!module_asked_for.load(std::memory_order_acquire)) {
+        if (auto failure = co_await check_host_before_loading(client, request))
+            co_return std::unexpected(std::move(*failure));
+        module_asked_for.store(true, std::memory_order_release);
+    }
     if (const auto& libcurl = curl_library::seam.module(); !libcurl)
         co_return std::unexpected(TransportError{.text = "couldn't start an HTTP request: " + libcurl.error()});
     auto& service = asio::use_service<CurlService>(asio::query(executor, asio::execution::context));
@@ -674,12 +706,14 @@ asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request) 
 }
 
 void end_transfers(asio::io_context& context, std::chrono::milliseconds bound) {
-    if (!asio::has_service<CurlService>(context)) return;
-    auto& service = asio::use_service<CurlService>(context);
-    service.cancel_all();
+    CurlService* service = asio::has_service<CurlService>(context) ? &asio::use_service<CurlService>(context) : nullptr;
+    const bool looked_up = name_lookup::end_lookups(context);
+    if (!service && !looked_up) return;
+    if (service) service->cancel_all();
     const auto deadline = std::chrono::steady_clock::now() + bound;
     context.restart();
-    while (service.any_waiting() && std::chrono::steady_clock::now() < deadline)
+    while (((service && service->any_waiting()) || name_lookup::any_waiting(context)) &&
+           std::chrono::steady_clock::now() < deadline)
         context.run_one_for(std::chrono::milliseconds(10));
     context.poll();  // the resumptions handed back last
 }

@@ -2,6 +2,15 @@
 // HTTP exchanges on libcurl's multi interface, driven from the caller's Asio
 // runtime: one curl multi per execution context, its sockets watched by Asio,
 // and the awaiting coroutine resumed when the transfer completes.
+//
+// Until a request has loaded the HTTP module (libcurl with its TLS libraries,
+// 6.5 MB), each request's host name is looked up first (name_lookup.hpp): a
+// name that does not resolve fails the request at once with curl's own error
+// ("Couldn't resolve host name"), so an offline client, whose requests could
+// never leave the machine, never maps those libraries. The lookup counts against
+// the request's time-out and ends with it, with its cancellation and with
+// end_transfers. IP literals and requests under a proxy variable go straight to
+// curl, as does every request once the module is loaded.
 
 #include <chrono>
 #include <cstdint>
