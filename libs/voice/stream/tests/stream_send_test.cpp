@@ -192,30 +192,28 @@ TEST(StreamStatistics, BothEndsCountTheFramesBytesAndKeyframeRequestsOfKnownFram
     ASSERT_TRUE(watcher_events.wait_connected()) << watching.result().value_or("running").value_or("stopped");
     ASSERT_TRUE(stream.wait_until([&] { return stream.worker->send.load(); }));
 
-    // Three units of 3,000 bytes: each end counts three frames and their payload once.
-    for (uint32_t i = 0; i < 3; ++i) stream.feed(3000, i == 0, i * 3000);
-    ASSERT_TRUE(stream.wait_until([&] { return received->frames.load() == 3 && output->latest(); }))
+    // Four units of 3,000 bytes fed at once, so that no pause lies between them whatever the machine's pace
+    // (a second without a new picture would have every source start again from a keyframe): each end counts
+    // four frames and their payload once. The decoder fails the fourth, so it is dropped and asks the
+    // streamer for a keyframe.
+    for (uint32_t i = 0; i < 4; ++i) stream.feed(3000, i == 0, i * 3000);
+    ASSERT_TRUE(stream.wait_until([&] { return received->frames.load() == 4 && output->latest(); }))
         << received->frames.load();
-    EXPECT_EQ(stream.worker->counters.frames.load(), 3u);
-    EXPECT_GE(stream.worker->counters.bytes.load(), 3u * 3000) << "sealed packets carry the whole units";
-    EXPECT_LT(stream.worker->counters.bytes.load(), 3u * 3300);
-    EXPECT_GE(received->bytes.load(), 3u * 2996) << "the payloads without their start codes";
-    EXPECT_LT(received->bytes.load(), 3u * 3100);
+    EXPECT_EQ(stream.worker->counters.frames.load(), 4u);
+    EXPECT_GE(stream.worker->counters.bytes.load(), 4u * 3000) << "sealed packets carry the whole units";
+    EXPECT_LT(stream.worker->counters.bytes.load(), 4u * 3300);
+    EXPECT_GE(received->bytes.load(), 4u * 2996) << "the payloads without their start codes";
+    EXPECT_LT(received->bytes.load(), 4u * 3100);
+    ASSERT_TRUE(stream.wait_until([&] { return received->keyframe_requests.load() >= 1; }));
+    EXPECT_TRUE(stream.wait_until([&] { return stream.worker->counters.keyframe_requests.load() >= 1; }));
     // The decoder's side arrives with the session's next pass.
-    ASSERT_TRUE(stream.wait_until([&] { return received->height.load() == 48; }));
+    ASSERT_TRUE(stream.wait_until([&] { return received->height.load() == 48 && received->dropped.load() == 1; }))
+        << received->dropped.load();
     auto seen = received->snapshot();
     EXPECT_EQ(seen.codec, "H264");
     EXPECT_EQ(seen.implementation, "OpenH264");
     EXPECT_EQ(seen.width, 64u);
-    EXPECT_EQ(seen.dropped, 0u);
-
-    // A unit the decoder fails is dropped and asks the streamer for a keyframe.
-    const uint64_t asked_before = received->keyframe_requests.load();
-    stream.feed(3000, false, 9000);
-    ASSERT_TRUE(stream.wait_until([&] { return received->keyframe_requests.load() > asked_before; }));
-    EXPECT_TRUE(stream.wait_until([&] { return stream.worker->counters.keyframe_requests.load() >= 1; }));
-    EXPECT_TRUE(stream.wait_until([&] { return received->dropped.load() == 1; }));
-    EXPECT_EQ(received->frames.load(), 4u);
+    EXPECT_EQ(output->stats().decoded_pictures.load(), 3u);
     EXPECT_FALSE(stream.running.result());
     EXPECT_FALSE(watching.result());
 }
