@@ -44,7 +44,7 @@ bool dialog(const CaptchaLayout& layout, const std::optional<std::string>& error
     list.AddRectFilled({card.min_x, card.min_y}, {card.max_x, card.max_y}, palette.bg_modal, 12);
     list.AddRect({card.min_x, card.min_y}, {card.max_x, card.max_y}, palette.border, 12, 0, 1);
     const float middle = (card.min_x + card.max_x) / 2;
-    draw_text_centred(list, {middle, card.min_y + 34}, i18n::tr("Wait! Are you human?"), 22, palette.header_primary, Face::display);
+    draw_text_centred(list, {middle, card.min_y + 34}, i18n::tr("Wait! Are you human?"), 22, palette.header_primary, Face::bold);
     draw_text_centred(list, {middle, card.min_y + 62}, i18n::tr("Please confirm you're not a robot."), 14, palette.header_secondary);
     const auto& frame = layout.frame;
     list.AddRectFilled({frame.min_x, frame.min_y}, {frame.max_x, frame.max_y}, rgb(0x2b, 0x2d, 0x31), 8);
@@ -59,7 +59,7 @@ bool dialog(const CaptchaLayout& layout, const std::optional<std::string>& error
     list.AddRectFilled({cancel.min_x, cancel.min_y}, {cancel.max_x, cancel.max_y},
                        hovered ? premultiplied(38, 36, 34, 61) : premultiplied(25, 24, 23, 41), 8);
     draw_text_centred(list, {(cancel.min_x + cancel.max_x) / 2, (cancel.min_y + cancel.max_y) / 2}, i18n::tr("Cancel"), 14,
-                      palette.header_primary);
+                      palette.header_primary, Face::bold);
     list.PopClipRect();
     ImGui::End();
     return clicked;

@@ -51,7 +51,7 @@ void form_header(bool register_mode, const Palette& palette) {
 }
 
 void field_label(const Palette& palette, std::string_view text) {
-    text_item(text, 12, palette.text_muted);
+    text_item(text, 12, palette.text_muted, Face::medium);
     space(6);
 }
 
@@ -98,13 +98,13 @@ void error_box(const Palette& palette, std::string_view message) {
     auto& list = *ImGui::GetWindowDrawList();
     const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    const float mark = text_size("!", 13).x;
+    const float mark = text_size("!", 13, Face::medium).x;
     const float wrap = std::max(width - 2 * margin.x - mark - 8, 20.0f);
     const ImVec2 extent = text_size(message, 13, Face::regular, wrap);
     const ImVec2 bottom{top.x + width, top.y + extent.y + 2 * margin.y};
     list.AddRectFilled(top, bottom, premultiplied(28, 9, 9, 31), 8);
     list.AddRect(top, bottom, premultiplied(76, 24, 26, 85), 8, 0, 1);
-    draw_text(list, {top.x + margin.x, top.y + margin.y}, "!", 13, palette.danger);
+    draw_text(list, {top.x + margin.x, top.y + margin.y}, "!", 13, palette.danger, Face::medium);
     draw_text(list, {top.x + margin.x + mark + 8, top.y + margin.y}, message, 13, IM_COL32(255, 180, 180, 255),
               Face::regular, wrap);
     ImGui::Dummy({width, bottom.y - top.y});
@@ -124,13 +124,13 @@ bool primary_button(std::string_view label, bool busy) {
     list.AddRectFilled(top, bottom, fill, 8);
     const ImU32 ink = rgb(0xFF, 0xF6, 0xEF);
     const ImVec2 centre{(top.x + bottom.x) / 2, (top.y + bottom.y) / 2};
-    const float text_width = text_size(label, 15).x;
+    const float text_width = text_size(label, 15, Face::medium).x;
     if (busy) {
         const float left = centre.x - (18 + 8 + text_width) / 2;
         spinner(list, {left + 9, centre.y}, 8, ink);
-        draw_text_centred(list, {left + 26 + text_width / 2, centre.y}, label, 15, ink);
+        draw_text_centred(list, {left + 26 + text_width / 2, centre.y}, label, 15, ink, Face::medium);
     } else {
-        draw_text_centred(list, centre, label, 15, ink);
+        draw_text_centred(list, centre, label, 15, ink, Face::medium);
     }
     return clicked;
 }
@@ -168,7 +168,7 @@ void form(LoginForm& state, const Palette& palette, bool& submit) {
     // The mode line: question and link centred together.
     const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    const float question = text_size(texts.question, 13).x, link = text_size(texts.link, 13).x;
+    const float question = text_size(texts.question, 13).x, link = text_size(texts.link, 13, Face::medium).x;
     const float left = top.x + (width - question - 6 - link) / 2;
     auto& list = *ImGui::GetWindowDrawList();
     const float line = text_size(texts.question, 13).y;
@@ -177,7 +177,7 @@ void form(LoginForm& state, const Palette& palette, bool& submit) {
     ImGui::SetCursorScreenPos(link_at);
     const bool clicked = ImGui::InvisibleButton("##kestrava_login_mode", {link, 18});
     const bool hovered = ImGui::IsItemHovered();
-    draw_text(list, {link_at.x, top.y + (18 - line) / 2}, texts.link, 13, palette.text_link);
+    draw_text(list, {link_at.x, top.y + (18 - line) / 2}, texts.link, 13, palette.text_link, Face::medium);
     if (hovered) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         const float under = top.y + (18 + line) / 2;

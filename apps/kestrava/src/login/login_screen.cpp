@@ -33,12 +33,12 @@ float banner(LoginState& state, const Palette& palette, ImVec2 min, ImVec2 max, 
     if (!text) return min.y;
     const float width = max.x - min.x;
     const float wrap = std::max(width - 72, 100.0f);
-    const ImVec2 extent = text_size(text, 14, Face::regular, wrap);
+    const ImVec2 extent = text_size(text, 14, Face::medium, wrap);
     const float height = std::max(extent.y + 18, 36.0f);
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, {max.x, min.y + height}, state.notice ? palette.danger : palette.accent);
     draw_text(list, {min.x + (width - extent.x) / 2, min.y + (height - extent.y) / 2}, text, 14,
-              IM_COL32_WHITE, Face::regular, wrap);
+              IM_COL32_WHITE, Face::medium, wrap);
 
     const ImVec2 centre{max.x - 18, min.y + height / 2};
     ImGui::SetCursorScreenPos({centre.x - 12, centre.y - 12});
@@ -145,8 +145,8 @@ AccountAction saved_accounts(const Palette& palette, const std::vector<accounts:
     AccountAction action;
     ImGui::PushID("kestrava_saved_accounts");
     const ImVec2 heading = ImGui::GetCursorScreenPos();
-    draw_text(*ImGui::GetWindowDrawList(), heading, "Contas salvas neste computador", 12, palette.text_muted);
-    ImGui::Dummy({0, text_size("C", 12).y});
+    draw_text(*ImGui::GetWindowDrawList(), heading, "Contas salvas neste computador", 12, palette.text_muted, Face::medium);
+    ImGui::Dummy({0, text_size("C", 12, Face::medium).y});
     space(8);
     framed(6, 12, palette.bg_primary, palette.hairline, false, [&] {
         auto& draw = *ImGui::GetWindowDrawList();
@@ -173,8 +173,8 @@ AccountAction saved_accounts(const Palette& palette, const std::vector<accounts:
             if ((row_hovered || remove_hovered) && !busy) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
             avatar({top.x + 24, top.y + 24}, 32, account);
             const std::string& name = discord::model::display_name(account);
-            const float name_height = text_size("A", 14).y, user_height = text_size("A", 12).y;
-            draw_text(draw, {top.x + 50, top.y + 24 - 8 - name_height / 2}, name, 14, palette.header_primary);
+            const float name_height = text_size("A", 14, Face::medium).y, user_height = text_size("A", 12).y;
+            draw_text(draw, {top.x + 50, top.y + 24 - 8 - name_height / 2}, name, 14, palette.header_primary, Face::medium);
             draw_text(draw, {top.x + 50, top.y + 24 + 9 - user_height / 2}, account.username, 12, palette.text_muted);
             if (remove_hovered)
                 draw.AddRectFilled({remove_centre.x - 14, remove_centre.y - 14},

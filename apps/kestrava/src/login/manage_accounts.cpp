@@ -55,14 +55,16 @@ void account_row(const Palette& palette, const accounts::Account& account, bool 
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     }
     avatar({top.x + 36, top.y + 32}, 40, account);
-    const float name_height = text_size("A", 16).y;
+    const float name_height = text_size("A", 16, Face::bold).y;
     if (active) {
-        draw_text(list, {top.x + 64, top.y + 32 - 9 - name_height / 2}, account.username, 16, palette.header_primary);
-        const float note = text_size("A", 14).y;
+        draw_text(list, {top.x + 64, top.y + 32 - 9 - name_height / 2}, account.username, 16, palette.header_primary,
+                  Face::bold);
+        const float note = text_size("A", 14, Face::bold).y;
         draw_text(list, {top.x + 64, top.y + 32 + 10 - note / 2}, i18n::tr("Active account"), 14,
-                  rgb(0x5E, 0xB4, 0x79));
+                  rgb(0x5E, 0xB4, 0x79), Face::bold);
     } else {
-        draw_text(list, {top.x + 64, top.y + 32 - name_height / 2}, account.username, 16, palette.header_primary);
+        draw_text(list, {top.x + 64, top.y + 32 - name_height / 2}, account.username, 16, palette.header_primary,
+                  Face::bold);
     }
     if (more_hovered || menu_open)
         list.AddRectFilled({more.x - 20, more.y - 20}, {more.x + 20, more.y + 20}, premultiplied(19, 18, 17, 31), 8);
@@ -79,9 +81,9 @@ bool logout_entry(const Palette& palette) {
     const bool hovered = hovered_hand();
     auto& list = *ImGui::GetWindowDrawList();
     if (hovered) list.AddRectFilled(top, {top.x + 126, top.y + 34}, palette.danger, 4);
-    const float line = text_size("L", 14).y;
+    const float line = text_size("L", 14, Face::medium).y;
     draw_text(list, {top.x + 8, top.y + (34 - line) / 2}, i18n::tr("Log out"), 14,
-              hovered ? IM_COL32_WHITE : palette.danger);
+              hovered ? IM_COL32_WHITE : palette.danger, Face::medium);
     return clicked;
 }
 
@@ -119,8 +121,8 @@ void manage_body(const Palette& palette, const std::vector<accounts::Account>& l
     auto& draw = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float left = top.x + 24;
-    draw_text(draw, {left, top.y + 16 + 12 - text_size("M", 20, Face::display).y / 2}, i18n::tr("Manage Accounts"), 20,
-              palette.header_primary, Face::display);
+    draw_text(draw, {left, top.y + 16 + 12 - text_size("M", 20, Face::bold).y / 2}, i18n::tr("Manage Accounts"), 20,
+              palette.header_primary, Face::bold);
     draw_text(draw, {left, top.y + 16 + 42 - text_size("S", 16).y / 2},
               i18n::tr("Switch accounts, sign in, sign out, go wild."), 16, palette.header_secondary);
     ImGui::Dummy({480, 16 + 52 + 8});
@@ -143,7 +145,7 @@ void manage_body(const Palette& palette, const std::vector<accounts::Account>& l
     draw.AddRectFilled(add, {add.x + 432, add.y + 40},
                        add_hovered ? premultiplied(32, 30, 29, 51) : premultiplied(19, 18, 17, 31), 8);
     draw.AddRect({add.x + 0.5f, add.y + 0.5f}, {add.x + 431.5f, add.y + 39.5f}, premultiplied(6, 6, 6, 10), 8, 0, 1);
-    draw_text_centred(draw, {add.x + 216, add.y + 20}, i18n::tr("Add an account"), 16, palette.header_primary);
+    draw_text_centred(draw, {add.x + 216, add.y + 20}, i18n::tr("Add an account"), 16, palette.header_primary, Face::medium);
     if (add_clicked) action = {ManageAccountsAction::Kind::add_account};
     ImGui::SetCursorScreenPos({card.x, add.y + 40});
     ImGui::Dummy({480, 16});

@@ -188,7 +188,6 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     ondrel_gl::antialiasing::store_from_env();  // logged once the fonts take it, below
     auto opened_with = window_options(started.demo, app->prefs(), window_state::load(window_state::path(started.demo)),
                                       hooks.hidden);
-    opened_with.login_first = !app->signed_in_view();
     auto window = Window::open(opened_with);
     if (!window) return std::unexpected(window.error());
     if (const auto& description = (*window)->gl_description(); !description.empty())

@@ -14,7 +14,6 @@
 
 #include "backend/activity_clock.hpp"
 #include "emoji/font_emoji.hpp"
-#include "login/draw_text.hpp"
 #include "media/animation_player.hpp"
 #include "media/pipeline.hpp"
 #include "style/builtin_fonts.hpp"
@@ -35,7 +34,6 @@
 #include "util/allocator.hpp"
 #include "util/log.hpp"
 #include "window/gl_driver_warmup.hpp"
-#include "window/heading_font.hpp"
 #include "window/made_cursors.hpp"
 #include "window/media_view.hpp"
 #include "window/sub_buffer_present.hpp"
@@ -131,7 +129,6 @@ std::unique_ptr<ImFontAtlas> imgui_font_atlas() {
     // so the atlas never frees the program's embedded data.
     config.FontDataOwnedByAtlas = true;
     // Latin-1 and the general punctuation ("…", "–", quotes) of the interface's texts.
-    // The login screens' heading face has an atlas of its own (HeadingFont).
     static const ImWchar text_ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
     const auto face = style::embedded::inter_regular();
     atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), kFontSize,
@@ -200,7 +197,6 @@ struct Window::Gui {
     bool first_frame_shown = false;
     std::future<std::vector<std::uint8_t>> icon;  // set once the first frame is on the screen
     ondrel::textures::TextureManager textures;
-    HeadingFont heading_font{textures};
     util::allocator::VideoFramePages video_frame_pages;
     std::shared_ptr<PendingFonts> pending_fonts = std::make_shared<PendingFonts>();
     std::optional<ondrel::text::fonts::Fonts> fonts;
@@ -212,7 +208,6 @@ struct Window::Gui {
     bool backend_ready = false;
 
     ~Gui() {
-        login::set_display_font_source(nullptr);
         if (media) {
             ui::set_image_loader(nullptr);
             font_emoji.reset();
@@ -299,8 +294,6 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     // Made on other threads while SDL opens the window and its context.
     auto icon = std::async(std::launch::async, window_icon_rgba);
     auto imgui_atlas = std::async(std::launch::async, imgui_font_atlas);
-    std::future<std::unique_ptr<ImFontAtlas>> heading_atlas;
-    if (options.login_first) heading_atlas = std::async(std::launch::async, HeadingFont::build_atlas);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     FreedPagesHeld held;  // while SDL starts the driver and makes the window and its context
     const auto visual = warm_up_visual();
@@ -347,8 +340,6 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     const auto imgui_atlas_texture = bridge::install_imgui_font_texture(gui->textures, bridge::FontPixels::premultiplied);
     gui->painter->set_white_texel(imgui_atlas_texture, {io.Fonts->TexUvWhitePixel.x, io.Fonts->TexUvWhitePixel.y});
     io.Fonts->ClearTexData();  // the painter holds the atlas now: ImGui's two pixel copies go
-    gui->heading_font.build_ahead(std::move(heading_atlas));
-    login::set_display_font_source([raw = gui.get()] { return raw->heading_font.font(); });
     gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
     gui->frame_clock = std::make_unique<ImGuiFrameClock>([raw = window.get()](double seconds) {
         const auto delay = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));

@@ -54,8 +54,6 @@ struct WindowOptions {
     std::optional<std::array<int, 4>> placement;
     bool maximized = false;
     bool hidden = false;  // tests that only read pixels back
-    // The first frame draws a login screen: its heading face is made while the window opens.
-    bool login_first = false;
 };
 
 // Height of our title bar strip, and the width it leaves at its left for the window buttons.

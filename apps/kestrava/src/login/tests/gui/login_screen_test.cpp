@@ -13,6 +13,7 @@
 #include "login/login_screen.hpp"
 #include "login/manage_accounts.hpp"
 #include "login/tests/memory_store.hpp"
+#include "style/fonts.hpp"
 #include "support/temp_dir.hpp"
 #include "window/theme.hpp"
 #include "ui/animation_switches.hpp"
@@ -65,6 +66,10 @@ protected:
         auto opened = Window::open(options);
         ASSERT_TRUE(opened) << opened.error();
         window = std::move(*opened);
+        // The program's faces, as its start installs them.
+        auto fonts = window->font_target({});
+        kestrava::style::FontState font_state;
+        kestrava::style::install_fonts(fonts, font_state);
         kestrava::window::apply_dark_theme();
         // The pictures are of the settled screen, not of its opening motion.
         kestrava::ui::animation::set_layer_animations(false);
@@ -141,14 +146,14 @@ TEST_F(LoginScreenPictures, SignInRegisterSavedAccountsAndBusy) {
     state.saved = three_accounts();
     draw(state);
     picture("kestrava-login-saved-accounts.png");
-    // Two other accounts: heading, gap and a frame of two 48-point rows.
-    EXPECT_NEAR(state.column_height - plain_height, 20 + 13 + 8 + 12 + 2 * 48, 3);
+    // Two other accounts: heading (a 12-point line of Inter, 14.5), gap and a frame of two 48-point rows.
+    EXPECT_NEAR(state.column_height - plain_height, 20 + 14.5 + 8 + 12 + 2 * 48, 3);
 
     state.form.register_mode = true;
     draw(state);
     picture("kestrava-login-register.png");
-    // A fourth field, no saved accounts.
-    EXPECT_NEAR(state.column_height - plain_height, 16 + 13 + 6 + 37, 4);
+    // A fourth field, no saved accounts: gap, label (14.5), gap, edit (a 15-point line and its margins, 40).
+    EXPECT_NEAR(state.column_height - plain_height, 16 + 14.5 + 6 + 40, 2);
 
     state.form.register_mode = false;
     state.form.login = "ana";
