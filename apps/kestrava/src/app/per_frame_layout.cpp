@@ -26,8 +26,11 @@ using layout::Rect;
 constexpr ImGuiWindowFlags kLayerFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
 // Panels stay below everything (ImGui puts such windows at the back);
-// layers above them are made without it.
-constexpr ImGuiWindowFlags kRegionFlags = kLayerFlags | ImGuiWindowFlags_NoBringToFrontOnFocus;
+// layers above them are made without it. A panel is a fixed frame: the lists
+// in it scroll themselves, and a wheel over one that cannot scroll leaves the
+// panel where it is.
+constexpr ImGuiWindowFlags kRegionFlags =
+    kLayerFlags | ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse;
 constexpr ImGuiWindowFlags kLinesFlags =
     kLayerFlags | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing;
 constexpr float kEdgeHandleWidth = 6.0f;

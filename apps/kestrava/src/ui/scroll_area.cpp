@@ -3,6 +3,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,15 @@ float ease_out(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 float scroll_max_of_this_frame(const ImGuiWindow& window) {
     const float content = IM_FLOOR(window.DC.CursorMaxPos.y - window.DC.CursorStartPos.y);
     return std::max(0.0f, content + window.WindowPadding.y * 2.0f - window.InnerRect.GetHeight());
+}
+
+// ImGui takes this frame's content size and a scroll set now only at the next
+// frame: until one is drawn, the window shows the content at the old offset and
+// range (a history that arrived shorter than its placeholder, say).
+bool unsettled(const ImGuiWindow& window, float target) {
+    const float laid_out = IM_FLOOR(window.DC.CursorMaxPos.y - window.DC.CursorStartPos.y);
+    const float next_scroll = std::clamp(target, 0.0f, scroll_max_of_this_frame(window));
+    return std::abs(laid_out - window.ContentSize.y) > 0.5f || std::abs(next_scroll - window.Scroll.y) > 0.5f;
 }
 
 }  // namespace
@@ -91,6 +101,7 @@ ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& optio
     const float target = window->ScrollTarget.y < FLT_MAX ? window->ScrollTarget.y : window->Scroll.y;
     m.at_bottom = target >= max_y - 1.0f;
     m.left_at = target;
+    if (unsettled(*window, target)) context().request_repaint();
     ImGui::EndChild();
     return out;
 }

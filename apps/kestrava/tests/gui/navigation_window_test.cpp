@@ -729,4 +729,56 @@ TEST(NavigationWindow, DirectMessageRowsCloseButton) {
     });
 }
 
+// A conversation shorter than its view cannot scroll: the wheel over it moves
+// neither its messages nor the panel around them (the header, the member list).
+TEST(NavigationWindow, AWheelOverAShortConversationLeavesThePanelWhereItIs) {
+    walk_in_general("kestrava-nav-short-wheel", [](Walker& w) {
+        const std::string group = "late night hackers";
+        const ImVec4 kColumn{72, 0, 375, 800}, kHeader{375, 32, 1017, 80};
+        struct Places {
+            ImVec4 header, newest;
+        };
+        auto before = std::make_shared<Places>();
+        auto frames_since_wheel = std::make_shared<int>(0);
+        const auto places = [&w, kHeader] {
+            const auto header = w.texts.find("late night hackers", kHeader);
+            const auto newest = w.texts.find("Marlow", ImVec4{375, 80, 1017, 760});
+            return header && newest ? std::optional(Places{*header, *newest}) : std::nullopt;
+        };
+        return steps_of(
+            WalkStep{"the pointer on the home tile", [&w] { w.pointer.move_to({36, 56}); }, [] { return true; }},
+            WalkStep{"the home list", [&w] { w.pointer.click(); },
+                     [&w, group, kColumn] { return !w.app->place().guild && w.still() && w.texts.shows(group, kColumn); }},
+            w.click_on(group, "the conversation with its history, settled",
+                       [&w, places, before, last = std::optional<Places>()]() mutable {
+                           const auto seen = places();
+                           if (!seen || !window_test::shown_history_arrived(*w.app) || !w.still()) return false;
+                           // Where the frame before put them too: the list took its new content's size.
+                           const bool settled = last && last->header.y == seen->header.y &&
+                                                last->newest.y == seen->newest.y;
+                           last = seen;
+                           *before = *seen;
+                           return settled;
+                       },
+                       kColumn),
+            w.picture("kestrava-nav-short-conversation"),
+            WalkStep{"the pointer over the messages", [&w] { w.pointer.move_to({700, 450}); }, [] { return true; }},
+            WalkStep{"the wheel turned down",
+                     [] {
+                         for (int notch = 0; notch < 3; ++notch) wheel(-1);
+                     },
+                     [&w, frames_since_wheel] { return ++*frames_since_wheel > 3 && w.still(); }},
+            w.picture("kestrava-nav-short-conversation-wheeled"),
+            WalkStep{"the panel where it was", {},
+                     [places, before] {
+                         const auto seen = places();
+                         EXPECT_TRUE(seen);
+                         if (!seen) return true;
+                         EXPECT_FLOAT_EQ(seen->header.y, before->header.y) << "the header moved";
+                         EXPECT_FLOAT_EQ(seen->newest.y, before->newest.y) << "the newest message moved";
+                         return true;
+                     }});
+    });
+}
+
 }  // namespace

@@ -212,7 +212,8 @@ std::pair<std::vector<std::int64_t>, std::string> idle_frames(App& app, const In
     return {after_start, drawn.str()};
 }
 
-const std::vector<std::int64_t> kFallbackFrames{4000, 8000, 12000, 16000, 20000, 24000, 28000, 32000};
+// The frame after the first, in which what it laid out settles, then the fallback frames.
+const std::vector<std::int64_t> kSettleThenFallbackFrames{16, 4016, 8016, 12016, 16016, 20016, 24016, 28016, 32016};
 
 TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
@@ -226,12 +227,12 @@ TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
     const auto [frames, drawn] = idle_frames(app, injected, repaint);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The login screen's column settles on its measured height one frame after the first.
-    EXPECT_EQ(frames, (std::vector<std::int64_t>{16, 4016, 8016, 12016, 16016, 20016, 24016, 28016, 32016}))
-        << "frames at " << drawn;
+    EXPECT_EQ(frames, kSettleThenFallbackFrames) << "frames at " << drawn;
 }
 
 // Signed in to the demo world, whose clock stands still once READY is in and
-// its trims are done: nothing but the fallback frames.
+// its trims are done: the frame in which the first frame's lists take their
+// laid-out heights, then nothing but the fallback frames.
 TEST(Window, AnIdleSignedInWindowDrawsOnlyItsFallbackFrames) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     window_test::ManualDemo demo;
@@ -239,7 +240,7 @@ TEST(Window, AnIdleSignedInWindowDrawsOnlyItsFallbackFrames) {
     const auto [frames, drawn] = idle_frames(*demo.app, demo.injected, demo.repaint);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     EXPECT_TRUE(demo.app->signed_in_view());
-    EXPECT_EQ(frames, kFallbackFrames) << "frames at " << drawn;
+    EXPECT_EQ(frames, kSettleThenFallbackFrames) << "frames at " << drawn;
 }
 
 // A pass laid out again: only the last pass's picture is drawn.

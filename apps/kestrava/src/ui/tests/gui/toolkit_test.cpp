@@ -2,6 +2,7 @@
 // shapes, scroll areas, flow rows, tooltips and animated values.
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,55 @@ TEST_F(Toolkit, ScrollAreaSticksToTheBottomAndTakesOffsetsFromTheProgram) {
     EXPECT_LT(out.offset_y, 200.0f) << "it glides";
     for (int i = 0; i < 5; ++i) draw();
     EXPECT_FLOAT_EQ(out.offset_y, 200.0f);
+}
+
+// A window that goes idle after a change must still draw the frame in which
+// ImGui takes the new content size and offset.
+TEST_F(Toolkit, ScrollAreaAsksForFramesUntilItsContentAndOffsetSettle) {
+    int rows = 2;
+    ScrollAreaOptions options;
+    options.max_height = 100;
+    options.stick_to_bottom = true;
+    ScrollAreaOutput out;
+    // Whether the frame asked for another.
+    const auto draw = [&] {
+        gui_.context().take_repaint_request();
+        gui_.frame([&] {
+            out = scroll_area("list", options, [&] {
+                for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
+            });
+        });
+        return gui_.context().take_repaint_request();
+    };
+    const auto frames_to_settle = [&] {
+        int frames = 1;
+        while (draw() && frames < 10) ++frames;
+        return frames;
+    };
+    frames_to_settle();
+    EXPECT_FALSE(draw()) << "a settled area asks for nothing";
+
+    struct Case {
+        const char* change;
+        int rows;
+        std::optional<float> offset;
+    };
+    for (const Case& c : {Case{"the content grew past the view", 40, std::nullopt},
+                          Case{"the content shrank below it (a history shorter than its placeholder)", 2, std::nullopt},
+                          Case{"the content grew again", 40, std::nullopt},
+                          Case{"an offset was set", 40, 60.0f},
+                          Case{"the end was asked for each frame", 40, 1e9f}}) {
+        rows = c.rows;
+        options.offset_y = c.offset;
+        EXPECT_TRUE(draw()) << c.change;
+        EXPECT_LE(frames_to_settle(), 3) << c.change;
+        EXPECT_FALSE(draw()) << c.change << ": settled";
+    }
+    EXPECT_FLOAT_EQ(out.offset_y, out.max_offset_y);
+    options.offset_y.reset();
+    rows = 2;
+    frames_to_settle();
+    EXPECT_FLOAT_EQ(out.offset_y, 0.0f) << "the short content at the top of its range";
 }
 
 // What ImGui's child window leaves behind: the window itself and its parent's cursor.
