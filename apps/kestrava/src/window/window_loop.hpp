@@ -104,7 +104,6 @@ private:
     App& app_;
     std::shared_ptr<RepaintSignal> repaint_;
     LoopTiming timing_;
-    std::uint32_t wake_event_ = 0;
     bool quit_ = false;
     bool had_input_ = false;
     std::uint64_t frames_ = 0;
