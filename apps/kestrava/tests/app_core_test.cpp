@@ -189,6 +189,35 @@ TEST_F(BareApp, AFailedSendMarksOnlyItsOwnPendingEcho) {
     EXPECT_TRUE(toasts[0].is_error);
 }
 
+// No saved login: the login screen.
+class SignInScreen : public kestrava::testing::AppHarness {
+protected:
+    SignInScreen() { start(); }
+    bool asked_for_a_frame_soon() const {
+        return std::find(host_.repaints.begin(), host_.repaints.end(), 16ms) != host_.repaints.end();
+    }
+};
+
+// The outcome is taken after the screen was drawn: the frame that shows it must
+// be asked for, or it waits for the idle one four seconds on.
+TEST_F(SignInScreen, TheFrameThatTakesTheSignInsOutcomeAsksForTheOneThatShowsIt) {
+    auto& form = app_->login().form;
+    form.server = "http://127.0.0.1:1";
+    form.login = "ana";
+    form.password = "pw";
+    // A worker that ends as it starts: the next poll finds its channel closed.
+    form.set_starter([](std::function<void()>) {});
+    form.submit(std::nullopt, {});
+    ASSERT_TRUE(form.busy());
+    app_->update(host_);
+    EXPECT_FALSE(form.busy());
+    EXPECT_TRUE(form.error) << "the failure is the form's error";
+    EXPECT_TRUE(asked_for_a_frame_soon());
+    host_.repaints.clear();
+    app_->update(host_);
+    EXPECT_FALSE(asked_for_a_frame_soon()) << "then the screen idles";
+}
+
 TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItOne) {
     app_->update(host_);
     ASSERT_FALSE(host_.repaints.empty());

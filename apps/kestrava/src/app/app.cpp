@@ -419,9 +419,12 @@ void App::update(FrameHost& host) {
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
     if (!login_.session.signed_in_view) {
+        const bool was_busy = login_.state.form.busy();
         login_.state.upkeep(login_hooks());
-        // The spinner turns and the result is taken soon; a moved column settles.
-        if (login_.state.form.busy() || std::exchange(login_.state.settling, false)) host.request_repaint(16ms);
+        // The spinner turns and the result is taken soon; a result taken after the
+        // screen was drawn shows in the next frame; a moved column settles.
+        if (was_busy || login_.state.form.busy() || std::exchange(login_.state.settling, false))
+            host.request_repaint(16ms);
     }
     // An open captcha is polled for its answer.
     login_.captcha.take_answer(login_hooks());
