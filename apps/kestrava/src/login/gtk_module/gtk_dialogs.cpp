@@ -1,5 +1,6 @@
 // The desktop's clipboard and GTK's file choosers, on the GTK thread. Compiled
 // into the web engine's module.
+#include <algorithm>
 #include <memory>
 
 #include <gtk/gtk.h>
@@ -118,13 +119,24 @@ void open_save_dialog(std::string title, std::string default_name,
 ClipboardContents read_clipboard() {
     GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     ClipboardContents contents;
-    contents.uri_list = contents_of(clipboard, "text/uri-list");
-    if (!contents.uri_list) contents.png = contents_of(clipboard, "image/png");
-    if (!contents.uri_list && !contents.png)
+    // Only the forms the owner offers are asked for: some owners (xclip) hand
+    // their text out under any name, a file list's too.
+    GdkAtom* targets = nullptr;
+    gint count = 0;
+    const bool listed = gtk_clipboard_wait_for_targets(clipboard, &targets, &count);
+    const auto offered = [&](const char* target) {
+        const GdkAtom wanted = gdk_atom_intern_static_string(target);
+        return listed && std::find(targets, targets + count, wanted) != targets + count;
+    };
+    if (offered("text/uri-list")) contents.uri_list = contents_of(clipboard, "text/uri-list");
+    if (!contents.uri_list && offered(kPngTarget)) contents.png = contents_of(clipboard, kPngTarget);
+    // An owner that lists nothing may still give text.
+    if (!contents.uri_list && !contents.png && (!listed || gtk_targets_include_text(targets, count)))
         if (gchar* text = gtk_clipboard_wait_for_text(clipboard)) {
             contents.text = text;
             g_free(text);
         }
+    g_free(targets);
     return contents;
 }
 

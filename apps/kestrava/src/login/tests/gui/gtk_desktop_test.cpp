@@ -2,12 +2,16 @@
 // picture is read back by another X client as image/png, and the save dialog
 // proposes the name and answers with the path the user chose.
 #include "login/gtk_desktop.hpp"
+#include "login/gtk_file_sources.hpp"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <optional>
+#include <string>
 
 #include "login/web_engine.hpp"
 #include "media/decode.hpp"
@@ -103,6 +107,36 @@ struct CancelLeftOpen {
         if (save.valid() && save.wait_for(0s) != std::future_status::ready) answer_until_done(save, GTK_RESPONSE_CANCEL);
     }
 };
+
+// What another client copied, read in the form it offers: xclip serves its
+// data under any name asked for, but lists only the one it was given.
+TEST(GtkDesktop, TheClipboardIsReadInTheFormItsOwnerOffers) {
+    const test_support::TempDir dir;
+    const std::string png = fx::png(2, 2, fx::pattern(2, 2, false));
+    struct Case {
+        const char* offered;  // xclip's -t: none is its text
+        std::string data;
+        std::optional<std::string> uri_list, png, text;
+    };
+    for (const Case& c : {Case{nullptr, "pasted words", {}, {}, "pasted words"},
+                          Case{"text/uri-list", "file:///tmp/a.txt\r\n", "file:///tmp/a.txt\r\n", {}, {}},
+                          Case{"image/png", png, {}, png, {}}}) {
+        const auto source = dir.path() / "source";
+        ASSERT_TRUE(util::write_file_atomically(source, c.data));
+        const std::string command = std::string("xclip -selection clipboard") +
+                                    (c.offered ? std::string(" -t ") + c.offered : std::string()) + " " + source.string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        auto answered = std::make_shared<std::promise<kestrava::gtk_desktop::ClipboardContents>>();
+        ASSERT_TRUE(kestrava::gtk_desktop::read_clipboard(
+            [answered](kestrava::gtk_desktop::ClipboardContents contents) { answered->set_value(std::move(contents)); }));
+        auto contents = answered->get_future();
+        ASSERT_EQ(contents.wait_for(20s), std::future_status::ready) << command;
+        const auto read = contents.get();
+        EXPECT_EQ(read.uri_list, c.uri_list) << command;
+        EXPECT_EQ(read.png, c.png) << command;
+        EXPECT_EQ(read.text, c.text) << command;
+    }
+}
 
 TEST(GtkDesktop, TheSaveDialogProposesTheNameAndGivesTheChosenPath) {
     GtkDesktop desktop;
