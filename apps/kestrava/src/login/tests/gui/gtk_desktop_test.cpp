@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -108,6 +109,26 @@ struct CancelLeftOpen {
     }
 };
 
+// What the clipboard's owner lists, as another client reads it.
+std::string listed_targets() {
+    std::string out;
+    FILE* pipe = popen("xclip -selection clipboard -o -t TARGETS 2>/dev/null", "r");
+    if (!pipe) return out;
+    char buffer[256];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+// xclip takes the clipboard in a process of its own after its command returns:
+// waits, within a bound, until the clipboard lists just `target`.
+bool owned_by_xclip_with(const std::string& target) {
+    const auto bound = std::chrono::steady_clock::now() + 10s;
+    while (listed_targets() != "TARGETS\n" + target + "\n")
+        if (std::chrono::steady_clock::now() > bound) return false;
+    return true;
+}
+
 // What another client copied, read in the form it offers: xclip serves its
 // data under any name asked for, but lists only the one it was given.
 TEST(GtkDesktop, TheClipboardIsReadInTheFormItsOwnerOffers) {
@@ -126,6 +147,7 @@ TEST(GtkDesktop, TheClipboardIsReadInTheFormItsOwnerOffers) {
         const std::string command = std::string("xclip -selection clipboard") +
                                     (c.offered ? std::string(" -t ") + c.offered : std::string()) + " " + source.string();
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_TRUE(owned_by_xclip_with(c.offered ? c.offered : "UTF8_STRING")) << listed_targets();
         auto answered = std::make_shared<std::promise<kestrava::gtk_desktop::ClipboardContents>>();
         ASSERT_TRUE(kestrava::gtk_desktop::read_clipboard(
             [answered](kestrava::gtk_desktop::ClipboardContents contents) { answered->set_value(std::move(contents)); }));
