@@ -37,16 +37,19 @@ T on_gtk(std::function<T()> task) {
     return result.get();
 }
 
-// What another client reads from the clipboard as image/png.
-std::string paste_png() {
+// What a command writes out.
+std::string output_of(const char* command) {
     std::string out;
-    FILE* pipe = popen("xclip -selection clipboard -t image/png -o", "r");
+    FILE* pipe = popen(command, "r");
     if (!pipe) return out;
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
     pclose(pipe);
     return out;
 }
+
+// What another client reads from the clipboard as image/png.
+std::string paste_png() { return output_of("xclip -selection clipboard -t image/png -o"); }
 
 TEST(GtkDesktop, ACopiedImageIsReadBackAsPngByAnotherClient) {
     GtkDesktop desktop;
@@ -110,15 +113,7 @@ struct CancelLeftOpen {
 };
 
 // What the clipboard's owner lists, as another client reads it.
-std::string listed_targets() {
-    std::string out;
-    FILE* pipe = popen("xclip -selection clipboard -o -t TARGETS 2>/dev/null", "r");
-    if (!pipe) return out;
-    char buffer[256];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
+std::string listed_targets() { return output_of("xclip -selection clipboard -o -t TARGETS 2>/dev/null"); }
 
 // xclip takes the clipboard in a process of its own after its command returns:
 // waits, within a bound, until the clipboard lists just `target`.

@@ -33,6 +33,18 @@ AreaOptions above(LayerId parent) {
     return options;
 }
 
+// A list 100 points high at most that sticks to its bottom, as the chat's does.
+ScrollAreaOptions sticking_list() {
+    ScrollAreaOptions options;
+    options.max_height = 100;
+    options.stick_to_bottom = true;
+    return options;
+}
+// Its content: rows 20 points high.
+void list_rows(int rows) {
+    for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
+}
+
 class Toolkit : public ::testing::Test {
 protected:
     Toolkit() : gui_(400, 300) {}
@@ -205,14 +217,12 @@ TEST_F(Toolkit, ShapesPaintedFromAVertexOnTakeTheOpacityFactor) {
 
 TEST_F(Toolkit, ScrollAreaSticksToTheBottomAndTakesOffsetsFromTheProgram) {
     int rows = 3;
-    ScrollAreaOptions options;
-    options.max_height = 100;
-    options.stick_to_bottom = true;
+    ScrollAreaOptions options = sticking_list();
     ScrollAreaOutput out;
     const auto draw = [&] {
         gui_.frame([&] {
             out = scroll_area("list", options, [&] {
-                for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
+                list_rows(rows);
             });
         });
     };
@@ -232,7 +242,7 @@ TEST_F(Toolkit, ScrollAreaSticksToTheBottomAndTakesOffsetsFromTheProgram) {
         scroll_area("list", options, [&] {
             scroll_in_next = ImGui::GetScrollY();
             max_in_next = ImGui::GetScrollMaxY();
-            for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
+            list_rows(rows);
         });
     });
     EXPECT_GT(max_in_next, out.max_offset_y);
@@ -262,16 +272,14 @@ TEST_F(Toolkit, ScrollAreaSticksToTheBottomAndTakesOffsetsFromTheProgram) {
 // ImGui takes the new content size and offset.
 TEST_F(Toolkit, ScrollAreaAsksForFramesUntilItsContentAndOffsetSettle) {
     int rows = 2;
-    ScrollAreaOptions options;
-    options.max_height = 100;
-    options.stick_to_bottom = true;
+    ScrollAreaOptions options = sticking_list();
     ScrollAreaOutput out;
     // Whether the frame asked for another.
     const auto draw = [&] {
         gui_.context().take_repaint_request();
         gui_.frame([&] {
             out = scroll_area("list", options, [&] {
-                for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
+                list_rows(rows);
             });
         });
         return gui_.context().take_repaint_request();
@@ -371,9 +379,7 @@ TEST_F(Toolkit, AChildWithAKeptNameIsTheWindowImGuisBeginChildMakes) {
 }
 
 TEST_F(Toolkit, TheWheelTakesAScrollAreaAwayFromTheBottomItSticksTo) {
-    ScrollAreaOptions options;
-    options.max_height = 100;
-    options.stick_to_bottom = true;
+    ScrollAreaOptions options = sticking_list();
     int rows = 40;
     ScrollAreaOutput out;
     bool held = false;
@@ -383,7 +389,7 @@ TEST_F(Toolkit, TheWheelTakesAScrollAreaAwayFromTheBottomItSticksTo) {
         gui_.frame([&] {
             out = scroll_area("list", options, [&] {
                 held = scroll_area_holds_end();
-                for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
+                list_rows(rows);
             });
         });
     };
