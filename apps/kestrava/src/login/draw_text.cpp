@@ -44,8 +44,9 @@ void draw_text(ImDrawList& list, ImVec2 at, std::string_view text, float size, s
 
 void draw_text_centred(ImDrawList& list, ImVec2 centre, std::string_view text, float size, std::uint32_t colour,
                        Face face) {
-    const ImVec2 extent = text_size(text, size, face);
-    draw_text(list, {centre.x - extent.x / 2, centre.y - extent.y / 2}, text, size, colour, face);
+    const ui::GalleyPtr galley = laid_out(text, size, face, 0.0f, colour);
+    const ImVec2 extent = ui::galley_size(*galley);
+    ui::paint_galley(list, {centre.x - extent.x / 2, centre.y - extent.y / 2}, galley);
 }
 
 }  // namespace kestrava::login
