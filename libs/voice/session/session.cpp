@@ -35,7 +35,7 @@
 #include "voice/transport/transport_feedback.hpp"
 #include "voice/transport/udp.hpp"
 #include "voice/video/camera_receive.hpp"
-#include "voice/video/camera_send.hpp"
+#include "voice/video/video_send.hpp"
 
 namespace voice::transport {
 
@@ -68,6 +68,7 @@ constexpr uint8_t kHangoverFrames = 10;
 constexpr std::array<uint8_t, 3> kOpusSilence{0xF8, 0xFF, 0xFE};
 constexpr auto kMediaSinkEvery = std::chrono::seconds(5);
 constexpr auto kTransportFeedbackEvery = milliseconds(100);
+constexpr video::SendTexts kCameraSendTexts{"Camera UDP send failed", "Camera retransmission failed"};
 constexpr int kFeedbackPacketsPerTick = 2;
 
 json::value media_sink_request() { return json::object{{"op", 15}, {"d", {{"any", 100}}}}; }
@@ -155,7 +156,7 @@ public:
                                                    const video_receive::Frame& frame) override;
     std::shared_ptr<video_receive::Output> add_feed(uint64_t user) override;
     void remove_feed(uint64_t user) override;
-    bool send_rtp(const video::Packet& packet, const char* what) override;
+    bool send_rtp(const video::Packet& packet, std::string_view what) override;
 
 private:
     Instant now() const { return in_.clock->now(); }
@@ -296,7 +297,7 @@ private:
 
     // Cameras (made once Ready gave the SSRCs).
     std::unique_ptr<video_receive::CameraReceive> camera_receive_;
-    std::unique_ptr<video::CameraSend> camera_send_;
+    std::unique_ptr<video::VideoSend> camera_send_;
     std::shared_ptr<screen::Worker> camera_;
     bool camera_changed_ = false;
     bool camera_announced_ = false;
@@ -455,9 +456,7 @@ asio::awaitable<Outcome> Session::wait_for_source() {
                     if (udp_ready) {
                         const size_t n = udp_->receive(asio::buffer(receive_), 0, ec);
                         if (ec) {
-                            if (ec == asio::error::connection_refused || ec == asio::error::connection_reset ||
-                                ec == asio::error::interrupted || ec == asio::error::would_block)
-                                co_return std::nullopt;
+                            if (!transport::receive_error_ends(ec)) co_return std::nullopt;
                             co_return ending("Voice UDP receive failed");
                         }
                         if (n >= kReceiveBuffer) co_return std::nullopt;
@@ -1165,7 +1164,7 @@ bool Session::send_rtcp(std::span<const uint8_t> packet, const char* what) {
     return true;
 }
 
-bool Session::send_rtp(const video::Packet& packet, const char* what) {
+bool Session::send_rtp(const video::Packet& packet, std::string_view what) {
     if (!udp_ || !key_) return false;
     auto sealed = key_->seal(packet.header, packet.payload);
     if (!sealed) {
@@ -1196,7 +1195,8 @@ void Session::start_cameras() {
     const Instant at = now();
     camera_receive_ = std::make_unique<video_receive::CameraReceive>(*this, audio_ssrc_, video_ssrc_, at,
                                                                       in_.decoder_environment);
-    camera_send_ = std::make_unique<video::CameraSend>(*this, video_ssrc_, rtx_ssrc_, video_sequence_, rtx_sequence_, at);
+    camera_send_ = std::make_unique<video::VideoSend>(*this, kCameraSendTexts, video_ssrc_, rtx_ssrc_, video_sequence_,
+                                                      rtx_sequence_, at);
     next_media_sink_ = next_transport_feedback_ = at;
 }
 
@@ -1256,7 +1256,7 @@ std::expected<bool, std::string> Session::take_camera_frame() {
         frame->data, frame->keyframe, frame->timestamp, ready,
         [this](std::span<const uint8_t> unit) { return dave_->encrypt_h264(unit); }, now());
     if (!intake) return std::unexpected(intake.error());
-    if (*intake == video::CameraSend::Intake::queued) {
+    if (*intake == video::VideoSend::Intake::queued) {
         ++camera_->counters.frames;
     } else {
         ++camera_->counters.dropped;
@@ -1344,7 +1344,7 @@ asio::awaitable<Outcome> Session::camera_send_tick(Instant at) {
         camera_send_->set_camera(std::nullopt, at);
         if (camera_announced_) {
             camera_announced_ = false;
-            const json::value withdraw = video::CameraSend::withdraw_message(audio_ssrc_);
+            const json::value withdraw = video::VideoSend::withdraw_message(audio_ssrc_);
             Outcome failed = co_await send(withdraw);
             if (failed) co_return failed;
         }
@@ -1354,7 +1354,7 @@ asio::awaitable<Outcome> Session::camera_send_tick(Instant at) {
         if (auto rate = camera_send_->tick_rate(at)) camera_->target_bitrate = *rate;
         if (!camera_announced_) {
             const json::value announce =
-                video::CameraSend::announce_message(audio_ssrc_, video_ssrc_, rtx_ssrc_, camera_->settings);
+                video::VideoSend::announce_message(audio_ssrc_, video_ssrc_, rtx_ssrc_, camera_->settings);
             Outcome failed = co_await send(announce);
             if (failed) co_return failed;
             camera_send_->set_camera(std::nullopt, at);

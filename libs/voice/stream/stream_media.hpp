@@ -17,12 +17,17 @@
 #include "voice/transport/encryption.hpp"
 #include "voice/video/playout.hpp"
 #include "voice/video/receive.hpp"
+#include "voice/video/video_send.hpp"
 #include "voice/video/worker.hpp"
 
 namespace voice::stream {
 
 inline constexpr char kInvalidVideoSsrc[] = "Invalid video SSRC";
 inline constexpr char kInvalidStreamAnnouncement[] = "Invalid video stream announcement";
+inline constexpr video::SendTexts kStreamSendTexts{"Stream UDP send failed", "Stream retransmission failed"};
+inline constexpr char kMissingTransportKey[] = "Missing stream transport key";
+inline constexpr char kMissingUdpSocket[] = "Missing stream UDP socket";
+inline constexpr char kUdpReceiveFailed[] = "Stream UDP receive failed";
 inline constexpr size_t kMaxAnnouncedSources = 5;
 inline constexpr int kReceiveBufferBytes = 4'194'304;
 inline constexpr int kSendBufferBytes = 1'048'576;

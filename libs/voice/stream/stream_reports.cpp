@@ -42,19 +42,18 @@ void ReceptionReports::transport_sequence(uint16_t sequence, Clock::time_point a
     state_->transport->receive(sequence, arrival);
 }
 
-std::vector<std::vector<uint8_t>> ReceptionReports::due(uint32_t own_ssrc, std::span<const uint32_t> known,
-                                                        Clock::time_point now) {
-    std::vector<std::vector<uint8_t>> packets;
+ReceptionReports::Due ReceptionReports::due(uint32_t own_ssrc, std::span<const uint32_t> known, Clock::time_point now) {
+    Due packets;
     if (state_->video && now >= state_->next_report) {
         state_->reports.retain(known);
-        packets.push_back(state_->reports.report(own_ssrc, now));
+        packets.receiver_reports.push_back(state_->reports.report(own_ssrc, now));
         state_->next_report = now + kReportEvery;
     }
     if (state_->transport && now >= state_->next_transport) {
         while (auto feedback = state_->transport->report(own_ssrc, now)) {
             auto packet = std::move(feedback->first);
             packet.insert(packet.end(), feedback->second.begin(), feedback->second.end());
-            packets.push_back(std::move(packet));
+            packets.transport_feedback.push_back(std::move(packet));
         }
         state_->next_transport = now + kTransportFeedbackEvery;
     }

@@ -26,8 +26,12 @@ public:
     void transport_sequence(uint16_t sequence, Clock::time_point arrival);
     // The sender reports of a received compound packet (they also fill the receiver reports' last-SR fields).
     std::vector<video_feedback::SenderReport> sender_reports(std::span<const uint8_t> compound, Clock::time_point now);
+    struct Due {
+        std::vector<std::vector<uint8_t>> receiver_reports;
+        std::vector<std::vector<uint8_t>> transport_feedback;
+    };
     // The packets due now from `own_ssrc`, about the video sources still known.
-    std::vector<std::vector<uint8_t>> due(uint32_t own_ssrc, std::span<const uint32_t> known, Clock::time_point now);
+    Due due(uint32_t own_ssrc, std::span<const uint32_t> known, Clock::time_point now);
 
 private:
     struct State;

@@ -24,7 +24,7 @@
 #include "voice/transport/signaling_messages.hpp"
 #include "voice/transport/signaling_socket.hpp"
 #include "voice/transport/udp.hpp"
-#include "voice/video/camera_send.hpp"
+#include "voice/video/video_send.hpp"
 #include "voice/video/playout.hpp"
 #include "voice/video/receive.hpp"
 
@@ -73,6 +73,7 @@ struct Inbox {
     std::deque<transport::Incoming> signals;
     std::deque<std::vector<uint8_t>> datagrams;
     bool closed = false;
+    bool receive_failed = false;
 };
 
 asio::awaitable<void> read_signals(std::shared_ptr<transport::SignalingSocket> socket, std::shared_ptr<Inbox> inbox,
@@ -93,7 +94,12 @@ asio::awaitable<void> read_datagrams(std::shared_ptr<asio::ip::udp::socket> udp,
         error_code error;
         const size_t got = co_await udp->async_receive(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, error));
         if (inbox->closed || error == asio::error::operation_aborted) co_return;
-        if (error) continue;
+        if (error) {
+            if (!transport::receive_error_ends(error)) continue;
+            inbox->receive_failed = true;
+            wake->timer->cancel();
+            co_return;
+        }
         if (got >= kReceiveBuffer) continue;  // larger than any accepted datagram
         inbox->datagrams.emplace_back(buffer.begin(), buffer.begin() + std::ptrdiff_t(got));
         wake->timer->cancel();
@@ -111,7 +117,7 @@ public:
     ~Session() override;
 
     asio::awaitable<Outcome> run();
-    bool send_rtp(const video::Packet& packet, const char* what) override;
+    bool send_rtp(const video::Packet& packet, std::string_view what) override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -141,6 +147,10 @@ private:
     asio::awaitable<Outcome> tick(Clock::time_point now);
     asio::awaitable<Outcome> announce(Clock::time_point now);
     Outcome take_frames(Clock::time_point now);
+    // The pacer's packets now due; the stream ends when there is no key or socket to send them with.
+    Outcome pace(Clock::time_point now);
+    // The text that ends the stream when a send finds no transport key or no socket.
+    Outcome missing_transport() const;
     void receive_video(crypto::Opened packet, Clock::time_point now);
     // Completed frames wait in the playout for their presentation time.
     void queue_frames(std::optional<video_receive::Frame> frame, Clock::time_point now);
@@ -187,7 +197,7 @@ private:
     std::optional<std::string> media_end_;
     transport::UdpFailures udp_failures_;
     // The own stream's sending side, built once the SSRCs are known.
-    std::unique_ptr<video::CameraSend> send_;
+    std::unique_ptr<video::VideoSend> send_;
     uint16_t video_seq_ = 0, rtx_seq_ = 0;
     // A watched stream's receiving side.
     video_receive::Receivers receivers_;
@@ -270,7 +280,7 @@ asio::awaitable<Outcome> Session::run() {
         // The timer runs on the steady clock, the session on its own.
         wake_->timer->expires_at(wake_at - (session_now() - Clock::now()));
         error_code ignored;
-        if (inbox_->signals.empty() && inbox_->datagrams.empty()) {
+        if (inbox_->signals.empty() && inbox_->datagrams.empty() && !inbox_->receive_failed) {
             co_await wake_->timer->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
         }
         const auto now = session_now();
@@ -284,6 +294,7 @@ asio::awaitable<Outcome> Session::run() {
             inbox_->datagrams.pop_front();
             if (auto ended = co_await handle_datagram(std::move(datagram), now)) co_return ended;
         }
+        if (inbox_->receive_failed) co_return std::string(kUdpReceiveFailed);
         if (now >= next_tick) {
             if (auto ended = co_await tick(now)) co_return ended;
             // Missed ticks are skipped, not bunched.
@@ -292,7 +303,7 @@ asio::awaitable<Outcome> Session::run() {
         }
         if (decoding_) show_due_pictures(now);
         if (send_) {
-            if (send_->has_work() && now >= send_->wake_at()) send_->wake(now);
+            if (auto ended = pace(now)) co_return ended;
             if (auto ended = take_frames(now)) co_return ended;
             if (keyframe_queued_ && !send_->has_work() && !connected_reported_) {
                 connected_reported_ = true;
@@ -411,7 +422,8 @@ asio::awaitable<Outcome> Session::ready(const json::value& d, Clock::time_point 
     discovery_next_ = now + kDiscoveryResend;
     asio::co_spawn(executor, read_datagrams(udp_, inbox_, wake_), asio::detached);
     if (own()) {
-        send_ = std::make_unique<video::CameraSend>(*this, ready_.own.video, ready_.own.rtx, video_seq_, rtx_seq_, now);
+        send_ = std::make_unique<video::VideoSend>(*this, kStreamSendTexts, ready_.own.video, ready_.own.rtx, video_seq_,
+                                                   rtx_seq_, now);
         send_->set_camera(config_.own->settings, now);
     }
     co_return std::nullopt;
@@ -537,7 +549,7 @@ asio::awaitable<Outcome> Session::send_sound(Clock::time_point now) {
     if ((*packet)->speaking) {
         if (auto failed = co_await send(*soundshare_announcement(&soundshare_->audio(), ready_.ssrc))) co_return failed;
     }
-    if (!key_ || !udp_) co_return std::string(!key_ ? "Missing stream transport key" : "Missing stream UDP socket");
+    if (auto missing = missing_transport()) co_return missing;
     auto sealed = key_->seal_soundshare((*packet)->header, (*packet)->payload);
     if (!sealed) co_return std::string(sealed.error());
     error_code error;
@@ -683,7 +695,7 @@ void Session::request_repairs(Clock::time_point now) {
     for (const auto& nack : receivers_.nack_requests(ready_.ssrc, now)) send_rtcp(nack, "Stream NACK send failed");
     receivers_.absorb(*decoder_requests_);
     for (const uint32_t ssrc : receivers_.due_keyframe_requests(receivers_.keyframe_candidates(), now)) {
-        send_rtcp(video_receive::pli_packet(ready_.ssrc, ssrc), "Stream keyframe request failed");
+        send_rtcp(video_receive::pli_packet(ready_.ssrc, ssrc), "Stream RTCP send failed");
         if (config_.received) ++config_.received->keyframe_requests;
     }
 }
@@ -692,7 +704,14 @@ void Session::report_reception(Clock::time_point now) {
     if (!reports_) return;
     std::vector<uint32_t> known;
     for (const auto& source : receivers_.sources()) known.push_back(source.ssrc);
-    for (const auto& packet : reports_->due(ready_.ssrc, known, now)) send_rtcp(packet, "Stream reception report failed");
+    const auto due = reports_->due(ready_.ssrc, known, now);
+    if (due.receiver_reports.empty() && due.transport_feedback.empty()) return;
+    if (auto missing = missing_transport()) {
+        if (!media_end_) media_end_ = std::move(missing);
+        return;
+    }
+    for (const auto& packet : due.receiver_reports) send_rtcp(packet, "Stream reception report failed");
+    for (const auto& packet : due.transport_feedback) send_rtcp(packet, "Stream transport feedback failed");
 }
 
 void Session::watch_pictures(Clock::time_point now) {
@@ -857,19 +876,32 @@ Outcome Session::take_frames(Clock::time_point now) {
         const auto seal = [this](std::span<const uint8_t> unit) { return dave_->encrypt_h264(unit); };
         auto taken = send_->frame(frame->data, frame->keyframe, frame->timestamp, flowing, seal, now);
         if (!taken) return taken.error();
-        if (*taken == video::CameraSend::Intake::queued) {
+        if (*taken == video::VideoSend::Intake::queued) {
             if (frame->keyframe) keyframe_queued_ = true;
             ++worker.counters.frames;
         } else {
             ++worker.counters.dropped;
         }
         if (send_->take_keyframe_request()) worker.keyframe_request = true;
-        if (send_->has_work() && now >= send_->wake_at()) send_->wake(now);
+        if (auto ended = pace(now)) return ended;
     }
     return std::nullopt;
 }
 
-bool Session::send_rtp(const video::Packet& packet, const char* what) {
+Outcome Session::pace(Clock::time_point now) {
+    if (!send_->has_work() || now < send_->wake_at()) return std::nullopt;
+    if (auto missing = missing_transport()) return missing;
+    send_->wake(now);
+    return std::nullopt;
+}
+
+Outcome Session::missing_transport() const {
+    if (!key_) return std::string(kMissingTransportKey);
+    if (!udp_) return std::string(kMissingUdpSocket);
+    return std::nullopt;
+}
+
+bool Session::send_rtp(const video::Packet& packet, std::string_view what) {
     if (!udp_ || !key_) return false;
     auto sealed = key_->seal(packet.header, packet.payload);
     if (!sealed) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <boost/asio/error.hpp>
 
 namespace voice::transport {
 
@@ -93,6 +94,12 @@ std::optional<std::string_view> UdpFailures::record(bool sent, Clock::time_point
     if (!failing_since_) failing_since_ = now;
     if (std::chrono::duration_cast<std::chrono::seconds>(now - *failing_since_).count() >= 10) return message;
     return std::nullopt;
+}
+
+bool receive_error_ends(const boost::system::error_code& error) {
+    namespace errors = boost::asio::error;
+    return error && error != errors::connection_refused && error != errors::connection_reset &&
+           error != errors::interrupted && error != errors::would_block;
 }
 
 }  // namespace voice::transport

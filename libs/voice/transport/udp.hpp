@@ -1,6 +1,7 @@
 #pragma once
 // The UDP media path's datagram formats (IP discovery, keepalive), the public
-// address test and the send-failure clock.
+// address test, the receive errors that end a session and the send-failure
+// clock.
 
 #include <array>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/system/error_code.hpp>
 
 namespace voice::transport {
 
@@ -31,6 +33,11 @@ std::expected<SocketAddress, std::string_view> discovery(std::span<const uint8_t
 std::array<uint8_t, 8> keepalive(uint32_t& counter);
 
 bool public_ip(const boost::asio::ip::address& address);
+
+// A receive error that ends the session: every one but a refused or reset
+// connection (an ICMP answer to an earlier send), an interrupted call and a
+// socket with nothing to read yet.
+bool receive_error_ends(const boost::system::error_code& error);
 
 // Rides out a failing network: a run of failed sends ends the call once it has
 // lasted 10 whole seconds; any success clears it.

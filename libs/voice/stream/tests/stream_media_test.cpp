@@ -168,6 +168,33 @@ TEST(StreamMedia, InvalidatingTheStreamDropsWhatWasQueued) {
     EXPECT_TRUE(audio.announced());
 }
 
+// The own stream sends through the camera's send side, with the texts that
+// end a stream: a paced packet and an RTX repair of it.
+TEST(StreamMedia, VideoSendsCarryTheStreamsFailureTexts) {
+    using namespace std::chrono_literals;
+    struct Recorder final : video::RtpSender {
+        std::vector<std::string> texts;
+        bool send_rtp(const video::Packet&, std::string_view what) override {
+            texts.emplace_back(what);
+            return true;
+        }
+    } recorder;
+    const auto t0 = std::chrono::steady_clock::time_point(std::chrono::seconds(50));
+    video::VideoSend send(recorder, kStreamSendTexts, 1000, 1001, 10, 50, t0);
+    send.set_camera(screen::Settings{screen::SourceId(screen::Display{1}), 1280, 720, 30, false, false}, t0);
+    std::vector<uint8_t> keyframe{0, 0, 0, 1, 0x65};
+    keyframe.resize(100, 0xAB);
+    const video::EncryptH264 passthrough =
+        [](std::span<const uint8_t> unit) -> std::expected<std::vector<uint8_t>, std::string> {
+        return std::vector<uint8_t>(unit.begin(), unit.end());
+    };
+    ASSERT_EQ(send.frame(keyframe, true, 0, true, passthrough, t0), video::VideoSend::Intake::queued);
+    send.wake(t0);
+    EXPECT_FALSE(send.receive_nack(std::vector<uint16_t>{10}, t0 + 20ms));
+    send.wake(t0 + 120ms);  // the repair budget of 100 ms
+    EXPECT_EQ(recorder.texts, (std::vector<std::string>{"Stream UDP send failed", "Stream retransmission failed"}));
+}
+
 namespace {
 
 // 20 ms Opus frames of a stereo tone, as a streamer sends them.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/error.hpp>
+
 namespace {
 
 using namespace voice::transport;
@@ -66,6 +68,28 @@ TEST(UdpFailures, TenWholeSecondsEndTheCall) {
     EXPECT_FALSE(clock.record(false, t0 + milliseconds(19999), "x"));
     EXPECT_EQ(clock.record(false, t0 + milliseconds(20000), "x"), "x");
     EXPECT_EQ(clock.record(false, t0 + milliseconds(25000), "x"), "x");
+}
+
+// An answer to an earlier send (ICMP refused or reset), an interrupted call
+// and an empty non-blocking socket are passed over; anything else ends it.
+TEST(UdpReceive, OnlyPassingErrorsAreRiddenOut) {
+    namespace errors = boost::asio::error;
+    const struct {
+        boost::system::error_code error;
+        bool ends;
+    } cases[] = {
+        {{}, false},
+        {errors::connection_refused, false},
+        {errors::connection_reset, false},
+        {errors::interrupted, false},
+        {errors::would_block, false},
+        {errors::network_down, true},
+        {errors::network_unreachable, true},
+        {errors::bad_descriptor, true},
+        {errors::no_buffer_space, true},
+        {errors::access_denied, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(receive_error_ends(c.error), c.ends) << c.error.message();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "voice/video/camera_send.hpp"
+#include "voice/video/video_send.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,11 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 
 const Instant t0 = Instant(std::chrono::seconds(700));
+const SendTexts kCameraTexts{"Camera UDP send failed", "Camera retransmission failed"};
 
 struct FakeSender final : RtpSender {
     std::vector<std::pair<Packet, std::string>> sent;
-    bool send_rtp(const Packet& packet, const char* what) override {
+    bool send_rtp(const Packet& packet, std::string_view what) override {
         sent.emplace_back(packet, what);
         return true;
     }
@@ -35,28 +36,28 @@ screen::Settings camera_720p() {
     return settings;
 }
 
-TEST(CameraSend, FramesWaitForReadinessAndAKeyframe) {
+TEST(VideoSend, FramesWaitForReadinessAndAKeyframe) {
     FakeSender sender;
-    CameraSend send(sender, 1000, 1001, 10, 50, t0);
+    VideoSend send(sender, kCameraTexts, 1000, 1001, 10, 50, t0);
     send.set_camera(camera_720p(), t0);
     EXPECT_EQ(send.rate(), 4'000'000u);
-    EXPECT_EQ(send.frame(unit(0x65, 100), true, 0, false, passthrough, t0), CameraSend::Intake::dropped);
+    EXPECT_EQ(send.frame(unit(0x65, 100), true, 0, false, passthrough, t0), VideoSend::Intake::dropped);
     EXPECT_TRUE(send.take_keyframe_request());
-    EXPECT_EQ(send.frame(unit(0x41, 100), false, 0, true, passthrough, t0), CameraSend::Intake::dropped);
-    EXPECT_EQ(send.frame(unit(0x65, 3000), true, 3000, true, passthrough, t0), CameraSend::Intake::queued);
+    EXPECT_EQ(send.frame(unit(0x41, 100), false, 0, true, passthrough, t0), VideoSend::Intake::dropped);
+    EXPECT_EQ(send.frame(unit(0x65, 3000), true, 3000, true, passthrough, t0), VideoSend::Intake::queued);
     send.wake(t0);
     ASSERT_EQ(sender.sent.size(), 3u);  // one IDR in three fragments, all within the first burst
     EXPECT_EQ(sender.sent[0].first.seq(), 10);
     EXPECT_EQ(sender.sent[0].second, "Camera UDP send failed");
     EXPECT_FALSE(send.keyframe_needed());
-    EXPECT_EQ(send.frame(unit(0x41, 100), false, 6000, true, passthrough, t0 + 33ms), CameraSend::Intake::queued);
+    EXPECT_EQ(send.frame(unit(0x41, 100), false, 6000, true, passthrough, t0 + 33ms), VideoSend::Intake::queued);
 }
 
-TEST(CameraSend, StalledQueueAndEncryptionFailure) {
+TEST(VideoSend, StalledQueueAndEncryptionFailure) {
     FakeSender sender;
-    CameraSend send(sender, 1000, 1001, 10, 50, t0);
+    VideoSend send(sender, kCameraTexts, 1000, 1001, 10, 50, t0);
     send.set_camera(camera_720p(), t0);
-    ASSERT_EQ(send.frame(unit(0x65, 100), true, 0, true, passthrough, t0), CameraSend::Intake::queued);
+    ASSERT_EQ(send.frame(unit(0x65, 100), true, 0, true, passthrough, t0), VideoSend::Intake::queued);
     EXPECT_FALSE(send.check_queue(true, t0 + 499ms));
     EXPECT_TRUE(send.check_queue(true, t0 + 500ms));
     EXPECT_FALSE(send.has_work());
@@ -68,11 +69,11 @@ TEST(CameraSend, StalledQueueAndEncryptionFailure) {
     EXPECT_EQ(send.frame(Bytes{1, 2, 3}, true, 0, true, passthrough, t0).error(), "Invalid H264 sequence parameter set");
 }
 
-TEST(CameraSend, NacksAreRepairedAsRtxAndUnrepairableOnesAskForAKeyframe) {
+TEST(VideoSend, NacksAreRepairedAsRtxAndUnrepairableOnesAskForAKeyframe) {
     FakeSender sender;
-    CameraSend send(sender, 1000, 1001, 10, 50, t0);
+    VideoSend send(sender, kCameraTexts, 1000, 1001, 10, 50, t0);
     send.set_camera(camera_720p(), t0);
-    ASSERT_EQ(send.frame(unit(0x65, 100), true, 90, true, passthrough, t0), CameraSend::Intake::queued);
+    ASSERT_EQ(send.frame(unit(0x65, 100), true, 90, true, passthrough, t0), VideoSend::Intake::queued);
     send.wake(t0);
     ASSERT_EQ(sender.sent.size(), 1u);
     EXPECT_FALSE(send.receive_nack(std::vector<uint16_t>{10}, t0 + 20ms));
@@ -95,12 +96,12 @@ TEST(CameraSend, NacksAreRepairedAsRtxAndUnrepairableOnesAskForAKeyframe) {
     EXPECT_TRUE(send.take_keyframe_request());
 }
 
-TEST(CameraSend, VideoMessages) {
-    EXPECT_EQ(boost::json::serialize(CameraSend::announce_message(1, 2, 3, camera_720p())),
+TEST(VideoSend, VideoMessages) {
+    EXPECT_EQ(boost::json::serialize(VideoSend::announce_message(1, 2, 3, camera_720p())),
               R"({"d":{"audio_ssrc":1,"rtx_ssrc":3,"streams":[{"active":true,"max_bitrate":4000000,"max_framerate":30,)"
               R"("max_resolution":{"height":720,"type":"fixed","width":1280},"quality":100,"rid":"100","rtx_ssrc":3,)"
               R"("ssrc":2,"type":"video"}],"video_ssrc":2},"op":12})");
-    EXPECT_EQ(boost::json::serialize(CameraSend::withdraw_message(1)),
+    EXPECT_EQ(boost::json::serialize(VideoSend::withdraw_message(1)),
               R"({"d":{"audio_ssrc":1,"rtx_ssrc":0,"streams":[],"video_ssrc":0},"op":12})");
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The own camera's send side, as the voice session drives it: encoded frames
-// are SPS-normalised, end-to-end encrypted, packetised and paced; NACKs are
+// The send side of the own video, as the voice session drives it for the
+// camera and the stream session for a screen share: encoded frames are
+// SPS-normalised, end-to-end encrypted, packetised and paced; NACKs are
 // answered from the history as RTX packets; keyframe requests, stalls and
 // the rate controller decide what the encoder is asked for. Sending goes
-// through a small interface of the session.
+// through a small interface of the session, with the failure texts the
+// session gives.
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/json/value.hpp>
@@ -29,24 +32,30 @@ class RtpSender {
 public:
     virtual ~RtpSender() = default;
     // Seals and sends one RTP packet; failures are counted by the session under `what`.
-    virtual bool send_rtp(const Packet& packet, const char* what) = 0;
+    virtual bool send_rtp(const Packet& packet, std::string_view what) = 0;
+};
+
+// What a session calls the sends that fail for too long: the text that ends it.
+struct SendTexts {
+    std::string_view media;           // a paced packet of a frame
+    std::string_view retransmission;  // an RTX repair
 };
 
 // End-to-end encryption of one access unit (passthrough gives it back); an
 // empty result: the unit cannot be encrypted, and is dropped.
 using EncryptH264 = std::function<std::expected<std::vector<uint8_t>, std::string>(std::span<const uint8_t>)>;
 
-class CameraSend {
+class VideoSend {
 public:
-    CameraSend(RtpSender& sender, uint32_t video_ssrc, uint32_t rtx_ssrc, uint16_t sequence, uint16_t rtx_sequence,
-               Instant now);
+    VideoSend(RtpSender& sender, SendTexts texts, uint32_t video_ssrc, uint32_t rtx_ssrc, uint16_t sequence,
+              uint16_t rtx_sequence, Instant now);
 
-    // A new camera (or none): queue and history go, the next frame must be a keyframe.
+    // A new camera or share (or none): queue and history go, the next frame must be a keyframe.
     void set_camera(const std::optional<screen::Settings>& settings, Instant now);
 
     enum class Intake { queued, dropped };
-    // One encoded frame; `ready` says the camera is announced and media may
-    // flow. An error ends the call.
+    // One encoded frame; `ready` says the video is announced and media may
+    // flow. An error ends the session.
     std::expected<Intake, std::string> frame(std::span<const uint8_t> access_unit, bool keyframe, uint32_t timestamp,
                                              bool ready, const EncryptH264& encrypt, Instant now);
     // Top of the loop: empties everything when media may not flow, and drops
@@ -82,6 +91,7 @@ private:
     void request_keyframe(Instant now);
 
     RtpSender& sender_;
+    SendTexts texts_;
     uint32_t video_ssrc_;
     uint32_t rtx_ssrc_;
     uint16_t sequence_;

@@ -1,4 +1,4 @@
-#include "voice/video/camera_send.hpp"
+#include "voice/video/video_send.hpp"
 
 #include <algorithm>
 
@@ -22,25 +22,25 @@ uint32_t camera_rate(const screen::Settings& settings) {
 
 }  // namespace
 
-CameraSend::CameraSend(RtpSender& sender, uint32_t video_ssrc, uint32_t rtx_ssrc, uint16_t sequence,
-                       uint16_t rtx_sequence, Instant now)
-    : sender_(sender), video_ssrc_(video_ssrc), rtx_ssrc_(rtx_ssrc), sequence_(sequence), rtx_sequence_(rtx_sequence),
-      pacer_(now), rate_(kWatchedRate, now), queued_at_(now) {}
+VideoSend::VideoSend(RtpSender& sender, SendTexts texts, uint32_t video_ssrc, uint32_t rtx_ssrc, uint16_t sequence,
+                     uint16_t rtx_sequence, Instant now)
+    : sender_(sender), texts_(texts), video_ssrc_(video_ssrc), rtx_ssrc_(rtx_ssrc), sequence_(sequence),
+      rtx_sequence_(rtx_sequence), pacer_(now), rate_(kWatchedRate, now), queued_at_(now) {}
 
-void CameraSend::clear(Instant now) {
+void VideoSend::clear(Instant now) {
     // The loop checks the queue on every pass: an empty one is left as it is.
     if (pacer_.empty() && history_.size() == 0 && history_.requests_empty()) return;
     pacer_.queue({}, now);
     history_ = History{};
 }
 
-void CameraSend::set_camera(const std::optional<screen::Settings>& settings, Instant now) {
+void VideoSend::set_camera(const std::optional<screen::Settings>& settings, Instant now) {
     if (settings) rate_ = Rate(camera_rate(*settings), now);
     clear(now);
     keyframe_needed_ = true;
 }
 
-std::expected<CameraSend::Intake, std::string> CameraSend::frame(std::span<const uint8_t> access_unit, bool keyframe,
+std::expected<VideoSend::Intake, std::string> VideoSend::frame(std::span<const uint8_t> access_unit, bool keyframe,
                                                                   uint32_t timestamp, bool ready,
                                                                   const EncryptH264& encrypt, Instant now) {
     if (!ready || access_unit.size() > kMaxCameraFrame) {
@@ -68,7 +68,7 @@ std::expected<CameraSend::Intake, std::string> CameraSend::frame(std::span<const
     return Intake::queued;
 }
 
-bool CameraSend::check_queue(bool ready, Instant now) {
+bool VideoSend::check_queue(bool ready, Instant now) {
     if (!ready) {
         clear(now);
         return false;
@@ -80,20 +80,20 @@ bool CameraSend::check_queue(bool ready, Instant now) {
     return true;
 }
 
-void CameraSend::wake(Instant now) {
+void VideoSend::wake(Instant now) {
     if (!history_.requests_empty() && pacer_.allow_repair(now, rate_.current())) {
-        if (auto repair = history_.repair(rtx_ssrc_, rtx_sequence_, now)) sender_.send_rtp(*repair, "Camera retransmission failed");
+        if (auto repair = history_.repair(rtx_ssrc_, rtx_sequence_, now)) sender_.send_rtp(*repair, texts_.retransmission);
     }
     const size_t due = pacer_.next_batch(now, rate_.current());
     for (size_t i = 0; i < due; ++i) {
         Packet packet = pacer_.take();
-        const bool sent = sender_.send_rtp(packet, "Camera UDP send failed");
+        const bool sent = sender_.send_rtp(packet, texts_.media);
         if (sent && rtx_ssrc_ != 0) history_.remember(std::move(packet), now);
     }
     if (pacer_.empty() && last_queued_keyframe_) keyframe_needed_ = false;
 }
 
-void CameraSend::request_keyframe(Instant now) {
+void VideoSend::request_keyframe(Instant now) {
     if (last_keyframe_request_ && now >= *last_keyframe_request_ && now - *last_keyframe_request_ < kKeyframeRequestSpacing) {
         return;
     }
@@ -101,15 +101,15 @@ void CameraSend::request_keyframe(Instant now) {
     keyframe_request_ = true;
 }
 
-bool CameraSend::receive_nack(std::span<const uint16_t> lost, Instant now) {
+bool VideoSend::receive_nack(std::span<const uint16_t> lost, Instant now) {
     if (rtx_ssrc_ != 0 && !history_.request(lost, now)) return false;
     request_keyframe(now);
     return true;
 }
 
-void CameraSend::receive_pli(Instant now) { request_keyframe(now); }
+void VideoSend::receive_pli(Instant now) { request_keyframe(now); }
 
-boost::json::value CameraSend::announce_message(uint32_t audio_ssrc, uint32_t video_ssrc, uint32_t rtx_ssrc,
+boost::json::value VideoSend::announce_message(uint32_t audio_ssrc, uint32_t video_ssrc, uint32_t rtx_ssrc,
                                                 const screen::Settings& settings) {
     boost::json::object stream{{"active", true},
                                {"max_bitrate", camera_rate(settings)},
@@ -128,7 +128,7 @@ boost::json::value CameraSend::announce_message(uint32_t audio_ssrc, uint32_t vi
             {"op", 12}};
 }
 
-boost::json::value CameraSend::withdraw_message(uint32_t audio_ssrc) {
+boost::json::value VideoSend::withdraw_message(uint32_t audio_ssrc) {
     return {{"d", {{"audio_ssrc", audio_ssrc}, {"rtx_ssrc", 0}, {"streams", boost::json::array{}}, {"video_ssrc", 0}}},
             {"op", 12}};
 }
