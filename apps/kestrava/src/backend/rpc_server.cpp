@@ -16,6 +16,7 @@
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/bind_cancellation_slot.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/local/stream_protocol.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -110,17 +111,33 @@ std::optional<Bound> bind_first_free(const boost::asio::any_io_executor& executo
     return std::nullopt;
 }
 
-// Releases the connection's place among the served ones.
-class Slot {
+// The connections whose handshake is awaited; the accept loop waits on
+// `freed` while they are at the limit.
+struct AwaitingHandshake {
+    explicit AwaitingHandshake(const boost::asio::any_io_executor& executor) : freed(executor) {}
+    std::size_t count = 0;
+    boost::asio::steady_timer freed;
+};
+
+// A connection's place among those whose handshake is awaited, given back
+// when it has shaken hands or ends.
+class HandshakeSlot {
 public:
-    explicit Slot(std::shared_ptr<std::size_t> open) : open_(std::move(open)) { ++*open_; }
-    Slot(Slot&& other) noexcept = default;
-    ~Slot() {
-        if (open_) --*open_;
+    explicit HandshakeSlot(std::shared_ptr<AwaitingHandshake> awaiting) : awaiting_(std::move(awaiting)) {
+        ++awaiting_->count;
+    }
+    HandshakeSlot(HandshakeSlot&& other) noexcept = default;
+    ~HandshakeSlot() { release(); }
+
+    void release() {
+        if (!awaiting_) return;
+        --awaiting_->count;
+        awaiting_->freed.cancel();
+        awaiting_.reset();
     }
 
 private:
-    std::shared_ptr<std::size_t> open_;
+    std::shared_ptr<AwaitingHandshake> awaiting_;
 };
 
 awaitable<boost::system::error_code> write_frame(Local::socket& stream, Opcode opcode, const json::value& payload) {
@@ -130,60 +147,85 @@ awaitable<boost::system::error_code> write_frame(Local::socket& stream, Opcode o
     co_return error;
 }
 
-// One program's connection, until it closes, errs or breaks the protocol.
-awaitable<void> connection_task(Local::socket stream, EventSink sink, std::shared_ptr<RpcUserRecord> user,
-                                std::uint64_t connection, [[maybe_unused]] Slot slot) {
+// What one program's connection keeps between its frames.
+struct Connection {
+    Local::socket stream;
+    EventSink sink;
+    std::shared_ptr<RpcUserRecord> user;
+    std::uint64_t number = 0;
     std::optional<std::string> client_id;
-    for (;;) {
-        unsigned char header_bytes[kHeaderBytes];
-        auto [header_error, header_read] = co_await boost::asio::async_read(stream, boost::asio::buffer(header_bytes), kTuple);
-        (void)header_read;
-        if (header_error) break;
-        const auto header = read_header(header_bytes);
-        if (header.length > kMaxPayload) break;
-        std::string text(header.length, '\0');
-        if (header.length > 0) {
-            auto [body_error, body_read] = co_await boost::asio::async_read(stream, boost::asio::buffer(text), kTuple);
-            (void)body_read;
-            if (body_error) break;
-        }
-        const auto payload = parse_payload(text);
-        boost::system::error_code written;
-        switch (static_cast<Opcode>(header.opcode)) {
-            case Opcode::handshake: {
-                auto id = handshake_client_id(payload);
-                if (!id) {
-                    co_await write_frame(stream, Opcode::close, invalid_client_payload());
-                    goto ended;
-                }
-                client_id = std::move(id);
-                rpc_log().info("rpc: program connected (application {})", *client_id);
-                written = co_await write_frame(stream, Opcode::frame, ready_payload(user->get()));
-                break;
-            }
-            case Opcode::frame: {
-                if (!client_id) goto ended;
-                auto cmd = text_member(&payload, "cmd").value_or("");
-                const auto* nonce = member(payload, "nonce");
-                auto reply = handle_command(cmd, payload, nonce ? *nonce : json::value(nullptr), connection, *client_id,
-                                            sink);
-                written = co_await write_frame(stream, Opcode::frame, reply);
-                break;
-            }
-            case Opcode::close: goto ended;
-            case Opcode::ping: written = co_await write_frame(stream, Opcode::pong, payload); break;
-            default: break;
-        }
-        if (written) break;
+};
+
+// Reads one frame and answers it; false when the connection ends.
+awaitable<bool> serve_frame(Connection& connection) {
+    auto& stream = connection.stream;
+    unsigned char header_bytes[kHeaderBytes];
+    auto [header_error, header_read] = co_await boost::asio::async_read(stream, boost::asio::buffer(header_bytes), kTuple);
+    (void)header_read;
+    if (header_error) co_return false;
+    const auto header = read_header(header_bytes);
+    if (header.length > kMaxPayload) co_return false;
+    std::string text(header.length, '\0');
+    if (header.length > 0) {
+        auto [body_error, body_read] = co_await boost::asio::async_read(stream, boost::asio::buffer(text), kTuple);
+        (void)body_read;
+        if (body_error) co_return false;
     }
-ended:
-    if (client_id) sink.send({Event::RpcActivity{.connection = connection, .change = Event::RpcActivity::Ended{}}});
+    const auto payload = parse_payload(text);
+    boost::system::error_code written;
+    switch (static_cast<Opcode>(header.opcode)) {
+        case Opcode::handshake: {
+            auto id = handshake_client_id(payload);
+            if (!id) {
+                co_await write_frame(stream, Opcode::close, invalid_client_payload());
+                co_return false;
+            }
+            connection.client_id = std::move(id);
+            rpc_log().info("rpc: program connected (application {})", *connection.client_id);
+            written = co_await write_frame(stream, Opcode::frame, ready_payload(connection.user->get()));
+            break;
+        }
+        case Opcode::frame: {
+            if (!connection.client_id) co_return false;
+            auto cmd = text_member(&payload, "cmd").value_or("");
+            const auto* nonce = member(payload, "nonce");
+            auto reply = handle_command(cmd, payload, nonce ? *nonce : json::value(nullptr), connection.number,
+                                        *connection.client_id, connection.sink);
+            written = co_await write_frame(stream, Opcode::frame, reply);
+            break;
+        }
+        case Opcode::close: co_return false;
+        case Opcode::ping: written = co_await write_frame(stream, Opcode::pong, payload); break;
+        default: break;
+    }
+    co_return !written;
+}
+
+// One program's connection, until it closes, errs, breaks the protocol or
+// has not shaken hands within `handshake_time`.
+awaitable<void> connection_task(Local::socket stream, EventSink sink, std::shared_ptr<RpcUserRecord> user,
+                                std::uint64_t number, HandshakeSlot slot, std::chrono::milliseconds handshake_time) {
+    using namespace boost::asio::experimental::awaitable_operators;
+    Connection connection{std::move(stream), std::move(sink), std::move(user), number, std::nullopt};
+    boost::asio::steady_timer deadline(co_await boost::asio::this_coro::executor, handshake_time);
+    bool open = true;
+    // Until the handshake each frame races the deadline, its reads and writes
+    // alike: a program that stays silent or stops reading is closed then.
+    while (open && !connection.client_id) {
+        auto raced = co_await (serve_frame(connection) || deadline.async_wait(kTuple));
+        open = raced.index() == 0 && std::get<0>(raced);
+    }
+    slot.release();
+    while (open) open = co_await serve_frame(connection);
+    if (connection.client_id)
+        connection.sink.send(
+            {Event::RpcActivity{.connection = connection.number, .change = Event::RpcActivity::Ended{}}});
     boost::system::error_code ignored;
-    stream.close(ignored);
+    connection.stream.close(ignored);
 }
 
 awaitable<void> serve_here(EventSink sink, std::shared_ptr<RpcUserRecord> user, std::string directory,
-                           std::shared_ptr<boost::asio::cancellation_signal> stop, std::size_t max_connections) {
+                           std::shared_ptr<boost::asio::cancellation_signal> stop, Limits limits) {
     const auto executor = co_await boost::asio::this_coro::executor;
     auto bound = bind_first_free(executor, directory);
     if (!bound) {
@@ -205,10 +247,17 @@ awaitable<void> serve_here(EventSink sink, std::shared_ptr<RpcUserRecord> user, 
         co_return;
     }
     rpc_log().info("rpc: serving Rich Presence on {}", bound->path);
-    auto open = std::make_shared<std::size_t>(0);
+    auto awaiting = std::make_shared<AwaitingHandshake>(executor);
     std::uint64_t next_connection = 1;
     boost::asio::steady_timer pause(executor);
     for (;;) {
+        while (awaiting->count >= limits.awaiting_handshake) {
+            // Further programs wait in the backlog until a place is given back.
+            awaiting->freed.expires_at(boost::asio::steady_timer::time_point::max());
+            co_await awaiting->freed.async_wait(boost::asio::bind_cancellation_slot(stop->slot(), kTuple));
+            // A place given back leaves room; no room means the wait was stopped.
+            if (awaiting->count >= limits.awaiting_handshake) co_return;
+        }
         auto [accept_error, stream] = co_await bound->acceptor.async_accept(
             boost::asio::bind_cancellation_slot(stop->slot(), kTuple));
         if (accept_error == boost::asio::error::operation_aborted) co_return;
@@ -219,12 +268,9 @@ awaitable<void> serve_here(EventSink sink, std::shared_ptr<RpcUserRecord> user, 
             co_await pause.async_wait(kTuple);
             continue;
         }
-        if (*open >= max_connections) {
-            boost::system::error_code ignored;
-            stream.close(ignored);
-            continue;
-        }
-        spawn_task(executor, connection_task(std::move(stream), sink, user, next_connection++, Slot(open)),
+        spawn_task(executor,
+                   connection_task(std::move(stream), sink, user, next_connection++, HandshakeSlot(awaiting),
+                                   limits.handshake_time),
                    "rich presence connection");
     }
 }
@@ -244,8 +290,8 @@ std::string socket_path(const std::string& directory, int n) {
 }
 
 awaitable<void> serve(EventSink sink, std::shared_ptr<RpcUserRecord> user, std::string directory,
-                      std::shared_ptr<boost::asio::cancellation_signal> stop, std::size_t max_connections) {
-    return serve_here(std::move(sink), std::move(user), std::move(directory), std::move(stop), max_connections);
+                      std::shared_ptr<boost::asio::cancellation_signal> stop, Limits limits) {
+    return serve_here(std::move(sink), std::move(user), std::move(directory), std::move(stop), limits);
 }
 
 }  // namespace kestrava::backend::rpc

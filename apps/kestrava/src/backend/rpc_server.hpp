@@ -2,6 +2,7 @@
 // The Rich Presence socket: "discord-ipc-N" in the runtime folder, private to
 // the user, one connection task per local program.
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -14,8 +15,15 @@
 
 namespace kestrava::backend::rpc {
 
-// Programs served at once; a further one is closed at once.
-inline constexpr std::size_t kMaxConnections = 16;
+// Connections whose handshake is awaited at once; further programs wait in
+// the socket's backlog until one of them has shaken hands or is closed. A
+// connection that has not shaken hands in time is closed, so silent programs
+// hold a place for a few seconds at most. Connections past their handshake
+// are not counted.
+struct Limits {
+    std::size_t awaiting_handshake = 16;
+    std::chrono::milliseconds handshake_time = std::chrono::seconds(5);
+};
 
 // The first of XDG_RUNTIME_DIR, TMPDIR, TMP, TEMP that is set (even empty),
 // else "/tmp".
@@ -28,7 +36,6 @@ std::string socket_path(const std::string& directory, int n);
 // and serves until `stop` is emitted or the runtime ends; without a free name
 // it logs once and ends.
 boost::asio::awaitable<void> serve(EventSink sink, std::shared_ptr<RpcUserRecord> user, std::string directory,
-                                   std::shared_ptr<boost::asio::cancellation_signal> stop,
-                                   std::size_t max_connections = kMaxConnections);
+                                   std::shared_ptr<boost::asio::cancellation_signal> stop, Limits limits = {});
 
 }  // namespace kestrava::backend::rpc

@@ -6,10 +6,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -99,8 +102,7 @@ private:
 // The server on a runtime thread of its own, like the backend's.
 class RpcRun {
 public:
-    explicit RpcRun(std::size_t max_connections = rpc::kMaxConnections, bool start_now = true)
-        : max_connections_(max_connections) {
+    explicit RpcRun(rpc::Limits limits = {}, bool start_now = true) : limits_(limits) {
         user->set(json::parse(R"({"id":"42","username":"kes"})"));
         if (start_now) start();
     }
@@ -110,7 +112,7 @@ public:
     }
 
     void start() {
-        boost::asio::co_spawn(context_, rpc::serve(sink_, user, directory, stop_, max_connections_),
+        boost::asio::co_spawn(context_, rpc::serve(sink_, user, directory, stop_, limits_),
                               boost::asio::detached);
         context_.poll();  // binds before the test connects
         thread_ = std::thread([this] { context_.run(); });
@@ -133,7 +135,7 @@ public:
     std::shared_ptr<backend::RpcUserRecord> user = std::make_shared<backend::RpcUserRecord>();
 
 private:
-    std::size_t max_connections_;
+    rpc::Limits limits_;
     std::shared_ptr<CountingRepaint> repaint_ = std::make_shared<CountingRepaint>();
     std::pair<backend::EventSink, backend::EventReceiver> queue_ = backend::event_queue(repaint_);
     backend::EventSink& sink_ = queue_.first;
@@ -306,7 +308,7 @@ TEST(RpcServer, SocketIsPrivateAndConnectionsAreNumberedInTurn) {
 
 TEST(RpcServer, LiveNameIsLeftAndStaleNameIsTakenAgain) {
     // Another program's live server at 0: the next name.
-    RpcRun other(rpc::kMaxConnections, false);
+    RpcRun other({}, false);
     const int live = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -320,7 +322,7 @@ TEST(RpcServer, LiveNameIsLeftAndStaleNameIsTakenAgain) {
     ::close(live);
 
     // A socket left by a run that ended: removed and bound again.
-    RpcRun again(rpc::kMaxConnections, false);
+    RpcRun again({}, false);
     const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
     std::strncpy(address.sun_path, again.path(0).c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
@@ -332,28 +334,68 @@ TEST(RpcServer, LiveNameIsLeftAndStaleNameIsTakenAgain) {
 }
 
 TEST(RpcServer, NothingListensWhenEveryNameIsHeldOrTooLong) {
-    RpcRun run(rpc::kMaxConnections, false);
+    RpcRun run({}, false);
     // Plain files are not ours to remove: every name stays taken.
     for (int n = 0; n <= 9; ++n) std::ofstream(run.path(n)) << "x";
     run.start();
     IpcClient client(run.path(0));
     EXPECT_FALSE(client.connected());
 
-    RpcRun deep(rpc::kMaxConnections, false);
+    RpcRun deep({}, false);
     deep.directory = (deep.folder.path() / std::string(120, 'd')).string();
     std::filesystem::create_directory(deep.directory);
     deep.start();
     EXPECT_TRUE(std::filesystem::is_empty(deep.directory));
 }
 
-TEST(RpcServer, ProgramsBeyondTheCapAreClosedAtOnce) {
-    RpcRun run(1);
-    IpcClient first(run.path(0));
-    first.handshake();
-    IpcClient second(run.path(0));
-    EXPECT_TRUE(second.ended());
-    first.send(3, "1");
-    EXPECT_TRUE(first.receive());
+// As many silent programs as may await their handshake hold the next one
+// back only until the server closes them at the handshake time or they close.
+TEST(RpcServer, SilentProgramsKeepNoOneOutForLong) {
+    const std::size_t places = rpc::Limits{}.awaiting_handshake;
+    const struct {
+        const char* name;
+        std::chrono::milliseconds handshake_time;
+        bool silent_ones_close;
+    } cases[] = {
+        {"closed by the server", 300ms, false},
+        {"closed by the programs", 600s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RpcRun run({.handshake_time = c.handshake_time});
+        std::vector<std::unique_ptr<IpcClient>> silent;
+        for (std::size_t i = 0; i < places; ++i) {
+            silent.push_back(std::make_unique<IpcClient>(run.path(0)));
+            ASSERT_TRUE(silent.back()->connected());
+        }
+        IpcClient program(run.path(0));
+        ASSERT_TRUE(program.connected());
+        program.send(0, R"({"v":1,"client_id":"77"})");
+        if (c.silent_ones_close) silent.clear();
+        const auto ready = program.receive();
+        ASSERT_TRUE(ready) << "no READY for the program that shook hands";
+        EXPECT_EQ(ready->first, 1u);
+        for (auto& client : silent) EXPECT_TRUE(client->ended());
+    }
+}
+
+// Connections past their handshake hold no place: fifty at once are all served.
+TEST(RpcServer, FiftyProgramsAtOnceAllGetReady) {
+    RpcRun run;
+    std::vector<std::unique_ptr<IpcClient>> programs;
+    for (int i = 0; i < 50; ++i) {
+        programs.push_back(std::make_unique<IpcClient>(run.path(0)));
+        ASSERT_TRUE(programs.back()->connected());
+    }
+    for (auto& program : programs) program->send(0, R"({"v":1,"client_id":"88"})");
+    for (auto& program : programs) {
+        const auto ready = program->receive();
+        ASSERT_TRUE(ready);
+        EXPECT_EQ(ready->first, 1u);
+        EXPECT_NE(ready->second.find(R"("evt":"READY")"), std::string::npos);
+    }
+    programs.front()->send(3, "1");
+    EXPECT_TRUE(programs.front()->receive());
 }
 
 TEST(RpcServer, SocketFolderFollowsTheEnvironment) {
