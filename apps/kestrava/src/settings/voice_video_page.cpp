@@ -152,8 +152,13 @@ void mic_test_row(Host& host, VoiceVideoState& state, const style::Theme& theme)
 void sensitivity_block(Host& host, const style::Theme& theme) {
     auto& prefs = host.voice_prefs();
     ImGui::Dummy({1, 18});
+    ui::settings::field_label(theme, marked("Input Sensitivity"));
     float slider = shown_sensitivity(prefs.input_sensitivity) + 70.0f;
-    const auto change = ui::voice_menu::db_slider_row(theme, "input_sensitivity", i18n::tr("Input Sensitivity"), slider, 70);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 size{std::min(ImGui::GetContentRegionAvail().x, 420.0f), 24};
+    ImGui::Dummy(size);
+    const auto change =
+        ui::voice_menu::db_slider(theme, "input_sensitivity", at, {at.x + size.x, at.y + size.y}, slider, 70);
     if (change.changed) {
         prefs.input_sensitivity = std::round(slider) - 70.0f;
         host.apply_voice_prefs();

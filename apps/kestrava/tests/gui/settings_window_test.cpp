@@ -1230,6 +1230,72 @@ TEST(SettingsWindow, VoiceVideoDeviceDropDownWaitsForTheListingThenTakesAPick) {
     EXPECT_EQ(picked_name, "USB Mic");
 }
 
+// Reached from the sidebar, the page's sensitivity is the bare slider under
+// its field label: at most 420 points wide, a click on it sets whole dB and
+// saves, a click right of it changes nothing.
+TEST(SettingsWindow, VoiceVideoSensitivityIsTheBareSliderUnderItsLabel) {
+    window_test::DrawnTexts texts;
+    std::optional<SDL_Point> entry, left_end, right_end, beyond;
+    int entry_at = 0, label_at = 0;
+    std::vector<float> after_clicks;
+    bool saved_after_first = false, moved_away = false;
+    run_settings_scene({.picture = "kestrava-settings-voice-sensitivity",
+                        .step = [&](Window& window, App& app, int frame) {
+                            const auto drawn = window_test::DrawnTexts::take();
+                            if (!entry) {
+                                if (const auto* found = window_test::DrawnTexts::find(drawn, "Voice & Video")) {
+                                    entry = SDL_Point{static_cast<int>((found->rect.x + found->rect.z) / 2),
+                                                      static_cast<int>((found->rect.y + found->rect.w) / 2)};
+                                    entry_at = frame;
+                                    SDL_WarpMouseInWindow(window.sdl(), entry->x, entry->y);
+                                }
+                                return;
+                            }
+                            if (frame == entry_at + 2) window_test::click_in_one_batch(entry->x, entry->y);
+                            if (!label_at) {
+                                const auto* label = window_test::DrawnTexts::find(drawn, "Input Sensitivity");
+                                if (frame <= entry_at + 2 || !label) return;
+                                // The strip: 6 points under the label, 24 high, from the label's left edge.
+                                const int x = static_cast<int>(label->x0), y = static_cast<int>(label->y1 + 6 + 12);
+                                right_end = SDL_Point{x + 418, y};
+                                beyond = SDL_Point{x + 500, y};
+                                left_end = SDL_Point{x + 2, y};
+                                label_at = frame;
+                            }
+                            const std::optional<SDL_Point>* targets[] = {&right_end, &beyond, &left_end};
+                            const int step = frame - label_at;
+                            const int click = step / 8;
+                            if (step == 3 * 8) {
+                                // Away from the slider, so the last picture shows it without its bubble.
+                                SDL_WarpMouseInWindow(window.sdl(), 1180, 500);
+                                moved_away = true;
+                            }
+                            if (click >= 3) return;
+                            const SDL_Point at = **targets[click];
+                            if (step % 8 == 0) SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
+                            if (step % 8 == 2) window_test::click_in_one_batch(at.x, at.y);
+                            if (click == 2 && step % 8 == 5)
+                                window_test::write_png(window, "kestrava-settings-voice-sensitivity-bubble.png");
+                            if (step % 8 == 6) {
+                                after_clicks.push_back(app.voice_prefs().input_sensitivity);
+                                if (click == 0) {
+                                    const auto file = kestrava::VoicePrefs::path();
+                                    saved_after_first = file && std::filesystem::exists(*file);
+                                }
+                            }
+                        },
+                        .frames = 30,
+                        .ready = [&](App&) { return after_clicks.size() == 3 && moved_away; },
+                        .ready_what = "three clicks on the sensitivity slider"});
+    ASSERT_TRUE(entry) << "the sidebar lists Voice & Video";
+    ASSERT_TRUE(label_at) << "the page shows the Input Sensitivity label";
+    ASSERT_EQ(after_clicks.size(), 3u);
+    EXPECT_EQ(after_clicks[0], 0.0f) << "the right end is 0 dB";
+    EXPECT_TRUE(saved_after_first) << "a click is a release: saved";
+    EXPECT_EQ(after_clicks[1], 0.0f) << "right of the 420 points nothing moves";
+    EXPECT_EQ(after_clicks[2], -70.0f) << "the left end is -70 dB";
+}
+
 TEST(SettingsWindow, VoiceVideoResetTakesTwoClicks) {
     std::optional<SDL_Point> button;
     std::optional<kestrava::VoicePrefs> after_one;
