@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/channel_menu.hpp"
+#include "call/voice_call.hpp"
 #include "nav/dm_menu.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "nav/guild_menu.hpp"
@@ -447,10 +448,7 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action, ImVec
         return;
     case nav::MenuAction::invite_to_group: open_group_invite(app, channel_id); return;
     case nav::MenuAction::profile: open_dm_profile(app, found->second, menu_at); return;
-    case nav::MenuAction::call:
-        // The call's panels join through the layout's slot once they are plugged in.
-        if (app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel_id);
-        return;
+    case nav::MenuAction::call: call::start_call(app, channel_id); return;
     case nav::MenuAction::leave:
         if (found->second.type == discord::model::ChannelType::group_dm) open_leave_group(app, channel_id);
         else if (found->second.type == discord::model::ChannelType::dm) close_dm(app, channel_id);
