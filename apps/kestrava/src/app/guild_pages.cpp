@@ -401,6 +401,13 @@ void take_open_thread(App& app) {
     app.select_channel(guild, Id(*id));
 }
 
+bool main_area_shows_channel(App& app, discord::model::Id channel) {
+    const auto& place = app.place();
+    if (place.channel != channel || app.shell_layout().server_page) return false;
+    return pages::main_page_choice({.guild_current = place.guild.has_value(), .channel_current = true,
+                                    .home_page_shown = home_page_shown(app)}) == pages::MainPageChoice::channel_view;
+}
+
 PanelSlot guild_pages_slot(ChatHost chat) {
     return [chat = std::move(chat)](App& app, const PanelFrame& frame) {
         if (!ui::has_context()) return;
