@@ -13,6 +13,7 @@
 
 
 #include <deque>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
@@ -700,6 +701,48 @@ TEST_F(VoiceCall, ACheckThatIsNotABoolRingsNobody) {
     answer("call-check", boost::json::parse(R"({"ringable": "yes"})"));
     EXPECT_TRUE(app_->voice_call().current);
     EXPECT_FALSE(app_->voice_call().ring_after_connect);
+}
+
+// The video-call button: the camera waits through the check and the
+// connection, then turns on once; in the connected call there it turns on
+// at once, and not again while it starts.
+TEST_F(VoiceCall, AVideoCallTurnsTheCameraOnOnceItsCallConnects) {
+    const auto cameras = [&] { return commands_of<Command::SetCamera>(sent()).size(); };
+    call::start_video_call(*app_, Id(kPrivate));
+    const auto requests = sent_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/channels/9/call");
+    frame();
+    EXPECT_EQ(app_->voice_call().camera_after_connect, Id(kPrivate)) << "kept while the check is answered";
+    answer("call-check", boost::json::parse(R"({"ringable": false})"));
+    ASSERT_TRUE(app_->voice_call().current);
+    frame();
+    EXPECT_EQ(cameras(), 0u) << "not connected yet";
+    join_and_start(kPrivate);
+    connect();
+    frame();
+    EXPECT_EQ(cameras(), 1u);
+    EXPECT_TRUE(app_->voice_call().camera_pending);
+    EXPECT_FALSE(app_->voice_call().camera_after_connect);
+    frame();
+    call::start_video_call(*app_, Id(kPrivate));
+    EXPECT_EQ(cameras(), 0u) << "the camera is starting";
+
+    call::toggle_camera(*app_);  // off again
+    sent();
+    call::start_video_call(*app_, Id(kPrivate));
+    EXPECT_EQ(cameras(), 1u) << "connected here: on at once";
+    EXPECT_TRUE(sent_requests().empty()) << "no second check";
+}
+
+// A refused check joins nothing, and the camera asked for goes with it.
+TEST_F(VoiceCall, ARefusedVideoCallTurnsNoCameraOn) {
+    call::start_video_call(*app_, Id(kPrivate));
+    answer("call-check", std::unexpected(backend::Error::local("Missing Access")));
+    frame();
+    EXPECT_FALSE(app_->voice_call().current);
+    EXPECT_FALSE(app_->voice_call().camera_after_connect);
+    EXPECT_EQ(toast_texts(), std::vector<std::string>{"You can't call this person: Missing Access"});
 }
 
 TEST_F(VoiceCall, TheCallMenuSlotTogglesByKindAndTargets) {

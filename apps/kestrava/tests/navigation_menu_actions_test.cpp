@@ -15,6 +15,7 @@
 #include <boost/json/object.hpp>
 
 #include "app/navigation_panels.hpp"
+#include "app/store_pages.hpp"
 #include "nav/panels.hpp"
 #include "nav/server_dialogs.hpp"
 #include "server_settings/pages.hpp"
@@ -264,6 +265,43 @@ TEST_F(NavigationMenuActions, TheHomeListAsksToLeaveAGroupStartAConversationOrSe
     frame.leave_group = Id(11);  // not a group
     kestrava::app::finish_navigation_frame(*app_);
     EXPECT_FALSE(app_->conversation_dialogs().leave_group);
+}
+
+// Close DM leaves the conversation for the friends page only where the main
+// area shows it; with another channel or the shop shown nothing moves.
+TEST_F(NavigationMenuActions, CloseDmLeavesTheConversationOnlyWhereTheMainAreaShowsIt) {
+    discord::model::Channel dm;
+    dm.id = Id(70);
+    dm.type = ChannelType::dm;
+    discord::model::User partner;
+    partner.id = Id(8);
+    partner.username = "wren";
+    dm.recipients.push_back(partner);
+    app_->store().channels.emplace(dm.id, dm);
+    const auto close_dm = [&] {
+        sent();  // what opening the places sent
+        app_->nav_panels().frame.dm_choice = std::pair{Id(70), nav::MenuAction::of(nav::MenuAction::leave)};
+        kestrava::app::finish_navigation_frame(*app_);
+        const auto requests = sent_requests();
+        EXPECT_EQ(requests.size(), 1u);
+        if (!requests.empty()) EXPECT_EQ(requests[0].path, "/channels/70?silent=false");
+    };
+
+    app_->select_channel(std::nullopt, Id(70));
+    close_dm();
+    EXPECT_FALSE(app_->place().channel) << "the home view without the conversation";
+    EXPECT_FALSE(app_->place().guild);
+
+    app_->select_channel(std::nullopt, Id(70));
+    app_->select_channel(Id(5), Id(11));
+    close_dm();
+    EXPECT_EQ(app_->place().guild, Id(5));
+    EXPECT_EQ(app_->place().channel, Id(11)) << "another channel shown stays";
+
+    app_->select_channel(std::nullopt, Id(70));
+    kestrava::app::open_store_page(*app_, 0);
+    close_dm();
+    EXPECT_TRUE(app_->place().page) << "the shop stays";
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ pages::ChannelHeaderInputs header_inputs(App& app, const Channel& channel, const
     in.muted = store.muted_channels.contains(channel.id);
     const auto& call = app.shell_layout().call;
     in.in_call_here = call && call->channel == channel.id;
+    in.camera_on_here = in.in_call_here && (app.call().video.own_camera || app.voice_call().camera_pending);
     const auto& dialogs = app.conversation_dialogs();
     in.add_people_open = dialogs.group_dm && dialogs.group_dm->target == channel.id;
     in.pins_open = dialogs.pins && dialogs.pins->channel == channel.id;
@@ -194,7 +195,8 @@ void carry_out_header(App& app, const Channel& channel, const pages::ChannelHead
         else open_group_invite(app, channel.id);
     }
     if (out.select_parent && channel.parent_id) app.select_channel(channel.guild_id, *channel.parent_id);
-    if (out.start_call && app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel.id);
+    if (out.start_call) call::start_call(app, channel.id);
+    if (out.start_video_call) call::start_video_call(app, channel.id);
     if (out.threads_popup) dialogs.toggle_threads_popup(channel.id, out.threads_popup->x, out.threads_popup->y);
     if (out.toggle_user_profile) state.dm_profile_open = !state.dm_profile_open;
     if (out.pins) {
@@ -397,6 +399,13 @@ void take_open_thread(App& app) {
     const auto channel = app.store().channels.find(Id(*id));
     const std::optional<Id> guild = channel == app.store().channels.end() ? std::nullopt : channel->second.guild_id;
     app.select_channel(guild, Id(*id));
+}
+
+bool main_area_shows_channel(App& app, discord::model::Id channel) {
+    const auto& place = app.place();
+    if (place.channel != channel || app.shell_layout().server_page) return false;
+    return pages::main_page_choice({.guild_current = place.guild.has_value(), .channel_current = true,
+                                    .home_page_shown = home_page_shown(app)}) == pages::MainPageChoice::channel_view;
 }
 
 PanelSlot guild_pages_slot(ChatHost chat) {

@@ -8,6 +8,7 @@
 
 #include "app/panel_slots.hpp"
 #include "backend/event.hpp"
+#include "discord/model/id.hpp"
 
 namespace kestrava::app {
 
@@ -18,6 +19,10 @@ using ChatHost = std::function<void(App&, const PanelFrame&, bool with_composer)
 // chat's whole panel ends it.
 void chat_with_grey_text(App& app, const PanelFrame& frame, const ChatHost& chat, bool with_composer);
 void grey_text_off();
+
+// Whether the main area shows this channel: it is the current one and no
+// page (the shop, the message requests, a server's page) has its place.
+bool main_area_shows_channel(App& app, discord::model::Id channel);
 
 // The main area's slot, drawing conversations through `chat`.
 PanelSlot guild_pages_slot(ChatHost chat);

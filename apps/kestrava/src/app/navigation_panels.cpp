@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/channel_menu.hpp"
+#include "call/voice_call.hpp"
 #include "nav/dm_menu.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "nav/guild_menu.hpp"
@@ -30,6 +31,7 @@
 #include "util/log.hpp"
 #include "ui/theme_palette.hpp"
 #include "app/chat_panel.hpp"
+#include "app/guild_pages.hpp"
 #include "app/message_action_host.hpp"
 #include "app/panel_slots.hpp"
 #include "app/conversation_steps.hpp"
@@ -142,6 +144,12 @@ void show_dm_menu(App& app, const StoreView& view) {
     chosen.dm_menu_at = panels.dm_menu->position;
     if (auto action = show_menu(panels.dm_menu, "dm_menu", nav::dm_menu_entries(view.store(), id), nav::kDmMenuWidth))
         chosen.dm_choice = std::pair{id, std::move(*action)};
+}
+
+// The home view with no conversation picked (the home's remembered one forgotten).
+void open_home_without_conversation(App& app) {
+    std::erase_if(app.nav_state().last_channel, [](const auto& entry) { return !entry.first; });
+    app.select_guild(std::nullopt);
 }
 
 void copy_to_clipboard(App& app, const std::string& text, std::string_view toast) {
@@ -413,10 +421,12 @@ namespace {
 constexpr std::string_view kPinKey = "dm-pin";
 constexpr std::string_view kCloseDmKey = "dm:close";
 
-// The service closes the conversation; its view is left when it was shown.
+// The service closes the conversation; its view is left for the friends
+// page when the main area showed it.
 void close_dm(App& app, Id channel_id) {
+    const bool shown = main_area_shows_channel(app, channel_id);
     app.start_request(kCloseDmKey, backend::HttpMethod::del, "/channels/" + channel_id.to_string() + "?silent=false");
-    if (app.place().channel == channel_id) app.select_guild(std::nullopt);
+    if (shown) open_home_without_conversation(app);
 }
 
 void open_dm_profile(App& app, const discord::model::Channel& channel, ImVec2 menu_at) {
@@ -447,10 +457,7 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action, ImVec
         return;
     case nav::MenuAction::invite_to_group: open_group_invite(app, channel_id); return;
     case nav::MenuAction::profile: open_dm_profile(app, found->second, menu_at); return;
-    case nav::MenuAction::call:
-        // The call's panels join through the layout's slot once they are plugged in.
-        if (app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel_id);
-        return;
+    case nav::MenuAction::call: call::start_call(app, channel_id); return;
     case nav::MenuAction::leave:
         if (found->second.type == discord::model::ChannelType::group_dm) open_leave_group(app, channel_id);
         else if (found->second.type == discord::model::ChannelType::dm) close_dm(app, channel_id);
@@ -783,8 +790,7 @@ void apply(App& app, const nav::NavActions& actions) {
     if (actions.remember_scroll) remember_scroll(app.nav_state(), actions.remember_scroll->first,
                                                  actions.remember_scroll->second);
     if (actions.open_friends || actions.open_message_requests) {
-        std::erase_if(app.nav_state().last_channel, [](const auto& entry) { return !entry.first; });
-        app.select_guild(std::nullopt);
+        open_home_without_conversation(app);
         panels.message_requests_page = actions.open_message_requests;
         if (actions.open_message_requests) load_message_requests(app);
     }

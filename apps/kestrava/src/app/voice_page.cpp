@@ -4,6 +4,7 @@
 #include "app/guild_pages_parts.hpp"
 #include "app/navigation_panels.hpp"
 #include "call/control_bar.hpp"
+#include "call/focused_camera.hpp"
 #include "call/stream_header.hpp"
 #include "call/stream_viewer.hpp"
 #include "call/video_grid.hpp"
@@ -110,8 +111,9 @@ void voice_page(App& app, const PanelFrame& frame, const ChatHost& chat, const l
     pages::VoiceViewOutputs out;
     pages::voice_channel_view(in, rect, out);
     if (out.tiles) {
-        const call_ui::Box area = call_ui::stream_viewer(
-            app, frame.theme.text_normal, {out.tiles->x0, out.tiles->y0, out.tiles->x1, out.tiles->y1});
+        const call_ui::Box content{out.tiles->x0, out.tiles->y0, out.tiles->x1, out.tiles->y1};
+        call_ui::Box area = call_ui::stream_viewer(app, frame.theme.text_normal, content);
+        if (area == content) area = call_ui::focused_camera(app, content, channel_id);
         if (call_ui::video_grid(app, frame.theme, area, channel_id, guild, can_invite && !stream).invite)
             out.invite = true;
     }

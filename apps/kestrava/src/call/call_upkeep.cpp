@@ -127,7 +127,9 @@ void dm_follow_ups(call::Host& host) {
         host.start_request("call-ring", backend::HttpMethod::post, fmt::format("/channels/{}/call/ring", channel->get()),
                           boost::json::object{{"recipients", nullptr}});
     }
-    if (follow_up_due(state.camera_after_connect, state.current) && !host.call().video.own_camera &&
+    // A video call asked for before its check was answered has no call yet: it waits for the answer.
+    const bool checking = state.camera_after_connect && state.call_check == state.camera_after_connect;
+    if (!checking && follow_up_due(state.camera_after_connect, state.current) && !host.call().video.own_camera &&
         !state.camera_pending)
         toggle_camera(host);
 }

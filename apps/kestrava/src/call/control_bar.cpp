@@ -15,6 +15,7 @@
 #include "call/share_sources.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
+#include "hosts/stream_views.hpp"
 #include "hosts/voice_menu_host.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
@@ -233,11 +234,8 @@ void right_buttons(call::Host& host, const style::Theme& theme, Box bar, float c
     auto& hosts = host.call().hosts;
     if (focus.camera) {
         const bool full = hosts.camera_fullscreen;
-        if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"), theme).clicked) {
-            hosts.camera_fullscreen = !full;
-            hosts.camera_owner = focus.camera;
-            hosts.window_fullscreen = !full;
-        }
+        if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"), theme).clicked)
+            hosts::toggle_camera_fullscreen(hosts, focus.camera);
         const auto grid = right_button(bar.x1 - 100, cy, "", i18n::marked("Grid View"), theme);
         grid_icon(list, grid.center(), theme.header_primary);
         if (grid.clicked) focus.camera.reset();

@@ -13,6 +13,7 @@
 #include "call/host.hpp"
 #include "call/call_menu.hpp"
 #include "call/call_paint.hpp"
+#include "call/large_video.hpp"
 #include "call/streams.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/context.hpp"
@@ -39,17 +40,6 @@ bool upload_latest(ui::TextureSlot& slot, std::uint64_t& sequence, const std::st
     return true;
 }
 
-std::string streamer_name(call::Host& host, const hosts::WatchedStream& stream) {
-    const Store& store = host.store();
-    std::optional<Id> guild;
-    if (const auto channel = store.channels.find(Id{stream.channel_id}); channel != store.channels.end())
-        guild = channel->second.guild_id;
-    if (const auto nick = store.nickname(guild, Id{stream.channel_id}, Id{stream.streamer})) return *nick;
-    const auto user = store.users.find(Id{stream.streamer});
-    if (user == store.users.end()) return {};
-    const auto& u = user->second;
-    return u.global_name && !u.global_name->empty() ? *u.global_name : u.username;
-}
 
 void placeholder(call::Host& host, ImDrawList& list, const Box& video, const hosts::WatchedStream& stream, ui::Color32 text) {
     const bool wide = video.x1 - video.x0 >= kViewerWideWidth;
@@ -89,14 +79,6 @@ void info_panel(call::Host& host, ImDrawList& list, const Box& video, const host
                        ui::Color32::white());
     }
     host.request_frame_after(std::chrono::milliseconds(500));
-}
-
-void name_pill(ImDrawList& list, const Box& video, const std::string& name) {
-    const auto font = ui::family_font("bold", 12.5f);
-    const float width = ui::measure(name, font).x + 16;
-    const ImVec2 min{video.x0 + 8, video.y1 - 8 - 22}, max{min.x + width, video.y1 - 8};
-    list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 170}), 6);
-    ui::paint_text(list, {min.x + 8, (min.y + max.y) / 2}, ui::Align2::left_center(), name, font, ui::Color32::white());
 }
 
 // The close button's input, taken before the video's so that it gets the pointer.
@@ -200,19 +182,16 @@ Box stream_viewer(call::Host& host, ui::Color32 text, Box area) {
     if (over) close = close_button_input(video, streamer);
     const auto r = ui::interact(hover_min, hover_max, ImGui::GetID(id.c_str()), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
-    list.AddRectFilled({video.x0, video.y0}, {video.x1, video.y1}, ui::imgui({0, 0, 0, 255}), 12);
-    const float w = video.x1 - video.x0, h = video.y1 - video.y0;
     if (!stream.texture) {
+        list.AddRectFilled({video.x0, video.y0}, {video.x1, video.y1}, ui::imgui({0, 0, 0, 255}), 12);
         placeholder(host, list, video, stream, text);
     } else {
-        const float fw = static_cast<float>(std::max(stream.frame_width, 1u));
-        const float fh = static_cast<float>(std::max(stream.frame_height, 1u));
-        const float scale = std::min(w / fw, h / fh);
-        const ImVec2 at{video.x0 + (w - fw * scale) / 2, video.y0 + (h - fh * scale) / 2};
-        paint_video(list, *stream.texture, at, {at.x + fw * scale, at.y + fh * scale}, 8);
-        if (over && w >= kViewerWideWidth) info_panel(host, list, video, stream);
+        paint_fitted_video(list, *stream.texture, static_cast<float>(stream.frame_width),
+                           static_cast<float>(stream.frame_height), video);
+        if (over && video.x1 - video.x0 >= kViewerWideWidth) info_panel(host, list, video, stream);
     }
-    if (host.call().hosts.watched_streams.size() >= 2) name_pill(list, video, streamer_name(host, stream));
+    if (host.call().hosts.watched_streams.size() >= 2)
+        name_badge(list, video, call_person_name(host, Id{stream.channel_id}, Id{stream.streamer}));
     if (close) paint_close_button(list, *close);
     const bool stop = close && close->clicked;
     const std::uint64_t channel = stream.channel_id;

@@ -25,10 +25,7 @@ std::function<void(const GridResult&)>& grid_hook() {
     return hook;
 }
 
-struct Picture {
-    ondrel::TextureId texture{};
-    float width = 16, height = 9;
-};
+using Picture = CameraPicture;
 
 // Everyone who gets a tile: the participants (the own user first in the
 // own call), then in a private call the rung users not yet in it.
@@ -68,17 +65,11 @@ struct Pictures {
 Pictures pictures_of(call::Host& host, Id channel) {
     Pictures out;
     auto& hosts = host.call().hosts;
-    auto& interface = host.call().interface;
     const auto me = host.store().my_id();
     if (hosts.own_stream && hosts.own_stream->preview_texture)
         out.own = Picture{*hosts.own_stream->preview_texture};
-    else if (me && interface.camera_texture)
-        if (const auto texture = interface.camera_texture(me->get(), true)) {
-            out.own = Picture{*texture};
-            if (const auto& feeds = host.call().video.own_camera)
-                if (const auto latest = feeds->latest(me->get()))
-                    out.own->width = static_cast<float>(latest->width), out.own->height = static_cast<float>(latest->height);
-        }
+    else if (me)
+        out.own = camera_picture(host, *me);
     const auto& focus = host.voice_call().focus;
     const auto& watched = hosts.watched_streams;
     if (!focus.camera_focused && !watched.empty()) {
@@ -118,13 +109,10 @@ void give_picture(call::Host& host, CallTile& tile, const Pictures& pictures, co
             tile.picture = pictures.own->texture;
             tile.picture_width = pictures.own->width, tile.picture_height = pictures.own->height;
         }
-    } else if (pictures.own_call_here && host.call().interface.camera_texture) {
-        if (const auto texture = host.call().interface.camera_texture(tile.user_id.get(), false)) {
-            tile.picture = *texture;
-            if (const auto& feeds = host.call().video.feeds)
-                if (const auto latest = feeds->latest(tile.user_id.get()))
-                    tile.picture_width = static_cast<float>(latest->width),
-                    tile.picture_height = static_cast<float>(latest->height);
+    } else if (pictures.own_call_here) {
+        if (const auto camera = camera_picture(host, tile.user_id)) {
+            tile.picture = camera->texture;
+            tile.picture_width = camera->width, tile.picture_height = camera->height;
         }
     }
     if (const auto* stream = watched_of(pictures, tile.user_id)) {
@@ -242,6 +230,20 @@ void carry_out(call::Host& host, const CallTile& tile, const Click& click, const
 }
 
 }  // namespace
+
+std::optional<CameraPicture> camera_picture(call::Host& host, Id user) {
+    const auto& texture_of = host.call().interface.camera_texture;
+    if (!texture_of) return std::nullopt;
+    const bool own = host.store().my_id() == user;
+    const auto texture = texture_of(user.get(), own);
+    if (!texture) return std::nullopt;
+    CameraPicture picture{*texture};
+    const auto& video = host.call().video;
+    if (const auto& feeds = own ? video.own_camera : video.feeds)
+        if (const auto latest = feeds->latest(user.get()))
+            picture.width = static_cast<float>(latest->width), picture.height = static_cast<float>(latest->height);
+    return picture;
+}
 
 void wish_profiles(call::Host& host, const std::vector<CallTile>& tiles, std::size_t tiles_left,
                    std::optional<Id> guild) {

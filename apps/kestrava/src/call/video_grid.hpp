@@ -40,6 +40,15 @@ struct GridLayout {
 };
 GridLayout grid_layout(Box area, std::size_t n, bool offer_invite);
 
+// A participant's camera picture and its size in pixels: the own camera's
+// preview for the own user, else the picture received from them; none
+// without one.
+struct CameraPicture {
+    ondrel::TextureId texture{};
+    float width = 16, height = 9;
+};
+std::optional<CameraPicture> camera_picture(call::Host& host, Id user);
+
 // The empty state's line: how many people without video are hidden.
 std::string hidden_people_text(std::size_t hidden);
 

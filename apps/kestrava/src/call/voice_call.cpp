@@ -256,6 +256,17 @@ void start_call(call::Host& host, Id channel) {
     host.start_request("call-check", backend::HttpMethod::get, fmt::format("/channels/{}/call", channel.get()));
 }
 
+void start_video_call(call::Host& host, Id channel) {
+    auto& state = host.voice_call();
+    if (state.current && state.current->channel == channel && state.current->connected) {
+        if (!host.call().video.own_camera && !state.camera_pending) toggle_camera(host);
+        return;
+    }
+    start_call(host, channel);
+    const bool started = state.call_check == channel || (state.current && state.current->channel == channel);
+    if (started) state.camera_after_connect = channel;
+}
+
 void stop_ringing(call::Host& host, Id channel) {
     call_log().info("call: declining the call in {}", channel.get());
     host.voice_call().declined_calls.insert(channel);

@@ -34,6 +34,10 @@ void leave_voice(call::Host& host);
 // The call button of a private channel: joins a running call, else asks the
 // service whether the others can be rung.
 void start_call(call::Host& host, Id channel);
+// The video-call button of a private channel: the call starts as above and
+// the camera follows once it connects; in the connected call there the
+// camera turns on at once (unless it is on or starting).
+void start_video_call(call::Host& host, Id channel);
 // Declines an incoming call here.
 void stop_ringing(call::Host& host, Id channel);
 // The App's mute and deafen flags changed: saved, and told to the call.

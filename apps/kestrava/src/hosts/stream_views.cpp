@@ -40,6 +40,13 @@ void leave_camera_fullscreen(CallHosts& hosts) {
     hosts.window_fullscreen = false;
 }
 
+void toggle_camera_fullscreen(CallHosts& hosts, std::optional<std::uint64_t> owner) {
+    const bool full = !hosts.camera_fullscreen;
+    hosts.camera_fullscreen = full;
+    hosts.camera_owner = owner;
+    hosts.window_fullscreen = full;
+}
+
 std::optional<WatchedStream> stop_watching(CallHosts& hosts, std::uint64_t user) {
     auto& streams = hosts.watched_streams;
     const auto it = std::ranges::find(streams, user, &WatchedStream::streamer);

@@ -35,6 +35,8 @@ void leave_stream_fullscreen(CallHosts& hosts);
 
 // The camera view leaves full screen.
 void leave_camera_fullscreen(CallHosts& hosts);
+// The focused participant's camera enters full screen, or leaves it, with the window.
+void toggle_camera_fullscreen(CallHosts& hosts, std::optional<std::uint64_t> owner);
 
 // What a stream session's end report changes. Connected marks the stream
 // live or connected; an end with a reason stops the stream it belonged to.

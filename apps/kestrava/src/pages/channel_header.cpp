@@ -1,6 +1,7 @@
 #include "pages/channel_header.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include <imgui/imgui_internal.h>
 
@@ -22,7 +23,6 @@ namespace {
 
 using ui::Color32;
 
-constexpr float kSearchBoxWidth = 244;
 constexpr float kSearchBoxHeight = 32;
 
 ImVec4 as_rect(const ImVec2& min, const ImVec2& max) { return {min.x, min.y, max.x, max.y}; }
@@ -121,6 +121,8 @@ ButtonLook look_of(ToolbarButton button, const ChannelHeaderInputs& in, const Gu
                 in.toolbar.channel_type == 3 ? i18n::tr("Invite to Group DM") : i18n::tr("Add Friends to DM"),
                 in.add_people_open};
     case ToolbarButton::pins: return {"tb_pins", "\uE718", i18n::tr("Pinned Messages"), in.pins_open};
+    case ToolbarButton::video_call:
+        return {"tb_video_call", "\uE714", i18n::tr("Start Video Call"), in.camera_on_here};
     case ToolbarButton::call:
         return {"tb_call", "\U000F1015", in.in_call_here ? i18n::tr("Show Call") : i18n::tr("Start Voice Call"),
                 in.in_call_here};
@@ -142,6 +144,7 @@ void record_click(ToolbarButton button, const ui::Response& r, ChannelHeaderOutp
     case ToolbarButton::user_profile_unavailable: break;
     case ToolbarButton::add_people: out.add_people = true; break;
     case ToolbarButton::pins: out.pins = true; break;
+    case ToolbarButton::video_call: out.start_video_call = true; break;
     case ToolbarButton::call: out.start_call = true; break;
     case ToolbarButton::notifications: out.notification_menu = as_rect(r.min, r.max); break;
     case ToolbarButton::threads: out.threads_popup = ImVec2{r.max.x, r.max.y + 8}; break;
@@ -226,14 +229,15 @@ void channel_header_row(const ChannelHeaderInputs& in, GuildPagesState& state, C
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const float centre_y = origin.y + avail.y / 2;
-    const float title_width = std::max(avail.x - 420, 120.0f);
+    const std::vector<ToolbarButton> buttons = toolbar_buttons(in.toolbar);
+    const float title_width = title_column_width(avail.x, buttons.size());
     channel_title(in, out, origin, title_width, centre_y);
 
     // The toolbar from the right edge leftwards: the search box, then the buttons.
     float right = origin.x + avail.x;
     search_box(in, state, out, right, centre_y);
     right -= kSearchBoxWidth + 8 + 4;
-    for (const ToolbarButton button : toolbar_buttons(in.toolbar)) {
+    for (const ToolbarButton button : buttons) {
         const float left = right - 32;
         if (left < origin.x + title_width) break;
         ImGui::SetCursorScreenPos({left, centre_y - 16});

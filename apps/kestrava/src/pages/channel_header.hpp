@@ -37,6 +37,7 @@ struct ChannelHeaderInputs {
     std::optional<ui::PresenceLine> partner_presence{};
     bool muted = false;
     bool in_call_here = false;
+    bool camera_on_here = false;  // the own camera is on in this conversation's call
     bool add_people_open = false;
     bool pins_open = false;
     bool notification_menu_open = false;
@@ -56,6 +57,7 @@ struct ChannelHeaderOutputs {
     bool pins = false;
     std::optional<ImVec4> pins_rect{};
     bool start_call = false;
+    bool start_video_call = false;
     std::optional<ImVec4> notification_menu{};
     std::optional<ImVec2> threads_popup{};
 };

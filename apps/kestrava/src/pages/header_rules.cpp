@@ -1,5 +1,7 @@
 #include "pages/header_rules.hpp"
 
+#include <algorithm>
+
 #include "pages/page_rules.hpp"
 #include "util/utf8.hpp"
 
@@ -24,10 +26,19 @@ std::vector<ToolbarButton> toolbar_buttons(const ToolbarInputs& in) {
     if (is_private(in) && (group || (dm && in.has_recipient && !in.first_recipient_bot)))
         shown.push_back(ToolbarButton::add_people);
     if (!forum) shown.push_back(ToolbarButton::pins);
-    if (is_private(in)) shown.push_back(ToolbarButton::call);
+    if (is_private(in)) {
+        shown.push_back(ToolbarButton::video_call);
+        shown.push_back(ToolbarButton::call);
+    }
     if (in.guild_channel) shown.push_back(ToolbarButton::notifications);
     if (in.guild_channel && !thread && !forum) shown.push_back(ToolbarButton::threads);
     return shown;
+}
+
+float title_column_width(float available, std::size_t buttons) {
+    // The search box with its gaps, then 32 points a button and 8 between them.
+    const float toolbar = kSearchBoxWidth + 12 + 40 * static_cast<float>(buttons) - 8;
+    return std::max(available - std::max(420.0f, toolbar), 120.0f);
 }
 
 std::string fit_search_hint(std::string hint, const std::function<bool(std::string_view)>& fits) {

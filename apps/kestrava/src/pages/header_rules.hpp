@@ -13,6 +13,8 @@
 
 namespace kestrava::pages {
 
+inline constexpr float kSearchBoxWidth = 244;
+
 enum class ToolbarButton : std::uint8_t {
     member_list,
     group_member_list,
@@ -20,6 +22,7 @@ enum class ToolbarButton : std::uint8_t {
     user_profile_unavailable,
     add_people,
     pins,
+    video_call,
     call,
     notifications,
     threads,
@@ -40,6 +43,10 @@ bool is_private(const ToolbarInputs& in);
 // The buttons shown, in the order they are laid out from the right edge
 // (the first sits next to the search box).
 std::vector<ToolbarButton> toolbar_buttons(const ToolbarInputs& in);
+
+// The title column's width in a header row `available` wide: the toolbar
+// keeps 420 points, more when its `buttons` need more.
+float title_column_width(float available, std::size_t buttons);
 
 // "Search {place}" cut one character at a time until it fits with "…", never
 // below 8 characters (a short hint that does not fit keeps them all).

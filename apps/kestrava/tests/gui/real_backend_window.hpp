@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <atomic>
 
 #include "app/app.hpp"
 #include "discord/http/server_base.hpp"
@@ -132,6 +134,48 @@ private:
     test_support::FakeGateway gateway_;
     std::shared_ptr<test_support::GatewayConnection> connection_;
     std::thread greeter_;
+};
+
+// The gateway's side of voice joins in `channel` (of server `guild`; null
+// for a private call): each voice-state update that names a channel is
+// answered with the user's voice state and the voice server's address at
+// `endpoint`, one that names none with the state that left; until stopped.
+class VoiceJoinAnswers {
+public:
+    VoiceJoinAnswers(std::shared_ptr<test_support::GatewayConnection> connection, std::string endpoint,
+                     std::optional<std::string> guild, std::string channel)
+        : thread_([this, connection = std::move(connection), endpoint = std::move(endpoint), guild = std::move(guild),
+                   channel = std::move(channel)] {
+              // A private call's dispatches carry no server.
+              const auto with_guild = [&guild](boost::json::object payload) {
+                  if (guild) payload["guild_id"] = *guild;
+                  return payload;
+              };
+              std::uint64_t seq = 2;
+              while (!stop_ && connection) {
+                  const auto sent = connection->receive(std::chrono::milliseconds(200));
+                  if (!sent || sent->at("op").to_number<int>() != 4) continue;
+                  const bool leaves = sent->at("d").at("channel_id").is_null();
+                  connection->send_dispatch(
+                      "VOICE_STATE_UPDATE",
+                      with_guild({{"user_id", "4242"}, {"session_id", "s1"},
+                                  {"channel_id", leaves ? boost::json::value(nullptr) : boost::json::value(channel)}}),
+                      seq++);
+                  if (!leaves)
+                      connection->send_dispatch("VOICE_SERVER_UPDATE",
+                                                with_guild({{"token", "voice-token"}, {"endpoint", endpoint}}), seq++);
+              }
+          }) {}
+    ~VoiceJoinAnswers() {
+        stop_ = true;
+        thread_.join();
+    }
+    VoiceJoinAnswers(const VoiceJoinAnswers&) = delete;
+    VoiceJoinAnswers& operator=(const VoiceJoinAnswers&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 }  // namespace window_test

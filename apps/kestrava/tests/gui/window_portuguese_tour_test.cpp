@@ -327,40 +327,6 @@ TEST_P(WindowTour, PickerTabsSearchErrorScheduleAndCaptcha) {
     }));
 }
 
-// The gateway's side of voice joins: each voice-state update that names a
-// channel is answered with the user's voice state and the fake voice server's
-// address, one that names none with the state that left; until stopped.
-class VoiceJoinAnswers {
-public:
-    VoiceJoinAnswers(std::shared_ptr<test_support::GatewayConnection> connection, std::string endpoint)
-        : thread_([this, connection = std::move(connection), endpoint = std::move(endpoint)] {
-              std::uint64_t seq = 2;
-              while (!stop_ && connection) {
-                  const auto sent = connection->receive(std::chrono::milliseconds(200));
-                  if (!sent || sent->at("op").to_number<int>() != 4) continue;
-                  const bool leaves = sent->at("d").at("channel_id").is_null();
-                  connection->send_dispatch("VOICE_STATE_UPDATE",
-                                            boost::json::object{{"user_id", "4242"}, {"session_id", "s1"}, {"guild_id", "100"},
-                                                                {"channel_id", leaves ? boost::json::value(nullptr) : "300"}},
-                                            seq++);
-                  if (!leaves)
-                      connection->send_dispatch(
-                          "VOICE_SERVER_UPDATE",
-                          boost::json::object{{"guild_id", "100"}, {"token", "voice-token"}, {"endpoint", endpoint}}, seq++);
-              }
-          }) {}
-    ~VoiceJoinAnswers() {
-        stop_ = true;
-        thread_.join();
-    }
-    VoiceJoinAnswers(const VoiceJoinAnswers&) = delete;
-    VoiceJoinAnswers& operator=(const VoiceJoinAnswers&) = delete;
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 // The text of a translated message before its first placeholder.
 std::string before_placeholder(kestrava::i18n::Key key) {
     const std::string_view text = kestrava::i18n::tr(key);
@@ -381,7 +347,7 @@ TEST_P(WindowTour, CallPanelOverTheFakeVoiceServer) {
     int stage_at = 0;
     std::vector<std::string> pictures;
     std::optional<ImVec4> dock;
-    std::optional<VoiceJoinAnswers> answers;
+    std::optional<window_test::VoiceJoinAnswers> answers;
     std::string last_toast;
     const auto point_at = [](Window& window, float x, float y, bool click) {
         SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
@@ -403,7 +369,7 @@ TEST_P(WindowTour, CallPanelOverTheFakeVoiceServer) {
         case Stage::join:
             if (frame == 1) {
                     kestrava::i18n::set_language(language());
-                answers.emplace(scene.gateway_connection(), voice_server.ws_url());
+                answers.emplace(scene.gateway_connection(), voice_server.ws_url(), "100", "300");
                 kestrava::call::join_voice(app, Id(300));
             }
             if (!connected || !(dock = window_test::area_rect("##user_area")) || in_stage < 30) return true;

@@ -26,6 +26,7 @@
 #include "app/app.hpp"
 #include "call/call_state.hpp"
 #include "call/control_bar.hpp"
+#include "call/focused_camera.hpp"
 #include "call/stream_viewer.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
@@ -132,6 +133,128 @@ TEST(WindowCallViews, TheVoicePageShowsTheCallAsTilesAndAClickFocusesACamera) {
     EXPECT_EQ(order.front(), me) << "the own tile first";
     EXPECT_TRUE(focused) << "a click on a camera tile focuses that camera";
     EXPECT_FALSE(name_cut) << "a participant's name runs into its icons";
+}
+
+// A camera tile clicked: its picture shows large over the page with the
+// person's name, the tiles move to the strip below; a secondary click opens
+// the person's menu, a double click fills the screen (Escape leaves it), and
+// the view goes when the camera stops.
+TEST(WindowCallViews, AClickedCameraShowsLargeWithItsNameMenuAndFullScreen) {
+    std::optional<kestrava::call_ui::GridResult> grid;
+    kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
+    window_test::Awaits awaits;
+    enum class Stage { click_tile, focused, menu, menu_closed, full_screen, left, camera_off, done };
+    Stage stage = Stage::click_tile;
+    int stage_at = 0;
+    kestrava::call_ui::Box video{};
+    std::size_t bars = 0, badge_letters = 0;
+    float tiles_top = 0;
+    bool menu = false, full = false, left = false, cleared = false;
+    window_test::run_in_channel("kestrava-call-focused-camera", kGeneral, [&](Window& window, App& app, int frame) {
+        const auto next = [&](Stage s) {
+            stage = s;
+            stage_at = frame;
+        };
+        // A quarter in from the picture's left: clear of a menu opened at its middle.
+        const auto at_video = [&](bool down_and_up) {
+            const float x = video.x0 + (video.x1 - video.x0) / 4, y = (video.y0 + video.y1) / 2;
+            if (down_and_up) click_at(window, x, y);
+            else SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
+        };
+        const int in_stage = frame - stage_at;
+        auto& focus = app.voice_call().focus;
+        switch (stage) {
+        case Stage::click_tile: {
+            if (frame == 1) {
+                window_test::open_channel(app, kDemoVoice);
+                put_connected_call(app);
+                put_people(app, {Id(1002), Id(1001), app.store().me->id, Id(1003)});
+                return true;
+            }
+            std::optional<kestrava::call_ui::Box> tile;
+            if (grid)
+                for (const auto& [user, box] : grid->shown)
+                    if (user == Id(1002)) tile = box;
+            if (!awaits.until(tile && in_stage > 8, "the camera's tile")) return !awaits.failed();
+            click_at(window, (tile->x0 + tile->x1) / 2, (tile->y0 + tile->y1) / 2);
+            next(Stage::focused);
+            return true;
+        }
+        case Stage::focused: {
+            const auto page = window_test::area_rect("##main_area");
+            if (!awaits.until(focus.camera == 1002u && page && in_stage > 6, "the camera focused")) return !awaits.failed();
+            // The page's content area: 16 in from the sides, below the header, above the control bar.
+            video = kestrava::call_ui::focused_layout({page->x + 16, page->y + 64, page->z - 16, page->w - 88}).video;
+            window_test::write_png(window, "kestrava-call-focused-camera.png");
+            const auto image = window.read_pixels();
+            const auto x0 = static_cast<int>(video.x0), x1 = static_cast<int>(video.x1);
+            const auto y0 = static_cast<int>(video.y0), y1 = static_cast<int>(video.y1);
+            bars = window_test::pixels_near(image, x0, x1, y0, y1, {235, 235, 16});
+            // The badge's white name on black, 8 in from the box's bottom-left corner.
+            badge_letters = window_test::pixels_near(image, x0 + 8, x0 + 208, y1 - 30, y1 - 8, {255, 255, 255}, 60);
+            tiles_top = 1e9f;
+            for (const auto& [user, box] : grid->shown) tiles_top = std::min(tiles_top, box.y0);
+            at_video(false);
+            next(Stage::menu);
+            return true;
+        }
+        case Stage::menu:
+            if (in_stage == 2 || in_stage == 3) {
+                const SDL_Point at{static_cast<int>(video.x0 + (video.x1 - video.x0) / 4),
+                                   static_cast<int>((video.y0 + video.y1) / 2)};
+                window_test::button(in_stage == 2, at.x, at.y, SDL_BUTTON_RIGHT);
+            }
+            if (in_stage < 4) return true;
+            // A known member of the server: the server's member menu, once it stands still.
+            if (!awaits.until(app.member_menu().open.has_value() && window_test::area_rect("##member_menu") &&
+                                  window_test::layers_still(window),
+                              "the person's menu"))
+                return !awaits.failed();
+            menu = true;
+            window_test::write_png(window, "kestrava-call-focused-camera-menu.png");
+            window_test::key(SDLK_ESCAPE, true);
+            window_test::key(SDLK_ESCAPE, false);
+            next(Stage::menu_closed);
+            return true;
+        case Stage::menu_closed:
+            if (!awaits.until(!app.member_menu().open && !app.call().hosts.voice_menu, "the menu closed"))
+                return !awaits.failed();
+            next(Stage::full_screen);
+            return true;
+        case Stage::full_screen:
+            if (in_stage == 6 || in_stage == 7) at_video(true);
+            if (in_stage < 8) return true;
+            if (!awaits.until(app.call().hosts.camera_fullscreen, "full screen")) return !awaits.failed();
+            if (in_stage < 20) return true;
+            full = true;
+            window_test::write_png(window, "kestrava-call-focused-camera-fullscreen.png");
+            window_test::key(SDLK_ESCAPE, true);
+            window_test::key(SDLK_ESCAPE, false);
+            next(Stage::left);
+            return true;
+        case Stage::left:
+            if (!awaits.until(!app.call().hosts.camera_fullscreen, "full screen left")) return !awaits.failed();
+            left = true;
+            app.call().video.feeds = std::make_shared<voice::CameraFeeds>();  // the camera stops
+            next(Stage::camera_off);
+            return true;
+        case Stage::camera_off:
+            if (!awaits.until(!focus.camera, "the focus cleared")) return !awaits.failed();
+            cleared = true;
+            next(Stage::done);
+            return true;
+        case Stage::done: return in_stage < 4;
+        }
+        return false;
+    });
+    kestrava::call_ui::set_grid_hook({});
+    EXPECT_GT(bars, 2000u) << "the colour bars' yellow fills a bar of the large picture";
+    EXPECT_GT(badge_letters, 20u) << "the person's name on its badge";
+    EXPECT_GE(tiles_top, video.y1 + 12) << "the tiles stand in the strip below the picture";
+    EXPECT_TRUE(menu) << "a secondary click on the picture opens the person's menu";
+    EXPECT_TRUE(full) << "a double click fills the screen";
+    EXPECT_TRUE(left) << "Escape leaves full screen";
+    EXPECT_TRUE(cleared) << "without a picture the focus goes";
 }
 
 // The right end of the lit text in the page header's middle (between the

@@ -19,22 +19,30 @@ TEST(HeaderRules, ToolbarButtonsFromTheSearchBoxLeftwards) {
         // Read from the left: threads, notifications, pins, member list, then the search box.
         {"text channel", {.channel_type = 0, .guild_channel = true, .screen_width = 1280},
          {B::member_list, B::pins, B::notifications, B::threads}},
-        // Read from the left: call, pins, add people, member list.
+        // Read from the left: call, video call, pins, add people, member list.
         {"group DM", {.channel_type = 3, .has_recipient = true, .screen_width = 1280},
-         {B::group_member_list, B::add_people, B::pins, B::call}},
+         {B::group_member_list, B::add_people, B::pins, B::video_call, B::call}},
         {"DM", {.channel_type = 1, .has_recipient = true, .screen_width = 1280},
-         {B::user_profile, B::add_people, B::pins, B::call}},
+         {B::user_profile, B::add_people, B::pins, B::video_call, B::call}},
         {"DM with a bot", {.channel_type = 1, .has_recipient = true, .first_recipient_bot = true, .screen_width = 1280},
-         {B::user_profile, B::pins, B::call}},
+         {B::user_profile, B::pins, B::video_call, B::call}},
         {"DM with the system account",
          {.channel_type = 1, .has_recipient = true, .first_recipient_system = true, .screen_width = 1280},
          {B::user_profile, B::pins}},
         {"narrow DM", {.channel_type = 1, .has_recipient = true, .screen_width = 1131},
-         {B::user_profile_unavailable, B::add_people, B::pins, B::call}},
+         {B::user_profile_unavailable, B::add_people, B::pins, B::video_call, B::call}},
         {"forum", {.channel_type = 15, .guild_channel = true}, {B::member_list, B::notifications}},
         {"thread", {.channel_type = 11, .guild_channel = true}, {B::member_list, B::pins, B::notifications}},
     };
     for (const auto& c : cases) EXPECT_EQ(toolbar_buttons(c.in), c.buttons) << c.name;
+}
+
+// The toolbar keeps 420 points; a DM's five buttons need 448, and the title
+// never gets less than 120.
+TEST(HeaderRules, TheTitleColumnLeavesTheToolbarTheRoomItsButtonsNeed) {
+    EXPECT_EQ(title_column_width(1000, 4), 580);
+    EXPECT_EQ(title_column_width(1000, 5), 552);
+    EXPECT_EQ(title_column_width(500, 5), 120);
 }
 
 TEST(HeaderRules, SearchHintIsCutWithAnEllipsisButNeverBelowEightCharacters) {
