@@ -634,6 +634,29 @@ TEST(NavigationWindow, ServerMenuOpensTheAppDirectoryAndTheProfileEditor) {
     });
 }
 
+// Both server menus offer the server's privacy settings: the tile's menu and
+// the header's drop-down each open the dialog for that server, its switches loaded.
+TEST(NavigationWindow, TheServerMenusOpenThePrivacySettings) {
+    walk_in_general("kestrava-nav-privacy", [](Walker& w) {
+        const auto privacy_shown = [&w] {
+            const auto& dialog = w.app->nav_panels().guild_dialog;
+            return dialog && dialog->kind == kestrava::nav::GuildDialog::Kind::privacy && dialog->guild == kWalkedServer &&
+                   w.shows_in_area("guild_dialog", "Share my activity");
+        };
+        return steps_of(
+            w.open_server_menu(kWalkedServer, "Privacy Settings"),
+            w.click_on("Privacy Settings", "the privacy settings from the tile's menu", privacy_shown),
+            w.picture("kestrava-nav-server-menu-privacy"),
+            w.escape("the privacy settings closed", [&w] { return !window_test::area_rect("guild_dialog") && w.still(); }),
+            w.open_header_menu("Privacy Settings"),
+            // The drop-down lays itself out unseen in its first frame.
+            WalkStep{"the drop-down shown", [] {}, [&w] { return window_test::area_rect("guild_header_menu") && w.still(); }},
+            w.picture("kestrava-nav-header-menu-privacy-row"),
+            w.click_on("Privacy Settings", "the privacy settings from the header", privacy_shown),
+            w.picture("kestrava-nav-header-privacy"));
+    });
+}
+
 // A category's "+" opens Create Channel and leaves the category open; the
 // channel header's bell opens the channel's notification menu, and closes it again.
 TEST(NavigationWindow, CategoryPlusAndChannelBellOpenWhatTheyShow) {
