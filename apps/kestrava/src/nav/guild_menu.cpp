@@ -135,6 +135,7 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
         entries.push_back(action_entry(i18n::marked("Create Category"), MenuAction::of(MenuAction::create_category)));
     }
     entries.push_back(separator());
+    entries.push_back(action_entry(i18n::marked("Server Boost"), MenuAction::of(MenuAction::boosts)));
     entries.push_back(action_entry(i18n::marked("App Directory"), MenuAction::of(MenuAction::app_directory)));
     entries.push_back(separator());
     std::vector<MenuEntry> moves;

@@ -634,6 +634,21 @@ TEST(NavigationWindow, ServerMenuOpensTheAppDirectoryAndTheProfileEditor) {
     });
 }
 
+// The server tile's menu opens the server's boost page, as the header's row does.
+TEST(NavigationWindow, ServerMenuOpensTheBoostPage) {
+    walk_in_general("kestrava-nav-server-menu-boosts", [](Walker& w) {
+        return steps_of(
+            w.open_server_menu(kWalkedServer, "Server Boost"),
+            w.click_on("Server Boost", "the boost page", [&w] {
+                const auto band = window_test::panel_rect("gp_boosts_header");
+                const auto& page = w.app->shell_layout().server_page;
+                return page && page->guild == kWalkedServer && page->kind == 1 && band && w.still() &&
+                       w.texts.shows("Server Boosts", band);
+            }),
+            w.picture("kestrava-nav-server-menu-boosts"));
+    });
+}
+
 // Both server menus offer the server's privacy settings: the tile's menu and
 // the header's drop-down each open the dialog for that server, its switches loaded.
 TEST(NavigationWindow, TheServerMenusOpenThePrivacySettings) {
