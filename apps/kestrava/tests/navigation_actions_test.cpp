@@ -252,9 +252,8 @@ TEST_F(NavigationActions, SecurityActionsAskForTheServerAndSaveBothPauses) {
     EXPECT_EQ(request.key, "gm:incident");
     EXPECT_EQ(request.method, backend::HttpMethod::put);
     EXPECT_EQ(request.path, "/guilds/5/incident-actions");
-    EXPECT_EQ(*request.body, (boost::json::value(boost::json::object{{"invites_disabled_until", nullptr},
-                                                                      {"dms_disabled_until", nullptr},
-                                                                      {"lockdown_duration_hours", nullptr}})));
+    EXPECT_EQ(*request.body, (boost::json::value(
+                                 boost::json::object{{"invites_disabled_until", nullptr}, {"dms_disabled_until", nullptr}})));
 }
 
 // Without the server's record the pauses cannot start: the dialog is told why, not left waiting.

@@ -136,6 +136,21 @@ TEST_F(NavigationMenuActions, InsightsOpensTheSettingsOnTheInsightsPage) {
     EXPECT_EQ(app_->server_settings().draft->page, kestrava::server_settings::kInsights);
 }
 
+// The events pop-up's "Server Settings > Roles" link closes the pop-up and
+// opens the server's settings on Roles; its close button opens nothing.
+TEST_F(NavigationMenuActions, TheEventsRolesLinkOpensTheSettingsOnRoles) {
+    for (const bool roles_link : {false, true}) {
+        app_->nav_panels().events_popup = nav::EventsPopup{.guild = Id(5), .form = std::nullopt, .opened_pass = 0};
+        nav::NavActions actions;
+        (roles_link ? actions.open_roles_settings : actions.close_events) = true;
+        kestrava::app::apply_events_outcomes(*app_, actions);
+        EXPECT_FALSE(app_->nav_panels().events_popup) << roles_link;
+        ASSERT_EQ(app_->server_settings().open(), roles_link);
+    }
+    EXPECT_EQ(app_->server_settings().draft->page, kestrava::server_settings::kRoles);
+    EXPECT_EQ(app_->server_settings().draft->target_id, Id(5));
+}
+
 // The per-server profile editor opens with one's nickname there and asks for
 // one's profile in the server once.
 TEST_F(NavigationMenuActions, ThePerServerProfileEditorOpensWithTheNicknameAndAsksOnce) {

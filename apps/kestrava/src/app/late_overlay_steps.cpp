@@ -187,7 +187,8 @@ void add_server_step(App& app, const FrameSteps& frame) {
     if (store.me) own_name = discord::model::display_name(*store.me);
     overlays::prefill_name(state, own_name);
     const float extra = state.extra_height;
-    const auto report = overlays::run_add_server_dialog(state, frame.theme, ui::ui_palette(frame.theme));
+    const auto report = overlays::run_add_server_dialog(state, frame.theme, ui::ui_palette(frame.theme),
+                                                        overlays::example_invite_link(app.demo()));
     if (std::abs(state.extra_height - extra) > 0.5f) app.request_frame_soon();
     // The guidelines page is an outside address: the guard checks it.
     if (report.action.kind == overlays::AddServerAction::Kind::open_link) app.open_link(report.url);

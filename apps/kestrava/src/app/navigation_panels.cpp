@@ -642,8 +642,13 @@ void apply_events_outcomes(App& app, nav::NavActions& actions) {
         app.start_request(kEventCreateKey, backend::HttpMethod::post,
                           "/guilds/" + popup->guild.to_string() + "/scheduled-events",
                           std::move(*actions.event_create_body));
-    // No server settings window exists yet: the roles link only closes the pop-up.
-    if (actions.open_roles_settings || actions.close_events) popup.reset();
+    if (actions.open_roles_settings) {
+        const Id guild = popup->guild;
+        popup.reset();
+        open_server_settings(app, guild, "ROLES");
+    } else if (actions.close_events) {
+        popup.reset();
+    }
 }
 
 nav::GuildDialogInputs guild_dialog_inputs(App& app) {

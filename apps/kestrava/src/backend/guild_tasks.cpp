@@ -61,7 +61,7 @@ awaitable<void> change_role_task(TaskContext context, Command::ChangeRole comman
 
 awaitable<void> save_channel_task(TaskContext context, Command::SaveChannel command) {
     co_await notice_or_toast(std::move(context), "PATCH", fmt::format("/channels/{}", command.channel_id.get()),
-                             std::move(command.body), "", i18n::marked("Couldn't save the channel: {e}"));
+                             std::move(command.body), i18n::marked("Channel saved."), i18n::marked("Couldn't save the channel: {e}"));
 }
 
 awaitable<void> delete_channel_task(TaskContext context, Command::DeleteChannel command) {

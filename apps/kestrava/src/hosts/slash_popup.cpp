@@ -1,6 +1,7 @@
 #include "hosts/slash_popup.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include <boost/json/object.hpp>
 
@@ -66,9 +67,12 @@ void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntr
 }
 
 std::vector<CommandEntry> slash_entries(std::vector<CommandEntry> shares, std::vector<std::vector<CommandEntry>> indexes) {
-    std::vector<CommandEntry> list = std::move(shares);
-    for (auto& index : indexes) append_new_entries(list, std::move(index));
-    for (auto& builtin : builtin_entries()) list.push_back(std::move(builtin));
+    // The built-ins stay out of the merge: an application's id-less command
+    // without sub-commands is not a copy of one of them.
+    std::vector<CommandEntry> merged = std::move(shares);
+    for (auto& index : indexes) append_new_entries(merged, std::move(index));
+    std::vector<CommandEntry> list = builtin_entries();
+    list.insert(list.end(), std::make_move_iterator(merged.begin()), std::make_move_iterator(merged.end()));
     return list;
 }
 

@@ -30,9 +30,8 @@ std::vector<CommandEntry> builtin_entries();
 // missing id counts as equal to another missing id) and path are already listed.
 void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntry> entries);
 
-// The pop-up's list: the sharing entries, then the entries of each index
-// answer in turn (merged by append_new_entries), then the five built-ins,
-// which are appended whole.
+// The pop-up's list: the five built-ins first, then the sharing entries and
+// the entries of each index answer in turn (merged by append_new_entries).
 std::vector<CommandEntry> slash_entries(std::vector<CommandEntry> shares, std::vector<std::vector<CommandEntry>> indexes);
 
 // The options of a command or group that are sub-commands (type 1) or groups (type 2), in order.

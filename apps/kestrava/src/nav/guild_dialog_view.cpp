@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 #include <span>
+#include <string>
 
 #include <imgui/imgui.h>
 
@@ -20,6 +21,7 @@
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
+#include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 #include "util/wall_clock.hpp"
 
@@ -34,7 +36,11 @@ bool dialog_header(const NavFrame& frame, std::string_view title, float width,
                    std::optional<std::string_view> subtitle = std::nullopt) {
     const ui::Response row = ui::allocate({width, 36}, ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
-    text_at(list, {row.min.x, row.center().y}, ui::Align2::left_center(), title, "bold", 20, frame.theme.header_primary);
+    // A long title (a long server name) is cut with "…" short of the close button.
+    constexpr float kCloseRoom = 32;
+    ui::paint_galley_at(list, {row.min.x, row.center().y}, ui::Align2::left_center(),
+                        ui::layout_one_row(std::string(title), ui::family_font("bold", 20), frame.theme.header_primary,
+                                           std::max(width - kCloseRoom, 0.0f)));
     const ImVec2 c{row.max.x - 12, row.center().y};
     const ui::Response close =
         ui::interact({c.x - 12, c.y - 12}, {c.x + 12, c.y + 12}, ImGui::GetID("dialog_close"), ui::Sense::click);
@@ -347,8 +353,8 @@ void privacy(const NavFrame& frame, const GuildDialog& dialog, const GuildDialog
         ImGui::PopID();
         ImGui::Dummy({width, 10});
     }
-    ui::label(std::string(i18n::tr("Learn about enhanced safety measures in Community Servers here.")),
-              ui::family_font("proportional", 13), frame.theme.text_muted);
+    ui::wrapped(std::string(i18n::tr("Learn about enhanced safety measures in Community Servers here.")),
+                ui::family_font("proportional", 13), frame.theme.text_muted);
     ImGui::Dummy({width, 16});
     done = footer(frame, i18n::tr("Done"), false, width).primary;
 }

@@ -127,6 +127,7 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
             pages.push_back(action_entry(server_settings::page_label(page, community), MenuAction::settings_page(std::string(keyword))));
     }
     if (!pages.empty()) entries.push_back(submenu(i18n::marked("Server Settings"), std::move(pages)));
+    entries.push_back(action_entry(i18n::marked("Privacy Settings"), MenuAction::of(MenuAction::privacy_settings)));
     entries.push_back(action_entry(i18n::marked("Edit Per-server Profile"), MenuAction::of(MenuAction::edit_server_profile)));
     if (permissions & permission::manage_channels) {
         entries.push_back(separator());
@@ -134,6 +135,7 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
         entries.push_back(action_entry(i18n::marked("Create Category"), MenuAction::of(MenuAction::create_category)));
     }
     entries.push_back(separator());
+    entries.push_back(action_entry(i18n::marked("Server Boost"), MenuAction::of(MenuAction::boosts)));
     entries.push_back(action_entry(i18n::marked("App Directory"), MenuAction::of(MenuAction::app_directory)));
     entries.push_back(separator());
     std::vector<MenuEntry> moves;

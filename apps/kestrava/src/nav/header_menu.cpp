@@ -74,6 +74,7 @@ std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
     if (in.community)
         rows.push_back(header_row(i18n::marked("Show All Channels"), "\uE716", MenuAction::toggle_show_all_channels, in.show_all_channels));
     rows.push_back(header_row(i18n::marked("Notification Settings"), "\uEA8F", MenuAction::notification_settings));
+    rows.push_back(header_row(i18n::marked("Privacy Settings"), "\uE72E", MenuAction::privacy_settings));
     rows.push_back(header_row(i18n::marked("Edit Per-server Profile"), "\uE70F", MenuAction::edit_server_profile));
     rows.push_back(header_separator());
     rows.push_back(header_row(i18n::marked("Hide Muted Channels"), "\U000F1020", MenuAction::toggle_hide_muted, in.hide_muted));

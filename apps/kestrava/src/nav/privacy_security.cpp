@@ -60,11 +60,8 @@ PauseStates pause_states(const boost::json::value& guild_record, bool invites_di
 
 boost::json::object incident_actions_body(std::uint8_t invites, std::uint8_t dms, std::uint32_t hours,
                                           std::chrono::system_clock::time_point now) {
-    const bool any = invites == 1 || dms == 1;
-    const boost::json::value end = any ? boost::json::value(utc_text(now + std::chrono::hours(hours))) : nullptr;
-    return {{"invites_disabled_until", invites == 1 ? end : nullptr},
-            {"dms_disabled_until", dms == 1 ? end : nullptr},
-            {"lockdown_duration_hours", any ? boost::json::value(hours) : nullptr}};
+    const boost::json::value end(utc_text(now + std::chrono::hours(hours)));
+    return {{"invites_disabled_until", invites == 1 ? end : nullptr}, {"dms_disabled_until", dms == 1 ? end : nullptr}};
 }
 
 void toggle_reason(std::vector<std::string>& chosen, std::string_view key) {

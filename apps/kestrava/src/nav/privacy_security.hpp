@@ -48,8 +48,8 @@ struct PauseStates {
 // invites also when the server's features disable them.
 PauseStates pause_states(const boost::json::value& guild_record, bool invites_disabled_feature,
                          std::chrono::system_clock::time_point now);
-// The body of the incident actions: the end of each pause switched on, and the
-// duration while any is on; nulls lift the pauses.
+// The body of the incident actions: the end of each pause switched on, `hours`
+// from now; nulls lift the pauses. The service's route takes these two fields only.
 boost::json::object incident_actions_body(std::uint8_t invites, std::uint8_t dms, std::uint32_t hours,
                                           std::chrono::system_clock::time_point now);
 

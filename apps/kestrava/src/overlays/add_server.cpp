@@ -9,6 +9,7 @@
 #include <boost/json/array.hpp>
 
 #include "discord/http/calls.hpp"
+#include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/upload_image.hpp"
 #include "util/utf8.hpp"
@@ -163,6 +164,13 @@ std::optional<std::string> load_icon(AddServerState& state, const std::filesyste
         .uri = "bytes://add-server-icon-" + std::to_string(next_icon.fetch_add(1)),
         .bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(image->bytes))};
     return std::nullopt;
+}
+
+std::string example_invite_link(bool demo) {
+    // The service's short-link host for invites, as its invite links begin.
+    constexpr std::string_view kServiceInvites = "https://discord.gg/";
+    if (demo) return std::string(kServiceInvites) + std::string(kExampleInviteCode);
+    return discord::server::base() + "/invite/" + std::string(kExampleInviteCode);
 }
 
 std::optional<backend::Command> join_command(AddServerState& state, std::optional<std::string> session_id) {

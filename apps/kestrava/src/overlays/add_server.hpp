@@ -82,6 +82,13 @@ std::optional<std::filesystem::path> take_chosen_icon(AddServerState& state);
 // previous icon kept.
 std::optional<std::string> load_icon(AddServerState& state, const std::filesystem::path& path);
 
+// The invite code the join screen's examples carry.
+inline constexpr std::string_view kExampleInviteCode = "hTKzmak";
+// The invite the join screen shows as an example: one of the configured
+// server's invite links; in the demo, which talks to no server, the form of
+// the service's own invite links.
+std::string example_invite_link(bool demo);
+
 // Join: the invite's code, or the error "The invite is invalid or has expired." and no command.
 std::optional<backend::Command> join_command(AddServerState& state, std::optional<std::string> session_id);
 

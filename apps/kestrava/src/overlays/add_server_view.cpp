@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/sentence_pieces.hpp"
 #include "overlays/add_server_icons.hpp"
@@ -228,14 +227,14 @@ void example_chip(std::string_view text, ImVec2 at, const style::Theme& theme) {
                    theme.text_normal);
 }
 
-void join_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height, AddServerAction& action) {
+void join_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, float height, std::string_view example,
+               AddServerAction& action) {
     const float overflow = step_header(origin, theme, i18n::marked("Join a Server"),
                                        i18n::marked("Enter an invite below to join an existing server"), 14, 394, 91);
     state.extra_height = overflow;
     const float top = origin.y + 91 + overflow;
     ui::required_field_label(list(), theme.header_secondary, theme.danger, i18n::marked("Invite link"), origin.x + 25,
                              top);
-    const std::string example = discord::server::base() + "/invite/hTKzmak";
     const bool focus = state.shown_step != static_cast<std::uint8_t>(AddServerStep::join);
     state.shown_step = static_cast<std::uint8_t>(AddServerStep::join);
     const ImVec2 field{origin.x + 25, top + 28};
@@ -245,7 +244,7 @@ void join_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, 
     const float below = field.y + 40 + 16 + (state.error ? 24.0f : 0.0f);
     ui::paint_text(list(), {field.x, below}, ui::Align2::left_top(), std::string(i18n::tr("Invites should look like")),
                    ui::family_font("medium", 14), theme.text_muted);
-    example_chip("hTKzmak", {field.x, below + 30}, theme);
+    example_chip(kExampleInviteCode, {field.x, below + 30}, theme);
     example_chip(example, {field.x, below + 66}, theme);
 
     const bool can_join = !util::trim_white_space(state.invite).empty() && !state.busy;
@@ -259,7 +258,8 @@ void join_step(AddServerState& state, const style::Theme& theme, ImVec2 origin, 
     else if (back && !state.busy) action = {Kind::go_to, AddServerStep::start, 0};
 }
 
-void screen(AddServerState& state, const style::Theme& theme, float height, AddServerReport& report) {
+void screen(AddServerState& state, const style::Theme& theme, float height, std::string_view example_invite,
+            AddServerReport& report) {
     const ImVec2 origin = ImGui::GetWindowPos();
     // The screens without a field count as shown too: coming back to a field gives it the keyboard again.
     if (state.step == AddServerStep::start || state.step == AddServerStep::intent)
@@ -268,7 +268,7 @@ void screen(AddServerState& state, const style::Theme& theme, float height, AddS
         case AddServerStep::start: start_step(state, theme, origin, height, report.action); break;
         case AddServerStep::intent: intent_step(state, theme, origin, height, report.action); break;
         case AddServerStep::customize: customize_step(state, theme, origin, height, report); break;
-        case AddServerStep::join: join_step(state, theme, origin, height, report.action); break;
+        case AddServerStep::join: join_step(state, theme, origin, height, example_invite, report.action); break;
     }
     close_glyph(origin, theme, report.action);
     ImGui::SetCursorScreenPos(origin);
@@ -362,13 +362,14 @@ void template_list(float width, const style::Theme& theme, AddServerAction& acti
 
 }  // namespace add_server
 
-AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme& theme, const ui::Palette&) {
+AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme& theme, const ui::Palette&,
+                                      std::string_view example_invite) {
     AddServerReport report;
     const float height = dialog_height(state, ImGui::GetIO().DisplaySize.y);
     const ui::ModalColours colours = ui::modal_colours(theme);
     const FrameLook look{.fill = colours.fill, .border = ui::modal_stroke(theme.light)};
     const auto modal = modal_dialog("add_server", look, {.width = kWidth, .padding = {0, 0}, .backdrop_alpha = 150, .height = height},
-                                    [&] { screen(state, theme, height, report); });
+                                    [&] { screen(state, theme, height, example_invite, report); });
     report.pressed_outside = modal.pressed_outside;
     return report;
 }

@@ -47,7 +47,9 @@ bool back_link(const ui::FontId& font, ui::Color32 colour, float x, float y);
 void template_list(float width, const style::Theme& theme, AddServerAction& action);
 }  // namespace add_server
 
-AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme& theme, const ui::Palette& palette);
+// `example_invite`: the invite link the join screen shows as an example and hint.
+AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme& theme, const ui::Palette& palette,
+                                      std::string_view example_invite);
 
 // What the frame's report does to the state; false: the dialog closes. A
 // link is opened by the caller (through its guard).

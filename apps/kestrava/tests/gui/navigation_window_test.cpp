@@ -634,6 +634,69 @@ TEST(NavigationWindow, ServerMenuOpensTheAppDirectoryAndTheProfileEditor) {
     });
 }
 
+// The server tile's menu opens the server's boost page, as the header's row does.
+TEST(NavigationWindow, ServerMenuOpensTheBoostPage) {
+    walk_in_general("kestrava-nav-server-menu-boosts", [](Walker& w) {
+        return steps_of(
+            w.open_server_menu(kWalkedServer, "Server Boost"),
+            w.click_on("Server Boost", "the boost page", [&w] {
+                const auto band = window_test::panel_rect("gp_boosts_header");
+                const auto& page = w.app->shell_layout().server_page;
+                return page && page->guild == kWalkedServer && page->kind == 1 && band && w.still() &&
+                       w.texts.shows("Server Boosts", band);
+            }),
+            w.picture("kestrava-nav-server-menu-boosts"));
+    });
+}
+
+// Both server menus offer the server's privacy settings: the tile's menu and
+// the header's drop-down each open the dialog for that server, its switches
+// loaded. In Portuguese its longer title stops short of the close button and
+// the note wraps inside the dialog.
+TEST(NavigationWindow, TheServerMenusOpenThePrivacySettings) {
+    std::optional<ImVec4> title, close, area;
+    std::vector<ImVec4> texts_in_dialog;
+    walk_in_general("kestrava-nav-privacy", [&](Walker& w) {
+        const auto privacy_shown = [&w] {
+            const auto& dialog = w.app->nav_panels().guild_dialog;
+            return dialog && dialog->kind == kestrava::nav::GuildDialog::Kind::privacy && dialog->guild == kWalkedServer &&
+                   w.shows_in_area("guild_dialog", "Share my activity");
+        };
+        return steps_of(
+            w.open_server_menu(kWalkedServer, "Privacy Settings"),
+            w.click_on("Privacy Settings", "the privacy settings from the tile's menu", privacy_shown),
+            w.picture("kestrava-nav-server-menu-privacy"),
+            w.escape("the privacy settings closed", [&w] { return !window_test::area_rect("guild_dialog") && w.still(); }),
+            w.open_header_menu("Privacy Settings"),
+            // The drop-down lays itself out unseen in its first frame.
+            WalkStep{"the drop-down shown", [] {}, [&w] { return window_test::area_rect("guild_header_menu") && w.still(); }},
+            w.picture("kestrava-nav-header-menu-privacy-row"),
+            w.click_on("Privacy Settings", "the privacy settings from the header", privacy_shown),
+            w.picture("kestrava-nav-header-privacy"),
+            WalkStep{"the dialog in Portuguese", [] { kestrava::i18n::set_language("pt-BR"); },
+                     [&] {
+                         // Shown whole once the dialog has grown to its new height.
+                         if (!w.shows_in_area("guild_dialog", "Compartilhar minha atividade") ||
+                             !w.shows_in_area("guild_dialog", "Concluído"))
+                             return false;
+                         area = window_test::area_rect("guild_dialog");
+                         close = w.texts.find("\uE711", area);
+                         for (const auto& drawn : window_test::DrawnTexts::take()) {
+                             if (drawn.text.starts_with("Configurações de privacidade—")) title = drawn.rect;
+                             if (drawn.rect.x >= area->x && drawn.rect.x < area->z && drawn.rect.y >= area->y &&
+                                 drawn.rect.y < area->w)
+                                 texts_in_dialog.push_back(drawn.rect);
+                         }
+                         return true;
+                     }},
+            w.picture("kestrava-nav-privacy-pt-BR"));
+    });
+    ASSERT_TRUE(title && close && area);
+    EXPECT_LE(title->z, close->x) << "the title stops short of the close button";
+    // The dialog's content keeps its 24-point margin on the right.
+    for (const ImVec4& rect : texts_in_dialog) EXPECT_LE(rect.z, area->z - 24 + 0.5f) << rect.x << "," << rect.y;
+}
+
 // A category's "+" opens Create Channel and leaves the category open; the
 // channel header's bell opens the channel's notification menu, and closes it again.
 TEST(NavigationWindow, CategoryPlusAndChannelBellOpenWhatTheyShow) {

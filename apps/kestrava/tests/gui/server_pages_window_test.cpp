@@ -394,6 +394,11 @@ TEST(ServerPagesWindow, DialogsSendTheirRequestsToTheService) {
          "/api/v9/users/@me/guilds/" + server, R"({"lurking": false})"},
     };
     window_test::RealBackendScene service("kestrava-server-dialog-requests");
+    // The channel's save is accepted, and says so.
+    service.http().on("PATCH", "/api/v9/channels/" + std::to_string(channel.get()), [](const test_support::HttpRequestSeen&) {
+        return test_support::HttpReply::json(200, R"({"id": "200", "type": 0, "name": "general"})");
+    });
+    bool channel_saved_shown = false;
     std::vector<bool> closed(cases.size());
     std::size_t at = 0;
     int since = 0;
@@ -402,6 +407,9 @@ TEST(ServerPagesWindow, DialogsSendTheirRequestsToTheService) {
         if (at == cases.size()) return false;
         const SentCase& c = cases[at];
         ++since;
+        channel_saved_shown = channel_saved_shown || std::ranges::any_of(app.toasts(), [](const auto& toast) {
+                                  return !toast.is_error && toast.text == "Channel saved.";
+                              });
         if (since == 1) app.nav_panels().server_dialog = c.open(app);
         if (since == 12) {
             const auto rect = server_dialog_rect();
@@ -427,6 +435,7 @@ TEST(ServerPagesWindow, DialogsSendTheirRequestsToTheService) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(boost::json::parse(sent[0].body), boost::json::parse(cases[i].body));
     }
+    EXPECT_TRUE(channel_saved_shown) << "a saved channel shows its notice";
 }
 
 }  // namespace

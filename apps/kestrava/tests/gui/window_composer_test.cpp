@@ -12,6 +12,7 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "ui/context.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
+#include "drawn_texts.hpp"
 #include "real_backend_window.hpp"
 #include "window_test_support.hpp"
 
@@ -317,10 +319,12 @@ TEST(WindowComposer, ASlashAsksForTheUsersCommandsThenTheServers) {
     EXPECT_EQ(asked, (std::vector<std::string>{mine, server}));
 }
 
-// A "/" lists the applications' commands and every built-in: the pop-up
+// A "/" lists every built-in, first, and the applications' commands: the pop-up
 // holds a row each (its height follows its rows). "/tableflip" then leaves
 // that one row, and Enter twice picks it and runs it: the table goes to the service.
 TEST(WindowComposer, ASlashOffersEveryBuiltInBesideTheApplicationsCommands) {
+    window_test::DrawnTexts texts;
+    std::vector<std::string> rows_top_down;
     window_test::RealBackendScene scene("kestrava-composer-built-ins");
     const auto answer = [](const char* body) {
         return [body](const test_support::HttpRequestSeen&) { return test_support::HttpReply::json(200, body); };
@@ -353,6 +357,9 @@ TEST(WindowComposer, ASlashOffersEveryBuiltInBesideTheApplicationsCommands) {
                               "the pop-up with the fake's command indexes"))
                 return !awaits.failed();
             all_rows = popup->w - popup->y;
+            for (const char* name : {"/spoiler", "/ping", "/shrug", "/me", "/unflip", "/tableflip"})
+                if (texts.shows(name, popup)) rows_top_down.emplace_back(name);
+            std::ranges::sort(rows_top_down, {}, [&](const std::string& name) { return texts.find(name, popup)->y; });
             window_test::write_png(window, "kestrava-composer-built-ins.png");
             window_test::type_like_a_person("tableflip");
             step = Step::one_row;
@@ -385,6 +392,8 @@ TEST(WindowComposer, ASlashOffersEveryBuiltInBesideTheApplicationsCommands) {
     using kestrava::hosts::slash_popup_height;
     constexpr float kListInset = 8;
     EXPECT_EQ(all_rows, std::optional(slash_popup_height(6) - kListInset));
+    EXPECT_EQ(rows_top_down, (std::vector<std::string>{"/shrug", "/tableflip", "/unflip", "/me", "/spoiler", "/ping"}))
+        << "the built-ins come first";
     EXPECT_EQ(one_row, std::optional(slash_popup_height(1) - kListInset)) << "\"/tableflip\" is listed";
     const auto sent = scene.requests_to("POST", posts);
     ASSERT_EQ(sent.size(), 1u) << "the picked built-in ran";

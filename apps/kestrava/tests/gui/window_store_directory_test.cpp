@@ -21,6 +21,7 @@
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "window/window.hpp"
+#include "drawn_texts.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -47,10 +48,13 @@ void press_enter() {
 }
 
 // Template, skipped question, the name filled once; spaces create nothing; the
-// demo's refusal under the field; a malformed invite refused before sending.
+// demo's refusal under the field; a malformed invite refused before sending;
+// the join screen's example reads as the service's own invite links do.
 TEST(WindowStoreDirectory, AddServerScreens) {
     std::string expected_name, prefilled, after_back;
     bool spaces_sent = false, refused_shown = false, invite_refused = false, invite_sent = false;
+    bool example_shown = false, loopback_shown = false;
+    window_test::DrawnTexts texts;
     SDL_Point target{0, 0};
     // The pointer comes to a place at one frame and taps it two frames later.
     const auto point = [&](Window& window, SDL_Point p) {
@@ -106,6 +110,9 @@ TEST(WindowStoreDirectory, AddServerScreens) {
         if (frame == 202) {
             invite_refused = flow && flow->error == "The invite is invalid or has expired.";
             invite_sent = flow && flow->busy;
+            example_shown = texts.shows("https://discord.gg/hTKzmak", modal());
+            for (const auto& drawn : window_test::DrawnTexts::take())
+                loopback_shown = loopback_shown || drawn.text.find("127.0.0.1") != std::string::npos;
             window_test::write_png(window, "kestrava-add-server-join.png");
             return false;
         }
@@ -119,6 +126,8 @@ TEST(WindowStoreDirectory, AddServerScreens) {
     EXPECT_TRUE(refused_shown) << "the demo's refusal shows under the field";
     EXPECT_TRUE(invite_refused);
     EXPECT_FALSE(invite_sent);
+    EXPECT_TRUE(example_shown) << "the example in the form of the service's invite links";
+    EXPECT_FALSE(loopback_shown) << "no screen shows the loopback address the demo never talks to";
 }
 
 // In Portuguese: the screens read in the window's language (pictures), and

@@ -74,7 +74,7 @@ TEST(ChannelTasks, NoticesOnSuccessAndToastsOnFailure) {
     };
     const std::vector<Case> cases = {
         {"PATCH", "/api/v9/channels/4",
-         [](auto c) { return backend::save_channel_task(c, {Id(4), json::value{{"name", "x"}}}); }, "",
+         [](auto c) { return backend::save_channel_task(c, {Id(4), json::value{{"name", "x"}}}); }, "Channel saved.",
          "Couldn't save the channel: "},
         {"DELETE", "/api/v9/channels/4", [](auto c) { return backend::delete_channel_task(c, {Id(4)}); },
          "Channel deleted.", "Couldn't delete the channel: "},

@@ -38,7 +38,7 @@ TEST(SlashPopup, SelectionWrapsBothWaysAndStaysZeroWithoutRows) {
         EXPECT_EQ(move_selection(c.selected, c.delta, c.count), c.expected) << c.selected << " " << c.delta;
 }
 
-TEST(SlashPopup, IndexesMergeOnceByIdAndPathThenTheBuiltInsFilterByText) {
+TEST(SlashPopup, BuiltInsComeFirstThenTheIndexesMergeOnceByIdAndPathAndAllFilterByText) {
     i18n::set_language("xx");
     const auto list = slash_entries({entry("Shares", R"({"name": "share", "connection": "github"})", {"profile"})},
                                     {{entry("Server bot", R"({"id": "1", "name": "ban"})"),
@@ -49,11 +49,12 @@ TEST(SlashPopup, IndexesMergeOnceByIdAndPathThenTheBuiltInsFilterByText) {
                                       entry("My app", R"({"name": "noid"})"),
                                       entry("My app", R"({"id": "9", "name": "sh", "alias": true})")}});
 
-    ASSERT_EQ(list[1].source, "Server bot") << "the server's copy of a shared command stays";
-    EXPECT_EQ(names(list, ""), (std::vector<std::string>{"share profile", "ban", "role add", "share", "role remove",
-                                                         "shrug", "tableflip", "unflip", "me", "spoiler"}))
-        << "a second id-less entry of an index is a duplicate, the built-ins are not; an alias needs a query";
-    EXPECT_EQ(names(list, slash_query("//SH")), (std::vector<std::string>{"share profile", "share", "sh", "shrug"}));
+    ASSERT_EQ(list[6].source, "Server bot") << "the server's copy of a shared command stays";
+    EXPECT_EQ(names(list, ""), (std::vector<std::string>{"shrug", "tableflip", "unflip", "me", "spoiler",
+                                                         "share profile", "ban", "role add", "share", "role remove"}))
+        << "the built-ins come first; a second id-less entry of an index is a duplicate, the built-ins are not, nor "
+           "do they hide an index's id-less entry; an alias needs a query";
+    EXPECT_EQ(names(list, slash_query("//SH")), (std::vector<std::string>{"shrug", "share profile", "share", "sh"}));
     EXPECT_EQ(names(list, slash_query("/role r")), std::vector<std::string>{"role remove"});
     EXPECT_EQ(names(slash_entries({}, {}), ""),
               (std::vector<std::string>{"shrug", "tableflip", "unflip", "me", "spoiler"}))

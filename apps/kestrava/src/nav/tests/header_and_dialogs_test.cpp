@@ -21,8 +21,8 @@ TEST(HeaderMenu, RowsFollowPermissionsCommunityAndOwnership) {
     HeaderMenuInputs member;
     EXPECT_EQ(labels(header_menu_rows(member)),
               (std::vector<std::string>{"Server Boost", "Server Shop", "-", "Events", "App Directory", "-",
-                                        "Notification Settings", "Edit Per-server Profile", "-", "Hide Muted Channels",
-                                        "-", "Leave Server", "-", "Copy Server ID"}));
+                                        "Notification Settings", "Privacy Settings", "Edit Per-server Profile", "-",
+                                        "Hide Muted Channels", "-", "Leave Server", "-", "Copy Server ID"}));
     HeaderMenuInputs moderator{.permissions = 0x1 | 0x10 | (1u << 19),
                                .community = true,
                                .can_open_settings = true,
@@ -36,17 +36,18 @@ TEST(HeaderMenu, RowsFollowPermissionsCommunityAndOwnership) {
                                                       "Server Settings", "Server Insights", "Create Channel",
                                                       "Create Category", "Events", "App Directory", "Active Threads",
                                                       "-", "Show All Channels", "Notification Settings",
-                                                      "Edit Per-server Profile", "-", "Hide Muted Channels", "-",
-                                                      "Copy Server ID"}));
+                                                      "Privacy Settings", "Edit Per-server Profile", "-",
+                                                      "Hide Muted Channels", "-", "Copy Server ID"}));
     EXPECT_EQ(rows[12].checked, true);
-    EXPECT_EQ(rows[16].checked, false);
+    EXPECT_EQ(rows[17].checked, false);
     EXPECT_EQ(rows[13].action, MenuAction::of(MenuAction::notification_settings));
     // The entries whose pages and dialogs no other menu row opens.
     EXPECT_EQ(rows[0].action, MenuAction::of(MenuAction::boosts));
     EXPECT_EQ(rows[1].action, MenuAction::of(MenuAction::shop));
     EXPECT_EQ(rows[8].action, MenuAction::of(MenuAction::events));
     EXPECT_EQ(rows[9].action, MenuAction::of(MenuAction::app_directory));
-    EXPECT_EQ(rows[14].action, MenuAction::of(MenuAction::edit_server_profile));
+    EXPECT_EQ(rows[14].action, MenuAction::of(MenuAction::privacy_settings));
+    EXPECT_EQ(rows[15].action, MenuAction::of(MenuAction::edit_server_profile));
 }
 
 TEST(ActiveThreads, ByParentNameThenNewestFirstWithoutArchivedOrHidden) {

@@ -141,9 +141,9 @@ TEST(GuildMenu, EntriesInOrderForOwnerAndMember) {
     ASSERT_TRUE(mine);
     EXPECT_EQ(entry_labels(*mine),
               (std::vector<std::string>{"Mark as Read", "-", "Invite to Server", "-", "Mute Server",
-                                        "Notification Settings", "Hide Muted Channels", "-", "Edit Per-server Profile",
-                                        "-", "Create Channel", "Create Category", "-", "App Directory", "-",
-                                        "Move to...", "-", "Copy Server ID"}));
+                                        "Notification Settings", "Hide Muted Channels", "-", "Privacy Settings",
+                                        "Edit Per-server Profile", "-", "Create Channel", "Create Category", "-",
+                                        "Server Boost", "App Directory", "-", "Move to...", "-", "Copy Server ID"}));
     EXPECT_FALSE(std::get<MenuEntry::Action>((*mine)[0].kind).enabled);  // nothing unread
     // Without settings pages their group leaves no second separator (it drew an empty row).
 
@@ -169,12 +169,15 @@ TEST(GuildMenu, EntriesInOrderForOwnerAndMember) {
     EXPECT_EQ(entry_labels(*other),
               (std::vector<std::string>{"Mark as Read", "-", "Unmute Server", "Notification Settings",
                                         "Hide Muted Channels", "Show All Channels", "-", "Server Settings",
-                                        "Edit Per-server Profile", "-", "App Directory", "-", "Move to...", "-",
-                                        "Leave Server", "-", "Copy Server ID"}));
+                                        "Privacy Settings", "Edit Per-server Profile", "-", "Server Boost",
+                                        "App Directory", "-", "Move to...", "-", "Leave Server", "-",
+                                        "Copy Server ID"}));
     EXPECT_EQ(std::get<MenuEntry::Action>((*other)[2].kind).description, "Muted until 09:05");
-    EXPECT_EQ(std::get<MenuEntry::Action>((*other)[8].kind).payload, MenuAction::of(MenuAction::edit_server_profile));
-    EXPECT_EQ(std::get<MenuEntry::Action>((*other)[10].kind).payload, MenuAction::of(MenuAction::app_directory));
-    const auto& moves = std::get<MenuEntry::Submenu>((*other)[12].kind).children;
+    EXPECT_EQ(std::get<MenuEntry::Action>((*other)[8].kind).payload, MenuAction::of(MenuAction::privacy_settings));
+    EXPECT_EQ(std::get<MenuEntry::Action>((*other)[9].kind).payload, MenuAction::of(MenuAction::edit_server_profile));
+    EXPECT_EQ(std::get<MenuEntry::Action>((*other)[11].kind).payload, MenuAction::of(MenuAction::boosts));
+    EXPECT_EQ(std::get<MenuEntry::Action>((*other)[12].kind).payload, MenuAction::of(MenuAction::app_directory));
+    const auto& moves = std::get<MenuEntry::Submenu>((*other)[14].kind).children;
     EXPECT_EQ(entry_labels(moves), (std::vector<std::string>{"Folder", "-", "First in List", "Last in List"}));
     EXPECT_EQ(std::get<MenuEntry::Action>(std::get<MenuEntry::Submenu>(moves[0].kind).children[0].kind).payload,
               MenuAction::of(MenuAction::move, 2, 40));

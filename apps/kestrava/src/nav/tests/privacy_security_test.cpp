@@ -53,14 +53,14 @@ TEST(SecurityActions, PausesRunWhileTheirEndLiesAhead) {
 
 TEST(SecurityActions, TheBodyCarriesTheEndOfEachPauseSwitchedOn) {
     const auto now = *parse_utc_text("2026-12-18T10:00:00.250Z");
+    // Only the two fields the service's incident actions take.
     EXPECT_EQ(incident_actions_body(1, 0, 6, now),
-              (boost::json::object{{"invites_disabled_until", "2026-12-18T16:00:00.250Z"},
-                                   {"dms_disabled_until", nullptr},
-                                   {"lockdown_duration_hours", 6}}));
+              (boost::json::object{{"invites_disabled_until", "2026-12-18T16:00:00.250Z"}, {"dms_disabled_until", nullptr}}));
+    EXPECT_EQ(incident_actions_body(1, 1, 24, now),
+              (boost::json::object{{"invites_disabled_until", "2026-12-19T10:00:00.250Z"},
+                                   {"dms_disabled_until", "2026-12-19T10:00:00.250Z"}}));
     EXPECT_EQ(incident_actions_body(0, 0, 6, now),
-              (boost::json::object{{"invites_disabled_until", nullptr},
-                                   {"dms_disabled_until", nullptr},
-                                   {"lockdown_duration_hours", nullptr}}));
+              (boost::json::object{{"invites_disabled_until", nullptr}, {"dms_disabled_until", nullptr}}));
     i18n::set_language("en-US");
     EXPECT_EQ(pause_hours_text(1), "1 hour");
     EXPECT_EQ(pause_hours_text(3), "3 hours");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/add_server.hpp"
 #include "overlays/add_server_view.hpp"
@@ -103,6 +104,27 @@ TEST(AddServerDialog, AnInvalidInviteSendsNothingAndShowsTheError) {
     EXPECT_EQ(join.gateway_session_id, "s1");
     EXPECT_TRUE(state.busy);
     EXPECT_FALSE(state.error);
+}
+
+// The join screen's example is an invite link of the configured server, and
+// in the demo (no server behind it) one of the service's own short links;
+// either is a link the dialog itself reads the example code from.
+TEST(AddServerDialog, TheExampleInviteIsTheServersLinkOrInTheDemoTheServicesOwn) {
+    const std::string before = discord::server::base();
+    discord::server::set("https://chat.example.org/");
+    EXPECT_EQ(example_invite_link(false), "https://chat.example.org/invite/hTKzmak");
+    const std::string demo = example_invite_link(true);
+    EXPECT_EQ(demo, "https://discord.gg/hTKzmak");
+    discord::server::set(before);
+    EXPECT_EQ(example_invite_link(true), demo) << "whatever the server base";
+    for (const std::string& link : {example_invite_link(false), demo}) {
+        AddServerState state;
+        state.invite = link;
+        const auto command = join_command(state, std::nullopt);
+        ASSERT_TRUE(command) << link;
+        EXPECT_EQ(std::get<backend::AddServerRequest::Join>(std::get<backend::Command::AddServer>(command->value).request.value).code,
+                  kExampleInviteCode);
+    }
 }
 
 // Whether the frame's report keeps the dialog open, and what it sends: a
