@@ -993,6 +993,59 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     EXPECT_TRUE(opened) << "a click opens the entry's detail box";
 }
 
+// In Portuguese, an entry of some days ago opened: its date reads day first, and
+// every change takes its line, the one without a key and the one that is no change too.
+TEST(ServerSettingsWindow, AuditLogEntryOfLastWeekInPortuguese) {
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    window_test::DrawnTexts texts;
+    bool clicked = false;
+    std::optional<int> pointed_at;
+    run_scene({.picture = "kestrava-ss-audit-log-changes-pt-BR",
+               .open = [](App& app) {
+                   kestrava::i18n::set_language("pt-BR");
+                   open_server(app, "AUDIT_LOG");
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& audit = app.server_settings().audit_states[kServer];
+                   if (audit.load_error) {  // the demo refuses the load: the service's answer stands in
+                       audit.load_error.reset();
+                       auto answer = audit_log_answer();
+                       const auto now = kestrava::i18n::system_clock().now;
+                       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           (now - std::chrono::hours(200)).time_since_epoch())
+                                           .count();
+                       answer.at("audit_log_entries").as_array() = json::array{json::object{
+                           {"id", std::to_string(((static_cast<std::uint64_t>(ms) - 1420070400000ull) << 22) + 7)},
+                           {"action_type", 11}, {"user_id", "1000"}, {"target_id", "12"},
+                           {"changes", json::array{json::object{{"key", "name"}, {"old_value", "lobby"}, {"new_value", "general"}},
+                                                   json::object{{"new_value", "Say hello."}}, json::value("odd")}}}};
+                       app.replace_result("ss:audit-page:10", std::move(answer));
+                   }
+                   shown = window_test::DrawnTexts::take();
+                   const auto when = kestrava::server_settings::audit_time_text(
+                       std::chrono::duration_cast<std::chrono::milliseconds>(
+                           (kestrava::i18n::system_clock().now - std::chrono::hours(200)).time_since_epoch()).count(),
+                       kestrava::i18n::system_clock());
+                   // The row's sentence ends in its time.
+                   const auto row = std::ranges::find_if(shown, [&](const auto& d) { return !when.empty() && d.text.ends_with(when); });
+                   // The pointer rests on it first, then clicks, as a person's does.
+                   if (row != shown.end() && !pointed_at) {
+                       pointer = {static_cast<int>(row->x1) - 8, static_cast<int>((row->y0 + row->y1) / 2)};
+                       pointed_at = frame;
+                   }
+                   if (pointed_at && frame == *pointed_at + 4) {
+                       window_test::click_in_one_batch(pointer.x, pointer.y);
+                       clicked = true;
+                   }
+               },
+               .frames = 50,
+               .check_picture = [&](const auto&) {
+                   EXPECT_TRUE(clicked) << "the entry's row with its date";
+                   EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Name: lobby \u2192 general"));
+                   EXPECT_TRUE(window_test::DrawnTexts::find(shown, ": Say hello.")) << "the change without a key";
+               }});
+}
+
 // Coming back to the Audit Log closes the open entry and asks for the first page
 // again, under the filter kept meanwhile: the service answers the one ban.
 TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
