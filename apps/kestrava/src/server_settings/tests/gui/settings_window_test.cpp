@@ -1290,6 +1290,94 @@ TEST(ServerSettingsWindow, Stickers) {
     EXPECT_EQ(names, (std::vector<bool>{true, true, false, true}));
 }
 
+// In Portuguese: a sticker's Delete confirmed, then the window closed with
+// Escape; the refusal (the demo refuses every change) is a toast over the main
+// window. Whether it came before or after the window closed, the headless
+// PageCalls test pins; this is the look of it.
+TEST(ServerSettingsWindow, AStickerDeleteRefusedAfterTheWindowClosedIsToasted) {
+    const auto data_dir = window_test::data_home() / "kestrava-ss-sticker-refused-closed";
+    const auto bound = window_test::run_deadline();
+    window_test::DrawnTexts texts;
+    window_test::Awaits awaits;
+    enum class Phase { open, hover_card, on_delete, dialog, done } phase = Phase::open;
+    SDL_Point pointer{1270, 790};
+    int since = 0;
+    std::vector<std::string> toasts;
+    kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
+    hooks.after_frame = [&](Window& window, App& app) {
+        SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
+        window_test::nudge(pointer.x, pointer.y);
+        const auto shown = window_test::DrawnTexts::take();
+        if (!app.store().me || app.connection() != kestrava::ConnectionState::connected ||
+            !app.store().guilds.contains(Id(kServer)))
+            return std::chrono::steady_clock::now() < bound;
+        stand_in_for_the_service(app);
+        ++since;
+        const auto centre = [](const window_test::DrawnTexts::Drawn& d) {
+            return SDL_Point{static_cast<int>((d.x0 + d.x1) / 2), static_cast<int>((d.y0 + d.y1) / 2)};
+        };
+        switch (phase) {
+            case Phase::open:
+                kestrava::i18n::set_language("pt-BR");
+                open_server(app, "STICKERS");
+                phase = Phase::hover_card, since = 0;
+                break;
+            case Phase::hover_card:  // the pointer over the first card shows its delete button
+                if (const auto* name = window_test::DrawnTexts::find(shown, "DogChamp");
+                    name && window_test::layers_still(window)) {
+                    pointer = {centre(*name).x, static_cast<int>(name->y0) - 60};
+                    // The card's cross, at its top right (the window's close button reads the same).
+                    const auto cross = std::ranges::find_if(shown, [&](const auto& d) {
+                        return d.text == "\uE711" && d.y0 > name->y0 - 140 && d.y0 < name->y0 && d.x0 > name->x0 &&
+                               d.x0 < name->x0 + 140;
+                    });
+                    if (cross != shown.end()) {
+                        pointer = centre(*cross);
+                        phase = Phase::on_delete, since = 0;
+                    }
+                }
+                if (!awaits.until(false, "the first sticker card's delete button")) return !awaits.failed();
+                break;
+            case Phase::on_delete:
+                if (since == 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+                // The dialog's button, once the dialog shows (the card's tooltip reads the same).
+                if (const auto* confirm = window_test::DrawnTexts::find(shown, "Excluir");
+                    confirm && since > 8 &&
+                    std::holds_alternative<kestrava::server_settings::StickerPageState::DeleteDialog>(
+                        app.server_settings().sticker_states[kServer].dialog)) {
+                    pointer = centre(*confirm);
+                    phase = Phase::dialog, since = 0;
+                }
+                if (!awaits.until(false, "the Delete Sticker dialog")) return !awaits.failed();
+                break;
+            case Phase::dialog:  // Delete, then Escape (the dialog takes an Escape of its own frame)
+                if (since == 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+                if (since == 5) {
+                    window_test::key(SDLK_ESCAPE, true);
+                    window_test::key(SDLK_ESCAPE, false);
+                }
+                if (since > 5 && !app.server_settings().open()) phase = Phase::done, since = 0;
+                if (!awaits.until(since <= 5 || !app.server_settings().open(), "the window closed")) return !awaits.failed();
+                break;
+            case Phase::done:
+                toasts.clear();
+                for (const auto& toast : app.toasts()) toasts.push_back(toast.text);
+                if (!awaits.until(!toasts.empty(), "the refusal's toast")) return !awaits.failed();
+                if (since < 30) break;  // the toast's arrival motion over
+                window_test::write_png(window, "kestrava-ss-sticker-refused-closed-pt-BR.png");
+                window_test::quit();
+                break;
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    EXPECT_TRUE(ended) << ended.error();
+    EXPECT_EQ(phase, Phase::done) << "the window closed after Delete";
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_TRUE(toasts[0].starts_with("Não foi possível excluir a figurinha")) << toasts[0];
+}
+
 // "Upload Sticker" opens the upload dialog with its file, name and emoji fields.
 TEST(ServerSettingsWindow, StickersUploadDialog) {
     bool uploading = false;
