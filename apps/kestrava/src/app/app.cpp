@@ -774,6 +774,7 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::Loaded& loaded) {
                        if (loaded.result) {
                            store_.apply_message_page(loaded.channel_id, loaded.before, std::move(*loaded.result));
+                           app::save_cached_messages(*this, loaded.channel_id);
                            app::retry_pending_jump(*this);
                        } else {
                            // The list stops loading, or it would never ask again.

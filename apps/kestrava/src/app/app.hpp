@@ -246,6 +246,8 @@ public:
     // a click in the lists does.
     void navigate_history(bool back);
     bool demo() const { return options_.demo; }
+    // The account whose disk cache holds the channels' messages: none in demo mode or without a login.
+    std::optional<Id> cache_account() const { return options_.demo ? std::nullopt : login_.session.user_id; }
     const std::optional<std::string>& login_notice() const { return login_.state.notice; }
     // The saved accounts, the sign-in form and the login screen's state.
     login::LoginState& login() { return login_.state; }

@@ -25,6 +25,7 @@
 #include "i18n/i18n.hpp"
 #include "media/media_upkeep.hpp"
 #include "persistence/local_prefs.hpp"
+#include "persistence/message_cache.hpp"
 #include "picker/emoji_frecency.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "settings/account_settings.hpp"
@@ -82,11 +83,40 @@ void retry_pending_jump(App& app) {
     go_to_channel(app, jump.channel_id, jump.message_id, jump.attempt);
 }
 
+namespace {
+
+// A list that was never filled, from the disk cache or the service, shows
+// what was cached until the newest page replaces it.
+void fill_from_disk_cache(App& app, Id channel_id, MessageList& list) {
+    const auto account = app.cache_account();
+    if (!account || list.loaded || list.from_cache || list.has_more || !list.messages.empty()) return;
+    auto cached = cache::load_messages(account->get(), channel_id.get());
+    if (!cached) return;
+    list.messages = std::move(*cached);
+    list.loaded = true;
+    list.has_more = true;
+    list.refresh_pending = true;
+    list.from_cache = true;
+    app.store().note_messages_change(channel_id);
+}
+
+}  // namespace
+
 void ensure_history(App& app, Id channel_id) {
     MessageList& list = app.store().messages[channel_id];
     if (list.loading || list.load_error || (list.loaded && !list.outdated)) return;
+    fill_from_disk_cache(app, channel_id, list);
     list.loading = true;
     app.send(backend::Command{backend::Command::LoadMessages{channel_id, std::nullopt}});
+}
+
+void save_cached_messages(App& app, Id channel_id) {
+    const auto account = app.cache_account();
+    const auto list = app.store().messages.find(channel_id);
+    if (!account || list == app.store().messages.end() || list->second.loading) return;
+    const auto& clocks = app.store().clocks;
+    cache::spawn_save(account->get(), channel_id.get(), list->second.messages,
+                      clocks.start_of_day_id ? clocks.start_of_day_id() : 0);
 }
 
 namespace {

@@ -15,8 +15,11 @@ void plug_chat_panel(App& app);
 // keyed answers, the account's display settings).
 chat::BodyServices body_services(App& app);
 
-// Asks for the channel's newest page unless it is loaded, loading or failed.
+// Asks for the channel's newest page unless it is loaded, loading or failed;
+// a list never filled shows the messages cached on disk meanwhile.
 void ensure_history(App& app, Id channel_id);
+// After a page of the channel was applied: its messages go to the disk cache.
+void save_cached_messages(App& app, Id channel_id);
 
 // Asks for the next older page unless one is loading or none is left.
 void load_older_messages(App& app, Id channel_id);

@@ -98,7 +98,7 @@ ScrollPlan plan_scroll(ScrollTracking& tracking, Id channel_id, const MessageLis
     if (jump && (!jump->arrived || now - jump->arrived_at < kJumpSettleSeconds)) {
         plan.target = jump->message_id;
         plan.stick_to_bottom = false;
-    } else if (restore && restore->channel_id == channel_id && holds_message(list, restore->message_id)) {
+    } else if (restore && restore->channel_id == channel_id && !list.from_cache && holds_message(list, restore->message_id)) {
         plan.target = restore->message_id;
         plan.stick_to_bottom = false;
     }
@@ -140,13 +140,15 @@ bool follow_restore(ScrollTracking& tracking, const ScrollFrame& frame, ScrollFo
     auto& restore = tracking.restore();
     if (!restore || restore->channel_id != frame.channel_id) return false;
     const MessageList& list = frame.list;
-    if (frame.outcome.target && holds_message(list, restore->message_id)) {
+    // Cached messages are not the channel's: a place among them is not yet a place to go back to.
+    const bool target_loaded = !list.from_cache && holds_message(list, restore->message_id);
+    if (frame.outcome.target && target_loaded) {
         const float top = frame.outcome.target->y + restore->offset;
         out.offset_to = std::max(0.0f, top);
         out.log = fmt::format("nav: {} back at {} (view top {} -> {})", frame.channel_id.get(),
                               restore->message_id.get(), frame.visible_top, top);
         restore.reset();
-    } else if (!holds_message(list, restore->message_id) && list.loaded && !list.loading) {
+    } else if (!target_loaded && list.loaded && !list.loading && !list.from_cache) {
         if (restore->attempts < kMaxRestorePages && list.has_more && !list.messages.empty() &&
             restore->message_id < list.messages.front().id) {
             out.load_older = true;
@@ -162,7 +164,7 @@ bool follow_restore(ScrollTracking& tracking, const ScrollFrame& frame, ScrollFo
 }
 
 void save_position(ScrollTracking& tracking, const ScrollFrame& frame) {
-    if (tracking.jump_target(frame.channel_id) || !frame.list.loaded || !frame.settled) return;
+    if (tracking.jump_target(frame.channel_id) || !frame.list.loaded || frame.list.from_cache || !frame.settled) return;
     if (frame.outcome.at_bottom || frame.following_end || !frame.anchor) {
         tracking.forget_saved(frame.channel_id);
         return;

@@ -265,6 +265,13 @@ std::string markup_timestamp(std::int64_t value, char style, const Clock& clock)
     return format_date_time(moment, "%B %-d, %Y") + " " + time;
 }
 
+std::string numeric_date(std::int64_t value, const Clock& clock) {
+    const std::int64_t first = sys_seconds(date::sys_days(date::year::min() / 1 / 1)).time_since_epoch().count();
+    const std::int64_t last = sys_seconds(date::sys_days(date::year::max() / 12 / 31)).time_since_epoch().count();
+    if (value < first || value > last) return {};
+    return format_date_time(local(clock, sys_seconds{seconds{value}}), "%d/%m/%Y");
+}
+
 void set_relative_time_text(RelativeTimeText text) { g_relative.store(text); }
 
 ZonedMoment zoned_moment(const Clock& clock, sys_seconds instant) { return local(clock, instant); }

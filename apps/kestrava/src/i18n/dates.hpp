@@ -64,6 +64,9 @@ std::string message_timestamp(std::string_view iso, const Clock& clock = system_
 std::string embed_timestamp(std::string_view iso, const Clock& clock = system_clock());
 // The service's timestamp markup: Unix seconds and a style letter.
 std::string markup_timestamp(std::int64_t seconds, char style, const Clock& clock = system_clock());
+// The local date of an instant (seconds since the epoch) as "%d/%m/%Y" in the
+// current language's form; empty outside the calendar's years.
+std::string numeric_date(std::int64_t seconds, const Clock& clock);
 
 // Relative times for markup style 'R' (seconds from now, positive in the future); the widget
 // layer installs its own, until then the moment is shown as style 'f'.

@@ -6,9 +6,11 @@
 #include "overlays/dialog_frame.hpp"
 #include "profile_hosts/state.hpp"
 #include "style/theme.hpp"
+#include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
+#include "ui/theme_palette.hpp"
 #include "ui/voice_menu_rows.hpp"
 #include "member_menu/widgets.hpp"
 
@@ -21,6 +23,7 @@ constexpr float kRolesMaxHeight = 360.0f;
 constexpr const char* kMemberMenuName = "##member_menu";
 constexpr const char* kRolesMenuName = "##member_roles_menu";
 constexpr std::string_view kCopyGlyph = "\uE8EC";
+constexpr std::string_view kSubmenuArrow = "\uE76C";
 
 const char* entry_label(Entry entry) {
     switch (entry) {
@@ -79,7 +82,20 @@ struct RowsDrawn {
     float roles_top = 0.0f;
 };
 
+// The row that opens the Roles submenu: a menu row with the submenu's arrow,
+// lit while the submenu shows.
+ui::Response roles_row(const ui::Palette& palette, std::string_view label, bool open) {
+    if (open) {
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float height = ui::menu_item_height(true, ui::density_preference());
+        ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + ui::available_width(), at.y + height},
+                                                  ui::imgui(palette.bg_hover), 4.0f);
+    }
+    return ui::menu_item(palette, std::nullopt, label, kSubmenuArrow, false, true);
+}
+
 RowsDrawn draw_rows(MemberMenu& menu, const MenuView& view, const style::Theme& theme, Outcome& outcome) {
+    const ui::Palette palette = ui::ui_palette(theme);
     RowsDrawn drawn;
     for (const EntryRow& row : view.rows) {
         if (row.separator_before) ui::voice_menu::separator(theme);
@@ -103,10 +119,10 @@ RowsDrawn draw_rows(MemberMenu& menu, const MenuView& view, const style::Theme& 
         if (row.kind == RowKind::check) response = check_row(theme, std::nullopt, label, row.checked);
         else if (row.kind == RowKind::submenu) {
             drawn.roles_top = ImGui::GetCursorScreenPos().y;
-            response = ui::voice_menu::submenu_row(theme, label, "", menu.roles_open);
+            response = roles_row(palette, label, menu.roles_open);
         } else
-            response = ui::voice_menu::item_row(theme, row.entry == Entry::copy_id ? std::optional(kCopyGlyph) : std::nullopt,
-                                                label, row.kind == RowKind::danger);
+            response = ui::menu_item(palette, row.entry == Entry::copy_id ? std::optional(kCopyGlyph) : std::nullopt, label,
+                                     std::nullopt, row.kind == RowKind::danger, true);
         if (row.kind == RowKind::submenu) drawn.roles_hovered = response.hovered;
         else drawn.other_hovered = drawn.other_hovered || response.hovered;
         if (response.clicked) {

@@ -1,12 +1,14 @@
 #include "persistence/message_cache.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "persistence/disk_cache.hpp"
 #include "util/file_io.hpp"
+#include "util/named_thread.hpp"
 
 namespace kestrava::cache {
 namespace {
@@ -35,6 +37,15 @@ std::vector<Message> select_messages(std::span<const Message> oldest_first, uint
         if (selected.size() == kMaxCachedMessages) break;
     }
     return selected;
+}
+
+void spawn_save(uint64_t account_id, uint64_t channel_id, std::span<const Message> oldest_first, uint64_t cutoff_id) {
+    auto selected = std::make_shared<std::vector<Message>>(select_messages(oldest_first, cutoff_id));
+    if (selected->empty()) return;
+    auto thread = util::start_named_thread("kestrava-cache", [=] {
+        save_messages(account_id, channel_id, std::move(*selected));
+    });
+    if (thread) thread->detach();
 }
 
 void save_messages(uint64_t account_id, uint64_t channel_id, std::vector<Message> selected) {

@@ -25,6 +25,10 @@ inline constexpr size_t kMaxChannelFiles = 200;
 std::vector<discord::model::Message> select_messages(std::span<const discord::model::Message> oldest_first,
                                                      uint64_t cutoff_id);
 
+// Selects on the calling thread and, when there is anything to save, writes on
+// a "kestrava-cache" thread; a thread that cannot start loses the save.
+void spawn_save(uint64_t account_id, uint64_t channel_id, std::span<const discord::model::Message> oldest_first,
+                uint64_t cutoff_id);
 // Writes the channel's file, then prunes the directory.
 void save_messages(uint64_t account_id, uint64_t channel_id, std::vector<discord::model::Message> selected);
 // Deletes all but the 200 most recently modified entries.

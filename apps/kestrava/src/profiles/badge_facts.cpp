@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include <date/date.h>
-
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 
@@ -127,25 +125,12 @@ std::string_view seniority_label(std::int64_t since, std::int64_t now) {
     return i18n::marked("Newcomer");
 }
 
-namespace {
-
-// "%d/%m/%Y" in the clock's zone; empty outside the calendar's years.
-std::string since_date(std::int64_t since, const i18n::Clock& clock) {
-    using namespace std::chrono;
-    const std::int64_t first = sys_seconds(date::sys_days(date::year::min() / 1 / 1)).time_since_epoch().count();
-    const std::int64_t last = sys_seconds(date::sys_days(date::year::max() / 12 / 31)).time_since_epoch().count();
-    if (since < first || since > last) return {};
-    return i18n::format_date_time(i18n::zoned_moment(clock, sys_seconds(seconds(since))), "%d/%m/%Y");
-}
-
-}  // namespace
-
 EarnableBadge product_badge(std::int64_t since, const i18n::Clock& clock) {
     const std::string_view label = seniority_label(since, clock.now.time_since_epoch().count());
     EarnableBadge badge;
     badge.badge_id = kProductBadgeId;
     badge.name = i18n::verbatim("Kestrava");
-    badge.info_label = i18n::tr_args("User since {since}", {{"since", since_date(since, clock)}});
+    badge.info_label = i18n::tr_args("User since {since}", {{"since", i18n::numeric_date(since, clock)}});
     badge.static_icon_url = std::string(kProductBadgeImage);
     badge.owned = true;
     badge.current_tier = std::string(label);

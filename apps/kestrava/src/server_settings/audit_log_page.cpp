@@ -768,8 +768,8 @@ std::vector<std::vector<AuditSegment>> audit_detail_lines(const json::object& en
 std::vector<std::string> audit_change_lines(const json::object& entry) {
     std::vector<std::string> out;
     for (const auto& change : audit_changes(entry)) {
+        // An element that is not an object, or has no text key, still takes its line.
         const std::string key = fields::get_text(change, "key");
-        if (key.empty()) continue;
         const json::value* before = fields::find(change, "old_value");
         const json::value* after = fields::find(change, "new_value");
         if (key == "$add" || key == "$remove") {
@@ -794,7 +794,11 @@ std::vector<std::string> audit_change_lines(const json::object& entry) {
 
 std::string audit_time_text(std::int64_t milliseconds, const i18n::Clock& clock) {
     using namespace std::chrono;
-    const sys_seconds instant{seconds{milliseconds / 1000}};
+    const std::int64_t at = milliseconds / 1000;
+    // Outside the calendar's years there is no date, nor a day to count from.
+    const std::string date = i18n::numeric_date(at, clock);
+    if (date.empty()) return {};
+    const sys_seconds instant{seconds{at}};
     const auto offset = [&](sys_seconds at) { return clock.zone ? clock.zone->get_info(at).offset : seconds{0}; };
     const auto local_day = [&](sys_seconds at) { return floor<days>(at + offset(at)); };
     const std::string time = i18n::markup_timestamp(instant.time_since_epoch().count(), 't', clock);
@@ -808,7 +812,7 @@ std::string audit_time_text(std::int64_t milliseconds, const i18n::Clock& clock)
         const std::string day(i18n::tr_runtime(kDays[date::weekday(local_day(instant)).c_encoding()]));
         return i18n::tr_args("Last {day} at {time}", {{"day", day}, {"time", time}});
     }
-    return i18n::markup_timestamp(instant.time_since_epoch().count(), 'd', clock);
+    return date;
 }
 
 const std::vector<std::pair<std::int64_t, std::string_view>>& audit_action_names() {

@@ -470,6 +470,13 @@ void take_chosen_avatar(Host& host, IntegrationsState& state) {
 
 }  // namespace
 
+void settle_integration_calls(Host& host, Id guild, IntegrationsState& state) {
+    settle_answered<WebhookCall>(host, state.pending, [guild, &state](Host& h, const WebhookCall& call, Answer answer) {
+        std::optional<WebhookDraft> none;
+        on_webhook_result(h, state.draft ? *state.draft : none, guild, call, std::move(answer));
+    });
+}
+
 void integrations_page(const PageView& view, IntegrationsState& state, std::uint64_t pass) {
     const Id guild = view.draft.target_id;
     const std::uint64_t permissions = view.host.store().guild_permissions(guild);
@@ -481,12 +488,6 @@ void integrations_page(const PageView& view, IntegrationsState& state, std::uint
             view.actions.push_back(act::Fetch{.key = webhooks_key(guild), .path = "/guilds/" + guild.to_string() + "/webhooks"});
         if (permissions & kManageGuild) view.actions.push_back(act::Fetch{.key = apps_key(guild), .path = apps_path(guild)});
     }
-    retain_pending<WebhookCall>(view.host, state.pending, view.actions,
-                                [guild, draft = std::weak_ptr(state.draft)](Host& host, const WebhookCall& call, Answer answer) {
-                                    std::optional<WebhookDraft> none;
-                                    const auto slot = draft.lock();
-                                    on_webhook_result(host, slot ? *slot : none, guild, call, std::move(answer));
-                                });
     take_chosen_avatar(view.host, state);
     switch (state.view) {
         case IntegrationsView::overview: overview(view, state, permissions); break;

@@ -37,6 +37,8 @@ boost::json::array without_id(const boost::json::value* list, Id id);
 // refusal becomes the "{what}: {e}" toast.
 void on_webhook_result(Host& host, std::optional<WebhookDraft>& draft, Id guild, const WebhookCall& call, Answer answer);
 
+// Hands the page's answered calls to on_webhook_result with the open draft.
+void settle_integration_calls(Host& host, Id guild, IntegrationsState& state);
 void integrations_page(const PageView& view, IntegrationsState& state, std::uint64_t pass);
 
 }  // namespace kestrava::server_settings

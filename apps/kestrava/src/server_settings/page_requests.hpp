@@ -1,9 +1,10 @@
 #pragma once
 // Page calls: a page files a write request while it draws, and the request
 // starts after the frame under a fresh "ss:page-call:{n}" key. When its answer
-// has come, the page's next frame collects it and, after that frame, hands it
-// once to the page's completion function. The pending list lives in the
-// page's own state, its handler data says what each call is for.
+// has come, the next frame hands it once to the page's completion function
+// before anything is drawn, whatever page the window shows and whether it is
+// open. The pending list lives in the page's own state, its handler data says
+// what each call is for.
 
 #include <functional>
 #include <string>
@@ -44,17 +45,19 @@ void page_call(PageCalls<Handler>& pending, Actions& actions, Handler handler, S
     actions.push_back(box_call([key = std::move(key), start = std::move(start)](Host& host) { start(host, key); }));
 }
 
-// Once a frame while the page draws: every answered call leaves the list and
-// its completion is queued; the others stay in their order.
+// Once a frame before the window draws, whether the call's page is shown or
+// the window open: every answered call leaves the list and is completed at
+// once (a refusal becomes its toast as it comes); the others stay in order.
 template <class Handler>
-void retain_pending(const Host& host, PageCalls<Handler>& pending, Actions& actions, const CallDone<Handler>& done) {
-    std::erase_if(pending, [&](const PageCall<Handler>& call) {
+void settle_answered(Host& host, PageCalls<Handler>& pending, const CallDone<Handler>& done) {
+    PageCalls<Handler> answered;
+    std::erase_if(pending, [&](PageCall<Handler>& call) {
         if (!host.result(call.key)) return false;
-        actions.push_back(box_call([key = call.key, handler = call.handler, done](Host& h) {
-            complete_call(h, key, [&](Answer answer) { done(h, handler, std::move(answer)); });
-        }));
+        answered.push_back(std::move(call));
         return true;
     });
+    // Completed after the list is settled: a completion may file a call of its own.
+    for (const auto& call : answered) complete_call(host, call.key, [&](Answer answer) { done(host, call.handler, std::move(answer)); });
 }
 
 // A page state dropped with calls still out: their keys go to the window's

@@ -382,8 +382,8 @@ void sound_request_done(Host& host, Id guild, SoundPageState& state, const Sound
 
 }  // namespace
 
-void collect_sound_calls(const Host& host, Id guild, SoundPageState& state, Actions& actions) {
-    retain_pending<SoundCall>(host, state.pending, actions, [guild, &state](Host& h, const SoundCall& call, Answer answer) {
+void settle_sound_calls(Host& host, Id guild, SoundPageState& state) {
+    settle_answered<SoundCall>(host, state.pending, [guild, &state](Host& h, const SoundCall& call, Answer answer) {
         sound_request_done(h, guild, state, call, answer);
     });
 }
@@ -415,7 +415,6 @@ void soundboard_page(const PageView& view, SoundPageState& state, std::uint64_t 
         state.chosen.reset();
         view.actions.push_back(act::Fetch{.key = key, .path = path});
     }
-    collect_sound_calls(view.host, guild_id, state, view.actions);
     const int level = guild_boost_level(guild->second);
     const std::uint32_t slots = sound_slots(level);
     const std::uint64_t permissions = store.guild_permissions(guild_id);

@@ -93,7 +93,8 @@ std::string volume_text(double volume);
 // The edit changes nothing the service keeps.
 bool sound_edit_unchanged(const SoundDraft& form);
 
-void collect_sound_calls(const Host& host, Id guild, SoundPageState& state, Actions& actions);
+// Completes the page's answered calls: a toast for a refusal, else the list updated and its dialog closed.
+void settle_sound_calls(Host& host, Id guild, SoundPageState& state);
 void take_sound_file(Host& host, SoundPageState& state, const std::filesystem::path& path);
 
 void soundboard_page(const PageView& view, SoundPageState& state, std::uint64_t pass);

@@ -304,8 +304,8 @@ void sticker_request_done(Host& host, Id guild, StickerPageState& state, const C
 
 }  // namespace
 
-void collect_sticker_calls(const Host& host, Id guild, StickerPageState& state, Actions& actions) {
-    retain_pending<Call>(host, state.pending, actions, [guild, &state](Host& h, const Call& call, Answer answer) {
+void settle_sticker_calls(Host& host, Id guild, StickerPageState& state) {
+    settle_answered<Call>(host, state.pending, [guild, &state](Host& h, const Call& call, Answer answer) {
         sticker_request_done(h, guild, state, call, answer);
     });
 }
@@ -335,7 +335,6 @@ void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t 
         state.chosen.reset();
         view.actions.push_back(act::Fetch{.key = key, .path = path});
     }
-    collect_sticker_calls(view.host, guild_id, state, view.actions);
     const int level = guild_boost_level(guild->second);
     const std::uint32_t slots = sticker_slots(level);
     const std::uint64_t permissions = store.guild_permissions(guild_id);

@@ -71,10 +71,9 @@ bool sticker_draft_valid(const StickerEdit& form);
 // The PATCH body of the changed fields; none when nothing changed.
 std::optional<boost::json::object> sticker_edit_body(const StickerEdit& form);
 
-// Collects the page's answered calls; after the frame each is completed: a
-// toast for a refusal, else the list under "ss:stickers:{id}" updated and its
-// dialog closed.
-void collect_sticker_calls(const Host& host, Id guild, StickerPageState& state, Actions& actions);
+// Completes the page's answered calls: a toast for a refusal, else the list
+// under "ss:stickers:{id}" updated and its dialog closed.
+void settle_sticker_calls(Host& host, Id guild, StickerPageState& state);
 // A file the chooser handed back for the open upload dialog.
 void take_sticker_file(Host& host, StickerPageState& state, const std::filesystem::path& path);
 

@@ -265,6 +265,12 @@ void on_template_result(Host& host, Id guild, TemplateCall call, Answer answer) 
     else if (answer->is_object()) host.replace_result(key, templates_after(stored, code, &*answer));
 }
 
+void settle_template_calls(Host& host, Id guild, TemplateState& state) {
+    settle_answered<TemplateCall>(host, state.pending, [guild](Host& h, const TemplateCall& call, Answer answer) {
+        on_template_result(h, guild, call, std::move(answer));
+    });
+}
+
 void template_page(const PageView& view, TemplateState& state, std::uint64_t pass) {
     page_title(view.theme, i18n::marked("Server Template"));
     const Id guild = view.draft.target_id;
@@ -274,10 +280,6 @@ void template_page(const PageView& view, TemplateState& state, std::uint64_t pas
         state.confirm_delete = false;
         view.actions.push_back(act::Fetch{.key = key, .path = path});
     }
-    retain_pending<TemplateCall>(view.host, state.pending, view.actions,
-                                 [guild](Host& host, const TemplateCall& call, Answer answer) {
-                                     on_template_result(host, guild, call, std::move(answer));
-                                 });
     const float width = std::min(view.width, ImGui::GetContentRegionAvail().x);
     section_note(view.theme, i18n::marked("A server template is an easy way to share your server setup and help anyone "
                                           "create a server instantly."));

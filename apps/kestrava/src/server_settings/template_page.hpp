@@ -53,6 +53,8 @@ bool shows_copied(const std::optional<double>& copied_at, double now);
 // refusal becomes the "{what}: {e}" toast.
 void on_template_result(Host& host, Id guild, TemplateCall call, Answer answer);
 
+// Hands the page's answered calls to on_template_result.
+void settle_template_calls(Host& host, Id guild, TemplateState& state);
 void template_page(const PageView& view, TemplateState& state, std::uint64_t pass);
 
 }  // namespace kestrava::server_settings

@@ -14,11 +14,15 @@
 #include "discord/model/guild.hpp"
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/integrations_page.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/page_requests.hpp"
 #include "server_settings/list_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
+#include "server_settings/sound_page.hpp"
+#include "server_settings/sticker_page.hpp"
+#include "server_settings/template_page.hpp"
 #include "server_settings/window_view.hpp"
 #include "store/store.hpp"
 #include "ui/context.hpp"
@@ -313,6 +317,15 @@ void drop_states_of_gone_servers(const Store& store, std::map<std::uint64_t, Pag
         drop_page_calls(entry->second.pending, dropped_keys);
         entry = states.erase(entry);
     }
+}
+
+// Every page call's answer is taken as it comes, whatever page shows and
+// whether the window is open: a refusal is seen when it arrives.
+void settle_page_calls(Host& host, ServerSettingsState& state) {
+    for (auto& [guild, page] : state.sticker_states) settle_sticker_calls(host, Id(guild), page);
+    for (auto& [guild, page] : state.sound_states) settle_sound_calls(host, Id(guild), page);
+    for (auto& [guild, page] : state.template_states) settle_template_calls(host, Id(guild), page);
+    for (auto& [guild, page] : state.integration_states) settle_integration_calls(host, Id(guild), page);
 }
 
 void drop_page_states_of_gone_servers(const Store& store, ServerSettingsState& state) {
@@ -742,6 +755,7 @@ bool before_drawing(Host& host, ServerSettingsState& state, double) {
     drop_page_states_of_gone_servers(host.store(), state);
     drop_answers_of_dropped_calls(host, state);
     apply_detached_calls(host, state);
+    settle_page_calls(host, state);
     send_waiting_patches(host, state);
     if (!state.draft) return false;
     auto& draft = *state.draft;

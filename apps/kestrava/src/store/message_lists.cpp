@@ -92,6 +92,7 @@ void Store::apply_message_page(Id channel_id, std::optional<Id> before, std::vec
     } else if (!list.loaded) {
         list.has_more = full;
     }
+    if (!before) list.from_cache = false;
     list.loaded = true;
     list.loading = false;
     list.outdated = false;

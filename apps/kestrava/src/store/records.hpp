@@ -133,6 +133,8 @@ struct MessageList {
     bool has_more = false;
     bool outdated = false;
     bool refresh_pending = false;
+    // The messages were read from the disk cache; no page of the service has come since.
+    bool from_cache = false;
 };
 
 struct TypingEntry {

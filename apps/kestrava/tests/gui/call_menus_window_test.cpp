@@ -7,9 +7,12 @@
 
 #include <SDL.h>
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/app.hpp"
@@ -127,8 +130,17 @@ TEST(WindowCallMenus, TheBarsMicrophoneAndMoreOptionsMenusOpenWithTheirRows) {
     EXPECT_NEAR(more_bottom, (bar->y0 + bar->y1) / 2 - 20 - 8, 2) << "the menu stands 8 points above its button";
 }
 
+// The open list of a drop-down: its floating window in the last frame, once shown.
+std::optional<ImVec4> shown_dropdown_list() {
+    for (const ImGuiWindow* w : GImGui->Windows)
+        if (!w->ParentWindow && std::string_view(w->Name).starts_with("##dropdown"))
+            if (const auto rect = window_test::area_rect(w->Name)) return rect;
+    return std::nullopt;
+}
+
 TEST(WindowCallMenus, TheVoiceSettingsDeviceDropDownOpens) {
-    int defaults_drawn = 0;
+    bool row_in_list = false;
+    std::optional<ImVec4> list;
     walk("kestrava-settings-device-dropdown", [&](auto& pointer, auto& texts, App& app, Window& window) {
         const auto on = [&](std::string label) {
             return Step{"the pointer on " + label, [&, label] {
@@ -146,18 +158,24 @@ TEST(WindowCallMenus, TheVoiceSettingsDeviceDropDownOpens) {
                  if (const auto label = texts.find("Microphone"))
                      pointer.move_to({static_cast<int>(label->x) + 60, static_cast<int>(label->w) + 22});
              }, [] { return true; }},
-            {"the open drop-down", [&] { pointer.click(); },
+            // The list is shown (not only laid out, as in its first frame) with the default's row in
+            // it, and has kept its size for a frame (it follows its rows a frame late).
+            {"the open drop-down's list", [&] { pointer.click(); },
              [&] {
-                 defaults_drawn = 0;
-                 for (const auto& drawn : window_test::DrawnTexts::take()) defaults_drawn += drawn.text == "System Default";
-                 // The box and the list's row: the speaker's box makes a third.
-                 return defaults_drawn >= 3 && window_test::layers_still(window);
+                 const auto before = std::exchange(list, shown_dropdown_list());
+                 row_in_list = list && texts.shows("System Default", list);
+                 const bool settled = before && list && before->y == list->y && before->w == list->w;
+                 return row_in_list && settled && window_test::layers_still(window);
              }},
             {"the picture", [&] { window_test::write_png(window, "kestrava-settings-device-dropdown.png"); },
              [] { return true; }},
+            {"the list still open in the pictured frame", [] {},
+             [&] { return shown_dropdown_list().has_value(); }},
         };
     });
-    EXPECT_GE(defaults_drawn, 3) << "the list shows the system's default device as a choice";
+    EXPECT_TRUE(row_in_list) << "the list shows the system's default device as a choice";
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->w - list->y, 30) << "the list has its rows' height";
 }
 
 }  // namespace call_menus_window

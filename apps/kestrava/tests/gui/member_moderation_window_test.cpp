@@ -9,8 +9,10 @@
 
 #include <SDL.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.hpp"
 #include "app/member_menu_step.hpp"
@@ -19,6 +21,8 @@
 #include "hosts/call_state.hpp"
 #include "i18n/i18n.hpp"
 #include "member_menu/member_menu.hpp"
+#include "ui/buttons.hpp"
+#include "drawn_texts.hpp"
 #include "window/window.hpp"
 #include "person_walk.hpp"
 #include "window_test_support.hpp"
@@ -112,6 +116,69 @@ TEST(MemberModerationWindow, TheBanDialogAsksForAReasonAndSendsNothingWithout) {
     EXPECT_TRUE(nothing_sent) << "and starts no request";
     EXPECT_TRUE(escape_closed);
     EXPECT_TRUE(portuguese_shown);
+}
+
+// The member menu at each density: a plain row is 28, 34 or 40 points high,
+// a row with an icon or an arrow (Copy User ID, Roles) 2 more, one line each.
+TEST(MemberModerationWindow, TheMenusRowsFollowTheDensity) {
+    using kestrava::ui::Density;
+    struct Case {
+        Density density;
+        float plain, arrowed;
+        const char* picture;
+    };
+    const Case cases[] = {{Density::compact, 28, 30, "kestrava-member-menu-compact.png"},
+                          {Density::normal, 34, 36, "kestrava-member-menu-normal.png"},
+                          {Density::spacious, 40, 42, "kestrava-member-menu-spacious.png"}};
+    constexpr float kSeparator = 17;
+    struct Seen {
+        float plain = 0, roles = 0, copy = 0;
+    };
+    std::vector<Seen> seen;
+    std::optional<discord::model::User> member;
+    window_test::DrawnTexts texts;
+    window_test::Awaits awaits;
+    std::size_t at = 0;
+    bool opened = false;
+    window_test::run_in_channel("kestrava-member-menu-density", kGeneral, [&](Window& window, App& app, int) {
+        const auto guild = *app.store().channels.at(kGeneral).guild_id;
+        if (!opened) {
+            member = some_member(app);
+            if (!member) return false;
+            kestrava::ui::set_density_preference(cases[at].density);
+            kestrava::app::open_member_menu(app, guild, *member, {420, 120});
+            opened = true;
+            texts.clear();
+            return true;
+        }
+        const auto menu = window_test::area_rect("##member_menu");
+        const auto middle = [&](const char* row) -> std::optional<float> {
+            const auto r = texts.find(row, menu);
+            return r ? std::optional((r->y + r->w) / 2) : std::nullopt;
+        };
+        const auto profile = middle("Profile"), mention = middle("Mention"), block = middle("Block"),
+                   roles = middle("Roles"), copy = middle("Copy User ID");
+        texts.clear();
+        const bool drawn = menu && profile && mention && block && roles && copy && window_test::layers_still(window);
+        if (!awaits.until(drawn, "the member menu with its Roles and Copy User ID rows")) return !awaits.failed();
+        // Roles follows Block across a separator; Copy User ID ends the menu, 8 above its bottom.
+        seen.push_back({.plain = *mention - *profile,
+                        .roles = 2 * (*roles - *block - kSeparator) - cases[at].plain,
+                        .copy = 2 * (menu->w - 8 - *copy)});
+        window_test::write_png(window, cases[at].picture);
+        app.member_menu().open.reset();
+        opened = false;
+        return ++at < std::size(cases);
+    });
+    kestrava::ui::set_density_preference(Density::normal);
+    ASSERT_TRUE(member) << "the demo server has a member besides me";
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(cases[i].picture);
+        EXPECT_NEAR(seen[i].plain, cases[i].plain, 0.5f) << "a plain row";
+        EXPECT_NEAR(seen[i].roles, cases[i].arrowed, 1.0f) << "the Roles row, one line with its arrow";
+        EXPECT_NEAR(seen[i].copy, cases[i].arrowed, 1.0f) << "Copy User ID with its icon";
+    }
 }
 
 constexpr discord::model::Id kMenuCallChannel{16};

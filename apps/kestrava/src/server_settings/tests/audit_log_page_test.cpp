@@ -6,6 +6,7 @@
 #include <date/tz.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "i18n/i18n.hpp"
 #include "server_settings/audit_log_page.hpp"
@@ -66,6 +67,11 @@ TEST(AuditLogEntries, WhichOpenAndWhatTheirBoxSays) {
         {R"({"id":"1","action_type":25,"changes":[{"key":"$add","new_value":[{"id":"17","name":"Crew"},{"id":"18","name":"Divers"}]}]})",
          true,
          {{{"Added roles: Crew, Divers", false}}}},
+        // A change without a text key, and an element that is no change at all, still take their lines.
+        {R"({"id":"1","action_type":11,"changes":[{"key":7,"old_value":1,"new_value":2},{"new_value":"x"},"odd",
+            {"key":"bitrate"}]})",
+         true,
+         {{{": 1 \u2192 2", false}}, {{": x", false}}, {{"", false}}, {{"Bitrate", false}}}},
     };
     for (const auto& c : cases) {
         const auto entry = json::parse(c.entry).as_object();
@@ -447,6 +453,9 @@ TEST(AuditLogTime, DaysBackFromNow) {
     EXPECT_EQ(ss::audit_time_text(at(1, 23), utc), "Yesterday at 23:00");
     EXPECT_EQ(ss::audit_time_text(at(5, 8), utc), "Last Monday at 08:00");
     EXPECT_EQ(ss::audit_time_text(at(7, 8), utc), "12/12/2026") << "a week back is a date";
+    EXPECT_EQ(ss::audit_time_text(at(8, 8), utc), "11/12/2026") << "the day first, then the month";
+    EXPECT_EQ(ss::audit_time_text(at(-2, 8), utc), "21/12/2026") << "a date to come";
+    EXPECT_EQ(ss::audit_time_text(std::numeric_limits<std::int64_t>::max(), utc), "") << "past the calendar's years";
     // Local days count: 01:30 on the 19th in São Paulo is the 18th there.
     const kestrava::i18n::Clock sao_paulo{.zone = date::locate_zone("America/Sao_Paulo"), .now = utc.now};
     EXPECT_EQ(ss::audit_time_text(at(0, 1) + 30 * 60 * 1000, sao_paulo), "Yesterday at 22:30");

@@ -6,7 +6,10 @@
 #include "discord/model/channel.hpp"
 #include "server_settings/page_calls.hpp"
 #include "server_settings/page_requests.hpp"
+#include "server_settings/integrations_page.hpp"
+#include "server_settings/sound_page.hpp"
 #include "server_settings/sticker_page.hpp"
+#include "server_settings/template_page.hpp"
 #include "server_settings/window_loop.hpp"
 #include "ui/text_edit_state.hpp"
 #include "server_settings/permission_grid.hpp"
@@ -383,21 +386,17 @@ TEST_F(PageCalls, PageCallsGetConsecutiveKeysAndAreCompletedOnce) {
 
     std::vector<std::pair<int, bool>> done;
     const ss::CallDone<int> record = [&](ss::Host&, const int& kind, ss::Answer answer) { done.emplace_back(kind, answer.has_value()); };
-    ss::Actions collected;
-    ss::retain_pending(*host, pending, collected, record);
-    EXPECT_TRUE(collected.empty()) << "no answer yet";
+    ss::settle_answered(*host, pending, record);
+    EXPECT_TRUE(done.empty()) << "no answer yet";
+    ASSERT_EQ(pending.size(), 2u);
     const std::string second = pending[1].key;
     answer(second, refusal("Unknown Sticker", 404, 10060));
-    ss::retain_pending(*host, pending, collected, record);
-    ASSERT_EQ(collected.size(), 1u);
+    ss::settle_answered(*host, pending, record);
     ASSERT_EQ(pending.size(), 1u) << "the other call stays";
-    EXPECT_TRUE(done.empty()) << "completed after the frame";
-    run(std::move(collected));
     EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{2, false}}));
     EXPECT_FALSE(app->result(second)) << "the answer leaves the results";
-    ss::Actions again;
-    ss::retain_pending(*host, pending, again, record);
-    EXPECT_TRUE(again.empty());
+    ss::settle_answered(*host, pending, record);
+    EXPECT_EQ(done.size(), 1u) << "completed once";
 
     // A page state reset with a call out: its answer is thrown away when it comes.
     const std::string first = pending[0].key;
@@ -406,6 +405,37 @@ TEST_F(PageCalls, PageCallsGetConsecutiveKeysAndAreCompletedOnce) {
     answer_json(first, "null");
     frame();
     EXPECT_FALSE(app->result(first));
+}
+
+// A refused call of the Stickers, Soundboard, Server Template or Integrations
+// page is toasted when its answer comes, though that page is not drawn: the
+// window shows another page, or was closed after the calls were filed.
+TEST_F(PageCalls, ARefusalIsToastedWhenItComesWhateverTheWindowShows) {
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the window closed" : "the window on its first page");
+        auto& settings = app->server_settings();
+        const std::size_t earlier = toasts().size();
+        settings.sticker_states[kGuild].pending.push_back(
+            {.key = "ss:test-call:1", .handler = {.kind = ss::StickerPageState::Call::Kind::remove, .sticker = Id(70)}});
+        settings.sound_states[kGuild].pending.push_back(
+            {.key = "ss:test-call:2", .handler = {.kind = ss::SoundPageState::Call::Kind::edit, .sound = Id(80)}});
+        settings.template_states[kGuild].pending.push_back({.key = "ss:test-call:3", .handler = ss::TemplateCall::sync});
+        settings.integration_states[kGuild].pending.push_back(
+            {.key = "ss:test-call:4", .handler = {.kind = ss::WebhookCallKind::remove, .item = Id(90)}});
+        if (closed) ss::close_window(settings);
+        for (const char* key : {"ss:test-call:1", "ss:test-call:2", "ss:test-call:3", "ss:test-call:4"})
+            answer(key, refusal("Missing Permissions", 403, 50013));
+        frame();
+        std::vector<std::string> shown;
+        for (std::size_t i = earlier; i < toasts().size(); ++i) shown.push_back(toasts()[i].text);
+        EXPECT_EQ(shown, (std::vector<std::string>{"Couldn't delete the sticker: Missing Permissions",
+                                                   "Couldn't save the sound: Missing Permissions",
+                                                   "Couldn't sync the template: Missing Permissions",
+                                                   "Couldn't delete the webhook: Missing Permissions"}));
+        EXPECT_TRUE(settings.sticker_states[kGuild].pending.empty());
+        EXPECT_TRUE(settings.integration_states[kGuild].pending.empty());
+        EXPECT_FALSE(app->result("ss:test-call:3")) << "the answers leave the results";
+    }
 }
 
 TEST_F(PageCalls, AServerThatIsGoneLosesItsPageStatesAndTheirAnswers) {

@@ -189,9 +189,7 @@ protected:
         ASSERT_EQ(requests.size(), 1u);
         this->answer(requests[0].key, std::move(answer));
         auto host = kestrava::app::server_settings_host(*app);
-        ss::Actions done;
-        ss::collect_sound_calls(*host, Id(kGuild), page, done);
-        for (auto& a : done) act(std::move(a));
+        ss::settle_sound_calls(*host, Id(kGuild), page);
     }
 };
 

@@ -93,12 +93,10 @@ TEST(StickerPage, EditSendsOnlyWhatChanged) {
 
 class StickerCalls : public SettingsWindow {
 protected:
-    // The page's frame collects the answered calls; after it they are completed.
+    // The answered calls are completed.
     void apply() {
         auto host = kestrava::app::server_settings_host(*app);
-        ss::Actions actions;
-        ss::collect_sticker_calls(*host, Id(kGuild), state, actions);
-        for (auto& action : actions) act(std::move(action));
+        ss::settle_sticker_calls(*host, Id(kGuild), state);
     }
     std::vector<std::string> names() {
         std::vector<std::string> out;

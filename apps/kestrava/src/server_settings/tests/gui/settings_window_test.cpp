@@ -993,6 +993,59 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     EXPECT_TRUE(opened) << "a click opens the entry's detail box";
 }
 
+// In Portuguese, an entry of some days ago opened: its date reads day first, and
+// every change takes its line, the one without a key and the one that is no change too.
+TEST(ServerSettingsWindow, AuditLogEntryOfLastWeekInPortuguese) {
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    window_test::DrawnTexts texts;
+    bool clicked = false;
+    std::optional<int> pointed_at;
+    run_scene({.picture = "kestrava-ss-audit-log-changes-pt-BR",
+               .open = [](App& app) {
+                   kestrava::i18n::set_language("pt-BR");
+                   open_server(app, "AUDIT_LOG");
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& audit = app.server_settings().audit_states[kServer];
+                   if (audit.load_error) {  // the demo refuses the load: the service's answer stands in
+                       audit.load_error.reset();
+                       auto answer = audit_log_answer();
+                       const auto now = kestrava::i18n::system_clock().now;
+                       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           (now - std::chrono::hours(200)).time_since_epoch())
+                                           .count();
+                       answer.at("audit_log_entries").as_array() = json::array{json::object{
+                           {"id", std::to_string(((static_cast<std::uint64_t>(ms) - 1420070400000ull) << 22) + 7)},
+                           {"action_type", 11}, {"user_id", "1000"}, {"target_id", "12"},
+                           {"changes", json::array{json::object{{"key", "name"}, {"old_value", "lobby"}, {"new_value", "general"}},
+                                                   json::object{{"new_value", "Say hello."}}, json::value("odd")}}}};
+                       app.replace_result("ss:audit-page:10", std::move(answer));
+                   }
+                   shown = window_test::DrawnTexts::take();
+                   const auto when = kestrava::server_settings::audit_time_text(
+                       std::chrono::duration_cast<std::chrono::milliseconds>(
+                           (kestrava::i18n::system_clock().now - std::chrono::hours(200)).time_since_epoch()).count(),
+                       kestrava::i18n::system_clock());
+                   // The row's sentence ends in its time.
+                   const auto row = std::ranges::find_if(shown, [&](const auto& d) { return !when.empty() && d.text.ends_with(when); });
+                   // The pointer rests on it first, then clicks, as a person's does.
+                   if (row != shown.end() && !pointed_at) {
+                       pointer = {static_cast<int>(row->x1) - 8, static_cast<int>((row->y0 + row->y1) / 2)};
+                       pointed_at = frame;
+                   }
+                   if (pointed_at && frame == *pointed_at + 4) {
+                       window_test::click_in_one_batch(pointer.x, pointer.y);
+                       clicked = true;
+                   }
+               },
+               .frames = 50,
+               .check_picture = [&](const auto&) {
+                   EXPECT_TRUE(clicked) << "the entry's row with its date";
+                   EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Name: lobby \u2192 general"));
+                   EXPECT_TRUE(window_test::DrawnTexts::find(shown, ": Say hello.")) << "the change without a key";
+               }});
+}
+
 // Coming back to the Audit Log closes the open entry and asks for the first page
 // again, under the filter kept meanwhile: the service answers the one ban.
 TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
@@ -1235,6 +1288,94 @@ TEST(ServerSettingsWindow, Stickers) {
                    names.push_back(letters_in(image, 975, 1115, 265, 282));
                }});
     EXPECT_EQ(names, (std::vector<bool>{true, true, false, true}));
+}
+
+// In Portuguese: a sticker's Delete confirmed, then the window closed with
+// Escape; the refusal (the demo refuses every change) is a toast over the main
+// window. Whether it came before or after the window closed, the headless
+// PageCalls test pins; this is the look of it.
+TEST(ServerSettingsWindow, AStickerDeleteRefusedAfterTheWindowClosedIsToasted) {
+    const auto data_dir = window_test::data_home() / "kestrava-ss-sticker-refused-closed";
+    const auto bound = window_test::run_deadline();
+    window_test::DrawnTexts texts;
+    window_test::Awaits awaits;
+    enum class Phase { open, hover_card, on_delete, dialog, done } phase = Phase::open;
+    SDL_Point pointer{1270, 790};
+    int since = 0;
+    std::vector<std::string> toasts;
+    kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
+    hooks.after_frame = [&](Window& window, App& app) {
+        SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
+        window_test::nudge(pointer.x, pointer.y);
+        const auto shown = window_test::DrawnTexts::take();
+        if (!app.store().me || app.connection() != kestrava::ConnectionState::connected ||
+            !app.store().guilds.contains(Id(kServer)))
+            return std::chrono::steady_clock::now() < bound;
+        stand_in_for_the_service(app);
+        ++since;
+        const auto centre = [](const window_test::DrawnTexts::Drawn& d) {
+            return SDL_Point{static_cast<int>((d.x0 + d.x1) / 2), static_cast<int>((d.y0 + d.y1) / 2)};
+        };
+        switch (phase) {
+            case Phase::open:
+                kestrava::i18n::set_language("pt-BR");
+                open_server(app, "STICKERS");
+                phase = Phase::hover_card, since = 0;
+                break;
+            case Phase::hover_card:  // the pointer over the first card shows its delete button
+                if (const auto* name = window_test::DrawnTexts::find(shown, "DogChamp");
+                    name && window_test::layers_still(window)) {
+                    pointer = {centre(*name).x, static_cast<int>(name->y0) - 60};
+                    // The card's cross, at its top right (the window's close button reads the same).
+                    const auto cross = std::ranges::find_if(shown, [&](const auto& d) {
+                        return d.text == "\uE711" && d.y0 > name->y0 - 140 && d.y0 < name->y0 && d.x0 > name->x0 &&
+                               d.x0 < name->x0 + 140;
+                    });
+                    if (cross != shown.end()) {
+                        pointer = centre(*cross);
+                        phase = Phase::on_delete, since = 0;
+                    }
+                }
+                if (!awaits.until(false, "the first sticker card's delete button")) return !awaits.failed();
+                break;
+            case Phase::on_delete:
+                if (since == 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+                // The dialog's button, once the dialog shows (the card's tooltip reads the same).
+                if (const auto* confirm = window_test::DrawnTexts::find(shown, "Excluir");
+                    confirm && since > 8 &&
+                    std::holds_alternative<kestrava::server_settings::StickerPageState::DeleteDialog>(
+                        app.server_settings().sticker_states[kServer].dialog)) {
+                    pointer = centre(*confirm);
+                    phase = Phase::dialog, since = 0;
+                }
+                if (!awaits.until(false, "the Delete Sticker dialog")) return !awaits.failed();
+                break;
+            case Phase::dialog:  // Delete, then Escape (the dialog takes an Escape of its own frame)
+                if (since == 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+                if (since == 5) {
+                    window_test::key(SDLK_ESCAPE, true);
+                    window_test::key(SDLK_ESCAPE, false);
+                }
+                if (since > 5 && !app.server_settings().open()) phase = Phase::done, since = 0;
+                if (!awaits.until(since <= 5 || !app.server_settings().open(), "the window closed")) return !awaits.failed();
+                break;
+            case Phase::done:
+                toasts.clear();
+                for (const auto& toast : app.toasts()) toasts.push_back(toast.text);
+                if (!awaits.until(!toasts.empty(), "the refusal's toast")) return !awaits.failed();
+                if (since < 30) break;  // the toast's arrival motion over
+                window_test::write_png(window, "kestrava-ss-sticker-refused-closed-pt-BR.png");
+                window_test::quit();
+                break;
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    EXPECT_TRUE(ended) << ended.error();
+    EXPECT_EQ(phase, Phase::done) << "the window closed after Delete";
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_TRUE(toasts[0].starts_with("Não foi possível excluir a figurinha")) << toasts[0];
 }
 
 // "Upload Sticker" opens the upload dialog with its file, name and emoji fields.
