@@ -73,14 +73,17 @@ constexpr std::string_view kGifProviderPages = "klipy.com";
 constexpr std::string_view kGifProviderMedia = "static.klipy.com";
 constexpr std::string_view kDirectImages = "i.imgur.com";
 
-// "media." or a single letter, then a GIF service's domain.
+// "media." or a single letter before a GIF service's domain, and any "media…"
+// subdomain of the second service.
 bool gif_service_media_host(std::string_view host) {
     for (const std::string_view service : {kFirstGifService, kSecondGifService}) {
-        if (!host.ends_with(service) || host.size() <= service.size() + 1) continue;
+        if (!host.ends_with(service)) continue;
         const std::string_view sub = host.substr(0, host.size() - service.size());
-        if (sub == "media." || (sub.size() == 2 && sub[0] >= 'a' && sub[0] <= 'z' && sub[1] == '.')) return true;
+        if (!sub.ends_with('.')) continue;
+        const bool letter = sub.size() == 2 && sub[0] >= 'a' && sub[0] <= 'z';
+        if (letter || sub == "media." || (service == kSecondGifService && sub.starts_with("media"))) return true;
     }
-    return host.starts_with("media") && host.ends_with("." + std::string(kSecondGifService));
+    return false;
 }
 
 // A page or a file of the GIF services, the GIF provider or the image host.

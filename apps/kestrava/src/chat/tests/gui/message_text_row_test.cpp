@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <boost/json/parse.hpp>
 
@@ -15,6 +18,8 @@
 #include "chat/tests/chat_fixture.hpp"
 #include "content/inline_spans.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "text_render/text/layout_types.hpp"
+#include "ui/drawn_text.hpp"
 #include "chat/tests/gui/chat_gui.hpp"
 
 namespace kestrava::chat {
@@ -251,6 +256,50 @@ TEST(MessageTextRow, CompactRowsAndTheEditBox) {
     world.frame(false);
     ASSERT_FALSE(world.actions.empty());
     EXPECT_TRUE(std::holds_alternative<ChatAction::CancelEdit>(world.actions.front().value));
+}
+
+// The texts the painter draws while a test watches.
+std::vector<std::string>& drawn_texts() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+void note_drawn_text(const ondrel::text::text_layout_types::Galley& galley, float, float) {
+    drawn_texts().push_back(galley.job->text);
+}
+
+// A reply's preview stands the placeholder in for a referenced text that is
+// only a picture's link, and shows a text that is more than that.
+TEST(MessageTextRow, AReplyToAPictureLinkShowsThePlaceholder) {
+    struct Case {
+        std::string content;
+        std::optional<std::string> embed_type;
+        bool placeholder;
+    } cases[] = {
+        {"https://example.com/page", "image", true},
+        {"https://media.giphy.com/media/abc/giphy", std::nullopt, true},
+        {"https://example.com/page", std::nullopt, false},
+        {"see https://example.com/page", "gifv", false},
+    };
+    test::shared_gui().pointer({-100, -100}, false);
+    ui::set_drawn_galley_observer(&note_drawn_text);
+    for (const auto& c : cases) {
+        RowWorld world;
+        auto target = message_at(1'000'000, user(2, "bob"), c.content);
+        if (c.embed_type) target.embeds.emplace_back().type = c.embed_type;
+        auto reply = message_at(1'900'000, user(9, "ann"), "nice");
+        reply.type = 19;
+        reply.message_reference.emplace().message_id = target.id;
+        reply.referenced_message = discord::model::Box<discord::model::Message>(target);
+        world.messages = {reply};
+        world.frame(false);
+        drawn_texts().clear();
+        const auto image = world.frame();
+        if (&c == &cases[0]) test::save_png(image, "chat_message_reply_picture_link.png");
+        const auto shown = [&](std::string_view text) { return std::ranges::find(drawn_texts(), text) != drawn_texts().end(); };
+        EXPECT_EQ(shown("Click to see attachment"), c.placeholder) << c.content;
+        EXPECT_EQ(shown(c.content), !c.placeholder) << c.content;
+    }
+    ui::set_drawn_galley_observer(nullptr);
 }
 
 // The leftmost x within `tolerance` of `rgb` in the rectangle [x0, x1) × [y0, y1).
