@@ -61,8 +61,9 @@ void role_dot(const Store& store, const Message& message, float line) {
     ImGui::SetCursorScreenPos({cell.max.x, cursor.y});
 }
 
-// The name (in its style's face and the role colour) and the role dot, with the author's interactions.
-void name_and_dot(const AuthorContext& context, const Message& message, float font_size) {
+// The name (in its style's face and the role colour), the second name and the role dot, with the author's
+// interactions; returns the height of the name's line.
+float name_and_dot(const AuthorContext& context, const Message& message, float font_size) {
     const std::uint8_t role_colors = prefs::ROLE_COLORS.load();
     const auto colour = author_color(context.store, message, role_colors);
     // ShowMeYourName: the username in the name's place or beside it.
@@ -75,15 +76,16 @@ void name_and_dot(const AuthorContext& context, const Message& message, float fo
     if (message.type != kAutoModType) ui::pointing_hand_on_hover(name);
     author_interactions(context.store, message, name, context.actions);
     if (names.secondary) {
-        ImGui::SameLine(0, 4);
+        ImGui::SameLine(0, 6);
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        const auto font = ui::family_font("medium", font_size * 0.85f);
+        const auto font = ui::default_font(font_size * 0.85f);
         ImGui::SetCursorScreenPos({at.x, at.y + std::round((name.height() - ui::measure("Ag", font).y) / 2)});
         ui::label("(" + *names.secondary + ")", font, context.palette.text_muted);
         ImGui::SameLine(0, 0);
         ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, at.y});
     }
     role_dot(context.store, message, name.height());
+    return name.height();
 }
 
 // A piece after the name, vertically centred on a line `line` high that starts at `top`.
@@ -185,8 +187,7 @@ void header_line(const AuthorContext& context, const Message& message, std::opti
     const float font_size = name_size.value_or(prefs::CHAT_FONT_SIZE.load());
     const float top = ImGui::GetCursorScreenPos().y;
     ImGui::BeginGroup();
-    name_and_dot(context, message, font_size);
-    const float line = ImGui::GetItemRectMax().y - top;
+    const float line = name_and_dot(context, message, font_size);
     server_tag(context, message, top, line);
     role_icon(context, message, top, line);
     app_tag_piece(context, message, top, line);
@@ -224,9 +225,11 @@ float compact_header(const AuthorContext& context, const Message& message, bool 
         x += 16 + 6;
     }
     ImGui::SetCursorScreenPos({x, start.y + std::round((h - ui::measure("A", ui::family_font("medium", font_size)).y) / 2)});
+    const float top = ImGui::GetCursorScreenPos().y;
     ImGui::BeginGroup();
-    name_and_dot(context, message, font_size);
-    app_tag_piece(context, message, ImGui::GetItemRectMin().y, ImGui::GetItemRectSize().y);
+    const float line = name_and_dot(context, message, font_size);
+    app_tag_piece(context, message, top, line);
+    platform_icons(context, message, top, line);
     ImGui::EndGroup();
     return ImGui::GetItemRectMax().x + 6;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Who wrote a message, as its row shows it: the cozy avatar and header line
-// (name, role dot, server tag, role icon, app tag, time), the compact line
-// (time column, small avatar, name, role dot, app tag), and what the pointer
+// (name, role dot, server tag, role icon, app tag, devices, time), the compact
+// line (time column, small avatar, name, role dot, app tag, devices), and what the pointer
 // does on an avatar or a name: a click opens the profile pop-out, a
 // secondary click the member menu.
 
@@ -55,7 +55,8 @@ void header_line(const AuthorContext& context, const discord::model::Message& me
                  std::optional<float> name_size = std::nullopt);
 
 // The compact row's start at the layout cursor: the time in its column, the
-// system icon or the optional small avatar, the name, its dot and app tag.
+// system icon or the optional small avatar, the name, its dot, app tag and the
+// author's devices.
 // Returns the x (screen) where the body starts.
 float compact_header(const AuthorContext& context, const discord::model::Message& message, bool system_line,
                      bool avatars);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+
 #include <fmt/format.h>
 
+#include "chat/message_text.hpp"
 #include "i18n/i18n.hpp"
 #include "util/utf8.hpp"
 
@@ -63,6 +66,37 @@ bool has_white_space(std::string_view text) {
     return false;
 }
 
+// The hosts of the GIF services, the GIF provider and the image host.
+constexpr std::string_view kFirstGifService = "tenor.com";
+constexpr std::string_view kSecondGifService = "giphy.com";
+constexpr std::string_view kGifProviderPages = "klipy.com";
+constexpr std::string_view kGifProviderMedia = "static.klipy.com";
+constexpr std::string_view kDirectImages = "i.imgur.com";
+
+// "media." or a single letter before a GIF service's domain, and any "media…"
+// subdomain of the second service.
+bool gif_service_media_host(std::string_view host) {
+    for (const std::string_view service : {kFirstGifService, kSecondGifService}) {
+        if (!host.ends_with(service)) continue;
+        const std::string_view sub = host.substr(0, host.size() - service.size());
+        if (!sub.ends_with('.')) continue;
+        const bool letter = sub.size() == 2 && sub[0] >= 'a' && sub[0] <= 'z';
+        if (letter || sub == "media." || (service == kSecondGifService && sub.starts_with("media"))) return true;
+    }
+    return false;
+}
+
+// A page or a file of the GIF services, the GIF provider or the image host.
+bool gif_host_link(std::string_view host, std::string_view path) {
+    const auto starts_with_any = [&](std::initializer_list<std::string_view> prefixes) {
+        return std::ranges::any_of(prefixes, [&](std::string_view prefix) { return path.starts_with(prefix); });
+    };
+    if (host == kFirstGifService) return path.starts_with("view/") || path.find("/view/") != std::string_view::npos;
+    if (host == kSecondGifService) return starts_with_any({"gifs/", "clips/"});
+    if (host == kGifProviderPages) return starts_with_any({"gifs/", "gif/", "clips/"});
+    return host == kGifProviderMedia || host == kDirectImages || gif_service_media_host(host);
+}
+
 // One link to a picture or an animation, alone in the text.
 bool single_media_link(std::string_view text) {
     const auto scheme = text.find("://");
@@ -72,10 +106,7 @@ bool single_media_link(std::string_view text) {
     std::string host = lower_ascii(rest.substr(0, slash));
     if (host.starts_with("www.")) host.erase(0, 4);
     const std::string path = slash == std::string_view::npos ? std::string() : lower_ascii(rest.substr(slash + 1));
-    if ((host == "tenor.com" && (path.starts_with("view/") || path.find("/view/") != std::string::npos)) ||
-        (host == "giphy.com" && (path.starts_with("gifs/") || path.starts_with("clips/"))) ||
-        host == "media.tenor.com" || host == "media.giphy.com" || host == "i.imgur.com")
-        return true;
+    if (gif_host_link(host, path)) return true;
     static constexpr std::array kPictureEndings{".gif", ".gifv", ".png", ".jpg", ".jpeg", ".webp", ".avif"};
     return std::ranges::any_of(kPictureEndings, [&](std::string_view ending) { return path.ends_with(ending); });
 }
@@ -84,7 +115,7 @@ bool single_media_link(std::string_view text) {
 
 std::optional<std::string> reply_placeholder(const Message& message) {
     const std::string_view text = util::trim_white_space(message.content);
-    if (!text.empty() && !single_media_link(text)) return std::nullopt;
+    if (!text.empty() && !is_media_link_only(message) && !single_media_link(text)) return std::nullopt;
     if (!message.sticker_items.empty() && message.attachments.empty() && message.embeds.empty())
         return std::string(i18n::tr("Click to see sticker"));
     return std::string(i18n::tr("Click to see attachment"));

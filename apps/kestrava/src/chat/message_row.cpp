@@ -35,6 +35,9 @@ using discord::model::Message;
 namespace {
 
 constexpr float kRightPadding = 16.0f;
+// The body's column: never narrower than this, and this far from the list's right edge.
+constexpr float kMinContentWidth = 100.0f;
+constexpr float kContentRightMargin = 24.0f;
 
 constexpr ondrel::Color32 kUnreadRed{210, 45, 57, 255};
 
@@ -115,11 +118,11 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     const ImVec2 row_top = ImGui::GetCursorScreenPos();
     const bool system = body && is_system_line(message);
     float content_x = left + kRowTextLeft;
-    float content_width = width - kRowTextLeft - kRightPadding;
+    float content_width = std::max(kMinContentWidth, width - kRowTextLeft - kContentRightMargin);
     if (compact) {
         const float x = compact_header(author, message, system, prefs::COMPACT_AVATARS.load());
         content_x = left + (x - block_left);
-        content_width = std::max(100.0f, width - (x - block_left) - 24);
+        content_width = std::max(kMinContentWidth, width - (x - block_left) - kContentRightMargin);
         ImGui::SetCursorScreenPos({x, row_top.y});
     } else if (system) {
         system_line_icon(*ImGui::GetWindowDrawList(), palette, system_icon_kind(store, message),

@@ -7,10 +7,13 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
+#include "ui/card.hpp"
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -261,6 +264,149 @@ void command_option_row(const ui::Palette& palette, const boost::json::object& d
     ImGui::PopStyleVar();
 }
 
+namespace {
+
+constexpr float kPollFieldMargin = 8, kAnswerFrameMargin = 6, kFrameRounding = 8, kAnswerButton = 24, kAnswerGap = 8;
+constexpr Color32 kAddAnswerFill{19, 18, 17, 31}, kAddAnswerHoverFill{32, 30, 29, 51};
+
+void section_heading(const ui::Palette& palette, std::string_view key) {
+    ui::label(std::string(i18n::tr_runtime(key)), ui::family_font("bold", 14), palette.header_primary);
+    space(8);
+}
+
+ui::TextEditOptions poll_field_options(const ui::Palette& palette, std::string_view hint, std::size_t limit) {
+    ui::TextEditOptions options;
+    options.hint = std::string(hint);
+    options.char_limit = limit;
+    options.colors.text = palette.text_normal;
+    options.colors.hint = palette.text_muted;
+    options.colors.caret = palette.header_primary;
+    return options;
+}
+
+// The question in a frame; while it has the keyboard, the accent outline around the frame.
+void question_field(const ui::Palette& palette, std::string& question, float width) {
+    ui::TextEditOptions options = poll_field_options(palette, i18n::tr("What question do you want to ask?"),
+                                                     kPollQuestionLimit);
+    options.width = width - 2 * kPollFieldMargin;
+    bool focused = false;
+    const ImVec4 frame = ui::framed_card({.fill = palette.bg_selected,
+                                          .outline = palette.border,
+                                          .margin_x = kPollFieldMargin,
+                                          .margin_y = kPollFieldMargin,
+                                          .rounding = kFrameRounding},
+                                         width, [&](float) {
+                                             focused = ui::text_edit("poll_question", question, options).response.has_focus;
+                                         });
+    if (focused)
+        ImGui::GetWindowDrawList()->AddRect({frame.x, frame.y}, {frame.z, frame.w}, ui::imgui(kComposeAccent),
+                                            kFrameRounding, 0, 1);
+}
+
+// A 24-point square button with a glyph that brightens while hovered and a tooltip.
+ui::Response answer_glyph_button(const ui::Palette& palette, std::string_view glyph, float glyph_size,
+                                 std::string_view tooltip_key) {
+    const ui::Response button = ui::allocate({kAnswerButton, kAnswerButton}, ui::Sense::click);
+    ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), button.center(), glyph, glyph_size,
+                         button.hovered ? palette.interactive_hover : palette.interactive_normal);
+    ui::pointing_hand_on_hover(button);
+    ui::tooltip_text_on_hover(button, std::string(i18n::tr_runtime(tooltip_key)));
+    return button;
+}
+
+// The answer's emoji, or the add-emoji glyph while it has none; a click asks for the picker.
+ui::Response answer_emoji_button(const ui::Palette& palette, const PollEmoji& emoji) {
+    constexpr std::string_view kTooltip = i18n::marked("Add an emoji");
+    if (std::holds_alternative<std::monostate>(emoji)) return answer_glyph_button(palette, kAddEmojiGlyph, 17, kTooltip);
+    const ui::Response button = ui::allocate({kAnswerButton, kAnswerButton}, ui::Sense::click);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 min{button.min.x + 2, button.min.y + 2}, max{button.max.x - 2, button.max.y - 2};
+    if (const auto* unicode = std::get_if<PollUnicodeEmoji>(&emoji))
+        ui::paint_emoji(list, unicode->text, min, max, kAnswerButton - 6, Color32::white());
+    else if (const auto* custom = std::get_if<PollCustomEmoji>(&emoji))
+        ui::paint_image_cover(list, min, max, ui::emoji_url(custom->id.value, custom->animated, 48), 0);
+    ui::pointing_hand_on_hover(button);
+    ui::tooltip_text_on_hover(button, std::string(i18n::tr_runtime(kTooltip)));
+    return button;
+}
+
+// One answer: its emoji, its text and its remove button on one line.
+void poll_answer_row(const ui::Palette& palette, PollAnswerDraft& answer, std::size_t index, PollRequests& requests,
+                     float width) {
+    ImGui::PushID(static_cast<int>(index));
+    const float top = ImGui::GetCursorScreenPos().y;
+    if (answer_emoji_button(palette, answer.emoji).clicked) requests.emoji_picker = index;
+    ImGui::SameLine(0, kAnswerGap);
+    ui::TextEditOptions text = poll_field_options(palette, i18n::tr("Type your answer"), kPollAnswerLimit);
+    text.font = ui::default_font(15);
+    text.width = std::max(width - 64, 40.0f);
+    // The text on the buttons' middle line.
+    ImGui::SetCursorScreenPos(
+        {ImGui::GetCursorScreenPos().x, top + std::round((kAnswerButton - ui::measure("Ag", text.font).y) / 2)});
+    ui::text_edit("poll_answer", answer.text, text);
+    ImGui::SameLine(0, kAnswerGap);
+    ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, top});
+    if (answer_glyph_button(palette, kCloseGlyph, 15, i18n::marked("Remove answer")).clicked) requests.remove = index;
+    ImGui::PopID();
+}
+
+void add_answer_button(const ui::Palette& palette, PollForm& form) {
+    const std::string label(i18n::tr("Add another answer"));
+    const auto font = ui::family_font("bold", 14);
+    const ui::Response add = ui::allocate({ui::measure(label, font).x + 44, 36}, ui::Sense::click);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(add.min, add.max, ui::imgui(add.hovered ? kAddAnswerHoverFill : kAddAnswerFill), 8);
+    ui::paint_icon_glyph(list, {add.min.x + 18, add.center().y}, kAddGlyph, 12, palette.text_normal);
+    ui::paint_text(list, {add.min.x + 32, add.center().y}, ui::Align2::left_center(), label, font, palette.text_normal);
+    ui::pointing_hand_on_hover(add);
+    if (add.clicked) form.answers.push_back({});
+}
+
+// A 20-point box, checked in the accent colour with a white check, and its label; a click flips `value`.
+ui::Response checkbox(const ui::Palette& palette, bool& value, std::string_view key) {
+    const std::string label(i18n::tr_runtime(key));
+    const auto font = ui::default_font(14);
+    ui::Response area = ui::allocate({ui::measure(label, font).x + 26, 24}, ui::Sense::click);
+    if (area.clicked) {
+        value = !value;
+        area.mark_changed();
+    }
+    ui::pointing_hand_on_hover(area);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 centre{area.min.x + 10, area.center().y};
+    const ImVec2 min{centre.x - 10, centre.y - 10}, max{centre.x + 10, centre.y + 10};
+    if (value) {
+        list.AddRectFilled(min, max, ui::imgui(kComposeAccent), 5);
+        ui::paint_icon_glyph(list, centre, ui::kCheckGlyph, 11, Color32::white());
+    } else {
+        list.AddRect({min.x + 0.75f, min.y + 0.75f}, {max.x - 0.75f, max.y - 0.75f},
+                     ui::imgui(area.hovered ? palette.interactive_hover : palette.interactive_muted), 5, 0, 1.5f);
+    }
+    ui::paint_text(list, {area.min.x + 28, area.center().y}, ui::Align2::left_center(), label, font, palette.text_normal);
+    return area;
+}
+
+// The post button's width: 80, or wider where a language's label would not fit.
+float post_button_width(const std::string& label) {
+    return std::max(80.0f, std::ceil(ui::measure(label, ui::family_font("bold", 14)).x) + 24);
+}
+
+// "Post" (or "Posting…") on the accent colour, 38 high; dimmed while it cannot post.
+bool post_button(const std::string& label, bool enabled) {
+    const ui::Response button = ui::allocate({post_button_width(label), 38}, enabled ? ui::Sense::click : ui::Sense::hover);
+    if (enabled) ui::pointing_hand_on_hover(button);
+    const Color32 fill = !enabled ? ui::dimmed(kComposeAccent, 0.5f)
+                         : button.hovered ? ui::darkened(kComposeAccent, 0.82f)
+                                          : kComposeAccent;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(button.min, button.max, ui::imgui(fill), 8);
+    ui::paint_text(list, button.center(), ui::Align2::center_center(), label, ui::family_font("bold", 14),
+                   enabled ? Color32::white() : ui::dimmed(Color32::white(), 0.5f));
+    return enabled && button.clicked;
+}
+
+}  // namespace
+
 PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool posting, float width) {
     PollRequests requests;
     ImGui::BeginGroup();
@@ -273,88 +419,45 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
     if (close.clicked) requests.close = true;
 
     space(20);
-    ui::label(std::string(i18n::tr("Question")), ui::family_font("bold", 14), palette.header_primary);
-    space(8);
-    ui::TextEditOptions question;
-    question.hint = i18n::tr("What question do you want to ask?");
-    question.char_limit = kPollQuestionLimit;
-    question.colors.text = palette.text_normal;
-    question.colors.hint = palette.text_muted;
-    question.colors.caret = palette.header_primary;
-    ui::text_edit("poll_question", form.question, question);
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < form.question.size(); ++characters) util::utf8_next(form.question, at);
-    ui::label(std::to_string(characters) + " / 300", ui::default_font(12), palette.text_muted);
+    section_heading(palette, i18n::marked("Question"));
+    question_field(palette, form.question, width);
+    ui::label(std::to_string(util::utf8_count(form.question)) + " / 300", ui::default_font(12), palette.text_muted);
 
     space(14);
-    ui::label(std::string(i18n::tr("Answers")), ui::family_font("bold", 14), palette.header_primary);
-    space(8);
+    section_heading(palette, i18n::marked("Answers"));
+    const float frame_width = width - 16;
     for (std::size_t i = 0; i < form.answers.size(); ++i) {
-        auto& answer = form.answers[i];
-        ImGui::PushID(static_cast<int>(i));
-        const ui::Response emoji = ui::allocate({24, 24}, ui::Sense::click);
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        if (const auto* unicode = std::get_if<PollUnicodeEmoji>(&answer.emoji)) {
-            ui::paint_text(list, emoji.center(), ui::Align2::center_center(), unicode->text, ui::default_font(18), Color32::white());
-        } else {
-            ui::paint_icon_glyph(list, emoji.center(), kAddEmojiGlyph, 17,
-                                 emoji.hovered ? palette.interactive_hover : palette.interactive_normal);
-        }
-        if (emoji.clicked) requests.emoji_picker = i;
-        ImGui::SameLine();
-        ui::TextEditOptions text;
-        text.hint = i18n::tr("Type your answer");
-        text.char_limit = kPollAnswerLimit;
-        text.font = ui::default_font(15);
-        text.width = std::max(width - 64, 40.0f);
-        text.colors.text = palette.text_normal;
-        text.colors.hint = palette.text_muted;
-        text.colors.caret = palette.header_primary;
-        ui::text_edit("poll_answer", answer.text, text);
-        ImGui::SameLine();
-        const ui::Response remove = ui::allocate({24, 24}, ui::Sense::click);
-        ui::paint_icon_glyph(list, remove.center(), kCloseGlyph, 15,
-                             remove.hovered ? palette.interactive_hover : palette.interactive_normal);
-        if (remove.clicked) requests.remove = i;
-        ImGui::PopID();
-        space(8);
+        if (i > 0) space(8);
+        ui::framed_card({.fill = palette.bg_selected,
+                         .outline = palette.border,
+                         .margin_x = kAnswerFrameMargin,
+                         .margin_y = kAnswerFrameMargin,
+                         .rounding = kFrameRounding},
+                        frame_width,
+                        [&](float inner) { poll_answer_row(palette, form.answers[i], i, requests, inner); });
     }
     if (requests.remove) remove_answer(form, *requests.remove);
     if (can_add_answer(form)) {
         space(10);
-        const std::string label(i18n::tr("Add another answer"));
-        const ui::Response add = ui::allocate({ui::measure(label, ui::family_font("bold", 14)).x + 44, 36}, ui::Sense::click);
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(add.min, add.max, ui::imgui(add.hovered ? Color32{32, 30, 29, 51} : Color32{19, 18, 17, 31}), 8);
-        ui::paint_icon_glyph(list, {add.min.x + 18, add.center().y}, kAddGlyph, 12, palette.text_normal);
-        ui::paint_text(list, {add.min.x + 32, add.center().y}, ui::Align2::left_center(), label, ui::family_font("bold", 14),
-                       palette.text_normal);
-        ui::pointing_hand_on_hover(add);
-        if (add.clicked) form.answers.push_back({});
+        add_answer_button(palette, form);
     }
 
     space(16);
-    ui::label(std::string(i18n::tr("Duration")), ui::family_font("bold", 14), palette.header_primary);
-    space(8);
+    section_heading(palette, i18n::marked("Duration"));
     int hours = static_cast<int>(form.duration_hours);
     std::vector<std::pair<int, std::string>> durations;
     for (auto h : kPollDurations) durations.emplace_back(static_cast<int>(h), std::string(i18n::tr_runtime(duration_label(h))));
-    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "", width).changed)
+    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "", width - 8).changed)
         form.duration_hours = static_cast<std::uint32_t>(hours);
 
     space(20);
-    // The switch and its label at the left, "Post" at the right edge, apart.
+    // The checkbox at the left, "Post" at the right edge.
     const ImVec2 row = ImGui::GetCursorScreenPos();
-    ui::check_toggle(form.allow_multiselect, palette);
-    ImGui::SameLine(0, 8);
-    const ui::Response label =
-        ui::label(std::string(i18n::tr("Allow Multiple Answers")), ui::default_font(14), palette.text_normal);
-    const std::string post_label(posting ? i18n::tr("Posting…") : i18n::tr("Post"));
-    const float post_width = std::max(ui::measure(post_label, ui::family_font("bold", 14)).x + 32.0f, 64.0f);
+    const ui::Response multiple = checkbox(palette, form.allow_multiselect, i18n::marked("Allow Multiple Answers"));
     ImGui::SameLine(0, 0);
-    ImGui::SetCursorScreenPos({std::max(label.max.x + 16, row.x + width - post_width), row.y});
-    const bool enabled = can_post(form, posting);
-    if (ui::button(palette, ui::ButtonKind::primary, post_label, enabled).clicked && enabled) requests.post = true;
+    const std::string post_label(posting ? i18n::tr("Posting…") : i18n::tr("Post"));
+    ImGui::SetCursorScreenPos({std::max(multiple.max.x + 16, row.x + width - post_button_width(post_label)), row.y});
+    if (post_button(post_label, can_post(form, posting))) requests.post = true;
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     return requests;

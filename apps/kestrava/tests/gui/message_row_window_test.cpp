@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "cached_picture.hpp"
 #include "media/image_disk_cache.hpp"
 #include "media/animation_player.hpp"
 #include "media/loader.hpp"
@@ -58,16 +59,7 @@ void seed_emoji_picture() {
         rgba[i * 4 + 2] = ring ? 60 : 20;
         rgba[i * 4 + 3] = 255;
     }
-    std::string png;
-    ASSERT_TRUE(stbi_write_png_to_func(
-        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), size); },
-        &png, 32, 32, 4, rgba.data(), 32 * 4));
-    const auto dir = kestrava::app::project_data_dir();
-    ASSERT_TRUE(dir);
-    std::filesystem::create_directories(*dir / "img-v2");
-    const std::string key = kestrava::ui::emoji_url(kEmojiId, false, 96);
-    if (const auto path = kestrava::net_images::cache_file_path(*dir / "img-v2", key))
-        kestrava::net_images::write_cache_file(*path, key, png);
+    window_test::seed_cached_picture(kestrava::ui::emoji_url(kEmojiId, false, 96), rgba, 32);
 }
 
 // The first pixel near `rgb` scanning rows from `bottom` up, within [x0, x1),

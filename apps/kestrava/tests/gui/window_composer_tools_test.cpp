@@ -10,7 +10,9 @@
 #include <imgui/imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -18,10 +20,13 @@
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
+#include "cached_picture.hpp"
 #include "chat/reply_target.hpp"
+#include "drawn_texts.hpp"
 #include "hosts/poll_dialog.hpp"
 #include "real_backend_window.hpp"
 #include "ui/colors.hpp"
+#include "ui/image_url.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -59,6 +64,13 @@ void member_with(App& app, std::uint64_t permissions) {
 void click(float x, float y) { window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y)); }
 
 void point_at(Window& window, float x, float y) { SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y)); }
+
+// A solid 48-point square in `rgb` for `url`, in the image cache.
+void seed_solid_picture(const std::string& url, std::array<std::uint8_t, 3> rgb) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 48 * 48; ++i) rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], 255});
+    window_test::seed_cached_picture(url, rgba, 48);
+}
 
 // Frames 2 to 10 of a run: the pointer to the "+", a click, and the menu's
 // rectangle. False when the "+" or the menu is missing (the run then ends).
@@ -277,9 +289,9 @@ TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {
         }
         if (frame == 20) click(dialog->x + 150, dialog->y + 98);
         if (frame == 23) window_test::type_like_a_person("Lunch?");
-        // The first answer's field.
-        if (frame == 30) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->x + 150), static_cast<int>(dialog->y + 171));
-        if (frame == 32) click(dialog->x + 150, dialog->y + 171);
+        // The first answer's field, in the middle of its frame.
+        if (frame == 30) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->x + 150), static_cast<int>(dialog->y + 193));
+        if (frame == 32) click(dialog->x + 150, dialog->y + 193);
         if (frame == 35) window_test::type_like_a_person("Pizza");
         // Post, at the bottom right.
         if (frame == 42) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->z - 52), static_cast<int>(dialog->w - 37));
@@ -306,6 +318,97 @@ TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {
     EXPECT_EQ(sent.at("answers").at(0).at("poll_media").at("text"), "Pizza");
     EXPECT_TRUE(refused) << "the refusal was shown";
     EXPECT_EQ(typed, "Lunch?/Pizza") << "the refused poll lost what was typed";
+}
+
+// An answer's emoji button names itself and opens the emoji picker for its
+// answer; the server's emoji chosen there shows its picture in the button; the
+// remove button names itself too.
+TEST(WindowComposerTools, AnEmojiChosenForAPollAnswerShowsInItsRow) {
+    constexpr std::uint64_t kWaveId = 9101;
+    constexpr std::array<std::uint8_t, 3> kWaveColour{250, 0, 250};
+    window_test::data_home();
+    seed_solid_picture(kestrava::ui::emoji_url(kWaveId, false, 48), kWaveColour);
+    window_test::DrawnTexts texts;
+    std::optional<ImVec2> plus, at;
+    std::optional<ImVec4> menu, dialog;
+    int stage = 0;
+    bool add_tip = false, remove_tip = false, picker_for_first = false, picked = false, drawn = false;
+    window_test::Awaits awaits;
+    window_test::run_in_channel("kestrava-tools-poll-emoji", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            discord::model::GuildEmoji wave;
+            wave.id = Id(kWaveId);
+            wave.name = "crabwave";
+            app.store().guilds.at(kSampleServer).emojis.push_back(wave);
+        }
+        if (!open_plus_menu(window, frame, plus, menu)) return false;
+        if (frame == 10) point_at(window, menu->x + 60, menu->y + 8 + 38 * 2 + 18);
+        if (frame == 13) click(menu->x + 60, menu->y + 8 + 38 * 2 + 18);
+        if (frame < 18) return true;
+        const auto& poll = app.conversation_dialogs().poll;
+        if (!poll) return false;
+        dialog = area_rect("poll_dialog");
+        const auto drawn_now = texts.take();
+        // The first answer's hint: its emoji button 8 + 12 points left of it.
+        const auto* hint = window_test::DrawnTexts::find(drawn_now, "Type your answer");
+        const auto first_hint = std::ranges::find_if(drawn_now, [](const auto& d) { return d.text == "Type your answer"; });
+        switch (stage) {
+        case 0:
+            if (!awaits.until(dialog && hint, "the poll dialog with its answers")) return !awaits.failed();
+            at = ImVec2{first_hint->rect.x - 8 - 12, (first_hint->rect.y + first_hint->rect.w) / 2};
+            point_at(window, at->x, at->y);
+            stage = 1;
+            return true;
+        case 1:
+            add_tip = window_test::DrawnTexts::find(drawn_now, "Add an emoji");
+            if (!awaits.until(add_tip, "the emoji button's tooltip")) return !awaits.failed();
+            click(at->x, at->y);
+            stage = 2;
+            return true;
+        case 2: {
+            const auto& popup = app.conversation_dialogs().poll_emoji;
+            if (!awaits.until(popup.has_value(), "the emoji picker")) return !awaits.failed();
+            picker_for_first = popup->answer == 0;
+            // The picker opens beneath the dialog for now, out of the keyboard's
+            // reach: the server's emoji goes in as the picker's pick puts it.
+            app.conversation_dialogs().poll->answers[popup->answer].emoji = kestrava::content::PollCustomEmoji{"crabwave", Id(kWaveId), false};
+            app.conversation_dialogs().poll_emoji.reset();
+            stage = 4;
+            return true;
+        }
+        case 4: {
+            const auto* custom = std::get_if<kestrava::content::PollCustomEmoji>(&poll->answers[0].emoji);
+            picked = custom && custom->id.get() == kWaveId;
+            if (!awaits.until(picked, "the picked emoji in the first answer")) return !awaits.failed();
+            const auto image = window.read_pixels();
+            const int x = static_cast<int>(at->x), y = static_cast<int>(at->y);
+            drawn = window_test::pixels_near(image, x - 12, x + 12, y - 12, y + 12,
+                                             {kWaveColour[0], kWaveColour[1], kWaveColour[2]}, 8) >= 18 * 18;
+            if (!awaits.until(drawn, "the emoji's picture in its button")) return !awaits.failed();
+            window_test::write_png(window, "kestrava-tools-poll-emoji.png");
+            // The remove button ends the answer's frame: 16 narrower than the dialog's content, 6 inside it.
+            at = ImVec2{dialog->z - 16 - 16 - 6 - 12, at->y};
+            point_at(window, at->x, at->y);
+            stage = 5;
+            return true;
+        }
+        case 5:
+            remove_tip = window_test::DrawnTexts::find(drawn_now, "Remove answer");
+            if (!awaits.until(remove_tip, "the remove button's tooltip")) return !awaits.failed();
+            stage = 6;
+            return true;
+        default:
+            // The tooltip fades in: its picture once it stands still.
+            if (!awaits.until(window_test::layers_still(window), "the tooltip to stand still")) return !awaits.failed();
+            window_test::write_png(window, "kestrava-tools-poll-remove-tip.png");
+            return false;
+        }
+    });
+    EXPECT_TRUE(add_tip) << "resting on the emoji button says what it does";
+    EXPECT_TRUE(picker_for_first) << "a click on the button opens the emoji picker for its answer";
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(drawn) << "the custom emoji's picture shows in the answer's button";
+    EXPECT_TRUE(remove_tip) << "resting on the remove button says what it does";
 }
 
 TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {

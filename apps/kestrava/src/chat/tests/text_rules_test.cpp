@@ -88,22 +88,53 @@ TEST(PreviewText, ReplyLineIsTheFirstLineCutAt140Characters) {
 }
 
 TEST(PreviewText, NothingToReadGivesAPlaceholder) {
+    constexpr std::string_view kAttachment = "Click to see attachment";
     struct Case {
         std::string content;
-        bool sticker;
-        std::optional<std::string> expected;
+        bool sticker = false;
+        std::optional<std::string> embed_type{};
+        std::optional<std::string_view> expected{};
     } cases[] = {
-        {"  ", false, "Click to see attachment"},
-        {"", true, "Click to see sticker"},
-        {"https://example.com/cat.PNG", false, "Click to see attachment"},
-        {"https://www.tenor.com/view/party-123", false, "Click to see attachment"},
-        {"https://example.com/cat.png look", false, std::nullopt},
-        {"https://example.com/page", false, std::nullopt},
-        {"words", false, std::nullopt},
+        {"  ", false, {}, kAttachment},
+        {"", true, {}, "Click to see sticker"},
+        // A picture's file name, whatever the host.
+        {"https://example.com/cat.PNG", false, {}, kAttachment},
+        {"http://example.com/a/b.avif", false, {}, kAttachment},
+        {"https://example.com/cat.png look", false, {}, std::nullopt},
+        {"https://example.com/cat.png　", false, {}, kAttachment},  // trimmed Unicode space
+        {"https://example.com/a b.png", false, {}, std::nullopt},  // white space inside
+        // The GIF services' pages, only under their GIF paths.
+        {"https://www.tenor.com/view/party-123", false, {}, kAttachment},
+        {"https://tenor.com/en-GB/view/party-123", false, {}, kAttachment},
+        {"https://tenor.com/search/party", false, {}, std::nullopt},
+        {"https://giphy.com/gifs/cat-xyz", false, {}, kAttachment},
+        {"https://GIPHY.com/Clips/cat-xyz", false, {}, kAttachment},
+        {"https://giphy.com/explore/cat", false, {}, std::nullopt},
+        {"https://klipy.com/gif/cat-1", false, {}, kAttachment},
+        {"https://klipy.com/clips/cat-1", false, {}, kAttachment},
+        {"https://klipy.com/about", false, {}, std::nullopt},
+        // Their media hosts, whatever the path.
+        {"https://media.tenor.com/abc/party", false, {}, kAttachment},
+        {"https://c.tenor.com/abc/party", false, {}, kAttachment},
+        {"https://i.giphy.com/abc", false, {}, kAttachment},
+        {"https://media4.giphy.com/media/abc/200w", false, {}, kAttachment},
+        {"https://static.klipy.com/ii/abc", false, {}, kAttachment},
+        {"https://i.imgur.com/abc", false, {}, kAttachment},
+        {"https://imgur.com/gallery/abc", false, {}, std::nullopt},
+        {"https://cdn.tenor.com/abc", false, {}, std::nullopt},  // not one letter
+        {"https://media4.tenor.com/abc", false, {}, std::nullopt},  // "media…" only for the second service
+        // A secure link shown by its picture or animation embed.
+        {"https://example.com/page", false, "image", kAttachment},
+        {"https://example.com/page", false, "gifv", kAttachment},
+        {"https://example.com/page", false, "article", std::nullopt},
+        {"https://example.com/page", false, {}, std::nullopt},
+        {"look https://example.com/page", false, "image", std::nullopt},
+        {"words", false, {}, std::nullopt},
     };
     for (const auto& c : cases) {
         Message m = message_at(1, user(2, "bob"), c.content);
         if (c.sticker) m.sticker_items.emplace_back();
+        if (c.embed_type) m.embeds.emplace_back().type = c.embed_type;
         EXPECT_EQ(reply_placeholder(m), c.expected) << c.content;
     }
 }

@@ -6,12 +6,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include <boost/json/parse.hpp>
+
+#include "chat/message_names.hpp"
 #include "chat/message_row.hpp"
 #include "chat/tests/chat_fixture.hpp"
 #include "content/inline_spans.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "text_render/text/layout_types.hpp"
+#include "ui/drawn_text.hpp"
 #include "chat/tests/gui/chat_gui.hpp"
 
 namespace kestrava::chat {
@@ -43,6 +51,7 @@ std::optional<ImVec2> find_colour(const ondrel::image::ColorImage& image, std::a
 struct RowWorld : test::BodyWorld {
     std::optional<content::EditState> edit;
     bool compact = false;
+    float width = 860;
     std::vector<discord::model::Message> messages;
 
     RowWorld() {
@@ -75,7 +84,7 @@ struct RowWorld : test::BodyWorld {
             ImGui::PushID(static_cast<int>(i));
             message_row({.store = store,
                          .palette = palette,
-                         .width = 860,
+                         .width = width,
                          .clock = clock,
                          .state = state,
                          .actions = actions,
@@ -247,6 +256,136 @@ TEST(MessageTextRow, CompactRowsAndTheEditBox) {
     world.frame(false);
     ASSERT_FALSE(world.actions.empty());
     EXPECT_TRUE(std::holds_alternative<ChatAction::CancelEdit>(world.actions.front().value));
+}
+
+// The texts the painter draws while a test watches.
+std::vector<std::string>& drawn_texts() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+void note_drawn_text(const ondrel::text::text_layout_types::Galley& galley, float, float) {
+    drawn_texts().push_back(galley.job->text);
+}
+
+// A reply's preview stands the placeholder in for a referenced text that is
+// only a picture's link, and shows a text that is more than that.
+TEST(MessageTextRow, AReplyToAPictureLinkShowsThePlaceholder) {
+    struct Case {
+        std::string content;
+        std::optional<std::string> embed_type;
+        bool placeholder;
+    } cases[] = {
+        {"https://example.com/page", "image", true},
+        {"https://media.giphy.com/media/abc/giphy", std::nullopt, true},
+        {"https://example.com/page", std::nullopt, false},
+        {"see https://example.com/page", "gifv", false},
+    };
+    test::shared_gui().pointer({-100, -100}, false);
+    ui::set_drawn_galley_observer(&note_drawn_text);
+    for (const auto& c : cases) {
+        RowWorld world;
+        auto target = message_at(1'000'000, user(2, "bob"), c.content);
+        if (c.embed_type) target.embeds.emplace_back().type = c.embed_type;
+        auto reply = message_at(1'900'000, user(9, "ann"), "nice");
+        reply.type = 19;
+        reply.message_reference.emplace().message_id = target.id;
+        reply.referenced_message = discord::model::Box<discord::model::Message>(target);
+        world.messages = {reply};
+        world.frame(false);
+        drawn_texts().clear();
+        const auto image = world.frame();
+        if (&c == &cases[0]) test::save_png(image, "chat_message_reply_picture_link.png");
+        const auto shown = [&](std::string_view text) { return std::ranges::find(drawn_texts(), text) != drawn_texts().end(); };
+        EXPECT_EQ(shown("Click to see attachment"), c.placeholder) << c.content;
+        EXPECT_EQ(shown(c.content), !c.placeholder) << c.content;
+    }
+    ui::set_drawn_galley_observer(nullptr);
+}
+
+// The leftmost x within `tolerance` of `rgb` in the rectangle [x0, x1) × [y0, y1).
+std::optional<int> leftmost_near(const ondrel::image::ColorImage& image, std::array<int, 3> rgb, int tolerance, int x0,
+                                 int x1, int y0, int y1) {
+    for (int x = x0; x < x1; ++x)
+        for (int y = y0; y < y1; ++y) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            if (std::abs(p[0] - rgb[0]) <= tolerance && std::abs(p[1] - rgb[1]) <= tolerance &&
+                std::abs(p[2] - rgb[2]) <= tolerance)
+                return x;
+        }
+    return std::nullopt;
+}
+
+// PlatformIndicators' devices follow the name in both row kinds, tinted by
+// their status; with its "messages" setting off they are gone.
+TEST(MessageTextRow, TheAuthorsDevicesFollowTheNameInBothRowKinds) {
+    constexpr std::array<int, 3> kDnd{229, 72, 77}, kOnline{76, 181, 155};
+    RowWorld world;
+    world.messages.resize(1);
+    auto presence = Presence::from_value(boost::json::parse(
+        R"({"user": {"id": "9"}, "status": "dnd", "client_status": {"desktop": "dnd", "mobile": "online"}})"));
+    ASSERT_TRUE(presence);
+    world.store.presences.insert_or_assign(presence->first, presence->second);
+    test::shared_gui().pointer({-100, -100}, false);
+    struct Case {
+        bool compact;
+        std::optional<bool> coloured;
+        const char* picture;
+    } cases[] = {
+        {false, true, "chat_message_devices_cozy.png"},
+        {true, true, "chat_message_devices_compact.png"},
+        {true, std::nullopt, nullptr},
+        {false, std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        world.compact = c.compact;
+        set_header_platform_icons(c.coloured);
+        world.frame(false);
+        const auto image = world.frame();
+        if (c.picture) test::save_png(image, c.picture);
+        // The row's first line, from where the name starts (after the cozy
+        // gutter, or the compact time column) to the right.
+        const int name_left = c.compact ? 8 + 54 + 6 : 72;
+        const auto dnd = leftmost_near(image, kDnd, 8, name_left, 600, 8, 8 + 22);
+        const auto online = leftmost_near(image, kOnline, 8, name_left, 600, 8, 8 + 22);
+        const char* kind = c.compact ? "compact" : "cozy";
+        if (!c.coloured) {
+            EXPECT_FALSE(dnd || online) << kind << ": no devices with the setting off";
+            continue;
+        }
+        ASSERT_TRUE(dnd && online) << kind << ": the desktop in red, the phone in green";
+        EXPECT_GT(*dnd, name_left + 20) << kind << ": after the name";
+        EXPECT_NEAR(*online - *dnd, 15, 3) << kind << ": the phone 15 points after the desktop";
+    }
+    set_header_platform_icons(std::nullopt);
+    EXPECT_TRUE(world.actions.empty());
+}
+
+// The cozy body's column ends 24 points before the list's right edge, and is
+// never narrower than 100 points: a code block fills it.
+TEST(MessageTextRow, TheCozyColumnKeepsItsRightMarginAndItsFloor) {
+    constexpr std::array<int, 3> kCodeFill{0x2b, 0x2d, 0x31};
+    RowWorld world;
+    world.messages = {message_at(1'000'000, user(9, "ann"), "```\nint x;\n```")};
+    test::shared_gui().pointer({-100, -100}, false);
+    for (const auto& [width, right] : {std::pair{860.0f, 860 - 24}, std::pair{150.0f, 72 + 100}, std::pair{40.0f, 72 + 100}}) {
+        world.width = width;
+        world.frame(false);
+        const auto image = world.frame();
+        const auto top = find_colour(image, kCodeFill, 0, 100000, 20);
+        ASSERT_TRUE(top) << width;
+        // Below the rounded corners, the block's first and last pixels.
+        const auto y = static_cast<std::size_t>(top->y) + 8;
+        const auto fill = [&](int x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), y);
+            return std::abs(p[0] - kCodeFill[0]) <= 3 && std::abs(p[1] - kCodeFill[1]) <= 3 &&
+                   std::abs(p[2] - kCodeFill[2]) <= 3;
+        };
+        int left = static_cast<int>(top->x), end = left;
+        while (left > 0 && fill(left - 1)) --left;
+        while (end + 1 < static_cast<int>(image.width()) && fill(end + 1)) ++end;
+        EXPECT_EQ(left, 72) << width;
+        EXPECT_NEAR(end + 1, right, 1) << width << ": the column ends 24 points in, 100 wide at least";
+    }
 }
 
 }  // namespace

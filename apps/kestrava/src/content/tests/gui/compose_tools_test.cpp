@@ -5,14 +5,30 @@
 
 #include <boost/json/parse.hpp>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "content/compose_view.hpp"
+#include "i18n/i18n.hpp"
+#include "text_render/text/layout_types.hpp"
+#include "ui/drawn_text.hpp"
+#include "ui/image_loader.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
 #include "content/tests/gui/shared_gui.hpp"
 #include "support/png_file.hpp"
 
 namespace kestrava::content {
 namespace {
+
+// The top-left `width` × `height` of the frame.
+void save_png_beside(const ondrel::image::ColorImage& image, int width, int height, const char* name) {
+    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
+    ASSERT_TRUE(test_support::write_png(path.c_str(), width, height, image.rgba.data(), static_cast<int>(image.width()) * 4));
+}
 
 TEST(ComposeTools, PickerFormPollAndMenu) {
     auto& gui = test::shared_gui();
@@ -73,6 +89,142 @@ TEST(ComposeTools, PickerFormPollAndMenu) {
     click({1100, 34});
     EXPECT_EQ(chosen, ComposerAction::upload_file);
     EXPECT_FALSE(submenu);
+}
+
+// What the painter drew this frame, text by text with its rectangle.
+struct DrawnText {
+    std::string text;
+    ImVec4 rect;
+};
+std::vector<DrawnText>& drawn_texts() {
+    static std::vector<DrawnText> texts;
+    return texts;
+}
+void note_drawn_text(const ondrel::text::text_layout_types::Galley& galley, float x, float y) {
+    drawn_texts().push_back({galley.job->text, {x + galley.rect.min.x, y + galley.rect.min.y, x + galley.rect.max.x,
+                                                y + galley.rect.max.y}});
+}
+std::optional<DrawnText> drawn(std::string_view text) {
+    for (const auto& d : drawn_texts())
+        if (d.text == text) return d;
+    return std::nullopt;
+}
+
+// The bounding box of the pixels of exactly `rgb` inside `within`.
+std::optional<ImVec4> colour_box(const ondrel::image::ColorImage& image, std::array<int, 3> rgb, ImVec4 within) {
+    std::optional<ImVec4> box;
+    for (int y = static_cast<int>(within.y); y < static_cast<int>(within.w); ++y)
+        for (int x = static_cast<int>(within.x); x < static_cast<int>(within.z); ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            if (p[0] != rgb[0] || p[1] != rgb[1] || p[2] != rgb[2]) continue;
+            const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+            box = box ? ImVec4{std::min(box->x, fx), std::min(box->y, fy), std::max(box->z, fx + 1), std::max(box->w, fy + 1)}
+                      : ImVec4{fx, fy, fx + 1, fy + 1};
+        }
+    return box;
+}
+
+// An answer's chosen custom emoji is drawn from its address, the buttons name
+// themselves in tooltips, the question's frame takes the accent outline while
+// typing into it, and "Post" is an 80 × 38 accent button that posts.
+TEST(ComposeTools, PollAnswersQuestionAndPost) {
+    constexpr std::array<int, 3> kAccent{196, 81, 31}, kEmojiPicture{250, 0, 250};
+    const ImVec2 kAt{16, 16};
+    constexpr float kWidth = 440;
+    auto& gui = test::shared_gui();
+    const ui::Palette palette = ui::Palette::dark();
+    PollForm form;
+    form.answers[0].text = "Pizza";
+    form.answers[0].emoji = PollCustomEmoji{"party", Id(4242), true};
+    PollRequests requests;
+    bool posted = false;
+    ui::TextureSlot picture;
+    std::vector<std::string> asked;
+    const auto draw = [&] {
+        if (!picture.texture) {
+            std::vector<std::uint8_t> pixels;
+            for (int i = 0; i < 48 * 48; ++i) pixels.insert(pixels.end(), {250, 0, 250, 255});
+            ui::texture_from_rgba(picture, "poll-emoji", pixels.data(), pixels.size(), 48, 48);
+        }
+        ImGui::SetCursorScreenPos(kAt);
+        ImGui::BeginChild("poll", {kWidth, 660});
+        requests = poll_editor(palette, form, false, kWidth);
+        posted = posted || requests.post;
+        ImGui::EndChild();
+    };
+    ui::set_image_loader([&](std::string_view uri, ImVec2) {
+        asked.emplace_back(uri);
+        return picture.texture ? ui::ImageResult{ui::ImageState::ready, *picture.texture, {48, 48}} : ui::ImageResult{};
+    });
+    ui::set_drawn_galley_observer(&note_drawn_text);
+    const auto frame = [&](bool read = false) {
+        drawn_texts().clear();
+        return gui.frame(draw, read);
+    };
+    const ImVec4 editor{kAt.x, kAt.y, kAt.x + kWidth, kAt.y + 660};
+    frame();
+    auto image = frame(true);
+    const auto emoji = colour_box(image, kEmojiPicture, editor);
+    ASSERT_TRUE(emoji) << "the custom emoji's picture is drawn";
+    EXPECT_EQ(emoji->z - emoji->x, 20) << "inset 2 in its 24-point button";
+    EXPECT_EQ(emoji->w - emoji->y, 20);
+    EXPECT_TRUE(std::ranges::any_of(asked, [](const std::string& uri) {
+        return uri.starts_with(ui::cdn_prefix() + "emojis/4242.") && uri.ends_with("?size=48");
+    })) << "from the CDN's address of emoji 4242 at 48";
+    // The answer's frame is 16 narrower than the editor, its row 6 inside: the remove button ends it.
+    const ImVec2 emoji_centre{(emoji->x + emoji->z) / 2, (emoji->y + emoji->w) / 2};
+    const ImVec2 remove_centre{kAt.x + kWidth - 16 - 6 - 12, emoji_centre.y};
+    EXPECT_EQ(emoji->x - 2, kAt.x + 6) << "the row starts 6 inside its frame";
+
+    // Resting on a button shows its tooltip.
+    gui.set_delta_time(0.3f);
+    for (const auto& [at, tip] : {std::pair{emoji_centre, "Add an emoji"}, std::pair{remove_centre, "Remove answer"}}) {
+        gui.pointer(at, false);
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_TRUE(drawn(tip)) << tip;
+    }
+    gui.set_delta_time(1.0f / 60);
+    gui.pointer({0, 0}, false);
+    frame();
+
+    // No outline until the question has the keyboard.
+    const ImVec4 above_answers{editor.x, editor.y, editor.z, emoji->y - 30};
+    EXPECT_FALSE(colour_box(frame(true), kAccent, above_answers));
+    const auto hint = drawn("What question do you want to ask?");
+    ASSERT_TRUE(hint);
+    test::click(gui, {hint->rect.x + 20, (hint->rect.y + hint->rect.w) / 2}, draw);
+    gui.sdl_text_input("Lunch?");
+    frame();
+    image = frame(true);
+    EXPECT_EQ(form.question, "Lunch?");
+    const auto outline = colour_box(image, kAccent, above_answers);
+    ASSERT_TRUE(outline) << "the accent outline around the focused question";
+    EXPECT_EQ(outline->z - outline->x, kWidth) << "on the frame, as wide as the editor";
+    EXPECT_LE(outline->y, hint->rect.y - 8) << "the frame's margin of 8 inside it";
+
+    // "Post": 80 × 38 in the accent colour at the editor's right edge.
+    const auto post = colour_box(image, kAccent, {editor.x, emoji->w + 60, editor.z, editor.w});
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->z - post->x, 80);
+    EXPECT_EQ(post->w - post->y, 38);
+    EXPECT_EQ(post->z, editor.z);
+    // The checkbox left of it, on the row's first 24 points.
+    test::click(gui, {editor.x + 10, post->y + 12}, draw);
+    EXPECT_TRUE(form.allow_multiselect) << "a click on the box allows several answers";
+    EXPECT_FALSE(posted);
+    test::click(gui, {(post->x + post->z) / 2, (post->y + post->w) / 2}, draw);
+    EXPECT_TRUE(posted) << "a click on Post asks to post";
+    // Where a language's label is longer, the button grows to hold it, still at the right edge.
+    i18n::set_language("ru");
+    frame();
+    const auto wide = colour_box(frame(true), kAccent, {editor.x + 200, post->y - 4, editor.z, post->w + 4});
+    i18n::set_language("en-US");
+    ASSERT_TRUE(wide);
+    EXPECT_GT(wide->z - wide->x, 80);
+    EXPECT_EQ(wide->z, editor.z);
+    save_png_beside(image, 480, 560, "content_poll_editor.png");
+    ui::set_drawn_galley_observer(nullptr);
+    ui::set_image_loader(nullptr);
 }
 
 TEST(ComposeTools, ChoiceItems) {
