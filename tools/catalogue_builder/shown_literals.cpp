@@ -197,7 +197,7 @@ void check_call(const Code& code, const ShownCall& call, std::size_t open, std::
 
 // Calls whose first argument is a catalogue key: a stored text reaching them
 // must be marked, or the catalogue never holds it.
-constexpr std::string_view kKeyCalls[] = {"tr", "tr_runtime", "tr_args", "tr_contextual"};
+constexpr std::string_view kKeyCalls[] = {"tr", "tr_runtime", "tr_args", "tr_count", "tr_contextual"};
 
 bool is_key_call(std::string_view name) { return std::ranges::find(kKeyCalls, name) != std::end(kKeyCalls); }
 

@@ -124,7 +124,7 @@ std::vector<std::string> detail_lines(const boost::json::value* metadata) {
         const auto n = count_of(*value);
         if (!n) continue;
         if (!counts.empty()) counts += "   ";
-        counts += i18n::tr_args(key.text, {{"n", i18n::digit_groups(*n)}});
+        counts += i18n::tr_count(key.text, "n", *n);
     }
     if (!counts.empty()) lines.push_back(std::move(counts));
     return lines;
