@@ -131,7 +131,7 @@ bool keyword_at(std::string_view s, std::size_t at, std::string_view word) {
 }
 
 // The calls that take a key: the catalogue's, and the widgets' own hook.
-constexpr std::string_view kCatalogueCalls[] = {"tr", "tr_args", "tr_contextual", "marked"};
+constexpr std::string_view kCatalogueCalls[] = {"tr", "tr_args", "tr_count", "tr_contextual", "marked"};
 constexpr std::string_view kWidgetsCall = "tr";
 
 bool is_catalogue_call(std::string_view name) {

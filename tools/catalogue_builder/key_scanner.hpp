@@ -1,5 +1,5 @@
 #pragma once
-// Finds the English keys passed as string literals to i18n::tr, tr_args,
+// Finds the English keys passed as string literals to i18n::tr, tr_args, tr_count,
 // tr_contextual and marked and to the widgets' ui::tr: qualified (also
 // through a namespace alias), or unqualified where the file makes them
 // visible (a using-directive or -declaration, or a namespace of theirs opened).

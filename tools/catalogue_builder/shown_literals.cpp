@@ -138,6 +138,33 @@ char last_code_char(std::string_view s, std::size_t end) {
     return end > 0 ? s[end - 1] : '\0';
 }
 
+// Calls the argument spans of the call whose '(' (or '{') is at `open`:
+// visit(argument index from 0, from, to); a ';' before the close means an
+// unbalanced call, whose arguments are not visited.
+template <class Visit>
+void for_each_argument(std::string_view s, std::size_t open, Visit visit) {
+    std::size_t depth = 0, from = open + 1;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t pos = open + 1; pos < s.size(); ++pos) {
+        const char c = s[pos];
+        if (c == '(' || c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (depth == 0) {
+                spans.emplace_back(from, pos);
+                for (std::size_t i = 0; i < spans.size(); ++i) visit(i, spans[i].first, spans[i].second);
+                return;
+            }
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            spans.emplace_back(from, pos);
+            from = pos + 1;
+        } else if (c == ';') {
+            return;
+        }
+    }
+}
+
 // The bare literals among the arguments of the call whose '(' is at `open`.
 void check_call(const Code& code, const ShownCall& call, std::size_t open, std::vector<ShownLiteral>& out) {
     const std::string_view s = code.text;
@@ -168,10 +195,221 @@ void check_call(const Code& code, const ShownCall& call, std::size_t open, std::
     }
 }
 
-}  // namespace
+// Calls whose first argument is a catalogue key: a stored text reaching them
+// must be marked, or the catalogue never holds it.
+constexpr std::string_view kKeyCalls[] = {"tr", "tr_runtime", "tr_args", "tr_count", "tr_contextual"};
 
-std::vector<ShownLiteral> shown_literals_in_source(std::string_view source) {
-    const Code code = code_of(source);
+bool is_key_call(std::string_view name) { return std::ranges::find(kKeyCalls, name) != std::end(kKeyCalls); }
+
+// A literal that names a thing for the code (an id, a JSON field, a path)
+// rather than words for a person: lower case, digits and _ . : / - only.
+bool names_a_thing(std::string_view literal) {
+    const std::size_t open = literal.find('"');
+    const std::string_view inside = literal.substr(open + 1, literal.size() >= open + 2 ? literal.size() - open - 2 : 0);
+    return std::ranges::all_of(inside, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ':' || c == '/' || c == '-';
+    });
+}
+
+// Whether a literal at `pos` inside an initialiser starting at `from` stands
+// in it as a value: inside braces (a table's rows) or a string made of it,
+// not as another call's argument (which is that call's concern).
+bool stored_as_value(std::string_view s, std::size_t from, std::size_t pos) {
+    std::size_t depth = 0;
+    for (std::size_t at = pos; at > from; --at) {
+        const char c = s[at - 1];
+        if (c == ')' || c == ']' || c == '}') {
+            ++depth;
+        } else if (c == '(' || c == '[' || c == '{') {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            if (c == '(') {
+                std::size_t end = at - 1;
+                while (end > 0 && std::isspace(static_cast<unsigned char>(s[end - 1]))) --end;
+                if (!passes_on(name_before(s, end))) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A constant or table whose initialiser holds bare literals that read as words.
+struct StoredTexts {
+    std::string name;
+    std::size_t from = 0, to = 0;  // where the name is seen: its declaration to the end of its block
+    std::vector<std::pair<std::size_t, std::string>> literals;  // line, the literal as written
+};
+
+// The end of the brace block holding `at` (the text's end at file scope).
+std::size_t block_end(std::string_view s, std::size_t at) {
+    std::size_t depth = 0;
+    for (; at < s.size(); ++at) {
+        if (s[at] == '{') ++depth;
+        else if (s[at] == '}' && depth-- == 0) return at;
+    }
+    return s.size();
+}
+
+// A name's uses reaching the screen: where, and the call reached.
+using Reaching = std::multimap<std::string, std::pair<std::size_t, std::string>>;
+
+bool is_token(std::string_view s, std::size_t at, std::string_view token) {
+    return s.substr(at, token.size()) == token && (at == 0 || !name_char(s[at - 1])) &&
+           (at + token.size() >= s.size() || !name_char(s[at + token.size()]));
+}
+
+// The declaration start before `at`: after the last ';', '{', '}', '(' or ','.
+std::size_t statement_start(std::string_view s, std::size_t at) {
+    while (at > 0 && std::string_view(";{}(,").find(s[at - 1]) == std::string_view::npos) --at;
+    return at;
+}
+
+bool declares_constant(std::string_view s, std::size_t from, std::size_t to) {
+    for (std::size_t at = from; at < to; ++at)
+        if (is_token(s, at, "const") || is_token(s, at, "constexpr")) return true;
+    return false;
+}
+
+// Every `const`/`constexpr` name given an initialiser ("= …" or "{…}") that
+// holds bare literals reading as words.
+std::vector<StoredTexts> stored_texts(const Code& code) {
+    const std::string_view s = code.text;
+    std::vector<StoredTexts> out;
+    for (std::size_t at = 0; at < s.size(); ++at) {
+        const char c = s[at];
+        const bool assigns = c == '=' && (at + 1 >= s.size() || s[at + 1] != '=') &&
+                             (at == 0 || std::string_view("=!<>+-*/%&|^").find(s[at - 1]) == std::string_view::npos);
+        if (!assigns && c != '{') continue;
+        std::size_t end = at;
+        while (end > 0 && std::isspace(static_cast<unsigned char>(s[end - 1]))) --end;
+        if (end > 0 && s[end - 1] == ']') {  // a table's "[]" or "[N]"
+            while (end > 0 && s[end - 1] != '[') --end;
+            if (end > 0) --end;
+            while (end > 0 && std::isspace(static_cast<unsigned char>(s[end - 1]))) --end;
+        }
+        const std::string_view name = name_before(s, end);
+        if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front())) || name == "const" ||
+            name == "constexpr" || name == "return")
+            continue;
+        const std::size_t start = statement_start(s, end - name.size());
+        if (!declares_constant(s, start, end - name.size())) continue;
+        // The initialiser runs to the ';' (or the ',' or ')' closing a parameter) at its own depth.
+        std::size_t depth = 0, stop = at + (assigns ? 1 : 0);
+        for (; stop < s.size(); ++stop) {
+            const char d = s[stop];
+            if (d == '(' || d == '[' || d == '{') ++depth;
+            else if ((d == ')' || d == ']' || d == '}') && depth-- == 0) break;
+            else if ((d == ';' || d == ',') && depth == 0) break;
+            if (!assigns && depth == 0) {
+                ++stop;
+                break;
+            }
+        }
+        StoredTexts stored{std::string(name), at, block_end(s, at), {}};
+        for (auto literal = code.literals.lower_bound(at); literal != code.literals.end() && literal->first < stop;
+             ++literal)
+            if (last_code_char(s, literal->first) != '"' && reads_as_words(literal->second) &&
+                !names_a_thing(literal->second) && stored_as_value(s, at, literal->first))
+                stored.literals.emplace_back(line_of(s, literal->first), literal->second);
+        if (!stored.literals.empty()) out.push_back(std::move(stored));
+        at = stop;
+    }
+    return out;
+}
+
+// The names used in `s[from, to)`, leaving out members named after '.' or '->'.
+void names_used(std::string_view s, std::size_t from, std::size_t to, const std::string& call, Reaching& used) {
+    for (std::size_t at = from; at < to; ++at) {
+        if (!name_char(s[at]) || (at > 0 && name_char(s[at - 1]))) continue;
+        std::size_t end = at;
+        while (end < to && name_char(s[end])) ++end;
+        const char before = last_code_char(s, at);
+        const bool member = before == '.' || (before == '>' && at >= 2 && last_code_char(s, at - 1) == '-');
+        if (!member && !std::isdigit(static_cast<unsigned char>(s[at])))
+            used.emplace(std::string(s.substr(at, end - at)), std::pair{at, call});
+        at = end - 1;
+    }
+}
+
+// The names each range-for's variable stands for: `for (auto& row : kTable)` → row → kTable.
+std::multimap<std::string, std::string> loop_aliases(std::string_view s) {
+    std::multimap<std::string, std::string> aliases;
+    for (std::size_t at = 0; at < s.size(); ++at) {
+        if (!is_token(s, at, "for")) continue;
+        std::size_t open = at + 3;
+        while (open < s.size() && std::isspace(static_cast<unsigned char>(s[open]))) ++open;
+        if (open >= s.size() || s[open] != '(') continue;
+        for_each_argument(s, open, [&](std::size_t index, std::size_t from, std::size_t to) {
+            if (index != 0) return;
+            for (std::size_t colon = from; colon < to; ++colon) {
+                if (s[colon] != ':' || (colon + 1 < to && s[colon + 1] == ':') || (colon > from && s[colon - 1] == ':'))
+                    continue;
+                std::size_t end = colon;
+                while (end > from && std::isspace(static_cast<unsigned char>(s[end - 1]))) --end;
+                const std::string variable(name_before(s, end));
+                Reaching over;
+                names_used(s, colon + 1, to, {}, over);
+                for (const auto& [name, unused] : over) aliases.emplace(variable, name);
+                return;
+            }
+        });
+    }
+    return aliases;
+}
+
+// The names reaching a call that shows text (among its shown arguments) or a
+// catalogue lookup (its key), each with the first such call's name; a loop
+// variable stands for what it runs over too.
+Reaching names_reaching_screen(const Code& code) {
+    const std::string_view s = code.text;
+    Reaching used;
+    for (std::size_t at = 0; at < s.size(); ++at) {
+        if (!name_char(s[at]) || (at > 0 && name_char(s[at - 1]))) continue;
+        std::size_t end = at;
+        while (end < s.size() && name_char(s[end])) ++end;
+        const std::string name(s.substr(at, end - at));
+        at = end - 1;
+        const ShownCall* call = shown_call(name);
+        if (!call && !is_key_call(name)) continue;
+        while (end < s.size() && std::isspace(static_cast<unsigned char>(s[end]))) ++end;
+        if (end >= s.size() || !(s[end] == '(' || (call && call->braced && s[end] == '{'))) continue;
+        for_each_argument(s, end, [&](std::size_t index, std::size_t from, std::size_t to) {
+            const bool shown = call ? std::ranges::find(call->shown, index) != call->shown.end() : index == 0;
+            if (shown) names_used(s, from, to, name, used);
+        });
+    }
+    for (const auto& [variable, over] : loop_aliases(s)) {
+        const auto [first, last] = used.equal_range(variable);
+        const std::vector<Reaching::value_type> uses(first, last);
+        for (const auto& use : uses) used.emplace(over, use.second);
+    }
+    return used;
+}
+
+// A constant the project names kLikeThis: one name across the tree.
+bool tree_wide_name(std::string_view name) {
+    return name.size() > 1 && name[0] == 'k' && std::isupper(static_cast<unsigned char>(name[1]));
+}
+
+// The stored texts reaching the screen: a kName anywhere in `elsewhere` (the
+// tree), any name in its own file within its block after its declaration.
+void report_stored(const std::vector<StoredTexts>& stored, const Reaching& reaching, const Reaching& elsewhere,
+                   std::vector<ShownLiteral>& out) {
+    for (const auto& texts : stored) {
+        const std::string* call = nullptr;
+        const auto [first, last] = reaching.equal_range(texts.name);
+        for (auto use = first; use != last && !call; ++use)
+            if (use->second.first >= texts.from && use->second.first < texts.to) call = &use->second.second;
+        if (!call && tree_wide_name(texts.name))
+            if (const auto found = elsewhere.find(texts.name); found != elsewhere.end()) call = &found->second.second;
+        if (call)
+            for (const auto& [line, text] : texts.literals) out.push_back({{}, line, *call, text});
+    }
+}
+
+std::vector<ShownLiteral> bare_in_calls(const Code& code) {
     const std::string_view s = code.text;
     std::vector<ShownLiteral> out;
     for (std::size_t at = 0; at < s.size(); ++at) {
@@ -188,14 +426,40 @@ std::vector<ShownLiteral> shown_literals_in_source(std::string_view source) {
     return out;
 }
 
+}  // namespace
+
+std::vector<ShownLiteral> shown_literals_in_source(std::string_view source) {
+    const Code code = code_of(source);
+    std::vector<ShownLiteral> out = bare_in_calls(code);
+    report_stored(stored_texts(code), names_reaching_screen(code), {}, out);
+    return out;
+}
+
 std::vector<ShownLiteral> shown_literals_in_tree(const std::vector<std::filesystem::path>& roots) {
+    struct Source {
+        std::filesystem::path path;
+        std::vector<StoredTexts> stored;
+        Reaching reaching;
+    };
+    std::vector<Source> sources;
+    Reaching reaching_anywhere;  // kNames reaching the screen in some file
     std::vector<ShownLiteral> out;
     for_each_source(roots, [&](const std::filesystem::path& path, const std::string& text) {
-        for (auto& found : shown_literals_in_source(text)) {
+        const Code code = code_of(text);
+        for (auto& found : bare_in_calls(code)) {
             found.file = path.string();
             out.push_back(std::move(found));
         }
+        Source source{path, stored_texts(code), names_reaching_screen(code)};
+        for (const auto& [name, use] : source.reaching)
+            if (tree_wide_name(name)) reaching_anywhere.emplace(name, use);
+        sources.push_back(std::move(source));
     });
+    for (auto& source : sources) {
+        const std::size_t before = out.size();
+        report_stored(source.stored, source.reaching, reaching_anywhere, out);
+        for (std::size_t i = before; i < out.size(); ++i) out[i].file = source.path.string();
+    }
     return out;
 }
 

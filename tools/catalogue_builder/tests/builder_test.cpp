@@ -182,6 +182,60 @@ TEST(ShownLiterals, BareEnglishInAShowingCallIsFound) {
     EXPECT_EQ(found[0].line, 3u);
 }
 
+TEST(ShownLiterals, StoredTextReachingTheScreenMustBeMarked) {
+    struct Case {
+        const char* name;
+        const char* source;
+        std::vector<std::string> bare;
+    };
+    const std::vector<Case> cases{
+        {"a constant handed up as a failure",
+         R"cpp(constexpr std::string_view kRefusal = "Needs a real account";
+               sink.send(Error::local(std::string(kRefusal)));)cpp",
+         {"local \"Needs a real account\""}},
+        {"a table's rows shown through a loop variable",
+         R"cpp(constexpr Row kRows[] = {{"game_count", "Games"}, {"likes_count", "Likes"}};
+               for (const auto& row : kRows) ui::label(row.words, f, c);)cpp",
+         {"label \"Games\"", "label \"Likes\""}},
+        {"a stored text looked up unmarked, which the catalogue never holds",
+         R"cpp(static const std::vector<std::string_view> kTitles{"Voice Channel", "Stage"};
+               const auto title = i18n::tr(kTitles[i]);)cpp",
+         {"tr \"Voice Channel\"", "tr \"Stage\""}},
+        {"a widget's own key kept in a local constant",
+         R"cpp(constexpr std::string_view kCancel = "Cancel"; clicks.cancel = button(p, k, kCancel).clicked;)cpp",
+         {"button \"Cancel\""}},
+        {"marked or reading the same everywhere",
+         R"cpp(constexpr Row kRows[] = {{"game_count", i18n::marked("{n} Games")}, {"x", i18n::verbatim("Xbox")}};
+               for (const auto& row : kRows) ui::label(i18n::tr_args(row.key, {{"n", 2}}), f, c);)cpp",
+         {}},
+        {"names for the code, other calls' arguments and tables that reach no screen",
+         R"cpp(constexpr std::string_view kField = "followers_count";
+               const std::string name = text_field(option, "Title");
+               constexpr Row kLog[] = {{"Connection lost"}};
+               ui::label(lookup(kField) + name, f, c); log(kLog[0]);)cpp",
+         {}},
+        {"a local of the same name in another function",
+         R"cpp(void a() { const std::string key = "Made here"; use(key); }
+               void b() { for (const auto& key : rows) ui::label(key.text, f, c); })cpp",
+         {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bare_in(c.source), c.bare) << c.name;
+}
+
+TEST(ShownLiterals, AConstantFromAnotherFileIsFollowedAcrossTheTree) {
+    const fs::path root = fs::temp_directory_path() / ("shown_tree_" + std::to_string(::getpid()));
+    fs::create_directories(root / "demo");
+    std::ofstream(root / "demo" / "answers.hpp") << "inline constexpr std::string_view kShopRefusal =\n"
+                                                    "    \"The Shop needs a real account\";\n";
+    std::ofstream(root / "demo" / "answers.cpp") << "sink.send(Error::local(std::string(kShopRefusal)));";
+    const auto found = catalogue_builder::shown_literals_in_tree({root});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(fs::path(found[0].file).filename(), "answers.hpp");
+    EXPECT_EQ(found[0].line, 2u);
+    EXPECT_EQ(found[0].call, "local");
+    fs::remove_all(root);
+}
+
 TEST(Translations, PlaceholdersMustMatchTheKey) {
     EXPECT_TRUE(catalogue_builder::parse_translations(R"({"Hi {name}": "Oi {name}"})"));
     for (const char* bad : {R"({"Hi {name}": "Oi {nome}"})", R"({"Hi {name}": "Oi"})", R"({"Hi": "Oi {name}"})",

@@ -85,7 +85,7 @@ void upper_rows(const UpperInputs& in, MenuFlags& flags) {
     if (in.orbs) {
         separator(in.separator);
         const auto orbs = row({.icon = "\U000F101A", .status = {},
-                               .label = i18n::tr_args("{n} Orbs", {{"n", i18n::digit_groups(*in.orbs)}}),
+                               .label = i18n::tr_count("{n} Orbs", "n", *in.orbs),
                                .submenu = true, .colour = in.text});
         open_submenu(flags, &MenuFlags::orbs_open, orbs);
     } else if (in.orbs_loading) {

@@ -181,7 +181,7 @@ std::optional<std::string_view> quality_settings(const PickerDraw& d, hosts::Sha
     static constexpr std::uint32_t resolutions[] = {720, 1080, 1440, call::kSourceResolution};
     for (const std::uint32_t value : resolutions) {
         const std::string text = value == call::kSourceResolution ? std::string(i18n::tr("Source"))
-                                                                   : fmt::format("{}p", value);
+                                                                   : fmt::format(i18n::verbatim("{}p"), value);
         float width = 0;
         const bool allowed = call::resolution_allowed(value, settings.frame_rate, allowance);
         if (quality_chip(d, at, text, settings.resolution == value, allowed, width))

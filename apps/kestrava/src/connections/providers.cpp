@@ -32,20 +32,22 @@ constexpr std::pair<std::string_view, std::string_view> kProviderNames[] = {
     {"xbox", "Xbox"},                 {"youtube", "YouTube"},
 };
 
+// A metadata count and the catalogue key that shows it, its plural chosen by {n}.
 struct CountKey {
-    std::string_view key, one, many;
+    std::string_view field;
+    const char* text;
 };
 constexpr CountKey kCountKeys[] = {
-    {"game_count", "Game", "Games"},
-    {"item_count_dota2", "Dota 2 Item", "Dota 2 Items"},
-    {"item_count_tf2", "TF2 Item", "TF2 Items"},
-    {"statuses_count", "Post", "Posts"},
-    {"followers_count", "Follower", "Followers"},
-    {"follower_count", "Follower", "Followers"},
-    {"following_count", "Following", "Following"},
-    {"likes_count", "Like", "Likes"},
-    {"total_karma", "Karma", "Karma"},
-    {"unique_positive_feedback_count", "Positive Review", "Positive Reviews"},
+    {"game_count", i18n::marked("{n} Games")},
+    {"item_count_dota2", i18n::marked("{n} Dota 2 Items")},
+    {"item_count_tf2", i18n::marked("{n} TF2 Items")},
+    {"statuses_count", i18n::marked("{n} Posts")},
+    {"followers_count", i18n::marked("{n} Followers")},
+    {"follower_count", i18n::marked("{n} Followers")},
+    {"following_count", i18n::marked("{n} Following")},
+    {"likes_count", i18n::marked("{n} Likes")},
+    {"total_karma", i18n::marked("{n} Karma")},
+    {"unique_positive_feedback_count", i18n::marked("{n} Positive Reviews")},
 };
 
 std::optional<std::uint64_t> count_of(const boost::json::value& value) {
@@ -117,12 +119,12 @@ std::vector<std::string> detail_lines(const boost::json::value* metadata) {
             lines.push_back(i18n::tr_args("Member since {date}", {{"date", i18n::format_day("%-d %b %Y", date::sys_days(*day))}}));
     std::string counts;
     for (const auto& key : kCountKeys) {
-        const auto* value = object.if_contains(key.key);
+        const auto* value = object.if_contains(key.field);
         if (!value) continue;
         const auto n = count_of(*value);
         if (!n) continue;
         if (!counts.empty()) counts += "   ";
-        counts += i18n::digit_groups(*n) + " " + std::string(*n == 1 ? key.one : key.many);
+        counts += i18n::tr_count(key.text, "n", *n);
     }
     if (!counts.empty()) lines.push_back(std::move(counts));
     return lines;

@@ -159,6 +159,11 @@ std::string append_to_message(std::string_view message, std::string_view suffix)
     return std::string(message) + " " + std::string(suffix);
 }
 
+std::string shown_option_name(const boost::json::object& option) {
+    const std::string_view localized = text_of(option, "name_localized");
+    return std::string(localized.empty() ? text_of(option, "name") : localized);
+}
+
 std::vector<boost::json::object> command_options(const boost::json::value& command, const std::vector<std::string>& path) {
     const auto* level = command.if_object();
     for (const auto& name : path) {
@@ -205,11 +210,11 @@ std::expected<CommandRun, std::string> prepare_command(const CommandSelection& s
         const auto text = entered(values, name);
         if (!text || text->empty()) {
             if (is_true(definition, "required")) {
-                return std::unexpected(i18n::tr_args("Fill in {name} first.", {{"name", name}}));
+                return std::unexpected(i18n::tr_args("Fill in {name} first.", {{"name", shown_option_name(definition)}}));
             }
             continue;
         }
-        auto value = convert(definition, type, name, *text, store);
+        auto value = convert(definition, type, shown_option_name(definition), *text, store);
         if (!value) return std::unexpected(std::move(value.error()));
         options.push_back(boost::json::object{{"type", type}, {"name", name}, {"value", std::move(*value)}});
     }

@@ -40,6 +40,10 @@ using CommandRun = std::variant<BuiltinMessage, CommandInteraction>;
 // The message, one blank and the suffix; the suffix alone for an empty message.
 std::string append_to_message(std::string_view message, std::string_view suffix);
 
+// An option's name as the user reads it: its name_localized where the
+// definition has one, else its name (which the command's values stay keyed by).
+std::string shown_option_name(const boost::json::object& option);
+
 // The option definitions of the command's sub-command path.
 std::vector<boost::json::object> command_options(const boost::json::value& command, const std::vector<std::string>& path);
 

@@ -141,7 +141,7 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
         for (const auto& option : command_options(entry.command, entry.path)) {
             const auto* required = option.if_contains("required");
             if (!required || !required->is_bool() || !required->get_bool()) continue;
-            const std::string name = text_field(option, "name");
+            const std::string name = shown_option_name(option);
             const float width = ui::measure(name, ui::default_font(12)).x + 10;
             list.AddRectFilled({chip_x, row.min.y + 7}, {chip_x + width, row.min.y + 25}, ui::imgui(kChipFill), 4);
             ui::paint_text(list, {chip_x + 5, row.min.y + 16}, ui::Align2::left_center(), name, ui::default_font(12),
@@ -232,7 +232,8 @@ void command_option_row(const ui::Palette& palette, const boost::json::object& d
     const std::string name = text_field(definition, "name");
     const ui::Response label_cell = ui::allocate({130, 26}, ui::Sense::hover);
     ui::paint_text(*ImGui::GetWindowDrawList(), {label_cell.min.x, label_cell.center().y}, ui::Align2::left_center(),
-                   required ? name + "*" : name, ui::family_font("bold", 13), palette.header_primary);
+                   required ? shown_option_name(definition) + "*" : shown_option_name(definition),
+                   ui::family_font("bold", 13), palette.header_primary);
     ImGui::SameLine();
     const std::string hint = text_field(definition, "description");
     const auto* type_value = definition.if_contains("type");

@@ -7,6 +7,7 @@
 #include <boost/json/array.hpp>
 
 #include "i18n/i18n.hpp"
+#include "i18n/lists.hpp"
 #include "util/overloaded.hpp"
 #include "util/ascii.hpp"
 #include "util/utf8.hpp"
@@ -179,15 +180,7 @@ FileUploadField file_upload_from_component(const boost::json::value& component, 
     std::sort(singles.begin(), singles.end());
     names.insert(names.end(), singles.begin(), singles.end());
 
-    if (names.size() == 1) {
-        field.type_description = names[0];
-    } else if (names.size() == 2) {
-        field.type_description = i18n::tr_args("{first} or {second}", {{"first", names[0]}, {"second", names[1]}});
-    } else if (names.size() > 2) {
-        std::string joined;
-        for (std::size_t i = 0; i + 1 < names.size(); ++i) joined += (i ? ", " : "") + names[i];
-        field.type_description = i18n::tr_args("{first}, or {last}", {{"first", joined}, {"last", names.back()}});
-    }
+    if (!names.empty()) field.type_description = i18n::join_list(names, i18n::ListKind::alternatives);
 
     const boost::json::object empty;
     const auto& fields = object ? *object : empty;

@@ -104,6 +104,16 @@ json::value outbox_answer(std::string_view path) {
     return json::value(json::object{{"entries", std::move(entries)}});
 }
 
+// The Steam account shows its details: the service writes their values as strings.
+json::object steam_row(json::object row) {
+    row["metadata_visibility"] = 1;
+    row["metadata"] = json::object{{"created_at", "2015-06-11T09:30:00+00:00"},
+                                   {"game_count", "1024"},
+                                   {"item_count_tf2", "21"},
+                                   {"item_count_dota2", "3"}};
+    return row;
+}
+
 }  // namespace
 
 json::array sample_connections() {
@@ -115,7 +125,7 @@ json::array sample_connections() {
             row("roblox", "156", "builderman", 1),
             row("spotify", "demo-you", "You", 1),
             row("youtube", "UCdemo0000000000000000000", "You Tube", 0),
-            row("steam", "76561190000000000", "crabby", 1),
+            steam_row(row("steam", "76561190000000000", "crabby", 1)),
             row("github", "9", "kestdev", 1)};
 }
 

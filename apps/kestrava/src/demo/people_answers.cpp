@@ -43,7 +43,7 @@ void open_dm(const DemoRun& run, discord::model::Id user_id) {
 void fetch_file(const DemoRun& run, std::string url) {
     auto bytes = uploaded_file(*run.state, url);
     backend::Outcome<backend::SharedBytes> result =
-        bytes ? backend::Outcome<backend::SharedBytes>(std::move(*bytes)) : std::unexpected(backend::Error::local(std::string(kFileNotFound)));
+        bytes ? backend::Outcome<backend::SharedBytes>(std::move(*bytes)) : std::unexpected(backend::Error::local(std::string(i18n::tr(kFileNotFound))));
     run.sink.send({Event::SoundLoaded{std::move(url), std::move(result)}});
 }
 

@@ -7,10 +7,11 @@
 
 #include "backend/command.hpp"
 #include "demo/run_context.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::demo {
 
-inline constexpr std::string_view kFileNotFound = "file not found";
+inline constexpr std::string_view kFileNotFound = i18n::marked("file not found");
 
 // Answers LoadUserProfile, OpenDm, LoadSound, SaveStatus, FriendChange,
 // AcceptStrangerRequest and SubscribeGuild; false (and nothing done) for any

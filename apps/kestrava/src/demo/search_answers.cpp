@@ -65,15 +65,15 @@ void answer_mentions(DemoState& state, const backend::EventSink& sink) {
 }
 
 void refuse_gifs(std::optional<std::string> query, const backend::EventSink& sink) {
-    sink.send({backend::Event::GifsLoaded{std::move(query), std::unexpected(backend::Error::local(std::string(kGifsRefusal)))}});
+    sink.send({backend::Event::GifsLoaded{std::move(query), std::unexpected(backend::Error::local(std::string(i18n::tr(kGifsRefusal))))}});
 }
 
 void refuse_quests(const backend::EventSink& sink) {
-    sink.send({backend::Event::QuestsLoaded{std::unexpected(backend::Error::local(std::string(kQuestsRefusal)))}});
+    sink.send({backend::Event::QuestsLoaded{std::unexpected(backend::Error::local(std::string(i18n::tr(kQuestsRefusal))))}});
 }
 
 void refuse_shop(const backend::EventSink& sink) {
-    sink.send({backend::Event::ShopLoaded{std::unexpected(backend::Error::local(std::string(kShopRefusal)))}});
+    sink.send({backend::Event::ShopLoaded{std::unexpected(backend::Error::local(std::string(i18n::tr(kShopRefusal))))}});
 }
 
 }  // namespace kestrava::demo

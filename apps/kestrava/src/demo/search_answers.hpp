@@ -15,6 +15,7 @@
 #include "backend/command.hpp"
 #include "backend/event_sink.hpp"
 #include "discord/model/message.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::demo {
 
@@ -25,11 +26,11 @@ inline constexpr std::size_t kResultLimit = 25;
 inline constexpr std::uint64_t kMentionsChannel = 12;
 
 inline constexpr std::string_view kGifsRefusal =
-    "GIFs come from Discord, so they need a real account (this is the demo).";
+    i18n::marked("GIFs come from Discord, so they need a real account (this is the demo).");
 inline constexpr std::string_view kQuestsRefusal =
-    "Quests come from Discord, so they need a real account (this is the demo).";
+    i18n::marked("Quests come from Discord, so they need a real account (this is the demo).");
 inline constexpr std::string_view kShopRefusal =
-    "The Shop comes from Discord, so it needs a real account (this is the demo).";
+    i18n::marked("The Shop comes from Discord, so it needs a real account (this is the demo).");
 
 // The remembered messages whose content holds `content` regardless of case,
 // from every channel, newest first, at most kResultLimit.

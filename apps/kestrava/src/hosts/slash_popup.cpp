@@ -13,7 +13,12 @@ namespace kestrava::hosts {
 namespace {
 
 boost::json::value builtin(std::string_view name, std::string_view description, bool required) {
-    boost::json::object option{{"type", 3}, {"name", "message"}, {"description", "Your message"}, {"required", required}};
+    // The values stay keyed by "message"; the user reads the localised name.
+    boost::json::object option{{"type", 3},
+                               {"name", "message"},
+                               {"name_localized", i18n::tr("message")},
+                               {"description", i18n::tr("Your message")},
+                               {"required", required}};
     return boost::json::object{{"name", name},
                                {"builtin", true},
                                {"description", description},

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/i18n.hpp"
 #include "i18n/key.hpp"
 #include "i18n/language_codes.hpp"
 
@@ -75,5 +76,10 @@ private:
 
 // The plural entry's form of that category, if it has one.
 std::optional<std::string_view> plural_form(std::string_view entry, std::string_view category);
+
+// The template tr_args fills for a key in a language: the key itself, its
+// translation, or the plural form its count argument chooses.
+std::string_view translation_template(const Catalogue& catalogue, std::size_t language, std::string_view key,
+                                      std::span<const Arg> args);
 
 }  // namespace kestrava::i18n

@@ -82,7 +82,10 @@ std::string day_then_time(std::string_view iso, const Clock& clock, bool embed) 
         case Day::other: break;
     }
     const std::string day = format_local("%d/%m/%Y", (moment.instant + moment.offset).time_since_epoch());
-    return day + (embed ? " " : ", ") + time;
+    if (embed) return day + " " + time;
+    // English and Portuguese write ", " between them; other languages their own joint.
+    if (const auto language = locale_dated_language()) return date_and_time(day, time, *language);
+    return day + ", " + time;
 }
 
 int digits(std::string_view s, std::size_t at, std::size_t n) {

@@ -10,12 +10,8 @@
 namespace kestrava::i18n {
 namespace {
 
-// ICU's formatting, loaded with the first date that needs it; nullptr when the
-// module cannot load (logged once): dates are then written as in English.
-const icu_dates_module::Api* icu_dates() {
-    const auto& api = icu_dates_module::seam.module();
-    return api ? *api : nullptr;
-}
+// ICU's formatting, loaded with the first date that needs it.
+const icu_dates_module::Api* icu_dates() { return icu_dates_module::loaded(); }
 
 }  // namespace
 
@@ -66,6 +62,29 @@ std::string weekday_short_name(unsigned weekday, std::string_view language) {
     if (fresh)
         if (const auto* icu = icu_dates()) names->second = icu->weekday_short_names(names->first);
     return names->second[weekday % 7];
+}
+
+std::string date_and_time(std::string_view date, std::string_view time, std::string_view language) {
+    std::string glue;
+    const auto* icu = icu_dates();
+    if (!icu || !icu->date_time_glue(std::string(language), glue)) glue = "{1}, {0}";
+    // The glue is an ICU pattern: {1} the date, {0} the time, quoted literals
+    // without their quotes ("''" is one quote).
+    std::string out;
+    for (std::size_t i = 0; i < glue.size(); ++i) {
+        if (glue.compare(i, 3, "{1}") == 0) {
+            out += date;
+            i += 2;
+        } else if (glue.compare(i, 3, "{0}") == 0) {
+            out += time;
+            i += 2;
+        } else if (glue[i] != '\'') {
+            out.push_back(glue[i]);
+        } else if (i + 1 < glue.size() && glue[i + 1] == '\'') {
+            out.push_back(glue[++i]);
+        }
+    }
+    return out;
 }
 
 }  // namespace kestrava::i18n

@@ -18,6 +18,9 @@ std::string date_skeleton(std::string_view pattern);
 std::string format_in_language(std::string_view pattern, std::chrono::seconds since_epoch_local,
                                std::string_view language);
 
+// A date and a time of day joined as the language joins them ("2026/12/29 10:28" in ja).
+std::string date_and_time(std::string_view date, std::string_view time, std::string_view language);
+
 // A weekday's short name for a calendar's heading (0..6 from Monday).
 std::string weekday_short_name(unsigned weekday, std::string_view language);
 

@@ -121,18 +121,18 @@ std::string fill_placeholders(std::string_view pattern, std::span<const Arg> arg
     return out;
 }
 
+std::string_view translation_template(const Catalogue& catalogue, std::size_t language, std::string_view key,
+                                      std::span<const Arg> args) {
+    const auto text = catalogue.lookup(language, key);
+    if (!text) return key;
+    if (text->front() != kPluralMark) return *text;
+    const std::string_view code = kLanguageCodes[language];
+    return template_for(*text, key, args, code.substr(0, code.find('-')));
+}
+
 std::string translate_args(const Catalogue& catalogue, std::size_t language, std::string_view key,
                            std::span<const Arg> args) {
-    std::string_view pattern = key;
-    if (const auto text = catalogue.lookup(language, key)) {
-        if (text->front() != kPluralMark) {
-            pattern = *text;
-        } else {
-            const std::string_view code = kLanguageCodes[language];
-            pattern = template_for(*text, key, args, code.substr(0, code.find('-')));
-        }
-    }
-    return fill_placeholders(pattern, args);
+    return fill_placeholders(translation_template(catalogue, language, key, args), args);
 }
 
 }  // namespace kestrava::i18n

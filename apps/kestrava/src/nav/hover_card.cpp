@@ -34,8 +34,8 @@ void member_count_line(const style::Theme& theme, std::uint64_t online, std::uin
         const ImVec4 rect = ui::paint_text(list, {x, cy}, ui::Align2::left_center(), text, font, theme.text_muted);
         x = rect.z + 6;
     };
-    if (online != 0) item({76, 181, 155, 255}, i18n::tr_args("{n} Online", {{"n", i18n::digit_groups(online)}}));
-    item(theme.text_muted, i18n::tr_args("{n} Members", {{"n", i18n::digit_groups(members)}}));
+    if (online != 0) item({76, 181, 155, 255}, i18n::tr_count("{n} Online", "n", online));
+    item(theme.text_muted, i18n::tr_count("{n} Members", "n", members));
     ImGui::Dummy({x - start.x, 16});
 }
 

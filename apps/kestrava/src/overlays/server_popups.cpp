@@ -150,9 +150,9 @@ bool server_card_body(const discord::model::GuildProfile& server, const ServerCa
         ui::label(std::move(text), ui::default_font(13), colours.detail);
     };
     count_item(ui::Color32::from_rgb(35, 165, 89),
-               i18n::tr_args("{n} Online", {{"n", i18n::digit_groups(server.online_count)}}));
+               i18n::tr_count("{n} Online", "n", server.online_count));
     ImGui::SameLine(0, 6);
-    count_item(colours.detail, i18n::tr_args("{n} Members", {{"n", i18n::digit_groups(server.member_count)}}));
+    count_item(colours.detail, i18n::tr_count("{n} Members", "n", server.member_count));
     ui::label(established_text(server.id), ui::default_font(13), colours.detail);
     if (!server.description.empty()) ui::wrapped(server.description, ui::default_font(14), colours.description);
     if (!server.traits.empty()) ui::trait_chips(server.traits, {.label = theme.text_normal, .outline = theme.border});

@@ -31,7 +31,7 @@ const std::vector<ShortcutGroup>& shortcut_table() {
          {{i18n::marked("Edit your last message (empty box)"), {{k(KeyPart::up)}}},
           {i18n::marked("Save an edit"), {{k(KeyPart::enter)}}},
           {i18n::marked("Cancel an edit"), {{k(KeyPart::escape)}}},
-          {i18n::marked("Select messages (MessageSelect plugin)"), {ctrl_shift("CLICK")}},
+          {i18n::marked("Select messages (MessageSelect plugin)"), {{k(KeyPart::control), k(KeyPart::shift), k(KeyPart::click)}}},
           {i18n::marked("Copy the selected messages"), {ctrl("C")}}}},
         {i18n::marked("Navigation"),
          {{i18n::marked("Navigate forward and backward in page history"),
@@ -82,6 +82,7 @@ std::string sheet_cap_label(const KeyPiece& key) {
         case KeyPart::down: return "\u25BC";
         case KeyPart::left: return "\u25C0";
         case KeyPart::right: return "\u25B6";
+        case KeyPart::click: return std::string(i18n::tr("CLICK"));
         case KeyPart::other: return key.text;
     }
     return key.text;
@@ -100,6 +101,7 @@ std::string combo_text(const std::vector<KeyPiece>& keys, bool glyphs) {
             case KeyPart::down: return glyphs ? "\u25BC" : "\u2193";
             case KeyPart::left: return glyphs ? "\u25C0" : "\u2190";
             case KeyPart::right: return glyphs ? "\u25B6" : "\u2192";
+            case KeyPart::click: return std::string(i18n::tr("CLICK"));
             case KeyPart::other: return key.text;
         }
         return key.text;

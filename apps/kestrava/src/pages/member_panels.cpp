@@ -88,9 +88,9 @@ std::optional<MemberCountTexts> member_count_texts(const Store& store, const Mem
     if (members == 0) return std::nullopt;
     // The counts keep their comma grouping in every language.
     MemberCountTexts texts{.online = std::nullopt,
-                           .members = i18n::tr_args("{n} Members", {{"n", i18n::digit_groups(members)}})};
+                           .members = i18n::tr_count("{n} Members", "n", members)};
     if (list.online_count > 0)
-        texts.online = i18n::tr_args("{n} Online", {{"n", i18n::digit_groups(list.online_count)}});
+        texts.online = i18n::tr_count("{n} Online", "n", list.online_count);
     return texts;
 }
 

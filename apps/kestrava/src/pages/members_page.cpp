@@ -169,7 +169,7 @@ void members_column_header(const MembersPageInputs& in, const MembersColumns& c)
     const auto font = ui::family_font("bold", 12.5f);
     const Color32 ink = in.theme.header_secondary;
     ui::paint_text(members_painter(), {c.tx + 8, cy}, Align2::left_center(), std::string(i18n::tr("Name")), font, ink);
-    ui::paint_text(members_painter(), {c.c1, cy}, Align2::left_center(), std::string(i18n::tr("Member Since")), font, ink);
+    ui::paint_text(members_painter(), {c.c1, cy}, Align2::left_center(), std::string(i18n::tr_contextual(i18n::marked("the members list's column with the date each member joined the server\x04" "Member Since"))), font, ink);
     ui::paint_text(members_painter(), {c.c2, cy}, Align2::left_center(), std::string(i18n::tr("Joined Discord")), font, ink);
     ui::paint_text(members_painter(), {c.c3, cy}, Align2::left_center(), std::string(i18n::tr("Join Method")), font, ink);
     ui::paint_text(members_painter(), {c.c4, cy}, Align2::left_center(), std::string(i18n::tr("Roles")), font, ink);

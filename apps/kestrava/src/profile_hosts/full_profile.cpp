@@ -376,7 +376,7 @@ void bot_card_body(const AppCardInputs& in, ProfileTab tab, float width, FullPro
         content::markup_text(*in.bio, in.palette, {14, in.theme.text_normal, std::nullopt}, width);
         ImGui::Dummy({0, 14});
     }
-    ui::wrapped(std::string(i18n::tr("Member Since")), ui::default_font(12), in.theme.header_secondary);
+    ui::wrapped(std::string(i18n::tr_contextual(i18n::marked("a profile's section with the date the account was created\x04" "Member Since"))), ui::default_font(12), in.theme.header_secondary);
     ImGui::Dummy({0, 2});
     ui::wrapped(in.member_since, ui::default_font(14), in.theme.text_normal);
     ImGui::PopTextWrapPos();

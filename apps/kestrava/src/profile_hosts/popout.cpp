@@ -779,7 +779,7 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
     }
     if (panel_like(in.mode)) {
         ImGui::Dummy({0, 20});
-        dated_section(in.theme, i18n::tr("Member Since"), extras.account_date);
+        dated_section(in.theme, i18n::tr_contextual(i18n::marked("a profile's section with the date the account was created\x04" "Member Since")), extras.account_date);
     }
     if (interactive && in.profile && !extras.games.empty()) {
         ImGui::Dummy({0, panel_like(in.mode) ? 12.0f : 4.0f});

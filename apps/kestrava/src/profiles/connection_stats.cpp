@@ -91,7 +91,8 @@ std::vector<ConnectionStat> connection_stats(std::string_view type, const boost:
         push_count(stats, number("likes_count"), i18n::marked("Like"), i18n::marked("Likes"));
         if (flag(metadata, "verified")) stats.emplace_back(BadgeStat{i18n::marked("Verified"), false});
     } else if (type == "bluesky" || type == "twitter" || type == "mastodon") {
-        push_count(stats, number("statuses_count"), i18n::marked("Post"), i18n::marked("Posts"));
+        push_count(stats, number("statuses_count"), i18n::marked("one post, counted on a connected account\x04" "Post"),
+                   i18n::marked("Posts"));
         push_count(stats, number("followers_count"), i18n::marked("Follower"), i18n::marked("Followers"));
     } else if (type == "letterboxd") {
         push_count(stats, number("watches"), i18n::marked("Film Watched"), i18n::marked("Films Watched"));

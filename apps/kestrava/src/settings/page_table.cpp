@@ -38,8 +38,9 @@ const std::vector<UserSettingsSection>& table() {
         {marked("Experience"),
          {{marked("Voice & Video"),
            "voice",
-           {marked("Voice"), marked("Camera"), marked("Streaming"), marked("Sounds"), marked("Soundboard"),
-            marked("Advanced")},
+           {marked("Voice"), marked("Camera"),
+            marked("the Voice & Video settings section about streaming your screen\x04" "Streaming"), marked("Sounds"),
+            marked("Soundboard"), marked("Advanced")},
            P::voice_video},
           {marked("Appearance"),
            "appearance",
@@ -72,7 +73,7 @@ const std::vector<UserSettingsSection>& table() {
 }
 
 bool contains_search(std::string_view english, std::string_view search) {
-    return ui::expression::lower_unicode(i18n::tr_runtime(english)).find(search) != std::string::npos;
+    return ui::expression::lower_unicode(i18n::tr_contextual(english)).find(search) != std::string::npos;
 }
 
 std::span<const std::string_view> listed_subheadings(const UserSettingsEntry& entry) {
@@ -93,7 +94,7 @@ std::string page_title(UserSettingsPage page) {
     if (page == P::profiles) return std::string(i18n::tr("Profiles"));
     for (const auto& section : table())
         for (const auto& entry : section.entries)
-            if (entry.page == page) return std::string(i18n::tr_runtime(entry.label));
+            if (entry.page == page) return std::string(i18n::tr_contextual(entry.label));
     return {};
 }
 
@@ -127,7 +128,7 @@ std::vector<MatchingSubheading> matching_subheadings(const UserSettingsEntry& en
     const auto listed = listed_subheadings(entry);
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (!search.empty() && !label_matched && !contains_search(listed[i], search)) continue;
-        out.push_back({i, i18n::tr_runtime(listed[i])});
+        out.push_back({i, i18n::tr_contextual(listed[i])});
     }
     return out;
 }

@@ -314,7 +314,7 @@ void camera_block(Host& host, const style::Theme& theme) {
 
 void streaming_block(Host& host, const style::Theme& theme) {
     ImGui::Dummy({1, 12});
-    ui::settings::section_heading(theme, 2, marked("Streaming"));
+    ui::settings::section_heading(theme, 2, marked("the Voice & Video settings section about streaming your screen\x04" "Streaming"));
     namespace proto = discord::settings_proto;
     const std::string title(i18n::tr("Show Stream Previews"));
     const std::string description(i18n::tr("Allows others to see a preview of your stream before they join."));

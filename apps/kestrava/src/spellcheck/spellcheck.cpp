@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <cctype>
 #include <cstdlib>
 
 #include <unicode/uchar.h>
@@ -88,20 +89,59 @@ std::vector<Range> word_ranges(std::string_view text) {
     return out;
 }
 
+namespace {
+
+std::optional<Dictionary> installed(const std::vector<std::filesystem::path>& folders, const std::string& name) {
+    for (const auto& folder : folders) {
+        Dictionary dictionary{folder / (name + ".aff"), folder / (name + ".dic")};
+        std::error_code error;
+        if (std::filesystem::is_regular_file(dictionary.aff, error) && std::filesystem::is_regular_file(dictionary.dic, error))
+            return dictionary;
+    }
+    return std::nullopt;
+}
+
+// The names of the installed dictionaries for a language in some region
+// ("ru_RU", "es_MX" …), sorted.
+std::vector<std::string> regional_names(const std::vector<std::filesystem::path>& folders, const std::string& base) {
+    std::vector<std::string> names;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() > base.size() + 5 && file.starts_with(base + "_") && file.ends_with(".dic"))
+                names.push_back(file.substr(0, file.size() - 4));
+        }
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+}  // namespace
+
 std::optional<Dictionary> find_dictionary(std::string_view language, const std::vector<std::filesystem::path>& folders) {
     std::string tag(language);
     std::replace(tag.begin(), tag.end(), '-', '_');
-    std::vector<std::string> names{tag};
-    if (const auto cut = tag.find('_'); cut != std::string::npos) names.push_back(tag.substr(0, cut));
+    const std::string base = tag.substr(0, tag.find('_'));
+    std::string own_region = base;
+    std::ranges::transform(own_region, own_region.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::vector<std::string> names{tag, base, base + "_" + own_region};
+    const auto regional = regional_names(folders, base);
+    names.insert(names.end(), regional.begin(), regional.end());
     for (const auto& name : names)
-        for (const auto& folder : folders) {
-            Dictionary dictionary{folder / (name + ".aff"), folder / (name + ".dic")};
-            std::error_code error;
-            if (std::filesystem::is_regular_file(dictionary.aff, error) &&
-                std::filesystem::is_regular_file(dictionary.dic, error))
-                return dictionary;
-        }
+        if (auto dictionary = installed(folders, name)) return dictionary;
     return std::nullopt;
+}
+
+std::optional<Dictionary> dictionary_for_interface(std::optional<std::string_view> language,
+                                                   const std::vector<std::filesystem::path>& folders) {
+    if (!language) return find_dictionary("en_US", folders);
+    const std::string_view base = language->substr(0, language->find('-'));
+    // Words are not split by spaces there: every run of letters would read as one unknown word.
+    if (base == "ja" || base == "zh" || base == "th") return std::nullopt;
+    // Norwegian's dictionaries are Bokmål's and Nynorsk's.
+    if (base == "no") return find_dictionary("nb_NO", folders);
+    return find_dictionary(*language, folders);
 }
 
 std::vector<std::filesystem::path> system_dictionary_folders() {
@@ -322,7 +362,7 @@ SharedChecker& held() {
 
 std::string interface_language() {
     const auto code = i18n::current_language_code();
-    return code ? std::string(*code) : std::string("en_US");
+    return code ? std::string(*code) : std::string();
 }
 
 }  // namespace
@@ -330,9 +370,8 @@ std::string interface_language() {
 SpellState& shared() {
     auto& shared = held();
     if (auto language = interface_language(); !shared.checker || language != shared.language) {
-        const auto folders = system_dictionary_folders();
-        auto found = find_dictionary(language, folders);
-        if (!found) found = find_dictionary("en_US", folders);
+        auto found = dictionary_for_interface(language.empty() ? std::nullopt : std::optional<std::string_view>(language),
+                                              system_dictionary_folders());
         std::optional<std::filesystem::path> dic = found ? std::optional(found->dic) : std::nullopt;
         shared.language = std::move(language);
         if (!shared.checker || dic != shared.dictionary) {

@@ -46,8 +46,15 @@ struct Dictionary {
     std::filesystem::path dic;
 };
 // The dictionary for a language tag ("en-US", "pt_BR", "de") in the folders,
-// tried as given, then as its language alone; none when not installed.
+// tried as given, then as its language alone, then as the language in one of
+// its regions ("ru" finds ru_RU, its own region first); none when not installed.
 std::optional<Dictionary> find_dictionary(std::string_view language, const std::vector<std::filesystem::path>& folders);
+// The dictionary for texts typed in an interface language: none for a
+// language written without spaces between words (Japanese, Chinese, Thai) or
+// without an installed dictionary, never another language's; American English
+// with no interface language.
+std::optional<Dictionary> dictionary_for_interface(std::optional<std::string_view> language,
+                                                   const std::vector<std::filesystem::path>& folders);
 // The system's dictionary folders.
 std::vector<std::filesystem::path> system_dictionary_folders();
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/text.hpp"
@@ -71,7 +72,7 @@ float button_width(std::string_view label) { return button_width_for(measure(tr(
 
 DialogButtons dialog_buttons(const Palette& palette, ButtonKind kind, std::string_view confirm, float width,
                              bool confirm_enabled) {
-    constexpr std::string_view kCancel = "Cancel";
+    constexpr std::string_view kCancel = i18n::marked("Cancel");
     constexpr float kGap = 8.0f;
     const float row = button_width(kCancel) + kGap + button_width(confirm);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(width - row, 0.0f));

@@ -11,10 +11,23 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/codec_libraries.hpp"
+#include "util/log.hpp"
 
 namespace kestrava::ui::image_codec {
 
 namespace {
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::ui");
+    return *logger;
+}
+
+// A codec library's failure: its own words (English) go to the log, the
+// user reads ours (a catalogue key) in the interface language.
+std::string library_failure(std::string_view ours, std::string_view library_words) {
+    log().info("image codec: {} ({})", ours, library_words);
+    return std::string(i18n::tr(ours));
+}
 
 bool is_png(std::span<const std::uint8_t> b) { return b.size() >= 4 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G'; }
 bool is_jpeg(std::span<const std::uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
@@ -23,14 +36,14 @@ std::expected<RgbaImage, std::string> decode_png(std::span<const std::uint8_t> b
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        std::string error = png.message;
+        std::string error = library_failure(i18n::marked("damaged PNG image"), png.message);
         png_image_free(&png);
         return std::unexpected(error);
     }
     png.format = PNG_FORMAT_RGBA;
     RgbaImage image{png.width, png.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(png))};
     if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
-        std::string error = png.message;
+        std::string error = library_failure(i18n::marked("damaged PNG image"), png.message);
         png_image_free(&png);
         return std::unexpected(error);
     }
@@ -52,7 +65,7 @@ void jpeg_error_exit(j_common_ptr info) {
 
 std::expected<RgbaImage, std::string> decode_jpeg(std::span<const std::uint8_t> bytes) {
     const auto& codecs = codec_libraries::seam.module();  // its error is logged once
-    if (!codecs) return std::unexpected("couldn't decode a JPEG image: " + codecs.error());
+    if (!codecs) return std::unexpected(std::string(i18n::tr("couldn't decode a JPEG image")));
     const auto& jpeg = **codecs;
     jpeg_decompress_struct info{};
     JpegError error{};
@@ -62,7 +75,7 @@ std::expected<RgbaImage, std::string> decode_jpeg(std::span<const std::uint8_t> 
     std::vector<std::uint8_t> row;
     if (setjmp(error.jump)) {
         jpeg.jpeg_destroy_decompress(&info);
-        return std::unexpected(std::string(error.message));
+        return std::unexpected(library_failure(i18n::marked("damaged JPEG image"), error.message));
     }
     jpeg.jpeg_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(info));
     jpeg.jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -130,7 +143,7 @@ bool is_webp(std::span<const std::uint8_t> b) {
 
 std::expected<RgbaImage, std::string> decode_webp(std::span<const std::uint8_t> bytes, const SizeCheck& check) {
     const auto& codecs = codec_libraries::seam.module();  // its error is logged once
-    if (!codecs) return std::unexpected("couldn't decode a WebP image: " + codecs.error());
+    if (!codecs) return std::unexpected(std::string(i18n::tr("couldn't decode a WebP image")));
     const auto& webp = **codecs;
     const WebPData data{bytes.data(), bytes.size()};
     WebPDemuxer* demux = webp.WebPDemuxInternal(&data, 0, nullptr, WEBP_DEMUX_ABI_VERSION);
@@ -179,17 +192,17 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_png(const RgbaImage
     png.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(png, size, 0, image.rgba.data(), 0, nullptr))
-        return std::unexpected(std::string(png.message));
+        return std::unexpected(library_failure(i18n::marked("couldn't write a PNG image"), png.message));
     std::vector<std::uint8_t> out(size);
     if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr))
-        return std::unexpected(std::string(png.message));
+        return std::unexpected(library_failure(i18n::marked("couldn't write a PNG image"), png.message));
     out.resize(size);
     return out;
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> encode_jpeg(const RgbaImage& image, int quality) {
     const auto& codecs = codec_libraries::seam.module();  // its error is logged once
-    if (!codecs) return std::unexpected("couldn't write a JPEG image: " + codecs.error());
+    if (!codecs) return std::unexpected(std::string(i18n::tr("couldn't write a JPEG image")));
     const auto& jpeg = **codecs;
     jpeg_compress_struct info{};
     JpegError error{};
@@ -201,7 +214,7 @@ std::expected<std::vector<std::uint8_t>, std::string> encode_jpeg(const RgbaImag
     if (setjmp(error.jump)) {
         jpeg.jpeg_destroy_compress(&info);
         std::free(buffer);
-        return std::unexpected(std::string(error.message));
+        return std::unexpected(library_failure(i18n::marked("couldn't write a JPEG image"), error.message));
     }
     jpeg.jpeg_CreateCompress(&info, JPEG_LIB_VERSION, sizeof(info));
     jpeg.jpeg_mem_dest(&info, &buffer, &size);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "i18n/i18n.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::ui {
@@ -24,6 +25,7 @@ std::vector<std::string> key_cap_labels(const std::vector<KeyPiece>& pieces, boo
         case KeyPart::down: labels.push_back(pick("\u2193", "\u25BC")); break;
         case KeyPart::left: labels.push_back(pick("\u2190", "\u25C0")); break;
         case KeyPart::right: labels.push_back(pick("\u2192", "\u25B6")); break;
+        case KeyPart::click: labels.push_back(std::string(i18n::tr("CLICK"))); break;
         case KeyPart::other: labels.push_back(piece.text); break;
         }
     }

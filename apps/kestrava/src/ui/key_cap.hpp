@@ -12,7 +12,8 @@
 
 namespace kestrava::ui {
 
-enum class KeyPart { control, option, shift, enter, escape, tab, up, down, left, right, other };
+// `click` stands for a mouse click, written in the interface language.
+enum class KeyPart { control, option, shift, enter, escape, tab, up, down, left, right, click, other };
 struct KeyPiece {
     KeyPart part = KeyPart::other;
     std::string text{};  // the key's own text, for `other`

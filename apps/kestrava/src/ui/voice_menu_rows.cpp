@@ -81,7 +81,7 @@ SliderChange slider_in(const style::Theme& theme, std::string_view id, ImVec2 mi
     row_list().AddCircleFilled({knob, cy + 1}, 8.5f, imgui(kKnobShadow));
     row_list().AddCircleFilled({knob, cy}, 8.0f, imgui(Color32::white()));
     if (strip.hovered || strip.held) {
-        const std::string text = decibels ? fmt::format("{} dB", value - 70) : fmt::format("{}%", value);
+        const std::string text = decibels ? i18n::tr_args("{value} dB", {{"value", fmt::format("{}", value - 70)}}) : fmt::format("{}%", value);
         const ImVec2 size = measure(text, row_font());
         const ImVec2 bubble{size.x + 16, size.y + 10};
         ImDrawList& top = *ImGui::GetForegroundDrawList();

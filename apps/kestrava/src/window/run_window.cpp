@@ -87,7 +87,7 @@ void wake_emoji_frames_through(const std::shared_ptr<RepaintSignal>& repaint) {
 
 // Interface texts of the widgets and the store in the current language.
 void install_translations() {
-    ui::set_translator([](std::string_view english) { return std::string(i18n::tr_runtime(english)); });
+    ui::set_translator([](std::string_view english) { return std::string(i18n::tr_contextual(english)); });
     ui::install_relative_time();
     store::connect_services({.translate = [](std::string_view english) { return std::string(i18n::tr_runtime(english)); },
                              .emoji_image_code = emoji::image_code,

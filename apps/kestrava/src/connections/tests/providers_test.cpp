@@ -21,6 +21,11 @@ TEST(ConnectionProviders, NamesByExactType) {
 }
 
 TEST(ConnectionProviders, DetailLines) {
+    // The counts' singular forms are the American English file's plural entries.
+    struct English {
+        English() { i18n::set_language("en-US"); }
+        ~English() { i18n::set_language("en-US"); }
+    } american_english;
     using Lines = std::vector<std::string>;
     const std::pair<const char*, Lines> cases[] = {
         {R"({"created_at": "2021-03-05T23:30:00-05:00"})", {"Member since 5 Mar 2021"}},
@@ -58,6 +63,29 @@ TEST(ConnectionProviders, TheMemberSinceLineInTheWindowsLanguage) {
         i18n::set_language(language);
         EXPECT_EQ(detail_lines(&metadata), std::vector<std::string>{line}) << language;
     }
+}
+
+
+// The counts in the window's language, each with its language's plural form.
+TEST(ConnectionProviders, TheCountsInTheWindowsLanguage) {
+    struct English {
+        ~English() { i18n::set_language("en-US"); }
+    } back_to_english;
+    const auto metadata =
+        boost::json::parse(R"({"followers_count": 21, "statuses_count": 3, "following_count": 5, "likes_count": 1})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"en-US", "3 Posts   21 Followers   5 Following   1 Like"},
+        {"ru", "3 публикации   21 подписчик   5 подписок   1 лайк"},
+        {"pt-BR", "3 publicações   21 seguidores   Seguindo 5   1 curtida"},
+        {"ja", "投稿3件   フォロワー21人   フォロー中5人   いいね1件"},
+    };
+    for (const auto& [language, line] : cases) {
+        i18n::set_language(language);
+        EXPECT_EQ(detail_lines(&metadata), std::vector<std::string>{line}) << language;
+    }
+    i18n::set_language("pt-BR");
+    const auto none = boost::json::parse(R"({"followers_count": 0})");
+    EXPECT_EQ(detail_lines(&none), std::vector<std::string>{"0 seguidores"});
 }
 
 

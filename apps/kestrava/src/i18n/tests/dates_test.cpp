@@ -168,6 +168,17 @@ TEST(Dates, OtherLanguagesWriteDatesInTheirOwnOrderAndWords) {
         EXPECT_EQ(message_timestamp("2026-12-12T20:04:00Z", kEvening), "12.12.2026, 15:04");
     }
     {
+        // The day and the time joined as each language joins them; embeds keep their one space.
+        const std::pair<const char*, const char*> joined[] = {
+            {"ja", "2026/12/12 15:04"}, {"ru", "12.12.2026, 15:04"}, {"pt-BR", "12/12/2026, 15:04"}, {"xx", "12/12/2026, 15:04"}};
+        for (const auto& [code, text] : joined) {
+            Language language(code, true);
+            EXPECT_EQ(message_timestamp("2026-12-12T20:04:00Z", kEvening), text) << code;
+        }
+        Language japanese("ja", true);
+        EXPECT_EQ(embed_timestamp("2026-12-12T20:04:00Z", kEvening), "2026/12/12 15:04");
+    }
+    {
         Language japanese("ja");  // twelve hours: the day period in Japanese, not "PM"
         const std::string afternoon = format_local(short_time_pattern(), wall(15, 7));
         EXPECT_NE(afternoon.find("午後"), std::string::npos) << afternoon;

@@ -2,6 +2,10 @@
 
 #include <boost/json/parse.hpp>
 
+#include <utility>
+#include <variant>
+
+#include "i18n/i18n.hpp"
 #include "profiles/connection_stats.hpp"
 
 namespace {
@@ -59,3 +63,22 @@ TEST(ConnectionStats, CreatedAtReadsRfc3339OrItsFirst19CharactersAsUtc) {
 }
 
 }  // namespace
+
+// "Post" as a count's noun has its own key: in Russian a count of one post
+// reads "Публикация", not the button's verb "Опубликовать".
+TEST(ConnectionStats, OnePostIsANounInTheWindowsLanguage) {
+    struct English {
+        ~English() { kestrava::i18n::set_language("en-US"); }
+    } back_to_english;
+    const auto shown = stats("twitter", R"({"statuses_count": 1})");
+    ASSERT_EQ(shown.size(), 1u);
+    const auto* count = std::get_if<CountStat>(&shown[0]);
+    ASSERT_TRUE(count);
+    const std::pair<const char*, const char*> cases[] = {{"en-US", "Post"}, {"ru", "Публикация"}, {"pt-BR", "Publicação"}};
+    for (const auto& [language, noun] : cases) {
+        kestrava::i18n::set_language(language);
+        EXPECT_EQ(kestrava::i18n::tr_contextual(count->label), noun) << language;
+        if (std::string_view(language) != "en-US")
+            EXPECT_NE(kestrava::i18n::tr_contextual(count->label), kestrava::i18n::tr("Post")) << language << ": the verb";
+    }
+}

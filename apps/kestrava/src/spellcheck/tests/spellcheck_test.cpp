@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -144,6 +146,48 @@ TEST(Spelling, DictionariesByLanguage) {
     // Without a dictionary nothing is marked.
     SpellState none(std::nullopt);
     EXPECT_TRUE(none.misspelled_ranges("qwxz zzqv").empty());
+    EXPECT_TRUE(none.wait_idle(0ms));
+}
+
+// Typed text is checked with the interface language's dictionary, never
+// English's for another language; scripts without spaces are not checked.
+TEST(Spelling, TheInterfaceLanguagesDictionary) {
+    const auto folders = system_dictionary_folders();
+    struct Case {
+        const char* language;
+        std::string text;
+        std::vector<std::string> misspelled;
+    };
+    const Case cases[] = {
+        {"ru", "Привет, как дила у тебя", {"дила"}},
+        {"pt-BR", "Olá, tudo bem com voçê hoje", {"voçê"}},
+        {"en-US", "Ths is fine", {"Ths"}},
+    };
+    for (const auto& c : cases) {
+        const auto dictionary = dictionary_for_interface(c.language, folders);
+        ASSERT_TRUE(dictionary) << c.language << ": scripts/setup installs its hunspell dictionary";
+        SpellState checker(dictionary);
+        EXPECT_TRUE(checker.misspelled_ranges(c.text).empty());
+        ASSERT_TRUE(checker.wait_idle(10s));
+        std::vector<std::string> found;
+        for (const Range& r : checker.misspelled_ranges(c.text)) found.emplace_back(c.text.substr(r.start, r.end - r.start));
+        EXPECT_EQ(found, c.misspelled) << c.language;
+    }
+    // The dictionary files found for the regional ones.
+    EXPECT_EQ(dictionary_for_interface("ru", folders)->dic.filename(), "ru_RU.dic");
+    EXPECT_EQ(dictionary_for_interface("de", folders)->dic.filename(), "de_DE.dic");
+    EXPECT_EQ(dictionary_for_interface(std::nullopt, folders)->dic.filename(), "en_US.dic");
+    // Japanese, Chinese and Thai are not checked, and a language without a
+    // dictionary of its own is not checked with English's.
+    for (const char* language : {"ja", "zh-CN", "zh-TW", "th"})
+        EXPECT_FALSE(dictionary_for_interface(language, folders)) << language;
+    const auto empty = std::filesystem::temp_directory_path() / ("spell_none_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    EXPECT_FALSE(dictionary_for_interface("pt-BR", {empty}));
+    EXPECT_FALSE(dictionary_for_interface(std::nullopt, {empty}));
+    std::filesystem::remove_all(empty);
+    SpellState none(dictionary_for_interface("ja", folders));
+    EXPECT_TRUE(none.misspelled_ranges("これはテストです qwxz").empty());
     EXPECT_TRUE(none.wait_idle(0ms));
 }
 

@@ -199,6 +199,10 @@ TEST_F(UploadImages, ReasonsInTheWindowLanguage) {
     const auto text = load_image_data_url(write("notes.png", {'h', 'i', '!', '!'}), 512, 4 * kMiB);
     ASSERT_FALSE(text);
     EXPECT_NE(text.error().find("formato de imagem não suportado"), std::string::npos) << text.error();
+    // A damaged PNG: our words, not the image library's English.
+    const auto damaged = load_image_data_url(write("bad.png", {0x89, 'P', 'N', 'G', 1, 2}), 512, 4);
+    ASSERT_FALSE(damaged);
+    EXPECT_EQ(damaged.error(), "Esse arquivo não é uma imagem que o Kestrava consegue ler (imagem PNG danificada).");
 }
 
 // A lossless 3 × 2 WebP: red, green, blue / white, black, yellow at alpha 128.
