@@ -74,7 +74,7 @@ private:
           run{.sink = queue.first,
               .state = std::make_shared<demo::DemoState>(),
               .ids = std::make_shared<demo::DemoIdCounter>(0),
-              .http = nullptr,
+              .theme_client = nullptr,
               .executor = {},
               .clock = nullptr,
               .chatter_sink = nullptr,
