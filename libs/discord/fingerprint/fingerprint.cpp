@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <boost/json/parse.hpp>
+
 #include "util/json_text.hpp"
 
 #include "util/base64.hpp"
@@ -69,8 +71,30 @@ std::string browser_user_agent() {
            std::string(kBrowserVersion) + " Safari/605.1.15";
 }
 
+uint64_t effective_build_number() {
+    return std::max(client_build_number.load(std::memory_order_relaxed), kLowestBuildNumber);
+}
+
+std::optional<uint64_t> build_number_from_file(std::string_view text) {
+    boost::system::error_code error;
+    const boost::json::value document = boost::json::parse(text, error);
+    if (error || !document.is_object()) return std::nullopt;
+    const boost::json::value* build = document.get_object().if_contains("build");
+    if (!build) return std::nullopt;
+    uint64_t number = 0;
+    if (build->is_uint64()) {
+        number = build->get_uint64();
+    } else if (build->is_int64() && build->get_int64() >= 0) {
+        number = static_cast<uint64_t>(build->get_int64());
+    } else {
+        return std::nullopt;
+    }
+    if (number < kLowestBuildNumber || number > kHighestBuildNumber) return std::nullopt;
+    return number;
+}
+
 boost::json::object properties() {
-    uint64_t build = std::max(client_build_number.load(std::memory_order_relaxed), kLowestBuildNumber);
+    const uint64_t build = effective_build_number();
     // boost::json::object keeps insertion order; insert in key order so the text is sorted.
     boost::json::object object;
     object["browser"] = kBrowserName;

@@ -24,11 +24,22 @@ inline constexpr std::string_view kBrowserName = "Safari";
 inline constexpr std::string_view kBrowserVersion = "18.5";
 inline constexpr std::string_view kReleaseChannel = "stable";
 inline constexpr uint64_t kLowestBuildNumber = 688682;
+// The highest build number a "client-build.json" may name.
+inline constexpr uint64_t kHighestBuildNumber = 1688681;
 // The service's web origin ("origin" and "referer" headers); it does not follow the server base.
 inline constexpr std::string_view kWebOrigin = model::origins::web;
 
 // Written by the backend's start-up; 0 until then (sent as kLowestBuildNumber).
 inline std::atomic<uint64_t> client_build_number{0};
+
+// The build number sent: the cell's, raised to kLowestBuildNumber.
+uint64_t effective_build_number();
+
+// The build a "client-build.json" text names: the integer member "build" of
+// its object, when it lies in kLowestBuildNumber..kHighestBuildNumber; none
+// for anything else (not JSON, not an object, no such member, a string, a
+// negative number, a fraction, a value out of the range).
+std::optional<uint64_t> build_number_from_file(std::string_view text);
 
 std::string browser_user_agent();
 

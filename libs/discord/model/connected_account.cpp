@@ -13,7 +13,7 @@ struct FieldTable<ConnectedAccount> {
     static constexpr auto fields = std::tuple{
         field<&ConnectedAccount::type>("type"),
         field<&ConnectedAccount::id>("id"),
-        field<&ConnectedAccount::name>("name"),
+        field<&ConnectedAccount::name, NullAsDefault>("name"),
         field<&ConnectedAccount::verified>("verified"),
         field<&ConnectedAccount::metadata>("metadata"),
     };

@@ -13,7 +13,7 @@ namespace discord::model {
 struct ConnectedAccount {
     std::string type;  // the other service's key ("steam", "youtube", "domain" …)
     std::string id;    // its identifier there (for "domain" the domain itself)
-    std::string name;
+    std::string name;  // null reads as empty
     bool verified = false;
     std::optional<boost::json::value> metadata;
 

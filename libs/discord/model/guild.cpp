@@ -42,7 +42,7 @@ struct FieldTable<Sticker> {
         field<&Sticker::name>("name"),
         field<&Sticker::description>("description"),
         field<&Sticker::tags>("tags"),
-        field<&Sticker::format_type>("format_type"),
+        field<&Sticker::format_type, NullAsDefault>("format_type"),
         field<&Sticker::available>("available"),
         field<&Sticker::guild_id>("guild_id"),
     };

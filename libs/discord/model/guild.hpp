@@ -58,7 +58,7 @@ struct Sticker {
     std::string name;
     std::optional<std::string> description;
     std::string tags;
-    std::uint8_t format_type = 0;
+    std::uint8_t format_type = 0;  // null reads as 0
     std::optional<bool> available;
     std::optional<Id> guild_id;
 

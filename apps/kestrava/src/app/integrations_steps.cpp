@@ -12,12 +12,9 @@ namespace kestrava::app {
 
 void request_log_step(App& app, const FrameSteps& frame) {
     auto& view = app.integrations().request_log;
-    const bool on = app.prefs().experiments.request_log;
-    // Turning the experiment on opens the window; turning it off closes it.
-    if (on && view.experiment_seen == false) view.open = true;
-    view.experiment_seen = on;
-    if (!on) view.open = false;
-    if (!view.open || !widgets_ready()) return;
+    // With the experiment off the window stays hidden and keeps its open flag
+    // (the settings' switch sets both together).
+    if (!app.prefs().experiments.request_log || !view.open || !widgets_ready()) return;
     auto result = ui::request_log::window(view, frame.theme);
     // The list and the chart move without input.
     if (view.open) app.request_frame_after(std::chrono::milliseconds(500));

@@ -331,7 +331,7 @@ private:
 
 // The body, in this file's own namespace with the types its frame holds.
 awaitable<void> run_here(std::shared_ptr<CommandQueue> commands, EventSink sink, BackendOptions options) {
-    init_client_identity();
+    init_client_identity(options.data_dir);
     Loop loop(co_await boost::asio::this_coro::executor, std::move(sink), std::move(options));
     while (auto command = co_await util::receive(*commands)) {
         loop.handle(std::move(*command));

@@ -3,6 +3,7 @@
 // runtime, taking the interface's commands one at a time in arrival order and
 // answering with events.
 
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -25,6 +26,8 @@ struct BackendOptions {
     // Where the Rich Presence socket is made (the program gives the runtime
     // folder, rpc::socket_directory); none: no socket.
     std::optional<std::string> rpc_directory;
+    // The data directory, where "client-build.json" is read at start; none: not read.
+    std::optional<std::filesystem::path> data_dir;
 };
 
 // The interface's ends of a started backend.

@@ -133,11 +133,13 @@ bool SpamWarnings::expire(std::chrono::steady_clock::time_point now) {
     return !shown_.empty();
 }
 
-void SpamWarnings::dismiss(Kind kind) { remove(kind); }
+void SpamWarnings::dismiss(Kind kind) { choose(kind, std::nullopt); }
 
-void SpamWarnings::mute(Kind kind) {
-    remove(kind);
-    muted_.insert(kind);
+void SpamWarnings::mute(Kind kind) { choose(std::nullopt, kind); }
+
+void SpamWarnings::choose(std::optional<Kind> dismissed, std::optional<Kind> muted) {
+    if (const auto gone = dismissed ? dismissed : muted) remove(*gone);
+    if (muted) muted_.insert(*muted);
 }
 
 void SpamWarnings::remove(Kind kind) {
@@ -173,8 +175,7 @@ void spam_warning_cards(SpamWarnings& warnings, const ui::Palette& palette) {
             choices(shown[i], palette.text_muted, choice, i);
         });
     }
-    if (choice.dismissed) warnings.dismiss(*choice.dismissed);
-    if (choice.muted) warnings.mute(*choice.muted);
+    warnings.choose(choice.dismissed, choice.muted);
 }
 
 }  // namespace kestrava::chat

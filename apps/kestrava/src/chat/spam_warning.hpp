@@ -4,6 +4,7 @@
 // it, and a choice to silence that kind for the rest of the run.
 
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     bool expire(std::chrono::steady_clock::time_point now);
     void dismiss(discord::guard::Kind kind);
     void mute(discord::guard::Kind kind);
+    // The choices of one frame: the dismissed kind's warnings go (else the
+    // muted kind's), and the muted kind is kept out from now on.
+    void choose(std::optional<discord::guard::Kind> dismissed, std::optional<discord::guard::Kind> muted);
 
     const std::vector<ShownWarning>& shown() const { return shown_; }
 

@@ -2,7 +2,6 @@
 
 #include <boost/json/value.hpp>
 
-#include "i18n/i18n.hpp"
 #include "backend/event.hpp"
 #include "demo/history.hpp"
 #include "demo/message_builder.hpp"
@@ -12,7 +11,6 @@
 #include "demo/sample_settings.hpp"
 #include "demo/send.hpp"
 #include "demo/state.hpp"
-#include "discord/http/http.hpp"
 #include "discord/model/profile.hpp"
 
 namespace kestrava::demo {
@@ -41,20 +39,6 @@ void send_follow_up(const backend::EventSink& sink, const ChatterRow& row, std::
     } else {
         dispatch(sink, "MESSAGE_DELETE", std::move(data));
     }
-}
-
-backend::Outcome<std::string> theme_outcome(const discord::http::Exchange& exchange) {
-    if (!exchange) {
-        auto unreachable = backend::Error::local(exchange.error().text);
-        unreachable.kind = backend::ErrorKind::network;
-        return std::unexpected(std::move(unreachable));
-    }
-    if (exchange->status < 200 || exchange->status > 299)
-        return std::unexpected(
-            backend::Error::local(i18n::tr_args("the theme's address answered {status}", {{"status", exchange->status}})));
-    if (exchange->body.size() > kThemeByteLimit)
-        return std::unexpected(backend::Error::local(i18n::tr_args("the file is over {mb} MB, too big for a theme", {{"mb", kThemeByteLimit >> 20}})));
-    return exchange->body;
 }
 
 }  // namespace
@@ -108,13 +92,6 @@ boost::asio::awaitable<void> chatter_task(TaskHandles handles,
         co_await handles.clock->wait(kChatterFollowUp);
         send_follow_up(*current_sink, row, id);
     }
-}
-
-boost::asio::awaitable<void> theme_task(std::shared_ptr<discord::http::Http> http, std::string url,
-                                        backend::EventSink sink) {
-    auto prepared = http->web_builder("GET", url);
-    const auto exchange = co_await discord::http::perform(*prepared.client, std::move(prepared.outgoing));
-    sink.send({backend::Event::ThemeLoaded{std::move(url), theme_outcome(exchange)}});
 }
 
 }  // namespace kestrava::demo

@@ -48,10 +48,4 @@ extern const std::array<ChatterRow, 6> CHATTER_ROWS;
 boost::asio::awaitable<void> chatter_task(TaskHandles handles,
                                           std::shared_ptr<const backend::EventSink> current_sink);
 
-// Downloads the stylesheet at `url` and answers ThemeLoaded. Answers larger
-// than kThemeByteLimit fail.
-inline constexpr std::size_t kThemeByteLimit = 8u * 1024 * 1024;
-boost::asio::awaitable<void> theme_task(std::shared_ptr<discord::http::Http> http, std::string url,
-                                        backend::EventSink sink);
-
 }  // namespace kestrava::demo

@@ -26,6 +26,7 @@ constexpr std::string_view kAccountSettingsPath = "/users/@me/settings";
 constexpr std::string_view kNotesPrefix = "/users/@me/notes/";
 constexpr std::string_view kInventoryPrefix = "/content-inventory/users/";
 constexpr std::string_view kClanPath = "/users/@me/clan";
+constexpr std::string_view kAckBulkPath = "/read-states/ack-bulk";
 
 backend::Outcome<json::value> refused() { return std::unexpected(backend::Error::local(std::string(i18n::tr_runtime(kNeedsRealAccount)))); }
 
@@ -160,6 +161,10 @@ void answer_keyed_request(backend::Command::Request request, const backend::Even
     if (path.starts_with(kNotesPrefix)) return send_done(sink, std::move(request.key), note_answer(request, state));
     if (path.starts_with(kInventoryPrefix) && path.ends_with("/outbox"))
         return send_done(sink, std::move(request.key), outbox_answer(path));
+    // The demo keeps read states in the store alone, as it takes AckMessage:
+    // marking servers read succeeds, and the service answers it with no content.
+    if (path == kAckBulkPath && request.method == backend::HttpMethod::post)
+        return send_done(sink, std::move(request.key), json::value(nullptr));
     if (path == kClanPath && request.method == backend::HttpMethod::put && request.body)
         return send_done(sink, std::move(request.key), json::value(json::object{}));
     if (auto badges = badge_answer(request, state)) return send_done(sink, std::move(request.key), std::move(*badges));

@@ -10,6 +10,7 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include "backend/task_frame.hpp"
+#include "backend/theme_fetch.hpp"
 #include "demo/background.hpp"
 #include "demo/message_answers.hpp"
 #include "demo/people_answers.hpp"
@@ -17,7 +18,6 @@
 #include "demo/sample_settings.hpp"
 #include "demo/service_answers.hpp"
 #include "demo/state.hpp"
-#include "discord/http/http.hpp"
 #include "util/log.hpp"
 #include "util/queue_wait.hpp"
 
@@ -133,7 +133,7 @@ awaitable<void> handle(DemoRun& run, Command& command) {
     if (is_ignored(command)) co_return;
     if (answer_logout(run, command)) co_return;
     if (auto* theme = std::get_if<Command::FetchTheme>(&command.value)) {
-        run.spawn(theme_task(run.http, std::move(theme->url), run.sink), "demo theme");
+        run.spawn(backend::fetch_theme_task(run.theme_client, run.sink, std::move(*theme)), "demo theme");
         co_return;
     }
     if (answer_message_command(run, command)) co_return;
@@ -156,15 +156,16 @@ void DemoRun::spawn(awaitable<void> task, std::string_view name) const {
 }
 
 awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink,
-                    std::shared_ptr<DemoClock> clock, std::shared_ptr<DemoClock> chatter_clock) {
+                    std::shared_ptr<DemoClock> clock, std::shared_ptr<DemoClock> chatter_clock,
+                    std::shared_ptr<const discord::http::ClientConfig> theme_client) {
     // Built step by step: GCC 12 mishandles a co_await inside a braced initializer.
     auto executor = co_await boost::asio::this_coro::executor;
-    DemoRun run{.sink = std::move(sink), .state = nullptr, .ids = nullptr, .http = nullptr,
+    DemoRun run{.sink = std::move(sink), .state = nullptr, .ids = nullptr, .theme_client = nullptr,
                 .executor = std::move(executor), .clock = std::move(clock), .chatter_sink = nullptr, .chatter_clock = nullptr};
     run.chatter_clock = chatter_clock ? std::move(chatter_clock) : run.clock;
     run.ids = std::make_shared<DemoIdCounter>(0);
     run.state = std::make_shared<DemoState>();
-    run.http = std::make_shared<discord::http::Http>(discord::http::Http::create(std::nullopt));
+    run.theme_client = theme_client ? std::move(theme_client) : backend::theme_client();
 
     while (auto command = co_await util::receive(*commands)) {
         co_await handle(run, *command);

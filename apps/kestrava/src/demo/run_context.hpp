@@ -1,6 +1,6 @@
 #pragma once
 // What the demo loop and its answers share for one run: the event sink, the
-// run's state, the live-id counter, the HTTP client of theme downloads, the
+// run's state, the live-id counter, the client of theme downloads, the
 // run's flags, the runtime tasks are spawned on and the clock they wait on.
 
 #include <atomic>
@@ -16,7 +16,7 @@
 #include "backend/event_sink.hpp"
 
 namespace discord::http {
-class Http;
+struct ClientConfig;
 }  // namespace discord::http
 
 namespace kestrava::demo {
@@ -55,7 +55,7 @@ struct DemoRun {
     backend::EventSink sink;
     std::shared_ptr<DemoState> state;
     std::shared_ptr<DemoIdCounter> ids;
-    std::shared_ptr<discord::http::Http> http;  // theme downloads only
+    std::shared_ptr<const discord::http::ClientConfig> theme_client;  // the live backend's theme downloads
     boost::asio::any_io_executor executor;
     std::shared_ptr<DemoClock> clock;
     // The sink the chatter sends through: none until the first READY of the

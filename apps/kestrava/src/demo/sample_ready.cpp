@@ -34,6 +34,8 @@ json::object sample_server(std::uint64_t guild_id, std::string_view name, std::u
     return json::object{
         {"id", std::to_string(guild_id)}, {"name", name},           {"icon", nullptr},
         {"owner_id", std::to_string(owner_id)}, {"roles", roles(guild_id)}, {"channels", std::move(channels)},
+        // The sample people wear the servers' tags (demo::primary_guild).
+        {"features", json::array{"GUILD_TAGS"}},
     };
 }
 

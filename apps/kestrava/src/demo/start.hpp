@@ -9,8 +9,10 @@
 
 namespace kestrava::demo {
 
-// The chatter waits on `chatter_clock` when given, else on real time.
+// The chatter waits on `chatter_clock` when given, else on real time; themes
+// download through `theme_client` when given, else the live backend's.
 backend::BackendEnds start(std::shared_ptr<backend::RepaintRequester> repaint,
-                           std::shared_ptr<DemoClock> chatter_clock = nullptr);
+                           std::shared_ptr<DemoClock> chatter_clock = nullptr,
+                           std::shared_ptr<const discord::http::ClientConfig> theme_client = nullptr);
 
 }  // namespace kestrava::demo

@@ -212,12 +212,11 @@ WindowResult window(integrations::RequestLogView& view, const style::Theme& them
     WindowResult result;
     if (!view.open) return result;
     const auto palette = ui_palette(theme);
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const float width = std::clamp(screen.x - 40, 560.0f, 820.0f);
-    const float height = std::clamp(screen.y - 40, 280.0f, 480.0f);
-    overlays::Placement placement{.pos = {screen.x / 2, screen.y / 2}, .pivot = {0.5f, 0.5f}, .width = width,
-                                  .height = height, .padding = {14, 12}};
-    overlays::framed_window("##request_log", placement, overlays::floating_look(theme), [&] {
+    const overlays::MovableSizing sizing{
+        .first_size = {820, 480}, .min_size = {560, 280}, .padding = {16, 16}, .grip = ui::imgui(theme.text_muted)};
+    overlays::FrameLook look = overlays::floating_look(theme);
+    look.border = ui::modal_stroke(theme.light);
+    overlays::movable_window("##request_log", sizing, look, [&] {
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const float left = ImGui::GetCursorScreenPos().x;
         const float right = left + ImGui::GetContentRegionAvail().x;
@@ -262,15 +261,16 @@ WindowResult window(integrations::RequestLogView& view, const style::Theme& them
         check_toggle(view.show_media, palette);
         ImGui::SameLine(0, 4);
         bold_label(i18n::tr("Pictures & media"), theme.text_normal);
-        ImGui::SameLine(0, 12);
+        // Clear and Pause go under the filters when the window is too narrow for them beside.
+        const std::string_view pause_label = view.pause.paused ? i18n::tr("Paused") : i18n::tr("Pause");
+        const float buttons = 12 + button_width(i18n::tr("Clear")) + 8 + button_width(pause_label);
+        if (ImGui::GetItemRectMax().x + buttons <= right) ImGui::SameLine(0, 12);
         if (button(palette, ButtonKind::secondary, i18n::tr("Clear")).clicked) {
             discord::reqlog::clear();
             view.pause.paused = false;
         }
         ImGui::SameLine(0, 8);
-        if (button(palette, view.pause.paused ? ButtonKind::primary : ButtonKind::secondary,
-                   view.pause.paused ? i18n::tr("Paused") : i18n::tr("Pause"))
-                .clicked) {
+        if (button(palette, view.pause.paused ? ButtonKind::primary : ButtonKind::secondary, pause_label).clicked) {
             view.pause.paused = !view.pause.paused;
             view.pause.at = discord::reqlog::NEXT_SEQ.load();
         }

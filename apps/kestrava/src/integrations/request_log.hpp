@@ -25,7 +25,6 @@ struct RequestLogView {
         bool paused = false;
         std::uint64_t at = 0;  // the last sequence number shown while paused
     } pause;
-    std::optional<bool> experiment_seen;  // the experiment's switch at the last frame
 };
 
 }  // namespace kestrava::integrations

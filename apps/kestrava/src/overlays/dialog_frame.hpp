@@ -36,6 +36,23 @@ struct WindowRect {
 WindowRect framed_window(std::string_view id, const Placement& placement, const FrameLook& look,
                          const std::function<void()>& content);
 
+// The height of a movable window's title row, below its top padding: the
+// strip there is where the window is dragged.
+inline constexpr float kTitleStripHeight = 28.0f;
+
+struct MovableSizing {
+    ImVec2 first_size{0, 0};  // when first shown, centred on the screen
+    ImVec2 min_size{0, 0};
+    ImVec2 padding{8.0f, 8.0f};
+    ImU32 grip = 0;  // the colour of the resize grip's strokes
+};
+
+// A floating window `id` framed by `look` that the person moves by dragging
+// its title row and resizes from its lower right corner, down to
+// `min_size`; it keeps its place and size until the program ends.
+WindowRect movable_window(std::string_view id, const MovableSizing& sizing, const FrameLook& look,
+                          const std::function<void()>& content);
+
 struct ModalReport {
     bool pressed_outside = false;  // a click landed on the backdrop, outside the dialog
 };

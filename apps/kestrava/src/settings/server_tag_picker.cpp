@@ -8,6 +8,7 @@
 #include "backend/command.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/host.hpp"
+#include "ui/context.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
@@ -158,10 +159,11 @@ void server_tag_picker_row(Host& host, const style::Theme& theme) {
         ui::paint_text(list, {button.min.x + 10, button.center().y}, ui::Align2::left_center(),
                        std::string(current ? i18n::verbatim("…") : i18n::tr("Don't show a tag")), ui::default_font(14),
                        theme.text_normal);
-    // Whether the list is open lives in the toolkit's memory of this window.
-    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    // The list is the window's open pop-up: a click on it, where it hangs
+    // below the window, is not a click outside the window.
+    ui::Context& ctx = ui::context();
     const ImGuiID open_id = ImGui::GetID("profile_tag_picker_open");
-    bool open = memory.GetBool(open_id);
+    bool open = ctx.is_popup_open(open_id);
     if (button.clicked) {
         open = !open;
         // The tags come with the servers' public profiles: those not cached yet are asked for.
@@ -185,7 +187,8 @@ void server_tag_picker_row(Host& host, const style::Theme& theme) {
         if (choice) host.set_server_tag(*choice);
         if (choice || pressed_outside || ui::escape_pressed()) open = false;
     }
-    memory.SetBool(open_id, open);
+    if (open) ctx.set_open_popup(open_id);
+    else if (ctx.is_popup_open(open_id)) ctx.set_open_popup(std::nullopt);
 }
 
 }  // namespace kestrava::settings

@@ -7,9 +7,14 @@
 #include <chrono>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "started_program.hpp"
+
+namespace discord::http {
+struct ClientConfig;
+}  // namespace discord::http
 
 namespace kestrava {
 class App;
@@ -30,6 +35,9 @@ struct RunHooks {
     bool hidden = false;
     // The fixed clock of stepped_timing (60 frames a second) in place of the real one.
     bool fixed_clock = false;
+    // The client the demo downloads themes through (one that trusts a test's
+    // stand-in server); none: the live backend's.
+    std::shared_ptr<const discord::http::ClientConfig> theme_client;
 };
 
 // How long the end waits for the network thread.

@@ -128,11 +128,6 @@ TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
             return full ? kestrava::ui::shown_tag_server(full->user) : std::nullopt;
         };
         return window_test::steps_of(
-            Step{"both servers offering tags",
-                 [&w] {
-                     for (auto& [id, guild] : w.app->store().guilds) guild.features = std::vector<std::string>{"GUILD_TAGS"};
-                 },
-                 [] { return true; }},
             w.open_full_profile("You"),
             w.picture("kestrava-profile-own-full"),
             w.open_picker(crab),

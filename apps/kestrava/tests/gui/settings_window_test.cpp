@@ -227,6 +227,8 @@ TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
     constexpr int kRowX = 540, kRowY = 621;
     int loaded = -1;
     bool chose_none = false;
+    window_test::DrawnTexts texts;
+    SDL_Point none_row{0, 0};
     run_settings_scene({.picture = "kestrava-settings-server-tag-picker",
                         .step = [&](Window& window, App& app, int frame) {
                             if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kCardX, kCardY);
@@ -237,10 +239,15 @@ TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
                             if (at == 17) SDL_WarpMouseInWindow(window.sdl(), kRowX, kRowY);
                             if (at == 20) window_test::click_in_one_batch(kRowX, kRowY);
                             if (at == 27) window_test::write_png(window, "kestrava-settings-server-tag-list.png");
-                            // The list hangs 4 under the row: its caption, the label, then "Don't show a tag".
-                            if (at == 28) SDL_WarpMouseInWindow(window.sdl(), 480, 712);
+                            // The list hangs under the row: its caption, the demo's two servers, then "Don't show a tag".
+                            if (at == 28) {
+                                const auto row = texts.find("Don't show a tag");
+                                if (!row) return;
+                                none_row = {static_cast<int>((row->x + row->z) / 2), static_cast<int>((row->y + row->w) / 2)};
+                                SDL_WarpMouseInWindow(window.sdl(), none_row.x, none_row.y);
+                            }
                             if (at == 31) {
-                                window_test::click_in_one_batch(480, 712);
+                                window_test::click_in_one_batch(none_row.x, none_row.y);
                                 chose_none = true;
                             }
                         },

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/app.hpp"
 #include "app/settings_host.hpp"
 #include "settings/themes_page.hpp"
-#include "support/fake_service/http_server.hpp"
+#include "backend/theme_fetch.hpp"
+#include "support/fake_service/tls_http_server.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -40,7 +42,8 @@ constexpr std::string_view kFixtureTheme = R"css(
 // Runs the demo over `data_dir`'s settings until a downloaded theme was
 // applied, then checks the window's colours and saves its picture; `load`
 // asks for the theme as the Themes page's Load does.
-int run_until_themed(const std::string& picture, const std::function<void(App&)>& load) {
+int run_until_themed(const std::string& picture, const std::function<void(App&)>& load,
+                     std::shared_ptr<const discord::http::ClientConfig> theme_client = nullptr) {
     int step = 0, applied_at = 0;
     window_test::run_in_channel("kestrava-css-theme", window_test::kGeneral, [&](Window& window, App& app, int) {
         ++step;
@@ -64,7 +67,7 @@ int run_until_themed(const std::string& picture, const std::function<void(App&)>
         EXPECT_EQ(translation.mapped.size(), 5u);
         EXPECT_EQ(translation.found, 6u);
         return false;
-    });
+    }, true, std::move(theme_client));
     return applied_at;
 }
 
@@ -79,18 +82,22 @@ std::filesystem::path data_dir_with_quick_css() {
 
 TEST(WindowCssTheme, TheDemoWorldTakesTheColoursOfADownloadedThemeAndTheUsersQuickCss) {
     data_dir_with_quick_css();
-    test_support::HttpServer server;
-    server.on("GET", "/theme.css", [](const auto&) {
+    test_support::TlsHttpServer server;
+    server.on("/theme.css", [](const auto&) {
         auto reply = test_support::HttpReply::empty(200);
         reply.headers.emplace_back("Content-Type", "text/css");
         reply.body = std::string(kFixtureTheme);
         return reply;
     });
-    // What the Themes page's Load asks for an https address (the stand-in serves plain http).
+    // The demo downloads through the live backend's theme client, here trusting the stand-in's certificate.
+    auto client = std::make_shared<discord::http::ClientConfig>(*kestrava::backend::theme_client());
+    client->trusted_certificates = server.certificate();
+    // What the Themes page's Load asks for an https address.
     EXPECT_GT(run_until_themed("kestrava-css-theme",
                                [&](App& app) {
                                    kestrava::app::settings_host(app)->download_theme(server.base_url() + "/theme.css");
-                               }),
+                               },
+                               client),
               0)
         << "the theme arrived";
     ASSERT_FALSE(server.requests().empty());

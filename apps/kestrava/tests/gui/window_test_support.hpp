@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -404,8 +405,10 @@ inline constexpr int kSettleFrames = 20;
 // A scripted run of the demo in `channel` once its history is there: `step`
 // gets the window, the app and the frame's number and returns false to end
 // the run. Unless told, a pointer move after every frame keeps frames coming.
+// Themes download through `theme_client` when given.
 template <class Step>
-void run_in_channel(const char* folder, discord::model::Id channel, Step step, bool keep_frames_coming = true) {
+void run_in_channel(const char* folder, discord::model::Id channel, Step step, bool keep_frames_coming = true,
+                    std::shared_ptr<const discord::http::ClientConfig> theme_client = nullptr) {
     using namespace std::chrono_literals;
     const auto data_dir = data_home() / folder;
     const auto bound = run_deadline();
@@ -415,6 +418,7 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
     FrameWatchdog watchdog;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
+    hooks.theme_client = std::move(theme_client);
     hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
         if (keep_frames_coming) nudge(900, 200);
         else watchdog.kick();

@@ -13,8 +13,10 @@
 #include "backend/client_identity.hpp"
 #include "backend_harness.hpp"
 #include "discord/fingerprint/fingerprint.hpp"
+#include "discord/gateway/tests/log_capture.hpp"
 #include "persistence/disk_cache.hpp"
 #include "support/temp_dir.hpp"
+#include "util/file_io.hpp"
 #include "util/named_thread.hpp"
 #include "util/queue_wait.hpp"
 #include "voice/transport/user_agent.hpp"
@@ -57,14 +59,53 @@ TEST(StartWithLoop, RunsTheLoopOnTheNetworkThreadUntilTheQueueCloses) {
 }
 
 TEST(ClientIdentity, StoresTheBrowserUserAgentOnceForVoice) {
-    backend::init_client_identity();
+    backend::init_client_identity(std::nullopt);
     const std::string* stored = voice::transport::USER_AGENT.get();
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, discord::fingerprint::browser_user_agent());
     EXPECT_FALSE(voice::transport::USER_AGENT.set("other agent"));
-    backend::init_client_identity();
+    backend::init_client_identity(std::nullopt);
     EXPECT_EQ(voice::transport::USER_AGENT.get(), stored);
     EXPECT_EQ(*voice::transport::USER_AGENT.get(), discord::fingerprint::browser_user_agent());
+}
+
+// The build number comes from the data directory's "client-build.json" when
+// the file names a valid one, and the start-up line tells which one is sent.
+TEST(ClientIdentity, TakesTheBuildNumberOfTheDataDirectorysFile) {
+    struct Case {
+        std::optional<std::string> file;  // none: no file
+        std::uint64_t sent;
+    };
+    const Case cases[] = {
+        {std::nullopt, 688682},
+        {R"({"build": 1000000})", 1000000},
+        {R"({"build": 1000000, "channel": "stable"})", 1000000},
+        {R"({"build": 688682})", 688682},
+        {R"({"build": 1688681})", 1688681},
+        {R"({"build": 688681})", 688682},
+        {R"({"build": 1688682})", 688682},
+        {R"({"build": 1000000.0})", 688682},
+        {R"({"build": "1000000"})", 688682},
+        {R"({"build": -1000000})", 688682},
+        {R"({"version": 1000000})", 688682},
+        {"[1000000]", 688682},
+        {"1000000", 688682},
+        {R"({"build": 1000000)", 688682},
+        {"", 688682},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.value_or("(no file)"));
+        discord::fingerprint::client_build_number = 0;
+        test_support::TempDir dir;
+        if (c.file) util::write_file_atomically(dir.path() / backend::kClientBuildFile, *c.file).value();
+        gateway_test::LogCapture log;
+        backend::init_client_identity(dir.path());
+        EXPECT_EQ(discord::fingerprint::properties().at("client_build_number").as_uint64(), c.sent);
+        EXPECT_NE(log.text().find("kestrava::backend] identity: Safari 18.5, web build " + std::to_string(c.sent) + "\n"),
+                  std::string::npos)
+            << log.text();
+    }
+    discord::fingerprint::client_build_number = 0;
 }
 
 // Points the cache directory at a fresh temporary folder.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "chat/spam_warning.hpp"
 #include "i18n/i18n.hpp"
 
@@ -36,6 +39,36 @@ TEST(SpamWarnings, DismissedKindsWarnAgainMutedOnesDoNot) {
     EXPECT_EQ(warnings.shown()[0].warning.kind, Kind::Reactions);
     warnings.take({pace(Kind::Joins, 3)}, false, now);
     EXPECT_EQ(warnings.shown().size(), 1u) << "with the switch off nothing is shown";
+}
+
+// One frame's two choices: only the dismissed kind's card goes; the muted
+// kind keeps its card until it expires, and is kept out from then on.
+TEST(SpamWarnings, ADismissAndAMuteInOneFrameRemoveOnlyTheDismissedCard) {
+    struct Case {
+        const char* name;
+        std::optional<Kind> dismissed, muted;
+        std::vector<Kind> left;
+        bool deletes_muted;
+    };
+    const Case cases[] = {
+        {"both", Kind::Reactions, Kind::Deletes, {Kind::Deletes}, true},
+        {"dismiss only", Kind::Reactions, std::nullopt, {Kind::Deletes}, false},
+        {"mute only", std::nullopt, Kind::Deletes, {Kind::Reactions}, true},
+        {"neither", std::nullopt, std::nullopt, {Kind::Reactions, Kind::Deletes}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpamWarnings warnings;
+        const auto now = std::chrono::steady_clock::time_point{};
+        warnings.take({pace(Kind::Reactions, 15), pace(Kind::Deletes, 10)}, true, now);
+        warnings.choose(c.dismissed, c.muted);
+        std::vector<Kind> left;
+        for (const auto& shown : warnings.shown()) left.push_back(shown.warning.kind);
+        EXPECT_EQ(left, c.left);
+        warnings.expire(now + 60s);
+        warnings.take({pace(Kind::Deletes, 11)}, true, now + 61s);
+        EXPECT_EQ(warnings.shown().empty(), c.deletes_muted);
+    }
 }
 
 }  // namespace

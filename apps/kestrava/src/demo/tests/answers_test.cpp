@@ -74,7 +74,7 @@ private:
           run{.sink = queue.first,
               .state = std::make_shared<demo::DemoState>(),
               .ids = std::make_shared<demo::DemoIdCounter>(0),
-              .http = nullptr,
+              .theme_client = nullptr,
               .executor = {},
               .clock = nullptr,
               .chatter_sink = nullptr,
@@ -217,6 +217,12 @@ TEST_F(ServiceAnswers, KeyedRequestsWithSampleData) {
               reacting);
     EXPECT_EQ(value_of(request("x/reactions/")), reacting);
     EXPECT_EQ(value_of(request("/users/@me/settings-proto/1", json::value(nullptr))), json::object{});
+    // Marking servers read succeeds as it does locally, with the service's empty answer.
+    EXPECT_EQ(value_of(request("/read-states/ack-bulk",
+                               json::object{{"read_states", json::array{json::object{
+                                                {"channel_id", "12"}, {"message_id", "5"}, {"read_state_type", 0}}}}},
+                               backend::HttpMethod::post)),
+              json::value(nullptr));
 
     const json::value connections = value_of(request("/users/@me/connections"));
     ASSERT_TRUE(connections.is_array());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -27,12 +28,14 @@
 #include <spdlog/sinks/ostream_sink.h>
 
 #include "backend/backend.hpp"
+#include "backend/theme_fetch.hpp"
 #include "demo/run.hpp"
 #include "demo/sample_settings.hpp"
 #include "demo/send.hpp"
 #include "demo/start.hpp"
 #include "store/dispatch.hpp"
 #include "store/store.hpp"
+#include "support/fake_service/tls_http_server.hpp"
 #include "support/manual_demo_clock.hpp"
 #include "util/log.hpp"
 
@@ -721,6 +724,53 @@ TEST_F(DemoLoopTest, ChatterPostsEditsAndDeletesInChannel12) {
 }
 
 // The real network thread with real timers, waited on with a bound.
+// The demo downloads a theme with the live backend's task: its imports are
+// fetched and joined before the main file, and no request carries the token
+// or the client's identity.
+TEST(DemoThemeTest, AThemesImportsAreFetchedAsInTheLiveBackend) {
+    test_support::TlsHttpServer server;
+    const auto serve = [&server](std::string path, std::string text) {
+        server.on(std::move(path), [text](const auto&) {
+            auto reply = test_support::HttpReply::empty(200);
+            reply.headers.emplace_back("Content-Type", "text/css");
+            reply.body = text;
+            return reply;
+        });
+    };
+    const std::string main_text = "@import url('" + server.base_url() + "/base.css');\n.main{}";
+    serve("/main.css", main_text);
+    serve("/base.css", ".base{}");
+    auto client = std::make_shared<discord::http::ClientConfig>(*backend::theme_client());
+    client->trusted_certificates = server.certificate();
+
+    boost::asio::io_context context;
+    auto [sink, receiver] = backend::event_queue(std::make_shared<CountingRepaint>());
+    auto commands = std::make_shared<backend::CommandQueue>();
+    boost::asio::co_spawn(context, demo::run(commands, std::move(sink), std::make_shared<ManualClock>(), nullptr, client),
+                          boost::asio::detached);
+    const std::string link = server.base_url() + "/main.css";
+    commands->push({Command::FetchTheme{link}});
+    std::optional<Event::ThemeLoaded> loaded;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!loaded && std::chrono::steady_clock::now() < deadline) {
+        context.run_for(20ms);
+        while (auto tagged = receiver.try_receive())
+            if (auto* theme = std::get_if<Event::ThemeLoaded>(&tagged->event.value)) loaded = std::move(*theme);
+    }
+    commands->close();
+    context.run_for(1s);
+    ASSERT_TRUE(loaded) << "no answer to the theme download";
+    EXPECT_EQ(loaded->url, link);
+    ASSERT_TRUE(loaded->result) << loaded->result.error().text;
+    EXPECT_EQ(*loaded->result, ".base{}\n" + main_text);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& request : requests) {
+        EXPECT_FALSE(request.header("Authorization"));
+        EXPECT_FALSE(request.header("X-Super-Properties"));
+    }
+}
+
 TEST(DemoStartTest, RunsTheSampleWorldOnTheNetworkThread) {
     auto repaint = std::make_shared<CountingRepaint>();
     auto ends = std::make_optional(demo::start(repaint));

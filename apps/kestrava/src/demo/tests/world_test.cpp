@@ -257,6 +257,15 @@ TEST_F(SampleReady, AccountSessionAndServers) {
     EXPECT_EQ(SECOND_SERVER_NAME.size(), 16u);
     EXPECT_EQ(store.my_roles.at(Id(10)), std::vector<Id>{});
     EXPECT_EQ(store.my_roles.at(Id(20)), std::vector<Id>{});
+    // The servers whose tags the sample people wear offer server tags, so the
+    // own tag picker lists them.
+    ASSERT_TRUE(store.me->primary_guild);
+    EXPECT_EQ(store.me->primary_guild->identity_guild_id, Id(10));
+    for (const Id server : {Id(10), Id(20)}) {
+        const auto& features = store.guilds.at(server).features;
+        ASSERT_TRUE(features) << server.value;
+        EXPECT_EQ(std::count(features->begin(), features->end(), "GUILD_TAGS"), 1) << server.value;
+    }
 }
 
 TEST_F(SampleReady, ChannelTreesOfBothServers) {
