@@ -22,6 +22,9 @@ std::string english_groups(std::uint64_t n) {
 }  // namespace
 
 std::string digit_groups(std::uint64_t n) {
+    // No language groups fewer than four digits: those are drawn without loading ICU,
+    // which keeps it off the first frame's path.
+    if (n < 1000) return std::to_string(n);
     const auto language = current_language_code();
     if (!language || language->starts_with("en")) return english_groups(n);
     std::string grouped;
