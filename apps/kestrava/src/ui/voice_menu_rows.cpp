@@ -1,5 +1,7 @@
 #include "ui/voice_menu_rows.hpp"
 
+#include "ui/fitted_text.hpp"
+
 #include <fmt/format.h>
 #include <imgui/imgui.h>
 
@@ -36,11 +38,10 @@ void fill(ImVec2 min, ImVec2 max, Color32 colour, float radius) {
     row_list().AddRectFilled(min, max, imgui(colour), radius);
 }
 
-// One row of text, its left end at x and centred on cy, cut with "…" at `right`.
+// One row of text, its left end at x and centred on cy, cut with "…" at `right` and then whole as a tooltip.
 void row_text(std::string_view text, ImVec2 at, float right, const FontId& font, Color32 colour) {
-    const auto galley = layout_one_row(std::string(i18n::tr(text)), font, colour, std::max(0.0f, right - at.x));
-    const ImVec2 size = galley_size(*galley);
-    paint_galley(row_list(), {at.x, at.y - size.y / 2}, galley);
+    paint_fitted_text(row_list(), at, Align2::left_center(), std::string(i18n::tr(text)), font, colour,
+                      std::max(0.0f, right - at.x));
 }
 
 Response clickable_row(float height) {
