@@ -52,12 +52,12 @@ void menu_click(Window& window, float x, float y) {
 std::uint64_t menu_pass() { return static_cast<std::uint64_t>(ImGui::GetFrameCount()); }
 
 // In Portuguese "Use Category Default" is longer than the notification menu's
-// row: it ends in "…", and resting the pointer on it shows it whole.
+// row: it ends in "…", and resting the pointer on it shows it whole, once.
 TEST(WindowVoiceMenus, ACutRowLabelShowsWholeWhileThePointerRestsOnIt) {
     window_test::DrawnTexts drawn;
     std::optional<window_test::DrawnTexts::Drawn> row;
     std::string label;
-    bool whole_shown = false;
+    int whole_shown = 0;
     window_test::run_in_channel("kestrava-voice-menu-pt-br", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) kestrava::i18n::set_language("pt-BR");
         if (frame == 3)
@@ -76,7 +76,7 @@ TEST(WindowVoiceMenus, ACutRowLabelShowsWholeWhileThePointerRestsOnIt) {
         if (frame == 64) {
             window_test::write_png(window, "kestrava-channel-notification-menu-pt-br-tooltip.png");
             for (const auto& text : window_test::DrawnTexts::take())
-                whole_shown |= text.text == label && !text.glyphs.empty() && text.glyphs.back() != U'\u2026';
+                if (text.text == label && !text.glyphs.empty() && text.glyphs.back() != U'\u2026') ++whole_shown;
             return false;
         }
         return true;
@@ -85,7 +85,7 @@ TEST(WindowVoiceMenus, ACutRowLabelShowsWholeWhileThePointerRestsOnIt) {
     ASSERT_TRUE(row) << "the menu shows the row";
     ASSERT_FALSE(row->glyphs.empty());
     EXPECT_EQ(row->glyphs.back(), U'\u2026') << "the label ends in an ellipsis";
-    EXPECT_TRUE(whole_shown) << "the whole label shows while the pointer rests on it";
+    EXPECT_EQ(whole_shown, 1) << "the whole label shows once while the pointer rests on it";
 }
 
 TEST(WindowVoiceMenus, MentionFromAParticipantsMenuAndAMuteDurationFromTheChannelsMenu) {
