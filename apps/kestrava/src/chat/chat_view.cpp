@@ -9,6 +9,7 @@
 #include "chat/composer_apps_button.hpp"
 #include "chat/composer_send_button.hpp"
 #include "chat/composer_shortcodes.hpp"
+#include "chat/composer_typing.hpp"
 #include "chat/composer_spelling.hpp"
 #include "spellcheck/spellcheck.hpp"
 #include "chat/composer_expression_buttons.hpp"
@@ -77,6 +78,30 @@ std::string channel_hint(const Store& store, Id channel_id) {
     return i18n::tr_args("Message {channel}", {{"channel", store.channel_title_by_id(channel_id)}});
 }
 
+// While someone is typing, the list paints nothing in the typing line's
+// strip at its bottom, so that the line never lies over a message's letters.
+class ClipAboveTypingLine {
+public:
+    ClipAboveTypingLine(bool typing, float view_bottom) : list_(typing ? ImGui::GetWindowDrawList() : nullptr) {
+        if (!list_) return;
+        const ImVec2 min = list_->GetClipRectMin(), max = list_->GetClipRectMax();
+        list_->PushClipRect(min, {max.x, std::max(min.y, std::min(max.y, view_bottom - kTypingLineHeight))}, true);
+    }
+    ~ClipAboveTypingLine() {
+        if (list_) list_->PopClipRect();
+    }
+    ClipAboveTypingLine(const ClipAboveTypingLine&) = delete;
+    ClipAboveTypingLine& operator=(const ClipAboveTypingLine&) = delete;
+
+private:
+    ImDrawList* list_;
+};
+
+bool someone_typing(const ChatFrame& frame) {
+    const auto entries = frame.store.typing.find(frame.channel_id);
+    return entries != frame.store.typing.end() && !typing_names(entries->second, frame.store.clocks.monotonic()).empty();
+}
+
 }  // namespace
 
 ChatFrameResult ChatView::show(const ChatFrame& frame) {
@@ -92,7 +117,8 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
                 field->set_cursor(ui::char_count(draft));
     }
     const float height = ImGui::GetContentRegionAvail().y;
-    message_list(frame, state, std::max(0.0f, height - (frame.with_composer ? state.composer_height : 0.0f)), result);
+    message_list(frame, state, std::max(0.0f, height - (frame.with_composer ? state.composer_height : 0.0f)),
+                 frame.with_composer && someone_typing(frame), result);
     if (frame.with_composer) composer(frame, state, result);
     const BodyContext body{frame.store, frame.palette, frame.message_state, result.actions, frame.services};
     reactions_window(frame.message_state, body, ImGui::GetIO().DisplaySize);
@@ -139,7 +165,8 @@ void ChatView::close_command_form(Id channel) {
     if (command_form_ && command_form_->channel == channel) command_form_.reset();
 }
 
-void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result) {
+void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float height, bool typing_shown,
+                            ChatFrameResult& result) {
     const auto found = frame.store.messages.find(frame.channel_id);
     const float width = ImGui::GetContentRegionAvail().x;
     static const MessageList no_messages;
@@ -155,6 +182,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
     autoscroll(frame, state, {width, height}, options);
     state.scroll_to.reset();
     ui::scroll_area("messages", options, [&] {
+        const ClipAboveTypingLine under_typing_line(typing_shown, ImGui::GetWindowPos().y + height);
         ImGui::Dummy({width, height});  // the view fills its height even while empty
         ImGui::SetCursorPos({0, 0});
         const float text_size = prefs::CHAT_FONT_SIZE.load(), spacing = prefs::GROUP_SPACING.load();

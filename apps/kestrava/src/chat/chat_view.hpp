@@ -141,7 +141,9 @@ private:
     Autoscroll autoscroll_;
     i18n::Clock clock_;  // the local zone and now, once per frame
 
-    void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
+    // The list `height` high; with `typing_shown`, nothing is painted in the typing line's strip at its bottom.
+    void message_list(const ChatFrame& frame, ChannelState& state, float height, bool typing_shown,
+                      ChatFrameResult& result);
     // Middle-button autoscroll over the list: the scroll it adds this frame.
     void autoscroll(const ChatFrame& frame, ChannelState& state, ImVec2 size, ui::ScrollAreaOptions& options);
     // The load error, and the channel's beginning once the history is read to its start.

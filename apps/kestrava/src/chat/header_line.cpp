@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "chat/message_names.hpp"
 #include "chat/system_notices.hpp"
@@ -13,6 +14,7 @@
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/display_name.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -183,7 +185,8 @@ ui::Response cozy_avatar(const AuthorContext& context, const Message& message, I
     return r;
 }
 
-void header_line(const AuthorContext& context, const Message& message, std::optional<float> name_size) {
+void header_line(const AuthorContext& context, const Message& message, std::optional<float> name_size,
+                 std::optional<float> right) {
     const float font_size = name_size.value_or(prefs::CHAT_FONT_SIZE.load());
     const float top = ImGui::GetCursorScreenPos().y;
     ImGui::BeginGroup();
@@ -195,7 +198,15 @@ void header_line(const AuthorContext& context, const Message& message, std::opti
     const auto time_font = ui::family_font("medium", 12.0f);
     next_piece(top, line, ui::measure("0", time_font).y);
     ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x + 2, ImGui::GetCursorScreenPos().y});
-    ui::label(i18n::message_timestamp(message.timestamp, context.clock), time_font, context.palette.text_muted);
+    std::string time = i18n::message_timestamp(message.timestamp, context.clock);
+    if (right) {
+        const ui::GalleyPtr fitted = ui::layout_one_row(std::move(time), time_font, context.palette.text_muted,
+                                                        *right - ImGui::GetCursorScreenPos().x);
+        const ui::Response shown = ui::galley_widget(fitted);
+        ui::whole_text_tooltip_if_cut(fitted, {shown.min.x, shown.min.y, shown.max.x, shown.max.y});
+    } else {
+        ui::label(std::move(time), time_font, context.palette.text_muted);
+    }
     ImGui::EndGroup();
     ImGui::SetCursorScreenPos({ImGui::GetItemRectMin().x, top + line});
 }

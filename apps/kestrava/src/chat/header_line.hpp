@@ -50,9 +50,10 @@ void author_context_menu(const discord::model::Message& message, std::optional<d
 ui::Response cozy_avatar(const AuthorContext& context, const discord::model::Message& message, ImVec2 min, bool animate);
 
 // The cozy header line at the layout cursor, on one line; the name at the
-// chat's font size unless `name_size` is given.
+// chat's font size unless `name_size` is given. In a fixed width (`right`,
+// the x it must end before) the time ends in "…" there when it lacks the room.
 void header_line(const AuthorContext& context, const discord::model::Message& message,
-                 std::optional<float> name_size = std::nullopt);
+                 std::optional<float> name_size = std::nullopt, std::optional<float> right = std::nullopt);
 
 // The compact row's start at the layout cursor: the time in its column, the
 // system icon or the optional small avatar, the name, its dot, app tag and the

@@ -57,7 +57,7 @@ void pinned_message_row(const BodyContext& body, const i18n::Clock& clock, const
     ImGui::SetCursorScreenPos({top.x + kAvatarSize + kAvatarGap, top.y});
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 3});
     ImGui::BeginGroup();
-    header_line(author, message, kBaseTextSize);
+    header_line(author, message, kBaseTextSize, top.x + kAvatarSize + kAvatarGap + kPinnedColumnWidth);
     ImGui::SetCursorScreenPos({top.x + kAvatarSize + kAvatarGap, ImGui::GetCursorScreenPos().y - 2});
     pinned_text(body, clock, message);
     BodyContext column = body;

@@ -7,6 +7,7 @@
 
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -36,20 +37,22 @@ std::optional<FriendAction> blocked_notice(const style::Theme& theme, float widt
     list.AddCircleFilled({card.min.x + 26, cy}, 9, ui::imgui(theme.interactive_normal), 20);
     ui::paint_text(list, {card.min.x + 26, cy}, ui::Align2::center_center(), i18n::verbatim("i"), ui::family_font("bold", 13),
                    theme.bg_secondary);
-    // A longer translation is cut before the dismiss button, whose place stays its own to click.
+    // A longer translation ends in "…" before the link, which keeps its whole room before the dismiss button.
     const ImVec2 dismiss_centre{card.max.x - 26, cy};
     const float dismiss_left = dismiss_centre.x - 12;
-    const float text_right = dismiss_centre.x - 8;
+    const float text_left = card.min.x + 48, text_right = dismiss_centre.x - 8;
     list.PushClipRect(card.min, {text_right, card.max.y}, true);
     const auto font = ui::family_font("bold", 14);
-    const ImVec4 text = ui::paint_text(list, {card.min.x + 48, cy}, ui::Align2::left_center(),
-                                       std::string(i18n::tr("Looking for accounts you’ve blocked or ignored? ")), font,
-                                       theme.header_primary);
     const ui::GalleyPtr link =
-        ui::layout_one_row(std::string(i18n::tr("Go to settings")), font, theme.text_link, text_right - text.z);
+        ui::layout_one_row(std::string(i18n::tr("Go to settings")), font, theme.text_link, text_right - text_left);
+    const float question_width = std::max(text_right - text_left - ui::galley_size(*link).x, 0.0f);
+    const ImVec4 text = ui::paint_fitted_text(list, {text_left, cy}, ui::Align2::left_center(),
+                                              std::string(i18n::tr("Looking for accounts you’ve blocked or ignored? ")),
+                                              font, theme.header_primary, question_width);
     const ImVec2 link_size = ui::galley_size(*link);
     const ImVec2 link_min{text.z, cy - link_size.y / 2}, link_max{text.z + link_size.x, cy + link_size.y / 2};
     const ImVec2 link_hit_max{std::max(link_min.x, std::min(link_max.x, dismiss_left)), link_max.y};
+    ui::whole_text_tooltip_if_cut(link, {link_min.x, link_min.y, link_hit_max.x, link_hit_max.y});
     const ui::Response go = ui::interact(link_min, link_hit_max, ImGui::GetID("blocked_notice_link"), ui::Sense::click);
     ui::pointing_hand_on_hover(go);
     ui::paint_galley(list, link_min, link);

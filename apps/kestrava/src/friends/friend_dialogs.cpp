@@ -1,5 +1,7 @@
 #include "friends/friend_dialogs.hpp"
 
+#include <algorithm>
+
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
@@ -183,8 +185,9 @@ DialogReport leave_dialog(const style::Theme& theme, float width, std::string_vi
 }
 
 bool remove_friend_menu(const ui::Palette& palette) {
-    ImGui::Dummy({128, 0});
-    return ui::menu_item(palette, std::nullopt, i18n::tr("Remove Friend"), std::nullopt, false, true).clicked;
+    // At least 128 wide, wider where a translation needs it.
+    ImGui::Dummy({std::max(128.0f, ui::menu_item_width(i18n::marked("Remove Friend"), false)), 0});
+    return ui::menu_item(palette, std::nullopt, i18n::marked("Remove Friend"), std::nullopt, false, true).clicked;
 }
 
 std::optional<std::string_view> nickname_menu_label(const Store& store, discord::model::Id user) {

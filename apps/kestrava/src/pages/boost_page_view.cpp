@@ -14,6 +14,7 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -363,10 +364,10 @@ void level_card(const PageViewInputs& in, const PerkCard& card, std::size_t j, I
     list.AddCircleFilled(e, 16, ui::imgui(Color32{32, 30, 29, 51}), 32);
     level_emblem(list, std::min<std::size_t>(j, 2), {e.x - 12, e.y - 12}, {e.x + 12, e.y + 12});
     const Color32 c = card.active ? t.text_normal : t.text_muted;
-    // Long texts end in "…" inside the card, after a whole letter.
+    // Long texts end in "…" inside the card, after a whole letter, and show whole as a tooltip.
     const float right = x2 - 12;
     const auto line_text = [&](ImVec2 at, std::string text, const ui::FontId& font) {
-        ui::paint_galley_at(list, at, Align2::left_center(), ui::layout_one_row(std::move(text), font, c, right - at.x));
+        ui::paint_fitted_text(list, at, Align2::left_center(), std::move(text), font, c, right - at.x);
     };
     line_text({x + 17, y + 81}, tr_text(card.title), ui::family_font("bold", 16));
     for (int k = 0; k < 4; ++k) {
@@ -447,7 +448,8 @@ void perk_card(const PageViewInputs& in, const EntryCard& card, ImVec2 min, ImVe
         ui::paint_text(list, {x2 - 13 - w - 6, y + 21}, Align2::left_center(), i18n::verbatim("BETA"), font, kWhite);
     }
     const Color32 title_colour = card.active ? t.text_normal : t.text_muted;
-    ui::paint_text(list, {x + 17, y + 207}, Align2::left_center(), tr_text(card.title), ui::family_font("bold", 16), title_colour);
+    ui::paint_fitted_text(list, {x + 17, y + 207}, Align2::left_center(), tr_text(card.title), ui::family_font("bold", 16),
+                          title_colour, x2 - x - 34);
     ui::paint_galley(list, {x + 17, y + 223},
                      ui::layout(tr_text(card.description), ui::default_font(14), title_colour, x2 - x - 34));
     const FooterButton button = footer_button(card.button);

@@ -11,6 +11,7 @@
 #include "ui/avatar.hpp"
 #include "ui/chips.hpp"
 #include "ui/context.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
@@ -168,11 +169,15 @@ void members_column_header(const MembersPageInputs& in, const MembersColumns& c)
     const float cy = top.y + 18;
     const auto font = ui::family_font("bold", 12.5f);
     const Color32 ink = in.theme.header_secondary;
-    ui::paint_text(members_painter(), {c.tx + 8, cy}, Align2::left_center(), std::string(i18n::tr("Name")), font, ink);
-    ui::paint_text(members_painter(), {c.c1, cy}, Align2::left_center(), std::string(i18n::tr_contextual(i18n::marked("the members list's column with the date each member joined the server\x04" "Member Since"))), font, ink);
-    ui::paint_text(members_painter(), {c.c2, cy}, Align2::left_center(), std::string(i18n::tr("Joined Discord")), font, ink);
-    ui::paint_text(members_painter(), {c.c3, cy}, Align2::left_center(), std::string(i18n::tr("Join Method")), font, ink);
-    ui::paint_text(members_painter(), {c.c4, cy}, Align2::left_center(), std::string(i18n::tr("Roles")), font, ink);
+    // Each heading ends in "…" before the next column, as the cells under it do.
+    const auto heading = [&](float x, float right, std::string_view text) {
+        ui::paint_fitted_text(members_painter(), {x, cy}, Align2::left_center(), std::string(text), font, ink, right - x);
+    };
+    heading(c.tx + 8, c.c1 - 10, i18n::tr("Name"));
+    heading(c.c1, c.c2 - 8, i18n::tr_contextual(i18n::marked("the members list's column with the date each member joined the server\x04" "Member Since")));
+    heading(c.c2, c.c3 - 8, i18n::tr("Joined Discord"));
+    heading(c.c3, c.c4 - 8, i18n::tr("Join Method"));
+    heading(c.c4, c.r, i18n::tr("Roles"));
     members_hline(c.tx, c.r, top.y + 35.5f, in.theme.border);
 }
 

@@ -7,6 +7,7 @@
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -75,8 +76,9 @@ void lobby(const VoiceViewInputs& in, const layout::Rect& content, VoiceViewOutp
     const ui::Response join = ui::interact(min, max, ImGui::GetID("voice_join"), ui::Sense::click);
     ui::pointing_hand_on_hover(join);
     list.AddRectFilled(min, max, ui::imgui(join.hovered ? kJoinGreenHover : kJoinGreen), 10);
-    ui::paint_text(list, join.center(), ui::Align2::center_center(), std::string(i18n::tr("Join Voice")),
-                   ui::family_font("bold", 15), Color32::white());
+    // A longer translation ends in "…" 12 inside the button's ends.
+    ui::paint_fitted_text(list, join.center(), ui::Align2::center_center(), std::string(i18n::tr("Join Voice")),
+                          ui::family_font("bold", 15), Color32::white(), join.width() - 24);
     if (in.other_call_channel)
         ui::paint_text(list, {cx, max.y + 16}, ui::Align2::center_center(),
                        i18n::tr_args("You'll leave {other}.", {{"other", *in.other_call_channel}}), ui::default_font(13),

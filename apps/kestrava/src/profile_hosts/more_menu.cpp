@@ -11,6 +11,7 @@
 #include "overlays/dialog_frame.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
@@ -46,8 +47,10 @@ ui::Response menu_row(const std::string& label, bool submenu, const style::Theme
         list.AddRectFilled(r.min, r.max, ui::imgui(kHoverFill), 4.0f);
     }
     const float y = r.center().y;
-    ui::paint_text(list, {r.min.x + 8, y}, ui::Align2::left_center(), label, ui::default_font(size),
-                   danger ? theme.danger : theme.interactive_normal);
+    // The label ends in "…" before the sub-menu's chevron (centred 12 in from the end, 16 wide) or the row's end.
+    const float label_right = submenu ? r.max.x - 24 : r.max.x - 8;
+    ui::paint_fitted_text(list, {r.min.x + 8, y}, ui::Align2::left_center(), label, ui::default_font(size),
+                          danger ? theme.danger : theme.interactive_normal, label_right - (r.min.x + 8));
     if (submenu)
         ui::paint_text(list, {r.max.x - 12, y}, ui::Align2::center_center(), "\U000F101C",
                        ui::family_font("icons", 16.0f), theme.interactive_normal);

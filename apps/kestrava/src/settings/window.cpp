@@ -37,6 +37,7 @@
 #include "ui/avatar.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -202,10 +203,12 @@ void subheading_rows(Host& host, ui::TextMemo& texts, const UserSettingsEntry& e
         ui::pointing_hand_on_hover(r);
         const bool is_current = selected && row.index == current;
         const Color32 colour = is_current || r.hovered ? theme.header_primary : theme.interactive_normal;
-        if (r.visible)
-            ui::paint_galley_at(window_list(), {at.x + 40, r.center().y}, ui::Align2::left_center(),
-                                texts.layout(ui::truncate_to_width(row.text, ui::default_font(15), kRowEnd - 8 - 40),
-                                             ui::default_font(15), colour));
+        if (r.visible) {
+            const std::string shown = ui::truncate_to_width(row.text, ui::default_font(15), kRowEnd - 8 - 40);
+            const ImVec4 rect = ui::paint_galley_at(window_list(), {at.x + 40, r.center().y}, ui::Align2::left_center(),
+                                                    texts.layout(shown, ui::default_font(15), colour));
+            if (shown != row.text) ui::whole_text_tooltip(std::string(row.text), rect);
+        }
         if (is_current)
             window_list().AddLine({at.x + 21.5f, r.center().y - 10}, {at.x + 21.5f, r.center().y + 10},
                                   ui::imgui(theme.header_primary), 2);
@@ -229,9 +232,11 @@ void paint_entry_row(ui::TextMemo& texts, const UserSettingsEntry& entry, ImVec2
     const Color32 colour = selected || r.hovered ? theme.header_primary : theme.interactive_normal;
     nav_icon(texts, entry.icon, colour, {at.x + 22, r.center().y});
     const auto font = selected ? ui::family_font("medium", 16) : ui::default_font(16);
-    ui::paint_galley_at(list, {at.x + 44, r.center().y}, ui::Align2::left_center(),
-                        texts.layout(ui::truncate_to_width(i18n::tr_runtime(entry.label), font, kRowEnd - 8 - 44),
-                                     font, colour));
+    const std::string label(i18n::tr_runtime(entry.label));
+    const std::string shown = ui::truncate_to_width(label, font, kRowEnd - 8 - 44);
+    const ImVec4 rect =
+        ui::paint_galley_at(list, {at.x + 44, r.center().y}, ui::Align2::left_center(), texts.layout(shown, font, colour));
+    if (shown != label) ui::whole_text_tooltip(label, rect);
 }
 
 void entry_row(Host& host, ui::TextMemo& texts, const UserSettingsEntry& entry, std::string_view search,

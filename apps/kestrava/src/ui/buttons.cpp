@@ -1,5 +1,7 @@
 #include "ui/buttons.hpp"
 
+#include "ui/fitted_text.hpp"
+
 #include <atomic>
 
 #include <imgui/imgui_internal.h>
@@ -193,9 +195,9 @@ Response menu_item(const Palette& palette, std::optional<std::string_view> icon,
     const float clip_right = r.max.x - (detail ? 32.0f : kMenuLabelInset);
     list.PushClipRect({text_left, r.min.y}, {std::max(clip_right, text_left), r.max.y}, true);
     // A label longer than the row ends in "…" at its clip.
-    paint_galley_at(list, {text_left, cy}, Align2::left_center(),
-                    layout_one_row(std::string(tr(label)), menu_label_font(), label_color,
-                                   std::max(clip_right - text_left, 0.0f)));
+    const GalleyPtr shown =
+        layout_one_row(std::string(tr(label)), menu_label_font(), label_color, std::max(clip_right - text_left, 0.0f));
+    whole_text_tooltip_if_cut(shown, paint_galley_at(list, {text_left, cy}, Align2::left_center(), shown));
     list.PopClipRect();
     if (has_detail) {
         const bool arrow = *detail == kDetailArrow;

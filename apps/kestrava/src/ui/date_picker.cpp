@@ -21,6 +21,8 @@ namespace kestrava::ui {
 namespace {
 
 constexpr float kCell = 30.0f;
+// The calendar's own width: seven day columns.
+constexpr float kCalendarWidth = 7 * kCell;
 // The chosen day and choice: the fixed orange, whatever the theme's accent.
 constexpr Color32 kChosenFill{196, 81, 31, 255};
 
@@ -114,7 +116,7 @@ std::optional<int> selector_choices(const Palette& palette, const std::vector<st
 // The calendar's content; true when a day was clicked.
 bool calendar(const Palette& palette, ImGuiID id, date::year_month_day& day, bool just_opened) {
     date::year_month month = shown_month(id, day, just_opened);
-    const float width = 7 * kCell;
+    const float width = kCalendarWidth;
     const ImGuiID selector_id = ImHashStr("selector", 0, id);
     Selector selector = open_selector(selector_id, just_opened);
     {
@@ -225,6 +227,8 @@ bool date_picker(const Palette& palette, std::string_view id, float width, date:
     Dropdown settings = Dropdown::make(std::string(id) + "_date");
     settings.text = date_text(day);
     settings.width = width;
+    // The list holds the whole calendar (its rows sit 5 inside the frame on each side), however narrow the button.
+    settings.list_width = std::max(width, kCalendarWidth + 10.0f);
     settings.height = height;
     settings.chevron = !calendar_glyph;
     settings.max_height = 320;

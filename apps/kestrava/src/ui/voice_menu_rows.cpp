@@ -1,5 +1,7 @@
 #include "ui/voice_menu_rows.hpp"
 
+#include "ui/fitted_text.hpp"
+
 #include <fmt/format.h>
 #include <imgui/imgui.h>
 
@@ -36,11 +38,16 @@ void fill(ImVec2 min, ImVec2 max, Color32 colour, float radius) {
     row_list().AddRectFilled(min, max, imgui(colour), radius);
 }
 
-// One row of text, its left end at x and centred on cy, cut with "…" at `right`.
-void row_text(std::string_view text, ImVec2 at, float right, const FontId& font, Color32 colour) {
-    const auto galley = layout_one_row(std::string(i18n::tr(text)), font, colour, std::max(0.0f, right - at.x));
-    const ImVec2 size = galley_size(*galley);
-    paint_galley(row_list(), {at.x, at.y - size.y / 2}, galley);
+// One row of text, its left end at x and centred on cy, cut with "…" at `right` and then whole as a
+// tooltip, unless the row shows its label as its tooltip anyway.
+void row_text(std::string_view text, ImVec2 at, float right, const FontId& font, Color32 colour,
+              bool own_tooltip = false) {
+    const std::string shown(i18n::tr(text));
+    const float width = std::max(0.0f, right - at.x);
+    if (own_tooltip)
+        paint_galley_at(row_list(), at, Align2::left_center(), layout_one_row(shown, font, colour, width));
+    else
+        paint_fitted_text(row_list(), at, Align2::left_center(), shown, font, colour, width);
 }
 
 Response clickable_row(float height) {
@@ -195,7 +202,7 @@ Response radio_row(const style::Theme& theme, std::string_view label, bool selec
     if (row.hovered) fill(row.min, row.max, kRowHoverFill, 4);
     const Color32 colour = row.hovered || selected ? theme.header_primary : theme.text_normal;
     const float cy = row.center().y;
-    row_text(label, {row.min.x + 8, cy}, row.max.x - 34, row_font(), colour);
+    row_text(label, {row.min.x + 8, cy}, row.max.x - 34, row_font(), colour, true);
     const ImVec2 centre{row.max.x - 18, cy};
     if (selected) {
         row_list().AddCircleFilled(centre, 9, imgui(kRowAccent));

@@ -130,7 +130,13 @@ void title_icon(ImDrawList& list, const std::string& key, ImVec2 min) {
     const style::Theme theme = style::current_theme();
     switch (shell::title_icon_kind(key)) {
     case shell::TitleIconKind::acronym:
-        list.AddRectFilled(min, max, IM_COL32(0x2B, 0x28, 0x24, 0xFF), 4);
+        // Dark text on the fixed dark box would not read: a light theme's box is its menus' fill, outlined.
+        if (theme.light) {
+            list.AddRectFilled(min, max, ui::imgui(theme.bg_floating), 4);
+            list.AddRect(min, max, ui::imgui(theme.border), 4, 0, 1);
+        } else {
+            list.AddRectFilled(min, max, IM_COL32(0x2B, 0x28, 0x24, 0xFF), 4);
+        }
         ui::paint_text(list, centre, ui::Align2::center_center(), key.substr(std::string_view("acronym:").size()),
                        ui::family_font("medium", 6), theme.text_normal);
         return;

@@ -21,6 +21,7 @@
 #include "app/store_pages.hpp"
 #include "app/conversation_steps.hpp"
 #include "app/profile_steps.hpp"
+#include "drawn_texts.hpp"
 #include "friends/blocked_notice.hpp"
 #include "friends/group_members.hpp"
 #include "home/home_state.hpp"
@@ -1184,6 +1185,45 @@ TEST(FriendsWindow, TheCrossDismissesTheNoticeWhenTheTextRunsLong) {
     kestrava::i18n::set_language("");
     EXPECT_TRUE(hidden) << "the cross took the click";
     EXPECT_NE(tab, std::optional(kestrava::friends::kBlockedTab)) << "the link did not";
+}
+
+// In Russian the notice's question is longer than the card leaves it: it ends
+// in "…" before the link, which stays whole and takes its click.
+TEST(FriendsWindow, TheNoticeLinkStaysWholeAndClickableInRussian) {
+    window_test::DrawnTexts drawn;
+    std::optional<ImVec4> link;
+    std::optional<float> cross_left;
+    std::u32string question_glyphs;
+    std::optional<kestrava::friends::FriendsTab> tab;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-notice-ru-link",
+                       .open = [](App&) { kestrava::i18n::set_language("ru"); },
+                       .step = [&](Window& window, App& app, int frame) {
+                           if (frame == 3) drawn.clear();
+                           if (const auto list = child_rect("friends_list"); frame == 4 && list) {
+                               window_test::write_png(window, "kestrava-friends-notice-ru.png");
+                               const auto texts = window_test::DrawnTexts::take();
+                               if (const auto* shown = window_test::DrawnTexts::find(texts, kestrava::i18n::tr("Go to settings")))
+                                   link = shown->rect;
+                               if (const auto* question = window_test::DrawnTexts::find(
+                                       texts, kestrava::i18n::tr("Looking for accounts you’ve blocked or ignored? ")))
+                                   question_glyphs = question->glyphs;
+                               // The cross is centred 26 in from the card's right end, the panel's right margin 16 more.
+                               cross_left = list->z - 16 - 26 - 12;
+                               if (link)
+                                   pointer = {static_cast<int>((link->x + link->z) / 2), static_cast<int>((link->y + link->w) / 2)};
+                           }
+                           if (frame == 6 && link) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 9) tab = app.friends().tab;
+                           return true;
+                       },
+                       .pointer = &pointer});
+    kestrava::i18n::set_language("");
+    ASSERT_TRUE(link) << "the link is drawn";
+    EXPECT_LE(link->z, *cross_left + 1) << "the link ends before the cross";
+    ASSERT_FALSE(question_glyphs.empty());
+    EXPECT_EQ(question_glyphs.back(), U'\u2026') << "the question ends in an ellipsis";
+    EXPECT_EQ(tab, std::optional(kestrava::friends::kBlockedTab)) << "the link took the click";
 }
 
 // Two requests in and three out (the demo's one each and more): the Pending pill's

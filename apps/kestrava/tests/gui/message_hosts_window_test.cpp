@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "app/conversation_steps.hpp"
 #include "chat/inline_video.hpp"
@@ -189,6 +190,43 @@ TEST(MessageHostsWindow, PinsPopupListsTwoPins) {
                                app.conversation_dialogs().pins->y = 60;
                            }}));
     EXPECT_TRUE(open);
+}
+
+// A pin of an earlier day beside a long name: its date and time stay inside
+// the card, whole or ending in "…", never cut mid-letter.
+TEST(MessageHostsWindow, APinsDateStaysInsideItsCard) {
+    window_test::DrawnTexts drawn;
+    std::vector<window_test::DrawnTexts::Drawn> texts;
+    std::optional<ImVec4> popup;
+    std::string stamp;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-pins-popup-dated",
+                           .open = [](App& app) {
+                               kestrava::i18n::set_language("pt-BR");
+                               app.conversation_dialogs().open_pins_popup(kGeneral, app.commands());
+                           },
+                           .check = [&](App& app) {
+                               texts = window_test::DrawnTexts::take();
+                               popup = window_test::area_rect("pins_popup");
+                               const auto& pins = app.conversation_dialogs().pins;
+                               const auto* shown = pins ? std::get_if<std::vector<discord::model::Message>>(&pins->content) : nullptr;
+                               if (shown && !shown->empty())
+                                   stamp = kestrava::i18n::message_timestamp(shown->front().timestamp, kestrava::i18n::system_clock());
+                           },
+                           .midway = [](App& app) {
+                               auto first = nth_message(app, 0);
+                               first.pinned = true;
+                               first.timestamp = "2026-12-24T12:56:00+00:00";
+                               app.conversation_dialogs().pins->content = std::vector{first};
+                               app.conversation_dialogs().pins->x = 1180;
+                               app.conversation_dialogs().pins->y = 60;
+                           }}));
+    kestrava::i18n::set_language("");
+    ASSERT_FALSE(stamp.empty());
+    const auto* time = window_test::DrawnTexts::find(texts, stamp);
+    ASSERT_TRUE(time) << "the pin's time is drawn";
+    ASSERT_TRUE(popup);
+    // The card ends 16 inside the pop-up.
+    EXPECT_LE(time->rect.z, popup->z - 16) << "the time runs out of its card";
 }
 
 // No pins: the empty state's texts centred, the hint wrapped onto centred lines.

@@ -31,6 +31,7 @@
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
 #include "demo/sample_users.hpp"
+#include "drawn_texts.hpp"
 #include "shell/link_guard.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
@@ -191,6 +192,47 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
              EXPECT_TRUE(app.profiles().menu) << "the menu stays open";
          }},
     }, {}, {12});
+}
+
+// In Russian the More menu's labels run longer than its fixed width: each ends
+// in "…" inside the menu, "Copy User Info" before its sub-menu's chevron.
+TEST(ProfileHostsWindow, TheMoreMenusRussianLabelsEndInAnEllipsisInsideIt) {
+    window_test::DrawnTexts drawn;
+    std::optional<ImVec4> menu;
+    std::vector<window_test::DrawnTexts::Drawn> texts;
+    std::string copy_label;
+    std::vector<std::string> labels;
+    run_demo("profile-more-ru", {
+        {1, [](Window&, App&) { kestrava::i18n::set_language("ru"); }},
+        {4, [](Window&, App& app) {
+             open_invite_sub_menu(app);
+             app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::none;
+         }},
+        {11, [&](Window&, App&) { drawn.clear(); }},
+        {12, [&](Window& window, App&) {
+             window_test::write_png(window, "kestrava-profile-more-ru.png");
+             menu = window_test::area_rect("##profile_more");
+             texts = window_test::DrawnTexts::take();
+             copy_label = kestrava::i18n::tr("Copy User Info");
+             for (const std::string_view row : {kestrava::i18n::tr("View Full Profile"), kestrava::i18n::tr("Share Profile"),
+                                                kestrava::i18n::tr("Invite to Server"), kestrava::i18n::tr("Ignore"),
+                                                kestrava::i18n::tr("Block")})
+                 labels.emplace_back(row);
+         }},
+    }, {}, {12});
+    kestrava::i18n::set_language("");
+    ASSERT_TRUE(menu) << "the menu opened";
+    const auto* copy = window_test::DrawnTexts::find(texts, copy_label);
+    ASSERT_TRUE(copy);
+    ASSERT_FALSE(copy->glyphs.empty());
+    EXPECT_EQ(copy->glyphs.back(), U'\u2026');
+    // The row ends 8 inside the menu; its chevron takes the last 20 points of it.
+    EXPECT_LE(copy->rect.z, menu->z - 8 - 20 + 1) << "the label runs under the chevron";
+    for (const auto& label : labels) {
+        const auto* row = window_test::DrawnTexts::find(texts, label);
+        ASSERT_TRUE(row) << label;
+        EXPECT_LE(row->rect.z, menu->z - 8 + 1) << "\"" << label << "\" runs out of its row";
+    }
 }
 
 // Once open, the invite sub-menu over Active Now hides what is under it: the

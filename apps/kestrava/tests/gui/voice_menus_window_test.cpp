@@ -17,6 +17,8 @@
 #include "call/call_state.hpp"
 #include "call/voice_call.hpp"
 #include "window/window.hpp"
+#include "drawn_texts.hpp"
+#include "i18n/i18n.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -48,6 +50,43 @@ void menu_click(Window& window, float x, float y) {
 }
 
 std::uint64_t menu_pass() { return static_cast<std::uint64_t>(ImGui::GetFrameCount()); }
+
+// In Portuguese "Use Category Default" is longer than the notification menu's
+// row: it ends in "…", and resting the pointer on it shows it whole, once.
+TEST(WindowVoiceMenus, ACutRowLabelShowsWholeWhileThePointerRestsOnIt) {
+    window_test::DrawnTexts drawn;
+    std::optional<window_test::DrawnTexts::Drawn> row;
+    std::string label;
+    int whole_shown = 0;
+    window_test::run_in_channel("kestrava-voice-menu-pt-br", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) kestrava::i18n::set_language("pt-BR");
+        if (frame == 3)
+            kestrava::app::open_user_menu(app, kestrava::hosts::VoiceMenuKind::channel_notifications, kGeneral.get(), 0,
+                                          {700, 60, 740, 100}, menu_pass());
+        if (frame == 19) drawn.clear();
+        if (frame == 20) {
+            label = kestrava::i18n::tr("Use Category Default");
+            const auto texts = window_test::DrawnTexts::take();
+            if (const auto* found = window_test::DrawnTexts::find(texts, label)) row = *found;
+            if (!row) return false;
+            window_test::write_png(window, "kestrava-channel-notification-menu-pt-br.png");
+        }
+        if (frame >= 20 && row) menu_hover(window, (row->rect.x + row->rect.z) / 2, (row->rect.y + row->rect.w) / 2);
+        if (frame == 63) drawn.clear();
+        if (frame == 64) {
+            window_test::write_png(window, "kestrava-channel-notification-menu-pt-br-tooltip.png");
+            for (const auto& text : window_test::DrawnTexts::take())
+                if (text.text == label && !text.glyphs.empty() && text.glyphs.back() != U'\u2026') ++whole_shown;
+            return false;
+        }
+        return true;
+    });
+    kestrava::i18n::set_language("");
+    ASSERT_TRUE(row) << "the menu shows the row";
+    ASSERT_FALSE(row->glyphs.empty());
+    EXPECT_EQ(row->glyphs.back(), U'\u2026') << "the label ends in an ellipsis";
+    EXPECT_EQ(whole_shown, 1) << "the whole label shows once while the pointer rests on it";
+}
 
 TEST(WindowVoiceMenus, MentionFromAParticipantsMenuAndAMuteDurationFromTheChannelsMenu) {
     std::optional<ImVec4> participant, channel_menu, durations;

@@ -21,9 +21,11 @@
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
+#include "drawn_texts.hpp"
 #include "hosts/schedule_dialog.hpp"
 #include "hosts/slash_popup.hpp"
 #include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
 #include "ui/context.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -398,6 +400,45 @@ TEST(WindowComposer, ASlashOffersEveryBuiltInBesideTheApplicationsCommands) {
     const auto sent = scene.requests_to("POST", posts);
     ASSERT_EQ(sent.size(), 1u) << "the picked built-in ran";
     EXPECT_EQ(boost::json::parse(sent[0].body).at("content"), "(╯°□°)╯︵ ┻━┻");
+}
+
+// Someone typing while the list runs on under the composer (scrolled up from
+// its end): the typing line's strip shows no letters of the messages behind it.
+TEST(WindowComposer, TheTypingLineLiesOverNoMessagesLetters) {
+    window_test::DrawnTexts drawn;
+    std::optional<ImVec4> typing;
+    bool letters_under = true;
+    window_test::StillPictures still({16});
+    window_test::run_in_channel("kestrava-typing-line", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
+        if (frame == 1)
+            app.store().typing[kGeneral] = {{.name = "Marlow", .started = app.store().clocks.monotonic(), .user_id = Id(1001)}};
+        if (frame == 4) {  // a turn of the wheel over the list
+            SDL_Event wheel{};
+            wheel.type = SDL_MOUSEWHEEL;
+            wheel.wheel.y = 2;
+            SDL_PushEvent(&wheel);
+        }
+        if (frame == 15) drawn.clear();
+        if (frame == 16) {
+            window_test::write_png(window, "kestrava-typing-line.png");
+            const std::string line = "Marlow" + std::string(kestrava::i18n::tr(" is typing…"));
+            const auto texts = window_test::DrawnTexts::take();
+            if (const auto* found = window_test::DrawnTexts::find(texts, line)) typing = found->rect;
+            if (!typing) return false;
+            // The strip is 24 high, centred on its text; right of the text it holds only the view's background.
+            const float ppp = window.pixels_per_point(), middle = (typing->y + typing->w) / 2;
+            letters_under = window_test::letters_in_columns(
+                window.read_pixels(), static_cast<int>((typing->z + 8) * ppp), static_cast<int>((typing->z + 500) * ppp),
+                static_cast<int>((middle - 11) * ppp), static_cast<int>((middle + 11) * ppp));
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(typing) << "the typing line is drawn";
+    EXPECT_FALSE(letters_under) << "the typing line lies over a message's letters";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Texts that must stay readable in a light colour theme, chosen in Appearance
-// as a person does: the window's title over the gradient, the rail's hover
+// as a person does: the window's title over the gradient with its server's
+// initials, the rail's hover
 // card, a tooltip, and a field of the channel settings that takes the text
 // edit's own colours. Each is judged on the picture: inside the text's rectangle the
 // lightest and darkest pixels must stand apart as ink on paper does.
@@ -19,6 +20,7 @@
 #include "style/chosen_theme.hpp"
 #include "style/theme.hpp"
 #include "drawn_texts.hpp"
+#include "ui/person.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -79,7 +81,7 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     SDL_Point pointer{1270, 790};
     int since = 0;
     std::optional<ImVec4> target;
-    double title = 0, tooltip = 0, card = 0, field = 0;
+    double title = 0, title_initials = 0, tooltip = 0, card = 0, field = 0;
     bool light_gradient = false;
     window_test::run_in_channel(
         "light-theme", window_test::kGeneral,
@@ -145,6 +147,9 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
                 // The server's name is the title of its channel.
                 if (!find("Crab Harbor", kTitleBar, "the window's title")) break;
                 title = ink_contrast(window, *target);
+                // The server has no icon: its initials stand in a box left of the title.
+                if (const auto initials = drawn_in(drawn, kestrava::ui::acronym("Crab Harbor"), kTitleBar))
+                    title_initials = ink_contrast(window, *initials);
                 window_test::write_png(window, "kestrava-light-theme-window.png");
                 next(Phase::card);
                 break;
@@ -177,6 +182,7 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     EXPECT_EQ(phase, Phase::done);
     EXPECT_TRUE(light_gradient);
     EXPECT_GE(title, kReadable) << "the title over the gradient";
+    EXPECT_GE(title_initials, kReadable) << "the server's initials beside the title";
     EXPECT_GE(tooltip, kReadable) << "a tooltip";
     EXPECT_GE(card, kReadable) << "the rail's hover card";
     EXPECT_GE(field, kReadable) << "the channel name field's text";

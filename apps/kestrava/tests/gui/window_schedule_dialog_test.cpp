@@ -1,6 +1,7 @@
 // "Schedule Message" as a person meets it: a click on the dim or Escape while
 // the time drop-down is open closes only the drop-down and keeps the chosen
 // moment; the close glyph at the top right, or a second Escape, closes the dialog.
+// The date's calendar shows all seven columns, so a Sunday can be picked.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include <date/date.h>
 
 #include "app/app.hpp"
+#include "drawn_texts.hpp"
+#include "i18n/dates.hpp"
+#include "ui/date_picker.hpp"
 #include "ui/context.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -127,6 +131,57 @@ TEST(WindowScheduleDialog, EscapeClosesTheOpenTimeListFirstThenTheDialog) {
     EXPECT_EQ(after_escape->day, chosen->day);
     EXPECT_EQ(after_escape->minutes, chosen->minutes);
     EXPECT_TRUE(closed_by_second) << "a second Escape closes the dialog";
+}
+
+TEST(WindowScheduleDialog, ASundayInTheCalendarIsPickedByAClick) {
+    std::optional<ImVec4> field, sunday_heading;
+    std::optional<date::year_month_day> shown_day, picked;
+    bool calendar_closed = false;
+    window_test::DrawnTexts drawn;
+    window_test::StillPictures still({24});
+    window_test::run_in_channel("kestrava-schedule-dialog-sunday", kGeneral, [&](Window& window, App& app, int shown) {
+        const auto at = still.frame(window, shown);
+        if (!at) return true;
+        const int frame = *at;
+        if (frame == 1) {
+            const auto now = date::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+            app.conversation_dialogs().open_custom_schedule(kGeneral, date::local_seconds(now.time_since_epoch()));
+        }
+        if (frame == 14 && (field = kestrava::ui::date_picker_button("schedule_date"))) {
+            shown_day = app.conversation_dialogs().schedule->day;
+            const int x = static_cast<int>((field->x + field->z) / 2), y = static_cast<int>((field->y + field->w) / 2);
+            SDL_WarpMouseInWindow(window.sdl(), x, y);
+            window_test::click_in_one_batch(x, y);
+        }
+        if (frame == 22) drawn.clear();
+        if (frame == 24 && field) {
+            window_test::write_png(window, "kestrava-schedule-dialog-calendar.png");
+            // Sunday's column: the last heading; the grid's second row lies 22 + 30 below the headings' middle.
+            sunday_heading = drawn.find(kestrava::i18n::weekday_heading(6));
+            if (sunday_heading) {
+                const int x = static_cast<int>((sunday_heading->x + sunday_heading->z) / 2);
+                const int y = static_cast<int>((sunday_heading->y + sunday_heading->w) / 2 + 11 + 30 + 15);
+                SDL_WarpMouseInWindow(window.sdl(), x, y);
+                window_test::click_in_one_batch(x, y);
+            }
+        }
+        if (frame == 32) {
+            picked = app.conversation_dialogs().schedule->day;
+            kestrava::ui::ContextScope scope(window.widgets());
+            calendar_closed = !kestrava::ui::context().open_popup().has_value();
+            window_test::write_png(window, "kestrava-schedule-dialog-sunday-picked.png");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(field) << "the dialog showed its date";
+    ASSERT_TRUE(sunday_heading) << "the calendar shows the Sunday column";
+    ASSERT_TRUE(shown_day && picked);
+    const auto month = shown_day->year() / shown_day->month();
+    const date::year_month_day second_sunday = kestrava::ui::calendar_days(month)[13].day;
+    ASSERT_EQ(date::weekday(date::sys_days(second_sunday)), date::Sunday);
+    EXPECT_EQ(*picked, second_sunday) << "the click picks the Sunday under the pointer";
+    EXPECT_TRUE(calendar_closed) << "picking a day closes the calendar";
 }
 
 }  // namespace

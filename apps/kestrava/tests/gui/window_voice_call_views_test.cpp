@@ -30,6 +30,7 @@
 #include "call/stream_viewer.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
+#include "drawn_texts.hpp"
 #include "hosts/expression_host_state.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/panels.hpp"
@@ -133,6 +134,48 @@ TEST(WindowCallViews, TheVoicePageShowsTheCallAsTilesAndAClickFocusesACamera) {
     EXPECT_EQ(order.front(), me) << "the own tile first";
     EXPECT_TRUE(focused) << "a click on a camera tile focuses that camera";
     EXPECT_FALSE(name_cut) << "a participant's name runs into its icons";
+}
+
+// In Portuguese "Join Voice" runs longer than the lobby's fixed button: it ends
+// in "…" inside the button, and resting the pointer on it shows the whole text.
+TEST(WindowCallViews, TheLobbysJoinButtonCutsItsPortugueseLabelAndShowsItWhole) {
+    window_test::DrawnTexts drawn;
+    std::optional<window_test::DrawnTexts::Drawn> label;
+    bool whole_in_tooltip = false;
+    window_test::run_in_channel("kestrava-call-lobby-pt-br", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            kestrava::i18n::set_language("pt-BR");
+            window_test::open_channel(app, kDemoVoice);
+        }
+        if (frame == 11) drawn.clear();
+        if (frame == 12) {
+            const auto texts = window_test::DrawnTexts::take();
+            if (const auto* found = window_test::DrawnTexts::find(texts, kestrava::i18n::tr("Join Voice"))) label = *found;
+            if (!label) return false;
+            window_test::write_png(window, "kestrava-call-lobby-pt-br.png");
+        }
+        // The pointer rests on the label: after the run's own move of every frame.
+        if (frame >= 12 && label) {
+            const int x = static_cast<int>((label->rect.x + label->rect.z) / 2), y = static_cast<int>((label->rect.y + label->rect.w) / 2);
+            SDL_WarpMouseInWindow(window.sdl(), x, y);
+            window_test::nudge(x, y);
+        }
+        if (frame == 55) drawn.clear();
+        if (frame == 56) {
+            window_test::write_png(window, "kestrava-call-lobby-pt-br-tooltip.png");
+            for (const auto& text : window_test::DrawnTexts::take())
+                whole_in_tooltip |= text.text == kestrava::i18n::tr("Join Voice") && !text.glyphs.empty() &&
+                                    text.glyphs.back() != U'\u2026';
+        }
+        return frame < 56;
+    });
+    kestrava::i18n::set_language("");
+    ASSERT_TRUE(label) << "the lobby shows its button";
+    ASSERT_FALSE(label->glyphs.empty());
+    EXPECT_EQ(label->glyphs.back(), U'\u2026');
+    // The button is 156 wide; its label keeps 12 points from either end.
+    EXPECT_LE(label->rect.z - label->rect.x, 156 - 24 + 1);
+    EXPECT_TRUE(whole_in_tooltip) << "the whole label shows while the pointer rests on it";
 }
 
 // A camera tile clicked: its picture shows large over the page with the

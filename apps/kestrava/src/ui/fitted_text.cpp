@@ -1,0 +1,38 @@
+#include "ui/fitted_text.hpp"
+
+#include <imgui/imgui_internal.h>
+
+#include <utility>
+
+#include "ui/response.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::ui {
+
+void whole_text_tooltip(const std::string& whole, const ImVec4& rect) {
+    // The place's identity comes from the text and where it lies, so two cut texts keep their own hover time.
+    const ImVec2 at{rect.x, rect.y};
+    Response place;
+    place.id = ImHashData(&at, sizeof(at), ImHashStr(whole.data(), whole.size()));
+    place.min = at;
+    place.max = {rect.z, rect.w};
+    place.visible = true;
+    // Hovered by place alone: the text usually lies on a button or a row that already took the pointer.
+    place.hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+                    ImGui::IsMouseHoveringRect(place.min, place.max);
+    tooltip_text_on_hover(place, whole);
+}
+
+void whole_text_tooltip_if_cut(const GalleyPtr& galley, const ImVec4& rect) {
+    if (galley && galley->elided) whole_text_tooltip(galley->job->text, rect);
+}
+
+ImVec4 paint_fitted_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string text, const FontId& font,
+                         Color32 color, float max_width) {
+    const GalleyPtr galley = layout_one_row(std::move(text), font, color, max_width);
+    const ImVec4 rect = paint_galley_at(list, pos, anchor, galley);
+    whole_text_tooltip_if_cut(galley, rect);
+    return rect;
+}
+
+}  // namespace kestrava::ui

@@ -1,0 +1,25 @@
+#pragma once
+// A text on one row in a fixed width: cut with "…" when longer, and then its
+// whole text as the tooltip of the place it lies in, so nothing is cut
+// mid-letter, drawn beyond its box or lost.
+
+#include <string>
+
+#include <imgui/imgui.h>
+
+#include "ui/text.hpp"
+
+namespace kestrava::ui {
+
+// Shows `whole` as a tooltip while `rect` is hovered: the whole of a text shown cut there.
+void whole_text_tooltip(const std::string& whole, const ImVec4& rect);
+// Shows the galley's whole text as a tooltip while `rect` is hovered, when the
+// galley was cut to fit.
+void whole_text_tooltip_if_cut(const GalleyPtr& galley, const ImVec4& rect);
+
+// Paints `text` on one row no wider than `max_width`, anchored at `pos`; returns
+// the rectangle it covers.
+ImVec4 paint_fitted_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string text, const FontId& font,
+                         Color32 color, float max_width);
+
+}  // namespace kestrava::ui
