@@ -976,6 +976,9 @@ void App::handle_gateway(GatewayEvent& event) {
                            if (!options_.demo)
                                for (auto& url : media_->on_ready())
                                    commands_.send({backend::Command::LoadSound{std::move(url)}});
+                           // Shown at the next start while the gateway connects; the last use of the payload.
+                           if (const auto account = cache_account())
+                               cache::strip_volatile(account->get(), std::move(dispatch.data));
                        }
                    },
                },

@@ -23,6 +23,8 @@ HeaderRow header_row(std::string label, std::string glyph, MenuAction::Tag tag, 
 
 HeaderRow header_separator() { return {}; }
 
+constexpr std::uint64_t kManageServer = 1u << 5;
+
 }  // namespace
 
 std::optional<HeaderTag> header_tag(const discord::model::Guild& guild) {
@@ -70,6 +72,11 @@ std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
     rows.push_back(header_row(i18n::marked("Events"), "\uE787", MenuAction::events));
     rows.push_back(header_row(i18n::marked("App Directory"), "\U000F102B", MenuAction::app_directory));
     if (in.has_active_threads) rows.push_back(header_row(i18n::marked("Active Threads"), "\U000F1018", MenuAction::active_threads));
+    // The server's raid defences are for those who manage it.
+    if (in.permissions & kManageServer) {
+        rows.push_back(header_row(i18n::marked("Security Actions"), "\uEA18", MenuAction::security_actions));
+        rows.push_back(header_row(i18n::marked("Report a Raid"), "\U000F1002", MenuAction::report_raid));
+    }
     rows.push_back(header_separator());
     if (in.community)
         rows.push_back(header_row(i18n::marked("Show All Channels"), "\uE716", MenuAction::toggle_show_all_channels, in.show_all_channels));

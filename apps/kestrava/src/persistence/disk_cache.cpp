@@ -138,6 +138,16 @@ void remove_volatile_keys(json::value& ready) {
         for (auto& guild : guilds->get_array()) erase_keys(guild, {"presences", "voice_states"});
 }
 
+void strip_volatile(uint64_t account_id, util::json::JsonDocument ready) {
+    auto shared = std::make_shared<util::json::JsonDocument>(std::move(ready));
+    start_detached("kestrava-cache", [shared, account_id]() mutable {
+        auto value = shared->copy();
+        shared.reset();
+        remove_volatile_keys(value);
+        write_snapshot(std::move(value), account_id);
+    });
+}
+
 void write_snapshot(json::value ready, uint64_t account_id) {
     const auto path = ready_path(account_id);
     if (!path) return;

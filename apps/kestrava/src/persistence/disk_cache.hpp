@@ -39,6 +39,10 @@ std::string with_magic(std::string_view payload);
 
 // Removes the keys that only make sense for one connection.
 void remove_volatile_keys(boost::json::value& ready);
+// Saves a READY applied to the client state as the account's snapshot: on a
+// "kestrava-cache" thread, copied out of the read-only document without the
+// volatile keys and written; the document is released on that thread.
+void strip_volatile(uint64_t account_id, util::json::JsonDocument ready);
 // Writes ready-v2.bin: "KVS1" and the zlib stream of the compact JSON.
 void write_snapshot(boost::json::value ready, uint64_t account_id);
 // The snapshot when it is intact and belongs to the account; read-only

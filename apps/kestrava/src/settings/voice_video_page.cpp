@@ -61,6 +61,8 @@ void device_dropdown(const style::Theme& theme, bool input, const std::vector<ho
     ui::Dropdown settings = ui::Dropdown::make("voice_device");
     settings.width = width;
     settings.max_height = std::numeric_limits<float>::max();  // the window's height bounds it
+    // Until the first listing ends, a note of its own height follows the rows.
+    if (listed) settings.content_height = ui::option_rows_height(devices.size());
     for (const auto& device : devices)
         if (device.selected) settings.text = device.label;
     ui::dropdown(palette, settings, [&] {

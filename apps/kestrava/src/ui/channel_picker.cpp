@@ -38,6 +38,7 @@ Response dropdown_row(const Palette& palette, std::string_view id_salt, std::opt
     settings.list_width = list_width;
     settings.width = width;
     settings.max_height = 320.0f;
+    settings.content_height = option_rows_height(channels.size() + 1);  // the placeholder's row first
     const auto selected = std::find_if(channels.begin(), channels.end(),
                                        [&](const ChannelChoice& c) { return current && c.id == *current; });
     LayoutJob placeholder_job;

@@ -112,7 +112,7 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
     if (button_layer.order == Order::foreground) options.sublayer_of = button_layer;
     const Response area_response = dropdown_popup(name, {r.min.x, r.max.y + 4.0f}, options,
                                                   {.width = settings.list_width.value_or(width), .max_height = settings.max_height,
-                                                   .fill = palette.bg_floating, .stroke = palette.border},
+                                                   .content_height = settings.content_height, .fill = palette.bg_floating, .stroke = palette.border},
                                                   content);
     ctx.memory().remove<bool>(kJustOpenedId);
     result.shown = true;
@@ -129,7 +129,7 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
 }
 
 Response option_row(const Palette& palette, bool selected, const LayoutJob& label) {
-    Response r = allocate({available_width(), 40.0f}, Sense::click);
+    Response r = allocate({available_width(), kOptionRowHeight}, Sense::click);
     pointing_hand_on_hover(r);
     if (r.visible) {
         ImDrawList& list = *ImGui::GetWindowDrawList();

@@ -3,6 +3,7 @@
 // a chevron, and under it (or above, near the bottom edge) a floating list
 // whose rows the caller draws. Option rows fill the list.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ struct Dropdown {
     std::optional<float> list_width;   // none: the button's width
     Id id = 0;
     float max_height = 200.0f;
+    // The rows' whole height when known before drawing them (`option_rows_height`):
+    // the list fits its rows from the frame it opens, without a minimum.
+    std::optional<float> content_height;
     float height = 40.0f;
     bool chevron = true;  // off: the caller paints its own sign at the right
     std::optional<FieldLook> look;
@@ -60,6 +64,10 @@ Response dropdown_popup(std::string_view name, ImVec2 pos, const AreaOptions& op
 
 // True while the rows of a list opened by a click this frame are drawn.
 bool dropdown_just_opened();
+
+inline constexpr float kOptionRowHeight = 40.0f;
+// The height of `rows` option rows laid out without spacing.
+constexpr float option_rows_height(std::size_t rows) { return kOptionRowHeight * static_cast<float>(rows); }
 
 // One selectable row of a list; closes the open list when clicked. The label
 // is an English text (translated here) or a styled layout.
@@ -96,6 +104,7 @@ Response select_dropdown(const Palette& palette, std::string_view id_salt, T& cu
     Dropdown settings = Dropdown::make(id_salt);
     settings.width = width;
     settings.max_height = 320.0f;
+    settings.content_height = option_rows_height(options.size());
     settings.text = std::string(fallback);
     for (const auto& [value, label] : options)
         if (value == current) {

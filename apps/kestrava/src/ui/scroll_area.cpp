@@ -52,8 +52,9 @@ ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& optio
     auto& m = context().memory().get_or_insert_with<ScrollMemory>(key, Memory::Lifetime::persistent,
                                                                   [] { return ScrollMemory{}; });
     const float width = options.width > 0.0f ? options.width : ImGui::GetContentRegionAvail().x;
-    const float height =
-        std::max(options.min_scrolled_size.y, std::min(m.content_height, options.max_height));
+    const float height = options.content_height
+                             ? std::min(*options.content_height, options.max_height)
+                             : std::max(options.min_scrolled_size.y, std::min(m.content_height, options.max_height));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     begin_child(m.child, key, nullptr, {std::max(width, options.min_scrolled_size.x), height}, false,
                 ImGuiWindowFlags_NoBackground);

@@ -15,6 +15,10 @@ struct ScrollAreaOptions {
     float max_height = std::numeric_limits<float>::infinity();  // grows with its content up to this
     float width = 0.0f;                                           // 0: the available width
     ImVec2 min_scrolled_size{64.0f, 64.0f};
+    // The content's height when the caller knows it before drawing (a list of
+    // fixed-height rows): the area takes it, up to `max_height`, from the first
+    // frame on, in place of the last frame's measure and the minimum.
+    std::optional<float> content_height{};
     bool stick_to_bottom = false;      // stays at the bottom while it was there
     std::optional<float> offset_y{};     // jump to this offset now
     std::optional<float> scroll_to_y{};  // glide to this offset

@@ -35,6 +35,7 @@ Response tile_popup(std::string_view id, ImVec2 pos, const AreaOptions& options,
         ImGui::BeginGroup();
         ScrollAreaOptions scroll;
         scroll.max_height = look.max_height;
+        scroll.content_height = look.content_height;
         scroll.width = look.width - 2 * kInset;
         scroll_area(name + "##rows", scroll, content);
         ImGui::EndGroup();

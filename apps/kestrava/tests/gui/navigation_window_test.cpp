@@ -578,6 +578,34 @@ TEST(NavigationWindow, HeaderMenuOpensTheEventsTheAppDirectoryAndTheProfileEdito
     });
 }
 
+// The server header's raid defences: Security Actions and Report a Raid open
+// their dialogs for the walked server, each closed with Escape.
+TEST(NavigationWindow, HeaderMenuOpensTheSecurityActionsAndTheRaidReport) {
+    walk_in_general("kestrava-nav-header-raid-defences", [](Walker& w) {
+        const auto dialog_of = [&w](kestrava::nav::GuildDialog::Kind kind, const char* title) {
+            return [&w, kind, title] {
+                const auto& dialog = w.app->nav_panels().guild_dialog;
+                return dialog && dialog->kind == kind && dialog->guild == kWalkedServer &&
+                       w.shows_in_area("guild_dialog", title) && w.still();
+            };
+        };
+        const auto closed = [&w] { return !window_test::area_rect("guild_dialog") && w.still(); };
+        return steps_of(
+            w.open_header_menu("Security Actions"),
+            WalkStep{"the drop-down shown", [] {}, [&w] { return window_test::area_rect("guild_header_menu") && w.still(); }},
+            w.picture("kestrava-nav-header-menu-raid-rows"),
+            w.click_on("Security Actions", "the security actions dialog",
+                       dialog_of(kestrava::nav::GuildDialog::Kind::security_actions, "Security Actions")),
+            w.picture("kestrava-nav-header-security-actions"),
+            w.escape("the security actions closed", closed),
+            w.open_header_menu("Report a Raid"),
+            w.click_on("Report a Raid", "the raid report dialog",
+                       dialog_of(kestrava::nav::GuildDialog::Kind::raid_report, "Report a Raid")),
+            w.picture("kestrava-nav-header-raid-report"),
+            w.escape("the raid report closed", closed));
+    });
+}
+
 // A per-server profile save the demo refuses: the error toast, and the
 // editor opens again with the nickname as typed, to be saved again.
 TEST(NavigationWindow, ARefusedPerServerProfileSaveOpensTheEditorAgainWithWhatWasTyped) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <boost/json.hpp>
+#include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
 #include "backend/event.hpp"
@@ -1235,6 +1236,56 @@ TEST(SettingsWindow, VoiceVideoDeviceDropDownWaitsForTheListingThenTakesAPick) {
     EXPECT_FALSE(listed_before_release);
     EXPECT_EQ(picked_id, "alsa_input.usb");
     EXPECT_EQ(picked_name, "USB Mic");
+}
+
+// With no microphone listed, the open microphone drop-down holds its one
+// choice and its frame ends 5 points under that row: no empty band below it.
+TEST(SettingsWindow, VoiceVideoOneChoiceDropDownEndsAtItsRow) {
+    window_test::DrawnTexts texts;  // records the drawn texts while it lives
+    std::optional<ImVec4> button, list, row_text;
+    int clicked_at = 0;
+    const auto centre = [](const ImVec4& r) { return SDL_Point{static_cast<int>((r.x + r.z) / 2), static_cast<int>((r.y + r.w) / 2)}; };
+    const auto open_list = [] {
+        std::optional<ImVec4> rect;
+        for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+            if (std::string_view(w->Name).starts_with("##dropdown") && w->Active && !(w->Flags & ImGuiWindowFlags_ChildWindow))
+                rect = ImVec4{w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y};
+        return rect;
+    };
+    run_settings_scene({.picture = "kestrava-settings-voice-one-device",
+                        .step = [&](Window& window, App& app, int frame) {
+                            const auto drawn = window_test::DrawnTexts::take();
+                            if (frame == 1) {
+                                app.call().interface.list_audio_devices = [] { return kestrava::hosts::AudioDeviceLists{}; };
+                                kestrava::settings::open_settings(app.settings_window(), UserSettingsPage::voice_video);
+                                return;
+                            }
+                            // The microphone's button: the leftmost "System Default", once the listing is done.
+                            std::vector<ImVec4> defaults;
+                            for (const auto& d : drawn)
+                                if (d.text == "System Default") defaults.push_back(d.rect);
+                            std::ranges::sort(defaults, [](const ImVec4& a, const ImVec4& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+                            if (!clicked_at && app.call().devices.lists() && !defaults.empty()) {
+                                button = defaults.front();
+                                SDL_WarpMouseInWindow(window.sdl(), centre(*button).x, centre(*button).y);
+                                clicked_at = frame + 3;
+                            }
+                            if (clicked_at && frame == clicked_at) window_test::click_in_one_batch(centre(*button).x, centre(*button).y);
+                            if (clicked_at && frame > clicked_at + 3 && (list = open_list())) {
+                                row_text.reset();
+                                for (const auto& rect : defaults)
+                                    if (rect.y > list->y && rect.w < list->w) row_text = rect;
+                            }
+                        },
+                        .frames = 12,
+                        .ready = [&](App&) { return list.has_value() && row_text.has_value(); },
+                        .ready_what = "the microphone drop-down open with its one row"});
+    ASSERT_TRUE(button) << "the microphone's button, once the devices are listed";
+    ASSERT_TRUE(list) << "the microphone drop-down opens";
+    ASSERT_TRUE(row_text) << "its one choice is drawn in it";
+    // The row is 40 high, 5 points inside the frame on each side.
+    EXPECT_NEAR(list->w - list->y, 50.0f, 0.5f);
+    EXPECT_NEAR((row_text->y + row_text->w) / 2, list->y + 5 + 20, 2.0f) << "the text centred on the row";
 }
 
 // Reached from the sidebar, the page's sensitivity is the bare slider under

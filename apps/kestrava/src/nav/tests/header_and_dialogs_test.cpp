@@ -48,6 +48,17 @@ TEST(HeaderMenu, RowsFollowPermissionsCommunityAndOwnership) {
     EXPECT_EQ(rows[9].action, MenuAction::of(MenuAction::app_directory));
     EXPECT_EQ(rows[14].action, MenuAction::of(MenuAction::privacy_settings));
     EXPECT_EQ(rows[15].action, MenuAction::of(MenuAction::edit_server_profile));
+
+    // Who manages the server also finds its raid defences, after the server's pages.
+    HeaderMenuInputs manager{.permissions = 0x20};
+    const auto managed = header_menu_rows(manager);
+    EXPECT_EQ(labels(managed), (std::vector<std::string>{"Server Boost", "Server Shop", "-", "Events", "App Directory",
+                                                         "Security Actions", "Report a Raid", "-",
+                                                         "Notification Settings", "Privacy Settings",
+                                                         "Edit Per-server Profile", "-", "Hide Muted Channels", "-",
+                                                         "Leave Server", "-", "Copy Server ID"}));
+    EXPECT_EQ(managed[5].action, MenuAction::of(MenuAction::security_actions));
+    EXPECT_EQ(managed[6].action, MenuAction::of(MenuAction::report_raid));
 }
 
 TEST(ActiveThreads, ByParentNameThenNewestFirstWithoutArchivedOrHidden) {

@@ -97,6 +97,33 @@ TEST_F(DropdownFrame, RowsSetTheValueAndClose) {
     step();  // no option matches: the fallback shows; nothing crashes
 }
 
+// The list's frame ends 5 points under its last row: no band of a minimum
+// height under a short list, and a long one is cut at the window's bound (300
+// high: 300 - 2 x 8 - 10 for the rows). The toolkit reports a floating area's
+// size a frame late, so the frames after the one it opens are measured.
+TEST_F(DropdownFrame, ListFitsItsRows) {
+    const struct {
+        size_t rows;
+        float frame_height;  // the rows (or the bound) and the frame's 5 on each side
+    } cases[] = {{1, 50}, {2, 90}, {12, 284}};
+    for (const auto& c : cases) {
+        options_.assign(c.rows, {2, "Only"});
+        step();
+        gui_.pointer(first_.center(), true);
+        step();
+        gui_.pointer(first_.center(), false);
+        step();  // the frame it opens
+        for (int frame = 1; frame <= 3; ++frame) {
+            step();
+            ASSERT_TRUE(list_rect_) << c.rows;
+            EXPECT_NEAR(list_rect_->w - list_rect_->y, c.frame_height, 0.5f) << c.rows << " rows, frame " << frame;
+        }
+        gui_.press(SDL_SCANCODE_ESCAPE);
+        step();
+        ASSERT_FALSE(open());
+    }
+}
+
 TEST_F(DropdownFrame, SameIdInTheSameContainerSharesTheOpenState) {
     twins_ = true;
     step();
