@@ -183,7 +183,8 @@ bool answer_voice_join(GatewayConnection& connection, const std::string& voice_u
 class AppFakeService : public ::testing::Test {
 protected:
     AppFakeService() {
-        ::setenv("XDG_CACHE_HOME", "/nonexistent-kestrava-cache", 1);
+        // A cache folder no one can create, root included, so no run reads what an earlier one cached.
+        ::setenv("XDG_CACHE_HOME", "/dev/null/kestrava-cache", 1);
         discord::server::set(gateway.base_url());
         gateway.http().serve_gateway_url(gateway.url());
     }

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using Host = kestrava::login::testing::RecordingHost;
 
 TEST(AppSignIn, FinishedSignInConnectsANewLoginAndIsSaved) {
-    ::setenv("XDG_CACHE_HOME", "/nonexistent-kestrava-cache", 1);
+    ::setenv("XDG_CACHE_HOME", "/dev/null/kestrava-cache", 1);
     test_support::HttpServer server;
     test_support::TempDir dir;
     const std::string token = util::base64_encode("4242") + ".signed";

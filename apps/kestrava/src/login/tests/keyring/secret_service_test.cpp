@@ -51,7 +51,7 @@ TEST(SecretService, LegacyEntryHasNoBaseAndIsRemovedWithItsUser) {
 }
 
 TEST(SecretService, LogoutAllEndsEveryLoginAndLeavesNoEntry) {
-    ::setenv("XDG_CACHE_HOME", "/nonexistent-kestrava-cache", 1);
+    ::setenv("XDG_CACHE_HOME", "/dev/null/kestrava-cache", 1);
     test_support::HttpServer server;
     std::vector<std::string> seen;
     server.on("POST", "/api/v9/auth/logout", [&](const test_support::HttpRequestSeen& request) {
