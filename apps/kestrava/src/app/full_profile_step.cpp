@@ -32,7 +32,6 @@
 #include "ui/context.hpp"
 #include "ui/image_url.hpp"
 #include "ui/keys.hpp"
-#include "ui/layers.hpp"
 #include "ui/memory.hpp"
 #include "ui/modal.hpp"
 #include "ui/person.hpp"
@@ -261,7 +260,6 @@ void own_tag_picker(App& app, const style::Theme& theme) {
     const overlays::WindowRect popup = overlays::framed_window(
         "##own_tag_picker", {.pos = anchor, .pivot = {0, 0}, .width = 260 + 2 * 6, .height = std::nullopt, .padding = {6, 6}},
         look, [&] {
-            ui::join_layers(ui::Order::foreground);  // over the window it was opened from
             settings::server_tag_menu({.theme = theme, .servers = offered, .records = store.guilds,
                                        .profiles = app.overlays().guild_profiles, .current = ui::shown_tag_server(*store.me),
                                        .choice = choice});

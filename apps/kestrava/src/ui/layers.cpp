@@ -3,8 +3,10 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "text_render/gl/imgui_bridge.hpp"
@@ -22,7 +24,8 @@ struct LayerPlan {
     int frame = -1;
 };
 
-constexpr Id kLayerPlanId = 0x6c617972;  // "layr"
+constexpr Id kLayerPlanId = 0x6c617972;   // "layr"
+constexpr Id kLayerStackId = 0x6c737463;  // "lstc"
 
 LayerPlan& plan() {
     auto& p = context().memory().get_or_insert_with<LayerPlan>(kLayerPlanId, Memory::Lifetime::persistent,
@@ -31,11 +34,31 @@ LayerPlan& plan() {
     return p;
 }
 
+// The layers in front and above, from one ordering to the next: when each opened.
+struct LayerStack {
+    struct Opened {
+        std::uint64_t ordering = 0;  // the ordering it opened in
+        std::uint64_t seen = 0;      // the last ordering that found it
+    };
+    std::unordered_map<Id, Opened> opened;
+    std::uint64_t ordering = 0;
+};
+
+LayerStack& stack() {
+    return context().memory().get_or_insert_with<LayerStack>(kLayerStackId, Memory::Lifetime::persistent,
+                                                             [] { return LayerStack{}; });
+}
+
+const std::pair<ImGuiWindow*, Order>* planned(const ImGuiWindow* window) {
+    for (const auto& entry : plan().windows)
+        if (entry.first == window) return &entry;
+    return nullptr;
+}
+
 Order order_of(const ImGuiWindow* window) {
-    for (const auto& [w, order] : plan().windows)
-        if (w == window) return order;
+    if (const auto* entry = planned(window)) return entry->second;
     if (window->Flags & ImGuiWindowFlags_Tooltip) return Order::tooltip;
-    return Order::middle;
+    return Order::foreground;
 }
 
 // Our text meshes (glyph atlas) carry premultiplied colours: every channel
@@ -137,46 +160,81 @@ std::optional<ImVec4> previous_area_rect(std::string_view id) {
     return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
 }
 
+namespace {
+
+// ImGui's implicit "Debug" window, still open until the end of the frame.
+bool fallback_window(const ImGuiContext& g, const ImGuiWindow* w) {
+    return g.WithinFrameScopeWithImplicitWindow && !g.CurrentWindowStack.empty() && g.CurrentWindowStack[0].Window == w;
+}
+
+// ImGui's own pop-ups (a BeginPopup menu), outside our orders.
+bool imgui_popup(const ImGuiWindow* w) {
+    return (w->Flags & ImGuiWindowFlags_Popup) && !(w->Flags & ImGuiWindowFlags_ChildWindow) && !planned(w);
+}
+
+// The windows of `order` shown this pass, bottom to top: by the ordering each
+// opened in, those opened together as they were begun, a sub-layer above its parent.
+std::vector<ImGuiWindow*> stacked_in(Order order, const LayerPlan& p, LayerStack& s) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    std::vector<std::pair<std::uint64_t, ImGuiWindow*>> shown;
+    for (ImGuiWindow* w : g.Windows) {
+        if (!w->Active || w->RootWindow != w || fallback_window(g, w) || imgui_popup(w) || order_of(w) != order) continue;
+        if (order == Order::tooltip && !planned(w)) continue;  // ImGui's own tooltips go on top apart
+        auto& opened = s.opened[w->ID];
+        if (opened.seen + 1 != s.ordering) opened.ordering = s.ordering;
+        opened.seen = s.ordering;
+        shown.emplace_back(opened.ordering, w);
+    }
+    std::ranges::sort(shown, [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second->BeginOrderWithinContext < b.second->BeginOrderWithinContext;
+    });
+    std::vector<ImGuiWindow*> out;
+    for (const auto& entry : shown) out.push_back(entry.second);
+    // Each move puts a child after its parent; a bound keeps a loop of parents from running on.
+    for (std::size_t round = 0; round < out.size(); ++round) {
+        bool moved = false;
+        for (const auto& [child, parent] : p.sublayers) {
+            const auto c = std::ranges::find(out, child), q = std::ranges::find(out, parent);
+            if (c == out.end() || q == out.end() || c > q) continue;
+            out.erase(c);
+            out.insert(std::ranges::find(out, parent) + 1, child);
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return out;
+}
+
+}  // namespace
+
 void order_layers() {
     auto& p = plan();
-    auto with_order = [&](Order order) {
-        std::vector<ImGuiWindow*> out;
-        for (const auto& [w, o] : p.windows)
-            if (o == order) out.push_back(w);
-        return out;
-    };
+    auto& s = stack();
+    ++s.ordering;
     for (auto it = p.windows.rbegin(); it != p.windows.rend(); ++it)
         if (it->second == Order::background) ImGui::BringWindowToDisplayBack(it->first);
-    for (const Order order : {Order::foreground, Order::tooltip}) {
-        for (ImGuiWindow* w : with_order(order)) {
-            ImGui::BringWindowToDisplayFront(w);
-            for (const auto& [child, parent] : p.sublayers)
-                if (parent == w) ImGui::BringWindowToDisplayFront(child);
-        }
-    }
-    // ImGui's own pop-ups (a BeginPopup menu) stand in front of the layer that
-    // opened them, whatever its order; ImGui's own tooltips on top of everything.
-    // Taken first: bringing a window to the front reorders the list.
-    const auto ours = [&](const ImGuiWindow* w) {
-        return std::ranges::any_of(p.windows, [w](const auto& entry) { return entry.first == w; });
-    };
+    // ImGui's own pop-ups stand in front of the layer that opened them, whatever
+    // its order; ImGui's own tooltips on top of everything. Taken first:
+    // bringing a window to the front reorders the list.
     std::vector<ImGuiWindow*> popups, tooltips;
     for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
         if (!w->Active) continue;
-        if ((w->Flags & ImGuiWindowFlags_Popup) && !(w->Flags & ImGuiWindowFlags_ChildWindow) && !ours(w))
-            popups.push_back(w);
-        if (w->Flags & ImGuiWindowFlags_Tooltip) tooltips.push_back(w);
+        if (imgui_popup(w)) popups.push_back(w);
+        if ((w->Flags & ImGuiWindowFlags_Tooltip) && !planned(w)) tooltips.push_back(w);
     }
-    for (ImGuiWindow* w : popups) ImGui::BringWindowToDisplayFront(w);
+    std::vector<ImGuiWindow*> on_top = stacked_in(Order::foreground, p, s);
+    const std::vector<ImGuiWindow*> above = stacked_in(Order::tooltip, p, s);
+    on_top.insert(on_top.end(), above.begin(), above.end());
+    on_top.insert(on_top.end(), popups.begin(), popups.end());
+    for (ImGuiWindow* w : on_top) ImGui::BringWindowToDisplayFront(w);
     for (ImGuiWindow* w : tooltips) ImGui::BringWindowToDisplayFront(w);
+    std::erase_if(s.opened, [&](const auto& entry) { return entry.second.seen != s.ordering; });
 }
 
 // ImGui's implicit "Debug" window, still open until the end of the frame;
 // it is hidden then unless something was drawn into it.
-bool unused_fallback_window(const ImGuiContext& g, const ImGuiWindow* w) {
-    return g.WithinFrameScopeWithImplicitWindow && !g.CurrentWindowStack.empty() &&
-           g.CurrentWindowStack[0].Window == w && !w->WriteAccessed;
-}
+bool unused_fallback_window(const ImGuiContext& g, const ImGuiWindow* w) { return fallback_window(g, w) && !w->WriteAccessed; }
 
 // The lists of a window's shown child regions, in the order ImGui paints them.
 void add_child_lists(const ImGuiWindow& window, std::vector<ImDrawList*>& out) {
