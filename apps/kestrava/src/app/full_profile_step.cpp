@@ -131,9 +131,10 @@ std::vector<ui::profile::RecentEntry> recent_entries(App& app, Id user) {
     return entries;
 }
 
-// Whether Escape or a press on the backdrop asks the window to close.
-bool dismissal(bool backdrop_pressed, std::uint64_t opened_pass) {
-    return ui::escape_pressed() || (backdrop_pressed && ui::profile::backdrop_press_counts(pass_now(), opened_pass));
+// Whether Escape or a press on the backdrop asks the window `id` to close
+// (a menu or pop-up in front of it takes Escape itself).
+bool dismissal(std::string_view id, bool backdrop_pressed, std::uint64_t opened_pass) {
+    return ui::escape_pressed_for(id) || (backdrop_pressed && ui::profile::backdrop_press_counts(pass_now(), opened_pass));
 }
 
 ui::ModalLayout modal_layout(float height) {
@@ -190,7 +191,7 @@ void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileStat
                                     tab, out);
         },
         modal_layout(rect.height));
-    const bool dismiss = out.close || dismissal(pressed, state.opened_pass);
+    const bool dismiss = out.close || dismissal("##full_profile_app", pressed, state.opened_pass);
     auto& kept = app.profile_data().full_profile;
     if (kept) kept->section = static_cast<std::uint8_t>(tab);
     if (out.open_image) {
@@ -399,7 +400,7 @@ void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileS
             });
         },
         modal_layout(window.rect.height));
-    const bool dismiss = out.close || dismissal(pressed, state.opened_pass);
+    const bool dismiss = out.close || dismissal("##full_profile", pressed, state.opened_pass);
     if (auto& kept = app.profile_data().full_profile) kept->section = static_cast<std::uint8_t>(tab);
     carry_out(app, frame.theme, state, shown, out, dismiss);
 }

@@ -14,6 +14,7 @@
 #include "ui/close_glyph.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "ui/layers.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
 #include "ui/tooltip.hpp"
@@ -218,6 +219,8 @@ WindowResult window(integrations::RequestLogView& view, const style::Theme& them
     overlays::Placement placement{.pos = {screen.x / 2, screen.y / 2}, .pivot = {0.5f, 0.5f}, .width = width,
                                   .height = height, .padding = {14, 12}};
     overlays::framed_window("##request_log", placement, overlays::floating_look(theme), [&] {
+        // A tool window beside the work: on top, but the keyboard stays with what the person types in.
+        ui::join_layers(ui::Order::foreground, false);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const float left = ImGui::GetCursorScreenPos().x;
         const float right = left + ImGui::GetContentRegionAvail().x;

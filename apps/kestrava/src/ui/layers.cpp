@@ -21,6 +21,7 @@ namespace {
 struct LayerPlan {
     std::vector<std::pair<ImGuiWindow*, Order>> windows;
     std::vector<std::pair<ImGuiWindow*, ImGuiWindow*>> sublayers;  // (child, parent)
+    std::vector<ImGuiWindow*> passive;                             // in front, leaving the keyboard below
     int frame = -1;
 };
 
@@ -30,17 +31,23 @@ constexpr Id kLayerStackId = 0x6c737463;  // "lstc"
 LayerPlan& plan() {
     auto& p = context().memory().get_or_insert_with<LayerPlan>(kLayerPlanId, Memory::Lifetime::persistent,
                                                                [] { return LayerPlan{}; });
-    if (p.frame != ImGui::GetFrameCount()) p = LayerPlan{{}, {}, ImGui::GetFrameCount()};
+    if (p.frame != ImGui::GetFrameCount()) p = LayerPlan{{}, {}, {}, ImGui::GetFrameCount()};
     return p;
 }
 
-// The layers in front and above, from one ordering to the next: when each opened.
+// The layers in front and above, from one ordering to the next: when each
+// opened, and how the last ordering stacked them, bottom to top.
 struct LayerStack {
     struct Opened {
         std::uint64_t ordering = 0;  // the ordering it opened in
         std::uint64_t seen = 0;      // the last ordering that found it
     };
     std::unordered_map<Id, Opened> opened;
+    struct Stacked {
+        Id id = 0;
+        bool holds_keyboard = true;
+    };
+    std::vector<Stacked> stacked;
     std::uint64_t ordering = 0;
 };
 
@@ -122,6 +129,7 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
     }
     auto& p = plan();
     p.windows.emplace_back(window, options.order);
+    if (!options.holds_keyboard) p.passive.push_back(window);
     if (options.sublayer_of)
         for (const auto& [w, order] : p.windows)
             if (w->ID == options.sublayer_of->id) p.sublayers.emplace_back(window, w);
@@ -146,7 +154,12 @@ Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::f
     return area(id, {0, 0}, options, content);
 }
 
-void join_layers(Order order) { plan().windows.emplace_back(ImGui::GetCurrentWindow()->RootWindow, order); }
+void join_layers(Order order, bool holds_keyboard) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow()->RootWindow;
+    auto& p = plan();
+    p.windows.emplace_back(window, order);
+    if (!holds_keyboard) p.passive.push_back(window);
+}
 
 LayerId current_layer() {
     ImGuiWindow* window = ImGui::GetCurrentWindow()->RootWindow;
@@ -227,9 +240,46 @@ void order_layers() {
     const std::vector<ImGuiWindow*> above = stacked_in(Order::tooltip, p, s);
     on_top.insert(on_top.end(), above.begin(), above.end());
     on_top.insert(on_top.end(), popups.begin(), popups.end());
-    for (ImGuiWindow* w : on_top) ImGui::BringWindowToDisplayFront(w);
+    std::vector<LayerStack::Stacked> stacked;
+    for (ImGuiWindow* w : on_top) {
+        ImGui::BringWindowToDisplayFront(w);
+        stacked.push_back({w->ID, std::ranges::find(p.passive, w) == p.passive.end()});
+    }
+    s.stacked = std::move(stacked);
     for (ImGuiWindow* w : tooltips) ImGui::BringWindowToDisplayFront(w);
     std::erase_if(s.opened, [&](const auto& entry) { return entry.second.seen != s.ordering; });
+}
+
+namespace {
+
+bool covered(Id id, bool base) {
+    const auto& stacked = stack().stacked;
+    auto above = stacked.begin();
+    if (!base) {
+        const auto at = std::ranges::find(stacked, id, &LayerStack::Stacked::id);
+        if (at == stacked.end()) return false;
+        above = at + 1;
+    }
+    return std::any_of(above, stacked.end(), [](const LayerStack::Stacked& layer) { return layer.holds_keyboard; });
+}
+
+}  // namespace
+
+bool keyboard_covered() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiWindow* current = g.CurrentWindow;
+    if (!current || fallback_window(g, current->RootWindow)) return false;
+    const ImGuiWindow* root = current->RootWindow;
+    const Order order = order_of(root);
+    return covered(root->ID, order == Order::background || order == Order::middle);
+}
+
+bool keyboard_covered(std::string_view id) {
+    const std::string name(id);
+    const ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    if (!window) return false;
+    const Order order = order_of(window);
+    return covered(window->ID, order == Order::background || order == Order::middle);
 }
 
 // ImGui's implicit "Debug" window, still open until the end of the frame;

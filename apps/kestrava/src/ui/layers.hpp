@@ -5,8 +5,8 @@
 // made. The foreground is the stack of what stands in front of them (every
 // window, dialog, pop-up and menu, and any window that joined no order): what
 // opened last lies on top, whoever opened it, and a sub-layer lies above its
-// parent; it takes the pointer. Also the copy of a layer's finished shapes,
-// which may be rewritten after layout.
+// parent; it takes the pointer, the keyboard and Escape. Also the copy of a
+// layer's finished shapes, which may be rewritten after layout.
 
 #include <functional>
 #include <memory>
@@ -46,6 +46,10 @@ struct AreaOptions {
     std::optional<PopupAnchor> anchor;
     // The point of the area placed at its position ({0.5, 0.5}: centred on it).
     ImVec2 pivot{0, 0};
+    // A layer in front holds the keyboard and Escape from the layers under it.
+    // Off for what shows beside them without taking keys: a hover card, a
+    // toast, the suggestion list of the field being typed in.
+    bool holds_keyboard = true;
 };
 
 // A floating area with its top-left at `pos`, running `content` inside.
@@ -60,9 +64,15 @@ Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::f
 LayerId current_layer();
 // The current window, made with ImGui::Begin rather than `area`, joins this
 // frame's layers in `order` (a shell panel joins the middle one). A window
-// that joins none stands in front.
-void join_layers(Order order);
+// that joins none stands in front, holding the keyboard.
+void join_layers(Order order, bool holds_keyboard = true);
 
+// Whether the current window's layer lies under a layer in front that holds
+// the keyboard, as the last pass stacked them: its text edits then take no
+// keys. A layer new in this pass, and code outside every window, are under none.
+bool keyboard_covered();
+// The same for the layer of the area or window named `id`.
+bool keyboard_covered(std::string_view id);
 // The rectangle an area had in the last frame, if it was shown.
 std::optional<ImVec4> previous_area_rect(std::string_view id);
 

@@ -1,6 +1,7 @@
 // What stands in front in the real window over the demo's #general, as a
 // person meets it: a pop-up opened from a dialog or window lies over it and
-// takes the click. Pictures land in the working directory.
+// takes the click; Escape closes only the menu or drop-down in front.
+// Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,36 @@ TEST(WindowLayers, APopUpOpenedFromADialogOrWindowLiesOverItAndTakesTheClick) {
     EXPECT_TRUE(editor_in_front) << "the custom status editor stands in front, the account menu gone";
     EXPECT_TRUE(menu_in_front) << "the More menu lies over the full profile";
     EXPECT_TRUE(log_in_front) << "the request log lies over the settings window";
+}
+
+// Escape with a drop-down of the settings window, or the full profile's More
+// menu, open: only the drop-down or the menu closes; the next Escape closes the window.
+TEST(WindowLayers, EscapeClosesOnlyTheMenuOrDropDownInFront) {
+    walk("kestrava-layers-escape", [&](LayersWalker& w) {
+        const auto settings_open = [&w] { return w.app->settings_window().settings_open; };
+        return steps_of(
+            w.open_settings(),
+            w.settings_page("voice", "Voice & Video"),
+            w.picture("kestrava-layers-voice-video"),
+            w.move_to("the Microphone drop-down",
+                      [&w]() -> std::optional<SDL_Point> {
+                          const auto label = w.texts.find("Microphone", area_rect("user_settings_window"));
+                          if (!label) return std::nullopt;
+                          return SDL_Point{static_cast<int>(label->x + 60), static_cast<int>(label->w + 8 + 20)};
+                      }),
+            w.click("the devices' list", [&w] { return dropdown_list_open(true) && w.still(); }),
+            w.picture("kestrava-layers-microphone-list"),
+            w.escape("the list closed", [&w] { return !dropdown_list_open() && w.still(); }),
+            WalkStep{"the settings window still open", [] {}, [settings_open] { return settings_open(); }},
+            w.escape("the settings window closed", [&w, settings_open] { return !settings_open() && w.still(); }),
+
+            w.open_full_profile("You"),
+            w.move_to("the full profile's More", w.full_profile_more()),
+            w.click("its menu", [&w] { return w.app->profiles().menu && w.still(); }),
+            w.escape("the menu closed", [&w] { return !w.app->profiles().menu && w.still(); }),
+            WalkStep{"the full profile still open", [] {}, [&w] { return w.app->profile_data().full_profile.has_value(); }},
+            w.escape("the full profile closed", [&w] { return !w.app->profile_data().full_profile && w.still(); }));
+    });
 }
 
 }  // namespace window_layers_walk

@@ -1,6 +1,6 @@
 // The stack of layers in front of the window's panels in real frames: what
 // opened last lies on top and takes the pointer, whatever drew it and wherever
-// in the frame.
+// in the frame; a layer in front holds Escape from those under it.
 #include <gtest/gtest.h>
 
 #include <imgui/imgui.h>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
@@ -110,6 +111,33 @@ TEST_F(LayerStack, ADialogOpenedLaterLiesOverAPopUpDrawnAfterIt) {
     gui_.frame(build);
     gui_.frame(build);
     EXPECT_EQ(front_window_at({kPopupAt.x + 50, kPopupAt.y + 30}), "dialog");
+}
+
+// Escape reaches a window only while nothing in front of it holds the
+// keyboard: a menu or a drop-down opened from it takes the press.
+TEST_F(LayerStack, EscapeReachesOnlyTheTopmostLayer) {
+    for (const bool menu : {false, true}) {
+        bool window_escape = false;
+        const auto build = [&] {
+            AreaOptions options;
+            area("settings", {100, 100}, options, [&] {
+                ImGui::Dummy({400, 300});
+                if (menu) {
+                    AreaOptions list;
+                    list.sublayer_of = current_layer();
+                    area("list", {150, 150}, list, [] { ImGui::Dummy({100, 100}); });
+                }
+            });
+        };
+        gui_.frame(build);
+        gui_.frame(build);
+        gui_.press(SDL_SCANCODE_ESCAPE);
+        gui_.frame([&] {
+            window_escape = escape_pressed_for("settings");
+            build();
+        });
+        EXPECT_EQ(window_escape, !menu) << (menu ? "a drop-down's list stands in front" : "nothing in front");
+    }
 }
 
 }  // namespace
