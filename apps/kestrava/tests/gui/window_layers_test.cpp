@@ -1,7 +1,7 @@
 // What stands in front in the real window over the demo's #general, as a
 // person meets it: a pop-up opened from a dialog or window lies over it and
-// takes the click; Escape closes only the menu or drop-down in front.
-// Pictures land in the working directory.
+// takes the click; Escape closes only the menu or drop-down in front; a click
+// on the current channel leaves a server page. Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -237,6 +237,22 @@ TEST(WindowLayers, EscapeClosesOnlyTheMenuOrDropDownInFront) {
             w.escape("the menu closed", [&w] { return !w.app->profiles().menu && w.still(); }),
             WalkStep{"the full profile still open", [] {}, [&w] { return w.app->profile_data().full_profile.has_value(); }},
             w.escape("the full profile closed", [&w] { return !w.app->profile_data().full_profile && w.still(); }));
+    });
+}
+
+// On the Boost page a click on #general, the channel already current, shows
+// the channel again.
+TEST(WindowLayers, AClickOnTheCurrentChannelLeavesTheServerPage) {
+    walk("kestrava-layers-current-channel", [](LayersWalker& w) {
+        const ImVec4 channel_list{72, 0, 312, 800};
+        return steps_of(
+            w.open_header_menu("Server Boost"),
+            w.click_on("Server Boost", "the boost page",
+                       [&w] { return w.app->shell_layout().server_page && w.still(); }),
+            w.picture("kestrava-layers-boost-page"),
+            w.click_on("general", "#general again", [&w] { return !w.app->shell_layout().server_page && w.still(); },
+                       channel_list),
+            w.picture("kestrava-layers-boost-left"));
     });
 }
 
