@@ -190,9 +190,9 @@ void account_menu_step(App& app, const FrameSteps& frame) {
         case Kind::manage_accounts: app.account_menus().manage_accounts = {.open = true}; break;
         case Kind::set_status: app.set_status(choice.status, store.custom_status); break;
         case Kind::edit_custom_status:
-            state->flags.edit_custom_status = false;
+            // The editor opens in front: the menu goes, as it does for the pop-out's status bubble.
             app.account_menus().begin_custom_status_edit(app.store().custom_status);
-            return;
+            break;
         case Kind::close: break;
         case Kind::badges:
             if (!app.profiles().badges_page) app.profiles().badges_page.emplace();

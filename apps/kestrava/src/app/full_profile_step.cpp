@@ -32,7 +32,6 @@
 #include "ui/context.hpp"
 #include "ui/image_url.hpp"
 #include "ui/keys.hpp"
-#include "ui/layers.hpp"
 #include "ui/memory.hpp"
 #include "ui/modal.hpp"
 #include "ui/person.hpp"
@@ -132,9 +131,10 @@ std::vector<ui::profile::RecentEntry> recent_entries(App& app, Id user) {
     return entries;
 }
 
-// Whether Escape or a press on the backdrop asks the window to close.
-bool dismissal(bool backdrop_pressed, std::uint64_t opened_pass) {
-    return ui::escape_pressed() || (backdrop_pressed && ui::profile::backdrop_press_counts(pass_now(), opened_pass));
+// Whether Escape or a press on the backdrop asks the window `id` to close
+// (a menu or pop-up in front of it takes Escape itself).
+bool dismissal(std::string_view id, bool backdrop_pressed, std::uint64_t opened_pass) {
+    return ui::escape_pressed_for(id) || (backdrop_pressed && ui::profile::backdrop_press_counts(pass_now(), opened_pass));
 }
 
 ui::ModalLayout modal_layout(float height) {
@@ -191,7 +191,7 @@ void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileStat
                                     tab, out);
         },
         modal_layout(rect.height));
-    const bool dismiss = out.close || dismissal(pressed, state.opened_pass);
+    const bool dismiss = out.close || dismissal("##full_profile_app", pressed, state.opened_pass);
     auto& kept = app.profile_data().full_profile;
     if (kept) kept->section = static_cast<std::uint8_t>(tab);
     if (out.open_image) {
@@ -261,7 +261,6 @@ void own_tag_picker(App& app, const style::Theme& theme) {
     const overlays::WindowRect popup = overlays::framed_window(
         "##own_tag_picker", {.pos = anchor, .pivot = {0, 0}, .width = 260 + 2 * 6, .height = std::nullopt, .padding = {6, 6}},
         look, [&] {
-            ui::join_layers(ui::Order::foreground);  // over the window it was opened from
             settings::server_tag_menu({.theme = theme, .servers = offered, .records = store.guilds,
                                        .profiles = app.overlays().guild_profiles, .current = ui::shown_tag_server(*store.me),
                                        .choice = choice});
@@ -401,7 +400,7 @@ void person_form(App& app, const FrameSteps& frame, const profiles::FullProfileS
             });
         },
         modal_layout(window.rect.height));
-    const bool dismiss = out.close || dismissal(pressed, state.opened_pass);
+    const bool dismiss = out.close || dismissal("##full_profile", pressed, state.opened_pass);
     if (auto& kept = app.profile_data().full_profile) kept->section = static_cast<std::uint8_t>(tab);
     carry_out(app, frame.theme, state, shown, out, dismiss);
 }

@@ -810,7 +810,11 @@ void apply(App& app, const nav::NavActions& actions) {
         app.select_guild(*actions.select_guild);
         panels.message_requests_page = false;
     }
-    if (actions.select_channel) app.select_channel(*actions.select_channel);
+    if (actions.select_channel) {
+        // A click on a channel leaves a server page (Members, Boost, Shop), the current channel's too.
+        app.shell_layout().server_page.reset();
+        app.select_channel(*actions.select_channel);
+    }
     if (actions.prefetch_channel) ensure_history(app, *actions.prefetch_channel);
     if (actions.close_dm) close_dm(app, *actions.close_dm);
     if (actions.leave_group) open_leave_group(app, *actions.leave_group);

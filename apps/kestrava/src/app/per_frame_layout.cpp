@@ -14,6 +14,7 @@
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
+#include "ui/layers.hpp"
 #include "ui/motion.hpp"
 #include "util/log.hpp"
 
@@ -52,8 +53,11 @@ spdlog::logger& notice_log() {
     ImGui::Begin(id, nullptr, flags);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(3);
-    // The frame's regions are the window itself: they never open with motion.
-    if (ui::has_context()) ui::motion::spawn_effect({.kind = 3});
+    // The frame's regions are the window itself: the shell's panels, under
+    // everything in front, never opening with motion.
+    if (!ui::has_context()) return;
+    ui::join_layers(ui::Order::middle);
+    ui::motion::spawn_effect({.kind = 3});
 }
 
 // One undecorated window over `rect`, filled with `fill`, running `body`.

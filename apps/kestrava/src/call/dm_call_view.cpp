@@ -312,7 +312,6 @@ void incoming_call_step(call::Host& host, const style::Theme& theme) {
     look.border = ui::imgui(kSeparator);
     look.shadow_blur = 28;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    overlays::keep_in_front("##incoming_call");
     overlays::framed_window("##incoming_call", {.pos = {screen.x / 2, screen.y / 2}, .pivot = {0.5f, 0.5f}, .width = 232,
                                                 .height = 286, .padding = {0, 0}},
                             look, [&] {

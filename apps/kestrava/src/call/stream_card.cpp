@@ -77,7 +77,9 @@ hosts::StreamCardResult stream_card_area(const hosts::StreamCardView& view) {
     const auto& theme = view.theme;
     const ImVec2 size{kStreamCardWidth + 2 * kStreamCardMargin, stream_card_height(view.activity.has_value())};
     bool tick = false;
-    const auto area = ui::area("##stream_card", {view.row.right + 8, view.row.top}, {}, [&] {
+    ui::AreaOptions hover_card;
+    hover_card.holds_keyboard = false;
+    const auto area = ui::area("##stream_card", {view.row.right + 8, view.row.top}, hover_card, [&] {
         const auto r = ui::allocate(size, ui::Sense::hover);
         auto& list = *ImGui::GetWindowDrawList();
         ui::paint_panel(list, r.min, r.max, stream_card_frame(theme));

@@ -54,7 +54,10 @@ void hover_card(const BodyContext& body, const Message& message, const Reaction&
     const std::string text = reactors_sentence(names, reaction.count, label);
     const float height = last ? last->w - last->y : 80.0f;
     const ImVec2 at{(pill.min.x + pill.max.x) / 2 - kCardWidth / 2, pill.min.y - 8 - height};
-    const ui::Response card = ui::area(area_id, at, ui::AreaOptions{ui::Order::tooltip, false, true, std::nullopt, std::nullopt}, [&] {
+    ui::AreaOptions hover_card;
+    hover_card.order = ui::Order::tooltip;
+    hover_card.holds_keyboard = false;
+    const ui::Response card = ui::area(area_id, at, hover_card, [&] {
         framed_card({.fill = body.palette.bg_floating, .outline = kCardOutline, .rounding = 4}, kCardWidth, [&](float) {
             const ui::Response image = ui::allocate({32, 32}, ui::Sense::hover);
             paint_reaction_emoji(*ImGui::GetWindowDrawList(), reaction.emoji, image.center(), 32, 96);

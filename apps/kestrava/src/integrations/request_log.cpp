@@ -14,6 +14,7 @@
 #include "ui/close_glyph.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "ui/layers.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
 #include "ui/tooltip.hpp"
@@ -217,6 +218,8 @@ WindowResult window(integrations::RequestLogView& view, const style::Theme& them
     overlays::FrameLook look = overlays::floating_look(theme);
     look.border = ui::modal_stroke(theme.light);
     overlays::movable_window("##request_log", sizing, look, [&] {
+        // A tool window beside the work: on top, but the keyboard stays with what the person types in.
+        ui::join_layers(ui::Order::foreground, false);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const float left = ImGui::GetCursorScreenPos().x;
         const float right = left + ImGui::GetContentRegionAvail().x;

@@ -267,8 +267,6 @@ DialogOutcome draw_dialog(Dialog& dialog, const style::Theme& theme) {
             outcome.confirmed = confirmed || submitted;
             outcome.closed = cancelled;
         });
-    overlays::keep_in_front(kDialogName);
-    overlays::keep_in_front(kHistoryListName);  // the ban dialog's open list stays over its dialog
     outcome.closed = outcome.closed || report.pressed_outside;
     return outcome;
 }

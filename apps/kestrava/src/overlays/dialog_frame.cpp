@@ -15,41 +15,6 @@ namespace {
 constexpr ImGuiWindowFlags kPlain = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBackground;
 
-// The windows to raise this frame, by id, in order; the hook raises them just
-// before the frame is rendered and forgets them.
-struct InFront {
-    ImVector<ImGuiID> windows;
-};
-
-void raise_in_front(ImGuiContext* context, ImGuiContextHook* hook) {
-    auto& in_front = *static_cast<InFront*>(hook->UserData);
-    for (ImGuiID id : in_front.windows)
-        if (ImGuiWindow* window = ImGui::FindWindowByID(id); window && window->Active)
-            ImGui::BringWindowToDisplayFront(window);
-    (void)context;
-    in_front.windows.clear();
-}
-
-void forget_in_front(ImGuiContext*, ImGuiContextHook* hook) { IM_DELETE(static_cast<InFront*>(hook->UserData)); }
-
-InFront& in_front_list() {
-    ImGuiContext& context = *ImGui::GetCurrentContext();
-    for (const ImGuiContextHook& hook : context.Hooks)
-        if (hook.Callback == raise_in_front) return *static_cast<InFront*>(hook.UserData);
-    auto* list = IM_NEW(InFront)();
-    ImGuiContextHook raise;
-    raise.Type = ImGuiContextHookType_RenderPre;
-    raise.Callback = raise_in_front;
-    raise.UserData = list;
-    ImGui::AddContextHook(&context, &raise);
-    ImGuiContextHook forget;
-    forget.Type = ImGuiContextHookType_Shutdown;
-    forget.Callback = forget_in_front;
-    forget.UserData = list;
-    ImGui::AddContextHook(&context, &forget);
-    return *list;
-}
-
 constexpr float kScreenMargin = 8.0f;
 
 // The window's top-left corner, moved so that the window (as large as it was
@@ -146,13 +111,6 @@ void paint_resize_grip(ImDrawList& list, ImVec2 corner, ImU32 colour) {
 }
 
 }  // namespace
-
-void keep_in_front(std::string_view id) {
-    const std::string name(id);
-    auto& list = in_front_list();
-    list.windows.push_back(ImHashStr((name + "##dim").c_str()));
-    list.windows.push_back(ImHashStr(name.c_str()));
-}
 
 WindowRect framed_window(std::string_view id, const Placement& placement, const FrameLook& look,
                          const std::function<void()>& content) {

@@ -69,10 +69,6 @@ struct ModalOptions {
 ModalReport modal_dialog(std::string_view id, const FrameLook& look, const ModalOptions& options,
                          const std::function<void()>& content);
 
-// Keeps the modal dialog `id` and its backdrop above every window, also those
-// drawn later in this frame: they are raised once the frame is laid out.
-void keep_in_front(std::string_view id);
-
 // The dialog look of the theme: `bg_floating` with the `border` outline.
 FrameLook floating_look(const style::Theme& theme);
 

@@ -26,7 +26,6 @@
 #include "ui/text_edit.hpp"
 #include "ui/image_url.hpp"
 #include "ui/image_paint.hpp"
-#include "ui/layers.hpp"
 #include "profiles/card_layout.hpp"
 #include "profiles/gradient.hpp"
 #include "profiles/note_edit.hpp"
@@ -329,7 +328,6 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
         "##user_popout", {.pos = at, .pivot = {0, 0}, .width = kWidth, .height = std::nullopt, .padding = {0, 0}},
         ui::profile_popout_frame(in.theme).look,
         [&] {
-            ui::join_layers(ui::Order::foreground);  // over the inbox or list it was opened from
             profile_card(in, text, out);
         });
     // A card that grew (its profile arrived) is placed anew in the next frame, drawn at once.

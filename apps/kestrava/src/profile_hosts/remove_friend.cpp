@@ -3,7 +3,6 @@
 #include <imgui/imgui.h>
 
 #include "friends/friend_dialogs.hpp"
-#include "overlays/dialog_frame.hpp"
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
 
@@ -22,8 +21,6 @@ ConfirmReport run_remove_friend(const FriendRemoval& removal, const style::Theme
     friends::DialogReport dialog;
     const bool backdrop = ui::modal_dialog_frame("remove_friend", ui::modal_colours(theme), kRemoveDialogWidth,
                                                  [&](float width) { dialog = friends::remove_dialog(theme, width, removal.name); });
-    // Nothing drawn later in the frame covers the confirmation.
-    overlays::keep_in_front("remove_friend");
     return {.confirm = dialog.confirm, .close = escape || backdrop || dialog.close};
 }
 

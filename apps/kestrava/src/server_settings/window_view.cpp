@@ -1,6 +1,7 @@
 #include "server_settings/window_view.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
@@ -288,6 +289,9 @@ void confirmation(Host& host, const style::Theme& theme, Draft& draft, Actions& 
     if (confirm_content(theme, *draft.dialog_slot, target, actions)) draft.dialog_slot.reset();
 }
 
+// The window's top layer: the page column, drawn after the page list.
+constexpr const char* kContentWindow = "##ss_content";
+
 constexpr ImGuiWindowFlags kLayerFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
 
@@ -333,8 +337,16 @@ void handle_results(Host& host, ServerSettingsState& state, const style::Theme& 
     if (drawing) {
         // The emoji pop-up, an open drop-down and a page's dialog take Escape themselves.
         if (ui::escape_pressed() && !*state.emoji_popup && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) &&
-            !ui::context().open_popup())
-            on_escape(*state.draft, actions);
+            !ui::context().open_popup()) {
+            // What the window keeps open of its own closes first; the window itself
+            // only with nothing in front of it (a member's menu takes the press).
+            Actions escaped;
+            on_escape(*state.draft, escaped);
+            const bool closes_window =
+                std::ranges::any_of(escaped, [](const Action& a) { return std::holds_alternative<act::Close>(a); });
+            if (!closes_window || ui::escape_pressed_for(kContentWindow))
+                std::ranges::move(escaped, std::back_inserter(actions));
+        }
         window_layer(host, state, theme, actions, now);
     }
     after_drawing(host, state, std::move(actions), now);
@@ -358,7 +370,7 @@ void window_layer(Host& host, ServerSettingsState& state, const style::Theme& th
     ImGui::SetNextWindowSize({screen.x - layout.content_x, screen.y - 32});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_primary));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {40, 60});
-    if (ImGui::Begin("##ss_content", nullptr, kLayerFlags)) {
+    if (ImGui::Begin(kContentWindow, nullptr, kLayerFlags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         const PageView view{.host = host, .theme = theme, .palette = palette, .draft = draft, .actions = actions,
                             .now = now, .width = layout.content_width};

@@ -114,7 +114,8 @@ void settings_window_step(Host& host, const style::Theme& theme) {
     ensure_page_data(host);
     if (!ui::has_context()) return;
     const bool blocked = host.dialog_over_window();
-    bool close = !blocked && ui::escape_pressed();
+    // A drop-down or dialog in front of the window takes Escape itself.
+    bool close = !blocked && ui::escape_pressed_for(kWindowArea);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const WindowRect rect = window_rect(screen.x, screen.y);
     std::optional<ui::DimCover> cover;

@@ -440,7 +440,7 @@ void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool&
     options.constrain_to_screen = false;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     bool log_out = false;
-    ui::area("user_settings_window", {rect.x0, rect.y0}, options, [&] {
+    ui::area(kWindowArea, {rect.x0, rect.y0}, options, [&] {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ui::TextMemo& texts = ui::text_memo("settings_window_texts");
         replayed_head(host, texts, rect, theme);

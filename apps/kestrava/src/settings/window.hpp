@@ -10,6 +10,9 @@ namespace kestrava::settings {
 
 class Host;
 
+// The window's area, in front of its backdrop.
+inline constexpr const char* kWindowArea = "user_settings_window";
+
 // Draws the window in `rect`; sets `close` from its close button and Log Out.
 void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool& close);
 

@@ -1,6 +1,7 @@
 #include "ui/keys.hpp"
 
 #include "ui/context.hpp"
+#include "ui/layers.hpp"
 
 namespace kestrava::ui {
 
@@ -13,6 +14,8 @@ bool consume_key(ImGuiKey key) {
     ImGui::GetIO().KeysDownDuration[index] = 1e-4f;
     return true;
 }
+
+bool escape_pressed_for(std::string_view id) { return escape_pressed() && !(has_context() && keyboard_covered(id)); }
 
 float page_key_delta() {
     const int presses = has_context() ? context().take_page_presses() : 0;

@@ -2,6 +2,8 @@
 // Key presses of this frame, by ImGui's key names (ImGui 1.86 maps them
 // through the back end's key map). Held keys do not repeat here.
 
+#include <string_view>
+
 #include <imgui/imgui.h>
 
 namespace kestrava::ui {
@@ -10,6 +12,10 @@ inline bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKey
 
 // Escape closes the dialog or pop-up that reads it on this frame.
 inline bool escape_pressed() { return key_pressed(ImGuiKey_Escape); }
+// Escape pressed on this frame for the window or area `id`: none while a layer
+// in front of it holds the keyboard (a menu or drop-down opened from it takes
+// the press, and only that closes).
+bool escape_pressed_for(std::string_view id);
 
 // Takes a press of `key` out of this frame's input so that
 // widgets drawn later do not see it; whether there was one.

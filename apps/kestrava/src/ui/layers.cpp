@@ -3,8 +3,10 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "text_render/gl/imgui_bridge.hpp"
@@ -19,23 +21,51 @@ namespace {
 struct LayerPlan {
     std::vector<std::pair<ImGuiWindow*, Order>> windows;
     std::vector<std::pair<ImGuiWindow*, ImGuiWindow*>> sublayers;  // (child, parent)
+    std::vector<ImGuiWindow*> passive;                             // in front, leaving the keyboard below
     int frame = -1;
 };
 
-constexpr Id kLayerPlanId = 0x6c617972;  // "layr"
+constexpr Id kLayerPlanId = 0x6c617972;   // "layr"
+constexpr Id kLayerStackId = 0x6c737463;  // "lstc"
 
 LayerPlan& plan() {
     auto& p = context().memory().get_or_insert_with<LayerPlan>(kLayerPlanId, Memory::Lifetime::persistent,
                                                                [] { return LayerPlan{}; });
-    if (p.frame != ImGui::GetFrameCount()) p = LayerPlan{{}, {}, ImGui::GetFrameCount()};
+    if (p.frame != ImGui::GetFrameCount()) p = LayerPlan{{}, {}, {}, ImGui::GetFrameCount()};
     return p;
 }
 
+// The layers in front and above, from one ordering to the next: when each
+// opened, and how the last ordering stacked them, bottom to top.
+struct LayerStack {
+    struct Opened {
+        std::uint64_t ordering = 0;  // the ordering it opened in
+        std::uint64_t seen = 0;      // the last ordering that found it
+    };
+    std::unordered_map<Id, Opened> opened;
+    struct Stacked {
+        Id id = 0;
+        bool holds_keyboard = true;
+    };
+    std::vector<Stacked> stacked;
+    std::uint64_t ordering = 0;
+};
+
+LayerStack& stack() {
+    return context().memory().get_or_insert_with<LayerStack>(kLayerStackId, Memory::Lifetime::persistent,
+                                                             [] { return LayerStack{}; });
+}
+
+const std::pair<ImGuiWindow*, Order>* planned(const ImGuiWindow* window) {
+    for (const auto& entry : plan().windows)
+        if (entry.first == window) return &entry;
+    return nullptr;
+}
+
 Order order_of(const ImGuiWindow* window) {
-    for (const auto& [w, order] : plan().windows)
-        if (w == window) return order;
+    if (const auto* entry = planned(window)) return entry->second;
     if (window->Flags & ImGuiWindowFlags_Tooltip) return Order::tooltip;
-    return Order::middle;
+    return Order::foreground;
 }
 
 // Our text meshes (glyph atlas) carry premultiplied colours: every channel
@@ -99,6 +129,7 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
     }
     auto& p = plan();
     p.windows.emplace_back(window, options.order);
+    if (!options.holds_keyboard) p.passive.push_back(window);
     if (options.sublayer_of)
         for (const auto& [w, order] : p.windows)
             if (w->ID == options.sublayer_of->id) p.sublayers.emplace_back(window, w);
@@ -123,7 +154,12 @@ Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::f
     return area(id, {0, 0}, options, content);
 }
 
-void join_layers(Order order) { plan().windows.emplace_back(ImGui::GetCurrentWindow()->RootWindow, order); }
+void join_layers(Order order, bool holds_keyboard) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow()->RootWindow;
+    auto& p = plan();
+    p.windows.emplace_back(window, order);
+    if (!holds_keyboard) p.passive.push_back(window);
+}
 
 LayerId current_layer() {
     ImGuiWindow* window = ImGui::GetCurrentWindow()->RootWindow;
@@ -137,46 +173,118 @@ std::optional<ImVec4> previous_area_rect(std::string_view id) {
     return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
 }
 
+namespace {
+
+// ImGui's implicit "Debug" window, still open until the end of the frame.
+bool fallback_window(const ImGuiContext& g, const ImGuiWindow* w) {
+    return g.WithinFrameScopeWithImplicitWindow && !g.CurrentWindowStack.empty() && g.CurrentWindowStack[0].Window == w;
+}
+
+// ImGui's own pop-ups (a BeginPopup menu), outside our orders.
+bool imgui_popup(const ImGuiWindow* w) {
+    return (w->Flags & ImGuiWindowFlags_Popup) && !(w->Flags & ImGuiWindowFlags_ChildWindow) && !planned(w);
+}
+
+// The windows of `order` shown this pass, bottom to top: by the ordering each
+// opened in, those opened together as they were begun, a sub-layer above its parent.
+std::vector<ImGuiWindow*> stacked_in(Order order, const LayerPlan& p, LayerStack& s) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    std::vector<std::pair<std::uint64_t, ImGuiWindow*>> shown;
+    for (ImGuiWindow* w : g.Windows) {
+        if (!w->Active || w->RootWindow != w || fallback_window(g, w) || imgui_popup(w) || order_of(w) != order) continue;
+        if (order == Order::tooltip && !planned(w)) continue;  // ImGui's own tooltips go on top apart
+        auto& opened = s.opened[w->ID];
+        if (opened.seen + 1 != s.ordering) opened.ordering = s.ordering;
+        opened.seen = s.ordering;
+        shown.emplace_back(opened.ordering, w);
+    }
+    std::ranges::sort(shown, [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second->BeginOrderWithinContext < b.second->BeginOrderWithinContext;
+    });
+    std::vector<ImGuiWindow*> out;
+    for (const auto& entry : shown) out.push_back(entry.second);
+    // Each move puts a child after its parent; a bound keeps a loop of parents from running on.
+    for (std::size_t round = 0; round < out.size(); ++round) {
+        bool moved = false;
+        for (const auto& [child, parent] : p.sublayers) {
+            const auto c = std::ranges::find(out, child), q = std::ranges::find(out, parent);
+            if (c == out.end() || q == out.end() || c > q) continue;
+            out.erase(c);
+            out.insert(std::ranges::find(out, parent) + 1, child);
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return out;
+}
+
+}  // namespace
+
 void order_layers() {
     auto& p = plan();
-    auto with_order = [&](Order order) {
-        std::vector<ImGuiWindow*> out;
-        for (const auto& [w, o] : p.windows)
-            if (o == order) out.push_back(w);
-        return out;
-    };
+    auto& s = stack();
+    ++s.ordering;
     for (auto it = p.windows.rbegin(); it != p.windows.rend(); ++it)
         if (it->second == Order::background) ImGui::BringWindowToDisplayBack(it->first);
-    for (const Order order : {Order::foreground, Order::tooltip}) {
-        for (ImGuiWindow* w : with_order(order)) {
-            ImGui::BringWindowToDisplayFront(w);
-            for (const auto& [child, parent] : p.sublayers)
-                if (parent == w) ImGui::BringWindowToDisplayFront(child);
-        }
-    }
-    // ImGui's own pop-ups (a BeginPopup menu) stand in front of the layer that
-    // opened them, whatever its order; ImGui's own tooltips on top of everything.
-    // Taken first: bringing a window to the front reorders the list.
-    const auto ours = [&](const ImGuiWindow* w) {
-        return std::ranges::any_of(p.windows, [w](const auto& entry) { return entry.first == w; });
-    };
+    // ImGui's own pop-ups stand in front of the layer that opened them, whatever
+    // its order; ImGui's own tooltips on top of everything. Taken first:
+    // bringing a window to the front reorders the list.
     std::vector<ImGuiWindow*> popups, tooltips;
     for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
         if (!w->Active) continue;
-        if ((w->Flags & ImGuiWindowFlags_Popup) && !(w->Flags & ImGuiWindowFlags_ChildWindow) && !ours(w))
-            popups.push_back(w);
-        if (w->Flags & ImGuiWindowFlags_Tooltip) tooltips.push_back(w);
+        if (imgui_popup(w)) popups.push_back(w);
+        if ((w->Flags & ImGuiWindowFlags_Tooltip) && !planned(w)) tooltips.push_back(w);
     }
-    for (ImGuiWindow* w : popups) ImGui::BringWindowToDisplayFront(w);
+    std::vector<ImGuiWindow*> on_top = stacked_in(Order::foreground, p, s);
+    const std::vector<ImGuiWindow*> above = stacked_in(Order::tooltip, p, s);
+    on_top.insert(on_top.end(), above.begin(), above.end());
+    on_top.insert(on_top.end(), popups.begin(), popups.end());
+    std::vector<LayerStack::Stacked> stacked;
+    for (ImGuiWindow* w : on_top) {
+        ImGui::BringWindowToDisplayFront(w);
+        stacked.push_back({w->ID, std::ranges::find(p.passive, w) == p.passive.end()});
+    }
+    s.stacked = std::move(stacked);
     for (ImGuiWindow* w : tooltips) ImGui::BringWindowToDisplayFront(w);
+    std::erase_if(s.opened, [&](const auto& entry) { return entry.second.seen != s.ordering; });
+}
+
+namespace {
+
+bool covered(Id id, bool base) {
+    const auto& stacked = stack().stacked;
+    auto above = stacked.begin();
+    if (!base) {
+        const auto at = std::ranges::find(stacked, id, &LayerStack::Stacked::id);
+        if (at == stacked.end()) return false;
+        above = at + 1;
+    }
+    return std::any_of(above, stacked.end(), [](const LayerStack::Stacked& layer) { return layer.holds_keyboard; });
+}
+
+}  // namespace
+
+bool keyboard_covered() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiWindow* current = g.CurrentWindow;
+    if (!current || fallback_window(g, current->RootWindow)) return false;
+    const ImGuiWindow* root = current->RootWindow;
+    const Order order = order_of(root);
+    return covered(root->ID, order == Order::background || order == Order::middle);
+}
+
+bool keyboard_covered(std::string_view id) {
+    const std::string name(id);
+    const ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    if (!window) return false;
+    const Order order = order_of(window);
+    return covered(window->ID, order == Order::background || order == Order::middle);
 }
 
 // ImGui's implicit "Debug" window, still open until the end of the frame;
 // it is hidden then unless something was drawn into it.
-bool unused_fallback_window(const ImGuiContext& g, const ImGuiWindow* w) {
-    return g.WithinFrameScopeWithImplicitWindow && !g.CurrentWindowStack.empty() &&
-           g.CurrentWindowStack[0].Window == w && !w->WriteAccessed;
-}
+bool unused_fallback_window(const ImGuiContext& g, const ImGuiWindow* w) { return fallback_window(g, w) && !w->WriteAccessed; }
 
 // The lists of a window's shown child regions, in the order ImGui paints them.
 void add_child_lists(const ImGuiWindow& window, std::vector<ImDrawList*>& out) {

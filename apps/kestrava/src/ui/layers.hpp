@@ -1,8 +1,12 @@
 #pragma once
 // Layers on ImGui windows: every area is a window placed in one of four
-// orders (background, middle, foreground, tooltip), drawn in that order;
-// within an order, later areas and sub-layers paint above earlier ones. Also
-// the copy of a layer's finished shapes, which may be rewritten after layout.
+// orders (background, middle, foreground, tooltip), drawn in that order.
+// Background and middle windows are the shell's panels, in the order they are
+// made. The foreground is the stack of what stands in front of them (every
+// window, dialog, pop-up and menu, and any window that joined no order): what
+// opened last lies on top, whoever opened it, and a sub-layer lies above its
+// parent; it takes the pointer, the keyboard and Escape. Also the copy of a
+// layer's finished shapes, which may be rewritten after layout.
 
 #include <functional>
 #include <memory>
@@ -20,7 +24,8 @@ namespace kestrava::ui {
 
 // An area's place in the window's paint order: background areas under every
 // window; a middle area over the windows made before it in the frame and under
-// those made after it; foreground areas (pop-ups) over those; tooltips over all.
+// those made after it; foreground areas (pop-ups) over those, in the order
+// they opened; tooltips over all.
 enum class Order : unsigned char { background, middle, foreground, tooltip };
 
 struct LayerId {
@@ -41,6 +46,10 @@ struct AreaOptions {
     std::optional<PopupAnchor> anchor;
     // The point of the area placed at its position ({0.5, 0.5}: centred on it).
     ImVec2 pivot{0, 0};
+    // A layer in front holds the keyboard and Escape from the layers under it.
+    // Off for what shows beside them without taking keys: a hover card, a
+    // toast, the suggestion list of the field being typed in.
+    bool holds_keyboard = true;
 };
 
 // A floating area with its top-left at `pos`, running `content` inside.
@@ -54,9 +63,16 @@ Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::f
 // The layer the current ImGui window belongs to.
 LayerId current_layer();
 // The current window, made with ImGui::Begin rather than `area`, joins this
-// frame's layers in `order`: it paints over the areas of that order made before
-// it (a card opened from a pop-up lies over that pop-up).
-void join_layers(Order order);
+// frame's layers in `order` (a shell panel joins the middle one). A window
+// that joins none stands in front, holding the keyboard.
+void join_layers(Order order, bool holds_keyboard = true);
+
+// Whether the current window's layer lies under a layer in front that holds
+// the keyboard, as the last pass stacked them: its text edits then take no
+// keys. A layer new in this pass, and code outside every window, are under none.
+bool keyboard_covered();
+// The same for the layer of the area or window named `id`.
+bool keyboard_covered(std::string_view id);
 // The rectangle an area had in the last frame, if it was shown.
 std::optional<ImVec4> previous_area_rect(std::string_view id);
 

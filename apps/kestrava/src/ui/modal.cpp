@@ -178,7 +178,7 @@ bool modal(std::string_view id, const ModalColours& colours, float width, bool b
            const std::function<void(float)>& content, const ModalLayout& layout) {
     // Escape, or a click on the dim, while a drop-down of the dialog is open closes only the drop-down.
     const bool popup_was_open = has_context() && context().open_popup().has_value();
-    bool open = !(escape_pressed() && !popup_was_open);
+    bool open = !(escape_pressed_for(id) && !popup_was_open);
     if (modal_dialog_frame(id, colours, width, content, layout) && backdrop_closes && !popup_was_open) open = false;
     if (!open) release_modal_keyboard(id);
     return open;

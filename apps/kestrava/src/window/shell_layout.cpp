@@ -50,9 +50,12 @@ bool window_button(ImDrawList& list, const char* id, ImVec2 centre, ImU32 colour
     return clicked;
 }
 
-// The shell's panels are the window itself: they never open with motion.
-void keep_still() {
-    if (ui::has_context()) ui::motion::spawn_effect({.kind = 3});
+// The shell's panels are the window itself: under everything in front, they
+// never open with motion.
+void shell_panel() {
+    if (!ui::has_context()) return;
+    ui::join_layers(ui::Order::middle);
+    ui::motion::spawn_effect({.kind = 3});
 }
 
 }  // namespace
@@ -92,6 +95,7 @@ void toast_stack(const std::vector<shell::Toast>& toasts) {
     if (rects.empty()) return;
     // Above dialogs and pop-ups; a click goes through to what lies below.
     ui::AreaOptions above_all;
+    above_all.holds_keyboard = false;
     above_all.order = ui::Order::tooltip;
     above_all.constrain_to_screen = false;
     ui::area("##toasts", {rects.front().x0, rects.front().y0}, above_all, [&] {
@@ -197,7 +201,7 @@ TitleBarAction title_bar(const TitleBarInput& input) {
     // The strip lies under everything else: the tool buttons drawn over its
     // right end take their own presses.
     ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
-    keep_still();
+    shell_panel();
     auto& list = *ImGui::GetWindowDrawList();
     if (gradient) gradient_strip(list, theme, {display.x, kTitleBarHeight});
 
@@ -253,7 +257,7 @@ float title_bar_tools(App& app) {
     ImGui::SetNextWindowPos({display.x - kTitleToolsWidth, 0});
     ImGui::SetNextWindowSize({kTitleToolsWidth, kTitleBarHeight});
     ImGui::Begin("##title_tools", nullptr, kPanelFlags | ImGuiWindowFlags_NoBackground);
-    keep_still();
+    shell_panel();
     const float gap = 4;
     const ui::Response help = tool_button("##help", display.x - 22, "\uE897", 15, i18n::tr("Help"), false);
     if (help.clicked) app.open_link(std::string(discord::model::origins::support));
@@ -272,7 +276,7 @@ float title_bar_history(App& app, bool full_screen) {
     ImGui::SetNextWindowPos({left, 0});
     ImGui::SetNextWindowSize({kWidth, kTitleBarHeight});
     ImGui::Begin("##title_history", nullptr, kPanelFlags | ImGuiWindowFlags_NoBackground);
-    keep_still();
+    shell_panel();
     const auto& history = app.upkeep().history();
     ImGui::PushID("title_nav");
     const ui::Response back = tool_button("0", left + 14, "\uE72B", 12, i18n::tr("Back"), false,
@@ -293,7 +297,7 @@ void main_area(App& app, const StoreView& view, const app::BackdropFill& backdro
         ImGui::SetNextWindowPos(top);
         ImGui::SetNextWindowSize({display.x, display.y - kTitleBarHeight});
         ImGui::Begin("##main", nullptr, kPanelFlags);
-        keep_still();
+        shell_panel();
         login::screen(app.login(), app.login_hooks(), login::current_login_palette(), top, display);
         ImGui::End();
         // A link the sign-in page opens asks first, as any other does.

@@ -138,6 +138,49 @@ struct Walker {
         const auto rect = area_rect(area);
         return rect && still() && texts.shows(title, rect);
     }
+    // The pointer moved to where `where` finds, once it finds a place.
+    WalkStep move_to(std::string what, std::function<std::optional<SDL_Point>()> where) {
+        return {"the pointer on " + what,
+                [this, where] {
+                    if (const auto p = where()) pointer.move_to(*p);
+                },
+                [] { return true; }};
+    }
+    WalkStep click(std::string sight, std::function<bool()> until) {
+        return {std::move(sight), [this] { pointer.click(); }, std::move(until)};
+    }
+    // The centre of a text drawn inside an area in the last frame.
+    std::function<std::optional<SDL_Point>()> text_in(std::string text, const char* area) {
+        return [this, text = std::move(text), area]() -> std::optional<SDL_Point> {
+            const auto rect = area_rect(area);
+            const auto found = rect ? texts.find(text, rect) : std::nullopt;
+            if (!found) return std::nullopt;
+            return centre_of(*found);
+        };
+    }
+    // The channel's member list from the header's members button, the row of
+    // `name` there to the pop-out, then its name to the full profile.
+    std::vector<WalkStep> open_full_profile(std::string name) {
+        return {
+            move_to("the members button", [] { return std::optional(SDL_Point{999, 56}); }),
+            click("the member list with " + name,
+                  [this, name] {
+                      const auto side = panel_rect("side_panel");
+                      return side && still() && texts.shows(name, side);
+                  }),
+            move_to(name + "'s row",
+                    [this, name]() -> std::optional<SDL_Point> {
+                        const auto side = panel_rect("side_panel");
+                        const auto found = side ? texts.find(name, side) : std::nullopt;
+                        if (!found) return std::nullopt;
+                        return centre_of(*found);
+                    }),
+            click("the pop-out", [this, name] { return app->profiles().popout && shows_in_area("##user_popout", name); }),
+            move_to("the pop-out's name", text_in(name, "##user_popout")),
+            click("the full profile",
+                  [this] { return app->profile_data().full_profile && shows_in_area("##full_profile", "Member Since"); }),
+        };
+    }
 };
 
 // Walks through the demo's #general as a person: `plan` gives the steps once

@@ -37,25 +37,6 @@ struct ProfileWalker : window_test::Walker {
         const auto rect = window_test::area_rect(area);
         return rect && texts.shows(text, rect);
     }
-    Step move_to(std::string what, std::function<std::optional<SDL_Point>()> where) {
-        return {"the pointer on " + what,
-                [this, where] {
-                    if (const auto p = where()) pointer.move_to(*p);
-                },
-                [] { return true; }};
-    }
-    Step click(std::string sight, std::function<bool()> until) {
-        return {std::move(sight), [this] { pointer.click(); }, std::move(until)};
-    }
-    // The centre of a text drawn inside an area in the last frame.
-    std::function<std::optional<SDL_Point>()> text_in(std::string text, const char* area) {
-        return [this, text = std::move(text), area]() -> std::optional<SDL_Point> {
-            const auto rect = window_test::area_rect(area);
-            const auto found = rect ? texts.find(text, rect) : std::nullopt;
-            if (!found) return std::nullopt;
-            return window_test::centre_of(*found);
-        };
-    }
     // The tag chip beside my name and pronouns in the full profile's column.
     std::optional<ImVec4> own_chip(std::string_view tag) const {
         const auto rect = window_test::area_rect("##full_profile");
@@ -65,28 +46,6 @@ struct ProfileWalker : window_test::Walker {
     bool full_profile_open() const { return app->profile_data().full_profile.has_value(); }
     bool picker_open() const { return (app->profile_data().full_profile_view & 0xFF) != 0 && window_test::area_rect("##own_tag_picker"); }
 
-    // The channel's member list from the header's members button, the row of
-    // `name` there to the pop-out, then its name to the full profile.
-    std::vector<Step> open_full_profile(std::string name) {
-        return {
-            move_to("the members button", [] { return std::optional(SDL_Point{999, 56}); }),
-            click("the member list with " + name,
-                  [this, name] {
-                      const auto side = window_test::panel_rect("side_panel");
-                      return side && still() && texts.shows(name, side);
-                  }),
-            move_to(name + "'s row",
-                    [this, name]() -> std::optional<SDL_Point> {
-                        const auto side = window_test::panel_rect("side_panel");
-                        const auto found = side ? texts.find(name, side) : std::nullopt;
-                        if (!found) return std::nullopt;
-                        return window_test::centre_of(*found);
-                    }),
-            click("the pop-out", [this, name] { return app->profiles().popout && still() && shows_in("##user_popout", name); }),
-            move_to("the pop-out's name", text_in(name, "##user_popout")),
-            click("the full profile", [this] { return full_profile_open() && still() && shows_in("##full_profile", "Member Since"); }),
-        };
-    }
     // The tag button right of the chip reading `tag` (24-high chip: 9 of
     // margin, then a 6-point gap before the 22 × 20 button); its tooltip shows.
     std::vector<Step> hover_tag_button(std::string tag) {

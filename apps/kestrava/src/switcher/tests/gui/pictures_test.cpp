@@ -321,25 +321,27 @@ int display_place(std::string_view name) {
 }
 
 // Escape closes the remove-friend confirmation without queueing anything, and
-// is taken there: the quick switcher, drawn later, stays open.
+// is taken there: the quick switcher, open before it and drawn later, stays open.
 TEST(RemoveFriendWindow, EscapeClosesOnlyTheConfirmation) {
     std::optional<int> pressed;
     over_demo(
-        [](App& app) {
-            discord::model::User friend_;
-            friend_.id = Id(1001);
-            friend_.username = "friend";
-            kestrava::app::send_friend_request(app, friend_, false);
-            app.switcher().query = "";
-        },
+        [](App& app) { app.switcher().query = ""; },
         [&, opened = std::optional<std::chrono::steady_clock::time_point>()](Window& window, App& app,
                                                                            int frames) mutable {
-            if (!opened) opened = app.now();
+            if (!opened) {
+                // The confirmation opens over the switcher, a frame later.
+                discord::model::User friend_;
+                friend_.id = Id(1001);
+                friend_.username = "friend";
+                kestrava::app::send_friend_request(app, friend_, false);
+                opened = app.now();
+                return false;
+            }
             // The picture once the opening motion has run, then Escape.
             if (!pressed && frames >= 4 && app.now() - *opened >= 300ms) {
                 EXPECT_TRUE(app.profiles().friend_removal) << "the confirmation is up";
                 EXPECT_GT(display_place("remove_friend"), display_place("switcher"))
-                    << "the switcher, drawn later, stays below the confirmation";
+                    << "the switcher, open before it though drawn later, stays below the confirmation";
                 write_png(window, "kestrava-remove-friend.png");
                 window_test::key(SDLK_ESCAPE, true);
                 pressed = frames;

@@ -81,6 +81,7 @@ public:
         ImGui::SetNextWindowPos({0, 0});
         ImGui::SetNextWindowSize(size_);
         ImGui::Begin("test", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+        join_layers(Order::middle);  // a panel of the window, as the shell's are
         build();
         ImGui::End();
         order_layers();

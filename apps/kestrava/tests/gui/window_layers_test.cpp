@@ -1,0 +1,259 @@
+// What stands in front in the real window over the demo's #general, as a
+// person meets it: a pop-up opened from a dialog or window lies over it and
+// takes the click; Escape closes only the menu or drop-down in front; a click
+// on the current channel leaves a server page. Pictures land in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "app/app.hpp"
+#include "person_walk.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace window_layers_walk {
+
+using kestrava::App;
+using window_test::area_rect;
+using window_test::centre_of;
+using window_test::kGeneral;
+using window_test::steps_of;
+using WalkStep = window_test::WalkStep;
+
+// The settings window on the demo's 1280 × 800 screen starts at (40, 40); the gear of the account panel.
+constexpr SDL_Point kSettingsGear{345, 763};
+constexpr SDL_Point kSettingsSearch{40 + 17 + 110, 40 + 12 + 56 + 8 + 20};
+constexpr SDL_Point kSettingsFirstEntry{40 + 13 + 110, 40 + 120 + 8 + 17 + 6 + 18};
+
+// Whether a drop-down's list stands open (shown: past the frame that only measures it).
+bool dropdown_list_open(bool shown = false) {
+    return std::ranges::any_of(GImGui->Windows, [shown](const ImGuiWindow* w) {
+        return w->Active && !(shown && w->Hidden) && std::string_view(w->Name).starts_with("##dropdown");
+    });
+}
+
+// The child window whose name begins with `start`, if it was drawn.
+std::optional<ImVec4> child_starting(std::string_view start) {
+    for (const ImGuiWindow* w : GImGui->Windows) {
+        const std::string_view name(w->Name);
+        const auto slash = name.rfind('/');
+        if (w->Active && slash != std::string_view::npos && name.substr(slash + 1).starts_with(start))
+            return ImVec4{w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y};
+    }
+    return std::nullopt;
+}
+
+// The window in front at `p` as the pointer finds it: the last shown one in
+// display order that holds it, a child region counting as its window.
+std::string front_root_at(ImVec2 p) {
+    for (int i = GImGui->Windows.Size - 1; i >= 0; --i) {
+        const ImGuiWindow* w = GImGui->Windows[i];
+        if (!w->Active || w->Hidden || (w->Flags & ImGuiWindowFlags_ChildWindow)) continue;
+        if (p.x >= w->Pos.x && p.y >= w->Pos.y && p.x < w->Pos.x + w->Size.x && p.y < w->Pos.y + w->Size.y) return w->Name;
+    }
+    return {};
+}
+
+// Whether the channel shows a message made of what the test typed.
+bool typed_text_sent(const App& app, std::string_view typed) {
+    const auto list = app.store().messages.find(kGeneral);
+    if (list == app.store().messages.end()) return false;
+    return std::ranges::any_of(list->second.messages,
+                               [&](const auto& message) { return message.content.find(typed) != std::string::npos; });
+}
+
+struct LayersWalker : window_test::Walker {
+    std::optional<ImVec4> area(const char* name) const { return area_rect(name); }
+    // `name` is the window in front at the middle of the area `name`.
+    bool in_front(const char* name) const {
+        const auto rect = area(name);
+        if (!rect) return false;
+        const SDL_Point middle = centre_of(*rect);
+        return front_root_at({static_cast<float>(middle.x), static_cast<float>(middle.y)}) == name;
+    }
+    WalkStep type(std::string text, std::string sight, std::function<bool()> until) {
+        return {std::move(sight), [text] { window_test::type_like_a_person(text); }, std::move(until)};
+    }
+    WalkStep enter() {
+        return {"Enter pressed",
+                [] {
+                    window_test::key(SDLK_RETURN, true);
+                    window_test::key(SDLK_RETURN, false);
+                },
+                [] { return !window_test::typing_queued(); }};
+    }
+    std::vector<WalkStep> open_settings() {
+        return {move_to("the settings gear", [] { return std::optional(kSettingsGear); }),
+                click("the settings window", [this] { return app->settings_window().settings_open && still(); })};
+    }
+    // The settings page found by searching the sidebar for `search`.
+    std::vector<WalkStep> settings_page(std::string search, std::string title) {
+        return {move_to("the settings search", [] { return std::optional(kSettingsSearch); }),
+                click("the search field", [] { return true; }),
+                type(search, "the search's results", [this] { return still(); }),
+                move_to("the first result", [] { return std::optional(kSettingsFirstEntry); }),
+                click("the page " + title, [this, title] { return shows_in_area("user_settings_window", title); })};
+    }
+    // The round "…" of the full profile's card, 10 points in from the column's top-right corner.
+    std::function<std::optional<SDL_Point>()> full_profile_more() {
+        return []() -> std::optional<SDL_Point> {
+            const auto column = child_starting("##full_profile_column");
+            if (!column) return std::nullopt;
+            return SDL_Point{static_cast<int>(column->z - 10 - 16), static_cast<int>(column->y + 10 + 16)};
+        };
+    }
+    std::vector<WalkStep> open_poll() {
+        return {move_to("the composer's +", [this] { return window_test::composer_plus(*window).x > 0
+                                                               ? std::optional(window_test::composer_plus(*window))
+                                                               : std::nullopt; }),
+                click("the + menu", [this] { return area("composer_plus_menu") && still(); }),
+                move_to("Create Poll", text_in("Create Poll", "composer_plus_menu")),
+                click("the poll dialog", [this] { return app->conversation_dialogs().poll && shows_in_area("poll_dialog", "Answers"); })};
+    }
+};
+
+void walk(const char* folder, const std::function<std::vector<WalkStep>(LayersWalker&)>& plan) {
+    window_test::walk_in_general<LayersWalker>(folder, plan);
+}
+
+// The emoji button of the poll's last answer, left of its field's hint.
+std::function<std::optional<SDL_Point>()> last_answer_emoji(LayersWalker& w) {
+    return [&w]() -> std::optional<SDL_Point> {
+        const auto dialog = area_rect("poll_dialog");
+        const auto hint = dialog ? w.texts.find("Type your answer", dialog) : std::nullopt;
+        if (!hint) return std::nullopt;
+        return SDL_Point{static_cast<int>(hint->x - 8 - 12), static_cast<int>((hint->y + hint->w) / 2)};
+    };
+}
+
+// The poll dialog's emoji picker, the full profile's More menu and the request
+// log switched on in the settings each open over what opened them, in front
+// at their middle, and take the click made in them.
+TEST(WindowLayers, APopUpOpenedFromADialogOrWindowLiesOverItAndTakesTheClick) {
+    bool picker_in_front = false, menu_in_front = false, log_in_front = false, editor_in_front = false;
+    walk("kestrava-layers-popups", [&](LayersWalker& w) {
+        return steps_of(
+            w.open_poll(),
+            w.picture("kestrava-layers-poll-dialog"),
+            w.move_to("the last answer's emoji button", last_answer_emoji(w)),
+            w.click("the emoji picker", [&w] { return w.app->conversation_dialogs().poll_emoji && w.still(); }),
+            w.picture("kestrava-layers-poll-emoji"),
+            WalkStep{"the picker over the poll", [] {}, [&] { return picker_in_front = w.in_front("##poll_emoji"); }},
+            // The first emoji of the picker's first section.
+            w.move_to("the picker's first emoji",
+                      [] {
+                          const auto picker = area_rect("##poll_emoji");
+                          return picker ? std::optional(SDL_Point{static_cast<int>(picker->x + 80), static_cast<int>(picker->y + 132)})
+                                        : std::nullopt;
+                      }),
+            w.click("an emoji on the last answer",
+                    [&w] {
+                        const auto& poll = w.app->conversation_dialogs().poll;
+                        return poll && !std::holds_alternative<std::monostate>(poll->answers.back().emoji) &&
+                               !w.app->conversation_dialogs().poll_emoji && w.still();
+                    }),
+            w.picture("kestrava-layers-poll-answer-emoji"),
+            w.escape("the poll closed", [&w] { return !w.app->conversation_dialogs().poll && w.still(); }),
+
+            w.open_full_profile("You"),
+            w.move_to("the full profile's More", w.full_profile_more()),
+            w.click("its menu", [&w] {
+                const auto menu = w.area("##profile_more");
+                return w.app->profiles().menu && menu && menu->x > 0 && w.still();
+            }),
+            w.picture("kestrava-layers-full-profile-more"),
+            WalkStep{"the menu over the full profile", [] {}, [&] { return menu_in_front = w.in_front("##profile_more"); }},
+            w.move_to("Share Profile", w.text_in("Share Profile", "##profile_more")),
+            w.click("the share dialog", [&w] { return w.app->switcher().forward && !w.app->profiles().menu && w.still(); }),
+            w.escape("the share dialog closed", [&w] { return !w.app->switcher().forward && w.still(); }),
+            w.escape("the full profile closed", [&w] { return !w.app->profile_data().full_profile && w.still(); }),
+
+            w.open_settings(),
+            w.settings_page("experimental", "Request Log"),
+            w.move_to("the Request Log switch",
+                      [&w]() -> std::optional<SDL_Point> {
+                          const auto row = w.texts.find("Request Log", area_rect("user_settings_window"));
+                          if (!row) return std::nullopt;
+                          return SDL_Point{1086, static_cast<int>((row->y + row->w) / 2)};
+                      }),
+            w.click("the request log", [&w] { return w.app->integrations().request_log.open && w.still(); }),
+            w.picture("kestrava-layers-request-log"),
+            WalkStep{"the log over the settings", [] {}, [&] { return log_in_front = w.in_front("##request_log"); }},
+            w.move_to("the log's filter", w.text_in("Filter by method, path or status", "##request_log")),
+            w.click("the filter field", [] { return true; }),
+            w.type("POST", "the typed filter", [&w] { return w.app->integrations().request_log.filter == "POST"; }),
+            w.picture("kestrava-layers-request-log-filter"),
+            w.escape("the settings closed", [&w] { return !w.app->settings_window().settings_open && w.still(); }),
+
+            // The account menu's Edit Custom Status: the editor opens in front and the menu goes.
+            w.move_to("my name in the account panel", [] { return std::optional(SDL_Point{70, 762}); }),
+            w.click("the account menu", [&w] { return w.app->account_menus().menu && w.still() && w.texts.shows("Edit Custom Status"); }),
+            w.picture("kestrava-layers-account-menu"),
+            w.click_on("Edit Custom Status", "the custom status editor",
+                       [&w] { return w.app->account_menus().status_editor && w.area("custom_status_editor") && w.still(); }),
+            w.picture("kestrava-layers-custom-status"),
+            WalkStep{"the account menu closed", [] {}, [&w] { return !w.app->account_menus().menu; }},
+            WalkStep{"the editor in front", [] {}, [&] { return editor_in_front = w.in_front("custom_status_editor"); }});
+    });
+    EXPECT_TRUE(picker_in_front) << "the emoji picker lies over the poll dialog";
+    EXPECT_TRUE(editor_in_front) << "the custom status editor stands in front, the account menu gone";
+    EXPECT_TRUE(menu_in_front) << "the More menu lies over the full profile";
+    EXPECT_TRUE(log_in_front) << "the request log lies over the settings window";
+}
+
+// Escape with a drop-down of the settings window, or the full profile's More
+// menu, open: only the drop-down or the menu closes; the next Escape closes the window.
+TEST(WindowLayers, EscapeClosesOnlyTheMenuOrDropDownInFront) {
+    walk("kestrava-layers-escape", [&](LayersWalker& w) {
+        const auto settings_open = [&w] { return w.app->settings_window().settings_open; };
+        return steps_of(
+            w.open_settings(),
+            w.settings_page("voice", "Voice & Video"),
+            w.picture("kestrava-layers-voice-video"),
+            w.move_to("the Microphone drop-down",
+                      [&w]() -> std::optional<SDL_Point> {
+                          const auto label = w.texts.find("Microphone", area_rect("user_settings_window"));
+                          if (!label) return std::nullopt;
+                          return SDL_Point{static_cast<int>(label->x + 60), static_cast<int>(label->w + 8 + 20)};
+                      }),
+            w.click("the devices' list", [&w] { return dropdown_list_open(true) && w.still(); }),
+            w.picture("kestrava-layers-microphone-list"),
+            w.escape("the list closed", [&w] { return !dropdown_list_open() && w.still(); }),
+            WalkStep{"the settings window still open", [] {}, [settings_open] { return settings_open(); }},
+            w.escape("the settings window closed", [&w, settings_open] { return !settings_open() && w.still(); }),
+
+            w.open_full_profile("You"),
+            w.move_to("the full profile's More", w.full_profile_more()),
+            w.click("its menu", [&w] { return w.app->profiles().menu && w.still(); }),
+            w.escape("the menu closed", [&w] { return !w.app->profiles().menu && w.still(); }),
+            WalkStep{"the full profile still open", [] {}, [&w] { return w.app->profile_data().full_profile.has_value(); }},
+            w.escape("the full profile closed", [&w] { return !w.app->profile_data().full_profile && w.still(); }));
+    });
+}
+
+// On the Boost page a click on #general, the channel already current, shows
+// the channel again.
+TEST(WindowLayers, AClickOnTheCurrentChannelLeavesTheServerPage) {
+    walk("kestrava-layers-current-channel", [](LayersWalker& w) {
+        const ImVec4 channel_list{72, 0, 312, 800};
+        return steps_of(
+            w.open_header_menu("Server Boost"),
+            w.click_on("Server Boost", "the boost page",
+                       [&w] { return w.app->shell_layout().server_page && w.still(); }),
+            w.picture("kestrava-layers-boost-page"),
+            w.click_on("general", "#general again", [&w] { return !w.app->shell_layout().server_page && w.still(); },
+                       channel_list),
+            w.picture("kestrava-layers-boost-left"));
+    });
+}
+
+}  // namespace window_layers_walk
