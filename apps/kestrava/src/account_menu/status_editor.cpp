@@ -43,14 +43,16 @@ void custom_status_clear_row(std::string& text, const EditorInputs& in, EditorRe
     field.hint = std::string(i18n::tr("Support has arrived!"));
     field.char_limit = kTextLimit;
     field.colors.text = in.theme.header_primary;
-    // The emoji at the left is part of the field; the clear mark, drawn after it, takes the pointer over itself.
-    const auto edit = ui::framed_field("custom_status_text", text, field,
-                                       {.width = box_max.x - box_min.x,
-                                        .height = 40,
-                                        .padding = {10, 10},
-                                        .padding_right = 12,
-                                        .lead = 30,
-                                        .fill = ui::imgui(in.theme.input_bg)})
+    // The emoji at the left is part of the field; the clear mark in it is its own target.
+    const auto edit = ui::framed_field(
+                          "custom_status_text", text, field,
+                          {.width = box_max.x - box_min.x,
+                           .height = 40,
+                           .padding = {10, 10},
+                           .padding_right = 12,
+                           .lead = 30,
+                           .fill = ui::imgui(in.theme.input_bg)},
+                          [&] { report.clear = clear_button(in.theme, {box_max.x - 20, (box_min.y + box_max.y) / 2}) || report.clear; })
                           .edit;
     if (in.emoji_image) {
         const auto image = ui::load_image(*in.emoji_image, {22.0f, 22.0f});
@@ -61,7 +63,6 @@ void custom_status_clear_row(std::string& text, const EditorInputs& in, EditorRe
                        ui::family_font("icons", 20.0f), in.theme.interactive_normal);
     if (ImGui::IsWindowAppearing()) ui::focus_text_edit(edit.response.id);
     if (edit.submitted) report.save = true;
-    if (clear_button(in.theme, {box_max.x - 20, (box_min.y + box_max.y) / 2})) report.clear = true;
     ImGui::SetCursorScreenPos({box_min.x, box_max.y});
 }
 

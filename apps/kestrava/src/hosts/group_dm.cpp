@@ -301,7 +301,7 @@ GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, 
     const float slot_top = fresh ? 6 + kChipRowStep * static_cast<float>(flow.rows - 1) : 0;
     const float slot_height = fresh ? 30 : 40;
     const bool was_empty = dialog.query.empty();
-    // The whole box is the search's: the picks' remove marks, drawn after it, take the pointer over themselves.
+    // The whole box is the search's but for the picks' remove marks, which are their own targets.
     ImGui::SetCursorScreenPos(box_min);
     const auto edited = ui::framed_field(salt, dialog.query, search,
                                          {.width = box_width,
@@ -311,9 +311,11 @@ GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, 
                                           .fill = ui::imgui(kBoxFill),
                                           .border = {.colour = ui::imgui(kBoxBorder)},
                                           .focus = {.colour = ui::imgui(theme.text_link), .over = false},
-                                          .painter = &list})
+                                          .painter = &list},
+                                         [&] {
+                                             if (fresh) paint_chips(theme, dialog, flow, box_min);
+                                         })
                             .edit;
-    if (fresh) paint_chips(theme, dialog, flow, box_min);
     if (fresh && was_empty && edited.response.has_focus && !dialog.selected.empty() &&
         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Backspace), false))
         dialog.selected.pop_back();

@@ -27,9 +27,20 @@ void stroke(ImDrawList& list, ImVec2 min, ImVec2 max, float rounding, const Fram
 
 }  // namespace
 
-FramedFieldOutput framed_field(std::string_view id, std::string& text, TextEditOptions options, const FieldFrame& frame) {
+FramedFieldOutput framed_field(std::string_view id, std::string& text, TextEditOptions options, const FieldFrame& frame,
+                               const std::function<void()>& buttons) {
     ImDrawList& list = frame.painter ? *frame.painter : *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
+    // The buttons in the frame come first, so that they take the pointer over
+    // themselves, and are drawn over it.
+    ImDrawListSplitter over;
+    if (buttons) {
+        over.Split(&list, 2);
+        over.SetCurrentChannel(&list, 1);
+        buttons();
+        over.SetCurrentChannel(&list, 0);
+        ImGui::SetCursorScreenPos(top);
+    }
     const float width = frame.width > 0 ? frame.width : available_width();
     const float text_left = top.x + frame.lead_buttons + frame.padding.x + frame.lead;
     const float text_top = frame.height > 0 && frame.centre_line
@@ -69,6 +80,7 @@ FramedFieldOutput framed_field(std::string_view id, std::string& text, TextEditO
     if (hover_shows && frame.hover.over) stroke(list, out.min, out.max, frame.rounding, frame.hover);
     if (focus_shows && frame.focus.over) stroke(list, out.min, out.max, frame.rounding, frame.focus);
 
+    if (buttons) over.Merge(&list);
     pass_frames().push_back({out.edit.response.id, out.min, out.max});
     // The frame is the item the layout goes on from, as one widget of its size.
     ImGui::SetCursorScreenPos(top);

@@ -3,8 +3,12 @@
 // text's inset, the outline that shows the keyboard is there, and the one
 // target the whole frame is: a press anywhere in it puts the caret in the
 // field (at the nearest place in its text), not only a press on the text's
-// own line. Every field drawn in a frame goes through here.
+// own line. Every field drawn in a frame goes through here. A button inside
+// the frame stands in the room kept for it (`lead_buttons`, `trail`), or is
+// laid out before the field through `buttons` (the first widget under the
+// pointer takes it), drawn over the frame.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +62,8 @@ struct FramedFieldOutput {
 // Lays out the frame at the cursor with the edit under `id` inside it (its
 // width is the frame's less padding, lead and trail) and leaves the cursor
 // below the frame. `options.width` is set here.
-FramedFieldOutput framed_field(std::string_view id, std::string& text, TextEditOptions options, const FieldFrame& frame);
+FramedFieldOutput framed_field(std::string_view id, std::string& text, TextEditOptions options, const FieldFrame& frame,
+                               const std::function<void()>& buttons = {});
 
 // The hover card's look (ui/chips.hpp) for a field: margins of 10 and 8, a
 // faint fill and outline, and the link colour's outline while pointed at.

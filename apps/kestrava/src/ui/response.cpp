@@ -10,7 +10,7 @@ namespace kestrava::ui {
 
 namespace {
 
-Response sense(const ImRect& bb, Id id, Sense sense, bool added, bool yields = false) {
+Response sense(const ImRect& bb, Id id, Sense sense, bool added) {
     // As ImGui's own ids are when made: an item pressed in one frame, held
     // through the next and released in a third stays active throughout.
     if (sense != Sense::hover) ImGui::KeepAliveID(id);
@@ -27,14 +27,8 @@ Response sense(const ImRect& bb, Id id, Sense sense, bool added, bool yields = f
     }
     bool hovered = false, held = false;
     const ImGuiButtonFlags flags = ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
-                                   ImGuiButtonFlags_PressedOnClickRelease |
-                                   (yields ? ImGuiButtonFlags_AllowItemOverlap : ImGuiButtonFlags_None);
+                                   ImGuiButtonFlags_PressedOnClickRelease;
     const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held, flags);
-    if (yields) {
-        ImGuiContext& g = *ImGui::GetCurrentContext();
-        if (g.HoveredId == id) g.HoveredIdAllowOverlap = true;
-        if (g.ActiveId == id) g.ActiveIdAllowOverlap = true;
-    }
     const ImGuiIO& io = ImGui::GetIO();
     r.hovered = hovered;
     r.held = held;
@@ -67,7 +61,7 @@ Response allocate_sensing(ImVec2 size, ImVec2 hit_min, ImVec2 hit_max, Sense s, 
     ImGui::ItemSize(size);
     const bool added = ImGui::ItemAdd(bb, id);
     ReplayedPart::note_item(bb, id, ImGuiItemFlags_None);
-    return sense(bb, id, s, added, true);
+    return sense(bb, id, s, added);
 }
 
 Response interact(ImVec2 min, ImVec2 max, Id id, Sense s) {

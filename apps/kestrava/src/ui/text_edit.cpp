@@ -179,11 +179,12 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
 
     // Pointer: focus, caret placement, drag selection, word selection.
     const ImGuiIO& io = ImGui::GetIO();
-    // A press in the frame around the text puts the caret in the nearest row;
-    // a drag past the text selects to its start or end.
+    // A press above or below a single line (in the frame around it) puts the
+    // caret at the column under the pointer; above or below the rows of a
+    // multi-line text, at its start or end, as a drag past them selects.
     auto char_at_pointer = [&](float scroll_x, bool nearest_row) {
         ImVec2 p{io.MousePos.x - out.response.min.x + scroll_x, io.MousePos.y - out.response.min.y};
-        if (nearest_row && !galley->rows.empty())
+        if (nearest_row && !options.multiline && !galley->rows.empty())
             p.y = std::clamp(p.y, galley->rows.front().rect.min.y, galley->rows.back().rect.max.y);
         const std::size_t shown_index = galley->cursor_from_pos({p.x, p.y}).ccursor.index;
         return std::min(shown_index, char_count(text));

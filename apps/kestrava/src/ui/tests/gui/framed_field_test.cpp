@@ -2,7 +2,7 @@
 // near each corner, in the padding above and below the text and beside an
 // icon, in every shape of frame the program draws; the room kept for a
 // caller's buttons stays theirs, and a button drawn over the frame takes its
-// own click.
+// own click, even when pressed as soon as the pointer arrives.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,17 +99,20 @@ TEST_F(FramedFieldFrame, APressThreePointsInsideEachCornerOfTheDrawnFramePutsThe
         const float left = first.min.x + shape.frame.lead_buttons + 3, right = first.max.x - shape.frame.trail - 3;
         const ImVec2 corners[] = {{left, first.min.y + 3}, {right, first.min.y + 3}, {left, first.max.y - 3},
                                   {right, first.max.y - 3}};
-        // The caret goes to the nearest place: before the text from the left corners, after it from the right ones.
+        // The caret goes to the nearest place: on one line before the text from
+        // the left corners and after it from the right ones; above a multi-line
+        // text to its start, below it to its end.
         for (int k = 0; k < 4; ++k) {
             text_ = "mid";
             click_and_type(shape, corners[k], "ab");
-            EXPECT_EQ(text_, k % 2 == 0 ? "abmid" : "midab") << "pressed at " << corners[k].x << ", " << corners[k].y;
+            const bool before = shape.options.multiline ? k < 2 : k % 2 == 0;
+            EXPECT_EQ(text_, before ? "abmid" : "midab") << "pressed at " << corners[k].x << ", " << corners[k].y;
             click_away(shape);
         }
     }
 }
 
-TEST_F(FramedFieldFrame, TheRoomKeptForButtonsAndAButtonDrawnOverTheFrameAreNotTheFields) {
+TEST_F(FramedFieldFrame, TheRoomKeptForButtonsAndTheFieldsOwnButtonsAreNotTheFields) {
     const Shape shape = shapes()[3];
     const FramedFieldOutput first = step(shape);
     for (const ImVec2 at : {ImVec2{first.min.x + 16, first.min.y + 18}, ImVec2{first.max.x - 16, first.min.y + 18}}) {
@@ -118,20 +121,19 @@ TEST_F(FramedFieldFrame, TheRoomKeptForButtonsAndAButtonDrawnOverTheFrameAreNotT
         EXPECT_EQ(text_, "") << "pressed at " << at.x;
     }
 
-    // A clear button over the field's right end, drawn after it: pointed at, then clicked.
+    // A clear button over the field's text at its right end, given to the field as its button: clicked at once.
     const ImVec2 c{first.max.x - shape.frame.trail - 12, first.min.y + 18};
     bool cleared = false, focused = false;
     text_ = "keep";
     const auto with_button = [&] {
         gui_.frame([&] {
             ImGui::SetCursorScreenPos({20, 20});
-            focused = framed_field("field", text_, shape.options, shape.frame).edit.response.has_focus;
-            if (interact({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, ImGui::GetID("clear"), Sense::click).clicked) cleared = true;
+            focused = framed_field("field", text_, shape.options, shape.frame, [&] {
+                          if (interact({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, ImGui::GetID("clear"), Sense::click).clicked)
+                              cleared = true;
+                      }).edit.response.has_focus;
         });
     };
-    gui_.pointer(c, false);
-    with_button();
-    with_button();
     gui_.pointer(c, true);
     with_button();
     gui_.pointer(c, false);
