@@ -707,7 +707,9 @@ void channel_overview_page(const PageView& view, ServerSettingsState& state) {
                                 : category      ? i18n::marked("CATEGORY NAME")
                                                 : i18n::marked("CHANNEL NAME"));
     space(4);
-    if (card_field(view.palette, "ss_channel_name", edit.name, field_options(0, 100)).response.changed && (text_like || forum))
+    // The card stops 10 points short of the column's end, as it always has.
+    if (card_field(view.palette, "ss_channel_name", edit.name, field_options(0, 100), ui::available_width() - 10).response.changed &&
+        (text_like || forum))
         edit.name = channel_name_form(edit.name);
     if (forum) {
         forum_options(view, state, channel, edit);
@@ -717,7 +719,7 @@ void channel_overview_page(const PageView& view, ServerSettingsState& state) {
         divider(view.theme);
         section_heading(view.theme, i18n::marked("CHANNEL TOPIC"));
         topic_edit(edit.topic, field_options(0, 1024, i18n::marked("Let everyone know how to use this channel!"), 4),
-                   ui::hover_card_frame(view.palette));
+                   ui::hover_card_frame(view.palette, ui::available_width() - 10));
     }
     if (category) return;
     divider(view.theme);

@@ -86,7 +86,7 @@ void role_editor_list(const PageView& view, const std::vector<RoleEntry>& roles)
 void role_permissions_tab(const PageView& view, std::uint64_t& permissions, bool can_edit, std::uint64_t mine) {
     Draft& draft = view.draft;
     card_field(view.palette, "ss_role_permission_search", draft.role_editor_search,
-               field_options(0, 64, i18n::marked("Search permissions")), std::max(ui::available_width() - 150, 120.0f) + 20);
+               field_options(0, 64, i18n::marked("Search permissions")), std::max(ui::available_width() - 160, 120.0f) + 20);
     ImGui::SameLine(0, 8);
     ImGui::BeginDisabled(!can_edit);
     if (ui::bold_label(i18n::marked("Clear permissions"), view.theme.text_link).clicked && can_edit)
@@ -206,7 +206,7 @@ void role_display_tab(const PageView& view, RoleForm& edit, bool can_edit) {
     Draft& draft = view.draft;
     ImGui::BeginDisabled(!can_edit);
     section_heading(view.theme, i18n::marked("ROLE NAME"));
-    card_field(view.palette, "ss_role_name", edit.name, field_options(0, 100));
+    card_field(view.palette, "ss_role_name", edit.name, field_options(0, 100), ui::available_width() - 10);
     divider(view.theme);
     section_heading(view.theme, i18n::marked("ROLE COLOR"));
     section_note(view.theme, i18n::marked("Members use the colour of the highest role they have on the roles list."));
@@ -345,7 +345,7 @@ void role_list_header(const PageView& view, std::size_t total, bool counting) {
 
 void roles_toolbar(const PageView& view, std::string& search, bool creating, bool may_manage) {
     card_field(view.palette, "ss_role_search", search, field_options(0, 100, i18n::marked("Search Roles")),
-               ui::available_width() - 140);
+               ui::available_width() - 150);
     ImGui::SameLine(0, 8);
     if (ui::button(view.palette, ui::ButtonKind::primary, creating ? i18n::marked("Creating…") : i18n::marked("Create Role"),
                    !creating && may_manage)
