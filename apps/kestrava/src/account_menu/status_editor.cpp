@@ -4,6 +4,7 @@
 
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
@@ -38,7 +39,21 @@ void custom_status_clear_row(std::string& text, const EditorInputs& in, EditorRe
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 box_min = ImGui::GetCursorScreenPos();
     const ImVec2 box_max{box_min.x + kWidth - 40.0f, box_min.y + 40.0f};
-    list.AddRectFilled(box_min, box_max, ui::imgui(in.theme.input_bg), 8.0f);
+    ui::TextEditOptions field;
+    field.hint = std::string(i18n::tr("Support has arrived!"));
+    field.char_limit = kTextLimit;
+    field.colors.text = in.theme.header_primary;
+    // The emoji at the left is part of the field; the clear mark in it is its own target.
+    const auto edit = ui::framed_field(
+                          "custom_status_text", text, field,
+                          {.width = box_max.x - box_min.x,
+                           .height = 40,
+                           .padding = {10, 10},
+                           .padding_right = 12,
+                           .lead = 30,
+                           .fill = ui::imgui(in.theme.input_bg)},
+                          [&] { report.clear = clear_button(in.theme, {box_max.x - 20, (box_min.y + box_max.y) / 2}) || report.clear; })
+                          .edit;
     if (in.emoji_image) {
         const auto image = ui::load_image(*in.emoji_image, {22.0f, 22.0f});
         if (image.state == ui::ImageState::ready)
@@ -46,16 +61,8 @@ void custom_status_clear_row(std::string& text, const EditorInputs& in, EditorRe
     } else
         ui::paint_text(list, {box_min.x + 20, box_min.y + 20}, ui::Align2::center_center(), "\uE7F2",
                        ui::family_font("icons", 20.0f), in.theme.interactive_normal);
-    ImGui::SetCursorScreenPos({box_min.x + 40, box_min.y + 10});
-    ui::TextEditOptions field;
-    field.hint = std::string(i18n::tr("Support has arrived!"));
-    field.width = kWidth - 40.0f - 52.0f;
-    field.char_limit = kTextLimit;
-    field.colors.text = in.theme.header_primary;
-    const auto edit = ui::text_edit("custom_status_text", text, field);
     if (ImGui::IsWindowAppearing()) ui::focus_text_edit(edit.response.id);
     if (edit.submitted) report.save = true;
-    if (clear_button(in.theme, {box_max.x - 20, (box_min.y + box_max.y) / 2})) report.clear = true;
     ImGui::SetCursorScreenPos({box_min.x, box_max.y});
 }
 

@@ -15,6 +15,7 @@
 #include "friends/blocked_notice.hpp"
 #include "friends/group_members.hpp"
 #include "app/conversation_steps.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/context.hpp"
 #include "hosts/group_dm.hpp"
 #include "friends/friends_page.hpp"
@@ -52,20 +53,23 @@ void friends_search_box(friends::FriendsState& state, const style::Theme& theme,
     const ImVec2 max{min.x + width, min.y + 9 + kFieldHeight + 9};
     const float cy = (min.y + max.y) / 2;
     auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(ui::Color32{0, 0, 0, 31}), 8);
-    list.AddRect(min, max, ui::imgui(ui::Color32{32, 30, 29, 51}), 8, 0, 1);
     const auto glyph_font = ui::family_font("icons", 15);
-    ui::paint_text(list, {min.x + 12, cy}, ui::Align2::left_center(), "\uE721", glyph_font, theme.text_muted);
-    const float field_x = min.x + 12 + ui::measure("\uE721", glyph_font).x + 4;
-    const float field_right = max.x - 12 - (state.search.empty() ? 0 : kClear + 4);
-    ImGui::SetCursorScreenPos({field_x, cy - kFieldHeight / 2});
     ui::TextEditOptions options;
     options.hint = i18n::tr("Search");
-    options.width = std::max(0.0f, field_right - field_x);
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     options.colors.caret = theme.header_primary;
-    const auto field = ui::text_edit("friends_search", state.search, options);
+    // The empty-it button at the right end is its own target.
+    const auto field = ui::framed_field("friends_search", state.search, options,
+                                        {.width = width,
+                                         .height = max.y - min.y,
+                                         .padding = {12, (max.y - min.y - kFieldHeight) / 2},
+                                         .lead = ui::measure("\uE721", glyph_font).x + 4,
+                                         .trail = state.search.empty() ? 0 : kClear + 4,
+                                         .fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
+                                         .border = {.colour = ui::imgui(ui::Color32{32, 30, 29, 51})}})
+                           .edit;
+    ui::paint_text(list, {min.x + 12, cy}, ui::Align2::left_center(), "\uE721", glyph_font, theme.text_muted);
     if (std::exchange(state.focus_search, false)) ui::focus_text_edit(field.response.id);
     if (!state.search.empty()) {
         const ImVec2 c{max.x - 12 - kClear / 2, cy};

@@ -8,6 +8,7 @@
 #include "content/inline_spans.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "ui/text.hpp"
@@ -74,25 +75,20 @@ void edit_box(content::EditState& edit, const ui::Palette& palette, float width,
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::PushID("edit");
     ImGui::PushID(reinterpret_cast<const void*>(edit.message_id.value));
-    ImGui::SetCursorScreenPos({top.x + 12, top.y + 8});
     ui::TextEditOptions options;
     options.multiline = true;
     options.enter_submits = true;
-    options.width = std::max(width - 24, 40.0f);
     options.font = ui::default_font(prefs::CHAT_FONT_SIZE.load());
-    auto& draw = *ImGui::GetWindowDrawList();
-    draw.ChannelsSplit(2);
-    draw.ChannelsSetCurrent(1);
-    const ui::TextEditOutput field = ui::text_edit("field", edit.content, options);
+    const auto framed = ui::framed_field(
+        "field", edit.content, options,
+        {.width = std::max(width - 24, 40.0f) + 24, .padding = {12, 8}, .fill = ui::imgui(palette.bg_hover)});
+    const ui::TextEditOutput& field = framed.edit;
     // The keyboard comes here once, the caret after the text.
     if (std::exchange(edit.focus_request, false)) {
         ui::focus_text_edit(field.response.id);
         if (ui::TextEditState* state = ui::text_edit_state(field.response.id)) state->set_cursor(ui::char_count(edit.content));
     }
-    draw.ChannelsSetCurrent(0);
-    const ImVec2 bottom{top.x + width, field.response.max.y + 8};
-    draw.AddRectFilled(top, bottom, ui::imgui(palette.bg_hover), 8);
-    draw.ChannelsMerge();
+    const ImVec2 bottom = framed.max;
     ImGui::PopID();
     ImGui::PopID();
     ImGui::SetCursorScreenPos({top.x, bottom.y + 4});

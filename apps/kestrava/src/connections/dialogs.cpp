@@ -6,6 +6,7 @@
 
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -42,11 +43,16 @@ void dialog_header(const style::Theme& theme, std::string_view title, std::optio
     ui::wrapped(std::string(i18n::tr_runtime(*subtitle)), ui::default_font(16), theme.text_muted);
 }
 
+// A field's label and the space under it.
+void box_label(const style::Theme& theme, std::string_view label, float label_size) {
+    ui::label(std::string(i18n::tr_runtime(label)), ui::family_font("medium", label_size), theme.header_primary);
+    ImGui::Dummy({1, 8});
+}
+
 // A field's label over its rounded box: the box's corners, drawn at the cursor.
 std::pair<ImVec2, ImVec2> labelled_box(const style::Theme& theme, std::string_view label, float label_size,
                                        float width, float height, Color32 border) {
-    ui::label(std::string(i18n::tr_runtime(label)), ui::family_font("medium", label_size), theme.header_primary);
-    ImGui::Dummy({1, 8});
+    box_label(theme, label, label_size);
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max{min.x + width, min.y + height};
     auto& list = *ImGui::GetWindowDrawList();
@@ -58,20 +64,24 @@ std::pair<ImVec2, ImVec2> labelled_box(const style::Theme& theme, std::string_vi
 // Submitted: the field lost the keyboard with Enter.
 bool text_field(const style::Theme& theme, std::string_view label, std::string& text, std::string_view hint,
                 const std::optional<std::string>& error, bool enabled, float width) {
-    const auto [min, max] = labelled_box(theme, label, 16, width, 44, error ? theme.danger : theme.border);
-    ImGui::SetCursorScreenPos({min.x + 12, min.y + 11});
+    box_label(theme, label, 16);
     ui::TextEditOptions options;
     options.hint = std::string(hint);
-    options.width = width - 24;
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     options.colors.caret = theme.header_primary;
     const std::string salt = "conn_field" + std::string(label);
     if (enabled && text.empty()) ui::focus_text_edit(ImGui::GetID(salt.c_str()));
     ImGui::BeginDisabled(!enabled);
-    const auto out = ui::text_edit(salt, text, options);
+    const auto framed = ui::framed_field(salt, text, options,
+                                         {.width = width,
+                                          .height = 44,
+                                          .padding = {12, 11},
+                                          .fill = ui::imgui(theme.input_bg),
+                                          .border = {.colour = ui::imgui(error ? theme.danger : theme.border)}});
+    const auto& out = framed.edit;
     ImGui::EndDisabled();
-    ImGui::SetCursorScreenPos({min.x, max.y});
+    ImGui::SetCursorScreenPos({framed.min.x, framed.max.y});
     ImGui::Dummy({width, 0});
     if (error) {
         ImGui::Dummy({1, 8});

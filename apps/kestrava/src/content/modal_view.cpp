@@ -8,6 +8,7 @@
 #include "content/component_rules.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/sentence_pieces.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/buttons.hpp"
 #include "ui/cursor.hpp"
 #include "ui/emoji_text.hpp"
@@ -51,11 +52,20 @@ bool text_input(const ui::Palette& p, std::size_t index, TextInputField& f, bool
     options.colors.caret = p.header_primary;
     ImGui::PushID(static_cast<int>(index));
     std::string value = f.value;
-    const auto out = ui::text_edit("bot_modal_field", value, options);
+    // The outline stands 6 and 4 points outside the text.
     const ImVec2 pad{6, 4};
-    ImGui::GetWindowDrawList()->AddRect({out.response.min.x - pad.x, out.response.min.y - pad.y},
-                                        {out.response.max.x + pad.x, out.response.max.y + pad.y},
-                                        ui::imgui(out.response.has_focus ? kModalAccent : p.border), 6);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = ui::available_width();
+    ImGui::SetCursorScreenPos({at.x - pad.x, at.y - pad.y});
+    const auto out = ui::framed_field("bot_modal_field", value, options,
+                                      {.width = width + 2 * pad.x,
+                                       .padding = pad,
+                                       .rounding = 6,
+                                       .border = {.colour = ui::imgui(p.border)},
+                                       .focus = {.colour = ui::imgui(kModalAccent), .over = false}})
+                         .edit;
+    ImGui::SetCursorScreenPos({at.x, out.response.max.y});
+    ImGui::Dummy({out.response.width(), 0});
     if (!disabled) f.value = std::move(value);
     if (focus_request) {
         ui::focus_text_edit(out.response.id);

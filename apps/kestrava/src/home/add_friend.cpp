@@ -5,6 +5,7 @@
 #include "home/colours.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -56,18 +57,21 @@ bool add_friend_page(const style::Theme& theme, std::string& username) {
     const float height = 8 + 32 + 8;
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 max{origin.x + width, origin.y + height};
-    auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(origin, max, ui::imgui(kFrameFill), 8);
-    list.AddRect(origin, max, ui::imgui(kFrameStroke), 8, 0, 1);
-
-    ImGui::SetCursorScreenPos({origin.x + 12, origin.y + 8 + (32 - 20) / 2});
     ui::TextEditOptions options;
     options.hint = i18n::tr("Enter a username");
-    options.width = std::max(width - 12 - 8 - 170, 40.0f);
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     options.colors.caret = theme.header_primary;
-    const ui::TextEditOutput field = ui::text_edit("add_friend_username", username, options);
+    // The send button at the right end is its own target.
+    const ui::TextEditOutput field = ui::framed_field("add_friend_username", username, options,
+                                                      {.width = width,
+                                                       .height = height,
+                                                       .padding = {12, 8 + (32 - 20) / 2},
+                                                       .padding_right = 0,
+                                                       .trail = width - 12 - std::max(width - 12 - 8 - 170, 40.0f),
+                                                       .fill = ui::imgui(kFrameFill),
+                                                       .border = {.colour = ui::imgui(kFrameStroke)}})
+                                         .edit;
 
     const bool enabled = !trimmed(username).empty();
     const bool clicked = send_button(enabled, {max.x - 8 - button_width, origin.y + 8}, {max.x - 8, origin.y + 8 + 32});

@@ -5,6 +5,7 @@
 #include "friends/friend_dialogs.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -42,19 +43,24 @@ NicknameBodyOutput friend_nickname_body(const style::Theme& theme, std::string& 
     const std::string salt = "friend_nickname_field";
     const ImGuiID field_id = ImGui::GetID(salt.c_str());
     if (input.focus) ui::focus_text_edit(field_id);
-    const ImVec2 box_min{x, top + kFieldTop}, box_max{x + field_width, top + kFieldTop + kFieldHeight};
-    list.AddRectFilled(box_min, box_max, ui::imgui(kFieldFill), 8);
+    const ImVec2 box_min{x, top + kFieldTop};
     ui::TextEditOptions options;
     options.hint = input.user.global_name && !input.user.global_name->empty() ? *input.user.global_name
                                                                                : input.user.username;
-    options.width = field_width - 24;
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     options.colors.caret = theme.header_primary;
-    const float line = ui::measure("Ag", options.font).y;
-    ImGui::SetCursorScreenPos({box_min.x + 12, (box_min.y + box_max.y - line) / 2});
-    const auto edited = ui::text_edit(salt, text, options);
-    list.AddRect(box_min, box_max, ui::imgui(edited.response.has_focus ? theme.text_link : kFieldBorder), 8, 0, 1);
+    ImGui::SetCursorScreenPos(box_min);
+    const auto edited = ui::framed_field(salt, text, options,
+                                         {.width = field_width,
+                                          .height = kFieldHeight,
+                                          .padding = {12, 0},
+                                          .centre_line = true,
+                                          .fill = ui::imgui(kFieldFill),
+                                          .border = {.colour = ui::imgui(kFieldBorder)},
+                                          .focus = {.colour = ui::imgui(theme.text_link), .over = false},
+                                          .painter = &list})
+                            .edit;
 
     const std::string reset(i18n::tr("Reset Friend Nickname"));
     const auto reset_font = ui::family_font("medium", 14);

@@ -15,6 +15,7 @@
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
 #include "style/theme.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/close_glyph.hpp"
 #include "ui/cursor.hpp"
@@ -287,25 +288,34 @@ GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, 
     const ChipFlow flow = fresh ? flow_chips(input.store, dialog, box_width) : ChipFlow{};
     const float box_height = fresh ? 42 + kChipRowStep * static_cast<float>(flow.rows - 1) : 40;
     const ImVec2 box_max{box_min.x + box_width, box_min.y + box_height};
-    list.AddRectFilled(box_min, box_max, ui::imgui(kBoxFill), 8);
-    if (fresh) paint_chips(theme, dialog, flow, box_min);
 
     const std::string salt = "group_invite_search" + (dialog.target ? dialog.target->to_string() : std::string("0"));
     if (input.focus) ui::focus_text_edit(ImGui::GetID(salt.c_str()));
     ui::TextEditOptions search;
     search.hint = i18n::tr("Search");
     search.font = ui::default_font(16);
-    search.width = box_width - flow.field_x - 20;
     search.colors.text = theme.text_normal;
     search.colors.hint = theme.text_muted;
     search.colors.caret = theme.header_primary;
     const float line = ui::measure("Ag", search.font).y;
     const float slot_top = fresh ? 6 + kChipRowStep * static_cast<float>(flow.rows - 1) : 0;
     const float slot_height = fresh ? 30 : 40;
-    ImGui::SetCursorScreenPos({box_min.x + flow.field_x + 10, box_min.y + slot_top + (slot_height - line) / 2});
     const bool was_empty = dialog.query.empty();
-    const auto edited = ui::text_edit(salt, dialog.query, search);
-    list.AddRect(box_min, box_max, ui::imgui(edited.response.has_focus ? theme.text_link : kBoxBorder), 8, 0, 1);
+    // The whole box is the search's but for the picks' remove marks, which are their own targets.
+    ImGui::SetCursorScreenPos(box_min);
+    const auto edited = ui::framed_field(salt, dialog.query, search,
+                                         {.width = box_width,
+                                          .height = box_height,
+                                          .padding = {10, slot_top + (slot_height - line) / 2},
+                                          .lead = flow.field_x,
+                                          .fill = ui::imgui(kBoxFill),
+                                          .border = {.colour = ui::imgui(kBoxBorder)},
+                                          .focus = {.colour = ui::imgui(theme.text_link), .over = false},
+                                          .painter = &list},
+                                         [&] {
+                                             if (fresh) paint_chips(theme, dialog, flow, box_min);
+                                         })
+                            .edit;
     if (fresh && was_empty && edited.response.has_focus && !dialog.selected.empty() &&
         ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Backspace), false))
         dialog.selected.pop_back();

@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/buttons.hpp"
 #include "ui/keys.hpp"
 #include "ui/colors.hpp"
@@ -49,7 +50,7 @@ bool header(const style::Theme& theme) {
     return close.clicked;
 }
 
-// The first-message field and its send glyph; true when Enter was pressed in it.
+// The first-message field in its box, `width` wide, with its send glyph; true when Enter was pressed in it.
 bool message_row(NewThreadState& state, const NewThreadPanelInput& input, float width) {
     const style::Theme& theme = input.theme;
     const ImGuiID field = ImGui::GetID("thread_message");
@@ -61,19 +62,21 @@ bool message_row(NewThreadState& state, const NewThreadPanelInput& input, float 
     ui::TextEditOptions options;
     options.multiline = true;
     options.enter_submits = true;
-    options.width = width - 30;
     options.hint = std::string(input.creating ? i18n::tr("Creating thread…")
                                               : i18n::tr("Enter a message to start the conversation!"));
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ui::TextEditOutput edit = ui::text_edit("thread_message", state.message, options);
-    const ImVec2 end = edit.response.max;
-    ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), {at.x + width - 10, at.y + 11}, kSendGlyph, 20,
+    // The send glyph stands in the field's right margin.
+    const auto framed = ui::framed_field("thread_message", state.message, options,
+                                         {.width = width,
+                                          .padding = {12, 11},
+                                          .padding_right = 12 + 30,
+                                          .fill = ui::imgui(theme.input_bg),
+                                          .border = {.colour = ui::imgui(theme.border)}});
+    ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), {framed.min.x + width - 12 - 10, framed.min.y + 11 + 11}, kSendGlyph, 20,
                          theme.interactive_normal);
-    ImGui::SetCursorScreenPos({at.x, end.y});
-    ImGui::Dummy({width, 0});
-    return edit.submitted;
+    ImGui::SetCursorScreenPos({framed.min.x, framed.max.y});
+    return framed.edit.submitted;
 }
 
 // The form below the header; true when it asks for the thread to be created.
@@ -96,16 +99,18 @@ bool form(NewThreadState& state, const NewThreadPanelInput& input) {
     space(8);
     {
         const ImVec2 field = ImGui::GetCursorScreenPos();
-        list.AddRectFilled(field, {field.x + width, field.y + kNameFieldHeight}, ui::imgui(theme.input_bg), 8);
-        list.AddRect(field, {field.x + width, field.y + kNameFieldHeight}, ui::imgui(theme.border), 8, 0, 1);
-        ImGui::SetCursorScreenPos({field.x + 12, field.y + 10});
         ui::TextEditOptions name;
         name.hint = std::string(i18n::tr("New Thread"));
         name.char_limit = kMaxThreadNameChars;
-        name.width = width - 24;
         name.colors.text = theme.text_normal;
         name.colors.hint = theme.text_muted;
-        ui::text_edit("thread_name", state.name, name);
+        ui::framed_field("thread_name", state.name, name,
+                         {.width = width,
+                          .height = kNameFieldHeight,
+                          .padding = {12, 10},
+                          .fill = ui::imgui(theme.input_bg),
+                          .border = {.colour = ui::imgui(theme.border)},
+                          .painter = &list});
         ImGui::SetCursorScreenPos({field.x, field.y + kNameFieldHeight});
         ImGui::Dummy({width, 0});
     }
@@ -119,19 +124,7 @@ bool form(NewThreadState& state, const NewThreadPanelInput& input) {
     }
 
     space(20);
-    const ImVec2 box = ImGui::GetCursorScreenPos();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
-    ImGui::SetCursorScreenPos({box.x + 12, box.y + 11});
-    ImGui::BeginGroup();
-    const bool enter = message_row(state, input, width - 24);
-    ImGui::EndGroup();
-    const ImVec2 box_max{box.x + width, ImGui::GetItemRectMax().y + 11};
-    list.ChannelsSetCurrent(0);
-    list.AddRectFilled(box, box_max, ui::imgui(theme.input_bg), 8);
-    list.AddRect(box, box_max, ui::imgui(theme.border), 8, 0, 1);
-    list.ChannelsMerge();
-    ImGui::SetCursorScreenPos({box.x, box_max.y});
+    const bool enter = message_row(state, input, width);
     ImGui::Dummy({width, kFormMargin});
     ImGui::PopItemWidth();
     ImGui::EndGroup();

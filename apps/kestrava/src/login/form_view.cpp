@@ -9,6 +9,7 @@
 #include "login/draw_text.hpp"
 #include "ui/colors.hpp"
 #include "ui/flow.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -56,13 +57,8 @@ void field_label(const Palette& palette, std::string_view text) {
 }
 
 bool text_field(const Palette& palette, std::string& text, const char* name, bool password, bool enabled) {
-    const ImVec2 margin{12, 11};
-    auto& list = *ImGui::GetWindowDrawList();
-    const float width = ImGui::CalcItemWidth();
-    const ImVec2 top = ImGui::GetCursorScreenPos();
     ui::TextEditOptions options;
     options.password = password;
-    options.width = width - 2 * margin.x;
     // The server address in the monospace face, the other fields in the proportional one.
     options.font = std::string_view(name) == "server" ? ui::FontId{14.0f, ui::FontFamily::monospace()}
                                                       : ui::default_font(15.0f);
@@ -74,23 +70,19 @@ bool text_field(const Palette& palette, std::string& text, const char* name, boo
     options.colors.text = colour(palette.text_normal, ink);
     options.colors.hint = colour(palette.text_muted, ink);
     options.colors.caret = colour(palette.header_primary, 1.0f);
-    const float line = ui::measure("Ag", options.font).y;
-    const ImVec2 bottom{top.x + width, top.y + line + 2 * margin.y};
-    list.AddRectFilled(top, bottom, palette.input_bg, 8);
-    list.AddRect(top, bottom, palette.hairline, 8, 0, 1);
-
-    ImGui::SetCursorScreenPos({top.x + margin.x, top.y + margin.y});
+    const ui::FieldFrame frame{.width = ImGui::CalcItemWidth(),
+                               .padding = {12, 11},
+                               .fill = palette.input_bg,
+                               .border = {.colour = palette.hairline},
+                               .focus = {.colour = palette.accent, .width = 2}};
     ImGui::PushID("kestrava_login");
     // While the form is busy its fields show their text and take none.
     std::string held = enabled ? std::string() : text;
     ImGui::BeginDisabled(!enabled);
-    const auto out = ui::text_edit(name, enabled ? text : held, options);
+    const auto out = ui::framed_field(name, enabled ? text : held, options, frame);
     ImGui::EndDisabled();
     ImGui::PopID();
-    if (out.response.has_focus) list.AddRect(top, bottom, palette.accent, 8, 0, 2);
-    ImGui::SetCursorScreenPos({top.x, bottom.y});
-    ImGui::Dummy({width, 0});
-    return out.submitted && enabled;
+    return out.edit.submitted && enabled;
 }
 
 void error_box(const Palette& palette, std::string_view message) {

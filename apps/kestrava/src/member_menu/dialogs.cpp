@@ -5,6 +5,7 @@
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "style/theme.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/response.hpp"
@@ -38,28 +39,24 @@ void note(const style::Theme& theme, std::string text) { ui::wrapped(std::move(t
 // A framed text box; `rows` above 1 makes it multi-line.
 ui::TextEditOutput text_box(const style::Theme& theme, const std::string& id, std::string& text, std::string hint,
                                std::size_t rows, std::size_t limit) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const float line = ui::measure("Ag", ui::default_font(15)).y;
-    const float height = rows * line + 20;
-    auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(at, {at.x + kContentWidth, at.y + height}, ui::imgui(theme.input_bg), 8);
-    ImGui::SetCursorScreenPos({at.x + 12, at.y + 10});
     ui::TextEditOptions options;
     options.multiline = rows > 1;
     options.min_rows = rows;
     options.char_limit = limit;
     options.hint = std::move(hint);
-    options.width = kContentWidth - 24;
     options.font = ui::default_font(15);
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     options.colors.caret = theme.header_primary;
-    auto edited = ui::text_edit(id, text, options);
-    list.AddRect(at, {at.x + kContentWidth, at.y + height},
-                 ui::imgui(edited.response.has_focus ? theme.text_link : theme.border), 8, 0, 1);
-    ImGui::SetCursorScreenPos({at.x, at.y + height});
+    const auto framed = ui::framed_field(id, text, options,
+                                         {.width = kContentWidth,
+                                          .padding = {12, 10},
+                                          .fill = ui::imgui(theme.input_bg),
+                                          .border = {.colour = ui::imgui(theme.border)},
+                                          .focus = {.colour = ui::imgui(theme.text_link), .over = false}});
+    ImGui::SetCursorScreenPos({framed.min.x, framed.max.y});
     ImGui::Dummy({kContentWidth, 0});
-    return edited;
+    return framed.edit;
 }
 
 void timeout_body(dialog::Timeout& d, const style::Theme& theme) {

@@ -214,9 +214,10 @@ void Rows::channel_row(const SidebarRow::Channel& item) {
             if (!allowed) return false;
             const ImVec2 c{x, row.center().y};
             x -= 20;
-            const auto top = static_cast<std::uint64_t>(static_cast<std::int64_t>(row.min.y));
+            // Keyed by the channel, not the row's place: a press and its release
+            // find the same button even when the list moved between them.
             const ui::Response b = ui::interact({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9},
-                                                keyed_id("chan_btn", top * 2 + static_cast<std::uint64_t>(which)),
+                                                keyed_id(which == 1 ? "chan_gear" : "chan_invite", item.id.get()),
                                                 ui::Sense::click);
             ui::allow_overlap(b);  // held, it keeps the row hovered
             ui::pointing_hand_on_hover(b);

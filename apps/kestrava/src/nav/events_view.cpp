@@ -10,6 +10,7 @@
 
 #include "i18n/i18n.hpp"
 #include "i18n/sentence_pieces.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/date_picker.hpp"
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
@@ -69,29 +70,20 @@ void form_label(const style::Theme& theme, std::string_view text, bool required,
 
 void form_text_field(const style::Theme& theme, std::string& text, std::string_view hint, std::size_t limit,
                      std::string_view salt, bool multiline, float width) {
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    ImDrawListSplitter layers;
-    layers.Split(&list, 2);
-    layers.SetCurrentChannel(&list, 1);
-    const ImVec2 top_left = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos({top_left.x + 10, top_left.y + 9});
     ui::TextEditOptions options;
     options.multiline = multiline;
     options.min_rows = multiline ? 4 : 1;
     options.hint = std::string(hint);
-    options.width = width - 20;
     options.char_limit = limit;
     options.font = ui::family_font("proportional", 15);
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
-    const auto edit = ui::text_edit(salt, text, options);
-    const ImVec2 bottom_right{top_left.x + width, edit.response.max.y + 9};
-    ImGui::SetCursorScreenPos(top_left);
-    ImGui::Dummy({width, bottom_right.y - top_left.y});
-    layers.SetCurrentChannel(&list, 0);
-    list.AddRectFilled(top_left, bottom_right, col(theme.input_bg), 8);
-    list.AddRect(top_left, bottom_right, col(edit.response.has_focus ? kFixedAccent : theme.border), 8);
-    layers.Merge(&list);
+    ui::framed_field(salt, text, options,
+                     {.width = width,
+                      .padding = {10, 9},
+                      .fill = col(theme.input_bg),
+                      .border = {.colour = col(theme.border)},
+                      .focus = {.colour = col(kFixedAccent), .over = false}});
 }
 
 void time_picker(const ui::Palette& palette, std::string_view id, float width, std::uint32_t& minute, bool hour24) {

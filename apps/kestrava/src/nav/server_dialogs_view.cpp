@@ -13,6 +13,7 @@
 #include "nav/panels.hpp"
 #include "store/store.hpp"
 #include "style/theme.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/keys.hpp"
 #include "ui/buttons.hpp"
@@ -132,26 +133,29 @@ void channel_kind_row(const NavFrame& frame, CreateChannelDialog& dialog, const 
     if (row.clicked) dialog.type = kind.type;
 }
 
-// The type's glyph and the name field: focused while empty, the name kept
-// in a channel's form as typed, Enter creating.
-void channel_name_row(const NavFrame& frame, CreateChannelDialog& dialog, ImVec2 at, float right, bool had_focus,
-                      ImGuiID field_id, bool& create) {
-    float text_left = at.x;
-    if (!dialog.category) {
-        text_at(draw_list(), {text_left + 9, at.y + 12}, ui::Align2::center_center(),
-                kind_glyph(dialog.type), "icons", 16, frame.theme.text_muted);
-        text_left += 24;
-    }
-    ImGui::SetCursorScreenPos({text_left, at.y});
+// The name field in its 42-high frame `width` wide after the type's glyph:
+// focused while empty, the name kept in a channel's form as typed, Enter creating.
+void channel_name_row(const NavFrame& frame, CreateChannelDialog& dialog, float width, bool had_focus, ImGuiID field_id,
+                      bool& create) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
     ui::TextEditOptions options;
-    options.width = right - text_left;
     options.hint = std::string(dialog.category                   ? i18n::tr("New Category")
                                : dialog.type == kVoiceChannel ? i18n::tr("New Voice Channel")
                                                               : i18n::tr("new-channel"));
     options.colors.text = frame.theme.text_normal;
     options.colors.hint = frame.theme.text_muted;
     if (!had_focus && dialog.name.empty()) ui::focus_text_edit(field_id);
-    const auto edit = ui::text_edit("create_channel_name", dialog.name, options);
+    const ui::FieldFrame look{.width = width,
+                              .height = 42,
+                              .padding = {12, 9},
+                              .lead = dialog.category ? 0.0f : 24.0f,
+                              .fill = IM_COL32(0, 0, 0, 46),
+                              .border = {.colour = col({32, 30, 29, 51})},
+                              .focus = {.colour = col(kFixedAccent), .width = 2, .over = false}};
+    const auto edit = ui::framed_field("create_channel_name", dialog.name, options, look).edit;
+    if (!dialog.category)
+        text_at(draw_list(), {at.x + 12 + 9, at.y + 9 + 12}, ui::Align2::center_center(), kind_glyph(dialog.type), "icons",
+                16, frame.theme.text_muted);
     if (edit.response.changed) dialog.name = normalised_channel_name(dialog.name, dialog.type, dialog.category);
     if (edit.submitted && can_create_channel(dialog)) create = true;
 }
@@ -183,16 +187,10 @@ bool create_channel_dialog(const NavFrame& frame, CreateChannelDialog& dialog, b
     ImGui::Dummy({kWidth, 10});
 
     const ImVec2 field_min = ImGui::GetCursorScreenPos();
-    const ImVec2 field_max{field_min.x + kWidth, field_min.y + 42};
     const ImGuiID field_id = ImGui::GetID("create_channel_name");
     const bool had_focus = ui::context().focused_edit() == field_id;
-    draw_list().AddRectFilled(field_min, field_max, IM_COL32(0, 0, 0, 46), 8);
-    if (had_focus)
-        draw_list().AddRect(field_min, field_max, col(kFixedAccent), 8, 0, 2);
-    else
-        draw_list().AddRect(field_min, field_max, col({32, 30, 29, 51}), 8);
-    channel_name_row(frame, dialog, {field_min.x + 12, field_min.y + 9}, field_max.x - 12, had_focus, field_id, create);
-    ImGui::SetCursorScreenPos({field_min.x, field_max.y});
+    channel_name_row(frame, dialog, kWidth, had_focus, field_id, create);
+    ImGui::SetCursorScreenPos({field_min.x, field_min.y + 42});
     ImGui::Dummy({kWidth, 20});
 
     const ui::Response private_row = ui::allocate({kWidth, 24}, ui::Sense::hover);
@@ -248,17 +246,18 @@ void boxed_field(const NavFrame& frame, std::string_view id, std::string& text, 
                  bool enabled = true) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const float inner = options.width;
-    const float line = ui::measure("Ag", options.font).y;
-    const float height = line * static_cast<float>(std::max<std::size_t>(options.min_rows, 1)) + 12;
-    draw_list().AddRectFilled(min, {min.x + inner + 16, min.y + height}, col(frame.theme.input_bg), 6);
-    ImGui::SetCursorScreenPos({min.x + 8, min.y + 6});
+    const ui::FieldFrame look{.width = inner + 16, .padding = {8, 6}, .rounding = 6, .fill = col(frame.theme.input_bg)};
     if (enabled) {
-        ui::text_edit(id, text, options);
+        const auto field = ui::framed_field(id, text, options, look);
+        ImGui::SetCursorScreenPos({min.x, field.max.y});
     } else {
+        const float line = ui::measure("Ag", options.font).y;
+        const float height = line * static_cast<float>(std::max<std::size_t>(options.min_rows, 1)) + 12;
+        draw_list().AddRectFilled(min, {min.x + look.width, min.y + height}, look.fill, look.rounding);
         text_at(draw_list(), {min.x + 8, min.y + height / 2}, ui::Align2::left_center(), text, "proportional", 15,
                 frame.theme.text_muted);
+        ImGui::SetCursorScreenPos({min.x, min.y + height});
     }
-    ImGui::SetCursorScreenPos({min.x, min.y + height});
     ImGui::Dummy({inner + 16, 0});
 }
 
@@ -733,19 +732,17 @@ void invite_main(const NavFrame& frame, InviteDialog& dialog, const std::vector<
     recipients_line(frame, channel == store.channels.end() ? nullptr : &channel->second, kWidth);
     ImGui::Dummy({kWidth, 10});
     const ImVec2 search_min = ImGui::GetCursorScreenPos();
-    draw_list().AddRectFilled(search_min, {search_min.x + kWidth, search_min.y + 40}, col(frame.theme.input_bg), 8);
-    text_at(draw_list(), {search_min.x + 20, search_min.y + 20}, ui::Align2::center_center(), "\uE721", "icons", 16,
-            frame.theme.text_muted);
-    ImGui::SetCursorScreenPos({search_min.x + 36, search_min.y + 10});
     ui::TextEditOptions options;
-    options.width = kWidth - 48;
     options.hint = std::string(i18n::tr("Search for friends"));
     options.font = ui::default_font(15);
     options.colors.text = frame.theme.text_normal;
     options.colors.hint = frame.theme.text_muted;
     const ImGuiID search_id = ImGui::GetID("invite_search");
     if (ui::context().pass() <= dialog.opened_pass + 1) ui::focus_text_edit(search_id);
-    ui::text_edit("invite_search", dialog.search, options);
+    ui::framed_field("invite_search", dialog.search, options,
+                     {.width = kWidth, .height = 40, .padding = {12, 10}, .lead = 24, .fill = col(frame.theme.input_bg)});
+    text_at(draw_list(), {search_min.x + 20, search_min.y + 20}, ui::Align2::center_center(), "\uE721", "icons", 16,
+            frame.theme.text_muted);
     ImGui::SetCursorScreenPos({search_min.x, search_min.y + 48});
 
     const bool server_mode = channel != store.channels.end() && channel->second.guild_id;

@@ -15,6 +15,7 @@
 #include "overlays/add_server_icons.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/dialog_header.hpp"
 #include "ui/image_codec.hpp"
@@ -313,18 +314,21 @@ bool button(ImVec2 min, ImVec2 max, std::string_view key, std::string_view label
 
 bool input(ImVec2 min, ImVec2 max, std::string_view key, std::string& text, std::string_view hint, std::size_t limit,
            bool request_focus, Color32 text_colour, Color32 hint_colour) {
-    list().AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
-    list().AddRect(min, max, ui::imgui(Color32{0x26, 0x24, 0x22, 0x3D}), 8, 0, 1);
-    ImGui::SetCursorScreenPos({min.x + 12, min.y + 9});
     ui::TextEditOptions options;
-    options.width = max.x - min.x - 24;
     options.font = ui::default_font(16);
     options.hint = std::string(hint);
     options.char_limit = limit;
     options.colors.text = text_colour;
     options.colors.hint = hint_colour;
     ImGui::PushID("add_server_input");
-    const auto edit = ui::text_edit(key, text, options);
+    ImGui::SetCursorScreenPos(min);
+    const auto edit = ui::framed_field(key, text, options,
+                                       {.width = max.x - min.x,
+                                        .height = max.y - min.y,
+                                        .padding = {12, 9},
+                                        .fill = ui::imgui(Color32{0, 0, 0, 31}),
+                                        .border = {.colour = ui::imgui(Color32{0x26, 0x24, 0x22, 0x3D})}})
+                          .edit;
     ImGui::PopID();
     if (request_focus) ui::focus_text_edit(edit.response.id);
     return edit.submitted;

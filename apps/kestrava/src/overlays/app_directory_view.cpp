@@ -4,6 +4,7 @@
 
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/modal.hpp"
@@ -45,18 +46,16 @@ void header(const AppDirectoryState& state, const style::Theme& theme, Directory
 }
 
 void search_field(AppDirectoryState& state, const DirectoryWindowInput& in) {
-    const float width = ui::available_width();
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    directory_painter().AddRectFilled(at, {at.x + width, at.y + 40}, ui::imgui(in.theme.input_bg), 8.0f);
-    ImGui::SetCursorScreenPos({at.x + 12, at.y + 10});
     ui::TextEditOptions options;
-    options.width = width - 24;
     options.font = ui::default_font(16.0f);
     options.hint = i18n::tr("Search apps");
     options.colors.text = in.theme.header_primary;
     options.colors.hint = in.theme.text_muted;
     const std::string before = state.query;
-    const auto edit = ui::text_edit("app_directory_query", state.query, options);
+    const auto edit = ui::framed_field("app_directory_query", state.query, options,
+                                       {.height = 40, .padding = {12, 10}, .fill = ui::imgui(in.theme.input_bg)})
+                          .edit;
     if (ImGui::IsWindowAppearing()) ui::focus_text_edit(edit.response.id);
     if (state.query != before) state.edited_at = in.now;
     ImGui::SetCursorScreenPos({at.x, at.y + 52});

@@ -8,6 +8,7 @@
 #include "chat/composer_popups.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
@@ -172,22 +173,28 @@ void search_box(const ChannelHeaderInputs& in, GuildPagesState& state, ChannelHe
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 min{right - kSearchBoxWidth, centre_y - kSearchBoxHeight / 2};
     const ImVec2 max{right, centre_y + kSearchBoxHeight / 2};
-    list.AddRect(min, max, ui::imgui(Color32{29, 29, 30, 51}), 8, 0, 1);
-    ui::paint_text(list, {max.x - 13, min.y + 16}, ui::Align2::center_center(), "\uE721", ui::family_font("icons", 14),
-                   in.theme.interactive_normal);
     const float region_width = kSearchBoxWidth - 7 - 27;
     const ImGuiID field = ImGui::GetID(kSearchFieldId);
     const std::optional<std::size_t> accepted = search_suggestion_keys(state, field);
     ui::TextEditOptions options;
-    options.width = region_width;
     options.font = ui::family_font("medium", 14);
     options.colors.text = in.theme.header_primary;
     options.colors.hint = Color32::from_rgb(166, 166, 174);
     options.hint = fit_search_hint(i18n::tr_args("Search {place}", {{"place", in.place}}),
                                    [&](std::string_view hint) { return search_hint_fits(hint, region_width); });
-    const float field_height = ui::measure("Ag", options.font).y;
-    ImGui::SetCursorScreenPos({min.x + 7, centre_y - field_height / 2});
-    const ui::TextEditOutput edit = ui::text_edit(kSearchFieldId, state.search_query, options);
+    // The magnifier at the right end is part of the field.
+    ImGui::SetCursorScreenPos(min);
+    const ui::TextEditOutput edit = ui::framed_field(kSearchFieldId, state.search_query, options,
+                                                     {.width = kSearchBoxWidth,
+                                                      .height = kSearchBoxHeight,
+                                                      .padding = {7, 0},
+                                                      .padding_right = 27,
+                                                      .centre_line = true,
+                                                      .border = {.colour = ui::imgui(Color32{29, 29, 30, 51})},
+                                                      .painter = &list})
+                                        .edit;
+    ui::paint_text(list, {max.x - 13, min.y + 16}, ui::Align2::center_center(), "\uE721", ui::family_font("icons", 14),
+                   in.theme.interactive_normal);
     out.search_anchor = as_rect(min, max);
     out.accepted_suggestion = accepted;
     out.search_field = field;

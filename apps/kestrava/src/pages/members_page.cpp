@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/chips.hpp"
 #include "ui/context.hpp"
@@ -82,23 +83,27 @@ void members_search_box(const MembersPageInputs& in, MembersAction& action) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max{min.x + 260, min.y + 34};
     ImGui::Dummy({260, 34});
-    members_painter().AddRectFilled(min, max, members_col(in.theme.input_bg), 8);
-    members_painter().AddRect(min, max, members_col(in.theme.border), 8);
-    ui::paint_text(members_painter(), {min.x + 16, (min.y + max.y) / 2}, Align2::center_center(), "\uE721",
-                   ui::family_font("icons", 13), in.theme.interactive_normal);
     const ImVec2 after = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos({min.x + 30, min.y + 1 + (32 - 18) / 2});
+    ImGui::SetCursorScreenPos(min);
     ui::TextEditOptions options;
-    options.width = 260 - 38;
     options.hint = std::string(i18n::tr("Search by username or ID"));
     options.font = ui::default_font(14);
     options.colors.text = in.theme.text_normal;
     options.colors.hint = in.theme.text_muted;
     ImGui::PushID(static_cast<int>(state.guild.get() & 0x7fffffff));
-    const auto edit = ui::text_edit("gp_members_search", state.query, options);
+    // The accent outline shows the keyboard is here while the window has it.
+    const ui::FieldFrame look{.width = 260,
+                              .height = 34,
+                              .padding = {8, 1 + (32 - 18) / 2},
+                              .lead = 22,
+                              .fill = members_col(in.theme.input_bg),
+                              .border = {.colour = members_col(in.theme.border)},
+                              .focus = {.colour = ui::context().window_focused() ? members_col(kMembersAccent) : 0u},
+                              .painter = &members_painter()};
+    const auto edit = ui::framed_field("gp_members_search", state.query, options, look).edit;
     ImGui::PopID();
-    if (ui::context().window_focused() && edit.response.has_focus)
-        members_painter().AddRect(min, max, members_col(kMembersAccent), 8);
+    ui::paint_text(members_painter(), {min.x + 16, (min.y + max.y) / 2}, Align2::center_center(), "\uE721",
+                   ui::family_font("icons", 13), in.theme.interactive_normal);
     if (edit.response.changed) {
         state.query_edited_at = in.now;
         ui::context().request_repaint_after(std::chrono::milliseconds(360));

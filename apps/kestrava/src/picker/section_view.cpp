@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "i18n/i18n.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
@@ -102,20 +103,27 @@ SearchOutcome search_field(const PickerColors& colors, const Rect& box, std::str
     ImGui::PushID(salt.data(), salt.data() + salt.size());
     const Id id = ImGui::GetID("field");
     const bool focused = context().focused_edit() == id;
-    list.AddRectFilled(top_left(box), bottom_right(box), imgui(panel_dark(colors.bg_panel)), 8.0f);
-    list.AddRect(top_left(box), bottom_right(box), imgui(focused ? colors.accent : colors.border), 8.0f, 0, 1.0f);
     const float cy = (box.top + box.bottom) / 2;
-    paint_icon_glyph(list, {box.left + 16, cy}, kMagnifier, 14.0f, colors.text_muted);
-    const float right = box.right - 8 - (text.empty() ? 0.0f : 28.0f);
-    ImGui::SetCursorScreenPos({box.left + 28, box.top + (box.bottom - box.top - 20) / 2});
     TextEditOptions options;
     options.hint = std::string(hint);
-    options.width = std::max(right - box.left - 28, 10.0f);
     options.font = default_font(15.0f);
     options.colors.text = colors.text_normal;
     options.colors.hint = colors.text_muted;
     if (focus || !context().focused_edit()) focus_text_edit(id);
-    const TextEditOutput out = text_edit("field", text, options);
+    // The clear mark at the right end, drawn after the field, is its own target.
+    ImGui::SetCursorScreenPos(top_left(box));
+    const float height = box.bottom - box.top;
+    const TextEditOutput out = framed_field("field", text, options,
+                                            {.width = box.right - box.left,
+                                             .height = height,
+                                             .padding = {8, (height - 20) / 2},
+                                             .lead = 20,
+                                             .trail = text.empty() ? 0.0f : 28.0f,
+                                             .fill = imgui(panel_dark(colors.bg_panel)),
+                                             .border = {.colour = imgui(focused ? colors.accent : colors.border)},
+                                             .painter = &list})
+                                   .edit;
+    paint_icon_glyph(list, {box.left + 16, cy}, kMagnifier, 14.0f, colors.text_muted);
     // Enter in the box submits it (our text field keeps the focus; the GUI's own loses it).
     SearchOutcome outcome{out.response.changed,
                           out.submitted || (out.response.lost_focus && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)))};

@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "store/store.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
@@ -837,14 +838,27 @@ void message_box(const PopoutInputs& in, float width, std::string& text, PopoutO
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max{min.x + width, min.y + 44 + 2 * b};
     ImGui::Dummy({width, max.y - min.y});
-    if (in.themed) {
-        list.AddRectFilled(min, max, ui::imgui(ui::Color32{31, 31, 31, 31}), 8.0f);
-    } else {
-        list.AddRectFilled({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, IM_COL32(0, 0, 0, 31), 8.0f);
-        list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(in.theme.border), 8.0f);
-    }
+    const ImVec2 after = ImGui::GetCursorScreenPos();
     const float centre = (min.y + max.y) / 2;
     const ImGuiID field = ImGui::GetID("profile_dm");
+    ui::TextEditOptions box;
+    box.font = ui::default_font(16.0f);
+    box.colors.text = in.theme.header_primary;
+    // The emoji button at the right end is its own target.
+    ImGui::SetCursorScreenPos(min);
+    const auto framed = ui::framed_field("profile_dm", text, box,
+                                         {.width = width,
+                                          .height = max.y - min.y,
+                                          .padding = {15 + b, 0},
+                                          .padding_right = 4,
+                                          .centre_line = true,
+                                          .trail = 44,
+                                          .fill = in.themed ? ui::imgui(ui::Color32{31, 31, 31, 31}) : IM_COL32(0, 0, 0, 31),
+                                          .border = {.colour = in.themed ? 0u : ui::imgui(in.theme.border), .inset = 0.5f},
+                                          .fill_inset = in.themed ? 0.0f : 0.5f,
+                                          .painter = &list});
+    if (framed.edit.submitted) out.send = true;
+    ImGui::SetCursorScreenPos(after);
     const ImVec2 emoji_min{max.x - 44, centre - 16};
     const ui::Response emoji =
         ui::interact(emoji_min, {emoji_min.x + 32, emoji_min.y + 32}, ImGui::GetID("profile_dm_emoji"), ui::Sense::click);
@@ -853,22 +867,13 @@ void message_box(const PopoutInputs& in, float width, std::string& text, PopoutO
     ui::paint_text(list, emoji.center(), ui::Align2::center_center(), "\uE76E", ui::family_font("icons", 18.0f),
                    emoji.hovered ? in.theme.interactive_hover : in.theme.interactive_normal);
     if (in.focus_message || emoji.clicked) ui::focus_text_edit(field);
-    ui::TextEditOptions box;
-    box.width = max.x - 48 - (min.x + 15 + b);
-    box.font = ui::default_font(16.0f);
-    box.colors.text = in.theme.header_primary;
-    const float line = ui::measure("Ag", box.font).y;
-    const ImVec2 at{min.x + 15 + b, centre - line / 2};
-    const ImVec2 after = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos(at);
-    if (ui::text_edit("profile_dm", text, box).submitted) out.send = true;
-    ImGui::SetCursorScreenPos(after);
+    const ImVec2 at{min.x + 15 + b, centre};
     if (text.empty()) {
         const std::string_view name = in.name;
         const std::string hint = in.extras.status_reply ? i18n::tr_args("Reply to {name}'s status", {{"name", name}})
                                                         : i18n::tr_args("Message @{name}", {{"name", name}});
         ui::paint_text(list, {at.x, centre}, ui::Align2::left_center(),
-                       ui::truncate_to_width(hint, ui::default_font(14.0f), box.width), ui::default_font(14.0f),
+                       ui::truncate_to_width(hint, ui::default_font(14.0f), framed.edit.response.width()), ui::default_font(14.0f),
                        in.theme.text_muted);
     }
 }

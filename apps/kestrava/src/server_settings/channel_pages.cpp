@@ -31,6 +31,7 @@
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
 #include "ui/narrowed_layout.hpp"
@@ -278,10 +279,10 @@ void forum_tag_list(const PageView& view, const std::vector<discord::model::Foru
 constexpr const char* kTopicField = "ss_channel_topic";
 constexpr ImGuiID kTopicScope = 0x73735f74;  // the topic field's id is the same in every window
 
-// The channel's topic (a forum's post guidelines) under its fixed id.
-ui::TextEditOutput topic_edit(std::string& topic, const ui::TextEditOptions& options) {
+// The channel's topic (a forum's post guidelines) in its frame, under its fixed id.
+ui::TextEditOutput topic_edit(std::string& topic, const ui::TextEditOptions& options, const ui::FieldFrame& frame) {
     ImGui::PushOverrideID(kTopicScope);
-    ui::TextEditOutput out = ui::text_edit(kTopicField, topic, options);
+    ui::TextEditOutput out = ui::framed_field(kTopicField, topic, options, frame).edit;
     ImGui::PopID();
     return out;
 }
@@ -372,18 +373,16 @@ void apply_format(const PageView& view, ui::Id field, std::string& topic, std::s
 // lower right corner; a toolbar marker wraps the field's selection.
 void guidelines_field(const PageView& view, std::string& topic, std::optional<std::string_view> marker) {
     constexpr std::size_t kLimit = 4096;
-    const float width = ui::available_width();
-    ui::TextEditOutput out;
     const ui::Color32 fill{0, 0, 0, view.theme.light ? std::uint8_t{10} : std::uint8_t{31}};
-    const ImVec4 frame = framed_block(
-        30,
-        [&] {
-            out = topic_edit(topic, field_options(width - 32, kLimit, i18n::marked("Let everyone know how to use this channel!"), 4, 16));
-        },
-        [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
-            list.AddRectFilled(min, max, ui::imgui(fill), 8);
-            list.AddRect(min, max, ui::imgui(style::gray_alpha(0.2f)), 8);
-        });
+    // The count of characters left stands in the frame's lower right corner, below the text.
+    const ui::FieldFrame look{.padding = {16, 12},
+                              .padding_bottom = 30,
+                              .fill = ui::imgui(fill),
+                              .border = {.colour = ui::imgui(style::gray_alpha(0.2f))}};
+    const float top = ImGui::GetCursorScreenPos().y;
+    const ui::TextEditOutput out =
+        topic_edit(topic, field_options(0, kLimit, i18n::marked("Let everyone know how to use this channel!"), 4, 16), look);
+    const ImVec4 frame{0, top, ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y};
     if (out.response.has_focus) view.draft.guidelines_caret = true;
     const std::size_t used = ui::char_count(topic);
     ui::paint_text(*ImGui::GetWindowDrawList(), {frame.z - 16, frame.w - 15}, ui::Align2::right_center(),
@@ -708,11 +707,10 @@ void channel_overview_page(const PageView& view, ServerSettingsState& state) {
                                 : category      ? i18n::marked("CATEGORY NAME")
                                                 : i18n::marked("CHANNEL NAME"));
     space(4);
-    ui::hover_card(view.palette, [&] {
-        if (ui::text_edit("ss_channel_name", edit.name, field_options(ui::available_width() - 20, 100)).response.changed &&
-            (text_like || forum))
-            edit.name = channel_name_form(edit.name);
-    });
+    // The card stops 10 points short of the column's end, as it always has.
+    if (card_field(view.palette, "ss_channel_name", edit.name, field_options(0, 100), ui::available_width() - 10).response.changed &&
+        (text_like || forum))
+        edit.name = channel_name_form(edit.name);
     if (forum) {
         forum_options(view, state, channel, edit);
         return;
@@ -720,10 +718,8 @@ void channel_overview_page(const PageView& view, ServerSettingsState& state) {
     if (text_like) {
         divider(view.theme);
         section_heading(view.theme, i18n::marked("CHANNEL TOPIC"));
-        ui::hover_card(view.palette, [&] {
-            topic_edit(edit.topic,
-                       field_options(ui::available_width() - 20, 1024, i18n::marked("Let everyone know how to use this channel!"), 4));
-        });
+        topic_edit(edit.topic, field_options(0, 1024, i18n::marked("Let everyone know how to use this channel!"), 4),
+                   ui::hover_card_frame(view.palette, ui::available_width() - 10));
     }
     if (category) return;
     divider(view.theme);

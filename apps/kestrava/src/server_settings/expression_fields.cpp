@@ -7,6 +7,7 @@
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/rules.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
@@ -29,14 +30,12 @@ void field_label(const PageView& view, std::string_view label) {
     space(8);
 }
 
-// A one-line field in a plain frame `width` wide (the dialog's panel already
-// splits the draw list, which a hover card would too), then 16 points.
+// A one-line field in a plain frame `width` wide and 36 high, then 16 points.
 void framed_line(const PageView& view, std::string_view id, std::string& text, std::size_t limit, std::string_view hint,
                  float width) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + width, at.y + 36}, ui::imgui(view.theme.bg_tertiary), 4);
-    ImGui::SetCursorScreenPos({at.x + 10, at.y + 8});
-    ui::text_edit(id, text, field_options(width - 20, limit, hint, 1, 15));
+    ui::framed_field(id, text, field_options(0, limit, hint, 1, 15),
+                     {.width = width, .height = 36, .rounding = 4, .fill = ui::imgui(view.theme.bg_tertiary)});
     ImGui::SetCursorScreenPos({at.x, at.y + 36});
     space(16);
 }

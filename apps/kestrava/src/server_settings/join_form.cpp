@@ -11,7 +11,6 @@
 #include "server_settings/rules.hpp"
 #include "server_settings/view_parts.hpp"
 #include "ui/buttons.hpp"
-#include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/palette.hpp"
@@ -153,9 +152,7 @@ void form_heading(const style::Theme& theme, std::string_view english, std::stri
 // A single-line text field in a hover card `width` wide in all.
 ui::TextEditOutput framed_field(const style::Theme& theme, std::string_view id, std::string& text, std::string_view hint,
                                 float width, std::size_t limit) {
-    ui::TextEditOutput out;
-    ui::hover_card(ui::ui_palette(theme), [&] { out = ui::text_edit(id, text, field_options(width - 20, limit, hint, 1, 15)); });
-    return out;
+    return card_field(ui::ui_palette(theme), id, text, field_options(0, limit, hint, 1, 15), width);
 }
 
 // A small remove button with its hover text; true when clicked.

@@ -10,6 +10,7 @@
 #include "i18n/i18n.hpp"
 #include "server_settings/draft.hpp"
 #include "server_settings/rules.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/child_window.hpp"
@@ -135,23 +136,25 @@ ui::Response overwrite_list_header(const PageView& view, bool busy, bool panel_o
     return button;
 }
 
-// The panel's search field in its box (drawn on the list's middle channel,
-// under the field); focused once when the panel opens. The cursor goes on below the box.
+// The panel's search field in its box, on the list's middle channel (over the
+// panel, under its rows); focused once when the panel opens. The cursor goes on below the box.
 void picker_search_box(const PageView& view, MemberPicker& picker, ImDrawList& list) {
     const ImVec2 box = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos({box.x + 8, box.y + 6});
-    const ui::TextEditOutput search = ui::text_edit("ss_overwrite_picker_search", picker.typed,
-                                                    field_options(kPanelWidth - 16, 100, i18n::marked("Role/Member"), 1, 15));
+    list.ChannelsSetCurrent(1);
+    const auto framed = ui::framed_field("ss_overwrite_picker_search", picker.typed,
+                                         field_options(0, 100, i18n::marked("Role/Member"), 1, 15),
+                                         {.width = kPanelWidth,
+                                          .padding = {8, 6},
+                                          .rounding = 6,
+                                          .fill = ui::imgui(view.theme.input_bg),
+                                          .border = {.colour = ui::imgui(view.theme.accent)},
+                                          .painter = &list});
+    list.ChannelsSetCurrent(2);
     if (picker.focus_search) {
-        ui::focus_text_edit(search.response.id);
+        ui::focus_text_edit(framed.edit.response.id);
         picker.focus_search = false;
     }
-    const float box_bottom = search.response.max.y + 6;
-    list.ChannelsSetCurrent(1);
-    list.AddRectFilled(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.input_bg), 6);
-    list.AddRect(box, {box.x + kPanelWidth, box_bottom}, ui::imgui(view.theme.accent), 6, 0, 1);
-    list.ChannelsSetCurrent(2);
-    ImGui::SetCursorScreenPos({box.x, box_bottom});
+    ImGui::SetCursorScreenPos({box.x, framed.max.y});
 }
 
 struct PanelResult {

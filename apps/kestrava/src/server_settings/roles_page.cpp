@@ -16,7 +16,6 @@
 #include "server_settings/window_view.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
-#include "ui/chips.hpp"
 #include "ui/child_window.hpp"
 #include "ui/colors.hpp"
 #include "ui/narrowed_layout.hpp"
@@ -86,10 +85,8 @@ void role_editor_list(const PageView& view, const std::vector<RoleEntry>& roles)
 // matching permissions as switches; bits I lack stay as they are.
 void role_permissions_tab(const PageView& view, std::uint64_t& permissions, bool can_edit, std::uint64_t mine) {
     Draft& draft = view.draft;
-    ui::hover_card(view.palette, [&] {
-        ui::text_edit("ss_role_permission_search", draft.role_editor_search,
-                      field_options(std::max(ui::available_width() - 150, 120.0f), 64, i18n::marked("Search permissions")));
-    });
+    card_field(view.palette, "ss_role_permission_search", draft.role_editor_search,
+               field_options(0, 64, i18n::marked("Search permissions")), std::max(ui::available_width() - 160, 120.0f) + 20);
     ImGui::SameLine(0, 8);
     ImGui::BeginDisabled(!can_edit);
     if (ui::bold_label(i18n::marked("Clear permissions"), view.theme.text_link).clicked && can_edit)
@@ -200,10 +197,8 @@ void role_color_row(const style::Theme& theme, std::uint32_t& colour, std::strin
 // "Hex" over the colour's text; a readable text sets the colour, and the text stays as typed.
 void hex_color_field(const PageView& view, std::string& text, std::uint32_t& colour) {
     ui::label(std::string(i18n::tr("Hex")), ui::default_font(14), view.theme.text_muted);
-    ui::hover_card(view.palette, [&] {
-        if (ui::text_edit("ss_role_colour", text, field_options(120, 7, "#99AAB5")).response.changed)
-            if (const auto read = parse_hex_color(text)) colour = *read;
-    });
+    if (card_field(view.palette, "ss_role_colour", text, field_options(0, 7, "#99AAB5"), 120 + 20).response.changed)
+        if (const auto read = parse_hex_color(text)) colour = *read;
 }
 
 // The Display tab: name, colour, the two switches.
@@ -211,7 +206,7 @@ void role_display_tab(const PageView& view, RoleForm& edit, bool can_edit) {
     Draft& draft = view.draft;
     ImGui::BeginDisabled(!can_edit);
     section_heading(view.theme, i18n::marked("ROLE NAME"));
-    ui::hover_card(view.palette, [&] { ui::text_edit("ss_role_name", edit.name, field_options(ui::available_width() - 20, 100)); });
+    card_field(view.palette, "ss_role_name", edit.name, field_options(0, 100), ui::available_width() - 10);
     divider(view.theme);
     section_heading(view.theme, i18n::marked("ROLE COLOR"));
     section_note(view.theme, i18n::marked("Members use the colour of the highest role they have on the roles list."));
@@ -349,9 +344,8 @@ void role_list_header(const PageView& view, std::size_t total, bool counting) {
 }  // namespace
 
 void roles_toolbar(const PageView& view, std::string& search, bool creating, bool may_manage) {
-    ui::hover_card(view.palette, [&] {
-        ui::text_edit("ss_role_search", search, field_options(ui::available_width() - 140 - 20, 100, i18n::marked("Search Roles")));
-    });
+    card_field(view.palette, "ss_role_search", search, field_options(0, 100, i18n::marked("Search Roles")),
+               ui::available_width() - 150);
     ImGui::SameLine(0, 8);
     if (ui::button(view.palette, ui::ButtonKind::primary, creating ? i18n::marked("Creating…") : i18n::marked("Create Role"),
                    !creating && may_manage)

@@ -19,6 +19,7 @@
 #include "server_tags/badge_art.hpp"
 #include "server_tags/badge_paint.hpp"
 #include "store/store.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
@@ -124,29 +125,32 @@ void switch_row(const PageView& view, TagForm& edit, float width) {
 void tag_box(const PageView& view, TagForm& edit, float width, float opacity) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(at, {at.x + 166, at.y + 70}, ui::imgui(scale_colour(view.theme.bg_tertiary, opacity)), 4);
-    server_tags::paint_badge(list, {at.x + 17, at.y + 13}, {at.x + 57, at.y + 53}, edit.badge.value_or(kDefaultBadge),
-                             edit.badge_color_primary, edit.badge_color_secondary, opacity);
-    ImGui::SetCursorScreenPos({at.x + 65, at.y + 20});
     ui::TextEditOptions options;
-    options.width = 84;
     options.char_limit = 4;
     options.hint = std::string(kPlaceholderTag);
     options.font = ui::default_font(24);
     options.colors.text = scale_colour(view.theme.text_normal, opacity);
     options.colors.hint = scale_colour(view.theme.text_muted, 0.6f * opacity);
+    // The whole tile, badge included, is the tag's field.
+    const ui::FieldFrame tile{
+        .width = 166,
+        .height = 70,
+        .padding = {17, 20},
+        .lead = 48,
+        .rounding = 4,
+        .fill = ui::imgui(scale_colour(view.theme.bg_tertiary, opacity)),
+        .border = {.colour = ui::imgui(view.theme.border), .inset = 0.5f},
+        .focus = {.colour = edit.enabled ? ui::imgui(opaque(0x7487F8)) : 0u, .inset = 0.5f, .over = false},
+        .hover = {.colour = edit.enabled ? ui::imgui(ui::Color32{63, 63, 67, 112}) : 0u, .inset = 0.5f, .over = false}};
     ImGui::BeginDisabled(!edit.enabled);
-    const auto field = ui::text_edit("ss_tag_text", edit.tag, options);
+    const auto field = ui::framed_field("ss_tag_text", edit.tag, options, tile).edit;
     ImGui::EndDisabled();
+    server_tags::paint_badge(list, {at.x + 17, at.y + 13}, {at.x + 57, at.y + 53}, edit.badge.value_or(kDefaultBadge),
+                             edit.badge_color_primary, edit.badge_color_secondary, opacity);
     if (edit.enabled && !view.draft.tag_page_flags[2]) {
         view.draft.tag_page_flags[2] = 1;
         ui::focus_text_edit(field.response.id);
     }
-    const bool hovered = ImGui::IsMouseHoveringRect(at, {at.x + 166, at.y + 70});
-    const ui::Color32 outline = edit.enabled && field.response.has_focus ? opaque(0x7487F8)
-                                : edit.enabled && hovered                ? ui::Color32{63, 63, 67, 112}
-                                                                         : view.theme.border;
-    list.AddRect({at.x + 0.5f, at.y + 0.5f}, {at.x + 165.5f, at.y + 69.5f}, ui::imgui(outline), 4);
     const ui::GalleyPtr rule = ui::layout(std::string(i18n::tr("You may use max. 4 characters, alphabet and numbers.")),
                                           ui::default_font(12), scale_colour(view.theme.text_muted, opacity),
                                           std::max(width - 178, 60.0f));

@@ -10,6 +10,7 @@
 #include "server_settings/colour_picker.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/tag_data.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -88,20 +89,18 @@ void colour_label(int index, const style::Theme& theme) {
 // characters, in a frame of 10 by 6 around it.
 ui::TextEditOutput hex_field(std::string& text, int index, const style::Theme& theme) {
     ui::TextEditOptions options;
-    options.width = 128;
     options.char_limit = 7;
     options.font = ui::default_font(14);
     options.colors.text = theme.text_normal;
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec2 frame_max{at.x + options.width + 2 * 4 + 2 * 10, at.y + ui::measure("#", options.font).y + 2 * 2 + 2 * 6};
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(at, frame_max, ui::imgui(theme.bg_tertiary), 8);
-    list.AddRect({at.x + 0.5f, at.y + 0.5f}, {frame_max.x - 0.5f, frame_max.y - 0.5f}, ui::imgui(theme.border), 8, 0, 1);
-    ImGui::SetCursorScreenPos({at.x + 10 + 4, at.y + 6 + 2});
-    auto field = ui::text_edit("ss_tag_hex" + std::to_string(index), text, options);
-    ImGui::SetCursorScreenPos({at.x, frame_max.y});
-    ImGui::Dummy({frame_max.x - at.x, 0});
-    return field;
+    const auto field = ui::framed_field("ss_tag_hex" + std::to_string(index), text, options,
+                                        {.width = 128 + 2 * 4 + 2 * 10,
+                                         .padding = {10 + 4, 6 + 2},
+                                         .fill = ui::imgui(theme.bg_tertiary),
+                                         .border = {.colour = ui::imgui(theme.border), .inset = 0.5f}});
+    ImGui::SetCursorScreenPos({at.x, field.max.y});
+    ImGui::Dummy({field.max.x - at.x, 0});
+    return field.edit;
 }
 
 void colour_column(const style::Theme& theme, TagColourInputs& inputs, int index) {

@@ -8,6 +8,7 @@
 #include "server_settings/dialog_controls.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/view_parts.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_paint.hpp"
@@ -84,19 +85,23 @@ void emoji_button(const style::Theme& theme, ImVec2 min, ForumTagEditor& editor,
 bool name_row(const style::Theme& theme, ForumTagEditor& editor, Actions& actions, const EmojiPopupSlot& slot, Id channel) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const ImVec2 bottom{top.x + kWidth, top.y + 36};
-    auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(top, bottom, ui::imgui(ui::Color32{0, 0, 0, theme.light ? std::uint8_t{10} : std::uint8_t{31}}), 8);
-    emoji_button(theme, {top.x + 5, top.y + 4.5f}, editor, actions, slot, channel);
     const bool named = !editor.name.empty();
-    const float field_x = top.x + 5 + 27 + 3;
-    const float field_width = bottom.x - 4 - (named ? 33 : 0) - field_x;
-    ImGui::SetCursorScreenPos({field_x, top.y + 8});
-    ui::TextEditOptions options = field_options(field_width, 20, i18n::marked("Relationships, Advice, Art, Gear, Health, Recipes"));
-    const ui::TextEditOutput out = ui::text_edit("ss_tag_name", editor.name, options);
-    if (out.response.has_focus)
-        list.AddRect({top.x + 1, top.y + 1}, {bottom.x - 1, bottom.y - 1}, ui::imgui(theme.accent), 7, 0, 2);
-    else
-        list.AddRect({top.x + 0.5f, top.y + 0.5f}, {bottom.x - 0.5f, bottom.y - 0.5f}, ui::imgui(theme.border), 8, 0, 1);
+    // The emoji button at the left and the clear button at the right are theirs, the rest is the name's.
+    const ui::FieldFrame frame{
+        .width = kWidth,
+        .height = 36,
+        .padding = {3, 8},
+        .padding_right = 4,
+        .lead_buttons = 5 + 27,
+        .trail = named ? 33.0f : 0.0f,
+        .fill = ui::imgui(ui::Color32{0, 0, 0, theme.light ? std::uint8_t{10} : std::uint8_t{31}}),
+        .border = {.colour = ui::imgui(theme.border), .inset = 0.5f},
+        .focus = {.colour = ui::imgui(theme.accent), .width = 2, .inset = 1, .rounding = 7, .over = false}};
+    const ui::TextEditOutput out =
+        ui::framed_field("ss_tag_name", editor.name, field_options(0, 20, i18n::marked("Relationships, Advice, Art, Gear, Health, Recipes")),
+                         frame)
+            .edit;
+    emoji_button(theme, {top.x + 5, top.y + 4.5f}, editor, actions, slot, channel);
     if (!editor.name.empty()) {
         const ImVec2 min{bottom.x - 3.5f - 29, top.y + 3.5f};
         if (glyph_button(theme, "ss_tag_clear", min, {min.x + 29, min.y + 29}, "\uE711", 14).clicked) {

@@ -8,7 +8,6 @@
 #include "server_settings/rules.hpp"
 #include "server_settings/state.hpp"
 #include "ui/buttons.hpp"
-#include "ui/chips.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -41,7 +40,7 @@ bool vanity_editor(const PageView& view, std::string& typed, std::string_view co
     ui::label(std::string(kInviteDomain) + "/", ui::default_font(15), view.theme.text_muted);
     ImGui::SameLine(0, 4);
     ImGui::SetCursorPosY(top);
-    ui::hover_card(view.palette, [&] { ui::text_edit("ss_vanity", typed, field_options(220, 25, i18n::marked("your-server"))); });
+    card_field(view.palette, "ss_vanity", typed, field_options(0, 25, i18n::marked("your-server")), 220 + 20);
     ImGui::SameLine(0, 8);
     if (!ui::button(view.palette, ui::ButtonKind::primary, i18n::marked("Save"), vanity_savable(typed, code)).clicked)
         return false;

@@ -8,9 +8,9 @@
 #include "i18n/i18n.hpp"
 #include "i18n/upper_case.hpp"
 #include "ui/buttons.hpp"
-#include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 
@@ -29,11 +29,14 @@ ui::TextEditOptions field_options(float width, std::size_t limit, std::string_vi
 
 void space(float height) { ImGui::Dummy({1, height}); }
 
-void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
-                 std::size_t limit, float size, float width) {
-    ui::hover_card(view.palette, [&] {
-        ui::text_edit(id, text, field_options(width - 20, limit, hint, rows, size));
-    });
+ui::TextEditOutput card_field(const ui::Palette& palette, std::string_view id, std::string& text,
+                              const ui::TextEditOptions& options, float width) {
+    return ui::framed_field(id, text, options, ui::hover_card_frame(palette, width)).edit;
+}
+
+ui::TextEditOutput framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint,
+                               std::size_t rows, std::size_t limit, float size, float width) {
+    return card_field(view.palette, id, text, field_options(width - 20, limit, hint, rows, size), width);
 }
 
 bool newly_shown(std::uint64_t& last_pass, std::uint64_t pass) {

@@ -37,9 +37,13 @@ struct PageView {
 ui::TextEditOptions field_options(float width, std::size_t limit, std::string_view hint = {}, std::size_t rows = 1,
                                   float size = 16);
 
-// A text field in a hover card, `width` wide in all.
-void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
-                 std::size_t limit, float size, float width);
+// A text field in a hover card, `width` wide in all (0: the available width);
+// the whole card takes the pointer. `options.width` is the card's to set.
+ui::TextEditOutput card_field(const ui::Palette& palette, std::string_view id, std::string& text,
+                              const ui::TextEditOptions& options, float width = 0);
+// The same with the options of field_options.
+ui::TextEditOutput framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint,
+                               std::size_t rows, std::size_t limit, float size, float width);
 
 // True when a page is drawn in this pass but was not in the one before;
 // `last_pass` is the page's own mark.

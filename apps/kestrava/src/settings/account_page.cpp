@@ -12,6 +12,7 @@
 #include "settings/account_edit.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/clipboard.hpp"
@@ -78,20 +79,14 @@ void labelled_field(const style::Theme& theme, std::string_view id, std::string_
                     bool masked) {
     ui::label(std::string(i18n::tr_runtime(caption)), ui::default_font(12), theme.header_secondary);
     gap(4);
-    const float width = ImGui::GetContentRegionAvail().x;
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const float text_height = ui::measure("Ag", ui::default_font(16)).y;
-    const ImVec2 max{min.x + width, min.y + text_height + 16};
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(ui::Color32{0, 0, 0, 31}), 8);
-    list.AddRect(min, max, ui::imgui(theme.border), 8, 0, 1);
-    ImGui::SetCursorScreenPos({min.x + 10, min.y + 8});
     ui::TextEditOptions options;
     options.password = masked;
-    options.width = width - 20;
     options.colors.text = theme.text_normal;
-    ui::text_edit(id, text, options);
-    ImGui::SetCursorScreenPos({min.x, max.y});
+    const auto field = ui::framed_field(id, text, options,
+                                        {.width = ImGui::GetContentRegionAvail().x,
+                                         .fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
+                                         .border = {.colour = ui::imgui(theme.border)}});
+    ImGui::SetCursorScreenPos({field.min.x, field.max.y});
     gap(12);
 }
 

@@ -23,6 +23,7 @@
 #include "settings/host.hpp"
 #include "settings/page_rows.hpp"
 #include "settings/settings_state.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/money.hpp"
 #include "ui/settings_rows.hpp"
@@ -154,12 +155,12 @@ void gift_code_section(Host& host, const style::Theme& theme) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     ui::TextEditOptions options;
     options.hint = "WUMP-USWU-MPUS-WUMP";
-    options.width = std::max(available - button - 36, 80.0f);
     options.char_limit = 200;
-    ImGui::SetCursorScreenPos({start.x + 10, start.y + 8});
-    const auto edit = ui::text_edit("gift_code", text, options);
-    const float field_bottom = ImGui::GetItemRectMax().y + 8;
-    ImGui::GetWindowDrawList()->AddRect(start, {start.x + options.width + 20, field_bottom}, ui::imgui(theme.border), 8);
+    const auto framed = ui::framed_field("gift_code", text, options,
+                                         {.width = std::max(available - button - 36, 80.0f) + 20,
+                                          .border = {.colour = ui::imgui(theme.border)}});
+    const auto& edit = framed.edit;
+    const float field_bottom = framed.max.y;
     ImGui::SetCursorScreenPos({start.x + available - button, start.y + (field_bottom - start.y - 32) / 2});
     const bool check = ui::settings::button(theme, marked("Check Code"), ui::settings::SettingsButtonKind::primary).clicked ||
                        edit.submitted;

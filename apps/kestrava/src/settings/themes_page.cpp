@@ -13,6 +13,7 @@
 #include "solvane/src/host.hpp"
 #include "solvane/src/theme/theme_translate.hpp"
 #include "style/theme_font.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -28,22 +29,15 @@ using ui::settings::SettingsButtonKind;
 
 void small_line(std::string text, ui::Color32 colour) { ui::wrapped(std::move(text), ui::default_font(12), colour); }
 
-// A text edit on a field's box, as high as its lines (at least `rows`).
+// A text edit on a field's box `options.width` wide inside, as high as its lines (at least its rows).
 ui::TextEditOutput boxed_edit(std::string_view id, std::string& text, const ui::TextEditOptions& options,
                               const style::Theme& theme) {
-    constexpr float kPad = 10;
-    const std::size_t lines = static_cast<std::size_t>(std::ranges::count(text, '\n')) + 1;
-    const std::size_t rows = options.multiline ? std::max(options.min_rows, lines) : 1;
-    const float height = static_cast<float>(rows) * ui::measure("Ag", options.font).y + 2 * kPad;
-    const ImVec2 min = ImGui::GetCursorScreenPos(), max{min.x + options.width + 2 * kPad, min.y + height};
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(ui::Color32{0, 0, 0, 31}), 8);
-    list.AddRect(min, max, ui::imgui(theme.border), 8, 0, 1);
-    ImGui::SetCursorScreenPos({min.x + kPad, min.y + kPad});
-    auto out = ui::text_edit(id, text, options);
-    ImGui::SetCursorScreenPos(min);
-    ImGui::Dummy({max.x - min.x, std::max(max.y, out.response.max.y + kPad) - min.y});
-    return out;
+    return ui::framed_field(id, text, options,
+                            {.width = options.width + 20,
+                             .padding = {10, 10},
+                             .fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
+                             .border = {.colour = ui::imgui(theme.border)}})
+        .edit;
 }
 
 void theme_source_row(Host& host, ThemesPageState& state, const style::Theme& theme) {

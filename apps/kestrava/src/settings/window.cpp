@@ -26,6 +26,7 @@
 #include "settings/privacy_page.hpp"
 #include "settings/process_viewer.hpp"
 #include "store/store.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
 #include "settings/profiles_page.hpp"
@@ -122,22 +123,26 @@ void user_card(Host& host, ui::TextMemo& texts, const WindowRect& r, const style
 
 // The search box.
 void search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const style::Theme& theme) {
-    const ImVec2 min{r.x0 + 17, r.y0 + 12 + kCardHeight + 8}, max{min.x + 220, min.y + 40};
+    const ImVec2 min{r.x0 + 17, r.y0 + 12 + kCardHeight + 8};
     ImDrawList& list = window_list();
-    list.AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
-    list.AddRect(min, max, ui::imgui(Color32{32, 30, 29, 51}), 8, 0, 1);
-    ui::paint_icon_glyph(list, texts, {min.x + 18, (min.y + max.y) * 0.5f}, "\uE721", 15, theme.interactive_normal);
-    const float text_height = ui::galley_size(*texts.layout(i18n::verbatim("Ag"), ui::default_font(16), Color32::white())).y;
-    ImGui::SetCursorScreenPos({min.x + 34, (min.y + max.y - text_height) * 0.5f});
     ui::TextEditOptions options;
     options.hint = std::string(i18n::tr("Search"));
-    options.width = max.x - 8 - (min.x + 34);
     options.font = ui::default_font(16);
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
-    const auto field = ui::text_edit("settings_search", host.window().search, options);
+    ImGui::SetCursorScreenPos(min);
+    const auto field = ui::framed_field("settings_search", host.window().search, options,
+                                        {.width = 220,
+                                         .height = 40,
+                                         .padding = {8, 0},
+                                         .centre_line = true,
+                                         .lead = 26,
+                                         .fill = ui::imgui(Color32{0, 0, 0, 31}),
+                                         .border = {.colour = ui::imgui(Color32{32, 30, 29, 51})},
+                                         .painter = &list});
+    ui::paint_icon_glyph(list, texts, {min.x + 18, (field.min.y + field.max.y) * 0.5f}, "\uE721", 15, theme.interactive_normal);
     if (std::exchange(host.window().focus_search, false) && !host.dialog_over_window())
-        ui::focus_text_edit(field.response.id);
+        ui::focus_text_edit(field.edit.response.id);
 }
 
 // The window's frame, the user's card and the search box.

@@ -8,6 +8,7 @@
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/context.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/text.hpp"
@@ -112,10 +113,11 @@ Response hover_card(const Palette& palette, const std::function<void()>& content
     ImGui::SetCursorScreenPos(start);
     const Response r = allocate({inner_max.x + 10 - start.x, inner_max.y + 8 - start.y}, Sense::hover);
     list.ChannelsSetCurrent(0);
-    list.AddRectFilled(r.min, r.max, imgui(Color32{0, 0, 0, 31}), 8.0f);
-    list.AddRect(r.min, r.max, imgui(warm_gray(51)), 8.0f, 0, 1.0f);
+    const FieldFrame look = hover_card_frame(palette);
+    list.AddRectFilled(r.min, r.max, look.fill, look.rounding);
+    list.AddRect(r.min, r.max, look.border.colour, look.rounding, 0, look.border.width);
     list.ChannelsMerge();
-    if (r.hovered) list.AddRect(r.min, r.max, imgui(palette.text_link), 8.0f, 0, 1.0f);
+    if (r.hovered) list.AddRect(r.min, r.max, look.hover.colour, look.rounding, 0, look.hover.width);
     return r;
 }
 

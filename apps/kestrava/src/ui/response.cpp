@@ -56,6 +56,14 @@ Response allocate(ImVec2 size, Sense s, Id id) {
     return sense(bb, id, s, added);
 }
 
+Response allocate_sensing(ImVec2 size, ImVec2 hit_min, ImVec2 hit_max, Sense s, Id id) {
+    const ImRect bb(hit_min, hit_max);
+    ImGui::ItemSize(size);
+    const bool added = ImGui::ItemAdd(bb, id);
+    ReplayedPart::note_item(bb, id, ImGuiItemFlags_None);
+    return sense(bb, id, s, added);
+}
+
 Response interact(ImVec2 min, ImVec2 max, Id id, Sense s) {
     const ImRect bb(min, max);
     const bool added = ImGui::ItemAdd(bb, id, nullptr, ImGuiItemFlags_NoNav);

@@ -37,6 +37,9 @@ struct Response {
 // Reserves exactly `size` at the layout cursor and senses input over it.
 // `id` 0 takes an id from the window's id stack and the widget's top-left corner.
 Response allocate(ImVec2 size, Sense sense, Id id = 0);
+// Reserves `size` at the layout cursor and senses input over [hit_min, hit_max]
+// (a frame drawn around it); the response's rectangle is the sensed one.
+Response allocate_sensing(ImVec2 size, ImVec2 hit_min, ImVec2 hit_max, Sense sense, Id id);
 // Senses input over a rectangle without reserving layout space.
 Response interact(ImVec2 min, ImVec2 max, Id id, Sense sense);
 

@@ -165,25 +165,38 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     const float rows_height = std::max(shown_height, row_height * static_cast<float>(options.min_rows));
     const float height = options.multiline ? rows_height : row_height;
     const bool changed = out.response.changed;
-    out.response = allocate({width, height}, Sense::click_and_focus, id);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const EditHitFrame& f = options.hit_frame;
+    const ImVec2 hit_min{at.x - f.left, at.y - f.top};
+    const ImVec2 hit_max{at.x + width + f.right, std::max(at.y + height + f.bottom, hit_min.y + f.min_height)};
+    const bool framed = f.left > 0 || f.top > 0 || f.right > 0 || f.bottom > 0 || f.min_height > 0;
+    out.response = framed ? allocate_sensing({width, height}, hit_min, hit_max, Sense::click_and_focus, id)
+                          : allocate({width, height}, Sense::click_and_focus, id);
+    out.response.min = at;
+    out.response.max = {at.x + width, at.y + height};
     out.response.changed = changed;
     if (out.response.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
 
     // Pointer: focus, caret placement, drag selection, word selection.
     const ImGuiIO& io = ImGui::GetIO();
-    auto char_at_pointer = [&](float scroll_x) {
-        const ImVec2 p{io.MousePos.x - out.response.min.x + scroll_x, io.MousePos.y - out.response.min.y};
+    // A press above or below a single line (in the frame around it) puts the
+    // caret at the column under the pointer; above or below the rows of a
+    // multi-line text, at its start or end, as a drag past them selects.
+    auto char_at_pointer = [&](float scroll_x, bool nearest_row) {
+        ImVec2 p{io.MousePos.x - out.response.min.x + scroll_x, io.MousePos.y - out.response.min.y};
+        if (nearest_row && !options.multiline && !galley->rows.empty())
+            p.y = std::clamp(p.y, galley->rows.front().rect.min.y, galley->rows.back().rect.max.y);
         const std::size_t shown_index = galley->cursor_from_pos({p.x, p.y}).ccursor.index;
         return std::min(shown_index, char_count(text));
     };
     if (out.response.hovered && io.MouseClicked[ImGuiMouseButton_Left]) {
         focused = true;
-        const std::size_t at = char_at_pointer(m.scroll_x);
+        const std::size_t at = char_at_pointer(m.scroll_x, true);
         if (io.MouseDoubleClicked[ImGuiMouseButton_Left] && !options.password) m.state.select_word_at(text, at);
         else m.state.set_cursor(at, io.KeyShift);
         m.dragging = true;
     } else if (m.dragging && io.MouseDown[ImGuiMouseButton_Left]) {
-        m.state.set_cursor(char_at_pointer(m.scroll_x), true);
+        m.state.set_cursor(char_at_pointer(m.scroll_x, false), true);
     } else {
         m.dragging = false;
     }

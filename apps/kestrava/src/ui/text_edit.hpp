@@ -30,6 +30,14 @@ struct TextEditColors {
 // Lays out the text to show (already masked, composition included) for a wrap width.
 using Layouter = std::function<GalleyPtr(std::string_view text, float wrap_width)>;
 
+// A frame the caller draws around the edit that takes the pointer as the
+// text does: how far it reaches past the edit's own rectangle on each side,
+// and its least height (from its top).
+struct EditHitFrame {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float min_height = 0;
+};
+
 struct TextEditOptions {
     bool multiline = false;
     // Multi-line, but Enter submits and Shift+Enter breaks the line.
@@ -42,10 +50,11 @@ struct TextEditOptions {
     FontId font = default_font(16.0f);
     TextEditColors colors;
     Layouter layouter;
+    EditHitFrame hit_frame;
 };
 
 struct TextEditOutput {
-    Response response;
+    Response response;          // its rectangle the edit's own, without the hit frame
     GalleyPtr galley;           // as shown
     ImVec2 galley_pos{0, 0};    // top-left of the galley on screen
     ImVec4 caret{0, 0, 0, 0};   // caret rectangle on screen (only meaningful while focused)

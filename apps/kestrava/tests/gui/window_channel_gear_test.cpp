@@ -123,4 +123,52 @@ TEST(WindowChannelGear, TheGearOpensTheRowsSettingsAndClicksReachTheListAfterwar
     EXPECT_EQ(shown_last, stickers) << "a click on a row after both opens it";
 }
 
+// The gear opens the row's settings each time, also once they were opened
+// and closed: its press and its release find the same button.
+TEST(WindowChannelGear, TheGearOpensTheSettingsAgainAfterTheyWereClosed) {
+    constexpr int kRowX = 150, kGearX = 350, kGifsY = 255;
+    std::optional<Id> gifs, first, second;
+    std::optional<Id> channel_after_second;
+    bool closed_between = false;
+    int phase = 0, since = 0;
+    window_test::run_in_channel("kestrava-gear-again", kGeneral, [&](Window& window, App& app, int) {
+        ++since;
+        const auto next = [&] { ++phase; since = 0; };
+        gifs = channel_named(app, "gifs");
+        switch (phase) {
+        case 0:
+        case 3:  // the pointer on the row, then on its gear; a fast click there
+            window_test::nudge(since < 6 ? kRowX : kGearX, kGifsY);
+            if (since == 1 || since == 6) SDL_WarpMouseInWindow(window.sdl(), since < 6 ? kRowX : kGearX, kGifsY);
+            if (since == 12) window_test::click_in_one_batch(kGearX, kGifsY), next();
+            break;
+        case 1:
+        case 4:
+            window_test::nudge(kGearX, kGifsY);
+            if (const auto target = settings_target(app);
+                target && window_test::area_rect("##ss_content") && window_test::layers_still(window)) {
+                (phase == 1 ? first : second) = target;
+                if (phase == 4) {
+                    channel_after_second = app.place().channel;
+                    window_test::write_png(window, "kestrava-gear-again.png");
+                    return false;
+                }
+                press_escape();
+                next();
+            }
+            break;
+        case 2:
+            window_test::nudge(kRowX, kGifsY);
+            if (!app.server_settings().open() && window_test::layers_still(window)) closed_between = true, next();
+            break;
+        }
+        return since < 600;
+    }, false);
+    ASSERT_TRUE(gifs);
+    EXPECT_EQ(first, gifs) << "the gear opens the row's channel settings";
+    EXPECT_TRUE(closed_between) << "Escape closes them";
+    EXPECT_EQ(second, gifs) << "the gear opens them again";
+    EXPECT_EQ(channel_after_second, kGeneral) << "and does not open the row's channel";
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 #include <boost/json.hpp>
 
 #include "../../../../tests/gui/drawn_texts.hpp"
+#include "../../../../tests/gui/field_corners.hpp"
 #include "../../../../tests/gui/person_walk.hpp"
 #include "../../../../tests/gui/real_backend_window.hpp"
 #include "../../../../tests/gui/window_test_support.hpp"
@@ -512,6 +513,54 @@ TEST(ServerSettingsWindow, ServerProfileNameTypedWithThePointerAway) {
                },
                .frames = 60});
     EXPECT_EQ(name, "Crab Harbor Docks");
+}
+
+// The server name's card takes a press anywhere in it: 3 points inside each
+// corner, then a letter typed as a person types, goes into the name before it
+// from the left corners and after it from the right ones. The window is
+// opened as a person opens it, from the server header's menu.
+TEST(ServerSettingsWindow, ServerNameTakesAPressAnywhereInItsCard) {
+    window_test::RealBackendScene service("kestrava-ss-name-corners", {.ready = sample_ready(), .guild = kServer, .channel = 12});
+    test_support::serve_guild_admin(service.http(), sample_server_reads());
+    window_test::Walker w;
+    std::optional<window_test::Walk> walk;
+    std::string name;
+    auto before = std::make_shared<std::set<kestrava::ui::Id>>();
+    service.run([&](Window& window, App& app, int) {
+        w.window = &window;
+        w.app = &app;
+        w.pointer.attach(window);
+        if (!walk)
+            walk.emplace(window_test::steps_of(
+                window_test::fields_before(w, before, "the server settings"), w.open_header_menu("Server Settings"),
+                w.click_on("Server Settings", "the server profile with its name",
+                           [&] {
+                               const auto& draft = app.server_settings().draft;
+                               return draft && draft->server_form && window_test::area_rect("##ss_content") && w.still();
+                           }),
+                // The page is drawn again from the last frame's drawing while the pointer is elsewhere.
+                window_test::WalkStep{"the name field drawn with the pointer on the page",
+                                      [&] {
+                                          if (const auto page = window_test::area_rect("##ss_content"))
+                                              w.pointer.move_to(window_test::centre_of(*page));
+                                      },
+                                      [&] {
+                                          return std::ranges::any_of(window_test::framed_fields(window), [&](const auto& f) {
+                                              return !before->contains(f.id);
+                                          });
+                                      }},
+                window_test::type_at_each_corner(w, window_test::dialog_field(w, "the server name", 0, before), "mnop"),
+                w.picture("kestrava-ss-name-corners")));
+        w.pointer.keep_frames_coming();
+        const bool more = walk->next();
+        w.texts.clear();
+        if (app.server_settings().draft && app.server_settings().draft->server_form)
+            name = app.server_settings().draft->server_form->edit.name;
+        return more;
+    });
+    ASSERT_TRUE(walk);
+    EXPECT_TRUE(walk->done()) << "waited for " << walk->waiting_for();
+    EXPECT_EQ(name, "om" + std::string(kestrava::demo::SAMPLE_SERVER_NAME) + "np");
 }
 
 // A 96×96 picture: an orange disc on teal, as a PNG file in the test's folder.
