@@ -1351,6 +1351,7 @@ TEST(ServerSettingsWindow, AStickerDeleteRefusedAfterTheWindowClosedIsToasted) {
     enum class Phase { open, hover_card, on_delete, dialog, done } phase = Phase::open;
     SDL_Point pointer{1270, 790};
     int since = 0;
+    int escaped_at = 0;  // the frame Escape was pressed at
     std::vector<std::string> toasts;
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
@@ -1400,14 +1401,18 @@ TEST(ServerSettingsWindow, AStickerDeleteRefusedAfterTheWindowClosedIsToasted) {
                 }
                 if (!awaits.until(false, "the Delete Sticker dialog")) return !awaits.failed();
                 break;
-            case Phase::dialog:  // Delete, then Escape (the dialog takes an Escape of its own frame)
+            case Phase::dialog:  // Delete, then, once the dialog is gone, Escape for the window
                 if (since == 4) window_test::click_in_one_batch(pointer.x, pointer.y);
-                if (since == 5) {
+                if (since > 4 && escaped_at == 0 &&
+                    !std::holds_alternative<kestrava::server_settings::StickerPageState::DeleteDialog>(
+                        app.server_settings().sticker_states[kServer].dialog) &&
+                    window_test::layers_still(window)) {
                     window_test::key(SDLK_ESCAPE, true);
                     window_test::key(SDLK_ESCAPE, false);
+                    escaped_at = since;
                 }
-                if (since > 5 && !app.server_settings().open()) phase = Phase::done, since = 0;
-                if (!awaits.until(since <= 5 || !app.server_settings().open(), "the window closed")) return !awaits.failed();
+                if (escaped_at != 0 && since > escaped_at && !app.server_settings().open()) phase = Phase::done, since = 0;
+                if (!awaits.until(since <= 4 || !app.server_settings().open(), "the window closed")) return !awaits.failed();
                 break;
             case Phase::done:
                 toasts.clear();
