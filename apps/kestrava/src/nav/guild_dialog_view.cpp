@@ -14,6 +14,7 @@
 #include "nav/privacy_security.hpp"
 #include "nav/panels.hpp"
 #include "style/theme.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/buttons.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
@@ -38,9 +39,8 @@ bool dialog_header(const NavFrame& frame, std::string_view title, float width,
     auto& list = *ImGui::GetWindowDrawList();
     // A long title (a long server name) is cut with "…" short of the close button.
     constexpr float kCloseRoom = 32;
-    ui::paint_galley_at(list, {row.min.x, row.center().y}, ui::Align2::left_center(),
-                        ui::layout_one_row(std::string(title), ui::family_font("bold", 20), frame.theme.header_primary,
-                                           std::max(width - kCloseRoom, 0.0f)));
+    ui::paint_fitted_text(list, {row.min.x, row.center().y}, ui::Align2::left_center(), std::string(title),
+                          ui::family_font("bold", 20), frame.theme.header_primary, std::max(width - kCloseRoom, 0.0f));
     const ImVec2 c{row.max.x - 12, row.center().y};
     const ui::Response close =
         ui::interact({c.x - 12, c.y - 12}, {c.x + 12, c.y + 12}, ImGui::GetID("dialog_close"), ui::Sense::click);
