@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <imgui/imgui_internal.h>
+
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/response.hpp"
