@@ -1,12 +1,10 @@
 #include "discord/model/attachment.hpp"
 
-#include <fstream>
-#include <iterator>
-
 #include "discord/model/detail/codecs.hpp"
 #include "discord/model/enum_codecs.hpp"
 #include "discord/model/detail/writers.hpp"
 #include "discord/model/origins.hpp"
+#include "util/file_io.hpp"
 
 namespace discord::model::detail {
 
@@ -152,17 +150,10 @@ std::string emoji_url(Id id, bool animated, std::uint32_t size) {
 
 std::expected<SharedBytes, std::error_code> Upload::read_all() const {
     if (const auto* bytes = std::get_if<UploadSource::Bytes>(&source.where)) return bytes->bytes;
-    const auto& path = std::get<UploadSource::Path>(source.where).path;
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::unexpected(ec);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory));
-    std::vector<std::uint8_t> data;
-    data.reserve(size);
-    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::unexpected(std::make_error_code(std::errc::io_error));
-    return std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
+    // The system's own error (not found, no permission, a directory …) goes back unchanged.
+    auto content = util::read_file(std::get<UploadSource::Path>(source.where).path);
+    if (!content) return std::unexpected(content.error());
+    return std::make_shared<const std::vector<std::uint8_t>>(content->begin(), content->end());
 }
 
 }  // namespace discord::model

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -87,4 +89,24 @@ TEST(Attachment, UploadReadsSharedBytesOrTheFileAtSendTime) {
     auto missing = on_disk.read_all();
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(), std::errc::no_such_file_or_directory);
+}
+
+// A file that cannot be read gives the system's own reason, not a stand-in.
+TEST(Attachment, UploadOfAnUnreadablePathGivesTheSystemsError) {
+    test_support::TempDir dir;
+    Upload folder{"d", UploadSource{UploadSource::Path{dir.path()}}};
+    ASSERT_FALSE(folder.read_all());
+    EXPECT_EQ(folder.read_all().error(), std::errc::is_a_directory);
+
+    auto path = dir.path() / "locked.bin";
+    std::ofstream(path, std::ios::binary) << "secret";
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    Upload locked{"locked.bin", UploadSource{UploadSource::Path{path}}};
+    auto read = locked.read_all();
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(read);  // the superuser reads whatever the permissions say
+    } else {
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), std::errc::permission_denied);
+    }
 }
