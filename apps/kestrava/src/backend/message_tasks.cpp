@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "i18n/i18n.hpp"
-#include "backend/history_pacer.hpp"
 #include "discord/http/calls.hpp"
+#include "discord/http/ratelimit.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::backend {
@@ -65,26 +65,13 @@ Outcome<std::vector<Message>> read_pin_list(Result<json::value> answer) {
     return std::move(*read);
 }
 
-// Takes an older page's place from the pacer and waits for it; the time spent.
-awaitable<discord::http::Duration> pace_older_page() {
-    auto clock = discord::http::clock();
-    const auto started = clock->now();
-    const auto wait = history_pacer().take(started);
-    if (wait > discord::http::Duration::zero()) {
-        static auto logger = util::log::logger("discord::ratelimit");
-        logger->info("history: next older page in {:.1f}s", std::chrono::duration<double>(wait).count());
-        co_await clock->sleep(wait);
-    }
-    co_return clock->now() - started;
-}
-
 }  // namespace
 
 awaitable<void> load_messages_task(TaskContext context, Command::LoadMessages command) {
     std::string path = messages_path(command.channel_id) + "?limit=50";
     discord::http::Duration held_back{};
     if (command.before) {
-        held_back = co_await pace_older_page();
+        held_back = co_await discord::ratelimit::pace_history();
         path += fmt::format("&before={}", command.before->get());
     }
     auto answer = co_await context.http.request("GET", std::move(path), std::nullopt, {}, held_back);

@@ -94,10 +94,32 @@ TEST(RateLimit, PruningKeepsLiveEntries) {
 TEST(RateLimit, HistoryPagesAskedAtOnceQueueUp) {
     ScopedClock clock(false);
     boost::asio::io_context context;
-    for (int i = 0; i < 5; ++i) boost::asio::co_spawn(context, pace_history(), boost::asio::detached);
+    for (int i = 0; i < 6; ++i) boost::asio::co_spawn(context, pace_history(), boost::asio::detached);
     context.poll();
-    // The first three go at once; the fourth waits 2 s, the fifth 4 s.
-    EXPECT_EQ(clock->sleeps(), (std::vector<Duration>{2s, 4s}));
+    // The first three go at once; the fourth waits 2 s, the fifth 4 s, the sixth 6 s.
+    EXPECT_EQ(clock->sleeps(), (std::vector<Duration>{2s, 4s, 6s}));
+}
+
+// One older page every 2 s: the short bucket keeps up, the long one runs dry
+// at the 38th page, and from then on the waits grow by 8 s a page.
+TEST(RateLimit, HistoryPagesTwoSecondsApartDrainTheLongBucket) {
+    ScopedClock clock(false);
+    boost::asio::io_context context;
+    int first_held = 0;
+    for (int page = 1; page <= 40; ++page) {
+        if (page > 1) clock->advance(2s);
+        boost::asio::co_spawn(context, pace_history(), boost::asio::detached);
+        context.restart();  // a poll that ran out of work left the context stopped
+        context.poll();
+        if (first_held == 0 && !clock->sleeps().empty()) first_held = page;
+    }
+    EXPECT_EQ(first_held, 38);
+    const std::vector<Duration> expected{6s, 14s, 22s};
+    ASSERT_EQ(clock->sleeps().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(std::chrono::duration<double>(clock->sleeps()[i]).count(),
+                    std::chrono::duration<double>(expected[i]).count(), 1e-6);
+    }
 }
 
 TEST(RateLimit, SustainedHistoryPagingSlowsDown) {

@@ -5,7 +5,6 @@
 
 #include <boost/json/parse.hpp>
 
-#include "backend/history_pacer.hpp"
 #include "backend/send_queue.hpp"
 #include "backend_harness.hpp"
 
@@ -89,33 +88,6 @@ TEST(EventSink, TagsWithItsSessionAndDropsOnceTheInterfaceIsGone) {
     { auto gone = std::move(receiver); }
     sink.send({Event::Notice{"late"}});  // dropped, no repaint, no failure
     EXPECT_EQ(repaint->immediate(), 1);
-}
-
-TEST(HistoryPacer, PagesAtOnceWaitForTheShortBucket) {
-    const auto start = std::chrono::steady_clock::now();
-    backend::HistoryPacer pacer(start);
-    std::vector<double> waits;
-    for (int i = 0; i < 6; ++i) waits.push_back(std::chrono::duration<double>(pacer.take(start)).count());
-    const std::vector<double> expected = {0, 0, 0, 2, 4, 6};
-    ASSERT_EQ(waits.size(), expected.size());
-    for (std::size_t i = 0; i < waits.size(); ++i) EXPECT_NEAR(waits[i], expected[i], 1e-6) << "page " << i + 1;
-}
-
-TEST(HistoryPacer, PagesEveryTwoSecondsDrainTheLongBucket) {
-    const auto start = std::chrono::steady_clock::now();
-    backend::HistoryPacer pacer(start);
-    std::vector<double> delayed;  // (request number, wait) of delayed ones
-    int first_delayed = 0;
-    for (int n = 1; n <= 40; ++n) {
-        const double wait = std::chrono::duration<double>(pacer.take(start + std::chrono::seconds(2 * (n - 1)))).count();
-        if (wait > 0 && !first_delayed) first_delayed = n;
-        if (wait > 0) delayed.push_back(wait);
-    }
-    EXPECT_EQ(first_delayed, 38);
-    ASSERT_EQ(delayed.size(), 3u);
-    EXPECT_NEAR(delayed[0], 6.0, 1e-6);
-    EXPECT_NEAR(delayed[1], 14.0, 1e-6);
-    EXPECT_NEAR(delayed[2], 22.0, 1e-6);
 }
 
 TEST(SendQueue, DirectTextPauseIsBetweenOnePointTwoAndOnePointEightSeconds) {
