@@ -8,12 +8,12 @@
 #include <fmt/format.h>
 
 #include "discord/fingerprint/fingerprint.hpp"
+#include "discord/http/answer_charset.hpp"
 #include "discord/http/guard.hpp"
 #include "discord/http/ratelimit.hpp"
 #include "discord/http/server_base.hpp"
 #include "util/json_text.hpp"
 #include "util/log.hpp"
-#include "util/utf8.hpp"
 
 namespace discord::http {
 namespace json = boost::json;
@@ -148,7 +148,7 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
             sent.done(204, 0, std::nullopt);
             co_return json::value(nullptr);
         }
-        std::string text = util::utf8_lossy(std::move(answer.body), util::Utf8Replacement::per_byte);
+        std::string text = answer_text(answer);
         sent.done(answer.status, text.size(), std::nullopt);
         if (answer.status >= 200 && answer.status <= 299) {
             if (text.empty()) co_return json::value(nullptr);
@@ -299,7 +299,7 @@ awaitable<Result<Answer>> read_answer(Prepared prepared, std::string route_key, 
         sent.done(429, 0, retry_after(*exchange, route_key));
         co_return Answer{Answer::RateLimited{}};
     }
-    std::string text = util::utf8_lossy(std::move(exchange->body), util::Utf8Replacement::per_byte);
+    std::string text = answer_text(*exchange);
     sent.done(exchange->status, text.size(), std::nullopt);
     co_return Answer{Answer::Body{exchange->status, std::move(text)}};
 }

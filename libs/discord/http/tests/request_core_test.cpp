@@ -228,6 +228,23 @@ TEST_F(RequestCore, AnswersBecomeValuesOrReadableErrors) {
     EXPECT_EQ(f.error().api()->code, std::nullopt);
 }
 
+TEST_F(RequestCore, AnswerTextFollowsTheCharsetOfItsContentType) {
+    server.on("GET", "/api/v9/latin", [](const HttpRequestSeen&) {
+        HttpReply reply;
+        reply.status = 400;
+        reply.headers = {{"Content-Type", "application/json; charset=ISO-8859-1"}};
+        reply.body = "{\"message\": \"Caf\xE9 ferm\xE9\"}";
+        return reply;
+    });
+    auto answer = get("/latin", http);
+    ASSERT_FALSE(answer);
+    ASSERT_TRUE(answer.error().api());
+    EXPECT_EQ(answer.error().api()->message, "Caf\xC3\xA9 ferm\xC3\xA9");
+    auto entries = log_entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].size, 27u);  // the decoded text's bytes, two more than the 25 sent
+}
+
 TEST_F(RequestCore, RefusedLoginWhileArmedEndsItOnce) {
     server.script("GET", "/api/v9/users/@me", {HttpReply::json(401, R"({"message": "401: Unauthorized", "code": 0})")});
     int called = 0;
