@@ -1,5 +1,8 @@
 #include "demo/arrivals.hpp"
 
+#include <algorithm>
+#include <functional>
+
 #include <boost/json/array.hpp>
 
 #include "demo/message_builder.hpp"
@@ -22,6 +25,18 @@ boost::json::object arrival_message(const Arrival& arrival, std::uint64_t id) {
     return posted;
 }
 
+boost::json::array with_arrivals(DemoState& state, std::uint64_t channel_id, boost::json::array first_page) {
+    const auto arrived = state.arrivals.with([&](ArrivalStore& lists) {
+        const auto list = lists.find(channel_id);
+        return list == lists.end() ? boost::json::array{} : list->second;
+    });
+    if (!arrived || arrived->empty()) return first_page;
+    for (const auto& message : *arrived) first_page.push_back(message);
+    std::ranges::stable_sort(first_page, std::greater{},
+                             [](const boost::json::value& message) { return message_id_of(message).value_or(0); });
+    return first_page;
+}
+
 boost::asio::awaitable<void> arrivals_task(TaskHandles handles,
                                            std::shared_ptr<const backend::EventSink> current_sink) {
     std::chrono::milliseconds waited{0};
@@ -30,6 +45,7 @@ boost::asio::awaitable<void> arrivals_task(TaskHandles handles,
         waited = arrival.after_start;
         auto posted = arrival_message(arrival, live_message_id(*handles.ids));
         remember_message(*handles.state, posted);
+        handles.state->arrivals.with([&](ArrivalStore& lists) { lists[arrival.channel_id].push_back(posted); });
         dispatch(*current_sink, "MESSAGE_CREATE", std::move(posted));
     }
 }

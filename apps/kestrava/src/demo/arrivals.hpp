@@ -12,12 +12,15 @@
 #include <string_view>
 
 #include <boost/asio/awaitable.hpp>
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 #include "backend/event_sink.hpp"
 #include "demo/run_context.hpp"
 
 namespace kestrava::demo {
+
+class DemoState;  // demo/state.hpp
 
 // One arriving message: when it comes (counted from the task's start), where,
 // from whom and what it says.
@@ -36,9 +39,14 @@ extern const std::array<Arrival, 2> ARRIVALS;
 // The message as the service sends it in MESSAGE_CREATE, with the id `id`.
 boost::json::object arrival_message(const Arrival& arrival, std::uint64_t id);
 
-// Waits for each arrival in turn, remembers its message in the demo state and
-// sends it as MESSAGE_CREATE through `current_sink` as it is at that moment;
-// then ends.
+// The channel's first history page with the messages that arrived in the
+// channel put in among them, newest first, so that opening the channel shows
+// what arrived there.
+boost::json::array with_arrivals(DemoState& state, std::uint64_t channel_id, boost::json::array first_page);
+
+// Waits for each arrival in turn, remembers its message in the demo state
+// (also as an arrival of its channel) and sends it as MESSAGE_CREATE through
+// `current_sink` as it is at that moment; then ends.
 boost::asio::awaitable<void> arrivals_task(TaskHandles handles,
                                            std::shared_ptr<const backend::EventSink> current_sink);
 

@@ -789,6 +789,14 @@ TEST_F(DemoLoopTest, ADirectMessageAndAMentionArriveOnceWhileTheUserWaits) {
 
     advance(5min);
     EXPECT_TRUE(arrivals().empty());
+
+    // Opening the channels afterwards shows what arrived, newest first.
+    for (const auto& arrived : {direct[0], mention[0]}) {
+        const auto page = load_page(std::stoull(arrived.channel));
+        ASSERT_FALSE(page.empty());
+        EXPECT_EQ(page.front().id, arrived.created.message_id) << arrived.channel;
+        EXPECT_TRUE(std::ranges::is_sorted(page, std::ranges::greater{}, &discord::model::Message::id));
+    }
 }
 
 // The real network thread with real timers, waited on with a bound.
