@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include "backend/event.hpp"
+#include "demo/arrivals.hpp"
 #include "demo/history.hpp"
 #include "demo/message_builder.hpp"
 #include "demo/message_filters.hpp"
@@ -59,7 +60,8 @@ boost::asio::awaitable<void> history_task(discord::model::Id channel_id, std::op
     co_await handles.clock->wait(delay);
     std::optional<std::uint64_t> anchor;
     if (before) anchor = before->get();
-    const auto page = channel_history(channel_id.get(), anchor);
+    auto page = channel_history(channel_id.get(), anchor);
+    if (!before) page = with_arrivals(*handles.state, channel_id.get(), std::move(page));
     for (const auto& message : page) remember_message(*handles.state, message);
     handles.sink.send({backend::Event::Loaded{before, to_messages(page), channel_id}});
 }

@@ -24,7 +24,8 @@ inline constexpr std::chrono::milliseconds kProfileDelay{200};
 inline constexpr std::uint64_t kChatterChannelId = 12;
 
 // After `delay`, the channel's history page before `before` (the first page
-// without), remembered in the demo state and sent as Loaded.
+// without, with the messages that arrived in the channel), remembered in the
+// demo state and sent as Loaded.
 boost::asio::awaitable<void> history_task(discord::model::Id channel_id, std::optional<discord::model::Id> before,
                                           std::chrono::milliseconds delay, TaskHandles handles);
 

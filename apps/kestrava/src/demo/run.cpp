@@ -11,6 +11,7 @@
 
 #include "backend/task_frame.hpp"
 #include "backend/theme_fetch.hpp"
+#include "demo/arrivals.hpp"
 #include "demo/background.hpp"
 #include "demo/message_answers.hpp"
 #include "demo/people_answers.hpp"
@@ -94,7 +95,8 @@ void send_gateway(const backend::EventSink& sink, GatewayEvent event) {
 }
 
 // Connecting, 300 ms, then the account's settings, Connected and READY; the
-// chatter starts after the first READY of the run and follows the latest login. The login is not looked
+// chatter and the arriving messages start after the first READY of the run
+// and follow the latest login. The login is not looked
 // at, but the events carry the connect's backend session id as the ordinary
 // backend's do, so the interface's session filter keeps them.
 awaitable<void> connect(DemoRun& run, const Command::Connect& login) {
@@ -110,7 +112,8 @@ awaitable<void> connect(DemoRun& run, const Command::Connect& login) {
         run.chatter_sink = std::make_shared<backend::EventSink>(run.sink);
         auto handles = run.task_handles();
         handles.clock = run.chatter_clock;
-        run.spawn(chatter_task(std::move(handles), run.chatter_sink), "demo chatter");
+        run.spawn(chatter_task(handles, run.chatter_sink), "demo chatter");
+        run.spawn(arrivals_task(std::move(handles), run.chatter_sink), "demo arrivals");
     }
 }
 

@@ -17,9 +17,10 @@
 namespace kestrava::demo {
 
 // Takes the commands one at a time in arrival order and completes once the
-// queue is closed and empty. Tasks it starts wait on `clock`, the chatter on
-// `chatter_clock` when given; themes download through `theme_client` when
-// given, else through the live backend's (backend::theme_client).
+// queue is closed and empty. Tasks it starts wait on `clock`, the chatter and
+// the arriving messages on `chatter_clock` when given; themes download through
+// `theme_client` when given, else through the live backend's
+// (backend::theme_client).
 boost::asio::awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink,
                                  std::shared_ptr<DemoClock> clock, std::shared_ptr<DemoClock> chatter_clock = nullptr,
                                  std::shared_ptr<const discord::http::ClientConfig> theme_client = nullptr);

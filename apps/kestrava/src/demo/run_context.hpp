@@ -58,10 +58,10 @@ struct DemoRun {
     std::shared_ptr<const discord::http::ClientConfig> theme_client;  // the live backend's theme downloads
     boost::asio::any_io_executor executor;
     std::shared_ptr<DemoClock> clock;
-    // The sink the chatter sends through: none until the first READY of the
-    // run, then the latest Connect's.
+    // The sink the chatter and the arriving messages send through: none
+    // until the first READY of the run, then the latest Connect's.
     std::shared_ptr<backend::EventSink> chatter_sink;
-    std::shared_ptr<DemoClock> chatter_clock;  // the clock the chatter waits on
+    std::shared_ptr<DemoClock> chatter_clock;  // the clock they wait on
     bool registry_announced = true;
 
     // Starts `task` on the run's runtime, detached; an exception that escapes

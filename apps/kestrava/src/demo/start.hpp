@@ -9,7 +9,7 @@
 
 namespace kestrava::demo {
 
-// The chatter waits on `chatter_clock` when given, else on real time; themes
+// The chatter and the arriving messages wait on `chatter_clock` when given, else on real time; themes
 // download through `theme_client` when given, else the live backend's.
 backend::BackendEnds start(std::shared_ptr<backend::RepaintRequester> repaint,
                            std::shared_ptr<DemoClock> chatter_clock = nullptr,

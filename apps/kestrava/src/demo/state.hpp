@@ -65,6 +65,7 @@ private:
 using MessageStore = std::unordered_map<std::uint64_t, boost::json::value>;
 using UploadStore = std::unordered_map<std::string, discord::model::SharedBytes>;
 using PinStore = std::unordered_map<std::uint64_t, boost::json::array>;
+using ArrivalStore = std::unordered_map<std::uint64_t, boost::json::array>;
 
 // Where two locks are held, `pins` is taken before `messages`.
 class DemoState {
@@ -75,6 +76,7 @@ public:
     LockedMap<boost::json::object> account_settings;  // the account's settings object; empty until first asked for
     LockedMap<boost::json::object> notes;             // private notes by the user id's text
     LockedMap<boost::json::object> badge_settings;    // the badges' arrangement last saved; empty until then
+    LockedMap<ArrivalStore> arrivals;  // the messages that arrived for the account, by channel, oldest first
 };
 
 // The id of a JSON message: its "id" as a non-negative JSON integer, or as a

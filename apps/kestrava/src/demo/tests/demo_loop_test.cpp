@@ -708,8 +708,8 @@ TEST_F(DemoLoopTest, ChatterPostsEditsAndDeletesInChannel12) {
     for (const auto& event : drain()) {
         const auto* dispatch = dispatch_of(event);
         ASSERT_TRUE(dispatch);
+        if (dispatch->data->at("channel_id") != "12") continue;  // the messages that arrive for the account
         names.push_back(dispatch->name);
-        EXPECT_EQ(dispatch->data->at("channel_id"), "12");
         if (dispatch->name == "MESSAGE_CREATE") authors.push_back(id_of(dispatch->data->at("author").at("id")));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"TYPING_START", "MESSAGE_CREATE", "MESSAGE_UPDATE", "TYPING_START",
@@ -721,6 +721,82 @@ TEST_F(DemoLoopTest, ChatterPostsEditsAndDeletesInChannel12) {
     const auto edited = std::find_if(list.begin(), list.end(), [](const auto& m) { return m.author.id == Id(1001) && m.edited_timestamp; });
     ASSERT_NE(edited, list.end());
     EXPECT_NE(edited->content.find("45 MB"), std::string::npos);
+}
+
+// A friend's direct message 12 s after the first READY and a mention in the
+// second server's chat 8 s later, each once per run and under the latest
+// login, counted by the store as a real one would be.
+TEST_F(DemoLoopTest, ADirectMessageAndAMentionArriveOnceWhileTheUserWaits) {
+    send({Command::Connect{std::nullopt, "a", 1}});
+    advance(300ms);
+    send({Command::Connect{std::nullopt, "b", 2}});
+    advance(300ms);
+    drain();
+    ASSERT_FALSE(store.channel_unread(Id(30)));
+    ASSERT_EQ(store.guild_mention_count(Id(20)), 0u);
+
+    // Everything outside the chatter's channel, with its outcome in the store.
+    struct Arrived {
+        std::optional<std::uint64_t> session;
+        std::string channel;
+        std::uint64_t author;
+        kestrava::store::DispatchOutcome::CreatedMessage created;
+    };
+    auto arrivals = [&] {
+        std::vector<Arrived> arrived;
+        while (auto tagged = receiver_->try_receive()) {
+            const auto* dispatch = dispatch_of(tagged->event);
+            if (!dispatch || dispatch->data->at("channel_id") == "12") continue;
+            EXPECT_EQ(dispatch->name, "MESSAGE_CREATE");
+            auto outcome = kestrava::store::apply_dispatch(store, dispatch->name, *dispatch->data);
+            EXPECT_TRUE(outcome.created);
+            if (outcome.created)
+                arrived.push_back({tagged->session_id, std::string(dispatch->data->at("channel_id").as_string()),
+                                   id_of(dispatch->data->at("author").at("id")), *outcome.created});
+        }
+        return arrived;
+    };
+
+    advance(12s - 300ms - 1ms);
+    EXPECT_TRUE(arrivals().empty());
+    advance(1ms);
+    auto direct = arrivals();
+    ASSERT_EQ(direct.size(), 1u);
+    EXPECT_EQ(direct[0].session, 2u);
+    EXPECT_EQ(direct[0].channel, "30");
+    EXPECT_TRUE(direct[0].created.notify);
+    EXPECT_TRUE(store.channel_unread(Id(30)));
+    EXPECT_EQ(direct[0].author, 1001u);
+
+    advance(8s);
+    auto mention = arrivals();
+    ASSERT_EQ(mention.size(), 1u);
+    EXPECT_EQ(mention[0].channel, "22");
+    EXPECT_EQ(mention[0].author, 1002u);
+    EXPECT_TRUE(mention[0].created.mentions_me);
+    EXPECT_TRUE(mention[0].created.notify);
+    EXPECT_EQ(store.guild_mention_count(Id(20)), 1u);
+    EXPECT_TRUE(store.guild_has_unread(Id(20)));
+
+    // The mentions inbox lists it, as the service's would.
+    send({Command::LoadMentions{}});
+    const auto inbox = only_event();
+    const auto& answer = std::get<Event::MentionsLoaded>(inbox.value).result;
+    ASSERT_TRUE(answer);
+    const auto& listed = *answer;
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [&](const auto& m) { return m.id == mention[0].created.message_id; }));
+
+    advance(5min);
+    EXPECT_TRUE(arrivals().empty());
+
+    // Opening the channels afterwards shows what arrived, newest first.
+    for (const auto& arrived : {direct[0], mention[0]}) {
+        const auto page = load_page(std::stoull(arrived.channel));
+        ASSERT_FALSE(page.empty());
+        EXPECT_EQ(page.front().id, arrived.created.message_id) << arrived.channel;
+        EXPECT_TRUE(std::ranges::is_sorted(page, std::ranges::greater{}, &discord::model::Message::id));
+    }
 }
 
 // The real network thread with real timers, waited on with a bound.
