@@ -565,6 +565,8 @@ private:
     void run_embed_player(FrameHost& host, shell::Instant now);
     void schedule_fallback_repaint(FrameHost& host) const;
     void housekeep_memory(FrameHost& host, bool trim);
+    // A full collection `delay_ms` from now, in a frame of its own.
+    void schedule_trim(std::uint64_t delay_ms);
     void publish_idle_signals(const FrameHost& host) const;
     // What keeps the window busy besides calls and toasts.
     bool sound_playing() const;
