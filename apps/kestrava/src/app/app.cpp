@@ -162,11 +162,8 @@ void load_saved_nav(const std::optional<std::filesystem::path>& path, NavState& 
 void save_named_login(App& app, const std::string& token) {
     log().info("login: saving the login now that Discord named its user");
     auto& login = app.login();
-    if (login.accounts.store_login(login.saved, app.store().me->id, token, discord::server::base())) return;
-    std::string refused(i18n::tr("Kestrava couldn't save your login in the system's credential store, so you'll "
-                                 "have to log in again next time."));
-    if (std::ranges::none_of(app.toasts(), [&](const shell::Toast& toast) { return toast.text == refused; }))
-        app.push_toast(std::move(refused), true);
+    if (!login.accounts.store_login(login.saved, app.store().me->id, token, discord::server::base()))
+        app.warn_login_not_kept();
 }
 
 // The place nav.json names, when its server is there.
@@ -285,7 +282,11 @@ login::ShellHooks App::login_hooks() {
             .add_server_cancelled = [this] {
                 if (overlays_.add_server) overlays_.add_server->busy = false;
             },
-            .login_in_use = [this] { return !login_.session.token.empty(); }};
+            .login_in_use = [this] { return !login_.session.token.empty(); },
+            // A demo run keeps no logins: nothing was refused.
+            .login_not_kept = [this] {
+                if (!options_.demo) warn_login_not_kept();
+            }};
 }
 
 void App::reset_session() {
