@@ -1,5 +1,6 @@
 #include "util/allocator.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <utility>
 
@@ -23,6 +24,14 @@ std::optional<Figures> figures() {
     mi_process_info(&elapsed, &user, &system, &rss, &peak_rss, &commit, &peak_commit, &faults);
     return Figures{.resident = rss, .peak_resident = peak_rss, .committed = commit, .peak_committed = peak_commit};
 }
+
+namespace {
+std::atomic<std::uint64_t> snapshot_generation{0};
+}  // namespace
+
+void note_snapshot_written() { snapshot_generation.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint64_t snapshots_written() { return snapshot_generation.load(std::memory_order_relaxed); }
 
 void hold_freed_pages(bool hold) {
     constexpr long kDefaultDelayMs = 25;

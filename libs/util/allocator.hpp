@@ -20,6 +20,11 @@ struct Figures {
 // None where mimalloc is not the program's allocator.
 std::optional<Figures> figures();
 
+// Counts the account snapshots written: each one built and freed a large
+// document, so the next trim of any thread collects fully.
+void note_snapshot_written();
+std::uint64_t snapshots_written();
+
 // mimalloc's option number of the delay before freed pages go back to the
 // system (decommit delay; purge delay from mimalloc 2.1 on).
 inline constexpr int kFreedPagesDelayOption = 15;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,8 +24,10 @@
 #include "app_clock.hpp"
 #include "chat/reply_target.hpp"
 #include "diagnostics/memory_trim.hpp"
+#include "persistence/disk_cache.hpp"
 #include "emoji/skin_tone.hpp"
 #include "shell/memory_housekeeping.hpp"
+#include "util/json_document.hpp"
 #include "window/window_icon.hpp"
 #include "store/tests/store_fixture.hpp"
 
@@ -257,6 +260,22 @@ TEST_F(ShellFrame, EachTrimAfterReadyGetsAFrame) {
     host_.repaints.clear();
     frame_at(1520ms);
     EXPECT_EQ(host_.repaints, std::vector<milliseconds>{4000ms}) << "then only the fallback";
+}
+
+// The cached account, once applied and handed back, gets a trim of its own.
+TEST_F(ShellFrame, TheCachedAccountIsFollowedByATrim) {
+    auto document = util::json::parse_document(R"({"v": 9, "user": {"id": "7", "username": "me"}, "guilds": []})");
+    ASSERT_TRUE(document);
+    auto& queue = kestrava::shell::trim_queue();
+    constexpr auto kEverything = std::numeric_limits<std::uint64_t>::max();
+    queue.take_due(kEverything);
+    sink_->send({Event::CachedSnapshot{std::make_shared<const kestrava::cache::CachedSnapshot>(
+        std::move(*document), std::make_shared<kestrava::cache::SnapshotReturn>())}});
+    frame_at(0ms);
+    ASSERT_TRUE(app_->store().me);
+    EXPECT_NE(std::find(host_.repaints.begin(), host_.repaints.end(), 520ms), host_.repaints.end())
+        << "a frame for the trim";
+    EXPECT_TRUE(queue.take_due(kEverything)) << "the trim is scheduled";
 }
 
 TEST_F(ShellFrame, AToastLivesItsSecondsAndKeepsTheWindowDrawingEverySecond) {

@@ -939,7 +939,7 @@ TEST_F(CallStreams, StatisticsLinesEveryTenSecondsFromEachSessionsCounters) {
     const auto start = now_;
     EXPECT_EQ(call::stream_stats_lines(*app_, start),
               (std::vector<std::string>{"watch stats (7): H264 0x0 0fps 0kbps via  (dropped 0, keyframe requests 0)",
-                                        "share stats: H264 0x0 0fps 0kbps via  (dropped 0, keyframe requests 0)"}))
+                                        "re vizo stats: H264 0x0 0fps 0kbps via  (dropped 0, keyframe requests 0)"}))
         << "the rates need a second snapshot";
     // Ten seconds of counting: 300 frames and 3.75 MB received, 600 frames and 7.5 MB sent.
     auto& in = *watched->counters();
@@ -952,7 +952,7 @@ TEST_F(CallStreams, StatisticsLinesEveryTenSecondsFromEachSessionsCounters) {
     EXPECT_EQ(call::stream_stats_lines(*app_, start + seconds(10)),
               (std::vector<std::string>{
                   "watch stats (7): H264 1280x720 30fps 3000kbps via OpenH264 (dropped 1, keyframe requests 2)",
-                  "share stats: H264 1920x1080 60fps 6000kbps via OpenH264 (dropped 0, keyframe requests 0)"}));
+                  "re vizo stats: H264 1920x1080 60fps 6000kbps via OpenH264 (dropped 0, keyframe requests 0)"}));
 }
 
 TEST_F(CallStreams, TheOwnStreamGivesUpWhenNeverLive) {

@@ -1,5 +1,6 @@
 // App's account settings as the backend reports them.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <variant>
@@ -53,9 +54,14 @@ void App::save_login(std::string token) {
     if (options_.demo || !store_.me) return;
     if (!login_.state.accounts.store_login(login_.state.saved, store_.me->id, login_.session.token,
                                            discord::server::base()))
-        push_toast(std::string(i18n::tr("Kestrava couldn't save your login in the system's credential store, so "
-                                        "you'll have to log in again next time.")),
-                   true);
+        warn_login_not_kept();
+}
+
+void App::warn_login_not_kept() {
+    std::string refused(i18n::tr("Kestrava couldn't save your login in the system's credential store, so you'll "
+                                 "have to log in again next time."));
+    if (std::ranges::none_of(toasts_, [&](const shell::Toast& toast) { return toast.text == refused; }))
+        push_toast(std::move(refused), true);
 }
 
 void App::reapply_status() {

@@ -89,6 +89,8 @@ using backend::GatewayEvent;
 // Trims after READY: once the first panels are built, and once the account's
 // first burst of work is over.
 constexpr std::uint64_t kTrimsAfterReadyMs[] = {300, 1500};
+// Once the cached account has been applied and its document handed back.
+constexpr std::uint64_t kTrimAfterSnapshotMs = 500;
 
 std::chrono::milliseconds repaint_delay(shell::Duration delay) {
     return std::max(std::chrono::ceil<std::chrono::milliseconds>(delay), std::chrono::milliseconds(0));
@@ -160,11 +162,8 @@ void load_saved_nav(const std::optional<std::filesystem::path>& path, NavState& 
 void save_named_login(App& app, const std::string& token) {
     log().info("login: saving the login now that Discord named its user");
     auto& login = app.login();
-    if (login.accounts.store_login(login.saved, app.store().me->id, token, discord::server::base())) return;
-    std::string refused(i18n::tr("Kestrava couldn't save your login in the system's credential store, so you'll "
-                                 "have to log in again next time."));
-    if (std::ranges::none_of(app.toasts(), [&](const shell::Toast& toast) { return toast.text == refused; }))
-        app.push_toast(std::move(refused), true);
+    if (!login.accounts.store_login(login.saved, app.store().me->id, token, discord::server::base()))
+        app.warn_login_not_kept();
 }
 
 // The place nav.json names, when its server is there.
@@ -283,7 +282,11 @@ login::ShellHooks App::login_hooks() {
             .add_server_cancelled = [this] {
                 if (overlays_.add_server) overlays_.add_server->busy = false;
             },
-            .login_in_use = [this] { return !login_.session.token.empty(); }};
+            .login_in_use = [this] { return !login_.session.token.empty(); },
+            // A demo run keeps no logins: nothing was refused.
+            .login_not_kept = [this] {
+                if (!options_.demo) warn_login_not_kept();
+            }};
 }
 
 void App::reset_session() {
@@ -745,6 +748,10 @@ void App::housekeep_memory(FrameHost& host, bool trim) {
     else shell_.memory.sweep_step(frame, memory_hooks());
 }
 
+void App::schedule_trim(std::uint64_t delay_ms) {
+    shell_.trim_frames.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(), app::ms_since_start(), delay_ms));
+}
+
 void App::publish_idle_signals(const FrameHost& host) const {
     shell::publish_idle_signals(diagnostics::idle_signals(), {.had_input = host.had_input(),
                                                               .secs_since_start = app::secs_since_start(),
@@ -769,7 +776,9 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::Gateway& gateway) { handle_gateway(gateway.event); },
                    [&](Event::CachedSnapshot& cached) {
                        // The account as last seen, until the gateway's READY replaces it.
-                       if (cached.snapshot && !store_.me) store_.apply_ready(cached.snapshot->value());
+                       if (!cached.snapshot || store_.me) return;
+                       store_.apply_ready(cached.snapshot->value());
+                       schedule_trim(kTrimAfterSnapshotMs);
                    },
                    [&](Event::Loaded& loaded) {
                        if (loaded.result) {
@@ -949,10 +958,7 @@ void App::handle_gateway(GatewayEvent& event) {
                                i18n::set_language(*locale);
                                commands_.send({backend::Command::SetAccountLocale{std::move(*locale)}});
                            }
-                           for (const auto delay : kTrimsAfterReadyMs)
-                               shell_.trim_frames.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
-                                                                                            app::ms_since_start(),
-                                                                                            delay));
+                           for (const auto delay : kTrimsAfterReadyMs) schedule_trim(delay);
                            // A login whose token did not name its user learns it here, and is saved.
                            if (!login_.session.user_id && store_.me) {
                                login_.session.user_id = store_.me->id;

@@ -333,6 +333,8 @@ public:
     void apply_user_settings(discord::settings_proto::UserSettings settings, bool apply_status);
     // The login in use continues with a token the service handed out (after a password change).
     void save_login(std::string token);
+    // The error toast that the credential store refused the login, once in the list.
+    void warn_login_not_kept();
     // The server folders the rail shows, replaced after a local move.
     void replace_folders(std::vector<discord::settings_proto::Folder> folders);
     // Carries out, in order, what the user did on messages in this frame
@@ -565,6 +567,8 @@ private:
     void run_embed_player(FrameHost& host, shell::Instant now);
     void schedule_fallback_repaint(FrameHost& host) const;
     void housekeep_memory(FrameHost& host, bool trim);
+    // A full collection `delay_ms` from now, in a frame of its own.
+    void schedule_trim(std::uint64_t delay_ms);
     void publish_idle_signals(const FrameHost& host) const;
     // What keeps the window busy besides calls and toasts.
     bool sound_playing() const;

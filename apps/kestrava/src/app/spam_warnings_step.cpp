@@ -17,7 +17,7 @@ namespace kestrava::app {
 
 void spam_warnings_step(App& app, const FrameSteps&) {
     auto& warnings = app.chat().spam_warnings;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = app.now();  // the frame's clock, which tests and the demo's tour step
     warnings.take(discord::guard::take(), app.prefs().experiments.spam_warnings, now);
     if (!warnings.expire(now)) return;
     app.request_frame_after(std::chrono::seconds(1));

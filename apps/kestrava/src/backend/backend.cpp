@@ -280,7 +280,7 @@ private:
         forget_spotify_account(*spotify_poll_);
         presence_->attach(to_session);
         presence_->set_expiry_callback([sink = sink_] { sink.send({Event::ReapplyStatus{}}); });
-        if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
+        if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_, options_.trim_memory);
         spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway, presence_), "gateway");
     }
 
@@ -332,11 +332,12 @@ private:
 // The body, in this file's own namespace with the types its frame holds.
 awaitable<void> run_here(std::shared_ptr<CommandQueue> commands, EventSink sink, BackendOptions options) {
     init_client_identity(options.data_dir);
+    const std::function<void()> trim = options.trim_memory ? options.trim_memory : hand_back_memory;
     Loop loop(co_await boost::asio::this_coro::executor, std::move(sink), std::move(options));
     while (auto command = co_await util::receive(*commands)) {
         loop.handle(std::move(*command));
         command.reset();
-        hand_back_memory();
+        trim();
     }
     logger().info("backend: command queue closed");
 }

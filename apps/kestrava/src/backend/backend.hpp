@@ -28,6 +28,9 @@ struct BackendOptions {
     std::optional<std::string> rpc_directory;
     // The data directory, where "client-build.json" is read at start; none: not read.
     std::optional<std::filesystem::path> data_dir;
+    // Asked after each command and after the snapshot reader let go of its
+    // document (the program's per-thread trim); none: a light collection.
+    std::function<void()> trim_memory;
 };
 
 // The interface's ends of a started backend.

@@ -9,12 +9,13 @@
 
 namespace kestrava::backend {
 
-void spawn_snapshot_reader(std::uint64_t account_id, EventSink sink) {
-    auto body = [account_id, sink = std::move(sink)] {
+void spawn_snapshot_reader(std::uint64_t account_id, EventSink sink, std::function<void()> trim_memory) {
+    if (!trim_memory) trim_memory = hand_back_memory;
+    auto body = [account_id, sink = std::move(sink), trim_memory = std::move(trim_memory)] {
         auto send = [&sink](cache::CachedSnapshot snapshot) {
             sink.send({Event::CachedSnapshot{std::make_shared<const cache::CachedSnapshot>(std::move(snapshot))}});
         };
-        cache::load_snapshot(account_id, send, hand_back_memory);
+        cache::load_snapshot(account_id, send, trim_memory);
     };
     auto thread = util::start_named_thread("kestrava-snapshot", std::move(body));
     if (thread)

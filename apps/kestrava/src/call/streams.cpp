@@ -413,7 +413,7 @@ std::vector<std::string> stream_stats_lines(call::Host& host, Instant now) {
             lines.push_back(fmt::format("watch stats ({}): {}", stream.streamer,
                                         stream_stats_text(stream.handle->counters()->snapshot(now))));
     if (streams.own_stream && streams.own_stream->handle && streams.own_stream->handle->counters())
-        lines.push_back(fmt::format("share stats: {}", stream_stats_text(streams.own_stream->handle->counters()->snapshot(now))));
+        lines.push_back(fmt::format("re vizo stats: {}", stream_stats_text(streams.own_stream->handle->counters()->snapshot(now))));
     return lines;
 }
 

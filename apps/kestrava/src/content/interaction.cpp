@@ -7,6 +7,7 @@
 
 #include "content/modal_open.hpp"
 #include "i18n/i18n.hpp"
+#include "util/log.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -98,7 +99,10 @@ void interaction_dispatch(ActionHost& host, std::string_view name, const boost::
     const auto* nonce_value = object ? object->if_contains("nonce") : nullptr;
     const std::string_view nonce =
         nonce_value && nonce_value->is_string() ? std::string_view(nonce_value->get_string()) : std::string_view{};
-    if (name == "INTERACTION_SUCCESS") {
+    if (name == "INTERACTION_CREATE") {
+        static const auto log = util::log::logger("kestrava::app");
+        util::log::debug(*log, "interaction accepted");
+    } else if (name == "INTERACTION_SUCCESS") {
         finish_interaction(host.actions(), nonce, true);
     } else if (name == "INTERACTION_MODAL_CREATE") {
         open_interaction_modal(host, data);

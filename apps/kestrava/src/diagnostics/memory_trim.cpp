@@ -44,7 +44,7 @@ Collection TrimSchedule::next(Clock::time_point now, uint64_t generation_now) {
 
 void trim_memory() {
     thread_local TrimSchedule schedule;
-    collect_memory(schedule.next(TrimSchedule::Clock::now(), 0));
+    collect_memory(schedule.next(TrimSchedule::Clock::now(), util::allocator::snapshots_written()));
 }
 
 IdleSignals& idle_signals() {

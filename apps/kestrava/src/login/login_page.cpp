@@ -1,7 +1,5 @@
 #include "login/login_page.hpp"
 
-#include <malloc.h>
-
 #include <span>
 
 #include <boost/json/serialize.hpp>
@@ -11,6 +9,7 @@
 #include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
 #include "login/web_engine.hpp"
+#include "util/allocator.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::login_view {
@@ -128,7 +127,7 @@ LoginPage::Outcome LoginPage::frame(const FrameInput& input, const Opener& open)
     Outcome outcome;
     if (parked_ && input.now - parked_->second > kParkedPageLifetime) {
         parked_.reset();
-        malloc_trim(0);
+        util::allocator::collect(true);  // the page's memory goes back to the system at once
         login_log().info("login: login page destroyed");
     }
     if (input.signed_in_view) {

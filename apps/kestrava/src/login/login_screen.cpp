@@ -5,6 +5,8 @@
 
 #include <imgui/imgui.h>
 
+#include "connections/account_card.hpp"
+#include "connections/providers.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "login/draw_text.hpp"
@@ -56,10 +58,10 @@ void brand_row(const Palette& palette) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const ImVec2 left{top.x + (width - row) / 2, top.y};
     auto& list = *ImGui::GetWindowDrawList();
-    // The product mark: a rounded square in the accent with a notch.
-    list.AddRectFilled({left.x, left.y + 4}, {left.x + 32, left.y + 36}, rgb(0xC4, 0x51, 0x1F), 9);
-    list.AddTriangleFilled({left.x + 9, left.y + 12}, {left.x + 23, left.y + 20}, {left.x + 9, left.y + 28},
-                           rgb(0xFF, 0xF6, 0xEF));
+    // The product's logo in its orange; without an SVG renderer, its rounded square.
+    const ImVec2 logo_min{left.x, left.y + 4}, logo_max{left.x + 32, left.y + 36};
+    if (!connections::paint_picture(list, ui::product_logo(0xC4511F), logo_min, logo_max))
+        list.AddRectFilled(logo_min, logo_max, rgb(0xC4, 0x51, 0x1F), 5.3f);
     const float line = text_size("kestrava", 30, Face::display).y;
     draw_text(list, {left.x + 42, top.y + (40 - line) / 2}, "kestrava", 30, palette.header_primary, Face::display);
     ImGui::Dummy({width, 40});

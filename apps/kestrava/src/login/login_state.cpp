@@ -34,8 +34,8 @@ void LoginState::upkeep(const ShellHooks& hooks) {
 void LoginState::keep_login(std::string token, const std::string& base, const ShellHooks& hooks) {
     const auto id = accounts::user_id_from_token(token);
     // Otherwise the application saves it when READY names the user.
-    if (id) accounts.store_login(saved, *id, token, base);
-    else log().info("login: the token doesn't say whose it is; saved once Discord does");
+    if (!id) log().info("login: the token doesn't say whose it is; saved once Discord does");
+    else if (!accounts.store_login(saved, *id, token, base) && hooks.login_not_kept) hooks.login_not_kept();
     adding_account = false;
     notice.reset();
     hooks.connect(id, std::move(token));

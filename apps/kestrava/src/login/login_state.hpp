@@ -39,6 +39,8 @@ struct ShellHooks {
     std::function<void()> add_server_cancelled{};
     // Whether a login is in use (the signed-in view can be shown again).
     std::function<bool()> login_in_use{};
+    // The credential store refused a new login's token: it is gone at the next start.
+    std::function<void()> login_not_kept{};
 };
 
 // The login screen's choice in one frame.

@@ -12,6 +12,7 @@
 #include <boost/json/serializer.hpp>
 
 #include "persistence/app_dirs.hpp"
+#include "util/allocator.hpp"
 #include "util/file_io.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
@@ -156,6 +157,7 @@ void write_snapshot(json::value ready, uint64_t account_id) {
     const auto bytes = with_magic(*compressed);
     write_atomic(*path, bytes);
     log().info("cache: account snapshot saved ({} KB)", bytes.size() / 1024);
+    util::allocator::note_snapshot_written();
 }
 
 std::optional<util::json::JsonDocument> read_snapshot(uint64_t account_id) {

@@ -28,12 +28,14 @@ struct Shell {
     std::vector<std::string> logged_out;
     std::optional<bool> signed_in;
     bool login_in_use = true;
+    int not_kept = 0;
     kestrava::login::ShellHooks hooks() {
         return {.connect = [this](std::optional<Id> id, std::string token) { connected.emplace_back(id, token); },
                 .logout_token = [this](std::string token) { logged_out.push_back(token); },
                 .show_signed_in = [this](bool on) { signed_in = on; },
                 .repaint = {},
-                .login_in_use = [this] { return login_in_use; }};
+                .login_in_use = [this] { return login_in_use; },
+                .login_not_kept = [this] { ++not_kept; }};
     }
 };
 
@@ -41,6 +43,18 @@ class LoginStateTest : public ::testing::Test {
 protected:
     void SetUp() override { ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1); }
     void TearDown() override { discord::server::set(discord::server::kDefaultBase); }
+
+    // Signs in as "ana" at `base` through the form and waits for the worker's answer.
+    void sign_in(LoginState& state, const std::string& base) {
+        state.form.server = base;
+        state.form.login = "ana";
+        state.form.password = "pw";
+        kestrava::login::testing::JoinedWorker worker;
+        state.form.set_starter(worker.starter());
+        auto repainted = std::make_shared<std::promise<void>>();
+        state.apply(ScreenOutcome{.submit = true}, {.repaint = [repainted] { repainted->set_value(); }});
+        ASSERT_EQ(repainted->get_future().wait_for(20s), std::future_status::ready);
+    }
 
     test_support::TempDir dir;
     kestrava::accounts::testing::MemoryStore store;
@@ -54,26 +68,38 @@ TEST_F(LoginStateTest, FinishedSignInIsKeptWithItsServerAndConnected) {
               [token](const HttpRequestSeen&) { return HttpReply::json(200, R"({"token": ")" + token + R"("})"); });
     LoginState state(dir.path(), store, Saved{});
     EXPECT_EQ(state.form.server, "http://127.0.0.1:8787");  // no server file yet
-    state.form.server = server.base_url();
-    state.form.login = "ana";
-    state.form.password = "pw";
     state.adding_account = true;
     state.notice = "old";
-    kestrava::login::testing::JoinedWorker worker;
-    state.form.set_starter(worker.starter());
-    auto repainted = std::make_shared<std::promise<void>>();
-    state.apply(ScreenOutcome{.submit = true}, {.repaint = [repainted] { repainted->set_value(); }});
-    ASSERT_EQ(repainted->get_future().wait_for(20s), std::future_status::ready);
+    ASSERT_NO_FATAL_FAILURE(sign_in(state, server.base_url()));
 
     state.upkeep(shell.hooks());
     ASSERT_EQ(shell.connected.size(), 1u);
     EXPECT_EQ(shell.connected[0], std::make_pair(std::optional(Id(77)), token));
     EXPECT_EQ(state.saved.active, Id(77));
     EXPECT_EQ(store.entries.at("discord-token:77").base, server.base_url());
+    EXPECT_EQ(shell.not_kept, 0);
     EXPECT_FALSE(state.adding_account);
     EXPECT_FALSE(state.notice);
     state.upkeep(shell.hooks());
     EXPECT_EQ(shell.connected.size(), 1u);
+}
+
+// A token the credential store refuses still signs in, and the shell is told
+// that the login will not survive a restart.
+TEST_F(LoginStateTest, ARefusedCredentialStoreIsReportedAndTheLoginStillConnects) {
+    test_support::HttpServer server;
+    const std::string token = util::base64_encode("78") + ".abc";
+    server.on("POST", "/api/v9/auth/login",
+              [token](const HttpRequestSeen&) { return HttpReply::json(200, R"({"token": ")" + token + R"("})"); });
+    store.refuse_writes = true;
+    LoginState state(dir.path(), store, Saved{});
+    ASSERT_NO_FATAL_FAILURE(sign_in(state, server.base_url()));
+
+    state.upkeep(shell.hooks());
+    ASSERT_EQ(shell.connected.size(), 1u);
+    EXPECT_EQ(shell.not_kept, 1);
+    EXPECT_EQ(state.saved.active, Id(78)) << "listed and active all the same";
+    EXPECT_FALSE(store.entries.contains("discord-token:78"));
 }
 
 TEST_F(LoginStateTest, SwitchingSendsATokenOnlyToItsOwnServer) {

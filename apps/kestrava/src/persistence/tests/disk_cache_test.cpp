@@ -12,6 +12,7 @@
 #include "persistence/disk_cache.hpp"
 #include "persistence/message_cache.hpp"
 #include "support/temp_dir.hpp"
+#include "util/allocator.hpp"
 #include "util/file_io.hpp"
 
 namespace kestrava::cache {
@@ -51,7 +52,10 @@ TEST_F(CacheDir, SnapshotRoundTripsThroughMagicAndZlib) {
         "guilds": [{"id": "1", "channels": []}, 5]})");
     EXPECT_EQ(ready, expected);
 
+    const auto written_before = util::allocator::snapshots_written();
     write_snapshot(ready, kAccount);
+    // The freed document makes every thread's next trim a full one.
+    EXPECT_EQ(util::allocator::snapshots_written(), written_before + 1);
     const auto bytes = util::read_file(account() / "ready-v2.bin").value();
     ASSERT_TRUE(bytes.starts_with("KVS1"));
     EXPECT_EQ(static_cast<uint8_t>(bytes[4]), 0x78);  // zlib header
