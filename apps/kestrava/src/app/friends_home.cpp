@@ -396,7 +396,8 @@ void group_member_list(App& app, const style::Theme& theme, const discord::model
                                               .palette = ui::current_ui_palette(),
                                               .channel = channel.id,
                                               .owner = channel.owner_id,
-                                              .density = app.prefs().ui_density});
+                                              .density = app.prefs().ui_density,
+                                              .own_status_emoji = app.custom_status_emoji_image()});
     prefetch_member_profiles(app, report.hovered, std::nullopt);
     if (report.popout) open_user_popout(app, report.popout->user, std::nullopt, {report.popout->left - 352, report.popout->top});
     if (report.invite) open_group_invite(app, channel.id);

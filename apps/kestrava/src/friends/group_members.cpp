@@ -11,9 +11,9 @@
 #include "ui/colors.hpp"
 #include "ui/chips.hpp"
 #include "ui/display_name.hpp"
-#include "ui/emoji_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/member_row_text.hpp"
 #include "ui/palette.hpp"
 #include "ui/person.hpp"
 #include "ui/presence_line.hpp"
@@ -35,24 +35,9 @@ std::string member_name(const Store& store, discord::model::Id channel, const Us
     return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
 }
 
-// What stands on a member's second line: my own custom status on my row; a
-// custom status, else the first activity, on the others.
-std::optional<std::string> second_line(const Store& store, const User& user) {
-    if (store.me && store.me->id == user.id) {
-        if (store.custom_status && !store.custom_status->text.empty()) return store.custom_status->text;
-        return std::nullopt;
-    }
-    const auto presence = store.presences.find(user.id);
-    if (presence == store.presences.end()) return std::nullopt;
-    const auto line = ui::presence_line(presence->second.activities);
-    if (!line) return std::nullopt;
-    if (line->custom_text && !line->custom_text->empty()) return line->custom_text;
-    return line->activity_text;
-}
-
 void member_row(const MemberListInput& input, const User& user, MemberListReport& report) {
     const auto& theme = input.theme;
-    const auto presence = second_line(input.store, user);
+    const auto presence = group_member_line(input, user);
     const float height = member_row_height(presence.has_value(), input.density);
     const std::string key = "group_member" + user.id.to_string();
     const ui::Response row =
@@ -101,9 +86,11 @@ void member_row(const MemberListInput& input, const User& user, MemberListReport
         ui::tooltip_text_on_hover(crown, std::string(i18n::tr("Group Owner")));
     }
     list.PopClipRect();
-    if (presence)
-        ui::paint_text_with_emoji(list, ui::truncate_to_width(*presence, ui::default_font(14), right - x),
-                                  ui::default_font(14), theme.text_muted, x, cy + 9);
+    if (presence) {
+        list.PushClipRect({x, row.min.y}, {std::max(right, x), row.max.y}, true);
+        ui::member_row_text(*presence, list, theme.text_muted, x, cy + 9);
+        list.PopClipRect();
+    }
     // An offline member's row is drawn at 30 % opacity until hovered.
     if (faded) ui::fade_to_30_percent(list, first);
     if (row.hovered) report.hovered.push_back(user.id);
@@ -133,6 +120,23 @@ bool invite_button(const MemberListInput& input) {
 }
 
 }  // namespace
+
+// A member's second line: my own custom status on my row (its emoji image
+// given by the host); the presence line of the others.
+std::optional<ui::PresenceLine> group_member_line(const MemberListInput& input, const User& user) {
+    const Store& store = input.store;
+    if (store.me && store.me->id == user.id) {
+        const bool text = store.custom_status && !store.custom_status->text.empty();
+        if (!text && !input.own_status_emoji) return std::nullopt;
+        ui::PresenceLine line;
+        line.custom_text = text ? store.custom_status->text : std::string();
+        line.emoji_image = input.own_status_emoji;
+        return line;
+    }
+    const auto presence = store.presences.find(user.id);
+    if (presence == store.presences.end()) return std::nullopt;
+    return ui::presence_line(presence->second.activities);
+}
 
 std::vector<User> group_members(const Store& store, const discord::model::Channel& channel) {
     std::vector<User> members = channel.recipients;

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "discord/model/channel.hpp"
 #include "discord/model/user.hpp"
+#include "ui/presence_line.hpp"
 
 namespace kestrava {
 struct Store;
@@ -44,6 +46,8 @@ struct MemberListInput {
     discord::model::Id channel;
     std::optional<discord::model::Id> owner;
     std::uint8_t density = 1;
+    // The image of the emoji of my own custom status, when it has one.
+    std::optional<std::string> own_status_emoji = std::nullopt;
 };
 struct ClickedMember {
     discord::model::User user;
@@ -54,6 +58,10 @@ struct MemberListReport {
     bool invite = false;
     std::vector<discord::model::Id> hovered;  // rows under the pointer this frame
 };
+// A row's second line: the presence line of a member's activities, or on my
+// own row my custom status; none when there is nothing to show.
+std::optional<ui::PresenceLine> group_member_line(const MemberListInput& input, const discord::model::User& user);
+
 // Draws the list at the layout cursor, the available width wide.
 MemberListReport member_list(const MemberListInput& input);
 

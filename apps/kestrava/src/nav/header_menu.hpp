@@ -38,7 +38,7 @@ struct HeaderMenuInputs {
     bool show_all_channels = false;
     bool hide_muted = false;
     bool owner = false;
-    std::optional<HeaderTag> tag;
+    std::optional<HeaderTag> tag{};
 };
 
 struct HeaderRow {

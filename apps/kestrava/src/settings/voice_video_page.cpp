@@ -87,11 +87,10 @@ void device_column(Host& host, const std::optional<voice::settings::DeviceList>&
     device_dropdown(theme, input, hosts::device_choices(prefs, lists, input), lists.has_value(), width, pick);
     ImGui::Dummy({width, 18});
     float& volume = input ? prefs.input_volume : prefs.output_volume;
-    const auto change = ui::voice_menu::slider_row(theme, "volume", input ? i18n::tr("Microphone Volume")
-                                                                         : i18n::tr("Speaker Volume"),
-                                                   volume, input ? 100.0f : 200.0f);
+    ui::settings::field_label(theme, input ? marked("Microphone Volume") : marked("Speaker Volume"));
+    const auto change = ui::settings::percent_slider("volume", volume, input ? 100.0f : 200.0f, width);
     if (change.changed) host.apply_voice_prefs();
-    if (change.released) host.save_voice_prefs();
+    if (change.committed) host.save_voice_prefs();
     ImGui::PopID();
     ImGui::EndGroup();
 }
@@ -335,9 +334,11 @@ void streaming_block(Host& host, const style::Theme& theme) {
 void soundboard_block(Host& host, const style::Theme& theme) {
     auto& prefs = host.voice_prefs();
     ui::settings::section_heading(theme, 4, marked("Soundboard"));
-    const auto change = ui::voice_menu::slider_row(theme, "soundboard_volume", i18n::tr("Soundboard Volume"),
-                                                   prefs.soundboard_volume, 100);
-    if (change.released) host.save_voice_prefs();
+    ui::settings::field_label(theme, marked("Soundboard Volume"));
+    if (ui::settings::percent_slider("soundboard_volume", prefs.soundboard_volume, 100,
+                                     std::min(ImGui::GetContentRegionAvail().x, 420.0f))
+            .committed)
+        host.save_voice_prefs();
     muted_line(theme, std::string(i18n::tr("Control how loud sounds are for you personally.")), 14);
     ImGui::Dummy({1, 12});
     ui::settings::service_only_row(theme, marked("Entrance Sounds"),

@@ -492,6 +492,41 @@ float percent_slider_target(float fraction, float maximum) {
     return std::round(t);
 }
 
+PercentSliderChange percent_slider(std::string_view id, float& value, float maximum, float width) {
+    const Id key = ImGui::GetID(id.data(), id.data() + id.size());
+    const Response r = allocate({width, 28}, Sense::click, key);
+    const float left = r.min.x + 5, right = r.max.x - 5, track = std::max(right - left, 1.0f);
+    PercentSliderChange change;
+    if (r.held || r.clicked) {
+        const float target = percent_slider_target((ImGui::GetIO().MousePos.x - left) / track, maximum);
+        if (std::abs(target - value) >= 0.5f) {
+            value = target;
+            change.changed = true;
+        }
+    }
+    change.committed = r.clicked || released_after_press(key);
+    pointing_hand_on_hover(r);
+    if (r.held) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (!r.visible) return change;
+    ImDrawList& list = rows_draw_list();
+    const float cy = r.center().y;
+    list.AddRectFilled({left, cy - 4}, {right, cy + 4}, imgui(kWarmTrack), 4);
+    const float x = left + std::clamp(maximum > 0 ? value / maximum : 0.0f, 0.0f, 1.0f) * track;
+    list.AddRectFilled({left, cy - 4}, {x, cy + 4}, imgui(Color32::from_rgb(196, 81, 31)), 4);
+    list.AddRectFilled({x - 5, cy - 11}, {x + 5, cy + 13}, imgui(Color32{0, 0, 0, 60}), 3);
+    list.AddRectFilled({x - 5, cy - 12}, {x + 5, cy + 12}, imgui(kRowsWhite), 3);
+    if (r.held) {
+        // Over every layer while the knob is dragged, gone once it is let go.
+        ImDrawList& top = *ImGui::GetForegroundDrawList();
+        const std::string shown = std::to_string(static_cast<int>(std::lround(value))) + "%";
+        const ImVec2 size = measure(shown, default_font(12));
+        const ImVec2 bubble_min{x - size.x / 2 - 6, cy - 20 - size.y - 6}, bubble_max{x + size.x / 2 + 6, cy - 18};
+        top.AddRectFilled(bubble_min, bubble_max, imgui(Color32::from_rgb(17, 18, 20)), 4);
+        paint_text(top, {x, (bubble_min.y + bubble_max.y) / 2}, Align2::center_center(), shown, default_font(12), kRowsWhite);
+    }
+    return change;
+}
+
 std::size_t slider_stop_at(float fraction, std::size_t stops) {
     const std::size_t steps = stops < 3 ? 1 : stops - 1;
     const auto nearest = static_cast<std::size_t>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(steps)));

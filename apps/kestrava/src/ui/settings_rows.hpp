@@ -139,6 +139,13 @@ struct UnsavedBarReport {
 UnsavedBarReport unsaved_changes_bar(const style::Theme& theme, bool busy, std::optional<double> warning = std::nullopt,
                                      float width = 0);
 
+struct PercentSliderChange {
+    bool changed = false;    // a press or drag moved the value this frame
+    bool committed = false;  // a drag ended, or a click set the value, this frame
+};
+// A slider over 0..`maximum` percent, `width` wide: `value` follows a press or
+// drag; while dragged, the value shows above the knob.
+PercentSliderChange percent_slider(std::string_view id, float& value, float maximum, float width);
 // Where a press at `fraction` (0..1 along a percent slider's track) puts
 // the value: a detent at exactly 100 within 0.025 × maximum, else whole numbers.
 float percent_slider_target(float fraction, float maximum);

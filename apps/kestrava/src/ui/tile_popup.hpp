@@ -17,7 +17,7 @@ namespace kestrava::ui {
 struct TilePopupLook {
     float width = 0;       // the frame's whole width; the content gets 10 less
     float max_height = 0;  // the scrolled content's height at most
-    std::optional<float> content_height;  // known before drawing: the tile fits it from the first frame
+    std::optional<float> content_height{};  // known before drawing: the tile fits it from the first frame
     Color32 fill;
     Color32 stroke;
 };

@@ -50,6 +50,7 @@
 #include "window/window.hpp"
 #include "drawn_texts.hpp"
 #include "portuguese_watch.hpp"
+#include "settings_scene.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -57,72 +58,13 @@ namespace {
 using kestrava::App;
 using kestrava::settings::UserSettingsPage;
 using kestrava::window::Window;
+using window_test::run_settings_scene;
+using window_test::SettingsScene;
 
 // The window on a 1280 × 800 screen starts at (40, 40).
 constexpr int kSearchX = 40 + 17 + 110, kSearchY = 40 + 12 + 56 + 8 + 20;
 constexpr int kCardX = 40 + 13 + 114, kCardY = 40 + 12 + 28;
 constexpr int kDevicesLogOutX = 1065, kSecondDeviceY = 663;
-
-struct SettingsScene {
-    std::string picture;
-    // Runs after the window opened: frame 1, 2, …; false ends the scene early.
-    std::function<void(Window&, App&, int)> step = [](Window&, App&, int) {};
-    int frames = 30;
-    std::function<void(App&)> check = [](App&) {};
-    // What the last frame waits for, besides still layers, and its name for a failure.
-    std::function<bool(App&)> ready = [](App&) { return true; };
-    const char* ready_what = "";
-};
-
-// Signs in, clicks the account panel's settings gear as a person does, runs
-// the scene's steps and saves the picture at its last frame, held until no layer moves.
-void run_settings_scene(const SettingsScene& scene) {
-    const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
-    const auto bound = window_test::run_deadline();
-    int since = -1, held = 0;
-    bool saved = false;
-    window_test::Awaits awaits;
-    kestrava::window::RunHooks hooks;
-    hooks.fixed_clock = true;
-    hooks.after_frame = [&](Window& window, App& app) {
-        // Frames keep coming with the pointer left where the scene put it.
-        int x = 1250, y = 780;
-        if (since >= 0) SDL_GetMouseState(&x, &y);
-        window_test::nudge(x, y);
-        if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
-        if (since < 0) {
-            SDL_WarpMouseInWindow(window.sdl(), 345, 763);
-            since = 0;
-            return true;
-        }
-        ++since;
-        if (since == 3) window_test::click_in_one_batch(345, 763);
-        if (since < 6) return true;
-        if (since == 6) {
-            EXPECT_TRUE(app.settings_window().settings_open) << "the settings gear opens the window";
-        }
-        // Past its frames the scene goes on until what it waits for is there, then
-        // holds its last frame until no layer moves.
-        const int frame = since - 5 - held;
-        const bool last = frame >= scene.frames && awaits.until(scene.ready(app), scene.ready_what);
-        if (awaits.failed()) return false;
-        if (last && !window_test::layers_still(window)) {
-            ++held;
-            return std::chrono::steady_clock::now() < bound;
-        }
-        scene.step(window, app, frame);
-        if (last) {
-            window_test::write_png(window, scene.picture + ".png");
-            scene.check(app);
-            saved = true;
-            window_test::quit();
-        }
-        return std::chrono::steady_clock::now() < bound;
-    };
-    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
-    EXPECT_TRUE(ended) << ended.error();
-    EXPECT_TRUE(saved) << scene.picture;
-}
 
 // Without an e-mail address the row offers no Reveal: a click where it stood changes nothing.
 TEST(SettingsWindow, AccountPageWithTheStoresUser) {
@@ -1293,26 +1235,18 @@ TEST(SettingsWindow, VoiceVideoOneChoiceDropDownEndsAtItsRow) {
 // saves, a click right of it changes nothing.
 TEST(SettingsWindow, VoiceVideoSensitivityIsTheBareSliderUnderItsLabel) {
     window_test::DrawnTexts texts;
-    std::optional<SDL_Point> entry, left_end, right_end, beyond;
-    int entry_at = 0, label_at = 0;
+    window_test::SidebarEntryClick entry;
+    std::optional<SDL_Point> left_end, right_end, beyond;
+    int label_at = 0;
     std::vector<float> after_clicks;
     bool saved_after_first = false, moved_away = false;
     run_settings_scene({.picture = "kestrava-settings-voice-sensitivity",
                         .step = [&](Window& window, App& app, int frame) {
                             const auto drawn = window_test::DrawnTexts::take();
-                            if (!entry) {
-                                if (const auto* found = window_test::DrawnTexts::find(drawn, "Voice & Video")) {
-                                    entry = SDL_Point{static_cast<int>((found->rect.x + found->rect.z) / 2),
-                                                      static_cast<int>((found->rect.y + found->rect.w) / 2)};
-                                    entry_at = frame;
-                                    SDL_WarpMouseInWindow(window.sdl(), entry->x, entry->y);
-                                }
-                                return;
-                            }
-                            if (frame == entry_at + 2) window_test::click_in_one_batch(entry->x, entry->y);
+                            if (!entry.step(window, drawn, frame, "Voice & Video")) return;
                             if (!label_at) {
                                 const auto* label = window_test::DrawnTexts::find(drawn, "Input Sensitivity");
-                                if (frame <= entry_at + 2 || !label) return;
+                                if (!label) return;
                                 // The strip: 6 points under the label, 24 high, from the label's left edge.
                                 const int x = static_cast<int>(label->x0), y = static_cast<int>(label->y1 + 6 + 12);
                                 right_end = SDL_Point{x + 418, y};
@@ -1345,7 +1279,7 @@ TEST(SettingsWindow, VoiceVideoSensitivityIsTheBareSliderUnderItsLabel) {
                         .frames = 30,
                         .ready = [&](App&) { return after_clicks.size() == 3 && moved_away; },
                         .ready_what = "three clicks on the sensitivity slider"});
-    ASSERT_TRUE(entry) << "the sidebar lists Voice & Video";
+    ASSERT_TRUE(entry.at) << "the sidebar lists Voice & Video";
     ASSERT_TRUE(label_at) << "the page shows the Input Sensitivity label";
     ASSERT_EQ(after_clicks.size(), 3u);
     EXPECT_EQ(after_clicks[0], 0.0f) << "the right end is 0 dB";

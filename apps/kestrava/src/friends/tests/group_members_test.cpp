@@ -8,7 +8,9 @@
 #include "friends/friend_dialogs.hpp"
 #include "friends/group_members.hpp"
 #include "friends/tests/friends_fixture.hpp"
+#include "style/theme.hpp"
 #include "support/temp_dir.hpp"
+#include "ui/palette.hpp"
 
 namespace kestrava::friends {
 namespace {
@@ -32,6 +34,37 @@ TEST(GroupMembers, RecipientsAndMeByLowerCaseNameStable) {
     // Listed once even when the recipients already hold the signed-in user.
     group.recipients.push_back(person(1, "Me"));
     EXPECT_EQ(group_members(store, group).size(), 5u);
+}
+
+// The second line carries what the member rows everywhere show: the
+// activity's glyph and the count of further ones, and on my own row my
+// custom status, an emoji alone included.
+TEST(GroupMembers, SecondLineIsThePresenceLineOrMyCustomStatus) {
+    Store store;
+    store.me = person(1, "Me");
+    const style::Theme theme{};
+    const ui::Palette palette{};
+    const std::vector<discord::model::User> members;
+    const MemberListInput input{.members = members, .store = store, .theme = theme, .palette = palette, .channel = Id(9), .owner = std::nullopt};
+    present(store, 2, "online", {doing("Chess"), doing("Go")});
+    const auto playing = group_member_line(input, person(2, "bob"));
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(playing->activity_text, "Chess");
+    EXPECT_FALSE(playing->icon.empty());
+    EXPECT_EQ(playing->more, 1u);
+    EXPECT_FALSE(group_member_line(input, person(3, "quiet")));
+
+    EXPECT_FALSE(group_member_line(input, *store.me));
+    MemberListInput mine = input;
+    mine.own_status_emoji = "emoji://1f600";
+    const auto emoji_only = group_member_line(mine, *store.me);
+    ASSERT_TRUE(emoji_only);
+    EXPECT_EQ(emoji_only->custom_text, "");
+    EXPECT_EQ(emoji_only->emoji_image, "emoji://1f600");
+    CustomStatus status;
+    status.text = "brb";
+    store.custom_status = status;
+    EXPECT_EQ(group_member_line(input, *store.me)->custom_text, "brb");
 }
 
 TEST(GroupMembers, InviteButtonWhileThereIsRoom) {
