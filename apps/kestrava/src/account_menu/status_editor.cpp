@@ -50,17 +50,17 @@ void custom_status_clear_row(std::string& text, const EditorInputs& in, EditorRe
                            .height = 40,
                            .padding = {10, 10},
                            .padding_right = 12,
-                           .lead = 30,
+                           .lead = 28,
                            .fill = ui::imgui(in.theme.input_bg)},
                           [&] { report.clear = clear_button(in.theme, {box_max.x - 20, (box_min.y + box_max.y) / 2}) || report.clear; })
                           .edit;
     if (in.emoji_image) {
         const auto image = ui::load_image(*in.emoji_image, {22.0f, 22.0f});
         if (image.state == ui::ImageState::ready)
-            ui::paint_texture(list, image, {box_min.x + 9, box_min.y + 9}, {box_min.x + 31, box_min.y + 31});
+            ui::paint_texture(list, image, {box_min.x + 10, box_min.y + 9}, {box_min.x + 32, box_min.y + 31});
     } else
-        ui::paint_text(list, {box_min.x + 20, box_min.y + 20}, ui::Align2::center_center(), "\uE7F2",
-                       ui::family_font("icons", 20.0f), in.theme.interactive_normal);
+        ui::paint_text(list, {box_min.x + 21, box_min.y + 20}, ui::Align2::center_center(), "\uE76E",
+                       ui::family_font("icons", 18.0f), in.theme.interactive_normal);
     if (ImGui::IsWindowAppearing()) ui::focus_text_edit(edit.response.id);
     if (edit.submitted) report.save = true;
     ImGui::SetCursorScreenPos({box_min.x, box_max.y});
@@ -84,19 +84,13 @@ EditorReport run_status_editor(std::string& text, const EditorInputs& in) {
     EditorReport report{.close = in.escape};
     const ui::HostFrame host = ui::custom_status_frame(in.theme);
     const auto modal = overlays::modal_dialog("custom_status_editor", host.look, {.width = kWidth, .padding = host.padding, .backdrop_alpha = 150, .height = std::nullopt}, [&] {
-        ui::label(std::string(i18n::tr("Set a custom status")), ui::family_font("bold", 20.0f), in.theme.header_primary);
-        ImGui::Dummy({0, 4});
+        ui::wrapped(std::string(i18n::tr("Set a custom status")), ui::family_font("bold", 20.0f), in.theme.header_primary);
+        ImGui::Dummy({0, 14});
         if (!in.own_name.empty()) {
-            ImDrawList& list = *ImGui::GetWindowDrawList();
-            const ImVec2 at = ImGui::GetCursorScreenPos();
-            ui::paint_status_dot(list, in.status == "invisible" ? "offline" : in.status, ui::Color32{}, {at.x + 5, at.y + 9}, 5.0f);
-            ImGui::Dummy({14, 0});
-            ImGui::SameLine();
-            ui::label(std::string(in.own_name), ui::default_font(14.0f), in.theme.header_secondary);
+            ui::label(i18n::tr_args("What's cookin', {name}?", {{"name", std::string(in.own_name)}}), ui::default_font(13.0f),
+                      in.theme.header_secondary);
+            ImGui::Dummy({0, 6});
         }
-        ImGui::Dummy({0, 10});
-        ui::label(std::string(i18n::tr("Custom status")), ui::family_font("bold", 12.0f), in.theme.header_secondary);
-        ImGui::Dummy({0, 4});
         custom_status_clear_row(text, in, report);
         ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y + 18});
         custom_status_buttons_row(in, report);

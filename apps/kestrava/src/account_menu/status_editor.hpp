@@ -1,6 +1,7 @@
 #pragma once
-// The custom status editor's window: the current emoji, the text field with
-// its clear glyph, and "Save" with "Cancel" to its left, over a dimmed backdrop.
+// The custom status editor's window: its heading, the prompt by the user's
+// name, the field with the current emoji and its clear glyph, and "Save" with
+// "Cancel" to its left, over a dimmed backdrop.
 
 #include <optional>
 #include <string>
@@ -17,7 +18,6 @@ struct EditorInputs {
     const ui::Palette& palette;
     std::optional<std::string_view> emoji_image;  // the current status's emoji image address
     std::string_view own_name;
-    std::string_view status;  // the own status ("online" when none is set)
     bool escape = false;
 };
 

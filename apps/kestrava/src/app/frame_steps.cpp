@@ -245,7 +245,6 @@ void custom_status_editor_step(App& app, const FrameSteps& frame) {
                .palette = palette,
                .emoji_image = emoji ? std::optional<std::string_view>(*emoji) : std::nullopt,
                .own_name = own_display_name(store),
-               .status = own_status(store),
                .escape = ui::escape_pressed()});
     auto outcome = account_menu::settle_editor(current, text, report);
     switch (outcome.kind) {
