@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <atomic>
 
@@ -27,6 +28,12 @@
 #include "window_test_support.hpp"
 
 namespace window_test {
+
+// The notice each sign-in of these scenes raises: the credential store has no
+// bus to reach, so the token is not kept for the next run.
+inline bool login_not_kept_notice(std::string_view toast) {
+    return toast.starts_with("Kestrava couldn't save your login in the system's credential store");
+}
 
 class RealBackendScene {
 public:

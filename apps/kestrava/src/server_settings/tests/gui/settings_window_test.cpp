@@ -1416,7 +1416,8 @@ TEST(ServerSettingsWindow, AStickerDeleteRefusedAfterTheWindowClosedIsToasted) {
                 break;
             case Phase::done:
                 toasts.clear();
-                for (const auto& toast : app.toasts()) toasts.push_back(toast.text);
+                for (const auto& toast : app.toasts())
+                  if (!window_test::login_not_kept_notice(toast.text)) toasts.push_back(toast.text);
                 if (!awaits.until(!toasts.empty(), "the refusal's toast")) return !awaits.failed();
                 if (since < 30) break;  // the toast's arrival motion over
                 window_test::write_png(window, "kestrava-ss-sticker-refused-closed-pt-BR.png");
@@ -2096,7 +2097,8 @@ TEST(ServerSettingsWindow, SafetySetup) {
                            if (frame == 24) window_test::click_in_one_batch(600, 462);
                            if (const auto* server = app.result("ss:guild:10"); server && *server)
                                level = (*server)->at("verification_level").to_number<std::int64_t>();
-                           toasted = toasted || !app.toasts().empty();
+                           for (const auto& toast : app.toasts())
+                               toasted = toasted || !window_test::login_not_kept_notice(toast.text);
                        },
                        .frames = 40,
                        .check_service = [](window_test::RealBackendScene& service) {
@@ -3071,7 +3073,8 @@ TEST(ServerSettingsWindow, ARefusedInviteBackgroundUploadIsShown) {
                   if (const Drawn* upload = seen.page("Upload Image"); upload && person.click(middle_of(*upload))) phase = 1;
                   return true;
               }
-              for (const auto& toast : app.toasts()) toasts.push_back(toast.text);
+              for (const auto& toast : app.toasts())
+                  if (!window_test::login_not_kept_notice(toast.text)) toasts.push_back(toast.text);
               const auto* server = app.result("ss:guild:10");
               record_kept = server && *server;
               return toasts.empty();
