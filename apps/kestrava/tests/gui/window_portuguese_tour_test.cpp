@@ -671,7 +671,8 @@ TEST_P(WindowTour, CallViews) {
 }
 
 // The friends home, a direct and a group conversation, the member menu and
-// its moderation dialogs, the custom status editor and the share dialog.
+// its moderation dialogs, the custom status editor, the share dialog and the
+// channel's pinned messages.
 TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
     namespace mm = kestrava::member_menu;
     constexpr Id marlow(1001), direct(30), group(31);
@@ -716,6 +717,9 @@ TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
                   [](App& a) { a.account_menus().status_editor.reset(); }),
             scene("share-dialog", [](App& a) { a.switcher().open_share_dialog("https://discord.com/users/1002"); },
                   [](App& a) { return a.switcher().forward.has_value(); }, [](App& a) { a.switcher().forward.reset(); }),
+            scene("pins-popup", [](App& a) { a.conversation_dialogs().open_pins_popup(kGeneral, a.commands()); },
+                  [](App& a) { return a.conversation_dialogs().pins.has_value(); },
+                  [](App& a) { a.conversation_dialogs().pins.reset(); }),
         };
     }));
 }
