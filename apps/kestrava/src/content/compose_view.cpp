@@ -7,10 +7,10 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
-#include "ui/card.hpp"
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -288,21 +288,14 @@ ui::TextEditOptions poll_field_options(const ui::Palette& palette, std::string_v
 
 // The question in a frame; while it has the keyboard, the accent outline around the frame.
 void question_field(const ui::Palette& palette, std::string& question, float width) {
-    ui::TextEditOptions options = poll_field_options(palette, i18n::tr("What question do you want to ask?"),
-                                                     kPollQuestionLimit);
-    options.width = width - 2 * kPollFieldMargin;
-    bool focused = false;
-    const ImVec4 frame = ui::framed_card({.fill = palette.bg_selected,
-                                          .outline = palette.border,
-                                          .margin_x = kPollFieldMargin,
-                                          .margin_y = kPollFieldMargin,
-                                          .rounding = kFrameRounding},
-                                         width, [&](float) {
-                                             focused = ui::text_edit("poll_question", question, options).response.has_focus;
-                                         });
-    if (focused)
-        ImGui::GetWindowDrawList()->AddRect({frame.x, frame.y}, {frame.z, frame.w}, ui::imgui(kComposeAccent),
-                                            kFrameRounding, 0, 1);
+    ui::framed_field("poll_question", question,
+                     poll_field_options(palette, i18n::tr("What question do you want to ask?"), kPollQuestionLimit),
+                     {.width = width,
+                      .padding = {kPollFieldMargin, kPollFieldMargin},
+                      .rounding = kFrameRounding,
+                      .fill = ui::imgui(palette.bg_selected),
+                      .border = {.colour = ui::imgui(palette.border)},
+                      .focus = {.colour = ui::imgui(kComposeAccent)}});
 }
 
 // A 24-point square button with a glyph that brightens while hovered and a tooltip.
@@ -332,23 +325,32 @@ ui::Response answer_emoji_button(const ui::Palette& palette, const PollEmoji& em
     return button;
 }
 
-// One answer: its emoji, its text and its remove button on one line.
+// One answer in its frame: its emoji, its text and its remove button on one line.
 void poll_answer_row(const ui::Palette& palette, PollAnswerDraft& answer, std::size_t index, PollRequests& requests,
                      float width) {
+    constexpr float kButtonRoom = kAnswerFrameMargin + kAnswerButton + kAnswerGap;
     ImGui::PushID(static_cast<int>(index));
-    const float top = ImGui::GetCursorScreenPos().y;
-    if (answer_emoji_button(palette, answer.emoji).clicked) requests.emoji_picker = index;
-    ImGui::SameLine(0, kAnswerGap);
     ui::TextEditOptions text = poll_field_options(palette, i18n::tr("Type your answer"), kPollAnswerLimit);
     text.font = ui::default_font(15);
-    text.width = std::max(width - 64, 40.0f);
-    // The text on the buttons' middle line.
-    ImGui::SetCursorScreenPos(
-        {ImGui::GetCursorScreenPos().x, top + std::round((kAnswerButton - ui::measure("Ag", text.font).y) / 2)});
-    ui::text_edit("poll_answer", answer.text, text);
-    ImGui::SameLine(0, kAnswerGap);
-    ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, top});
-    if (answer_glyph_button(palette, kCloseGlyph, 15, i18n::marked("Remove answer")).clicked) requests.remove = index;
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ui::framed_field("poll_answer", answer.text, text,
+                     {.width = width,
+                      .height = kAnswerButton + 2 * kAnswerFrameMargin,
+                      .padding = {0, 0},
+                      .centre_line = true,
+                      .lead_buttons = kButtonRoom,
+                      .trail = kButtonRoom,
+                      .rounding = kFrameRounding,
+                      .fill = ui::imgui(palette.bg_selected),
+                      .border = {.colour = ui::imgui(palette.border)}},
+                     [&] {
+                         ImGui::SetCursorScreenPos({top.x + kAnswerFrameMargin, top.y + kAnswerFrameMargin});
+                         if (answer_emoji_button(palette, answer.emoji).clicked) requests.emoji_picker = index;
+                         ImGui::SetCursorScreenPos(
+                             {top.x + width - kAnswerFrameMargin - kAnswerButton, top.y + kAnswerFrameMargin});
+                         if (answer_glyph_button(palette, kCloseGlyph, 15, i18n::marked("Remove answer")).clicked)
+                             requests.remove = index;
+                     });
     ImGui::PopID();
 }
 
@@ -430,13 +432,7 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
     const float frame_width = width - 16;
     for (std::size_t i = 0; i < form.answers.size(); ++i) {
         if (i > 0) space(8);
-        ui::framed_card({.fill = palette.bg_selected,
-                         .outline = palette.border,
-                         .margin_x = kAnswerFrameMargin,
-                         .margin_y = kAnswerFrameMargin,
-                         .rounding = kFrameRounding},
-                        frame_width,
-                        [&](float inner) { poll_answer_row(palette, form.answers[i], i, requests, inner); });
+        poll_answer_row(palette, form.answers[i], i, requests, frame_width);
     }
     if (requests.remove) remove_answer(form, *requests.remove);
     if (can_add_answer(form)) {

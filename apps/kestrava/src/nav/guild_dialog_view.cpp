@@ -424,8 +424,8 @@ bool raid_report(const NavFrame& frame, GuildDialog& dialog, NavActions& actions
         } else {
             list.AddRect({c.x - 9.5f, c.y - 9.5f}, {c.x + 9.5f, c.y + 9.5f}, col(frame.theme.interactive_normal), 4, 0, 1.5f);
         }
-        text_at(list, {row.min.x + 36, row.center().y}, ui::Align2::left_center(), labels[i], "proportional", 15,
-                frame.theme.header_primary);
+        ui::paint_fitted_text(list, {row.min.x + 36, row.center().y}, ui::Align2::left_center(), std::string(labels[i]),
+                              ui::default_font(15), frame.theme.header_primary, row.max.x - 8 - (row.min.x + 36));
         if (row.clicked) toggle_reason(dialog.reasons, key);
     }
     ImGui::Dummy({width, 18});

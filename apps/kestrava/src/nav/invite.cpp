@@ -141,7 +141,9 @@ std::string invite_place(const Store& store, Id channel) {
 }
 
 float invite_list_height(std::size_t candidates, bool expanded, float screen_height) {
-    const float grown = expanded ? std::min(static_cast<float>(candidates) * 48 + 60, 419.0f) : 60.0f;
+    // With nobody to invite, the list's note takes a row's room.
+    const float rows = static_cast<float>(std::max<std::size_t>(candidates, 1));
+    const float grown = expanded ? std::min(rows * 48 + 60, 419.0f) : 60.0f;
     return std::min(grown, std::max(screen_height - 323, 120.0f));
 }
 

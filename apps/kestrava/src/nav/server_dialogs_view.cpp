@@ -20,6 +20,7 @@
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
@@ -37,6 +38,7 @@ namespace {
 constexpr std::string_view kServerDialogId = "server_dialog";
 constexpr std::string_view kInviteDialogId = "invite_dialog";
 constexpr float kInviteWidth = 480;
+constexpr float kInviteMainWidth = 430;  // the main view's column inside the frame's padding
 constexpr std::uint64_t kChangeNickname = 1ull << 26;
 constexpr std::uint8_t kCreateDim = 170;  // the editors dim by 150
 
@@ -570,6 +572,10 @@ void friend_rows(const NavFrame& frame, InviteDialog& dialog, const std::vector<
         return;
     }
     const bool ready = dialog.link == InviteDialog::Link::ready;
+    // The send button is 60 wide, or as wide as a longer translation of either of its labels needs.
+    const auto button_font = ui::family_font("medium", 14);
+    const float button_width =
+        std::max({60.0f, ui::measure(i18n::tr("Invite"), button_font).x + 20, ui::measure(i18n::tr("Sent"), button_font).x + 20});
     for (const auto& candidate : candidates) {
         const ui::Response row = ui::allocate({width, 48}, ui::Sense::hover);
         if (!ImGui::IsRectVisible(row.min, row.max)) continue;
@@ -577,7 +583,7 @@ void friend_rows(const NavFrame& frame, InviteDialog& dialog, const std::vector<
         const std::string& name = discord::model::display_name(user);
         const float cy = row.center().y;
         ui::avatar(list, {row.min.x + 8, cy - 16}, {row.min.x + 40, cy + 16}, user.avatar_or_default(64), name);
-        const float room = width - 48 - 76;
+        const float room = width - 48 - 16 - button_width;
         ui::paint_text_with_emoji(list, ui::truncate_to_width(name, ui::family_font("bold", 16), room),
                                   ui::family_font("bold", 16), frame.theme.header_primary, row.min.x + 48, cy - 8);
         ui::paint_text_with_emoji(list, ui::truncate_to_width(user.username, ui::default_font(12), room),
@@ -586,7 +592,7 @@ void friend_rows(const NavFrame& frame, InviteDialog& dialog, const std::vector<
         const bool sent = status != dialog.invite_status.end() && status->second == InviteDialog::Send::sent;
         // Once asked for, a person waits for the next link (a failed send too).
         const bool clickable = status == dialog.invite_status.end();
-        const ImVec2 bmin{row.max.x - 68, cy - 16}, bmax{row.max.x - 8, cy + 16};
+        const ImVec2 bmin{row.max.x - 8 - button_width, cy - 16}, bmax{row.max.x - 8, cy + 16};
         const ui::Response button =
             ui::interact(bmin, bmax, keyed_id("invite_send", user.id.get()), clickable ? ui::Sense::click : ui::Sense::hover);
         if (clickable) ui::pointing_hand_on_hover(button);
@@ -643,11 +649,15 @@ void link_row(const NavFrame& frame, InviteDialog& dialog, float width, NavActio
         ink = frame.theme.danger;
         break;
     }
-    ui::paint_text_with_emoji(list, ui::truncate_to_width(shown, ui::default_font(15), width - 73 - 28),
+    // The copy button is 73 wide, or as wide as a longer translation of either of its labels needs.
+    const auto button_font = ui::family_font("medium", 14);
+    const float button_width = std::max(
+        {73.0f, ui::measure(i18n::tr("Copy"), button_font).x + 20, ui::measure(i18n::tr("Copied"), button_font).x + 20});
+    ui::paint_text_with_emoji(list, ui::truncate_to_width(shown, ui::default_font(15), width - button_width - 28),
                               ui::default_font(15), ink, field.min.x + 12, cy);
     const double now = ImGui::GetTime();
     const bool ready = dialog.link == InviteDialog::Link::ready && !dialog.link_text.empty();
-    const ImVec2 bmin{field.max.x - 7 - 73, cy - 15}, bmax{field.max.x - 7, cy + 15};
+    const ImVec2 bmin{field.max.x - 7 - button_width, cy - 15}, bmax{field.max.x - 7, cy + 15};
     const ui::Response copy = ui::interact(bmin, bmax, ImGui::GetID("invite_copy"), ui::Sense::click);
     if (ready) ui::pointing_hand_on_hover(copy);
     // Taken before painting, so the frame of the click already says "Copied".
@@ -666,22 +676,37 @@ void link_row(const NavFrame& frame, InviteDialog& dialog, float width, NavActio
     if (copied) actions.repaint_within(std::chrono::milliseconds(200));
 }
 
-// The note under the link, with the way into the link's settings.
+// The note under the link, and the way into the link's settings after it,
+// or on a row of its own where both do not fit on one.
+bool link_note_on_one_row(const InviteDialog& dialog, float width) {
+    const auto font = ui::default_font(12);
+    return ui::measure(invite_expiry_note(dialog.applied.max_age), font).x + 4 +
+               ui::measure(i18n::tr("Edit invite link."), font).x <=
+           width;
+}
+// How much taller the dialog is for the note's second row.
+float link_note_extra_height(const InviteDialog& dialog, float width) {
+    return link_note_on_one_row(dialog, width) ? 0.0f : 18.0f;
+}
+
 void link_note(const NavFrame& frame, InviteDialog& dialog, float width) {
     const std::string note = invite_expiry_note(dialog.applied.max_age);
     const auto font = ui::default_font(12);
+    const bool one_row = link_note_on_one_row(dialog, width);
     const ui::Response row = ui::allocate({width, 22}, ui::Sense::hover);
-    text_at(draw_list(), {row.min.x, row.center().y}, ui::Align2::left_center(), note, "proportional", 12,
-            frame.theme.text_muted);
+    ui::paint_fitted_text(draw_list(), {row.min.x, row.center().y}, ui::Align2::left_center(), note, font,
+                          frame.theme.text_muted, width);
+    const ui::Response second = one_row ? row : ui::allocate({width, 18}, ui::Sense::hover);
     const std::string edit(i18n::tr("Edit invite link."));
-    const float left = row.min.x + ui::measure(note, font).x + 4;
-    const ImVec2 size = ui::measure(edit, font);
-    const ui::Response link =
-        ui::interact({left, row.center().y - size.y / 2}, {left + size.x, row.center().y + size.y / 2},
-                     ImGui::GetID("invite_edit_link"), ui::Sense::click);
+    const float left = one_row ? row.min.x + ui::measure(note, font).x + 4 : row.min.x;
+    const float cy = one_row ? row.center().y : second.min.y + 7;
+    const ui::GalleyPtr edit_text = ui::layout_one_row(edit, font, frame.theme.text_link, row.max.x - left);
+    const ImVec2 size = ui::galley_size(*edit_text);
+    const ui::Response link = ui::interact({left, cy - size.y / 2}, {left + size.x, cy + size.y / 2},
+                                           ImGui::GetID("invite_edit_link"), ui::Sense::click);
     ui::pointing_hand_on_hover(link);
-    text_at(draw_list(), {left, row.center().y}, ui::Align2::left_center(), edit, "proportional", 12,
-            frame.theme.text_link);
+    ui::paint_galley_at(draw_list(), {left, cy}, ui::Align2::left_center(), edit_text);
+    ui::whole_text_tooltip_if_cut(edit_text, {link.min.x, link.min.y, link.max.x, link.max.y});
     if (link.hovered)
         draw_list().AddLine({link.min.x, link.max.y}, {link.max.x, link.max.y}, col(frame.theme.text_link), 1);
     if (link.clicked) dialog.panel = dialog.applied;
@@ -719,7 +744,7 @@ void recipients_line(const NavFrame& frame, const discord::model::Channel* chann
 
 void invite_main(const NavFrame& frame, InviteDialog& dialog, const std::vector<InviteCandidate>& candidates,
                  float list_height, InviteAsks& asks, NavActions& actions) {
-    constexpr float kWidth = 430;
+    constexpr float kWidth = kInviteMainWidth;
     const Store& store = frame.view.store();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     asks.close = close_cross(frame, {top.x + kWidth - 4, top.y + 10}, "invite_close") || asks.close;
@@ -865,7 +890,8 @@ void invite_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
     const float list_height = invite_list_height(candidates.size(), dialog.list_expanded, screen.y);
     const bool popup_was_open = ui::context().open_popup().has_value() || dialog.dropdown.has_value();
     const ui::ModalColours colours{.fill = col(frame.theme.bg_primary), .border = col(frame.theme.border)};
-    const float height = dialog.panel ? kInviteSettingsHeight : invite_dialog_height(list_height);
+    const float height = dialog.panel ? kInviteSettingsHeight
+                                      : invite_dialog_height(list_height) + link_note_extra_height(dialog, kInviteMainWidth);
     const ui::ModalLayout layout{.height = height, .padding = {25, 25}, .backdrop_alpha = 178, .shadow = true};
     const bool backdrop = ui::modal_dialog_frame(kInviteDialogId, colours, kInviteWidth, [&](float) {
         if (dialog.panel)

@@ -25,6 +25,13 @@ Icon icon_of(const ui::Response& slot) {
     return {{cx - 20, slot.min.y}, {cx + 20, slot.min.y + 40}};
 }
 
+// A tile without a picture at rest: a dark veil on a dark theme; on a light
+// one the theme's page colour, which stands out from a light rail and from a
+// folder's tint, where a veil leaves the tile faint.
+Color32 resting_tile_fill(const style::Theme& theme) {
+    return theme.light ? theme.bg_primary : Color32{29, 27, 26, 46};
+}
+
 }  // namespace
 
 bool slot_near_clip(ImVec2 min) {
@@ -52,7 +59,7 @@ ui::Response rail_item(const style::Theme& theme, const RailItem& item) {
     const bool active = item.selected || slot.hovered;
     const bool painted = item.icon_url && ui::paint_rail_icon(list, icon.min, icon.max, *item.icon_url);
     if (!painted) {
-        fill_outline(list, icon.min, icon.max, active ? theme.accent : Color32{29, 27, 26, 46});
+        fill_outline(list, icon.min, icon.max, active ? theme.accent : resting_tile_fill(theme));
         if (!item.icon_url) {
             const Color32 label = active ? Color32::white() : theme.text_normal;
             if (item.label == kHomeMarker)

@@ -216,7 +216,8 @@ void members_date_cell(const MembersPageInputs& in, ImVec2 at, float right, std:
     }
     const auto instant = std::chrono::floor<std::chrono::seconds>(*when);
     const std::int64_t age = (in.utc_now - instant).count();
-    const ImVec4 r = ui::paint_text(members_painter(), at, Align2::left_center(), relative_age(age), font, in.theme.text_normal);
+    const ImVec4 r = ui::paint_fitted_text(members_painter(), at, Align2::left_center(), relative_age(age), font,
+                                           in.theme.text_normal, right - at.x);
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     if (mouse.x >= at.x && mouse.x < right && mouse.y >= r.y && mouse.y <= r.w && ImGui::IsWindowHovered())
         ui::tooltip_text(i18n::format_date_time(i18n::zoned_moment(in.clock, instant), "%-d %B %Y, %H:%M"));
@@ -239,9 +240,8 @@ void members_roles_cell(const MembersPageInputs& in, const MembersColumns& c, co
                               members_col(first.color ? Color32::from_rgb((first.color >> 16) & 0xFF, (first.color >> 8) & 0xFF,
                                                                   first.color & 0xFF)
                                               : in.theme.interactive_muted));
-    members_painter().PushClipRect({min.x + 2, min.y + 2}, {max.x - 2, max.y - 2}, true);
-    ui::paint_text(members_painter(), {c.c4 + 22, cy}, Align2::left_center(), first.name, bold, in.theme.header_primary);
-    members_painter().PopClipRect();
+    ui::paint_fitted_text(members_painter(), {c.c4 + 22, cy}, Align2::left_center(), first.name, bold,
+                          in.theme.header_primary, max.x - 8 - (c.c4 + 22));
     if (shown.size() < 2) return;
     const std::string more = "+" + std::to_string(shown.size() - 1);
     const float x = max.x + 6;
@@ -275,11 +275,14 @@ void members_member_row(const MembersPageInputs& in, const MembersColumns& c, co
         members_painter().PopClipRect();
     };
     cell(c.tx + 48, c.c1 - 10, [&] {
-        const ImVec4 drawn =
-            ui::paint_text(members_painter(), {c.tx + 50, cy - 8}, Align2::left_center(), name, ui::family_font("bold", 14), ink);
+        // The name gives way to the app tag after it; both end before the next column.
+        const float room = c.c1 - 10 - (c.tx + 50);
+        const float tag = ui::app_tag_width(row.user);
+        const ImVec4 drawn = ui::paint_fitted_text(members_painter(), {c.tx + 50, cy - 8}, Align2::left_center(), name,
+                                                   ui::family_font("bold", 14), ink, room - (tag > 0 ? tag + 4 : 0));
         (void)ui::paint_app_tag(members_painter(), row.user, ui::ui_palette(in.theme), drawn.z + 4, cy - 8);
-        ui::paint_text(members_painter(), {c.tx + 50, cy + 10}, Align2::left_center(), row.user.username, ui::default_font(12),
-                       in.theme.text_muted);
+        ui::paint_fitted_text(members_painter(), {c.tx + 50, cy + 10}, Align2::left_center(), row.user.username,
+                              ui::default_font(12), in.theme.text_muted, room);
     });
     cell(c.c1, c.c2 - 8, [&] { members_date_cell(in, {c.c1, cy}, c.c2 - 8, row.joined_at); });
     cell(c.c2, c.c3 - 8, [&] { members_date_cell(in, {c.c2, cy}, c.c3 - 8, account_created_at(row.user.id)); });
@@ -292,14 +295,16 @@ void members_member_row(const MembersPageInputs& in, const MembersColumns& c, co
         const auto [glyph, label] = MemberRow::join_method_label(row);
         const auto font = ui::default_font(13);
         const float pad = glyph ? 26.0f : 10.0f;
-        const float width = ui::measure(label, font).x;
+        // The pill ends before the next column; a longer label ends in "…" inside it.
+        const float width = std::min(ui::measure(label, font).x, std::max(c.c4 - 8 - c.c3 - pad - 10, 0.0f));
         const ImVec2 min{c.c3, cy - 12}, max{c.c3 + width + pad + 10, cy + 12};
         members_painter().AddRectFilled(min, max, members_col(kMembersPillFill), 6);
         members_painter().AddRect(min, max, members_col(in.theme.border), 6);
         if (glyph)
             ui::paint_text(members_painter(), {c.c3 + 14, cy}, Align2::center_center(), std::string(*glyph),
                            ui::family_font("icons", 12), in.theme.interactive_normal);
-        ui::paint_text(members_painter(), {c.c3 + pad, cy}, Align2::left_center(), label, font, in.theme.text_normal);
+        ui::paint_fitted_text(members_painter(), {c.c3 + pad, cy}, Align2::left_center(), label, font,
+                              in.theme.text_normal, width);
     });
     cell(c.c4, c.r, [&] { members_roles_cell(in, c, row, cy); });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/markup_text.hpp"
@@ -14,6 +15,7 @@
 #include "profile_hosts/recent_activity.hpp"
 #include "profiles/card_sections.hpp"
 #include "ui/avatar.hpp"
+#include "ui/centered_text.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/display_name.hpp"
@@ -50,10 +52,12 @@ ui::Color32 rgb(std::uint32_t colour) {
 // A centred text at the cursor, `width` wide.
 void centred_text(std::string_view text, const ui::FontId& font, style::Colour colour, float width) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec2 size = ui::measure(text, font);
-    ImGui::Dummy({width, size.y});
-    ui::paint_text(*ImGui::GetWindowDrawList(), {at.x + width / 2, at.y}, ui::Align2{1, 0}, std::string(text),
-                   font, colour);
+    // Wrapped at the column's width, each line centred: a long line in a narrow window is not cut.
+    ui::LayoutJob job = ui::LayoutJob::simple(std::string(text), font, colour, std::max(width, 1.0f));
+    job.halign = 1;
+    const ui::GalleyPtr block = ui::layout_job(std::move(job));
+    ImGui::Dummy({width, ui::galley_size(*block).y});
+    ui::paint_centered_block(*ImGui::GetWindowDrawList(), {at.x + width / 2, at.y}, block);
 }
 
 // A square button with a glyph, rounded 8; true when clicked.
@@ -137,14 +141,16 @@ void board(const TabData& in, const discord::model::UserProfile* profile, const 
 
 void no_activity(const TabData& in, const style::Theme& theme, float width, float height, FullProfileOutcome& out) {
     ImGui::Dummy({0, std::max(40.0f, 0.3f * height)});
-    centred_text(i18n::tr_args("{name} doesn\u2019t have any activity to share here", {{"name", in.name}}),
-                 ui::family_font("bold", 17), theme.header_primary, width);
+    // My own profile speaks to me, and has no one to greet.
+    const std::string title = in.own ? std::string(i18n::tr("You don\u2019t have any activity to share here"))
+                                     : i18n::tr_args("{name} doesn\u2019t have any activity to share here", {{"name", in.name}});
+    centred_text(title, ui::family_font("bold", 17), theme.header_primary, width);
+    if (in.own) return;
     ImGui::Dummy({0, 6});
     ImGui::PushTextWrapPos(ImGui::GetCursorScreenPos().x + width);
     centred_text(i18n::tr("No activity shared yet \u2013 drop them a friendly hello to start chatting"),
                  ui::default_font(14), theme.text_normal, width);
     ImGui::PopTextWrapPos();
-    if (in.own) return;
     ImGui::Dummy({0, 16});
     const std::string label = "\uE8BD  " + std::string(i18n::tr("Message"));
     const auto font = ui::family_font("icons", 14);

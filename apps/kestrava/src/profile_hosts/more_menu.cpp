@@ -3,7 +3,11 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "account_menu/copy_entries.hpp"
 #include "i18n/i18n.hpp"
@@ -55,6 +59,34 @@ ui::Response menu_row(const std::string& label, bool submenu, const style::Theme
         ui::paint_text(list, {r.max.x - 12, y}, ui::Align2::center_center(), "\U000F101C",
                        ui::family_font("icons", 16.0f), theme.interactive_normal);
     return r;
+}
+
+// A row's label; empty for a separator.
+std::string row_label(MenuRow row) {
+    switch (row) {
+    case MenuRow::view_full_profile: return std::string(i18n::tr("View Full Profile"));
+    case MenuRow::share_profile: return std::string(i18n::tr("Share Profile"));
+    case MenuRow::invite: return std::string(i18n::tr("Invite to Server"));
+    case MenuRow::separator: return {};
+    case MenuRow::ignore: return std::string(i18n::tr("Ignore"));
+    case MenuRow::unignore: return std::string(i18n::tr("Unignore"));
+    case MenuRow::block: return std::string(i18n::tr("Block"));
+    case MenuRow::unblock: return std::string(i18n::tr("Unblock"));
+    case MenuRow::copy_info: return std::string(i18n::tr("Copy User Info"));
+    }
+    return {};
+}
+
+// 152 points, or wide enough for the longest label (with a sub-menu's
+// chevron) up to 280; a longer one still ends in "…".
+float menu_width(std::span<const MenuRow> rows) {
+    float width = kMenuWidth;
+    for (const MenuRow row : rows) {
+        const bool submenu = row == MenuRow::invite || row == MenuRow::copy_info;
+        // The frame's padding of 8 each side, the label 8 in, and 8 or the chevron's 24 after it.
+        width = std::max(width, ui::measure(row_label(row), ui::default_font(14)).x + 16 + 8 + (submenu ? 24 : 8));
+    }
+    return std::min(std::ceil(width), 280.0f);
 }
 
 // 8 points, a full-width line, 9 points.
@@ -137,32 +169,30 @@ MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
         if (row.hovered) menu.sub = SubMenu::none;
         return row.clicked;
     };
-    const overlays::WindowRect rect = floating("##profile_more", menu.anchor, {0, 0}, kMenuWidth, in.theme, [&] {
-        for (const MenuRow row : menu_rows(in.own, in.bot, in.blocked, in.ignored, !in.invite_targets.empty())) {
+    const std::vector<MenuRow> rows = menu_rows(in.own, in.bot, in.blocked, in.ignored, !in.invite_targets.empty());
+    const overlays::WindowRect rect = floating("##profile_more", menu.anchor, {0, 0}, menu_width(rows), in.theme, [&] {
+        for (const MenuRow row : rows) {
             switch (row) {
                 case MenuRow::view_full_profile:
-                    if (plain_row(std::string(i18n::tr("View Full Profile"))))
-                        result.action.kind = MenuAction::Kind::view_full_profile;
+                    if (plain_row(row_label(row))) result.action.kind = MenuAction::Kind::view_full_profile;
                     break;
                 case MenuRow::share_profile:
-                    if (plain_row(std::string(i18n::tr("Share Profile")))) result.action.kind = MenuAction::Kind::share_profile;
+                    if (plain_row(row_label(row))) result.action.kind = MenuAction::Kind::share_profile;
                     break;
-                case MenuRow::invite: sub_row(std::string(i18n::tr("Invite to Server")), SubMenu::invite); break;
+                case MenuRow::invite: sub_row(row_label(row), SubMenu::invite); break;
                 case MenuRow::separator: menu_separator(in.theme); break;
                 case MenuRow::ignore:
                 case MenuRow::unignore:
-                    if (plain_row(std::string(row == MenuRow::unignore ? i18n::tr("Unignore") : i18n::tr("Ignore"))))
-                        result.action = toggle(MenuAction::Kind::ignore, row == MenuRow::ignore);
+                    if (plain_row(row_label(row))) result.action = toggle(MenuAction::Kind::ignore, row == MenuRow::ignore);
                     break;
                 case MenuRow::block:
                 case MenuRow::unblock: {
-                    const auto r = menu_row(std::string(row == MenuRow::unblock ? i18n::tr("Unblock") : i18n::tr("Block")),
-                                            false, in.theme, 14.0f, true);
+                    const auto r = menu_row(row_label(row), false, in.theme, 14.0f, true);
                     if (r.hovered) menu.sub = SubMenu::none;
                     if (r.clicked) result.action = toggle(MenuAction::Kind::block, row == MenuRow::block);
                     break;
                 }
-                case MenuRow::copy_info: sub_row(std::string(i18n::tr("Copy User Info")), SubMenu::copy); break;
+                case MenuRow::copy_info: sub_row(row_label(row), SubMenu::copy); break;
             }
         }
     });

@@ -1,12 +1,14 @@
 #include "server_settings/view_parts.hpp"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
 #include "i18n/upper_case.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
@@ -184,8 +186,13 @@ ui::Response nav_item(const style::Theme& theme, ui::TextMemo& texts, std::strin
                         : selected ? theme.interactive_active
                         : r.hovered ? theme.interactive_hover
                                     : theme.interactive_normal;
-    ui::paint_galley_at(list, {r.min.x + 10, r.center().y}, ui::Align2::left_center(),
-                        texts.layout(i18n::tr_runtime(english), ui::default_font(15.5f), colour));
+    // A label longer than the row ends in "…", with its whole text as tooltip.
+    const std::string_view label = i18n::tr_runtime(english);
+    const float room = r.max.x - 10 - (r.min.x + 10);
+    ui::GalleyPtr galley = texts.layout(label, ui::default_font(15.5f), colour);
+    if (ui::galley_size(*galley).x > room) galley = ui::layout_one_row(std::string(label), ui::default_font(15.5f), colour, room);
+    const ImVec4 drawn = ui::paint_galley_at(list, {r.min.x + 10, r.center().y}, ui::Align2::left_center(), galley);
+    ui::whole_text_tooltip_if_cut(galley, drawn);
     return r;
 }
 

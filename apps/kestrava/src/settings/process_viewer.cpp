@@ -147,8 +147,11 @@ double memory_mib(const diagnostics::ProcessStats& process) { return static_cast
 std::string mib_text(double mib) { return mib >= 100 ? fmt::format("{:.0f} MB", mib) : fmt::format("{:.1f} MB", mib); }
 
 std::string percent_text(double percent) {
-    if (percent < 0.05) return "0%";
-    return percent >= 10 ? fmt::format("{:.0f}%", percent) : fmt::format("{:.1f}%", percent);
+    // The sign stands where the language puts it ("0 %" in German, "%0" in Turkish).
+    const std::string number = percent < 0.05 ? std::string("0")
+                               : percent >= 10 ? fmt::format("{:.0f}", percent)
+                                               : fmt::format("{:.1f}", percent);
+    return i18n::tr_args("{percent}%", {{"percent", number}});
 }
 
 std::string run_time_text(double seconds) {

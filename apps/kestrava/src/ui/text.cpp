@@ -71,7 +71,8 @@ namespace {
 void paint_shape(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity, std::optional<Color32> colour) {
     // The whole text: a section of a message's markup may well read as a key.
     check_drawn_text(galley->job->text);
-    note_drawn_galley(*galley, pos.x, pos.y);
+    const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
+    note_drawn_galley(*galley, pos.x, pos.y, {clip_min.x, clip_min.y, clip_max.x, clip_max.y});
     ondrel::text::TextShape shape;
     shape.pos = {pos.x, pos.y};
     // The caller holds the galley for the call: the shape need not share its ownership.

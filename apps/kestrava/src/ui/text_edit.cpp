@@ -6,6 +6,7 @@
 
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/replayed_part.hpp"
 #include "ui/text.hpp"
 
@@ -160,7 +161,11 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
 
     // The hint of an empty multi-line field wraps: the field is as tall as it.
     const bool shows_hint = text.empty() && ime.text.empty() && !options.hint.empty();
-    const GalleyPtr hint = shows_hint ? lay(options.hint, options.colors.hint) : nullptr;
+    // A one-row field's hint longer than the field ends in "…" (its whole text the field's tooltip).
+    const bool one_row_hint = !options.multiline && !options.layouter;
+    const GalleyPtr hint = !shows_hint  ? nullptr
+                           : one_row_hint ? layout_one_row(options.hint, options.font, options.colors.hint, width)
+                                          : lay(options.hint, options.colors.hint);
     const float shown_height = std::max(galley->rect.height(), hint && options.multiline ? hint->rect.height() : 0.0f);
     const float rows_height = std::max(shown_height, row_height * static_cast<float>(options.min_rows));
     const float height = options.multiline ? rows_height : row_height;
@@ -238,9 +243,10 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
         const auto shown_index = [&](std::size_t i) { return i >= caret_in_text ? i + shift : i; };
         paint_selection(list, out.galley_pos, *galley, shown_index(start), shown_index(end), options.colors.selection);
     }
-    if (hint)
+    if (hint) {
         paint_galley(list, out.galley_pos, hint);
-    else
+        whole_text_tooltip_if_cut(hint, {out.response.min.x, out.response.min.y, out.response.max.x, out.response.max.y});
+    } else
         paint_galley(list, out.galley_pos, galley);
     if (!ime.text.empty()) {
         // The composition is underlined until the input method commits it.

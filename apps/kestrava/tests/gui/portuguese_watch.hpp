@@ -62,8 +62,10 @@ public:
         std::string out;
         for (const auto& key : seen().missing)
             if (has_letters(key) && !already_translated(key)) out += "no " + watched() + " translation: \"" + key + "\"\n";
+        // A key drawn as it stands may be the language's own word for another key ("Profile", German for "Profiles").
         for (const auto& text : seen().drawn)
-            if (!demo_world_name(text)) out += "drawn untranslated: \"" + text + "\"\n";
+            if (!demo_world_name(text) && !watched_translations().contains(text))
+                out += "drawn untranslated: \"" + text + "\"\n";
         for (const auto& fault : seen().broken) out += fault + "\n";
         seen().missing.clear();
         seen().drawn.clear();
@@ -151,7 +153,8 @@ private:
     // catalogue again: such a text is a stored translation of the language,
     // one with its placeholders filled, or made from one (it has a letter
     // outside ASCII), not an English key.
-    static bool already_translated(const std::string& text) {
+    // The stored translations of the watched language.
+    static const std::set<std::string>& watched_translations() {
         static std::map<std::string, std::set<std::string>> by_language;
         auto& translations = by_language[watched()];
         if (translations.empty())
@@ -159,6 +162,10 @@ private:
                 const auto& table = kestrava::i18n::builtin_catalogue().load_table(*language);
                 for (std::size_t i = 0; i < table.count; ++i) translations.emplace(table.string(i));
             }
+        return translations;
+    }
+    static bool already_translated(const std::string& text) {
+        const auto& translations = watched_translations();
         return translations.contains(text) || has_letter_outside_ascii(text) ||
                std::ranges::any_of(translations, [&](const std::string& t) { return filled_in(t, text); });
     }

@@ -66,22 +66,36 @@ std::optional<ImVec4> drawn_in(const std::vector<window_test::DrawnTexts::Drawn>
 
 // Light grey on white reads about 1.2, a plain body text over 7.
 constexpr double kReadable = 3.0;
+// A tile's fill against what it lies on: a faint tint reads about 1.05.
+constexpr double kTileStandsOut = 1.3;
+
+// The contrast ratio between the pixels at two points.
+double fill_contrast(const Window& window, ImVec2 a, ImVec2 b) {
+    const auto image = window.read_pixels();
+    const float scale = window.pixels_per_point();
+    const auto at = [&](ImVec2 p) {
+        return luminance(image.pixel(static_cast<std::size_t>(p.x * scale), static_cast<std::size_t>(p.y * scale)).data());
+    };
+    const double la = at(a), lb = at(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     // The user panel's gear, the eighth colour theme's tile, the home tile, the open channel row's gear.
-    constexpr SDL_Point kGear{345, 763}, kCottonCandy{435 + 58 * 7, 533}, kHomeTile{36, 51}, kChannelGear{350, 153};
-    const ImVec4 kSidebar{0, 0, 320, 800}, kPage{320, 0, 1280, 800}, kTitleBar{80, 0, 1200, 32}, kCard{60, 0, 400, 200},
+    constexpr SDL_Point kGear{345, 763}, kCottonCandy{435 + 58 * 7, 533}, kHomeTile{36, 51}, kChannelGear{350, 153},
+                        kFolderTile{36, 205};
+    const ImVec4 kRail{0, 32, 72, 800}, kSidebar{0, 0, 320, 800}, kPage{320, 0, 1280, 800}, kTitleBar{80, 0, 1200, 32}, kCard{60, 0, 400, 200},
         kFieldArea{360, 120, 1280, 800};
     window_test::DrawnTexts texts;
     window_test::Awaits awaits;
     std::vector<window_test::DrawnTexts::Drawn> drawn;
-    enum class Phase { open_settings, open_appearance, pick_theme, tooltip, close_settings, title, card,
+    enum class Phase { open_settings, open_appearance, pick_theme, tooltip, close_settings, title, card, open_folder,
                        open_settings_of_channel, overview, done };
     Phase phase = Phase::open_settings;
     SDL_Point pointer{1270, 790};
     int since = 0;
     std::optional<ImVec4> target;
-    double title = 0, title_initials = 0, tooltip = 0, card = 0, field = 0;
+    double title = 0, title_initials = 0, tooltip = 0, card = 0, field = 0, folder_tiles = 0, folder_initials = 0;
     bool light_gradient = false;
     window_test::run_in_channel(
         "light-theme", window_test::kGeneral,
@@ -158,8 +172,32 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
                 if (!find("Direct Messages", kCard, "the home tile's hover card")) break;
                 card = ink_contrast(window, *target);
                 window_test::write_png(window, "kestrava-light-theme-rail-card.png");
+                next(Phase::open_folder);
+                break;
+            case Phase::open_folder: {
+                // The demo's folder holds two servers without icons: their tiles show their initials.
+                const bool folder_open = !app.nav_panels().open_folders.empty();
+                if (!folder_open) click(kFolderTile);
+                if (!folder_open && (since < 4 || !awaits.until(folder_open, "the folder open"))) break;
+                pointer = {1270, 790};
+                // A server of the folder other than the one open, whose tile shows no selection.
+                const auto& guilds = app.store().guilds;
+                const auto open = app.store().channels.at(window_test::kGeneral).guild_id;
+                auto server = guilds.end();
+                for (const auto& folder : app.store().folders)
+                    for (const std::uint64_t id : folder.guild_ids)
+                        if (folder.id && folder.guild_ids.size() > 1 && kestrava::Id(id) != open) server = guilds.find(kestrava::Id(id));
+                if (server == guilds.end()) break;
+                if (!find(kestrava::ui::acronym(server->second.name), kRail, "a folder's server tile")) break;
+                // The tile's fill beside its initials against the folder's fill beside the tile: the tile is
+                // 40 wide and the folder's fill 48, about the tile's middle.
+                const ImVec2 middle{(target->x + target->z) / 2, (target->y + target->w) / 2};
+                folder_tiles = fill_contrast(window, {target->x - 2, middle.y}, {middle.x + 22.5f, middle.y});
+                folder_initials = ink_contrast(window, *target);
+                window_test::write_png(window, "kestrava-light-theme-folder.png");
                 next(Phase::open_settings_of_channel);
                 break;
+            }
             case Phase::open_settings_of_channel:
                 click(kChannelGear);
                 if (since > 3 && awaits.until(app.server_settings().draft.has_value(), "the channel's settings"))
@@ -185,6 +223,8 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     EXPECT_GE(title_initials, kReadable) << "the server's initials beside the title";
     EXPECT_GE(tooltip, kReadable) << "a tooltip";
     EXPECT_GE(card, kReadable) << "the rail's hover card";
+    EXPECT_GE(folder_tiles, kTileStandsOut) << "a folder's server tile against the folder's fill";
+    EXPECT_GE(folder_initials, kReadable) << "a folder's server tile's initials";
     EXPECT_GE(field, kReadable) << "the channel name field's text";
 }
 

@@ -1,13 +1,15 @@
-// A tour of the window in Portuguese, Japanese and Russian, each language a
-// case of its own, over what the demo can show: every page of the server and
-// channel settings, the expression picker's tabs, a search with a filter it
-// cannot read, the schedule dialog and the captcha dialog's failure; the
-// profile windows, the server's dialogs and the call views; and the call
-// panel of a call through the real backend to the fake voice server, with its
+// A tour of the window in Portuguese, German, Japanese and Russian, each
+// language a case of its own, over what the demo can show: every page of the
+// server and channel settings, the expression picker's tabs, a search with a
+// filter it cannot read, the schedule dialog and the captcha dialog's
+// failure; the profile windows and the pop-out's menu, the server's dialogs
+// and pages (members, boosts, shop) and the call views; and the call panel of
+// a call through the real backend to the fake voice server, with its
 // statistics, tooltips, a rejoin and the end's toast. Every key looked up
 // without a translation, every key drawn untranslated, every replacement
-// glyph, every capital of ASCII only and every date in English words fails
-// the case, named with its scene.
+// glyph, every capital of ASCII only, every date in English words and every
+// text drawn beyond its box or cut without "…" fails the case, named with its
+// scene.
 // Pictures land in the working directory.
 //
 // A case costs up to 16 CPU seconds in the sanitised build: it signs in once
@@ -52,6 +54,7 @@
 #include "server_settings/window_loop.hpp"
 #include "window/window.hpp"
 #include "drawn_faults.hpp"
+#include "overflow_watch.hpp"
 #include "portuguese_watch.hpp"
 #include "real_backend_window.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
@@ -119,6 +122,7 @@ struct TourResult {
     std::size_t scenes = 0, shown = 0;
     std::vector<std::string> not_shown;
     std::string english;
+    std::string overflow;  // texts drawn beyond their box or cut without "…", by scene
 };
 
 // Runs the demo's #general through the scenes `make` gives once the demo's
@@ -127,6 +131,7 @@ TourResult tour(const std::string& folder, const std::function<std::vector<TourS
                 const std::vector<std::string>& languages = {"pt-BR"}) {
     TourResult result;
     window_test::LanguageWatch watch(languages.front());
+    window_test::OverflowWatch overflow;
     std::vector<TourScene> scenes;
     std::size_t scene = 0;
     int at = 0;
@@ -142,6 +147,9 @@ TourResult tour(const std::string& folder, const std::function<std::vector<TourS
         if (at == 0 && scene > 0)
             if (const auto noted = window_test::LanguageWatch::english(); !noted.empty())
                 result.english += scenes[scene - 1].name + ":\n" + noted;
+        if (at == 0 && scene > 0)
+            if (const auto noted = window_test::OverflowWatch::faults(); !noted.empty())
+                result.overflow += scenes[scene - 1].name + ":\n" + noted;
         if (scene == scenes.size()) return false;
         if (at == 0 && languages.size() > 1) {
             const std::string& language = languages[scene % languages.size()];
@@ -164,6 +172,7 @@ TourResult tour(const std::string& folder, const std::function<std::vector<TourS
         return true;
     });
     result.english += watch.english();
+    result.overflow += window_test::OverflowWatch::faults();
     return result;
 }
 
@@ -175,6 +184,7 @@ void expect_every_scene_translated(const TourResult& result) {
         return "never ready: " + names;
     }();
     EXPECT_TRUE(result.english.empty()) << "shown in English:\n" << result.english;
+    EXPECT_TRUE(result.overflow.empty()) << "drawn beyond their box or cut without \"…\":\n" << result.overflow;
 }
 
 // A scene per page of the settings window of a server or channel, as its sidebar lists them.
@@ -227,7 +237,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, WindowTour, testing::Values("pt-BR", "ja", "ru"), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Languages, WindowTour, testing::Values("pt-BR", "de", "ja", "ru"), [](const auto& info) {
     std::string name = info.param;
     std::ranges::replace(name, '-', '_');
     return name;
@@ -475,6 +485,17 @@ TEST_P(WindowTour, ProfileWindows) {
                                   return frame >= 20 && app.profiles().popout && app.cached_profile(user, std::nullopt);
                               },
                               [](App& app) { app.profiles().popout.reset(); }});
+        scenes.push_back({"popout-more-menu",
+                          [=](Window&, App& app, int frame) {
+                              const auto& user = app.store().users.at(marlow);
+                              if (frame == 0) kestrava::app::open_user_popout(app, user, std::nullopt, {420, 90});
+                              if (frame == 20) app.profiles().toggle_menu(user, std::nullopt, {700, 160}, app.frames());
+                              return frame >= 40 && app.profiles().menu.has_value();
+                          },
+                          [](App& app) {
+                              app.profiles().menu.reset();
+                              app.profiles().popout.reset();
+                          }});
         const auto full_profile = [](std::string name, std::function<const discord::model::User&(App&)> user,
                                      std::optional<std::uint8_t> section) {
             return TourScene{std::move(name),
@@ -565,6 +586,21 @@ TEST_P(WindowTour, ServerDialogs) {
     }));
 }
 
+// The server's members, boosts and shop pages, as its menu opens them.
+TEST_P(WindowTour, ServerPages) {
+    expect_every_scene_translated(tour_in_language("server-pages", [](App& app) {
+        const Id guild = *app.store().channels.at(kGeneral).guild_id;
+        std::vector<TourScene> scenes;
+        for (const auto& [kind, name] : {std::pair{0, "members"}, std::pair{1, "boosts"}, std::pair{2, "shop"}})
+            scenes.push_back({name, [guild, kind](Window&, App& a, int frame) {
+                                  if (frame == 0) a.request_guild_boost_data(guild, static_cast<std::uint8_t>(kind));
+                                  return frame >= 30;
+                              }});
+        scenes.back().close = [](App& a) { window_test::open_channel(a, kGeneral); };
+        return scenes;
+    }));
+}
+
 // A connected call in `channel` put in place (the demo refuses joins), two minutes in.
 void put_connected_call(App& app, std::optional<Id> guild, Id channel) {
     const auto now = app.now();
@@ -635,7 +671,8 @@ TEST_P(WindowTour, CallViews) {
 }
 
 // The friends home, a direct and a group conversation, the member menu and
-// its moderation dialogs, the custom status editor and the share dialog.
+// its moderation dialogs, the custom status editor, the share dialog and the
+// channel's pinned messages.
 TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
     namespace mm = kestrava::member_menu;
     constexpr Id marlow(1001), direct(30), group(31);
@@ -680,6 +717,9 @@ TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
                   [](App& a) { a.account_menus().status_editor.reset(); }),
             scene("share-dialog", [](App& a) { a.switcher().open_share_dialog("https://discord.com/users/1002"); },
                   [](App& a) { return a.switcher().forward.has_value(); }, [](App& a) { a.switcher().forward.reset(); }),
+            scene("pins-popup", [](App& a) { a.conversation_dialogs().open_pins_popup(kGeneral, a.commands()); },
+                  [](App& a) { return a.conversation_dialogs().pins.has_value(); },
+                  [](App& a) { a.conversation_dialogs().pins.reset(); }),
         };
     }));
 }

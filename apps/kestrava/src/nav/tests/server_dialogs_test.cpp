@@ -231,6 +231,7 @@ TEST(InviteDialogLayout, ListHeightGrowsWithPeopleUpToTheScreen) {
     EXPECT_EQ(invite_dialog_height(invite_list_height(10, true, 1000)), 702);
     EXPECT_EQ(invite_list_height(10, true, 600), 277);
     EXPECT_EQ(invite_list_height(2, true, 1000), 156);
+    EXPECT_EQ(invite_list_height(0, true, 1000), 108) << "the note that nobody is left to invite takes a row";
     EXPECT_EQ(invite_list_height(10, false, 1000), 60);
     EXPECT_EQ(invite_list_height(10, true, 300), 120);
 }

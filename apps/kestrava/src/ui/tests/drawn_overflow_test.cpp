@@ -1,0 +1,85 @@
+// The painter's report of a run drawn beyond its box: which cuts by a clip are
+// faults (sideways, while some of its rows show) and which are not (at a
+// scrolled list's top or bottom, wholly outside, cut short with "…"), and
+// letters wider than the width they were wrapped in.
+#include <gtest/gtest.h>
+
+#include <imgui/imgui.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/colors.hpp"
+#include "ui/drawn_text.hpp"
+#include "ui/tests/headless_frames.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+std::optional<std::string>& reported() {
+    static std::optional<std::string> fault;
+    return fault;
+}
+void note(std::string_view, std::string_view fault) { reported() = std::string(fault); }
+
+constexpr std::string_view kText = "Configurações do servidor";
+
+TEST(DrawnOverflow, SidewaysCutsAndTooWideWordsAreReportedScrolledRowsAndCutTextsAreNot) {
+    test::HeadlessFrames frames({800, 400});
+    set_drawn_overflow_reporter(&note);
+    const FontId font = default_font(16);
+    struct Case {
+        const char* what;
+        float x, y;      // where the text's top left lies (it is about 200 wide); the clip is 100,100 to 400,140
+        float one_row;   // laid out on one row this wide (0: on one row as long as it is)
+        float wrap;      // or wrapped at this width (0: not)
+        bool fault;
+    };
+    for (const Case& c : {Case{"inside", 110, 110, 0, 0, false},
+                          Case{"cut by the right edge", 300, 110, 0, 0, true},
+                          Case{"cut by the left edge", 60, 110, 0, 0, true},
+                          Case{"cut by the bottom edge, as a list scrolls", 110, 130, 0, 0, false},
+                          Case{"cut at the top and the right", 300, 90, 0, 0, true},
+                          Case{"wholly right of the clip", 420, 110, 0, 0, false},
+                          Case{"below the clip, across its right edge", 300, 150, 0, 0, false},
+                          Case{"cut with an ellipsis to the clip's width", 100, 110, 300, 0, false},
+                          Case{"cut with an ellipsis wider than the clip", 300, 110, 150, 0, true},
+                          Case{"wrapped narrower than a letter", 110, 100, 0, 4, true},
+                          Case{"words wrapped in their width", 110, 110, 0, 120, false}}) {
+        SCOPED_TRACE(c.what);
+        reported().reset();
+        frames.frame("overflow", [&] {
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            list.PushClipRect({100, 100}, {400, 140});
+            const std::string text(c.wrap > 0 && c.wrap < 100 ? "Co" : kText);
+            const GalleyPtr galley = c.one_row > 0 ? layout_one_row(text, font, Color32::white(), c.one_row)
+                                     : c.wrap > 0  ? layout(text, font, Color32::white(), c.wrap)
+                                                   : layout(text, font, Color32::white());
+            paint_galley(list, {c.x, c.y}, galley);
+            list.PopClipRect();
+        });
+        EXPECT_EQ(reported().has_value(), c.fault) << reported().value_or("");
+    }
+    set_drawn_overflow_reporter(nullptr);
+}
+
+TEST(DrawnOverflow, TheReportSaysWhereTheLettersAndTheClipLie) {
+    test::HeadlessFrames frames({800, 400});
+    set_drawn_overflow_reporter(&note);
+    reported().reset();
+    frames.frame("overflow", [&] {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.PushClipRect({100, 100}, {400, 140});
+        paint_galley(list, {300, 110}, layout(std::string(kText), default_font(16), Color32::white()));
+        list.PopClipRect();
+    });
+    set_drawn_overflow_reporter(nullptr);
+    ASSERT_TRUE(reported());
+    EXPECT_TRUE(reported()->starts_with("letters 300,")) << *reported();
+    EXPECT_TRUE(reported()->ends_with("cut by the clip 100,100 to 400,140")) << *reported();
+}
+
+}  // namespace
+}  // namespace kestrava::ui
