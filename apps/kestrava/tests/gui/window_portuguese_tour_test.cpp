@@ -43,6 +43,7 @@
 #include "app/server_settings_host.hpp"
 #include "call/call_state.hpp"
 #include "call/voice_call.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/language_codes.hpp"
 #include "member_menu/moderation.hpp"
@@ -391,13 +392,29 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
         };
     };
     const auto close = [](App& app) { app.guild_pages().message_search.reset(); };
+    // The server's card, as a click on its tag beside a name opens it: the
+    // demo server's 1024 members grouped and counted in the language.
+    const std::map<std::string, std::string> members{
+        {"pt-BR", "1.024 membros"}, {"ru", "1\u00A0024 участника"}, {"pl", "1024 członków"}, {"ja", "1,024人のメンバー"}};
+    const auto server_card = [](Window&, App& app, int frame) {
+        const Id guild = *app.store().channels.at(kGeneral).guild_id;
+        if (frame == 0) app.overlays().toggle_guild_profile(guild, {900, 200}, app.frames(), app.commands());
+        const auto& profiles = app.overlays().guild_profiles;
+        const auto loaded = profiles.find(guild);
+        return frame >= 20 && app.overlays().guild_profile_popup && loaded != profiles.end() && loaded->second;
+    };
     const auto result = tour("kestrava-" + GetParam() + "-counts-tour", [&](App&) {
         return std::vector<TourScene>{{"search-1", searched(1, 1), close},
                                       {"search-3", searched(2, 3), close},
-                                      {"search-5", searched(2, 5), close}};
+                                      {"search-5", searched(2, 5), close},
+                                      {"server-card", server_card,
+                                       [](App& app) { app.overlays().guild_profile_popup.reset(); }}};
     }, {GetParam()});
     expect_every_scene_translated(result);
     EXPECT_EQ(titles, want.at(GetParam()));
+    kestrava::i18n::set_language(GetParam());
+    EXPECT_EQ(kestrava::i18n::tr_count("{n} Members", "n", 1024), members.at(GetParam()));
+    kestrava::i18n::set_language("");
 }
 
 // The text of a translated message before its first placeholder.
