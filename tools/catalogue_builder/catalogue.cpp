@@ -3,6 +3,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,6 +13,19 @@
 
 namespace catalogue_builder {
 namespace {
+
+// The lines of a list file, trimmed; "#" starts a comment.
+std::set<std::string, std::less<>> listed_lines(const std::filesystem::path& path) {
+    std::set<std::string, std::less<>> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (const auto comment = line.find('#'); comment != std::string::npos) line.erase(comment);
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        out.insert(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
+    }
+    return out;
+}
 
 using kestrava::i18n::kLanguageCodes;
 
@@ -145,15 +159,55 @@ std::string catalogue_source(const Catalogue& catalogue) {
 }
 
 std::set<std::string, std::less<>> complete_languages(const std::filesystem::path& folder) {
-    std::set<std::string, std::less<>> out;
-    std::ifstream in(folder / "complete.txt");
-    for (std::string line; std::getline(in, line);) {
-        if (const auto comment = line.find('#'); comment != std::string::npos) line.erase(comment);
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos) continue;
-        out.insert(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
+    return listed_lines(folder / "complete.txt");
+}
+
+std::set<std::string, std::less<>> count_units(const std::filesystem::path& folder) {
+    return listed_lines(folder / "units.txt");
+}
+
+bool is_counted(std::string_view key) {
+    const auto names = placeholders(key);
+    return names.contains("n") || names.contains("count");
+}
+
+std::vector<std::string> check_plurals(const std::set<std::string>& keys,
+                                       const std::map<std::string, Translations, std::less<>>& by_language,
+                                       const std::set<std::string, std::less<>>& units) {
+    std::vector<std::string> errors;
+    for (const auto& key : keys) {
+        if (!is_counted(key) || units.contains(key)) continue;
+        for (const auto& [code, translations] : by_language) {
+            const auto used = kestrava::i18n::plural_categories(code.substr(0, code.find('-')));
+            if (used.single()) continue;
+            const auto found = translations.find(key);
+            if (found == translations.end()) {
+                // Elsewhere the English key shows, which the coverage check reports.
+                if (code == "en-US") errors.push_back(fmt::format("en-US: \"{}\" needs its English plural forms", key));
+                continue;
+            }
+            const std::string_view entry = found->second;
+            if (!entry.starts_with(kestrava::i18n::kPluralMark)) {
+                errors.push_back(fmt::format("{}: \"{}\" needs a plural entry", code, key));
+                continue;
+            }
+            const std::string_view count = entry.substr(1, entry.find(kestrava::i18n::kFormMark) - 1);
+            if ((count != "n" && count != "count") || !placeholders(key).contains(std::string(count)))
+                errors.push_back(fmt::format("{}: \"{}\" is counted by a placeholder the key does not count with", code, key));
+            const auto has = [&](std::string_view category) {
+                return entry.find(fmt::format("{}{}{}", kestrava::i18n::kFormMark, category,
+                                              kestrava::i18n::kCategoryEnd)) != std::string_view::npos;
+            };
+            std::vector<std::string_view> lacking;
+            if (used.one && !has("one")) lacking.push_back("one");
+            if (used.few && !has("few")) lacking.push_back("few");
+            if (used.many && !has("many")) lacking.push_back("many");
+            if (!has("other")) lacking.push_back("other");
+            if (!lacking.empty())
+                errors.push_back(fmt::format("{}: \"{}\" lacks the {} form(s)", code, key, fmt::join(lacking, ", ")));
+        }
     }
-    return out;
+    return errors;
 }
 
 std::vector<std::string> missing_keys(const std::set<std::string>& keys, const Translations& translations) {

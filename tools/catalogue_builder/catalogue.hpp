@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "i18n/language_codes.hpp"
+#include "i18n/plural_rule.hpp"
 
 namespace catalogue_builder {
 
@@ -48,6 +49,18 @@ std::string catalogue_source(const Catalogue& catalogue);
 // The languages the folder's complete.txt names (a code a line, "#" starts a
 // comment): their files claim every key, so a key they lack fails the build.
 std::set<std::string, std::less<>> complete_languages(const std::filesystem::path& folder);
+
+// A counted text is a key with a {n} or {count} placeholder. Where the
+// language's plural rule has more than one category its translation must be a
+// plural entry, counted by that placeholder, with a form for every category
+// the rule gives and "other"; en-US must have one, as it words the English
+// forms. The keys the folder's units.txt names (a key a line, "#" starts a
+// comment) read alike for every count, as "{n} MB" and "Members—{n}" do.
+std::set<std::string, std::less<>> count_units(const std::filesystem::path& folder);
+bool is_counted(std::string_view key);
+std::vector<std::string> check_plurals(const std::set<std::string>& keys,
+                                       const std::map<std::string, Translations, std::less<>>& by_language,
+                                       const std::set<std::string, std::less<>>& units);
 
 // The keys the code uses that a language's translations lack, in key order.
 std::vector<std::string> missing_keys(const std::set<std::string>& keys, const Translations& translations);

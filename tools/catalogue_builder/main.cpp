@@ -2,7 +2,8 @@
 // catalogue_builder --missing <language> --translations <folder> <source root>...
 //   lists the keys the code uses that the language's file does not translate.
 // A language file that lacks keys is warned about; one that complete.txt in
-// the translations folder names fails the build.
+// the translations folder names fails the build, and so does a counted text
+// without the plural forms its language's rule needs (check_plurals).
 // Building the catalogue fails while a call that shows text is given a bare
 // English literal (shown_literals.hpp); each is named with its file and line.
 #include <fmt/format.h>
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
         catalogue_builder::check_coverage(keys, *by_language, catalogue_builder::complete_languages(translations));
     for (const auto& warning : coverage.warnings) std::cerr << "catalogue_builder: warning: " << warning << "\n";
     for (const auto& error : coverage.errors) std::cerr << "catalogue_builder: error: " << error << "\n";
-    if (!coverage.errors.empty()) return 1;
+    const auto plurals = catalogue_builder::check_plurals(keys, *by_language, catalogue_builder::count_units(translations));
+    for (const auto& error : plurals) std::cerr << "catalogue_builder: error: " << error << "\n";
+    if (!coverage.errors.empty() || !plurals.empty()) return 1;
     if (!write_if_changed(out_path, catalogue_builder::catalogue_source(*catalogue))) {
         std::cerr << "catalogue_builder: cannot write " << out_path << "\n";
         return 1;

@@ -264,7 +264,7 @@ TEST(BillingRules, PaymentStatusWords) {
                           Case{R"({"status": 1, "amount_refunded": 500})", "Refunded", StatusTone::amber},
                           Case{R"({"amount_refunded": 1})", "Refunded", StatusTone::amber},
                           Case{R"({"status": 4})", "Refunded", StatusTone::amber},
-                          Case{R"({"status": 0})", "Pending", StatusTone::muted},
+                          Case{R"({"status": 0})", "a payment's status while it is being processed\x04Pending", StatusTone::muted},
                           Case{R"({"status": 2})", "Failed", StatusTone::danger},
                           Case{R"({"status": 3})", "Reversed", StatusTone::amber},
                           Case{R"({"status": 7})", "Cancelled", StatusTone::muted}, Case{"[]", "", StatusTone::none}})

@@ -344,4 +344,37 @@ TEST(Catalogue, CompleteLanguagesMustCoverEveryKey) {
     EXPECT_EQ(report.warnings.size(), 2u);
 }
 
+// A counted text ({n} or {count}) needs, in each language whose rule has more
+// than one category, a plural entry with every category the rule gives.
+TEST(Catalogue, CountedTextsNeedEveryPluralFormOfTheLanguage) {
+    const auto parsed = [](std::string_view json) {
+        auto translations = catalogue_builder::parse_translations(json);
+        EXPECT_TRUE(translations) << json;
+        return translations.value_or(catalogue_builder::Translations{});
+    };
+    const std::set<std::string> keys{"{n} members", "Members—{n}", "Signed in as {name}", "{count} votes"};
+    const std::map<std::string, catalogue_builder::Translations, std::less<>> by_language{
+        {"en-US", parsed(R"({"{n} members": {"plural": "n", "one": "{n} member", "other": "{n} members"}})")},
+        {"ru", parsed(R"({"{n} members": "{n} участников", "Members—{n}": "Участники — {n}",
+            "{count} votes": {"plural": "count", "one": "{count} голос", "few": "{count} голоса",
+                              "many": "{count} голосов", "other": "{count} голоса"}})")},
+        {"pl", parsed(R"({"{n} members": {"plural": "n", "one": "{n} członek", "many": "{n} członków",
+                                          "other": "{n} członka"}})")},
+        {"fr", parsed(R"({"{n} members": {"plural": "n", "one": "{n} membre", "other": "{n} membres"}})")},
+        {"ja", parsed(R"({"{n} members": "{n} 人のメンバー", "{count} votes": "{count} 票"})")},
+        {"de", parsed(R"({"{n} members": {"plural": "n", "one": "{n} Mitglied", "other": "{n} Mitglieder"},
+            "{count} votes": {"plural": "count", "one": "{count} Stimme", "other": "{count} Stimmen"}})")}};
+    const auto errors = catalogue_builder::check_plurals(keys, by_language, {"Members—{n}"});
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "en-US: \"{count} votes\" needs its English plural forms",
+                          "fr: \"{n} members\" lacks the many form(s)",
+                          "pl: \"{n} members\" lacks the few form(s)",
+                          "ru: \"{n} members\" needs a plural entry",
+                      }));
+    // Without the unit mark the heading is a counted text like any other.
+    const auto unmarked = catalogue_builder::check_plurals({"Members—{n}"}, by_language, {});
+    EXPECT_EQ(unmarked, (std::vector<std::string>{"en-US: \"Members—{n}\" needs its English plural forms",
+                                                  "ru: \"Members—{n}\" needs a plural entry"}));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "connections/providers.hpp"
 #include "discord/http/errors.hpp"
 #include "hosts/connection_commands.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
@@ -230,8 +231,7 @@ void accounts(App& app, ConnectionsState& state, const style::Theme& theme,
     const json::array list = (*cached)->get_array();  // the frame may change the cached list
     if (list.empty()) return;
     ImGui::Dummy({1, 32});
-    ui::label(list.size() == 1 ? i18n::tr_args("{n} connection", {{"n", 1}})
-                               : i18n::tr_args("{n} connections", {{"n", list.size()}}),
+    ui::label(i18n::tr_count("{n} connections", "n", list.size()),
               ui::family_font("bold", 16), theme.header_primary);
     ImGui::Dummy({1, 24});
     if (app.prefs().streamer_mode && app.prefs().streamer_hide_personal) {

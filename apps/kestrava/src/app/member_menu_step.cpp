@@ -10,6 +10,7 @@
 #include "call/streams.hpp"
 #include "hosts/voice_menu_host.hpp"
 #include "i18n/dates.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "member_menu/dialogs.hpp"
 #include "member_menu/member_menu.hpp"
@@ -125,8 +126,7 @@ void answered(App& app, const mm::ModAction& what, const json::value& answer) {
                 const json::value* pruned = object ? object->if_contains("pruned") : nullptr;
                 if (pruned && (pruned->is_uint64() || (pruned->is_int64() && pruned->get_int64() >= 0))) {
                     const auto count = pruned->to_number<std::uint64_t>();
-                    app.push_toast(i18n::tr_args(count == 1 ? i18n::marked("Pruned {count} member") : i18n::marked("Pruned {count} members"),
-                                                 {{"count", count}}),
+                    app.push_toast(i18n::tr_count("Pruned {count} members", "count", count),
                                    false);
                 } else {
                     app.push_toast(std::string(i18n::tr("Members pruned")), false);

@@ -9,6 +9,7 @@
 #include "call/call_paint.hpp"
 #include "call/stream_viewer.hpp"
 #include "call/streams.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
@@ -253,9 +254,7 @@ void wish_profiles(call::Host& host, const std::vector<CallTile>& tiles, std::si
 }
 
 std::string hidden_people_text(std::size_t hidden) {
-    return i18n::tr_args(hidden == 1 ? i18n::marked("{n} non-video participant hidden")
-                                     : i18n::marked("{n} non-video participants hidden"),
-                         {{"n", std::to_string(hidden)}});
+    return i18n::tr_count("{n} non-video participants hidden", "n", hidden);
 }
 
 GridResult video_grid(call::Host& host, const style::Theme& theme, Box area, Id channel, std::optional<Id> guild,

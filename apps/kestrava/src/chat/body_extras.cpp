@@ -8,6 +8,7 @@
 #include "chat/card_frame.hpp"
 #include "content/sticker_anchor.hpp"
 #include "i18n/dates.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "picker/section_view.hpp"
@@ -83,8 +84,7 @@ void status_line(const Message& message, const ui::Palette& palette, bool show_e
 }
 
 std::string uploading_text(std::uint32_t files) {
-    if (files == 1) return std::string(i18n::tr("Uploading 1 file…"));
-    return i18n::tr_args("Uploading {n} files…", {{"n", files}});
+    return i18n::tr_count("Uploading {n} files…", "n", files);
 }
 
 void uploading_line(std::uint32_t files, const ui::Palette& palette) {

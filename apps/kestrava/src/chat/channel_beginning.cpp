@@ -7,6 +7,7 @@
 
 #include <imgui/imgui.h>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/sentence_pieces.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -206,8 +207,7 @@ std::optional<std::vector<Id>> mutual_guild_ids(const boost::json::value& profil
 }
 
 std::string mutual_servers_text(std::size_t count) {
-    if (count == 1) return std::string(i18n::tr("1 Mutual Server"));
-    return i18n::tr_args("{n} Mutual Servers", {{"n", count}});
+    return i18n::tr_count("{n} Mutual Servers", "n", count);
 }
 
 float channel_beginning(const BeginningFrame& frame, float width) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "i18n/dates.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::chat {
@@ -47,8 +48,7 @@ std::string poll_time_text(const Poll& poll, std::chrono::system_clock::time_poi
 }
 
 std::string votes_text(std::uint32_t count) {
-    if (count == 1) return std::string(i18n::tr("1 vote"));
-    return i18n::tr_args("{total} votes", {{"total", count}});
+    return i18n::tr_count("{n} votes", "n", count);
 }
 
 bool shows_results(const PollFigures& figures, bool asked_for_results) {

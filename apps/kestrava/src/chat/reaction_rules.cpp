@@ -9,6 +9,7 @@
 #include "content/action_handler.hpp"
 #include "discord/model/user_name.hpp"
 #include "emoji/lookups.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_url.hpp"
@@ -111,10 +112,8 @@ std::string reactors_sentence(const std::vector<std::string>& names, std::uint32
     if (names.empty()) return std::string(label);
     const std::size_t others = count > names.size() ? count - names.size() : 0;
     std::string who;
-    if (others == 1) {
-        who = i18n::tr_args("{names} and 1 other", {{"names", joined(names)}});
-    } else if (others >= 2) {
-        who = i18n::tr_args("{names} and {k} others", {{"names", joined(names)}, {"k", others}});
+    if (others >= 1) {
+        who = i18n::tr_count("{names} and {n} others", "n", others, {{"names", joined(names)}});
     } else if (names.size() == 1) {
         who = names.front();
     } else {

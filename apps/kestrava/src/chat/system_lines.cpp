@@ -7,6 +7,7 @@
 
 #include "chat/poll_rules.hpp"
 #include "i18n/dates.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "store/message_author.hpp"
 
@@ -68,11 +69,11 @@ CallLine call_line_text(const Message& message, std::string_view who, std::optio
 std::string call_duration_text(std::int64_t s) {
     if (s <= 44) return std::string(i18n::tr("a few seconds"));
     if (s <= 89) return std::string(i18n::tr("a minute"));
-    if (s <= 2699) return i18n::tr_args("{minutes} minutes", {{"minutes", rounded(s / 60.0)}});
+    if (s <= 2699) return i18n::tr_count("{n} minutes", "n", static_cast<std::uint64_t>(rounded(s / 60.0)));
     if (s <= 5399) return std::string(i18n::tr("an hour"));
-    if (s <= 79199) return i18n::tr_args("{hours} hours", {{"hours", rounded(s / 3600.0)}});
+    if (s <= 79199) return i18n::tr_count("{n} hours", "n", static_cast<std::uint64_t>(rounded(s / 3600.0)));
     if (s <= 129599) return std::string(i18n::tr("a day"));
-    return i18n::tr_args("{days} days", {{"days", rounded(s / 86400.0)}});
+    return i18n::tr_count("{n} days", "n", static_cast<std::uint64_t>(rounded(s / 86400.0)));
 }
 
 bool is_system_line(const Message& message) {

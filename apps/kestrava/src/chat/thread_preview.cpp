@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "chat/card_frame.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 
@@ -28,8 +29,7 @@ std::string relative_time_short(std::int64_t instant_ms, std::int64_t now_ms, Ag
 
 std::string thread_link_text(std::optional<std::uint32_t> count) {
     if (!count || *count == 0) return std::string(i18n::tr("See Thread ›"));
-    if (*count == 1) return std::string(i18n::tr("1 Message ›"));
-    return i18n::tr_args("{n} Messages ›", {{"n", *count}});
+    return i18n::tr_count("{n} Messages ›", "n", *count);
 }
 
 void thread_preview(const BodyContext& body, std::optional<discord::model::Id> thread_id, const std::string& name) {

@@ -6,6 +6,7 @@
 
 #include <date/tz.h>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
@@ -60,15 +61,13 @@ std::optional<std::string> new_messages_text(const MessageList& list, Id last_re
     const std::chrono::seconds now_offset =
         clock.zone ? clock.zone->get_info(clock.now).offset : std::chrono::seconds{0};
     if (day == local_day({clock.now, now_offset}))
-        return more_than_loaded ? i18n::tr_args("{count}+ new messages since {time}", {{"count", count}, {"time", time}})
-               : count == 1     ? i18n::tr_args("1 new message since {time}", {{"time", time}})
-                                : i18n::tr_args("{count} new messages since {time}", {{"count", count}, {"time", time}});
+        return i18n::tr_count(more_than_loaded ? i18n::marked("{count}+ new messages since {time}")
+                                               : i18n::marked("{count} new messages since {time}"),
+                              "count", count, {{"time", time}});
     const std::string date = i18n::format_date_time(moment, i18n::localize_date_pattern("%-d %B %Y", day));
-    const i18n::Arg args[]{{"count", count}, {"time", time}, {"date", date}};
     const std::string_view key = more_than_loaded ? i18n::marked("{count}+ new messages since {time} on {date}")
-                                 : count == 1     ? i18n::marked("1 new message since {time} on {date}")
                                                   : i18n::marked("{count} new messages since {time} on {date}");
-    return i18n::tr_args(key, args);
+    return i18n::tr_count(key, "count", count, {{"time", time}, {"date", date}});
 }
 
 bool divider_seen(float divider_y, float visible_top, bool at_bottom) {

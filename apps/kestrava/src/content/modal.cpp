@@ -6,6 +6,7 @@
 
 #include <boost/json/array.hpp>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/lists.hpp"
 #include "util/overloaded.hpp"
@@ -193,8 +194,7 @@ FileUploadField file_upload_from_component(const boost::json::value& component, 
 
 void add_files(FileUploadField& field, const std::vector<std::string>& paths) {
     if (field.files.size() + paths.size() > field.max_files) {
-        const std::string most = field.max_files == 1 ? std::string(i18n::tr("1 file"))
-                                                      : i18n::tr_args("{n} files", {{"n", field.max_files}});
+        const std::string most = i18n::tr_count("{n} files", "n", field.max_files);
         field.error = i18n::tr_args("Too many uploads! You can upload up to {most}.", {{"most", most}});
         return;
     }

@@ -5,6 +5,7 @@
 #include "discord/model/origins.hpp"
 #include "discord/model/user_name.hpp"
 #include "friends/friends_page.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
 #include "style/theme.hpp"
@@ -198,8 +199,7 @@ std::vector<std::string> activity_detail_lines(const ActivityCard& card, std::ui
     if (activity.type == ActivityType::listening) second = ui::activity_subtitle(activity);
     else if (activity.state && !activity.state->empty()) second = *activity.state;
     else if (!details)
-        second = card.others.size() == 1 ? std::string(i18n::tr("1 Person"))
-                                         : i18n::tr_args("{n} People", {{"n", card.others.size()}});
+        second = i18n::tr_count("{n} People", "n", card.others.size());
     if (!second.empty()) lines.push_back(std::move(second));
     if (const std::uint64_t start = started(activity); start != 0)
         lines.push_back(i18n::tr_args("{time} elapsed", {{"time", short_duration(now_ms > start ? now_ms - start : 0)}}));

@@ -41,12 +41,12 @@ PillColours pill_colours(const style::Theme& theme, PillStyle style, bool hovere
 }  // namespace
 
 float tab_pill_width(std::string_view label, unsigned count) {
-    const float text = ui::measure(i18n::tr_runtime(label), ui::default_font(16)).x;
+    const float text = ui::measure(i18n::tr_contextual(label), ui::default_font(16)).x;
     return text + 24 + (count > 0 ? 8 + badge_width(count) : 0);
 }
 
 ui::Response tab_pill(const style::Theme& theme, std::string_view label, PillStyle style, unsigned count) {
-    const std::string text(i18n::tr_runtime(label));
+    const std::string text(i18n::tr_contextual(label));
     const float text_width = ui::measure(text, ui::default_font(16)).x;
     const std::string id = "tab_pill" + std::string(label);
     const ui::Response r =
@@ -93,7 +93,7 @@ void friends_header(const style::Theme& theme, friends::FriendsTab tab, unsigned
         friends::FriendsTab tab;
     };
     static constexpr Pill kPills[] = {{i18n::marked("Online"), friends::kOnlineTab},
-                                      {i18n::marked("All"), friends::kAllTab},
+                                      {i18n::marked("the friends list's tab with every friend\x04" "All"), friends::kAllTab},
                                       {i18n::marked("Pending"), friends::kPendingTab},
                                       {i18n::marked("Add Friend"), kAddFriendTab}};
     for (const Pill& pill : kPills) {

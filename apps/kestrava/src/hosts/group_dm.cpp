@@ -12,6 +12,7 @@
 #include "friends/friend_dialogs.hpp"
 #include "hosts/conversation_rules.hpp"
 #include "hosts/text_pieces.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
 #include "style/theme.hpp"
@@ -116,8 +117,7 @@ std::string_view group_dialog_title(bool adding, bool direct) {
 std::string group_capacity_line(bool adding, bool direct, std::size_t free_seats) {
     if (!adding && !direct) return std::string(i18n::tr("Group DMs can have up to 10 members."));
     if (free_seats == 0) return std::string(i18n::tr("This group has reached its limit of 10 members."));
-    if (free_seats == 1) return std::string(i18n::tr("You can add 1 more person."));
-    return i18n::tr_args("You can add {n} more people.", {{"n", free_seats}});
+    return i18n::tr_count("You can add {n} more people.", "n", free_seats);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hosts/popup_card.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
@@ -44,8 +45,7 @@ bool thread_row(const style::Theme& theme, const ThreadRow& row, float width) {
 
 // "1 Active Thread", "2 Active Threads": the count over the rows.
 void threads_count(const style::Theme& theme, std::size_t count) {
-    const std::string text = count == 1 ? i18n::tr_args("{n} Active Thread", {{"n", 1}})
-                                        : i18n::tr_args("{n} Active Threads", {{"n", count}});
+    const std::string text = i18n::tr_count("{n} Active Threads", "n", count);
     ui::label(text, ui::default_font(12), theme.text_muted);
     ImGui::Dummy({1, 6});
 }

@@ -38,7 +38,11 @@ std::string tr_count(std::string_view key, std::string_view name, std::uint64_t 
     args.reserve(more.size() + 1);
     args.emplace_back(name, n);  // the plain digits choose the form
     args.insert(args.end(), more.begin(), more.end());
-    const std::string_view pattern = translation_template(builtin_catalogue(), current_language(), key, args);
+    // With no language chosen the English forms are en-US's: the key alone
+    // is the plural wording ("1 files").
+    std::size_t language = current_language();
+    if (language >= kLanguageCount) language = resolve_language("en-US").value_or(language);
+    const std::string_view pattern = translation_template(builtin_catalogue(), language, key, args);
     args.front().value = digit_groups(n);
     return fill_placeholders(pattern, args);
 }

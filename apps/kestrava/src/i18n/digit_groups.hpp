@@ -18,6 +18,8 @@ std::string digit_groups(std::uint64_t n);
 
 // tr_args with a count: the plural form chosen by `n` itself, the {name}
 // placeholder filled with n's digit groups, the other placeholders from `more`.
+// With no language chosen it takes en-US's forms, so English counts read
+// "1 file" and "2 files".
 std::string tr_count(std::string_view key, std::string_view name, std::uint64_t n, std::initializer_list<Arg> more = {});
 
 }  // namespace kestrava::i18n

@@ -7,6 +7,7 @@
 
 #include "i18n/catalogue.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/plural_rule.hpp"
 
 namespace kestrava::i18n {
 namespace {
@@ -16,8 +17,6 @@ const Arg* find_arg(std::span<const Arg> args, std::string_view name) {
         if (arg.name == name) return &arg;
     return nullptr;
 }
-
-bool in(std::uint64_t v, std::uint64_t low, std::uint64_t high) { return v >= low && v <= high; }
 
 // The text with grouping characters (space, apostrophe, comma, U+00A0, U+202F) removed.
 std::string ungrouped(std::string_view text) {
@@ -76,25 +75,7 @@ std::optional<std::uint64_t> read_count(std::string_view raw) {
     return static_cast<std::uint64_t>(value);
 }
 
-std::string_view plural_category(std::string_view base, std::uint64_t n) {
-    const std::uint64_t m10 = n % 10, m100 = n % 100;
-    const bool few_slavic = in(m10, 2, 4) && !in(m100, 12, 14);
-    if (base == "ja" || base == "ko" || base == "zh" || base == "th" || base == "vi" || base == "id") return "other";
-    if (base == "ru" || base == "uk") return m10 == 1 && m100 != 11 ? "one" : few_slavic ? "few" : "many";
-    if (base == "pl") return n == 1 ? "one" : few_slavic ? "few" : "many";
-    if (base == "hr") return m10 == 1 && m100 != 11 ? "one" : few_slavic ? "few" : "other";
-    if (base == "cs") return n == 1 ? "one" : in(n, 2, 4) ? "few" : "other";
-    if (base == "lt") {
-        if (in(m100, 11, 19)) return "other";
-        return m10 == 1 ? "one" : m10 != 0 ? "few" : "other";
-    }
-    if (base == "ro") return n == 0 ? "few" : n == 1 ? "one" : in(m100, 1, 19) ? "few" : "other";
-    const bool millions = n != 0 && n % 1'000'000 == 0;
-    if (base == "fr" || base == "pt") return n <= 1 ? "one" : millions ? "many" : "other";
-    if (base == "es" || base == "it") return n == 1 ? "one" : millions ? "many" : "other";
-    if (base == "hi") return n <= 1 ? "one" : "other";
-    return n == 1 ? "one" : "other";
-}
+std::string_view plural_category(std::string_view base, std::uint64_t n) { return rule_category(base, n); }
 
 std::string fill_placeholders(std::string_view pattern, std::span<const Arg> args) {
     std::string out;

@@ -2,6 +2,7 @@
 
 #include <imgui/imgui.h>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "style/theme.hpp"
@@ -229,17 +230,11 @@ std::string prune_estimate_text(const dialog::Prune& d) {
         return i18n::tr_args("Couldn't count them: {e}", {{"e", failed->error}});
     const auto* counted = std::get_if<dialog::Counted>(&d.estimate);
     if (!counted) return std::string(i18n::tr("Counting members…"));
-    const bool one = counted->members == 1, one_day = d.days == 1;
-    const char* key =
-        one ? (one_day ? i18n::marked("{n} member not seen for {days} day and without a role will be kicked. They can "
-                                      "join again with a new invite.")
-                       : i18n::marked("{n} member not seen for {days} days and without a role will be kicked. They can "
-                                      "join again with a new invite."))
-            : (one_day ? i18n::marked("{n} members not seen for {days} day and without a role will be kicked. They can "
-                                      "join again with a new invite.")
-                       : i18n::marked("{n} members not seen for {days} days and without a role will be kicked. They "
-                                      "can join again with a new invite."));
-    return i18n::tr_args(key, {{"n", counted->members}, {"days", d.days}});
+    // Two counts: the days are a counted text of their own, put into the members' one.
+    const std::string days = i18n::tr_count("{n} days", "n", d.days);
+    return i18n::tr_count("{n} members not seen for {days} and without a role will be kicked. They can join again "
+                          "with a new invite.",
+                          "n", counted->members, {{"days", days}});
 }
 
 DialogOutcome draw_dialog(Dialog& dialog, const style::Theme& theme) {

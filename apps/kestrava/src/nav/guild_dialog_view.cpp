@@ -162,7 +162,11 @@ void override_grid(const NavFrame& frame, std::span<const OverrideRow> rows, Nav
     const ui::Response header = ui::allocate({width, 18}, ui::Sense::hover);
     text_at(list, {header.min.x, header.center().y}, ui::Align2::left_center(), i18n::tr("Channel or Category"), "medium",
             12, frame.theme.text_muted);
-    const std::string_view headings[] = {i18n::tr("All"), i18n::tr("Mentions"), i18n::tr("Nothing"), i18n::tr("Mute")};
+    // Silencing the channel, not the microphone the bare word is read as.
+    static constexpr const char* kMuteColumn =
+        i18n::marked("the notification settings' column that silences a channel or category\x04" "Mute");
+    const std::string_view headings[] = {i18n::tr("All"), i18n::tr("Mentions"), i18n::tr("Nothing"),
+                                         i18n::tr_contextual(kMuteColumn)};
     for (int k = 0; k < 4; ++k)
         text_at(list, {centre_x(header.min.x, k), header.center().y}, ui::Align2::center_center(), headings[k], "medium", 12,
                 frame.theme.text_muted);

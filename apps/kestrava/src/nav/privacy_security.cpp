@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/events.hpp"
 #include "nav/mutes.hpp"
@@ -45,8 +46,7 @@ boost::json::array flipped_list(const boost::json::value& settings, std::string_
 }
 
 std::string pause_hours_text(std::uint32_t hours) {
-    if (hours == 1) return std::string(i18n::tr("1 hour"));
-    return i18n::tr_args("{h} hours", {{"h", std::to_string(hours)}});
+    return i18n::tr_count("{n} hours", "n", hours);
 }
 
 PauseStates pause_states(const boost::json::value& guild_record, bool invites_disabled_feature,

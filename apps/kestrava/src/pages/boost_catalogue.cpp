@@ -8,6 +8,7 @@
 #include <boost/json/value.hpp>
 
 #include "discord/model/origins.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::pages::boosts {
@@ -208,10 +209,7 @@ std::vector<CatalogueRow> arrange_catalogue(std::span<const Perk> perks) {
 }
 
 std::string cost_text(std::uint32_t cost, bool plus) {
-    if (plus && cost == 1) return i18n::tr_args("{cost}+ Boost", {{"cost", cost}});
-    if (plus) return i18n::tr_args("{cost}+ Boosts", {{"cost", cost}});
-    if (cost == 1) return i18n::tr_args("{cost} Boost", {{"cost", cost}});
-    return i18n::tr_args("{cost} Boosts", {{"cost", cost}});
+    return i18n::tr_count(plus ? i18n::marked("{n}+ Boosts") : i18n::marked("{n} Boosts"), "n", cost);
 }
 
 }  // namespace kestrava::pages::boosts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::pages::boosts {
@@ -97,15 +98,12 @@ TextDialog not_enough_dialog(const BoostPageModel& model, const BoostGuildSummar
     const std::string title = shown_title(model, sku);
     const std::uint32_t cost = perk_cost(model, sku);
     const std::uint32_t missing = cost > summary.available ? cost - summary.available : 0;
-    const std::initializer_list<i18n::Arg> args = {
-        {"title", title}, {"cost", cost_text(cost)}, {"available", summary.available}, {"missing", missing}};
+    const std::initializer_list<i18n::Arg> more = {
+        {"title", title}, {"cost", cost_text(cost)}, {"available", summary.available}};
     TextDialog d{.id = "boost_need", .heading = i18n::marked("Not enough Boosts")};
-    d.paragraphs.push_back(missing == 1 ? i18n::tr_args("{title} costs {cost} and this server has {available} available. "
-                                                        "It needs {missing} more Boost before {title} can be enabled.",
-                                                        args)
-                                        : i18n::tr_args("{title} costs {cost} and this server has {available} available. "
-                                                        "It needs {missing} more Boosts before {title} can be enabled.",
-                                                        args));
+    d.paragraphs.push_back(i18n::tr_count("{title} costs {cost} and this server has {available} available. "
+                                          "It needs {n} more Boosts before {title} can be enabled.",
+                                          "n", missing, more));
     d.buttons = {{i18n::marked("Cancel"), kSecondary, true}, {i18n::marked("Boost This Server"), kPrimary, true}};
     d.outcomes = {std::nullopt, outcome::BoostServer{}};
     return d;
@@ -136,10 +134,8 @@ TextDialog apply_dialog(const BoostGuildSummary& summary, const SlotsState& slot
         return d;
     }
     d.heading = i18n::tr_args("Boost {name}?", {{"name", summary.name}});
-    d.paragraphs.push_back(n == 1 ? i18n::tr_args("You have {n} unused Boost. Boosting {name} uses one of them.",
-                                                  {{"n", n}, {"name", summary.name}})
-                                  : i18n::tr_args("You have {n} unused Boosts. Boosting {name} uses one of them.",
-                                                  {{"n", n}, {"name", summary.name}}));
+    d.paragraphs.push_back(i18n::tr_count("You have {n} unused Boosts. Boosting {name} uses one of them.", "n", n,
+                                          {{"name", summary.name}}));
     d.paragraphs.emplace_back(i18n::marked("A Boost can't be moved to another server for 7 days after it's applied."));
     d.buttons = {{i18n::marked("Cancel"), kSecondary, true}, {i18n::marked("Boost"), kPrimary, !apply_in_flight}};
     d.outcomes = {std::nullopt, outcome::ApplySlot{slots.free_slots.front()}};

@@ -7,6 +7,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
 
@@ -161,11 +162,8 @@ std::optional<std::string> loss_notice(const BoostPageModel& model, std::uint32_
     std::string perks;
     for (const auto& [end, title] : ending) perks += (perks.empty() ? "" : ", ") + std::string(i18n::tr_runtime(title));
     const std::uint32_t needed = in_use - model.lasting_boosts;
-    std::string text = needed == 1
-                           ? i18n::tr_args("This server needs {needed} more Boost to keep these perks: {perks}",
-                                           {{"needed", needed}, {"perks", perks}})
-                           : i18n::tr_args("This server needs {needed} more Boosts to keep these perks: {perks}",
-                                           {{"needed", needed}, {"perks", perks}});
+    std::string text = i18n::tr_count("This server needs {n} more Boosts to keep these perks: {perks}", "n", needed,
+                                      {{"perks", perks}});
     if (const auto invite = model.unlocked.find(sku::kCustomInvite); invite != model.unlocked.end() && invite->second)
         text += "\n" + std::string(i18n::tr("Your Custom Invite Link will stop working immediately, but the URL will be "
                                             "reserved for you for 30 more days before it's released."));

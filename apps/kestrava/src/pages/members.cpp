@@ -6,6 +6,7 @@
 #include <boost/json/array.hpp>
 
 #include "i18n/dates.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
 #include "store/json_read.hpp"
@@ -270,23 +271,20 @@ void choose_members_page(MembersPageState& state, std::size_t target, MembersAct
 std::string relative_age(std::int64_t s) {
     struct Step {
         std::int64_t below, unit;
-        const char* one;
-        const char* many;
+        const char* counted;
     };
     static constexpr Step kSteps[] = {
-        {3'600, 60, i18n::marked("{n} min ago"), i18n::marked("{n} mins ago")},
-        {86'400, 3'600, i18n::marked("{n} hr ago"), i18n::marked("{n} hrs ago")},
-        {2'592'000, 86'400, i18n::marked("{n} day ago"), i18n::marked("{n} days ago")},
-        {31'536'000, 2'592'000, i18n::marked("{n} month ago"), i18n::marked("{n} months ago")},
+        {3'600, 60, i18n::marked("{n} mins ago")},
+        {86'400, 3'600, i18n::marked("{n} hrs ago")},
+        {2'592'000, 86'400, i18n::marked("{n} days ago")},
+        {31'536'000, 2'592'000, i18n::marked("{n} months ago")},
     };
     if (s < 60) return std::string(i18n::tr("just now"));
     for (const auto& step : kSteps)
         if (s < step.below) {
-            const std::int64_t n = s / step.unit;
-            return i18n::tr_args(n == 1 ? step.one : step.many, {{"n", n}});
+            return i18n::tr_count(step.counted, "n", static_cast<std::uint64_t>(s / step.unit));
         }
-    const std::int64_t n = s / 31'536'000;
-    return i18n::tr_args(n == 1 ? i18n::marked("{n} year ago") : i18n::marked("{n} years ago"), {{"n", n}});
+    return i18n::tr_count("{n} years ago", "n", static_cast<std::uint64_t>(s / 31'536'000));
 }
 
 MemberJoinTime account_created_at(Id user) {

@@ -1,5 +1,6 @@
 #include "pages/message_selection.hpp"
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::chat {
@@ -34,8 +35,7 @@ SelectionCopy copy_messages_text(std::span<const chat::SelectedMessageText> pair
         if (!copy.text.empty()) copy.text += '\n';
         copy.text += authors ? pair.author + ": " + pair.text : pair.text;
     }
-    copy.toast = pairs.size() == 1 ? std::string(i18n::tr("Copied 1 message"))
-                                   : i18n::tr_args("Copied {n} messages", {{"n", std::to_string(pairs.size())}});
+    copy.toast = i18n::tr_count("Copied {n} messages", "n", pairs.size());
     return copy;
 }
 

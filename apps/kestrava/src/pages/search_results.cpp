@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "chat/card_frame.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 #include "ui/flow.hpp"
@@ -104,7 +105,7 @@ void take_search_answer(std::optional<MessageSearch>& search, std::string_view q
 std::string search_results_title(const MessageSearch& search) {
     if (search.error) return std::string(i18n::tr("Search failed"));
     if (!search.results) return std::string(i18n::tr("Searching\u2026"));
-    return i18n::tr_args("{total} Results", {{"total", std::to_string(search.results->total)}});
+    return i18n::tr_count("{n} Results", "n", static_cast<std::uint64_t>(search.results->total));
 }
 
 layout::Rect jump_button_rect(const layout::Rect& card, float text_width) {

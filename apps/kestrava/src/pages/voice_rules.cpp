@@ -4,14 +4,14 @@
 
 #include <fmt/format.h>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::pages {
 
 std::string lobby_count_text(std::size_t occupants) {
     if (occupants == 0) return std::string(i18n::tr("No one is in voice right now."));
-    if (occupants == 1) return std::string(i18n::tr("1 person is in voice"));
-    return i18n::tr_args("{n} people are in voice", {{"n", std::to_string(occupants)}});
+    return i18n::tr_count("{n} people are in voice", "n", occupants);
 }
 
 AvatarRow lobby_avatar_row(std::size_t occupants, float centre_x) {

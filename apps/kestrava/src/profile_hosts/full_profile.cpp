@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/markup_text.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "profile_hosts/banner_backdrop.hpp"
 #include "profile_hosts/card_sections.hpp"
@@ -475,8 +476,7 @@ void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfile
     ui::wrapped(handle, ui::default_font(14), in.theme.header_primary);
     ImGui::Dummy({0, 14});
     const std::size_t servers = in.profile ? in.profile->mutual_guilds.size() : 0;
-    const std::string servers_title = servers == 1 ? std::string(i18n::tr("1 Mutual Server"))
-                                                   : i18n::tr_args("{n} Mutual Servers", {{"n", std::to_string(servers)}});
+    const std::string servers_title = i18n::tr_count("{n} Mutual Servers", "n", servers);
     const ProfileTab kinds[] = {ProfileTab::bio, ProfileTab::mutual_servers};
     const std::string labels[] = {std::string(i18n::tr("Bio")), servers_title};
     const auto shown = std::ranges::find(kinds, tab);

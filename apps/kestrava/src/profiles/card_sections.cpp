@@ -4,6 +4,7 @@
 #include <ranges>
 
 #include "discord/model/origins.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/upper_case.hpp"
 #include "ui/image_url.hpp"
@@ -34,14 +35,12 @@ float badge_row_width(std::size_t badge_count, bool program_user_badge, bool bot
 
 std::string mutual_friends_text(std::uint64_t count) {
     if (count == 0) return {};
-    if (count == 1) return std::string(i18n::tr("1 Mutual Friend"));
-    return i18n::tr_args("{n} Mutual Friends", {{"n", std::to_string(count)}});
+    return i18n::tr_count("{n} Mutual Friends", "n", count);
 }
 
 std::string mutual_servers_text(std::uint64_t count) {
     if (count == 0) return {};
-    if (count == 1) return std::string(i18n::tr("1 Mutual Server"));
-    return i18n::tr_args("{n} Mutual Servers", {{"n", std::to_string(count)}});
+    return i18n::tr_count("{n} Mutual Servers", "n", count);
 }
 
 float faces_width(std::size_t faces) {

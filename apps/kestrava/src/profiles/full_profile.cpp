@@ -4,6 +4,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "profiles/card_sections.hpp"
 
@@ -35,10 +36,9 @@ ProfileTab app_tab(ProfileTab kept) {
 
 bool backdrop_press_counts(std::uint64_t pass, std::uint64_t opened_pass) { return pass > opened_pass + 1; }
 
-std::string count_label(std::uint64_t count, std::string_view zero, std::string_view one, std::string_view many) {
+std::string count_label(std::uint64_t count, std::string_view zero, std::string_view counted) {
     if (count == 0) return std::string(i18n::tr_runtime(zero));
-    if (count == 1) return std::string(i18n::tr_runtime(one));
-    return i18n::tr_args(many, {{"n", std::to_string(count)}});
+    return i18n::tr_count(counted, "n", count);
 }
 
 bool has_board(const discord::model::UserProfile* profile) {
@@ -53,11 +53,9 @@ std::vector<TabEntry> person_tabs(const discord::model::UserProfile* profile, bo
     if (own) return tabs;
     const auto [friends, servers] = profile ? mutual_counts(*profile) : std::pair<std::uint64_t, std::uint64_t>{};
     tabs.push_back({ProfileTab::mutual_friends,
-                    count_label(friends, i18n::marked("No Mutual Friends"), i18n::marked("1 Mutual Friend"),
-                                i18n::marked("{n} Mutual Friends"))});
+                    count_label(friends, i18n::marked("No Mutual Friends"), i18n::marked("{n} Mutual Friends"))});
     tabs.push_back({ProfileTab::mutual_servers,
-                    count_label(servers, i18n::marked("No Mutual Servers"), i18n::marked("1 Mutual Server"),
-                                i18n::marked("{n} Mutual Servers"))});
+                    count_label(servers, i18n::marked("No Mutual Servers"), i18n::marked("{n} Mutual Servers"))});
     return tabs;
 }
 

@@ -52,8 +52,8 @@ ProfileTab app_tab(ProfileTab kept);
 // A press on the backdrop closes only from the second pass after the opening one.
 bool backdrop_press_counts(std::uint64_t pass, std::uint64_t opened_pass);
 
-// The translation of `zero` for 0, of `one` for 1, else `many` with {n}.
-std::string count_label(std::uint64_t count, std::string_view zero, std::string_view one, std::string_view many);
+// The translation of `zero` for 0, else the counted key in the plural form for the count.
+std::string count_label(std::uint64_t count, std::string_view zero, std::string_view counted);
 
 struct TabEntry {
     ProfileTab kind = ProfileTab::activity;

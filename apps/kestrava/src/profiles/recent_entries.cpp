@@ -9,6 +9,7 @@
 #include "discord/model/attachment.hpp"
 #include "discord/spotify/spotify.hpp"
 #include "i18n/dates.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "profiles/card_sections.hpp"
 
@@ -84,11 +85,9 @@ std::string returning_text(std::chrono::sys_seconds then, std::chrono::sys_secon
                  (static_cast<int>(a.year()) * 12 + static_cast<int>(static_cast<unsigned>(a.month())));
     if (static_cast<unsigned>(b.day()) < static_cast<unsigned>(a.day())) --months;
     if (months >= 1)
-        return months == 1 ? std::string(i18n::tr("Returning after 1 month"))
-                           : i18n::tr_args("Returning after {n} months", {{"n", std::to_string(months)}});
+        return i18n::tr_count("Returning after {n} months", "n", static_cast<std::uint64_t>(months));
     const auto seconds = (now - then).count();
-    if (seconds >= 86'400 && seconds < 172'800) return std::string(i18n::tr("Returning after 1 day"));
-    return i18n::tr_args("Returning after {n} days", {{"n", std::to_string(std::max<std::int64_t>(0, seconds / 86'400))}});
+    return i18n::tr_count("Returning after {n} days", "n", static_cast<std::uint64_t>(std::max<std::int64_t>(0, seconds / 86'400)));
 }
 
 void add_marks(const value& entry, RecentEntry& out, std::string_view glyph, std::int64_t now) {
@@ -101,9 +100,8 @@ void add_marks(const value& entry, RecentEntry& out, std::string_view glyph, std
     if (const auto* streak = trait(entry, 8)) {
         const auto days = unsigned_field(streak, "streak_count_days");
         if (days && *days >= 3 && out.age && *out.age <= 172'800) {
-            const std::string n = std::to_string(*days);
-            out.marks.push_back({"\U000F1022", i18n::tr_args("{n}x Streak", {{"n", n}}),
-                                 i18n::tr_args("{n}-day streak\nPlayed {n} days in a row", {{"n", n}})});
+            out.marks.push_back({"\U000F1022", i18n::tr_count("{n}x Streak", "n", *days),
+                                 i18n::tr_count("{n}-day streak\nPlayed {n} days in a row", "n", *days)});
         }
     }
     if (const auto* trending = trait(entry, 9)) {
@@ -133,22 +131,21 @@ AgeTexts time_ago(std::int64_t seconds) {
     struct Step {
         std::int64_t below;
         double unit;
-        const char *short_key, *one, *many;
+        const char *short_key, *counted;
     };
     static constexpr Step kSteps[] = {
-        {60, 1, i18n::marked("{n}s ago"), i18n::marked("{n} second ago"), i18n::marked("{n} seconds ago")},
-        {3'600, 60, i18n::marked("{n}m ago"), i18n::marked("{n} minute ago"), i18n::marked("{n} minutes ago")},
-        {43'200, 3'600, i18n::marked("{n}h ago"), i18n::marked("{n} hour ago"), i18n::marked("{n} hours ago")},
-        {777'600, 86'400, i18n::marked("{n}d ago"), i18n::marked("{n} day ago"), i18n::marked("{n} days ago")},
-        {2'419'200, 604'800, i18n::marked("{n}w ago"), i18n::marked("{n} week ago"), i18n::marked("{n} weeks ago")},
-        {std::numeric_limits<std::int64_t>::max(), 2'592'000, i18n::marked("{n}mo ago"), i18n::marked("{n} month ago"),
-         i18n::marked("{n} months ago")},
+        {60, 1, i18n::marked("{n}s ago"), i18n::marked("{n} seconds ago")},
+        {3'600, 60, i18n::marked("{n}m ago"), i18n::marked("{n} minutes ago")},
+        {43'200, 3'600, i18n::marked("{n}h ago"), i18n::marked("{n} hours ago")},
+        {777'600, 86'400, i18n::marked("{n}d ago"), i18n::marked("{n} days ago")},
+        {2'419'200, 604'800, i18n::marked("{n}w ago"), i18n::marked("{n} weeks ago")},
+        {std::numeric_limits<std::int64_t>::max(), 2'592'000, i18n::marked("{n}mo ago"), i18n::marked("{n} months ago")},
     };
     for (const auto& step : kSteps) {
         if (seconds >= step.below) continue;
         const std::int64_t n = rounded(t / step.unit);
-        const std::string number = std::to_string(n);
-        return {i18n::tr_args(step.short_key, {{"n", number}}), i18n::tr_args(n == 1 ? step.one : step.many, {{"n", number}})};
+        const auto count = static_cast<std::uint64_t>(n);
+        return {i18n::tr_count(step.short_key, "n", count), i18n::tr_count(step.counted, "n", count)};
     }
     return {};
 }

@@ -404,20 +404,19 @@ std::string channel_kind_name(std::int64_t channel_type) {
 std::string duration_text(std::int64_t seconds) {
     const double s = static_cast<double>(std::max<std::int64_t>(seconds, 0));
     double count = s;
-    const char* one = i18n::marked("1 second");
     const char* many = i18n::marked("{n} seconds");
     if (s >= 90 && s < 3570) {
-        count = s / 60, one = i18n::marked("1 minute"), many = i18n::marked("{n} minutes");
+        count = s / 60, many = i18n::marked("{n} minutes");
     } else if (s >= 3570 && s <= 84599) {
-        count = s / 3600, one = i18n::marked("1 hour"), many = i18n::marked("{n} hours");
+        count = s / 3600, many = i18n::marked("{n} hours");
     } else if (s > 84599) {
         const double days = s / 86400;
         if (days >= 7 && std::abs(days - 7 * std::round(days / 7)) <= 0.1)
-            count = days / 7, one = i18n::marked("1 week"), many = i18n::marked("{n} weeks");
+            count = days / 7, many = i18n::marked("{n} weeks");
         else
-            count = days, one = i18n::marked("1 day"), many = i18n::marked("{n} days");
+            count = days, many = i18n::marked("{n} days");
     }
-    return count_phrase(static_cast<std::int64_t>(std::round(count)), one, many);
+    return count_phrase(static_cast<std::int64_t>(std::round(count)), many);
 }
 
 std::string humanize_key(std::string_view key) {
@@ -735,8 +734,8 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
         values.push_back({"days", std::to_string(fields::get_i64(options, "delete_member_days"))});
     }
     if (type == 26 || type == 27)
-        values.push_back({"who", count_phrase(count, i18n::marked("1 member"), i18n::marked("{n} members"))});
-    if (type == 73) values.push_back({"what", count_phrase(count, i18n::marked("1 message"), i18n::marked("{n} messages"))});
+        values.push_back({"who", count_phrase(count, i18n::marked("{n} members"))});
+    if (type == 73) values.push_back({"what", count_phrase(count, i18n::marked("{n} messages"))});
     if (action->target != AuditTarget::none) values.push_back({"target", audit_target_text(context, action->target), true});
     if (action->channel != AuditChannel::none) {
         const auto channel = action->channel == AuditChannel::target ? fields::get_id(entry, "target_id")

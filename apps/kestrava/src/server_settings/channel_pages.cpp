@@ -12,6 +12,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "discord/model/channel.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/sentence_pieces.hpp"
 #include "i18n/upper_case.hpp"
@@ -396,7 +397,7 @@ constexpr std::array<std::pair<std::uint32_t, std::string_view>, 4> kArchiveChoi
 void hide_after_inactivity(const PageView& view, std::uint32_t& duration, bool posts) {
     section_heading(view.theme, i18n::marked("HIDE AFTER INACTIVITY"));
     ui::Dropdown choice = ui::Dropdown::make("ss_archive");
-    choice.text = i18n::tr_args("{m} minutes", {{"m", std::to_string(duration)}});
+    choice.text = i18n::tr_count("{n} minutes", "n", duration);
     for (const auto& [minutes, label] : kArchiveChoices)
         if (minutes == duration) choice.text = std::string(i18n::tr_runtime(label));
     ui::dropdown(view.palette, choice, [&] {

@@ -7,6 +7,7 @@
 
 #include "discord/model/origins.hpp"
 #include "discord/model/user.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/dialogs.hpp"
 #include "server_settings/json_fields.hpp"
@@ -312,15 +313,13 @@ void webhook_cards(const PageView& view, IntegrationsState& state, const json::v
     const std::string_view label = creating ? i18n::marked("Creating…")
                                    : counts.webhooks == 0 ? i18n::marked("Create Webhook")
                                                           : i18n::marked("View Webhooks");
-    const std::string webhooks = counts.webhooks == 1 ? std::string(i18n::tr("1 webhook"))
-                                                      : i18n::tr_args("{n} webhooks", {{"n", std::to_string(counts.webhooks)}});
+    const std::string webhooks = i18n::tr_count("{n} webhooks", "n", counts.webhooks);
     if (integration_card(view, "\uE71B", i18n::marked("Webhooks"), webhooks, label, !creating)) {
         if (counts.webhooks == 0) create_webhook(view, state);
         else state.view = IntegrationsView::webhooks;
     }
     space(12);
-    const std::string channels = counts.followed == 1 ? std::string(i18n::tr("1 channel"))
-                                                      : i18n::tr_args("{n} channels", {{"n", std::to_string(counts.followed)}});
+    const std::string channels = i18n::tr_count("{n} channels", "n", counts.followed);
     std::optional<std::string_view> follow_label;
     if (counts.followed > 0) follow_label = i18n::marked("View Followed Channels");
     if (integration_card(view, "\U000F1002", i18n::marked("Channels Followed"), channels, follow_label, true))

@@ -10,6 +10,7 @@
 #include "discord/http/calls.hpp"
 #include "discord/model/channel.hpp"
 #include "discord/model/guild.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "util/utf8.hpp"
 
@@ -19,8 +20,8 @@ namespace {
 constexpr std::uint32_t kSpoilerChannelFlag = 1u << 21;
 }
 
-std::string count_phrase(std::int64_t n, std::string_view one, std::string_view many) {
-    return n == 1 ? std::string(i18n::tr_runtime(one)) : i18n::tr_args(many, {{"n", n}});
+std::string count_phrase(std::int64_t n, std::string_view key) {
+    return i18n::tr_count(key, "n", static_cast<std::uint64_t>(std::max<std::int64_t>(n, 0)));
 }
 
 std::span<const std::pair<std::uint32_t, std::string_view>> afk_timeouts() {
@@ -37,8 +38,8 @@ std::span<const std::pair<std::uint32_t, std::string_view>> afk_timeouts() {
 std::string afk_timeout_text(std::uint32_t seconds) {
     for (const auto& [value, label] : afk_timeouts())
         if (value == seconds) return std::string(i18n::tr_runtime(label));
-    if (seconds < 60) return count_phrase(seconds, i18n::marked("1 second"), i18n::marked("{n} seconds"));
-    return count_phrase(seconds / 60, i18n::marked("1 minute"), i18n::marked("{n} minutes"));
+    if (seconds < 60) return count_phrase(seconds, i18n::marked("{n} seconds"));
+    return count_phrase(seconds / 60, i18n::marked("{n} minutes"));
 }
 
 const std::vector<std::pair<std::uint32_t, std::string>>& slowmode_choices() {

@@ -50,8 +50,8 @@ std::uint32_t bitrate_shown_kbps(std::uint32_t bitrate, std::uint32_t cap_kbps);
 
 // The slow-mode intervals offered, in seconds, with their English labels.
 const std::vector<std::pair<std::uint32_t, std::string>>& slowmode_choices();
-// "1 …" by `one` when n is 1, else `many` with {n} filled in; both translated.
-std::string count_phrase(std::int64_t n, std::string_view one, std::string_view many);
+// The counted key translated in the plural form for n (none below 0), {n} filled in.
+std::string count_phrase(std::int64_t n, std::string_view key);
 // The AFK time-outs the Engagement page offers: seconds and their labels (catalogue keys).
 std::span<const std::pair<std::uint32_t, std::string_view>> afk_timeouts();
 // A time-out's text: its label when offered, else its whole minutes ("1 minute",

@@ -7,6 +7,7 @@
 
 #include "discord/http/calls.hpp"
 #include "i18n/dates.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/dialogs.hpp"
 #include "server_settings/json_fields.hpp"
@@ -46,8 +47,8 @@ std::optional<std::string> template_code_segment(std::string_view code) {
 }
 
 std::string template_usage_text(std::int64_t uses, const std::string& synced) {
-    if (uses == 1) return i18n::tr_args("Used 1 time. Last synced {synced}.", {{"synced", synced}});
-    return i18n::tr_args("Used {uses} times. Last synced {synced}.", {{"uses", std::to_string(uses)}, {"synced", synced}});
+    return i18n::tr_count("Used {n} times. Last synced {synced}.", "n", static_cast<std::uint64_t>(std::max<std::int64_t>(uses, 0)),
+                          {{"synced", synced}});
 }
 
 bool shows_copied(const std::optional<double>& copied_at, double now) { return copied_at && now - *copied_at < kCopiedFor; }

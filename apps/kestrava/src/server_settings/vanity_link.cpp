@@ -1,8 +1,11 @@
 #include "server_settings/vanity_link.hpp"
 
+#include <algorithm>
+
 #include <boost/json/object.hpp>
 #include <imgui/imgui.h>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/rules.hpp"
@@ -50,7 +53,8 @@ bool vanity_editor(const PageView& view, std::string& typed, std::string_view co
 
 void vanity_usage(const PageView& view, const std::string& code, std::int64_t uses) {
     if (code.empty()) return;
-    ui::label(i18n::tr_args("discord.gg/{code} has been used {uses} times.", {{"code", code}, {"uses", std::to_string(uses)}}),
+    ui::label(i18n::tr_count("discord.gg/{code} has been used {n} times.", "n", static_cast<std::uint64_t>(std::max<std::int64_t>(uses, 0)),
+                             {{"code", code}}),
               ui::default_font(14), view.theme.text_muted);
 }
 

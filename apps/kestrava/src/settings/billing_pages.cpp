@@ -103,7 +103,7 @@ void title_with_word(const style::Theme& theme, const std::string& title, std::s
     if (word.empty()) return;
     const ImVec2 after = ImGui::GetCursorScreenPos();
     ui::paint_text(*ImGui::GetWindowDrawList(), {start.x + width, start.y + 2}, ui::Align2{2, 0},
-                   std::string(i18n::tr_runtime(word)), ui::default_font(13), colour);
+                   std::string(i18n::tr_contextual(word)), ui::default_font(13), colour);
     ImGui::SetCursorScreenPos(after);
 }
 
@@ -125,7 +125,7 @@ void billing_row_amount(ImDrawList& list, const style::Theme& theme, ImVec2 righ
                        theme.header_primary);
     if (!status_key.empty())
         ui::paint_text(list, {shown.x - 8, right_middle.y}, ui::Align2::right_center(),
-                       std::string(i18n::tr_runtime(status_key)), ui::default_font(13), status_colour);
+                       std::string(i18n::tr_contextual(status_key)), ui::default_font(13), status_colour);
 }
 
 void payment_row(const style::Theme& theme, const json::value& payment) {
@@ -300,7 +300,7 @@ StatusWord payment_status(const json::value& payment) {
     if (!status || *status == 1)
         return refunded ? StatusWord{marked("Refunded"), StatusTone::amber} : StatusWord{};
     switch (*status) {
-        case 0: return {marked("Pending"), StatusTone::muted};
+        case 0: return {marked("a payment's status while it is being processed\x04" "Pending"), StatusTone::muted};
         case 2: return {marked("Failed"), StatusTone::danger};
         case 3: return {marked("Reversed"), StatusTone::amber};
         case 4: return {marked("Refunded"), StatusTone::amber};

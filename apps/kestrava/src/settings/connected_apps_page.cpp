@@ -9,6 +9,7 @@
 #include <boost/json.hpp>
 
 #include "discord/http/calls.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
@@ -56,8 +57,7 @@ bool authorised_app_card(const style::Theme& theme, const AuthorisedApp& app, bo
     // An app granted nothing shows no count and no scope lines.
     if (!app.scopes.empty()) {
         apps_gap(6);
-        ui::label(app.scopes.size() == 1 ? i18n::tr_args("{n} Permission enabled", {{"n", 1}})
-                                         : i18n::tr_args("{n} Permissions enabled", {{"n", app.scopes.size()}}),
+        ui::label(i18n::tr_count("{n} Permissions enabled", "n", app.scopes.size()),
                   ui::default_font(12), theme.text_muted);
         for (const auto& scope : app.scopes)
             ui::label("•  " + ui::settings::oauth_scope_text(scope), ui::default_font(14), theme.text_normal);

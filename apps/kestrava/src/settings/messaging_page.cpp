@@ -9,6 +9,7 @@
 #include <boost/json/object.hpp>
 
 #include "discord/settings_proto/user_settings.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
 #include "settings/account_settings.hpp"
@@ -167,7 +168,7 @@ bool blocked_account_row(const style::Theme& theme, const AccountEntry& entry) {
 }
 
 void count_line(const style::Theme& theme, std::size_t n) {
-    ui::label(n == 1 ? i18n::tr_args("{n} account", {{"n", n}}) : i18n::tr_args("{n} accounts", {{"n", n}}),
+    ui::label(i18n::tr_count("{n} accounts", "n", n),
               ui::default_font(14), theme.text_muted);
     ImGui::Dummy({1, 8});
 }

@@ -352,7 +352,8 @@ constexpr std::array<const char*, 16> kCueLabels{
     marked("Mute"),           marked("Unmute"),       marked("Deafen"),       marked("Undeafen"),
     marked("User Join"),      marked("Voice Disconnected"), marked("User Join"), marked("User Leave"),
     marked("User Moved"),     marked("Stream Started"), marked("Stream Stopped"), marked("Viewer Join"),
-    marked("Viewer Leave"),   marked("Outgoing Ring"), marked("Incoming Ring"), marked("Message")};
+    marked("Viewer Leave"),   marked("Outgoing Ring"), marked("Incoming Ring"),
+    marked("a notification sound, played when a message arrives\x04" "Message")};
 
 void sounds_block(Host& host, const style::Theme& theme) {
     auto& voice = host.voice_prefs();
@@ -374,7 +375,7 @@ void sounds_block(Host& host, const style::Theme& theme) {
         ImGui::PushID(kind);
         const ImVec2 top = ImGui::GetCursorScreenPos();
         const float right = top.x + ImGui::GetContentRegionAvail().x;
-        ui::paint_text(*ImGui::GetWindowDrawList(), {top.x, top.y + 18}, ui::Align2::left_center(), std::string(i18n::tr(kCueLabels[kind])),
+        ui::paint_text(*ImGui::GetWindowDrawList(), {top.x, top.y + 18}, ui::Align2::left_center(), std::string(i18n::tr_contextual(kCueLabels[kind])),
                        ui::default_font(16), theme.text_normal);
         bool on = std::ranges::find(local.muted_cues, cue.name) == local.muted_cues.end();
         ImGui::SetCursorScreenPos({right - 40 - 70, top.y + 8});

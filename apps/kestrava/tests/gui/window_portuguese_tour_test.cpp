@@ -28,6 +28,7 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -44,11 +45,13 @@
 #include "app/server_settings_host.hpp"
 #include "call/call_state.hpp"
 #include "call/voice_call.hpp"
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/language_codes.hpp"
 #include "member_menu/moderation.hpp"
 #include "nav/menu_action.hpp"
 #include "nav/server_dialogs.hpp"
+#include "pages/search_results.hpp"
 #include "server_settings/pages.hpp"
 #include "settings/host.hpp"
 #include "server_settings/window_loop.hpp"
@@ -335,6 +338,93 @@ TEST_P(WindowTour, PickerTabsSearchErrorScheduleAndCaptcha) {
                           [](App& app) { app.captcha().flow.cancel([](kestrava::backend::Id, std::string_view) {}); }});
         return scenes;
     }));
+}
+
+// Counted texts as each language writes them: a word sent once, three and
+// five times in #general, then searched for from the header's box; the
+// results' title takes the form of the language's rule for 1, 3 and 5.
+class WindowCountsTour : public testing::TestWithParam<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowCountsTour, testing::Values("pt-BR", "ru", "pl", "ja"), [](const auto& info) {
+    std::string name = info.param;
+    std::ranges::replace(name, '-', '_');
+    return name;
+});
+
+TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
+    const std::map<std::string, std::vector<std::string>> want{
+        {"pt-BR", {"1 resultado", "3 resultados", "5 resultados"}},
+        {"ru", {"1 результат", "3 результата", "5 результатов"}},
+        {"pl", {"1 wynik", "3 wyniki", "5 wyników"}},
+        {"ja", {"1件の結果", "3件の結果", "5件の結果"}}};
+    static constexpr SDL_Point kComposer{700, 752};
+    std::vector<std::string> titles;
+    SDL_Point search{};
+    const auto searched = [&](std::size_t sends, std::uint64_t total) {
+        return [&titles, &search, sends, total](Window& window, App& app, int frame) {
+            // The word sent `sends` times, a message each, as a person types it.
+            const int sent_by = 12 * static_cast<int>(sends);
+            for (std::size_t i = 0; i < sends; ++i) {
+                const int at = 12 * static_cast<int>(i);
+                if (frame == at) SDL_WarpMouseInWindow(window.sdl(), kComposer.x, kComposer.y);
+                if (frame == at + 2) window_test::click_in_one_batch(kComposer.x, kComposer.y);
+                if (frame == at + 5) window_test::type_like_a_person("kestrel");
+                if (frame == at + 8) {
+                    window_test::key(SDLK_RETURN, true);
+                    window_test::key(SDLK_RETURN, false);
+                }
+            }
+            // The header's search box: what it held replaced by the word, then Enter.
+            if (frame == sent_by + 2) {
+                const auto header = window_test::panel_rect("channel_header");
+                if (!header) return false;
+                search = {static_cast<int>(header->z - 8 - 122), static_cast<int>((header->y + header->w) / 2)};
+                SDL_WarpMouseInWindow(window.sdl(), search.x, search.y);
+            }
+            if (frame == sent_by + 5) window_test::click_in_one_batch(search.x, search.y);
+            if (frame == sent_by + 8) {
+                window_test::key(SDLK_a, true, KMOD_CTRL);
+                window_test::key(SDLK_a, false, KMOD_CTRL);
+            }
+            if (frame == sent_by + 10) window_test::type_like_a_person("kestrel");
+            if (frame == sent_by + 13) {
+                window_test::key(SDLK_RETURN, true);
+                window_test::key(SDLK_RETURN, false);
+            }
+            const auto& search_state = app.guild_pages().message_search;
+            const bool ready = frame > sent_by + 13 && search_state && search_state->results &&
+                               search_state->results->total == total;
+            if (ready && frame > sent_by + 30) {
+                titles.push_back(kestrava::pages::search_results_title(*search_state));
+                return true;
+            }
+            return false;
+        };
+    };
+    const auto close = [](App& app) { app.guild_pages().message_search.reset(); };
+    // The server's card, as a click on its tag beside a name opens it: the
+    // demo server's 1024 members grouped and counted in the language.
+    const std::map<std::string, std::string> members{
+        {"pt-BR", "1.024 membros"}, {"ru", "1\u00A0024 участника"}, {"pl", "1024 członków"}, {"ja", "1,024人のメンバー"}};
+    const auto server_card = [](Window&, App& app, int frame) {
+        const Id guild = *app.store().channels.at(kGeneral).guild_id;
+        if (frame == 0) app.overlays().toggle_guild_profile(guild, {900, 200}, app.frames(), app.commands());
+        const auto& profiles = app.overlays().guild_profiles;
+        const auto loaded = profiles.find(guild);
+        return frame >= 20 && app.overlays().guild_profile_popup && loaded != profiles.end() && loaded->second;
+    };
+    const auto result = tour("kestrava-" + GetParam() + "-counts-tour", [&](App&) {
+        return std::vector<TourScene>{{"search-1", searched(1, 1), close},
+                                      {"search-3", searched(2, 3), close},
+                                      {"search-5", searched(2, 5), close},
+                                      {"server-card", server_card,
+                                       [](App& app) { app.overlays().guild_profile_popup.reset(); }}};
+    }, {GetParam()});
+    expect_every_scene_translated(result);
+    EXPECT_EQ(titles, want.at(GetParam()));
+    kestrava::i18n::set_language(GetParam());
+    EXPECT_EQ(kestrava::i18n::tr_count("{n} Members", "n", 1024), members.at(GetParam()));
+    kestrava::i18n::set_language("");
 }
 
 // The text of a translated message before its first placeholder.

@@ -61,6 +61,8 @@ TEST(DigitGroups, ACountChoosesItsPluralAndShowsItsGroups) {
         {"ru", 1021, "1\u00A0021 подписчик"}, {"ru", 1024, "1\u00A0024 подписчика"},
         {"ru", 1111, "1\u00A0111 подписчиков"}, {"ja", 1024, "フォロワー1,024人"},
         {"de", 1, "1 Follower"},             {"fr", 1000000, "1\u202F000\u202F000 d'abonnés"},
+        // No language: the English key's singular comes from en-US.
+        {"xx", 1, "1 Follower"},             {"xx", 2, "2 Followers"},
     };
     for (const auto& c : cases) {
         ListLanguage language(c.language);

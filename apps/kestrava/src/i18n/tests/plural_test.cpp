@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "i18n/i18n.hpp"
+#include "i18n/plural_rule.hpp"
 #include "i18n/tests/fixture_catalogue.hpp"
 
 namespace {
@@ -33,6 +34,24 @@ TEST(Plural, CategoriesByLanguage) {
         {"hr", 25, "other"}, {"es", 0, "other"}, {"es", 2000000, "many"}, {"hi", 0, "one"}, {"ja", 1, "other"},
         {"de", 1, "one"},   {"de", 0, "other"},  {"en", 1, "one"}};
     for (const auto& c : cases) EXPECT_EQ(plural_category(c.base, c.n), c.want) << c.base << " " << c.n;
+}
+
+// The forms a counted text needs per language, as the catalogue builder asks
+// for them: every category the rule gives for some count ("other" always).
+TEST(Plural, CategoriesEachLanguageUses) {
+    const std::pair<const char*, const char*> want[]{
+        {"ru", "one few many"}, {"uk", "one few many"}, {"pl", "one few many"}, {"cs", "one few"}, {"hr", "one few"},
+        {"lt", "one few"},      {"ro", "one few"},      {"fr", "one many"},     {"pt", "one many"}, {"es", "one many"},
+        {"it", "one many"},     {"hi", "one"},          {"de", "one"},          {"tr", "one"},      {"ja", ""},
+        {"zh", ""},             {"id", ""}};
+    for (const auto& [base, categories] : want) {
+        const auto used = kestrava::i18n::plural_categories(base);
+        std::string got;
+        for (const auto& [has, name] : {std::pair{used.one, "one"}, {used.few, "few"}, {used.many, "many"}})
+            if (has) got += (got.empty() ? "" : " ") + std::string(name);
+        EXPECT_EQ(got, categories) << base;
+        EXPECT_EQ(used.single(), got.empty()) << base;
+    }
 }
 
 // Each language's category for a count, read from the count argument's text and
