@@ -767,10 +767,7 @@ void App::handle_backend_event(Event& event) {
     if (login_.captcha.flow.take(event)) return;
     std::visit(util::Overloaded{
                    [&](Event::Gateway& gateway) { handle_gateway(gateway.event); },
-                   [&](Event::CachedSnapshot& cached) {
-                       // The account as last seen, until the gateway's READY replaces it.
-                       if (cached.snapshot && !store_.me) store_.apply_ready(cached.snapshot->value());
-                   },
+                   [&](Event::CachedSnapshot& cached) { show_cached_snapshot(cached); },
                    [&](Event::Loaded& loaded) {
                        if (loaded.result) {
                            store_.apply_message_page(loaded.channel_id, loaded.before, std::move(*loaded.result));
