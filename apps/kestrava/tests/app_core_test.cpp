@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/asio/co_spawn.hpp>
@@ -21,6 +25,9 @@
 #include "app/event_intake.hpp"
 #include "app_harness.hpp"
 #include "diagnostics/memory_trim.hpp"
+#include "discord/settings_proto/raw_settings.hpp"
+#include "discord/settings_proto/user_settings.hpp"
+#include "persistence/disk_cache.hpp"
 #include "i18n/i18n.hpp"
 #include "demo/run.hpp"
 #include "support/manual_demo_clock.hpp"
@@ -157,6 +164,45 @@ protected:
         start(std::move(options), true, 1);
     }
 };
+
+// The account as last seen, from the disk cache, while the gateway connects:
+// a READY-shaped snapshot with one server and synced settings that filter all spam.
+void deliver_snapshot(kestrava::testing::AppHarness& harness, std::string_view guild_name) {
+    namespace proto = discord::settings_proto;
+    proto::RawSettings raw;
+    const std::string settings = raw.set(proto::SettingPath::spam_filter, {proto::SettingValue::U64{3}}).value_or("");
+    ASSERT_FALSE(settings.empty());
+    const std::string text = R"({"v": 9, "user": {"id": "7", "username": "me"}, "user_settings_proto": ")" + settings +
+                             R"(", "guilds": [{"id": "5", "name": ")" + std::string(guild_name) +
+                             R"(", "channels": [], "roles": []}]})";
+    harness.deliver({Event::CachedSnapshot{std::make_shared<const kestrava::cache::CachedSnapshot>(
+        util::json::JsonDocument(boost::json::parse(text)), std::make_shared<kestrava::cache::SnapshotReturn>())}});
+}
+
+std::string guild_name(const App& app) {
+    const auto found = app.store().guilds.find(Id(5));
+    return found == app.store().guilds.end() ? std::string() : found->second.name;
+}
+
+TEST_F(BareApp, ACachedSnapshotBeforeReadyShowsItsServersAndSyncedSettings) {
+    deliver_snapshot(*this, "Cached Harbor");
+    EXPECT_EQ(guild_name(*app_), "Cached Harbor");
+    ASSERT_TRUE(app_->store().me);
+    const auto& settings = app_->user_settings();
+    ASSERT_TRUE(settings) << "the cached synced settings are applied with the servers";
+    EXPECT_EQ(settings->raw.uint(discord::settings_proto::SettingPath::spam_filter), std::optional<std::uint64_t>(3));
+}
+
+TEST_F(BareApp, ACachedSnapshotChangesNothingOnceTheAccountIsShownOrWhileSignedOut) {
+    deliver_snapshot(*this, "First");
+    deliver_snapshot(*this, "Second");
+    EXPECT_EQ(guild_name(*app_), "First") << "the account is already shown";
+
+    app_->login_hooks().log_out();  // as the account menu's Log Out does
+    deliver_snapshot(*this, "After log-out");
+    EXPECT_FALSE(app_->store().me) << "no login in use: the snapshot is not shown";
+    EXPECT_FALSE(app_->user_settings());
+}
 
 TEST_F(BareApp, ConnectsTheSavedLoginWithSessionOne) {
     const auto commands = sent();

@@ -7,6 +7,9 @@
 
 #include "app/app.hpp"
 #include "app/app_log.hpp"
+#include "app_clock.hpp"
+#include "discord/settings_proto/user_settings.hpp"
+#include "persistence/disk_cache.hpp"
 #include "discord/http/server_base.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/appearance_page.hpp"
@@ -15,6 +18,9 @@
 namespace kestrava {
 
 namespace {
+
+// Once the cached account has been applied and its document handed back.
+constexpr std::uint64_t kTrimAfterSnapshotMs = 500;
 
 bool expired(const discord::settings_proto::CustomStatus& custom, std::chrono::system_clock::time_point now) {
     if (!custom.expires_at_ms) return false;
@@ -40,6 +46,24 @@ void App::take_settings(backend::Event::SettingsLoaded& loaded) {
     user_settings_ = std::move(settings);
     if (settings::account_theme(&*user_settings_) != own_theme) css_theme_.due = true;
     show_synced_lists();
+}
+
+void App::show_cached_snapshot(const backend::Event::CachedSnapshot& cached) {
+    // Only before the session's own READY, and only while a login is in use.
+    if (!cached.snapshot || store_.me || login_.session.connection == ConnectionState::signed_out) return;
+    const auto started = std::chrono::steady_clock::now();
+    const boost::json::value& ready = cached.snapshot->value();
+    const boost::json::object* object = ready.if_object();
+    const boost::json::value* proto = object ? object->if_contains("user_settings_proto") : nullptr;
+    if (const boost::json::string* text = proto ? proto->if_string() : nullptr)
+        if (auto decoded = discord::settings_proto::decode(std::string_view(*text)))
+            apply_user_settings(std::move(*decoded), false);
+    store_.apply_ready(ready);
+    schedule_trim(kTrimAfterSnapshotMs);  // the start-up document just read is freed
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    log().info("cache: showing {} servers and {} channels from the last session ({} ms; {} ms after start) while "
+               "connecting",
+               store_.guilds.size(), store_.channels.size(), spent.count(), app::ms_since_start());
 }
 
 void App::apply_user_settings(discord::settings_proto::UserSettings settings, bool apply_status) {

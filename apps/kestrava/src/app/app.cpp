@@ -89,8 +89,6 @@ using backend::GatewayEvent;
 // Trims after READY: once the first panels are built, and once the account's
 // first burst of work is over.
 constexpr std::uint64_t kTrimsAfterReadyMs[] = {300, 1500};
-// Once the cached account has been applied and its document handed back.
-constexpr std::uint64_t kTrimAfterSnapshotMs = 500;
 
 std::chrono::milliseconds repaint_delay(shell::Duration delay) {
     return std::max(std::chrono::ceil<std::chrono::milliseconds>(delay), std::chrono::milliseconds(0));
@@ -774,12 +772,7 @@ void App::handle_backend_event(Event& event) {
     if (login_.captcha.flow.take(event)) return;
     std::visit(util::Overloaded{
                    [&](Event::Gateway& gateway) { handle_gateway(gateway.event); },
-                   [&](Event::CachedSnapshot& cached) {
-                       // The account as last seen, until the gateway's READY replaces it.
-                       if (!cached.snapshot || store_.me) return;
-                       store_.apply_ready(cached.snapshot->value());
-                       schedule_trim(kTrimAfterSnapshotMs);
-                   },
+                   [&](Event::CachedSnapshot& cached) { show_cached_snapshot(cached); },
                    [&](Event::Loaded& loaded) {
                        if (loaded.result) {
                            store_.apply_message_page(loaded.channel_id, loaded.before, std::move(*loaded.result));

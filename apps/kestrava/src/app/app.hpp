@@ -547,6 +547,8 @@ private:
 
     void take_in_events();
     void take_settings(backend::Event::SettingsLoaded& loaded);
+    // The account as last seen, with its settings, until the gateway's READY replaces it.
+    void show_cached_snapshot(const backend::Event::CachedSnapshot& cached);
     // The folders and favourites of the kept settings copied into the store.
     void show_synced_lists();
     void reapply_status();

@@ -30,6 +30,7 @@
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/gradient_swatch.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -52,22 +53,15 @@ std::vector<std::string> option_labels(std::initializer_list<std::string_view> l
     return {labels.begin(), labels.end()};
 }
 
-// A square of the gradient (plain `base` without one), outlined by its state.
-ui::Response swatch(const std::optional<style::Gradient>& gradient, style::Colour base, bool selected,
-                    std::string_view label, float size) {
-    const ui::Response r = ui::allocate({size, size}, ui::Sense::click);
+// A square of the base theme's background, outlined by its state, with the
+// check badge at its corner when selected.
+ui::Response theme_swatch(style::Colour background, bool selected, std::string_view label) {
+    const ui::Response r = ui::allocate({48, 48}, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     if (r.hovered) ui::tooltip_text(label);
     if (!r.visible) return r;
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    if (gradient && !gradient->stops.empty()) {
-        const ondrel::Rect rect{{r.min.x, r.min.y}, {r.max.x, r.max.y}};
-        const auto at = [&](float x, float y) { return ui::imgui(gradient->color_at(rect, {x, y})); };
-        list.AddRectFilledMultiColor(r.min, r.max, at(r.min.x, r.min.y), at(r.max.x, r.min.y), at(r.max.x, r.max.y),
-                                     at(r.min.x, r.max.y));
-    } else {
-        list.AddRectFilled(r.min, r.max, ui::imgui(base), 8);
-    }
+    list.AddRectFilled(r.min, r.max, ui::imgui(background), 8);
     const style::Theme& theme = style::current_theme();
     if (selected) list.AddRect(r.min, r.max, ui::imgui(kAccent), 8, 0, 2);
     else if (r.hovered) list.AddRect(r.min, r.max, ui::imgui(theme.interactive_hover), 8, 0, 1);
@@ -107,7 +101,7 @@ std::optional<std::string_view> theme_swatches(std::string_view current) {
     SwatchFlow flow(48, 8);
     for (std::size_t i = 0; i < kBaseThemes.size(); ++i) {
         const style::Theme look = style::Theme::from_name(kBaseThemes[i]);
-        if (swatch(std::nullopt, look.bg_primary, kBaseThemes[i] == current, i18n::tr_runtime(kBaseLabels[i]), 48).clicked)
+        if (theme_swatch(look.bg_primary, kBaseThemes[i] == current, i18n::tr_runtime(kBaseLabels[i])).clicked)
             picked = kBaseThemes[i];
         if (i + 1 < kBaseThemes.size()) flow.next();
     }
@@ -119,19 +113,24 @@ struct ColourPick {
     std::optional<std::string> value;
 };
 
-std::optional<ColourPick> colour_theme_swatches(const std::optional<style::Gradient>& own, style::Colour base,
-                                                const std::optional<std::string>& current) {
+std::optional<ColourPick> colour_theme_swatches(const style::Theme& theme, const std::optional<style::Gradient>& own,
+                                                style::Colour base, const std::optional<std::string>& current) {
     std::optional<ColourPick> picked;
     SwatchFlow flow(48, 10);
-    if (swatch(own, base, !current, i18n::tr("Your Discord theme"), 48).clicked) picked = ColourPick{};
+    const style::Gradient* own_gradient = own ? &*own : nullptr;
+    if (ui::settings::gradient_swatch(theme, own_gradient, base, !current, i18n::marked("Your Discord theme")).clicked)
+        picked = ColourPick{};
     flow.next();
-    if (swatch(std::nullopt, base, current == "none", i18n::tr("Default colours (no gradient)"), 48).clicked)
+    if (ui::settings::gradient_swatch(theme, nullptr, base, current == "none",
+                                      i18n::marked("Default colours (no gradient)"))
+            .clicked)
         picked = ColourPick{"none"};
     for (const std::uint32_t id : kPresetDisplayOrder) {
         flow.next();
         const auto preset = style::client_theme_preset(id);
         const std::string value = "preset:" + std::to_string(id);
-        if (swatch(preset_gradient(id), base, current == value, i18n::tr_runtime(preset->name), 48).clicked)
+        const style::Gradient gradient = preset_gradient(id);
+        if (ui::settings::gradient_swatch(theme, &gradient, base, current == value, preset->name).clicked)
             picked = ColourPick{value};
     }
     flow.end();
@@ -490,7 +489,7 @@ void appearance_page(Host& host, const style::Theme& theme) {
     note(theme, marked("Tints all of Kestrava with one of Discord's gradients. The first one follows the theme you picked "
                        "in Discord."));
     const auto own = account_gradient(host.user_settings());
-    if (const auto picked = colour_theme_swatches(own, style::Theme::from_name(base).bg_primary, prefs.theme_color))
+    if (const auto picked = colour_theme_swatches(theme, own, style::Theme::from_name(base).bg_primary, prefs.theme_color))
         pick_colour_theme(host, picked->value);
     local_switch(host, marked("Sync theme across my devices"),
                  marked("A theme you pick here is saved to your Discord account, so your other Discord apps switch too."),

@@ -1,6 +1,7 @@
 #include "settings/server_tag_picker.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <imgui/imgui.h>
@@ -176,7 +177,11 @@ void server_tag_picker_row(Host& host, const style::Theme& theme) {
         ServerTagChoice choice;
         ui::AreaOptions options;
         options.sublayer_of = ui::current_layer();
-        const ui::TilePopupLook look{.width = 272, .max_height = 400, .fill = theme.bg_floating, .stroke = theme.border};
+        const ui::TilePopupLook look{.width = 272,
+                                     .max_height = 400,
+                                     .content_height = std::nullopt,
+                                     .fill = theme.bg_floating,
+                                     .stroke = theme.border};
         const ui::Response area = ui::tile_popup("profile_tag_picker_menu", {button.min.x, button.max.y + 4}, options, look, [&] {
             server_tag_menu({.theme = theme, .servers = servers, .records = host.store().guilds, .profiles = *profiles,
                              .current = current, .choice = choice});
