@@ -52,6 +52,7 @@ void message_create(Dispatch& d) {
     };
     const bool ephemeral = (message->flags & ephemeral_message_flag) != 0;
     if (ephemeral) created.notify = false;
+    if (created.notify) created.notified = *message;
 
     if (!ephemeral) {
         if (auto channel = store.channels.find(message->channel_id); channel != store.channels.end()) {
