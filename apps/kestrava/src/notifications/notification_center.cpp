@@ -20,6 +20,8 @@ using discord::model::Message;
 namespace {
 
 constexpr std::uint32_t kAvatarSize = 80;
+// The key of the program's own notifications: no channel has id 0.
+constexpr std::uint64_t kOwnKey = 0;
 // An avatar larger than this is not decoded for a notification.
 constexpr std::uint32_t kMostAvatarPixels = 512;
 
@@ -110,13 +112,25 @@ void NotificationCenter::message_arrived(const Store& store, const Message& mess
         content.height = static_cast<std::int32_t>(picture->size[1]);
         content.rgba = std::move(picture->rgba);
     }
+    notifier().show(key, content);
+}
+
+void NotificationCenter::confirm(std::string body) {
+    desktop_notifications::Content content;
+    content.summary = "Kestrava";
+    content.body = std::move(body);
+    content.default_label = i18n::tr("Open");
+    notifier().show(kOwnKey, content);
+}
+
+desktop_notifications::Notifier& NotificationCenter::notifier() {
     if (!notifier_) {
         notifier_ = std::make_unique<desktop_notifications::Notifier>(desktop_notifications::Events{
             .activated = [shared = shared_](std::uint64_t clicked) { shared->activated(clicked); },
             .closed = [shared = shared_](std::uint64_t gone) { shared->closed(gone); },
         });
     }
-    notifier_->show(key, content);
+    return *notifier_;
 }
 
 void NotificationCenter::withdraw_read(const Store& store) {

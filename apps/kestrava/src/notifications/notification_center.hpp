@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "discord/model/message.hpp"
 #include "notifications/notification_rules.hpp"
@@ -45,6 +46,8 @@ public:
     void message_arrived(const Store& store, const discord::model::Message& message, const Situation& situation);
     // Once a frame: the notifications of conversations read since are withdrawn.
     void withdraw_read(const Store& store);
+    // A notification of the program's own, outside any conversation (a confirmation, say).
+    void confirm(std::string body);
     // Every notification withdrawn (the login ended).
     void withdraw_all();
     // The target of the notification clicked last, taken; none when none was clicked since.
@@ -52,6 +55,8 @@ public:
 
 private:
     struct Shared;
+    desktop_notifications::Notifier& notifier();
+
     std::shared_ptr<Shared> shared_;
     std::optional<std::filesystem::path> cache_dir_;
     std::unique_ptr<desktop_notifications::Notifier> notifier_;

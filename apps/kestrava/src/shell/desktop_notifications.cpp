@@ -1,5 +1,7 @@
 #include "shell/desktop_notifications.hpp"
 
+#include <utility>
+
 #include "shell/desktop_portal.hpp"
 #include "shell/session_bus.hpp"
 #include "util/log.hpp"
@@ -31,7 +33,6 @@ struct Notifier::Client {
     const Api* api = nullptr;
     void* handle = nullptr;
     ModuleEvents module_events{};
-    Events* events = nullptr;
 
     ~Client() {
         if (handle) api->stop(handle);
@@ -53,7 +54,6 @@ bool Notifier::started() {
     if (!module) return false;  // the seam logged why
     auto client = std::make_unique<Client>();
     client->api = *module;
-    client->events = &events_;
     client->module_events = ModuleEvents{
         .context = &events_,
         .activated = [](void* context, std::uint64_t key) {

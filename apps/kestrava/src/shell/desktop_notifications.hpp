@@ -22,7 +22,7 @@ inline constexpr const char* kEntryName = "kestrava_notifications_module_api";
 struct ModuleContent {
     const char* summary;
     const char* body;  // plain text: escaped by the module where the service reads markup
-    const char* app_icon;  // an icon name, used while `rgba` is empty
+    const char* app_icon;  // the program's icon name (the picture, when there is one, comes first)
     const char* default_label;  // the label of the default action (a click)
     const std::uint8_t* rgba;  // straight-alpha RGBA rows, or null
     std::int32_t width;

@@ -138,7 +138,7 @@ gboolean run_show(gpointer data) {
     const std::uint32_t replaces = replaced == client.shown.end() ? 0 : replaced->second;
     const gchar* actions[] = {"default", task.default_label.c_str(), nullptr};
     GVariant* reply = call(client, "Notify",
-                           g_variant_new("(susss^as@a{sv}i)", kAppName, replaces, task.rgba.empty() ? task.app_icon.c_str() : "",
+                           g_variant_new("(susss^as@a{sv}i)", kAppName, replaces, task.app_icon.c_str(),
                                          task.summary.c_str(), body.c_str(), actions, hints(task), -1),
                            "(u)");
     if (!reply) return G_SOURCE_REMOVE;
