@@ -211,7 +211,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         audio::AudioConfig{.data_dir = options_.data_dir,
                            .web_origin = options_.cue_origin.value_or(std::string(audio::kWebOrigin))});
     login_.state.notice = options_.login_notice;
-    notifications_ = std::make_unique<notifications::NotificationCenter>(shell_.actions, nullptr);
+    notifications_ =
+        std::make_unique<notifications::NotificationCenter>(shell_.actions, nullptr, options_.desktop_notifications);
     notifications_->set_cache_dir(options_.cache_dir);
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);

@@ -181,6 +181,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> cache_dir;
     // The web origin the voice cues are downloaded from; none: the service's.
     std::optional<std::string> cue_origin;
+    // Desktop notifications reach the session's notification service; the
+    // window's run turns them on, headless tests leave them off.
+    bool desktop_notifications = false;
 };
 
 // How many times one frame is laid out at most when its passes ask to be

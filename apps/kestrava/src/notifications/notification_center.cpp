@@ -79,8 +79,9 @@ struct NotificationCenter::Shared {
     }
 };
 
-NotificationCenter::NotificationCenter(std::shared_ptr<shell::ShellActionQueue> actions, std::function<void()> wake)
-    : shared_(std::make_shared<Shared>()) {
+NotificationCenter::NotificationCenter(std::shared_ptr<shell::ShellActionQueue> actions, std::function<void()> wake,
+                                       bool posting)
+    : shared_(std::make_shared<Shared>()), posting_(posting) {
     shared_->actions = std::move(actions);
     shared_->wake = std::move(wake);
 }
@@ -93,7 +94,7 @@ void NotificationCenter::set_wake(std::function<void()> wake) {
 }
 
 void NotificationCenter::message_arrived(const Store& store, const Message& message, const Situation& situation) {
-    if (!shown_on_desktop(store, message, situation)) return;
+    if (!posting_ || !shown_on_desktop(store, message, situation)) return;
     const std::uint64_t key = message.channel_id.value;
     std::uint32_t count = 0;
     {
@@ -116,6 +117,7 @@ void NotificationCenter::message_arrived(const Store& store, const Message& mess
 }
 
 void NotificationCenter::confirm(std::string body) {
+    if (!posting_) return;
     desktop_notifications::Content content;
     content.summary = "Kestrava";
     content.body = std::move(body);

@@ -32,8 +32,10 @@ struct Target {
 
 class NotificationCenter {
 public:
-    // `actions` takes the click's shell action; `wake` asks for a frame (any thread).
-    NotificationCenter(std::shared_ptr<shell::ShellActionQueue> actions, std::function<void()> wake);
+    // `actions` takes the click's shell action; `wake` asks for a frame (any
+    // thread). Without `posting` nothing reaches the desktop (headless tests).
+    NotificationCenter(std::shared_ptr<shell::ShellActionQueue> actions, std::function<void()> wake,
+                       bool posting = true);
     ~NotificationCenter();
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;
@@ -59,6 +61,7 @@ private:
 
     std::shared_ptr<Shared> shared_;
     std::optional<std::filesystem::path> cache_dir_;
+    bool posting_ = true;
     std::unique_ptr<desktop_notifications::Notifier> notifier_;
 };
 
