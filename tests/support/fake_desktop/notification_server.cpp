@@ -116,10 +116,10 @@ struct NotificationServer::State {
             g_variant_unref(image);
         }
         g_variant_unref(hints);
+        // A replaces_id that is not 0 is the answer, whether or not that one is still shown.
         note([&] {
-            const bool replacing = replaces != 0 && std::ranges::find(open, replaces) != open.end();
-            call.id = replacing ? replaces : next_id++;
-            if (!replacing) open.push_back(call.id);
+            call.id = replaces != 0 ? replaces : next_id++;
+            if (std::ranges::find(open, call.id) == open.end()) open.push_back(call.id);
             notified.push_back(std::move(call));
         });
         std::uint32_t id = 0;
