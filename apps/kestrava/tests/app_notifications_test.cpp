@@ -2,6 +2,7 @@
 // preferences and the window let them, and a click on one opening its
 // conversation, against a fake notification server on a private session bus.
 
+#include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
 #include <condition_variable>

@@ -2,6 +2,7 @@
 // dispatch, the notification center and the module's D-Bus client, to a fake
 // notification server on a private session bus.
 
+#include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
 
