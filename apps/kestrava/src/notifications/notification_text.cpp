@@ -38,19 +38,24 @@ std::string line_text(const Store& store, const Message& message, const std::vec
                        },
                        [&](const markdown::Inline::User& u) {
                            spoiler_at({});
-                           out += "@" + chat::mention_name(store, message, u.id);
+                           out += '@';
+                           out += chat::mention_name(store, message, u.id);
                        },
                        [&](const markdown::Inline::Role& r) {
                            spoiler_at({});
-                           out += "@" + store.role_name(chat::message_guild(store, message), r.id).value_or("deleted-role");
+                           out += '@';
+                           out += store.role_name(chat::message_guild(store, message), r.id).value_or("deleted-role");
                        },
                        [&](const markdown::Inline::Channel& c) {
                            spoiler_at({});
-                           out += "#" + store.channel_title_by_id(c.id);
+                           out += '#';
+                           out += store.channel_title_by_id(c.id);
                        },
                        [&](const markdown::Inline::CustomEmoji& e) {
                            spoiler_at({});
-                           out += ":" + e.name + ":";
+                           out += ':';
+                           out += e.name;
+                           out += ':';
                        },
                        [&](const markdown::Inline::Timestamp& t) {
                            spoiler_at({});
@@ -63,7 +68,8 @@ std::string line_text(const Store& store, const Message& message, const std::vec
                        },
                        [&](const markdown::Inline::Command& c) {
                            spoiler_at({});
-                           out += "/" + c.name;
+                           out += '/';
+                           out += c.name;
                        },
                        [&](const markdown::Inline::GuildNav& n) {
                            spoiler_at({});
@@ -102,7 +108,9 @@ std::string attachment_text(const Message& message) {
 std::string cut(std::string text) {
     const std::string_view kept = util::utf8_prefix(text, kBodyChars);
     if (kept.size() == text.size()) return text;
-    return std::string(util::trim_white_space(kept)) + "…";
+    std::string shortened(util::trim_white_space(kept));
+    shortened += "…";
+    return shortened;
 }
 
 }  // namespace
