@@ -35,6 +35,7 @@
 #include "app/event_intake.hpp"
 #include "app/expression_host.hpp"
 #include "app/message_action_host.hpp"
+#include "app/notification_steps.hpp"
 #include "app/shared_ops.hpp"
 #include "app/shortcut_steps.hpp"
 #include "app/profile_steps.hpp"
@@ -60,6 +61,7 @@
 #include "media/image_disk_cache.hpp"
 #include "media/media_upkeep.hpp"
 #include "media/pipeline.hpp"
+#include "notifications/notification_center.hpp"
 #include "media/registry.hpp"
 #include "shell/frame_pacing.hpp"
 #include "persistence/app_dirs.hpp"
@@ -206,6 +208,9 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         audio::AudioConfig{.data_dir = options_.data_dir,
                            .web_origin = options_.cue_origin.value_or(std::string(audio::kWebOrigin))});
     login_.state.notice = options_.login_notice;
+    notifications_ =
+        std::make_unique<notifications::NotificationCenter>(shell_.actions, nullptr, options_.desktop_notifications);
+    notifications_->set_cache_dir(options_.cache_dir);
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);
     // The Experimental page's Request Log switch turns the REST client's log on and off.
@@ -288,6 +293,7 @@ login::ShellHooks App::login_hooks() {
 }
 
 void App::reset_session() {
+    notifications_->withdraw_all();
     Store fresh;
     fresh.clocks = store_.clocks;
     store_ = std::move(fresh);
@@ -344,7 +350,7 @@ public:
         show_window();
         if (const auto shown = settings::page_from_byte(page)) settings::open_settings(app_.settings_window(), *shown);
     }
-    void open_notification_target() override { show_window(); }
+    void open_notification_target() override { app::open_notification_target(app_); }
     void reset() override { log().warn("tray: reset isn't available in this build"); }
     void restart() override { app_.restart(host_); }
     void quit() override { host_.close_window(); }
@@ -375,12 +381,14 @@ void App::update(FrameHost& host) {
     // The player view goes where the last frame asked.
     if (chat_.embed_player) chat_.embed_player->apply_placement(host.pixels_per_point());
     if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
+    shell_.window_focused = host.focused() && !shell_.window_hidden && !host.minimized();
     run_shell_actions(host);
     keep_skin_tone();
     if (prefs::take_desktop_animations_change()) LocalPrefs::apply_globals(prefs_);
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();
+    notifications_->withdraw_read(store_);
     app::follow_device_appearance(*this, host, frame_start);
     if (std::exchange(css_theme_.due, false)) {
         const auto own = settings::account_theme(user_settings_ ? &*user_settings_ : nullptr);
@@ -457,6 +465,7 @@ void App::request_discard(std::string reason) {
 
 void App::first_frame(FrameHost& host) {
     shell_.handle_taken = true;
+    notifications_->set_wake(host.waker());
     if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
     // The theme last loaded comes back with the program.
     if (const auto& source = plugins_.theme.source) settings::open_theme_source(*app::settings_host(*this), *source);
@@ -917,11 +926,13 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::TokenReplaced& replaced) { login_.session.token = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        // The plugins see a received message before the store keeps it.
-                       if (!app::plugins_take_message_dispatch(*this, dispatch.name, dispatch.data.value()))
-                           store::apply_dispatch(store_, dispatch.name, dispatch.data.value(),
-                                                 [this](discord::model::Message& message) {
-                                                     plugins_.message_create(message);
-                                                 });
+                       if (!app::plugins_take_message_dispatch(*this, dispatch.name, dispatch.data.value())) {
+                           const auto outcome = store::apply_dispatch(store_, dispatch.name, dispatch.data.value(),
+                                                                      [this](discord::model::Message& message) {
+                                                                          plugins_.message_create(message);
+                                                                      });
+                           app::notify_created_message(*this, outcome, shell_.window_focused);
+                       }
                        if (dispatch.name.starts_with("VOICE_S"))
                            call::on_voice_gateway_event(*this, dispatch.name, dispatch.data.value());
                        if (dispatch.name.starts_with("CALL_"))

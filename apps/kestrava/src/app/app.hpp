@@ -98,6 +98,10 @@ class MediaUpkeep;
 class Registry;
 }  // namespace media
 
+namespace notifications {
+class NotificationCenter;
+}
+
 // What a frame needs of the window it runs in. The window loop implements it;
 // headless tests record what is asked. What a host does not offer stays a
 // no-op.
@@ -177,6 +181,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> cache_dir;
     // The web origin the voice cues are downloaded from; none: the service's.
     std::optional<std::string> cue_origin;
+    // Desktop notifications reach the session's notification service; the
+    // window's run turns them on, headless tests leave them off.
+    bool desktop_notifications = false;
 };
 
 // How many times one frame is laid out at most when its passes ask to be
@@ -361,6 +368,8 @@ public:
     std::uint64_t frames() const { return shell_.frames; }
     // Sounds, audio attachments, copying and saving images.
     media::MediaUpkeep& media() { return *media_; }
+    // The desktop notifications of arriving messages.
+    notifications::NotificationCenter& notifications() { return *notifications_; }
     // The play button of an audio attachment: plays, pauses or downloads it first.
     void toggle_audio_file(std::string_view url);
     // The player view's upkeep (the message view's play requests go here); none before the first frame.
@@ -620,6 +629,7 @@ private:
     shell::ShellState shell_;
     std::unique_ptr<media::MediaUpkeep> media_;
     app::CssTheme css_theme_;
+    std::unique_ptr<notifications::NotificationCenter> notifications_;  // held by pointer: the type stays out of this header
 };
 
 }  // namespace kestrava

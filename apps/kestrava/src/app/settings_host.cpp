@@ -15,6 +15,7 @@
 #include "diagnostics/logging.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "media/media_upkeep.hpp"
+#include "notifications/notification_center.hpp"
 #include "shell/child_process.hpp"
 #include "util/file_io.hpp"
 #include "text_render/paint/textures.hpp"
@@ -145,6 +146,9 @@ public:
     void publish_activity() override { app::publish_activity(app_); }
     bool& request_log_open() override { return app_.integrations().request_log.open; }
     void reset_spotify_player() override { app_.spotify().player = {}; }
+    void confirm_desktop_notifications() override {
+        app_.notifications().confirm(std::string(i18n::tr("Notifications are on.")));
+    }
     void reset_cameras() override {
         stop_camera_preview();
         app_.call().camera_test = camera::CameraTest{};

@@ -171,6 +171,8 @@ public:
     virtual bool& request_log_open() = 0;
     virtual void reset_spotify_player() = 0;
     virtual void reset_cameras() = 0;
+    // Notifications: desktop notifications were just turned on; a notification confirms it.
+    virtual void confirm_desktop_notifications() {}
 };
 
 // Opens the window on a page; a section index also scrolls to that section.

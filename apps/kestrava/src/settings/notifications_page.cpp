@@ -210,11 +210,13 @@ void preview_message_sound(Host& host) {
 void notifications_page(Host& host, const style::Theme& theme) {
     const bool loaded = account_settings_ready(host, theme);
     ui::settings::section_heading(theme, 0, marked("Overview"));
-    local_switch(host, marked("Enable Desktop Notifications"),
-                 marked("A desktop notification for direct messages and mentions while you're not looking at them. If "
-                        "you're looking for per-channel or per-server notifications, right-click the desired server icon "
-                        "and select Notification Settings."),
-                 host.prefs().desktop_notifications, true);
+    if (local_switch(host, marked("Enable Desktop Notifications"),
+                     marked("A desktop notification for direct messages and mentions while you're not looking at them. "
+                            "If you're looking for per-channel or per-server notifications, right-click the desired "
+                            "server icon and select Notification Settings."),
+                     host.prefs().desktop_notifications, true) &&
+        host.prefs().desktop_notifications)
+        host.confirm_desktop_notifications();
     notify_me_when(host, theme, loaded);
     sounds(host, theme);
     ui::settings::section_heading(theme, 2, marked("Badges"));

@@ -39,6 +39,7 @@ struct ShellState {
     std::optional<std::string> discard_reason;
     bool handle_taken = false;  // the first frame's set-up ran
     bool window_hidden = false;
+    bool window_focused = false;  // as this frame found the window: shown and with keyboard focus
     // The window placement, kept current by the window; written on exit.
     std::optional<Placement> placement;
     DockBadgeKeeper badge;

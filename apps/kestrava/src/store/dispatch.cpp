@@ -49,9 +49,12 @@ void message_create(Dispatch& d) {
         .message_id = message->id,
         .mentions_me = store.mentions_me(*message),
         .notify = store.should_notify(*message),
+        .stored = false,
+        .notified = std::nullopt,
     };
     const bool ephemeral = (message->flags & ephemeral_message_flag) != 0;
     if (ephemeral) created.notify = false;
+    if (created.notify) created.notified = *message;
 
     if (!ephemeral) {
         if (auto channel = store.channels.find(message->channel_id); channel != store.channels.end()) {

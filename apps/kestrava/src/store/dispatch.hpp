@@ -29,6 +29,8 @@ struct DispatchOutcome {
         // Raise a notification: the rules say so and the message is not ephemeral.
         bool notify = false;
         bool stored = false;  // it went into a loaded message list
+        // The message as it arrived, kept when it notifies (for the notification's text).
+        std::optional<discord::model::Message> notified;
     };
     std::optional<CreatedMessage> created;
 

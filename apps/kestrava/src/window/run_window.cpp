@@ -175,6 +175,7 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     options.placement_path = window_state::path(started.demo);
     options.data_dir = started.data_dir;
     options.cache_dir = app::project_data_dir();
+    options.desktop_notifications = true;
     if (started.data_dir) spellcheck::keep_learned_words(*started.data_dir / "dictionary.txt");
     options.keep_others = app::keep_others_set();
     options.perf_mode = std::getenv("KESTRAVA_PERF") != nullptr;
