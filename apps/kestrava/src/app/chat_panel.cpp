@@ -31,6 +31,7 @@
 #include "settings/account_settings.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
+#include "ui/layers.hpp"
 #include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
@@ -279,16 +280,6 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
             .colour_b = rgb(prefs.typing_color_b)};
 }
 
-// The windows, pop-ups and dialogs that keep the composer from taking the
-// keyboard on its own: the shortcuts overlay, the quest video, poll creation,
-// the new-thread panel, the expression picker, and the forward dialog and the
-// bot form with their text fields.
-bool keyboard_wanted_elsewhere(App& app) {
-    return app.shortcuts_open() || app.overlays().quest_video || app.conversation_dialogs().poll || app.conversation_dialogs().new_thread ||
-           app.expressions().pickers().picker || app.switcher().forward || app.chat().message_actions.modal ||
-           app.overlays().too_long;
-}
-
 }  // namespace
 
 void plug_chat_panel(App& app) {
@@ -330,7 +321,7 @@ void plug_chat_panel(App& app) {
                                     .allow_typing = [&app](Id typed_in) { return app.plugins().typing(typed_in); },
                                     .typing_effects = typing_effects(app.prefs()),
                                     .window_focused = ui::animation::animate_now(),
-                                    .keyboard_elsewhere = keyboard_wanted_elsewhere(app),
+                                    .keyboard_elsewhere = ui::keyboard_covered(),
                                     .send_button = app.prefs().send_button,
                                     .with_composer = with_composer};
         // The reactions window waits, as it was, while Manage Accounts is open.

@@ -411,6 +411,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const float top_on_screen = ImGui::GetCursorScreenPos().y;
 
     const ImGuiID field_id = ImGui::GetID("composer");
+    // A window, dialog or menu in front holds the keyboard: the field lets it go.
+    if (frame.keyboard_elsewhere && ui::context().focused_edit() == field_id) ui::context().set_focused_edit(std::nullopt);
     // The keys go where the keyboard is now: a dialog may have taken it since the field was drawn.
     if (ui::context().focused_edit() != field_id) state.composer_focused = false;
     ToolsOutcome tools;
@@ -516,6 +518,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     ImGui::SetCursorPos({kComposerMargin + kPlusWidth, field_top});
     const bool token_removed = state.composer_focused && remove_token_on_key(text, field_id);
     return_focus(frame, field_id, editing);
+    automatic_focus(frame, field_id);
     ui::TextEditOptions options;
     options.multiline = true;
     // The composer's text follows the chat's font size.
@@ -623,7 +626,6 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     } else if (edit.response.has_focus || (focus_request_ && *focus_request_ != frame.channel_id)) {
         focus_request_.reset();
     }
-    automatic_focus(frame, field_id);
     // Measured to the box's bottom (the "+" and the field lie inside it), with the margin below it.
     const float used = std::max(ImGui::GetCursorPosY(), box_bottom) - top + kComposerMargin / 2;
     if (std::abs(used - state.composer_height) > 0.5f) {
@@ -635,19 +637,28 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
 
 void ChatView::return_focus(const ChatFrame& frame, ImGuiID field_id, bool editing) {
     if (focus_request_ != frame.channel_id || editing || ui::context().focused_edit()) return;
-    // Typing brings the keyboard back: the window keeps text input on for it.
+    // Typing brings the keyboard back: the window keeps text input on for it,
+    // also while something in front holds the keyboard (what is typed as the
+    // cover goes is kept for the field).
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ui::context().note_waiting_field({at.x, at.y, at.x + 1, at.y + 20});
-    if (!ui::text_typed_this_frame()) return;
+    if (frame.keyboard_elsewhere || !ui::text_typed_this_frame()) return;
     focus_request_.reset();
     ui::focus_text_edit(field_id);
 }
 
 void ChatView::automatic_focus(const ChatFrame& frame, ImGuiID field_id) {
-    if (ui::context().focused_edit() || focus_request_ == frame.channel_id || frame.keyboard_elsewhere) return;
+    if (ui::context().focused_edit() || focus_request_ == frame.channel_id) return;
     const auto& messages = frame.message_state;
     if (messages.edit || messages.message_menu || messages.reaction_picker) return;
-    ui::focus_text_edit(field_id);
+    // The field takes the keyboard once nothing in front holds it; text input
+    // stays on meanwhile, so that what is typed as the cover goes is not lost.
+    if (!frame.keyboard_elsewhere) {
+        ui::focus_text_edit(field_id);
+        return;
+    }
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::context().note_waiting_field({at.x, at.y, at.x + 1, at.y + 20});
 }
 
 void ChatView::field_overlays(const ChatFrame& frame, ChannelState& state, const ui::TextEditOutput& edit,

@@ -68,8 +68,8 @@ struct ChatFrame {
     std::function<bool(discord::model::Id)> allow_typing = {};
     TypingEffects typing_effects = {};
     bool window_focused = true;
-    // Another window, pop-up or dialog of the shell wants the keyboard: the
-    // composer does not take it on its own.
+    // A window, dialog or menu in front of the composer holds the keyboard:
+    // the composer takes no keys and lets the focus go until it is gone.
     bool keyboard_elsewhere = false;
     bool send_button = false;  // the "send_button" preference: a send button right of Apps
     // Off where a notice takes the composer's place: the messages fill the view.
@@ -159,8 +159,8 @@ private:
     // Gives the keyboard back to the composer when typing starts after a
     // press elsewhere; before the field is shown.
     void return_focus(const ChatFrame& frame, ImGuiID field_id, bool editing);
-    // Takes the keyboard when nothing has it and nothing else wants it; after
-    // the field is shown.
+    // Takes the keyboard when nothing has it and nothing in front holds it;
+    // before the field is shown.
     void automatic_focus(const ChatFrame& frame, ImGuiID field_id);
     std::optional<discord::model::Id> focus_request_;  // pressed outside this channel's composer
 };

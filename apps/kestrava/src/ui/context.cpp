@@ -48,7 +48,7 @@ void Context::release_modal_keyboard(Id dialog) {
 }
 
 void Context::end_pass() {
-    text_input_.clear();
+    if (!std::exchange(keep_text_input_, false)) text_input_.clear();
     page_downs_ = page_ups_ = 0;
     // A dialog its caller stopped drawing gives the keyboard back.
     if (modal_hold_ && !std::exchange(modal_hold_->drawn, false)) release_modal_keyboard(modal_hold_->dialog);

@@ -95,10 +95,13 @@ public:
     void set_ime_composition(ImeComposition composition) { ime_ = std::move(composition); }
 
     // Text committed by the keyboard or an input method this frame; the
-    // focused text edit takes it, the end of the pass drops what is left.
+    // focused text edit takes it, the end of the pass drops what is left
+    // unless it is kept.
     void add_text_input(std::string_view text) { text_input_.append(text); }
     std::string take_text_input() { return std::exchange(text_input_, {}); }
     bool has_text_input() const { return !text_input_.empty(); }
+    // What is left of this pass's text goes into the next pass, before what is typed then.
+    void keep_text_input() { keep_text_input_ = true; }
     // Page Down and Page Up pressed without modifiers since the pass began,
     // counted from the window's key events (several in one frame each count).
     void note_page_press(bool down) { ++(down ? page_downs_ : page_ups_); }
@@ -142,6 +145,7 @@ private:
     std::optional<ModalHold> modal_hold_;
     ImeComposition ime_;
     std::string text_input_;
+    bool keep_text_input_ = false;
     int page_downs_ = 0, page_ups_ = 0;
     bool repaint_ = false;
     std::optional<std::chrono::milliseconds> repaint_after_;

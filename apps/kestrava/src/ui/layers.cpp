@@ -22,6 +22,7 @@ struct LayerPlan {
     std::vector<std::pair<ImGuiWindow*, Order>> windows;
     std::vector<std::pair<ImGuiWindow*, ImGuiWindow*>> sublayers;  // (child, parent)
     std::vector<ImGuiWindow*> passive;                             // in front, leaving the keyboard below
+    bool keys_held_back = false;  // a shell panel was told that a layer in front holds the keyboard
     int frame = -1;
 };
 
@@ -31,7 +32,7 @@ constexpr Id kLayerStackId = 0x6c737463;  // "lstc"
 LayerPlan& plan() {
     auto& p = context().memory().get_or_insert_with<LayerPlan>(kLayerPlanId, Memory::Lifetime::persistent,
                                                                [] { return LayerPlan{}; });
-    if (p.frame != ImGui::GetFrameCount()) p = LayerPlan{{}, {}, {}, ImGui::GetFrameCount()};
+    if (p.frame != ImGui::GetFrameCount()) p = LayerPlan{{}, {}, {}, false, ImGui::GetFrameCount()};
     return p;
 }
 
@@ -219,6 +220,18 @@ std::vector<ImGuiWindow*> stacked_in(Order order, const LayerPlan& p, LayerStack
     return out;
 }
 
+// Whether a layer in front holding the keyboard lies over `id` (any, for a base layer).
+bool covered(Id id, bool base) {
+    const auto& stacked = stack().stacked;
+    auto above = stacked.begin();
+    if (!base) {
+        const auto at = std::ranges::find(stacked, id, &LayerStack::Stacked::id);
+        if (at == stacked.end()) return false;
+        above = at + 1;
+    }
+    return std::any_of(above, stacked.end(), [](const LayerStack::Stacked& layer) { return layer.holds_keyboard; });
+}
+
 }  // namespace
 
 void order_layers() {
@@ -246,24 +259,12 @@ void order_layers() {
         stacked.push_back({w->ID, std::ranges::find(p.passive, w) == p.passive.end()});
     }
     s.stacked = std::move(stacked);
+    // What stood in front when a panel was drawn has gone by now (a pop-up
+    // that closed itself last pass): what was typed meanwhile is the panel's.
+    if (p.keys_held_back && has_context() && !covered(0, true)) context().keep_text_input();
     for (ImGuiWindow* w : tooltips) ImGui::BringWindowToDisplayFront(w);
     std::erase_if(s.opened, [&](const auto& entry) { return entry.second.seen != s.ordering; });
 }
-
-namespace {
-
-bool covered(Id id, bool base) {
-    const auto& stacked = stack().stacked;
-    auto above = stacked.begin();
-    if (!base) {
-        const auto at = std::ranges::find(stacked, id, &LayerStack::Stacked::id);
-        if (at == stacked.end()) return false;
-        above = at + 1;
-    }
-    return std::any_of(above, stacked.end(), [](const LayerStack::Stacked& layer) { return layer.holds_keyboard; });
-}
-
-}  // namespace
 
 bool keyboard_covered() {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
@@ -271,7 +272,10 @@ bool keyboard_covered() {
     if (!current || fallback_window(g, current->RootWindow)) return false;
     const ImGuiWindow* root = current->RootWindow;
     const Order order = order_of(root);
-    return covered(root->ID, order == Order::background || order == Order::middle);
+    const bool base = order == Order::background || order == Order::middle;
+    const bool answer = covered(root->ID, base);
+    if (answer && base) plan().keys_held_back = true;
+    return answer;
 }
 
 bool keyboard_covered(std::string_view id) {

@@ -70,6 +70,9 @@ void join_layers(Order order, bool holds_keyboard = true);
 // Whether the current window's layer lies under a layer in front that holds
 // the keyboard, as the last pass stacked them: its text edits then take no
 // keys. A layer new in this pass, and code outside every window, are under none.
+// A shell panel told so whose cover is gone when the pass's layers are
+// ordered (a pop-up that closed itself as the last pass drew it) gets the
+// text typed in the pass in the next one.
 bool keyboard_covered();
 // The same for the layer of the area or window named `id`.
 bool keyboard_covered(std::string_view id);

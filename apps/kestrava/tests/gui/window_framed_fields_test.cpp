@@ -2,13 +2,15 @@
 // 3 points inside each corner of the frame as drawn, then typing as a person
 // types, puts the letters into that field at the nearest place (the left
 // corners before its text, the right ones after it): on the sign-in screen
-// and in the create-channel, create-category and per-server profile dialogs
+// and the one Manage Accounts' "Add an account" shows, and in the
+// create-channel, create-category and per-server profile dialogs
 // (the server settings' name field: in the server settings window's tests).
 // Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui/imgui.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +91,44 @@ std::vector<WalkStep> sign_in_fields(Walker& w, const std::string& picture) {
 
 TEST(WindowFramedFields, TheSignInFieldsTakeAPressAnywhereInTheirFrames) {
     walk_signed_out("kestrava-framed-sign-in", [](Walker& w) { return sign_in_fields(w, "kestrava-framed-sign-in"); });
+}
+
+// Manage Accounts, reached from the account menu as a person reaches it:
+// "Add an account" shows the sign-in form, whose fields take a press anywhere
+// in their frames as on the first sign-in.
+TEST(WindowFramedFields, TheFieldsOfAnAccountAddedFromManageAccountsTakeAPressAnywhereInTheirFrames) {
+    window_test::walk_in_general<Walker>("kestrava-framed-add-account", [](Walker& w) {
+        return steps_of(
+            w.move_to("my name in the account panel", [] { return std::optional(SDL_Point{70, 762}); }),
+            w.click("the account menu", [&w] { return w.app->account_menus().menu && w.still() && w.texts.shows("Switch Accounts"); }),
+            // The submenu opens under the pointer on "Switch Accounts", 84 points above
+            // the menu's bottom; its last row, "Manage Accounts", 24 points above its own.
+            WalkStep{"the pointer on Switch Accounts", [] {},
+                     [&w] {
+                         // Placed above the panel once it has been measured.
+                         const auto menu = window_test::area_rect("##account_menu");
+                         if (!menu || menu->w > ImGui::GetIO().DisplaySize.y || !w.still()) return false;
+                         w.pointer.move_to({static_cast<int>(menu->x + 95), static_cast<int>(menu->w - 84)});
+                         return true;
+                     }},
+            WalkStep{"the accounts' submenu", [] {},
+                     [&w] {
+                         const auto& menu = w.app->account_menus().menu;
+                         return menu && menu->flags.switch_open && window_test::area_rect("##switch_accounts") && w.still();
+                     }},
+            w.move_to("Manage Accounts",
+                      [] {
+                          const auto submenu = window_test::area_rect("##switch_accounts");
+                          return submenu ? std::optional(SDL_Point{static_cast<int>(submenu->x + 60), static_cast<int>(submenu->w - 24)})
+                                         : std::nullopt;
+                      }),
+            w.click("the Manage Accounts dialog",
+                    [&w] { return w.app->account_menus().manage_accounts.open && w.shows_in_area("manage_accounts", "Add an account"); }),
+            w.picture("kestrava-framed-manage-accounts"),
+            w.click_on("Add an account", "the sign-in form for another account",
+                       [&w] { return w.app->login().adding_account && !w.app->signed_in_view(); }),
+            sign_in_fields(w, "kestrava-framed-add-account"));
+    });
 }
 
 // A dialog opened from the server header's menu; its fields are those its frame adds.

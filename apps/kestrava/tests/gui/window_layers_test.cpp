@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "app/app.hpp"
 #include "person_walk.hpp"
@@ -238,6 +239,65 @@ TEST(WindowLayers, EscapeClosesOnlyTheMenuOrDropDownInFront) {
             WalkStep{"the full profile still open", [] {}, [&w] { return w.app->profile_data().full_profile.has_value(); }},
             w.escape("the full profile closed", [&w] { return !w.app->profile_data().full_profile && w.still(); }));
     });
+}
+
+// Typing and Enter with the settings window (after a click on an empty part
+// of its page), a dialog or a menu in front of #general: none of it reaches
+// the composer behind, nothing is sent; once they are gone the composer takes
+// the typing again.
+TEST(WindowLayers, KeysTypedWithAWindowDialogOrMenuInFrontNeverReachTheComposer) {
+    struct Seen {
+        std::string where, draft;
+        bool sent = false, still_open = false;
+    };
+    std::vector<Seen> seen;
+    std::string draft_after;
+    walk("kestrava-layers-keys", [&](LayersWalker& w) {
+        const auto draft = [&w] { return w.app->chat().message_actions.drafts[kGeneral]; };
+        // Types "qxz", presses Enter, then notes what the composer and the channel hold.
+        const auto type_and_enter = [&](std::string where, std::function<bool()> open) {
+            return steps_of(w.type("qxz", "the typing " + where, [] { return !window_test::typing_queued(); }),
+                            w.enter(),
+                            WalkStep{"the keys taken " + where, [] {},
+                                     [&, where, open, draft] {
+                                         if (!w.still()) return false;
+                                         seen.push_back({where, draft(), typed_text_sent(*w.app, "qxz"), open()});
+                                         return true;
+                                     }});
+        };
+        const auto settings_open = [&w] { return w.app->settings_window().settings_open; };
+        const auto privacy_open = [&w] { return w.app->nav_panels().guild_dialog.has_value(); };
+        const auto menu_open = [&w] { return w.app->nav_panels().header_menu.has_value(); };
+        return steps_of(
+            w.open_settings(),
+            w.move_to("an empty part of My Account", [] { return std::optional(SDL_Point{1150, 720}); }),
+            w.click("the page clicked", [&w] { return w.still(); }),
+            type_and_enter("over the settings", settings_open),
+            w.picture("kestrava-layers-keys-settings"),
+            w.escape("the settings closed", [&w, settings_open] { return !settings_open() && w.still(); }),
+
+            w.open_header_menu("Privacy Settings"),
+            w.click_on("Privacy Settings", "the privacy settings",
+                       [&w] { return w.shows_in_area("guild_dialog", "Share my activity"); }),
+            type_and_enter("over the privacy settings", privacy_open),
+            w.picture("kestrava-layers-keys-dialog"),
+            w.escape("the dialog closed", [&w, privacy_open] { return !privacy_open() && w.still(); }),
+
+            w.open_header_menu("Privacy Settings"),
+            type_and_enter("over the server's menu", menu_open),
+            w.picture("kestrava-layers-keys-menu"),
+            w.escape("the menu closed", [&w, menu_open] { return !menu_open() && w.still(); }),
+
+            w.type("abc", "the typing with nothing in front", [&w, draft] { return draft() == "abc"; }),
+            WalkStep{"the draft read", [] {}, [&draft_after, draft] { return (draft_after = draft(), true); }});
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.draft, "") << s.where;
+        EXPECT_FALSE(s.sent) << s.where;
+    }
+    EXPECT_TRUE(seen[0].still_open) << "Enter leaves the settings window open";
+    EXPECT_EQ(draft_after, "abc") << "the composer takes typing once nothing stands in front";
 }
 
 // On the Boost page a click on #general, the channel already current, shows

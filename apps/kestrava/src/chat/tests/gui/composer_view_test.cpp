@@ -317,6 +317,29 @@ TEST(ComposerWindow, TakesTheKeyboardWhenNothingElseWantsIt) {
     ComposerWindow().gui().context().set_focused_edit(std::nullopt);
 }
 
+// Holding the keyboard, the composer lets it go while something in front
+// holds it: typing and Enter neither change the draft nor send; once nothing
+// is in front it takes the keyboard again.
+TEST(ComposerWindow, TakesNoKeysWhileSomethingInFrontHoldsTheKeyboard) {
+    ComposerWindow window;
+    window.set_text("hi");
+    window.keyboard_elsewhere_ = true;
+    window.frame();
+    window.gui().sdl_text_input("x");
+    window.gui().press(SDL_SCANCODE_RETURN);
+    const ChatFrameResult covered = window.frame();
+    EXPECT_FALSE(covered.send) << "Enter sent from under what is in front";
+    EXPECT_EQ(window.draft(), "hi");
+    window.keyboard_elsewhere_ = false;
+    window.frame();
+    window.frame();
+    window.gui().sdl_text_input("y");
+    window.frame();
+    window.frame();
+    EXPECT_EQ(window.draft(), "hiy");
+    window.gui().context().set_focused_edit(std::nullopt);
+}
+
 TEST(ComposerWindow, AConnectionEntryPutsItsTextInTheComposer) {
     ComposerWindow window;
     const boost::json::value accounts = boost::json::parse(R"([{"type": "github", "id": "9", "name": "kestdev"}])");

@@ -413,8 +413,10 @@ std::function<void(App&, int, SDL_Point&)> scrolled_at(SDL_Point at, int turns) 
 using window_test::WalkStep;
 
 // A person's way into the server's settings from #general: the server's name,
-// "Server Settings", then `page` in the page list.
-std::vector<WalkStep> into_settings_page(window_test::Walker& w, std::string page) {
+// "Server Settings", then `page` in the page list, until the page shows
+// `title` (its name unless given).
+std::vector<WalkStep> into_settings_page(window_test::Walker& w, std::string page, std::string title = {}) {
+    if (title.empty()) title = page;
     const auto entry = std::make_shared<std::optional<ImVec4>>();
     return window_test::steps_of(
         w.open_header_menu("Server Settings"),
@@ -433,7 +435,7 @@ std::vector<WalkStep> into_settings_page(window_test::Walker& w, std::string pag
         WalkStep{"the pointer on " + page, [&w, entry] { w.pointer.move_to(window_test::centre_of(**entry)); },
                  [] { return true; }},
         WalkStep{"the page " + page, [&w] { w.pointer.click(); },
-                 [&w, page] { return w.shows_in_area("##ss_content", page); }});
+                 [&w, title] { return w.shows_in_area("##ss_content", title); }});
 }
 
 // A walk in the demo whose settings loads the stand-in answers.
@@ -515,6 +517,26 @@ TEST(ServerSettingsWindow, ServerProfileNameTypedWithThePointerAway) {
     EXPECT_EQ(name, "Crab Harbor Docks");
 }
 
+// A person's walk against the service: `plan` gives the steps in the first
+// frame; `each_frame` runs after every frame's step.
+void walk_at_service(window_test::RealBackendScene& service, window_test::Walker& w,
+                     const std::function<std::vector<WalkStep>()>& plan, const std::function<void(App&)>& each_frame = {}) {
+    std::optional<window_test::Walk> walk;
+    service.run([&](Window& window, App& app, int) {
+        w.window = &window;
+        w.app = &app;
+        w.pointer.attach(window);
+        if (!walk) walk.emplace(plan());
+        w.pointer.keep_frames_coming();
+        const bool more = walk->next();
+        w.texts.clear();
+        if (each_frame) each_frame(app);
+        return more;
+    });
+    ASSERT_TRUE(walk);
+    EXPECT_TRUE(walk->done()) << "waited for " << walk->waiting_for();
+}
+
 // The server name's card takes a press anywhere in it: 3 points inside each
 // corner, then a letter typed as a person types, goes into the name before it
 // from the left corners and after it from the right ones. The window is
@@ -523,19 +545,16 @@ TEST(ServerSettingsWindow, ServerNameTakesAPressAnywhereInItsCard) {
     window_test::RealBackendScene service("kestrava-ss-name-corners", {.ready = sample_ready(), .guild = kServer, .channel = 12});
     test_support::serve_guild_admin(service.http(), sample_server_reads());
     window_test::Walker w;
-    std::optional<window_test::Walk> walk;
     std::string name;
     auto before = std::make_shared<std::set<kestrava::ui::Id>>();
-    service.run([&](Window& window, App& app, int) {
-        w.window = &window;
-        w.app = &app;
-        w.pointer.attach(window);
-        if (!walk)
-            walk.emplace(window_test::steps_of(
+    walk_at_service(
+        service, w,
+        [&] {
+            return window_test::steps_of(
                 window_test::fields_before(w, before, "the server settings"), w.open_header_menu("Server Settings"),
                 w.click_on("Server Settings", "the server profile with its name",
                            [&] {
-                               const auto& draft = app.server_settings().draft;
+                               const auto& draft = w.app->server_settings().draft;
                                return draft && draft->server_form && window_test::area_rect("##ss_content") && w.still();
                            }),
                 // The page is drawn again from the last frame's drawing while the pointer is elsewhere.
@@ -545,22 +564,92 @@ TEST(ServerSettingsWindow, ServerNameTakesAPressAnywhereInItsCard) {
                                               w.pointer.move_to(window_test::centre_of(*page));
                                       },
                                       [&] {
-                                          return std::ranges::any_of(window_test::framed_fields(window), [&](const auto& f) {
+                                          return std::ranges::any_of(window_test::framed_fields(*w.window), [&](const auto& f) {
                                               return !before->contains(f.id);
                                           });
                                       }},
                 window_test::type_at_each_corner(w, window_test::dialog_field(w, "the server name", 0, before), "mnop"),
-                w.picture("kestrava-ss-name-corners")));
-        w.pointer.keep_frames_coming();
-        const bool more = walk->next();
-        w.texts.clear();
-        if (app.server_settings().draft && app.server_settings().draft->server_form)
-            name = app.server_settings().draft->server_form->edit.name;
-        return more;
-    });
-    ASSERT_TRUE(walk);
-    EXPECT_TRUE(walk->done()) << "waited for " << walk->waiting_for();
+                w.picture("kestrava-ss-name-corners"));
+        },
+        [&](App& app) {
+            if (app.server_settings().draft && app.server_settings().draft->server_form)
+                name = app.server_settings().draft->server_form->edit.name;
+        });
     EXPECT_EQ(name, "om" + std::string(kestrava::demo::SAMPLE_SERVER_NAME) + "np");
+}
+
+// Against the service, the Members page as a person reaches it: Escape with
+// a member's menu open closes only the menu; typing and Enter after a click
+// on an empty part of the page send nothing to the channel behind the
+// window; once the window is closed the composer sends what is typed.
+TEST(ServerSettingsWindow, TheKeyboardStaysWithTheWindowInFront) {
+    window_test::RealBackendScene service("kestrava-ss-keys", {.ready = sample_ready(), .guild = kServer, .channel = 12});
+    test_support::serve_guild_admin(service.http(), sample_server_reads());
+    const auto posts = [&service] { return service.requests_to("POST", "/api/v9/channels/12/messages"); };
+    window_test::Walker w;
+    bool menu_in_front = false, settings_after_menu = false, posted_under_window = true, settings_after_typing = false;
+    std::string draft_under_window = "unread";
+    const auto draft = [&w] { return w.app->chat().message_actions.drafts[Id(12)]; };
+    const auto content = [] { return window_test::area_rect("##ss_content"); };
+    walk_at_service(service, w, [&] {
+        return window_test::steps_of(
+            into_settings_page(w, "Members", "Server Members"),
+            // The first member's row (the table's rows start 262 points down).
+            w.move_to("the first member's row", [] { return std::optional(SDL_Point{660, 292}); }),
+            w.click("the member's menu",
+                    [&] { return w.app->member_menu().open && window_test::area_rect("##member_menu") && w.still(); }),
+            w.picture("kestrava-ss-keys-member-menu"),
+            WalkStep{"the menu in front", [] {},
+                     [&] {
+                         const auto menu = window_test::area_rect("##member_menu");
+                         const SDL_Point middle = window_test::centre_of(*menu);
+                         menu_in_front = window_test::front_window_at({static_cast<float>(middle.x),
+                                                                       static_cast<float>(middle.y)}) == "##member_menu";
+                         return true;
+                     }},
+            w.escape("the menu closed", [&] { return !w.app->member_menu().open && w.still(); }),
+            WalkStep{"the window still open", [] {}, [&] { return (settings_after_menu = w.app->server_settings().open(), true); }},
+            w.move_to("an empty part of the page",
+                      [&]() -> std::optional<SDL_Point> {
+                          const auto page = content();
+                          if (!page) return std::nullopt;
+                          return SDL_Point{static_cast<int>(page->x + 200), static_cast<int>(page->w - 40)};
+                      }),
+            w.click("the page clicked", [&] { return w.still(); }),
+            WalkStep{"the typing under the window", [] { window_test::type_like_a_person("qxz"); },
+                     [] { return !window_test::typing_queued(); }},
+            WalkStep{"Enter under the window",
+                     [] {
+                         window_test::key(SDLK_RETURN, true);
+                         window_test::key(SDLK_RETURN, false);
+                     },
+                     [&] { return !window_test::typing_queued() && w.still(); }},
+            WalkStep{"what the keys did", [] {},
+                     [&] {
+                         posted_under_window = !posts().empty();
+                         draft_under_window = draft();
+                         settings_after_typing = w.app->server_settings().open();
+                         return true;
+                     }},
+            w.picture("kestrava-ss-keys-typed"),
+            w.escape("the window closed", [&] { return !w.app->server_settings().open() && w.still(); }),
+            WalkStep{"the typing in the composer", [] { window_test::type_like_a_person("abc"); },
+                     [&] { return draft() == "abc"; }},
+            WalkStep{"the message sent",
+                     [] {
+                         window_test::key(SDLK_RETURN, true);
+                         window_test::key(SDLK_RETURN, false);
+                     },
+                     [&] { return !posts().empty(); }});
+    });
+    EXPECT_TRUE(menu_in_front) << "the member's menu lies over the window";
+    EXPECT_TRUE(settings_after_menu) << "Escape closed only the member's menu";
+    EXPECT_FALSE(posted_under_window) << "nothing sent from under the window";
+    EXPECT_EQ(draft_under_window, "");
+    EXPECT_TRUE(settings_after_typing) << "Enter leaves the window open";
+    const auto sent = posts();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(json::parse(sent[0].body).at("content"), "abc");
 }
 
 // A 96×96 picture: an orange disc on teal, as a PNG file in the test's folder.
