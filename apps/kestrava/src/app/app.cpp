@@ -394,6 +394,7 @@ void App::update(FrameHost& host) {
     if (const auto wait = content::until_interaction_expires(chat_.message_actions, frame_start))
         host.request_repaint(*wait);
     const StoreView view = store_.begin_frame();
+    keep_tray_current(view);
     if (auto* window = host.badge_window())
         shell_.badge.update(frame_start, prefs_.unread_badge, login_.session.signed_in_view, view, *window,
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
@@ -531,7 +532,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::zoom_reset:
                 if (auto* zoom = host.zoom_control()) shell::apply_zoom(action, prefs_, *zoom, shell_.prefs_save, now);
                 break;
-            case ShortcutAction::close_window: host.close_window(); break;
+            case ShortcutAction::close_window: close_or_hide(host); break;
             case ShortcutAction::reload: reload(host); break;
             case ShortcutAction::history_back: navigate_history(true); break;
             case ShortcutAction::history_forward: navigate_history(false); break;

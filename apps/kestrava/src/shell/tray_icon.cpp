@@ -117,6 +117,8 @@ TrayIcon::~TrayIcon() {
 
 bool TrayIcon::shown() const { return shared_->shown; }
 
+bool TrayIcon::decided() const { return shared_->decided; }
+
 void TrayIcon::set_marked(bool marked) {
     std::lock_guard lock(shared_->mutex);
     if (shared_->marked == marked) return;

@@ -51,6 +51,8 @@ public:
 
     // A tray host shows the icon now: closing the window only hides it.
     bool shown() const;
+    // The bus said whether a host shows the icon (`shown` holds its answer).
+    bool decided() const;
     void set_marked(bool marked);
     void set_menu(std::vector<TrayMenuEntry> menu);
 
