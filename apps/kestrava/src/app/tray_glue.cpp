@@ -31,7 +31,6 @@ std::vector<shell::TrayMenuEntry> tray_menu() {
             {std::string(i18n::tr("About")), ShellAction::about},
             {"", ShellAction::show_window},
             {std::string(i18n::tr("Restart")), ShellAction::restart},
-            {std::string(i18n::tr("Reset")), ShellAction::reset},
             {"", ShellAction::show_window},
             {std::string(i18n::tr("Quit")), ShellAction::quit}};
 }

@@ -115,7 +115,10 @@ std::function<void()> WindowLoop::waker() {
     return [signal = repaint_] { signal->request_repaint(std::chrono::milliseconds(0)); };
 }
 
-bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED) != 0; }
+// A window hidden by the tray counts as minimised: what idles then idles alike.
+bool WindowLoop::minimized() const {
+    return (SDL_GetWindowFlags(window_.sdl()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
 bool WindowLoop::focused() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
