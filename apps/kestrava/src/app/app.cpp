@@ -344,7 +344,11 @@ public:
         if (const auto shown = settings::page_from_byte(page)) settings::open_settings(app_.settings_window(), *shown);
     }
     void open_notification_target() override { show_window(); }
-    void reset() override { log().warn("tray: reset isn't available in this build"); }
+    // Deletes what cannot be got back: the window asks first (App::answer_reset).
+    void reset() override {
+        show_window();
+        app_.shell_.reset.asked = true;
+    }
     void restart() override { app_.restart(host_); }
     void quit() override { host_.close_window(); }
 
@@ -380,6 +384,7 @@ void App::update(FrameHost& host) {
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();
+    run_reset(host, frame_start);
     app::follow_device_appearance(*this, host, frame_start);
     if (std::exchange(css_theme_.due, false)) {
         const auto own = settings::account_theme(user_settings_ ? &*user_settings_ : nullptr);
@@ -1055,6 +1060,7 @@ void App::save_nav_state() const {
 }
 
 void App::on_exit() {
+    if (shell_.reset.done) return;  // a reset deleted these files: none is written again
     save_nav_state();
     if (shell_.placement && options_.placement_path) window_state::save(*options_.placement_path, *shell_.placement);
     if (shell_.prefs_save.pending()) {

@@ -237,6 +237,11 @@ public:
     // (the tray brings it back), else the program ends.
     void close_or_hide(FrameHost& host);
     bool window_hidden() const { return shell_.window_hidden; }
+    // The tray's reset, asked for by its menu: open for confirmation in the
+    // window; confirmed, it logs every saved account out and, once the service
+    // answered (4 s at most), deletes settings and cache and restarts.
+    bool reset_asked() const { return shell_.reset.asked; }
+    void answer_reset(bool confirmed);
     // Whether a tray host shows the icon; none before the bus answered (or without a tray).
     std::optional<bool> tray_icon_shown() const {
         if (!shell_.tray || !shell_.tray->decided()) return std::nullopt;
@@ -570,6 +575,8 @@ private:
     void run_shell_actions(FrameHost& host);
     // The tray's icon follows the unread mentions, its menu the language.
     void keep_tray_current(const StoreView& view);
+    // A confirmed reset's wait for the logouts, then its files and the restart.
+    void run_reset(FrameHost& host, shell::Instant now);
     void save_prefs_when_due(FrameHost& host, shell::Instant now);
     void run_shortcuts(FrameHost& host, shell::Instant now);
     void run_upkeep(shell::Instant now, bool focused);

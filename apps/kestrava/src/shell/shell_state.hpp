@@ -19,6 +19,7 @@
 #include "shell/shell_actions.hpp"
 #include "shell/shortcuts.hpp"
 #include "shell/tray_icon.hpp"
+#include "shell/tray_reset.hpp"
 #include "shell/window_frame.hpp"
 
 namespace kestrava::shell {
@@ -33,6 +34,7 @@ struct ShellState {
     // The tray icon that sends them (none without a session bus); after `actions`, so it ends first.
     std::unique_ptr<TrayIcon> tray;
     std::optional<std::size_t> tray_language;  // the language of its menu's labels
+    TrayReset reset;
     // The preferences file is written 500 ms after the last change.
     PendingPrefsSave prefs_save;
     std::uint64_t frames = 0;

@@ -8,9 +8,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/app.hpp"
+#include "i18n/i18n.hpp"
 #include "support/fake_desktop/private_session_bus.hpp"
 #include "support/fake_desktop/status_notifier_watcher.hpp"
 #include "support/png_file.hpp"
@@ -36,11 +39,17 @@ void close_window_as_the_window_manager_does(Window& window) {
 
 bool hidden(Window& window) { return (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_HIDDEN) != 0; }
 
-std::int32_t entry_id(StatusNotifierWatcher& tray, const std::string& label) {
+std::optional<std::int32_t> find_entry(StatusNotifierWatcher& tray, const std::string& label) {
     const auto menu = tray.menu();
     const auto found = std::ranges::find(menu, label, &StatusNotifierWatcher::MenuEntry::label);
-    EXPECT_NE(found, menu.end()) << label;
-    return found == menu.end() ? -1 : found->id;
+    if (found == menu.end()) return std::nullopt;
+    return found->id;
+}
+
+std::int32_t entry_id(StatusNotifierWatcher& tray, const std::string& label) {
+    const auto id = find_entry(tray, label);
+    EXPECT_TRUE(id) << label;
+    return id.value_or(-1);
 }
 
 void write_icon(StatusNotifierWatcher& tray, const std::string& name) {
@@ -126,6 +135,66 @@ TEST(TrayWindow, WithoutATrayHostClosingTheWindowEndsTheProgram) {
     EXPECT_TRUE(closed);
     EXPECT_FALSE(ever_hidden);
     EXPECT_FALSE(awaits.failed());
+}
+
+// The menu's Reset deletes what cannot be got back: it only opens the
+// confirmation in the window, and Escape there keeps every file.
+TEST(TrayWindow, TheMenusResetAsksInTheWindowAndEscapeKeepsEverything) {
+    const struct {
+        const char* language;
+        const char* reset_label;
+        const char* picture;
+    } cases[] = {{"pt-BR", "Redefinir", "kestrava-tray-reset-pt-BR"}, {"en-US", "Reset", "kestrava-tray-reset-en-US"}};
+    for (const auto& language : cases) {
+        SCOPED_TRACE(language.language);
+        PrivateSessionBus bus;
+        StatusNotifierWatcher tray;
+        const auto data_dir = window_test::data_home() / "kestrava";
+        std::filesystem::create_directories(data_dir);
+        const auto kept = data_dir / "kept-by-the-test";
+        std::ofstream(kept) << "x";
+        enum class Step { wait_for_menu, asked, answered, done } step = Step::wait_for_menu;
+        window_test::Awaits awaits;
+        int frames_asked = 0;
+        kestrava::window::RunHooks hooks;
+        hooks.fixed_clock = true;
+        hooks.after_frame = [&](Window& window, App& app) {
+            window_test::nudge();
+            switch (step) {
+                case Step::wait_for_menu: {
+                    kestrava::i18n::set_language(language.language);
+                    if (!awaits.until(app.tray_icon_shown() == true, "the tray to show the icon")) return true;
+                    const auto reset = find_entry(tray, language.reset_label);
+                    if (!awaits.until(reset.has_value(), "the menu in the language")) return true;
+                    EXPECT_TRUE(tray.click(*reset));
+                    step = Step::asked;
+                    return true;
+                }
+                case Step::asked:
+                    if (!awaits.until(app.reset_asked(), "the confirmation to open")) return true;
+                    // Its opening motion over (a third of a second of the window's fixed clock).
+                    if (++frames_asked < window_test::kSettleFrames) return true;
+                    window_test::write_png(window, std::string(language.picture) + ".png");
+                    window_test::key(SDLK_ESCAPE, true);
+                    window_test::key(SDLK_ESCAPE, false);
+                    step = Step::answered;
+                    return true;
+                case Step::answered:
+                    if (!awaits.until(!app.reset_asked(), "Escape to close the confirmation")) return true;
+                    step = Step::done;
+                    window_test::quit();
+                    return true;
+                case Step::done: return true;
+            }
+            return true;
+        };
+        const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+        kestrava::i18n::set_language("");
+        ASSERT_TRUE(ended) << ended.error();
+        EXPECT_EQ(step, Step::done);
+        EXPECT_TRUE(std::filesystem::exists(kept));
+        EXPECT_FALSE(awaits.failed());
+    }
 }
 
 }  // namespace
