@@ -20,6 +20,7 @@
 #include "shell/tray_icon.hpp"
 #include "store/store_view.hpp"
 #include "ui/context.hpp"
+#include "ui/keys.hpp"
 #include "ui/modal.hpp"
 #include "window/window_icon.hpp"
 
