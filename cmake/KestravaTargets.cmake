@@ -368,6 +368,8 @@ endfunction()
 function(kestrava_loadable_module target)
   cmake_parse_arguments(ARG "" "FILE_NAME;LOADER;LOADER_SOURCE;BUILD_PATH_DEFINE" "SOURCES;LIBS" ${ARGN})
   add_library(${target} MODULE ${ARG_SOURCES})
+  # The install puts every module beside the program (cmake/KestravaInstall.cmake).
+  set_property(GLOBAL APPEND PROPERTY KESTRAVA_LOADABLE_MODULES ${target})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${ARG_FILE_NAME} PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/apps/kestrava

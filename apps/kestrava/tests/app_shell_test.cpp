@@ -30,6 +30,9 @@
 #include "util/json_document.hpp"
 #include "window/window_icon.hpp"
 #include "store/tests/store_fixture.hpp"
+#include "discord/http/server_base.hpp"
+#include "login/accounts.hpp"
+#include "login/tests/memory_store.hpp"
 
 namespace {
 
@@ -215,6 +218,80 @@ TEST(ShellActions, RestartStartsANewInstanceThenClosesTheWindowEvenWhenItCannot)
         EXPECT_EQ(started, 1);
         EXPECT_TRUE(host.closed);
     }
+}
+
+// The tray's reset: the window asks first; confirmed, every saved login issued
+// by this server is ended there (a token never goes to another server), every
+// account is forgotten, and once the service answered or 4 s passed the data
+// directory but its log and the cache go, the program starts again and nothing
+// is written back as it ends.
+TEST(ShellActions, TheResetAsksFirstThenLogsOutClearsTheFilesAndRestartsWithinFourSeconds) {
+    const fs::path dir = fs::temp_directory_path() / ("kestrava-reset-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path data = dir / "data", cache = dir / "cache";
+    fs::create_directories(data / "accounts");
+    fs::create_directories(cache / "images");
+    for (const char* name : {"kestrava.log", "kestrava-previous.log", "prefs.json", "accounts/notes.txt"})
+        std::ofstream(data / name) << "x";
+    std::ofstream(cache / "images" / "one") << "x";
+
+    kestrava::accounts::testing::MemoryStore store;
+    kestrava::accounts::Accounts accounts(data, store);
+    kestrava::accounts::Saved saved;
+    ASSERT_TRUE(accounts.store_login(saved, kestrava::Id(1), "token-here", discord::server::base()));
+    ASSERT_TRUE(accounts.store_login(saved, kestrava::Id(2), "token-elsewhere", "https://other.example"));
+
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    int started = 0;
+    auto commands = std::make_shared<backend::CommandQueue>();
+    auto [sink, receiver] = backend::event_queue(nullptr);
+    kestrava::AppOptions options;
+    options.now = [&] { return now; };
+    options.data_dir = data;
+    options.cache_dir = cache;
+    options.credentials = &store;
+    options.saved_accounts = accounts.load();
+    options.start_new_instance = [&]() -> std::expected<void, std::string> {
+        ++started;
+        return {};
+    };
+    App app(backend::CommandSender(commands), std::move(receiver), std::move(options));
+    ShellHost host;
+
+    app.shell_actions().push(static_cast<std::uint8_t>(kestrava::shell::ShellAction::reset));
+    app.update(host);
+    EXPECT_TRUE(app.reset_asked());
+    app.answer_reset(false);
+    app.update(host);
+    EXPECT_TRUE(fs::exists(data / "prefs.json")) << "a cancelled reset deletes nothing";
+    EXPECT_EQ(store.entries.size(), 2u);
+
+    app.shell_actions().push(static_cast<std::uint8_t>(kestrava::shell::ShellAction::reset));
+    app.update(host);
+    commands->drain();
+    app.answer_reset(true);
+    std::vector<std::string> logged_out;
+    for (auto& command : commands->drain().items)
+        if (auto* logout = std::get_if<backend::Command::LogoutToken>(&command.value)) logged_out.push_back(logout->token);
+    EXPECT_EQ(logged_out, std::vector<std::string>{"token-here"});
+    EXPECT_TRUE(store.entries.empty()) << "every account forgotten";
+
+    now += 3s;  // the service has not answered
+    app.update(host);
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(fs::exists(data / "prefs.json"));
+
+    now += 1s;
+    app.update(host);
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(host.closed);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(data)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"kestrava.log"});
+    EXPECT_FALSE(fs::exists(cache));
+    app.on_exit();
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1) << "nothing written back";
+    fs::remove_all(dir);
 }
 
 TEST_F(ShellFrame, CtrlRConnectsTheSameLoginAgainOnAFreshStoreOnlyWhenSignedIn) {

@@ -351,7 +351,11 @@ public:
         if (const auto shown = settings::page_from_byte(page)) settings::open_settings(app_.settings_window(), *shown);
     }
     void open_notification_target() override { app::open_notification_target(app_); }
-    void reset() override { log().warn("tray: reset isn't available in this build"); }
+    // Deletes what cannot be got back: the window asks first (App::answer_reset).
+    void reset() override {
+        show_window();
+        app_.shell_.reset.asked = true;
+    }
     void restart() override { app_.restart(host_); }
     void quit() override { host_.close_window(); }
 
@@ -389,6 +393,7 @@ void App::update(FrameHost& host) {
     run_shortcuts(host, frame_start);
     take_in_events();
     notifications_->withdraw_read(store_);
+    run_reset(host, frame_start);
     app::follow_device_appearance(*this, host, frame_start);
     if (std::exchange(css_theme_.due, false)) {
         const auto own = settings::account_theme(user_settings_ ? &*user_settings_ : nullptr);
@@ -403,6 +408,7 @@ void App::update(FrameHost& host) {
     if (const auto wait = content::until_interaction_expires(chat_.message_actions, frame_start))
         host.request_repaint(*wait);
     const StoreView view = store_.begin_frame();
+    keep_tray_current(view);
     if (auto* window = host.badge_window())
         shell_.badge.update(frame_start, prefs_.unread_badge, login_.session.signed_in_view, view, *window,
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
@@ -541,7 +547,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::zoom_reset:
                 if (auto* zoom = host.zoom_control()) shell::apply_zoom(action, prefs_, *zoom, shell_.prefs_save, now);
                 break;
-            case ShortcutAction::close_window: host.close_window(); break;
+            case ShortcutAction::close_window: close_or_hide(host); break;
             case ShortcutAction::reload: reload(host); break;
             case ShortcutAction::history_back: navigate_history(true); break;
             case ShortcutAction::history_forward: navigate_history(false); break;
@@ -1064,6 +1070,7 @@ void App::save_nav_state() const {
 }
 
 void App::on_exit() {
+    if (shell_.reset.done) return;  // a reset deleted these files: none is written again
     save_nav_state();
     if (shell_.placement && options_.placement_path) window_state::save(*options_.placement_path, *shell_.placement);
     if (shell_.prefs_save.pending()) {

@@ -137,6 +137,8 @@ public:
     // The toolkit's input time in seconds (for the memory steps).
     virtual double input_time() const { return 0.0; }
     virtual void show_window() {}
+    // Puts the window away (the tray brings it back); the program goes on.
+    virtual void hide_window() {}
     virtual void close_window() {}
     // The window's desktop full screen on or off.
     virtual void set_fullscreen(bool) {}
@@ -236,6 +238,22 @@ public:
     std::optional<std::filesystem::path> account_dir() const;
     // The queue a tray or menu feeds with shell action codes.
     shell::ShellActionQueue& shell_actions() { return *shell_.actions; }
+    // The tray icon, once the first frame is on the screen; `wake` asks for a frame.
+    void start_tray(std::function<void()> wake);
+    // A person closed the window: with a tray icon shown it is only hidden
+    // (the tray brings it back), else the program ends.
+    void close_or_hide(FrameHost& host);
+    bool window_hidden() const { return shell_.window_hidden; }
+    // The tray's reset, asked for by its menu: open for confirmation in the
+    // window; confirmed, it logs every saved account out and, once the service
+    // answered (4 s at most), deletes settings and cache and restarts.
+    bool reset_asked() const { return shell_.reset.asked; }
+    void answer_reset(bool confirmed);
+    // Whether a tray host shows the icon; none before the bus answered (or without a tray).
+    std::optional<bool> tray_icon_shown() const {
+        if (!shell_.tray || !shell_.tray->decided()) return std::nullopt;
+        return shell_.tray->shown();
+    }
     // "{renderer}, OpenGL {version}", made once the window has its context.
     void set_frame_check_key(std::string key) { shell_.frame_check_key = std::move(key); }
     window_frame::CheckState& frame_check() { return shell_.frame_check; }
@@ -568,6 +586,10 @@ private:
     void handle_gateway(backend::GatewayEvent& event);
     void first_frame(FrameHost& host);
     void run_shell_actions(FrameHost& host);
+    // The tray's icon follows the unread mentions, its menu the language.
+    void keep_tray_current(const StoreView& view);
+    // A confirmed reset's wait for the logouts, then its files and the restart.
+    void run_reset(FrameHost& host, shell::Instant now);
     void save_prefs_when_due(FrameHost& host, shell::Instant now);
     void run_shortcuts(FrameHost& host, shell::Instant now);
     void run_upkeep(shell::Instant now, bool focused);

@@ -94,6 +94,7 @@ void stranger_confirm(App& app, const FrameSteps& frame) {
 void small_confirmations_step(App& app, const FrameSteps& frame) {
     too_long_notice(app, frame);
     stranger_confirm(app, frame);
+    tray_reset_step(app, frame);
 }
 bool widgets_ready() { return ui::has_context(); }
 

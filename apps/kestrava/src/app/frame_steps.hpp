@@ -33,6 +33,8 @@ void pins_popup_step(App& app, const FrameSteps& frame);
 // The dialogs and pop-ups of the shell, in their order.
 void message_confirm_step(App& app, const FrameSteps& frame);
 void small_confirmations_step(App& app, const FrameSteps& frame);
+// The tray's reset, confirmed or cancelled in the window.
+void tray_reset_step(App& app, const FrameSteps& frame);
 // Keeps last-call.json on the current call (never in demo mode).
 void last_call_step(App& app, const FrameSteps& frame);
 void friend_nickname_step(App& app, const FrameSteps& frame);

@@ -18,6 +18,8 @@
 #include "shell/perf_report.hpp"
 #include "shell/shell_actions.hpp"
 #include "shell/shortcuts.hpp"
+#include "shell/tray_icon.hpp"
+#include "shell/tray_reset.hpp"
 #include "shell/window_frame.hpp"
 
 namespace kestrava::shell {
@@ -29,6 +31,10 @@ struct ShellState {
     bool shortcuts_open = false;
     // Shared: the tray and the menus push codes from their own threads.
     std::shared_ptr<ShellActionQueue> actions = std::make_shared<ShellActionQueue>();
+    // The tray icon that sends them (none without a session bus); after `actions`, so it ends first.
+    std::unique_ptr<TrayIcon> tray;
+    std::optional<std::size_t> tray_language;  // the language of its menu's labels
+    TrayReset reset;
     // The preferences file is written 500 ms after the last change.
     PendingPrefsSave prefs_save;
     std::uint64_t frames = 0;

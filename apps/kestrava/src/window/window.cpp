@@ -292,7 +292,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     window->system_title_bar_ = options.system_title_bar;
 
     // Made on other threads while SDL opens the window and its context.
-    auto icon = std::async(std::launch::async, window_icon_rgba);
+    auto icon = std::async(std::launch::async, [] { return window_icon_rgba(); });
     auto imgui_atlas = std::async(std::launch::async, imgui_font_atlas);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     FreedPagesHeld held;  // while SDL starts the driver and makes the window and its context

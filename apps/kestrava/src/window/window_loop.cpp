@@ -115,7 +115,10 @@ std::function<void()> WindowLoop::waker() {
     return [signal = repaint_] { signal->request_repaint(std::chrono::milliseconds(0)); };
 }
 
-bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED) != 0; }
+// A window hidden by the tray counts as minimised: what idles then idles alike.
+bool WindowLoop::minimized() const {
+    return (SDL_GetWindowFlags(window_.sdl()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
 bool WindowLoop::focused() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
@@ -165,6 +168,8 @@ void WindowLoop::show_window() {
     SDL_RaiseWindow(window_.sdl());
 }
 
+void WindowLoop::hide_window() { SDL_HideWindow(window_.sdl()); }
+
 bool WindowLoop::taken_by_shortcut(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
     const auto mods = event.key.keysym.mod;
@@ -179,7 +184,7 @@ bool WindowLoop::taken_by_shortcut(const SDL_Event& event) {
 
 void WindowLoop::act_on(TitleBarAction action) {
     switch (action) {
-    case TitleBarAction::close: quit_ = true; break;
+    case TitleBarAction::close: app_.close_or_hide(*this); break;
     case TitleBarAction::minimise: SDL_MinimizeWindow(window_.sdl()); break;
     case TitleBarAction::maximise:
         if (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_.sdl());
@@ -217,7 +222,10 @@ void WindowLoop::take_file_drop(const SDL_Event& event) {
 bool WindowLoop::handle(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT) {
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            app_.close_or_hide(*this);
+            return !quit_;
+        }
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) app::push_to_talk_let_go();
         if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
             event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -264,6 +272,8 @@ bool WindowLoop::take_queued() {
 }
 
 void WindowLoop::run(const std::function<bool()>& after_frame, const std::function<void()>& presented) {
+    // Closing the window may only hide it (App::close_or_hide): SDL is not to end the program then.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     note_placement();
     bool frame_due = true;
     while (!quit_) {
@@ -287,6 +297,8 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
             if (delay) repaint_->request_from_frame(paced_repaint(*delay, window_.least_frame_interval(),
                                                                   timing_.now() - frame_start));
             if (presented) presented();
+            // The tray's libraries are no part of the start: loaded once the first frame is shown.
+            if (frames_ == 1) app_.start_tray(waker());
             // What the first frame could do without, once it is on the screen.
             window_.prepare_later_frames();
             buttons_pressed_.clear();

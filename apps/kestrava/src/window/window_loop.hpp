@@ -72,6 +72,7 @@ public:
     void show_toasts(const std::vector<shell::Toast>& toasts) override;
     double input_time() const override;
     void show_window() override;
+    void hide_window() override;
     void close_window() override { quit_ = true; }
     void set_fullscreen(bool on) override { window_.set_fullscreen(on); }
     style::FontTarget* font_target() override { return &fonts_; }
