@@ -341,6 +341,8 @@ TEST_F(ShellFrame, EachTrimAfterReadyGetsAFrame) {
 
 // The cached account, once applied and handed back, gets a trim of its own.
 TEST_F(ShellFrame, TheCachedAccountIsFollowedByATrim) {
+    // The cached account shows only while a login is in use.
+    sink_->send({Event::Gateway{{backend::GatewayEvent::Connecting{}}}});
     auto document = util::json::parse_document(R"({"v": 9, "user": {"id": "7", "username": "me"}, "guilds": []})");
     ASSERT_TRUE(document);
     auto& queue = kestrava::shell::trim_queue();

@@ -12,21 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_desktop/private_session_bus.hpp"
+
 namespace kestrava::fake_desktop {
-
-// A private session bus for the test's lifetime: DBUS_SESSION_BUS_ADDRESS
-// names it meanwhile (set before the test starts threads, restored after).
-class PrivateSessionBus {
-public:
-    PrivateSessionBus();
-    ~PrivateSessionBus();
-    PrivateSessionBus(const PrivateSessionBus&) = delete;
-    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
-
-private:
-    void* bus_ = nullptr;  // GTestDBus
-    std::optional<std::string> previous_address_;
-};
 
 // One Notify call as the server received it.
 struct Notification {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-namespace kestrava::test::fake_desktop {
+namespace kestrava::fake_desktop {
 
 namespace {
 
@@ -324,4 +324,4 @@ int StatusNotifierWatcher::signals(const std::string& member) {
     return state_->signals[member];
 }
 
-}  // namespace kestrava::test::fake_desktop
+}  // namespace kestrava::fake_desktop

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrava::test::fake_desktop {
+namespace kestrava::fake_desktop {
 
 class StatusNotifierWatcher {
 public:
@@ -53,4 +53,4 @@ private:
     std::shared_ptr<State> state_;
 };
 
-}  // namespace kestrava::test::fake_desktop
+}  // namespace kestrava::fake_desktop

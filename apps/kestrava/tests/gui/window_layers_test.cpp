@@ -288,7 +288,7 @@ TEST(WindowLayers, KeysTypedWithAWindowDialogOrMenuInFrontNeverReachTheComposer)
             w.picture("kestrava-layers-keys-menu"),
             w.escape("the menu closed", [&w, menu_open] { return !menu_open() && w.still(); }),
 
-            w.type("abc", "the typing with nothing in front", [&w, draft] { return draft() == "abc"; }),
+            w.type("abc", "the typing with nothing in front", [draft] { return draft() == "abc"; }),
             WalkStep{"the draft read", [] {}, [&draft_after, draft] { return (draft_after = draft(), true); }});
     });
     ASSERT_EQ(seen.size(), 3u);

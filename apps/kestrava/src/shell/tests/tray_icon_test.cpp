@@ -18,8 +18,8 @@ using kestrava::shell::ShellActionQueue;
 using kestrava::shell::TrayIcon;
 using kestrava::shell::TrayMenuEntry;
 using kestrava::shell::TrayPixmap;
-using kestrava::test::fake_desktop::PrivateSessionBus;
-using kestrava::test::fake_desktop::StatusNotifierWatcher;
+using kestrava::fake_desktop::PrivateSessionBus;
+using kestrava::fake_desktop::StatusNotifierWatcher;
 
 constexpr auto kBound = std::chrono::seconds(10);
 

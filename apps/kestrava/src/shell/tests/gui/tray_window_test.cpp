@@ -24,8 +24,8 @@
 namespace {
 
 using kestrava::App;
-using kestrava::test::fake_desktop::PrivateSessionBus;
-using kestrava::test::fake_desktop::StatusNotifierWatcher;
+using kestrava::fake_desktop::PrivateSessionBus;
+using kestrava::fake_desktop::StatusNotifierWatcher;
 using kestrava::window::Window;
 
 void close_window_as_the_window_manager_does(Window& window) {
