@@ -259,7 +259,7 @@ void framed(const ui::Palette& palette, float width, float left_margin, std::opt
     ImGui::EndGroup();
     const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + 16};
     splitter.SetCurrentChannel(&list, 0);
-    list.AddRectFilled(top, max, ui::imgui(palette.light ? Color32::from_rgb(255, 255, 255) : kCardFill), 8);
+    list.AddRectFilled(top, max, ui::imgui(palette.card_fill), 8);
     list.AddRect(top, max, ui::imgui(kCardBorder), 8);
     if (accent) {
         const Color32 stripe = Color32::from_rgb(static_cast<std::uint8_t>(*accent >> 16),

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include <imgui/imgui_internal.h>
+
 #include "content/embed_fields.hpp"
 #include "content/embed_measure.hpp"
 #include "content/gallery_layout.hpp"
@@ -85,8 +87,11 @@ void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rou
     }
 }
 
-void play_circle(ImDrawList& list, ImVec2 centre, bool hovered) {
-    list.AddCircleFilled(centre, 24, ui::imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 200 : 153)}));
+// Dark over a poster; without one (or before it loads) a light grey that shows on the black tile.
+void play_circle(ImDrawList& list, ImVec2 centre, bool hovered, bool no_poster) {
+    const Color32 fill = no_poster ? (hovered ? Color32{46, 46, 46, 46} : Color32{31, 31, 31, 31})
+                                   : Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 200 : 153)};
+    list.AddCircleFilled(centre, 24, ui::imgui(fill));
     ui::paint_icon_glyph(list, {centre.x + 1, centre.y}, kPlayGlyph, 20, Color32::white());
 }
 
@@ -140,10 +145,15 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
     list.AddRectFilled(tile.min, tile.max, ui::imgui(Color32::from_rgb(0, 0, 0)), rounding);
     const PlayerStatus* player = view.player && view.player->url == url ? view.player : nullptr;
     // The playing video's picture once it has one, else the poster.
-    if (player && player->frame) paint_player_frame(list, *player, tile.min, tile.max, rounding);
-    else if (poster) ui::paint_image_cover(list, tile.min, tile.max, *poster, rounding);
+    bool no_poster = false;
+    if (player && player->frame) {
+        paint_player_frame(list, *player, tile.min, tile.max, rounding);
+    } else {
+        no_poster = !poster || ui::load_image(*poster, {size.width, size.height}).state != ui::ImageState::ready;
+        if (!no_poster) ui::paint_image_cover(list, tile.min, tile.max, *poster, rounding);
+    }
     if (!player) {
-        play_circle(list, tile.center(), tile.hovered);
+        play_circle(list, tile.center(), tile.hovered, no_poster);
         if (tile_clicked()) view.actions.push_back({ChatAction::ToggleVideo{url}});
         return;
     }
@@ -156,24 +166,39 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
         if (tile_clicked()) view.actions.push_back({ChatAction::OpenUrl{url}});
         return;
     }
-    if (!player->loading && !player->playing) play_circle(list, tile.center(), false);
+    if (player->loading) {
+        constexpr float kSpinner = 32;
+        const ImVec2 c = tile.center();
+        ui::paint_image_status(list, {c.x - kSpinner / 2, c.y - kSpinner / 2}, {c.x + kSpinner / 2, c.y + kSpinner / 2},
+                               ui::ImageState::pending);
+    } else if (!player->playing) {
+        play_circle(list, tile.center(), false, no_poster);
+    }
     const ImVec2 bar_min{tile.min.x, tile.max.y - kControlBarHeight};
-    const bool bar_shown = tile.hovered || !player->playing;
+    // A drag of the seek bar keeps the bar while the pointer wanders off the tile.
+    const bool seeking = ImGui::GetActiveID() == ImGui::GetID("seek");
+    const bool bar_shown = tile.hovered || seeking || !player->playing;
     bool clicked_in_bar = false;
     if (bar_shown) {
         list.AddRectFilled(bar_min, tile.max, ui::imgui(Color32{0, 0, 0, 153}), rounding, ImDrawFlags_RoundCornersBottom);
-        const auto bar_button = [&](float x, const char* id, std::string_view glyph) {
+        const auto bar_button = [&](float x, const char* id, std::string_view glyph, std::string_view tooltip) {
             const ui::Response r = ui::interact({x, bar_min.y}, {x + 32, tile.max.y}, ImGui::GetID(id), ui::Sense::click);
             ui::pointing_hand_on_hover(r);
+            ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(tooltip)));
             ui::paint_icon_glyph(list, r.center(), glyph, 18, Color32::white());
             clicked_in_bar |= r.clicked;
             return r.clicked;
         };
-        if (bar_button(tile.min.x, "play", player->playing ? "" : kPlayGlyph)) {
+        if (bar_button(tile.min.x, "play", player->playing ? "" : kPlayGlyph,
+                       player->playing ? i18n::marked("Pause") : i18n::marked("Play"))) {
             view.actions.push_back({ChatAction::ToggleVideo{url}});
         }
-        if (bar_button(tile.max.x - 32, "full", "")) view.actions.push_back({ChatAction::ToggleVideoFullWindow{}});
-        if (bar_button(tile.max.x - 64, "mute", player->muted ? "" : "")) {
+        if (bar_button(tile.max.x - 32, "full", "",
+                       player->full_window ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"))) {
+            view.actions.push_back({ChatAction::ToggleVideoFullWindow{}});
+        }
+        if (bar_button(tile.max.x - 64, "mute", player->muted ? "" : "",
+                       player->muted ? i18n::marked("Unmute") : i18n::marked("Mute"))) {
             view.actions.push_back({ChatAction::ToggleVideoMute{}});
         }
         const std::string time = video_time(player->position) + " / " + duration_text(player->duration);
@@ -509,6 +534,23 @@ void spoiler_badge(ImDrawList& list, ImVec2 min, ImVec2 max, bool hovered) {
     ui::paint_text(list, centre, ui::Align2::center_center(), std::string(i18n::tr("SPOILER")), font, Color32::white());
 }
 
+// A message's menu or one of its pop-ups is open: the remove button keeps out of its way.
+bool message_popup_open(const MessageActions& state) {
+    return state.message_menu || state.reaction_picker || state.sticker_popup;
+}
+
+// The pointer lies inside the card or the remove button beside it, within the view's clip.
+bool pointer_over_card_or_button(ImVec2 card_min, ImVec2 card_max, ImVec2 button_min, ImVec2 button_max) {
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
+    if (mouse.x < clip_min.x || mouse.x >= clip_max.x || mouse.y < clip_min.y || mouse.y >= clip_max.y) return false;
+    const auto inside = [&](ImVec2 min, ImVec2 max) {
+        return mouse.x >= min.x && mouse.x < max.x && mouse.y >= min.y && mouse.y < max.y;
+    };
+    return inside(card_min, card_max) || inside(button_min, button_max);
+}
+
 void embed_card(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
                 const EmbedLayout& layout, bool covered, bool may_remove) {
     const Embed& embed = *group.embed;
@@ -532,7 +574,9 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
     ImGui::EndGroup();
     const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + 17};
     splitter.SetCurrentChannel(&list, 0);
-    list.AddRectFilled(top, max, ui::imgui(view.palette.light ? Color32::from_rgb(255, 255, 255) : kCardFill), kCardRounding);
+    // A custom tint shows through the card; without one the theme's card fill does.
+    const Color32 fill = view.palette.custom_tint ? view.palette.bg_hover : view.palette.card_fill;
+    list.AddRectFilled(top, max, ui::imgui(fill), kCardRounding);
     list.AddRect(top, max, ui::imgui(kCardBorder), kCardRounding);
     splitter.Merge(&list);
     ImGui::SetCursorScreenPos(top);
@@ -542,8 +586,7 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
         const ui::Response r = ui::allocate({max.x - top.x, max.y - top.y}, ui::Sense::click,
                                             widget_id("embed_spoiler", message.id, group.index));
         ui::pointing_hand_on_hover(r);
-        list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? Color32::from_rgb(132, 133, 141) : Color32::from_rgb(103, 102, 112)),
-                           kCardRounding);
+        list.AddRectFilled(r.min, r.max, ui::imgui(spoiler_cover_color(r.hovered, view.palette.custom_tint)), kCardRounding);
         spoiler_badge(list, r.min, r.max, r.hovered);
         if (r.clicked) {
             view.actions.push_back({ChatAction::RevealSpoiler{message.id.value, group.index + kEmbedSpoilerKeyOffset}});
@@ -553,12 +596,10 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
     ui::allocate({max.x - top.x, max.y - top.y}, ui::Sense::hover);
     const Color32 stripe = stripe_color(embed.color);
     list.AddRectFilled(top, {top.x + 4, max.y}, ui::imgui(stripe), kCardRounding, ImDrawFlags_RoundCornersLeft);
-    if (!may_remove) return;
+    if (!may_remove || message_popup_open(view.state)) return;
     const ImVec2 button_min{max.x, top.y - 2};
     const ImVec2 button_max{max.x + 20, top.y + 24};
-    const ImVec2 mouse = ImGui::GetIO().MousePos;
-    const bool inside = (mouse.x >= top.x && mouse.x <= button_max.x && mouse.y >= button_min.y && mouse.y <= max.y);
-    if (!inside) return;
+    if (!pointer_over_card_or_button(top, max, button_min, button_max)) return;
     const ui::Response r = ui::interact(button_min, button_max, widget_id("embed_suppress", message.id, group.index), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     ui::paint_icon_glyph(list, r.center(), kRemoveGlyph, 11, r.hovered ? view.palette.interactive_hover : view.palette.interactive_normal);
@@ -579,7 +620,7 @@ void bare_media(MessageView& view, const discord::model::Message& message, const
                                             widget_id("embed_spoiler", message.id, group.index));
         ui::pointing_hand_on_hover(r);
         ImDrawList& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(r.min, r.max, ui::imgui(Color32::from_rgb(103, 102, 112)), kBareRounding);
+        list.AddRectFilled(r.min, r.max, ui::imgui(spoiler_cover_color(false, view.palette.custom_tint)), kBareRounding);
         // Stretched, the tiny preview is a blur of what the cover hides.
         if (const auto preview = spoiler_preview_url(layout)) {
             const ui::ImageResult image = ui::load_image(*preview, r.size());
@@ -631,6 +672,8 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
     }
     const ui::Response card = ui::allocate(size, ui::Sense::click, widget_id("music_card", message.id, group.index));
     ui::pointing_hand_on_hover(card);
+    // A hovered card readies the web player ahead of the click.
+    if (card.hovered) mark_play_hover();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(card.min, card.max, ui::imgui(fill), spotify ? 12 : 10);
     const bool small = height <= 100;
@@ -670,6 +713,7 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
     const ui::Response open_button = ui::interact({open.x - 10, open.y - 10}, {open.x + 10, open.y + 10},
                                                   widget_id("music_open", message.id, group.index), ui::Sense::click);
     ui::paint_icon_glyph(list, open, kOpenGlyph, 12, open_button.hovered ? Color32::white() : Color32{140, 140, 140, 140});
+    ui::pointing_hand_on_hover(open_button);
     if (open_button.hovered) ui::tooltip_text(i18n::tr("Open in Browser"));
     if (open_button.clicked && embed.url) {
         view.actions.push_back({ChatAction::OpenUrl{*embed.url}});

@@ -21,8 +21,7 @@
 
 namespace kestrava::content {
 
-// The cards' colours and open-link glyph, alike in embeds and components.
-inline constexpr Color32 kCardFill{38, 35, 31, 255};
+// The cards' border and open-link glyph, alike in embeds and components.
 inline constexpr Color32 kCardBorder{19, 18, 17, 31};
 inline constexpr std::string_view kOpenGlyph = "\uE8A7";
 

@@ -22,6 +22,7 @@
 #include "content/modal_open.hpp"
 #include "content/modal_view.hpp"
 #include "demo/markers.hpp"
+#include "login/player_reports.hpp"
 #include "content/tests/gui/shared_gui.hpp"
 #include "persistence/local_prefs.hpp"
 #include "ui/chips.hpp"
@@ -30,6 +31,7 @@
 #include "ui/emoji_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -106,7 +108,7 @@ struct Scene {
     Store store;
     MessageActions state;
     std::vector<ChatAction> actions;
-    const ui::Palette palette = ui::Palette::dark();
+    ui::Palette palette = ui::Palette::dark();
     const PlayerStatus* player = nullptr;
 
     // A frame's drawing: `body` with a fresh view, inside a group at (16, 16).
@@ -377,6 +379,38 @@ TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
     ASSERT_NE(seek, nullptr);
     EXPECT_GT(seek->fraction, 0.2f);
     EXPECT_LT(seek->fraction, 0.8f);
+}
+
+// A tile whose poster is not there shows a light play circle on its black;
+// a drag of the seek bar that ends off the tile still seeks, to the end.
+TEST(ContentPictures, AVideoTileWithoutItsPosterAndADragPastItsTrack) {
+    const Message message = video_message();
+    Scene scene;
+    const auto draw = scene.drawing([&](MessageView& view) { show_embeds(view, message); });
+    // The 400 x 225 tile at (16, 18); inside the circle, above the play glyph.
+    const auto idle = picture(draw, "content_video_no_poster.png", 460, 260);
+    const auto ring = idle.pixel(16 + 200, 18 + 112 - 18);
+    EXPECT_TRUE(is_colour(ring, {31, 31, 31})) << int(ring[0]) << "," << int(ring[1]) << "," << int(ring[2]);
+
+    PlayerStatus player{"https://media.discordapp.net/external/clip.mp4", 120.0, 30, false, true, std::nullopt, false, false, nullptr, 0};
+    scene.player = &player;
+    const ControlBar bar = control_bar(16, 16 + 400, 0);
+    const float track_y = 16 + 2 + 225 - kControlBarHeight / 2;
+    const ImVec2 middle{(bar.track_right + 16 + 44 + 80) / 2, track_y};
+    auto& gui = test::shared_gui();
+    gui.pointer(middle, false);
+    gui.frame(draw);
+    gui.pointer(middle, true);
+    gui.frame(draw);
+    gui.pointer({700, track_y + 60}, true);  // off the tile, past the track's right end
+    gui.frame(draw);
+    gui.pointer({700, track_y + 60}, false);
+    gui.frame(draw);
+    gui.pointer({0, 0}, false);
+    ASSERT_EQ(scene.actions.size(), 1u);
+    const auto* seek = std::get_if<ChatAction::SeekVideo>(&scene.actions[0].value);
+    ASSERT_NE(seek, nullptr);
+    EXPECT_FLOAT_EQ(seek->fraction, 1.0f);
 }
 
 TEST(ContentPictures, ThePlayingVideosPictureFitsItsTile) {
@@ -694,6 +728,61 @@ TEST(ContentPictures, AnEmbedTitleIsOneBoldLinkWithoutStrayAsterisks) {
                 {static_cast<float>(title.left + title.right) / 2, static_cast<float>(title.top + title.bottom) / 2}, draw);
     ASSERT_EQ(scene.actions.size(), 1u);
     EXPECT_EQ(std::get<ChatAction::OpenUrl>(scene.actions[0].value).url, "https://example.org/notes");
+}
+
+// The remove-embeds button beside one's own embed card sends its action;
+// while a message menu is open it is not there to click. The card is filled
+// with the theme's card colour ("ash" here).
+TEST(ContentPictures, TheRemoveEmbedsButtonKeepsOutOfAnOpenMessageMenu) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7200", "channel_id": "10",
+      "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "embeds": [{"type": "rich", "title": "A card", "description": "Its words."}]})")
+                                             .as_object());
+    for (const bool menu_open : {false, true}) {
+        Scene scene;
+        scene.palette = ui::ui_palette(style::Theme::from_name("ash"));
+        ASSERT_EQ(scene.palette.card_fill, Color32::from_rgb(57, 58, 65));
+        scene.store.me = discord::model::User{};
+        scene.store.me->id = Id{20};
+        if (menu_open) scene.state.message_menu = MessageMenu{Id{10}, Id{7200}, {}, 0};
+        const auto draw = scene.drawing([&](MessageView& view) {
+            ImGui::PushItemWidth(700);
+            show_embeds(view, message);
+            ImGui::PopItemWidth();
+        });
+        const auto image = picture(draw, "content_embed_card_remove.png", 640, 120);
+        const Found card = find_colour(image, {57, 58, 65}, 700, 120);
+        ASSERT_GT(card.count, 0u);
+        const ImVec2 button{static_cast<float>(card.right) + 11, static_cast<float>(card.top) + 9};
+        test::click(test::shared_gui(), button, draw);
+        const bool removed = std::ranges::any_of(
+            scene.actions, [](const ChatAction& a) { return std::holds_alternative<ChatAction::SuppressEmbeds>(a.value); });
+        EXPECT_EQ(removed, !menu_open) << "menu open: " << menu_open;
+    }
+}
+
+// Pointing at a music card marks the play hover for this pass, so the web
+// player is readied ahead of the click.
+TEST(ContentPictures, PointingAtAMusicCardMarksThePlayHover) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7300", "channel_id": "10",
+      "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "embeds": [{"type": "link", "title": "A song", "provider": {"name": "Spotify"},
+                  "url": "https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC"}]})")
+                                             .as_object());
+    Scene scene;
+    std::uint64_t pass = 0;
+    const auto draw = scene.drawing([&](MessageView& view) {
+        pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+        show_embeds(view, message);
+    });
+    auto& gui = test::shared_gui();
+    gui.pointer({1000, 1000}, false);
+    gui.frame(draw);
+    EXPECT_FALSE(embed_view::warm_up_marker(pass)) << "not marked while the pointer is elsewhere";
+    gui.pointer({120, 50}, false);
+    gui.frame(draw);
+    EXPECT_TRUE(embed_view::warm_up_marker(pass));
+    gui.pointer({0, 0}, false);
 }
 
 }  // namespace
