@@ -16,6 +16,7 @@
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/chips.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -200,14 +201,23 @@ MediaView media_view_of(const discord::model::UnfurledMedia& m) {
             static_cast<float>(m.width.value_or(0)), static_cast<float>(m.height.value_or(0))};
 }
 
+// A bot's picture: its address and link kept for the picture menu, the hand
+// while pointed at, and a click opens the viewer.
+void open_on_click(MessageView& view, const ui::Response& r, const discord::model::UnfurledMedia& m) {
+    const MediaView opened = media_view_of(m);
+    ui::remember_secondary_click(r.min, r.max, opened.shown_url, m.url);
+    ui::pointing_hand_on_hover(r);
+    if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{opened}});
+}
+
 void thumbnail(MessageView& view, const Component& c) {
     if (!c.media) return;
     const auto& m = *c.media;
     const float w = static_cast<float>(m.width.value_or(85)), h = static_cast<float>(m.height.value_or(85));
     const float scale = std::min({85.0f / std::max(w, 1.0f), 85.0f / std::max(h, 1.0f), 1.0f});
-    const ui::Response r = ui::placeholder_image({m.proxy_url.value_or(m.url), w, h}, std::nullopt,
+    const ui::Response r = ui::placeholder_image({ui::still_image_url(m.proxy_url.value_or(m.url)), w, h}, std::nullopt,
                                                  {std::max(w * scale, 1.0f), std::max(h * scale, 1.0f)}, 8);
-    if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{media_view_of(m)}});
+    open_on_click(view, r, m);
 }
 
 void gallery(MessageView& view, const Component& c) {
@@ -216,30 +226,19 @@ void gallery(MessageView& view, const Component& c) {
         const auto& m = c.items[0].media;
         const Size size = single_gallery_size(m, ui::available_width());
         EmbedMedia as_embed{m.url, m.proxy_url, m.width, m.height, std::nullopt};
-        const ui::Response r = ui::placeholder_image({sized_media_url(as_embed, size.width, size.height, 1), 0, 0},
+        const std::string request = ui::still_image_url(
+            sized_media_url(as_embed, size.width, size.height, ImGui::GetIO().DisplayFramebufferScale.x));
+        const ui::Response r = ui::placeholder_image({request, 0, 0},
                                                      std::nullopt, {size.width, size.height}, 8);
-        if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{media_view_of(m)}});
+        open_on_click(view, r, m);
         return;
     }
     const float width = std::min(ui::available_width(), 520.0f);
-    const ui::Response area = ui::allocate({width, std::round(width * 0.6f)}, ui::Sense::hover);
-    const auto tiles = gallery_tiles({{area.min.x, area.min.y}, {area.max.x, area.max.y}}, std::min(c.items.size(), kGalleryMaxTiles));
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const auto& m = c.items[i].media;
-        const auto& rect = tiles[i].rect;
-        ImGui::SetCursorScreenPos({rect.min.x, rect.min.y});
-        ImGui::PushID(static_cast<int>(i));
-        const ui::Response r = ui::placeholder_image({m.proxy_url.value_or(m.url), 0, 0}, std::nullopt,
-                                                     {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius,
-                                                     rounded_corners(tiles[i]));
-        ImGui::PopID();
-        if (r.clicked) {
-            const MediaTile tile{m.url, m.proxy_url, std::nullopt, m.width, m.height};
-            view.actions.push_back({ChatAction::OpenMedia{tile_media_view(tile)}});
-        }
+    std::vector<MediaTile> tiles;
+    for (const auto& item : c.items) {
+        tiles.push_back({item.media.url, item.media.proxy_url, std::nullopt, item.media.width, item.media.height});
     }
-    ImGui::SetCursorScreenPos({area.min.x, area.max.y});
-    space(0);
+    gallery_grid(view, tiles, width, std::round(width * 0.6f));
 }
 
 // A framed group: `draw` fills it; the frame is painted behind afterwards.

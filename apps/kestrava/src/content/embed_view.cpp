@@ -25,6 +25,7 @@
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -75,7 +76,8 @@ void remember_picture_click(const ui::Response& r, const EmbedMedia& media, std:
 void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rounding,
                  std::optional<Size> drawn_size = std::nullopt, Size unknown = {400, 300}) {
     const Size drawn = drawn_size ? *drawn_size : fit_media(media, {std::min(box.width, room(view)), box.height});
-    const std::string request = sized_media_url(media, drawn.width, drawn.height, ImGui::GetIO().DisplayFramebufferScale.x);
+    const std::string request =
+        ui::still_image_url(sized_media_url(media, drawn.width, drawn.height, ImGui::GetIO().DisplayFramebufferScale.x));
     const ui::Response r = ui::placeholder_image({request, drawn.width, drawn.height}, media.placeholder,
                                                  {drawn.width, drawn.height}, rounding);
     remember_picture_click(r, media, media.url);
@@ -494,25 +496,11 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
     } else if (layout.large) {
         space(16);
         if (gallery) {
-            std::vector<const EmbedMedia*> images{layout.large};
-            images.insert(images.end(), group.extra_images.begin(), group.extra_images.end());
-            const std::size_t shown = std::min(images.size(), kGalleryMaxTiles);
-            const ui::Response area = ui::allocate({content, box.height}, ui::Sense::hover);
-            const auto tiles = gallery_tiles({{area.min.x, area.min.y}, {area.max.x, area.max.y}}, shown);
-            for (std::size_t i = 0; i < tiles.size(); ++i) {
-                const auto& m = *images[i];
-                const MediaTile tile{m.url, m.proxy_url, m.placeholder, m.width, m.height};
-                const auto& rect = tiles[i].rect;
-                ImGui::SetCursorScreenPos({rect.min.x, rect.min.y});
-                const ui::Response r = ui::placeholder_image(
-                    {sized_media_url(m, rect.max.x - rect.min.x, rect.max.y - rect.min.y, 1), 0, 0}, std::nullopt,
-                    {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius,
-                    rounded_corners(tiles[i]));
-                remember_picture_click(r, m, m.url);
-                if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{tile_media_view(tile)}});
-            }
-            ImGui::SetCursorScreenPos({area.min.x, area.max.y});
-            space(0);
+            std::vector<MediaTile> tiles;
+            const auto add = [&](const EmbedMedia& m) { tiles.push_back({m.url, m.proxy_url, m.placeholder, m.width, m.height}); };
+            add(*layout.large);
+            for (const EmbedMedia* m : group.extra_images) add(*m);
+            gallery_grid(view, tiles, content, box.height);
         } else {
             embed_image(view, *layout.large, media_box, kMediaRounding);
         }
@@ -726,6 +714,43 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
 }
 
 }  // namespace
+
+void gallery_grid(MessageView& view, std::span<const MediaTile> pictures, float width, float height) {
+    const ui::Response area = ui::allocate({width, height}, ui::Sense::hover);
+    const auto tiles = gallery_tiles({{area.min.x, area.min.y}, {area.max.x, area.max.y}},
+                                     std::min(pictures.size(), kGalleryMaxTiles));
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const MediaTile& m = pictures[i];
+        const Rect& rect = tiles[i].rect;
+        const ImVec2 min{rect.min.x, rect.min.y}, max{rect.max.x, rect.max.y};
+        const CoverSize cover = cover_size(m, max.x - min.x, max.y - min.y);
+        const EmbedMedia media{m.url, m.proxy_url, m.width, m.height, std::nullopt};
+        const std::string request = ui::still_image_url(sized_media_url(
+            media, cover.natural_width * cover.scale, cover.natural_height * cover.scale, pixels_per_point));
+        ImGui::PushID("gallery");
+        ImGui::PushID(static_cast<int>(i));
+        const ui::Id id = ImGui::GetID(m.url.data(), m.url.data() + m.url.size());
+        ImGui::PopID();
+        ImGui::PopID();
+        const ui::Response r = ui::interact(min, max, id, ui::Sense::click);
+        const ImDrawFlags corners = rounded_corners(tiles[i]);
+        const ui::ImageState state = ui::load_image(request, {max.x - min.x, max.y - min.y}).state;
+        if (state == ui::ImageState::ready) {
+            ui::paint_image_cover(list, min, max, request, kGalleryCornerRadius, corners);
+        } else {  // a tint with the loading or failure mark until the picture is there
+            list.AddRectFilled(min, max, ui::imgui(ui::warm_gray(15)), kGalleryCornerRadius, corners);
+            ui::paint_image_status(list, min, max, state);
+        }
+        const MediaView opened = tile_media_view(m);
+        ui::remember_secondary_click(r.min, r.max, opened.shown_url, m.url);
+        ui::pointing_hand_on_hover(r);
+        if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{opened}});
+    }
+    ImGui::SetCursorScreenPos({area.min.x, area.max.y});
+    space(0);
+}
 
 void full_window_video(MessageView& view, float width, float height) {
     if (!view.player) return;

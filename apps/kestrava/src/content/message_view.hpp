@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "content/chat_action.hpp"
 #include "content/embed_card.hpp"
 #include "content/embed_rules.hpp"
+#include "content/gallery_layout.hpp"
 #include "content/message_actions.hpp"
 #include "content/video_controls.hpp"
 #include "discord/model/message.hpp"
@@ -63,6 +65,10 @@ void show_component(MessageView& view, const discord::model::Message& message,
 // window). Its controls' ids hang on the current id scope.
 void video_tile(MessageView& view, const std::string& url, const std::optional<std::string>& poster, Size size,
                 float rounding);
+// Two to four pictures in one `width` × `height` block (only the first four
+// of more), each covering its tile; a click opens the viewer at the
+// picture's own size.
+void gallery_grid(MessageView& view, std::span<const MediaTile> pictures, float width, float height);
 // The playing video over an area of `width` × `height` from the cursor: its
 // picture fitted and centred, with the tile's control bar; nothing without a player.
 void full_window_video(MessageView& view, float width, float height);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <array>
@@ -783,6 +785,41 @@ TEST(ContentPictures, PointingAtAMusicCardMarksThePlayHover) {
     gui.frame(draw);
     EXPECT_TRUE(embed_view::warm_up_marker(pass));
     gui.pointer({0, 0}, false);
+}
+
+// A bot's gallery of three proxied pictures asks the proxy for each tile's
+// covering size, and a click on a tile opens the picture as sent, at its own size.
+TEST(ContentPictures, AGalleryAsksForItsTilesSizesAndOpensThePictureAsSent) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7400", "channel_id": "10",
+      "author": {"id": "20", "username": "bot"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "components": [{"type": 12, "items": [
+        {"media": {"url": "https://media.discordapp.net/g/1.png", "width": 2000, "height": 1000}},
+        {"media": {"url": "https://media.discordapp.net/g/2.png", "width": 2000, "height": 1000}},
+        {"media": {"url": "https://media.discordapp.net/g/3.png", "width": 2000, "height": 1000}}]}]})")
+                                             .as_object());
+    std::set<std::string> asked;
+    ui::set_image_loader([&](std::string_view uri, ImVec2) {
+        asked.emplace(uri);
+        return ui::ImageResult{};
+    });
+    Scene scene;
+    const auto draw = scene.drawing([&](MessageView& view) {
+        ImGui::PushItemWidth(520);
+        for (const auto& component : message.components) show_component(view, message, component);
+        ImGui::PopItemWidth();
+    });
+    picture(draw, "content_gallery_three.png", 560, 360);
+    ui::set_image_loader(nullptr);
+    // 520 wide: the left tile 258 x 312 is covered by the 2000 x 1000 picture at 624 x 312.
+    EXPECT_TRUE(asked.contains("https://media.discordapp.net/g/1.png?width=624&height=312")) << fmt::format("{}", fmt::join(asked, " "));
+    // A right tile, 258 x 154: 308 x 154 covers it.
+    EXPECT_TRUE(asked.contains("https://media.discordapp.net/g/2.png?width=308&height=154"));
+    test::click(test::shared_gui(), {16 + 100, 16 + 4 + 100}, draw);
+    ASSERT_EQ(scene.actions.size(), 1u);
+    const auto& opened = std::get<ChatAction::OpenMedia>(scene.actions[0].value).view;
+    EXPECT_EQ(opened.shown_url, "https://media.discordapp.net/g/1.png");
+    EXPECT_EQ(opened.width, 2000);
+    EXPECT_EQ(opened.height, 1000);
 }
 
 }  // namespace
