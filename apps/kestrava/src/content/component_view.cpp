@@ -20,6 +20,7 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/modal.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/flow.hpp"
@@ -104,11 +105,19 @@ void select_popup(MessageView& view, const Message& message, const Component& c,
     ImGui::SetNextWindowSize({box.width(), height});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {1, 1});
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(view.palette.bg_floating));
-    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(kCardBorder));
+    // The frame is painted below the rows, after its shadow, so the window itself stays bare.
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
     ImGui::Begin(id.c_str(), nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
     const ui::Palette& p = view.palette;
+    {
+        ImDrawList& frame = *ImGui::GetWindowDrawList();
+        const ImVec2 min = ImGui::GetWindowPos(), max{min.x + box.width(), min.y + height};
+        ui::paint_panel_shadow(frame, min, max, {.rounding = 8, .shadow_offset = 12, .shadow_blur = 24, .shadow_alpha = 61});
+        frame.AddRectFilled(min, max, ui::imgui(p.bg_floating), 8);
+        frame.AddRect(min, max, ui::imgui(kCardBorder), 8);
+    }
     if (c.options.empty()) {
         const ui::Response row = ui::allocate({box.width() - 2, 40}, ui::Sense::hover);
         ui::paint_text(*ImGui::GetWindowDrawList(), {row.min.x + 12, row.center().y}, ui::Align2::left_center(),
@@ -241,22 +250,29 @@ void gallery(MessageView& view, const Component& c) {
     gallery_grid(view, tiles, width, std::round(width * 0.6f));
 }
 
+// The inner margins of a framed group and the width its content is given.
+struct FrameMargins {
+    float left;
+    float others;  // right, top and bottom
+    float inner_width;
+};
+
 // A framed group: `draw` fills it; the frame is painted behind afterwards.
 template <typename Draw>
-void framed(const ui::Palette& palette, float width, float left_margin, std::optional<std::uint32_t> accent, Draw draw) {
+void framed(const ui::Palette& palette, float width, FrameMargins margins, std::optional<std::uint32_t> accent, Draw draw) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     // A splitter of its own: frames nest (a file card inside a container).
     ImDrawListSplitter splitter;
     splitter.Split(&list, 2);
     splitter.SetCurrentChannel(&list, 1);
-    ImGui::SetCursorScreenPos({top.x + left_margin, top.y + 16});
+    ImGui::SetCursorScreenPos({top.x + margins.left, top.y + margins.others});
     ImGui::BeginGroup();
-    ImGui::PushItemWidth(width - left_margin - 16);
-    draw(width - left_margin - 16);
+    ImGui::PushItemWidth(margins.inner_width);
+    draw(margins.inner_width);
     ImGui::PopItemWidth();
     ImGui::EndGroup();
-    const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + 16};
+    const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + margins.others};
     splitter.SetCurrentChannel(&list, 0);
     list.AddRectFilled(top, max, ui::imgui(palette.card_fill), 8);
     list.AddRect(top, max, ui::imgui(kCardBorder), 8);
@@ -358,7 +374,8 @@ void show_component(MessageView& view, const Message& message, const Component& 
         case component_type::media_gallery: space(4); gallery(view, c); break;
         case component_type::file:
             if (c.file) {
-                framed(p, std::min(ui::available_width(), 400.0f), 12, std::nullopt, [&](float) {
+                const float width = std::min(ui::available_width(), 400.0f);
+                framed(p, width, {12, 12, width - 24}, std::nullopt, [&](float) {
                     const ui::Response r = ui::allocate({22, 22}, ui::Sense::hover);
                     ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), r.center(), kFileGlyph, 22, p.interactive_normal);
                     ImGui::SameLine();
@@ -379,12 +396,15 @@ void show_component(MessageView& view, const Message& message, const Component& 
         }
         case component_type::container:
             space(4);
-            framed(p, std::min(ui::available_width(), 600.0f), c.accent_color ? 20.0f : 16.0f, c.accent_color, [&](float) {
+        {
+            const float width = std::min(ui::available_width(), 600.0f);
+            framed(p, width, {c.accent_color ? 20.0f : 16.0f, 16, width - 36}, c.accent_color, [&](float) {
                 ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 4});
                 for (const auto& child : c.components) show_component(view, message, child);
                 ImGui::PopStyleVar();
             });
             break;
+        }
         default: break;
     }
     ImGui::PopID();
