@@ -300,14 +300,24 @@ void embed_video(MessageView& view, const discord::model::Message& message, std:
     }
 }
 
-// A label that opens `url` when clicked, underlined while hovered.
-void link_label(MessageView& view, std::string text, const ui::FontId& font, Color32 color,
-                const std::optional<std::string>& url) {
-    const ui::Response r = ui::label(std::move(text), font, color, url ? ui::Sense::click : ui::Sense::hover);
-    if (!url) return;
+// The provider's name; with a link it opens it, lit and underlined while
+// hovered (the hover of the previous pass picks the colour, as the label is
+// painted before its own hover is known).
+void provider_line(MessageView& view, const discord::model::Message& message, const discord::model::EmbedNamed& provider) {
+    const ui::FontId font = ui::default_font(12);
+    if (!provider.url) {
+        ui::label(provider.name, font, view.palette.text_normal);
+        return;
+    }
+    const std::string key = "embed_provider" + message.id.to_string() + std::to_string(provider.name.size());
+    const ImGuiID hover_key = ImGui::GetID(key.c_str());
+    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    const Color32 color = memory.GetBool(hover_key) ? view.palette.interactive_hover : view.palette.interactive_normal;
+    const ui::Response r = ui::label(provider.name, font, color, ui::Sense::click);
+    memory.SetBool(hover_key, r.hovered);
     ui::pointing_hand_on_hover(r);
     if (r.hovered) ImGui::GetWindowDrawList()->AddLine({r.min.x, r.max.y - 1}, {r.max.x, r.max.y - 1}, ui::imgui(color));
-    if (r.clicked) view.actions.push_back({ChatAction::OpenUrl{*url}});
+    if (r.clicked) view.actions.push_back({ChatAction::OpenUrl{*provider.url}});
 }
 
 // The author's round icon and name; only the name itself opens the author's link.
@@ -365,8 +375,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
     ImGui::PushItemWidth(width);
     if (embed.provider && !embed.provider->name.empty()) {
         space(kLineGap);
-        link_label(view, embed.provider->name, ui::default_font(12), embed.provider->url ? p.interactive_normal : p.text_normal,
-                   embed.provider->url);
+        provider_line(view, message, *embed.provider);
     }
     if (embed.author && !embed.author->name.empty()) {
         space(kLineGap);

@@ -822,5 +822,35 @@ TEST(ContentPictures, AGalleryAsksForItsTilesSizesAndOpensThePictureAsSent) {
     EXPECT_EQ(opened.height, 1000);
 }
 
+// An embed's provider with a link lights up and underlines while pointed at,
+// and a click opens the provider's page.
+TEST(ContentPictures, APointedAtProviderLightsUpAndOpensItsPage) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7500", "channel_id": "10",
+      "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "embeds": [{"type": "rich", "title": "A title", "description": "Words.",
+                  "provider": {"name": "Example Provider", "url": "https://provider.example/"}}]})")
+                                             .as_object());
+    Scene scene;
+    const auto draw = scene.drawing([&](MessageView& view) {
+        ImGui::PushItemWidth(600);
+        show_embeds(view, message);
+        ImGui::PopItemWidth();
+    });
+    auto& gui = test::shared_gui();
+    const auto hover = scene.palette.interactive_hover;
+    // The provider's row, its line centred about 44 points down.
+    const auto lit = [&](const ondrel::image::ColorImage& image) {
+        return find_colour(image, {hover.r, hover.g, hover.b}, 300, 54, 34).count;
+    };
+    gui.pointer({1000, 1000}, false);
+    EXPECT_EQ(lit(picture(draw, "content_provider.png", 640, 120)), 0u);
+    gui.pointer({60, 44}, false);
+    gui.frame(draw);
+    EXPECT_GT(lit(picture(draw, "content_provider_hovered.png", 640, 120)), 20u);
+    test::click(gui, {60, 44}, draw);
+    ASSERT_EQ(scene.actions.size(), 1u);
+    EXPECT_EQ(std::get<ChatAction::OpenUrl>(scene.actions[0].value).url, "https://provider.example/");
+}
+
 }  // namespace
 }  // namespace kestrava::content
