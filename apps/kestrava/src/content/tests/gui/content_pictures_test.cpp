@@ -124,6 +124,15 @@ struct Scene {
             ImGui::EndGroup();
         };
     }
+
+    // A frame of the embeds of `message` (kept by the caller) in a column `width` wide.
+    std::function<void()> embeds(const Message& message, float width) {
+        return drawing([&message, width](MessageView& view) {
+            ImGui::PushItemWidth(width);
+            show_embeds(view, message);
+            ImGui::PopItemWidth();
+        });
+    }
 };
 
 // A frame to lay out, then one read back and saved as `name` (its top-left `width` × `height`).
@@ -487,11 +496,7 @@ TEST(ContentPictures, ASideThumbnailOpensTheViewerAtItsOwnSize) {
           "embeds": [{"type": "rich", "title": "A title", "description": "Some words beside the picture.",
                       "thumbnail": {"url": "https://example.org/thumb.png")") + c.size + "}}]}").as_object());
         Scene scene;
-        const auto draw = scene.drawing([&](MessageView& view) {
-            ImGui::PushItemWidth(500);
-            show_embeds(view, message);
-            ImGui::PopItemWidth();
-        });
+        const auto draw = scene.embeds(message, 500);
         const auto image = picture(draw, "content_side_thumbnail.png", 600, 200);
         const Found tile = find_colour(image, blue, 600, 200);
         ASSERT_GT(tile.count, 0u) << c.size;
@@ -710,11 +715,7 @@ TEST(ContentPictures, AnEmbedTitleIsOneBoldLinkWithoutStrayAsterisks) {
                   "fields": [{"name": "Plain **name**", "value": "v", "inline": false}]}]})")
                                              .as_object());
     Scene scene;
-    const auto draw = scene.drawing([&](MessageView& view) {
-        ImGui::PushItemWidth(600);
-        show_embeds(view, message);
-        ImGui::PopItemWidth();
-    });
+    const auto draw = scene.embeds(message, 600);
     const auto image = picture(draw, "content_embed_title.png", 640, 160);
     const auto link = scene.palette.text_link;
     const Found title = find_colour(image, {link.r, link.g, link.b}, 640, 160);
@@ -747,11 +748,7 @@ TEST(ContentPictures, TheRemoveEmbedsButtonKeepsOutOfAnOpenMessageMenu) {
         scene.store.me = discord::model::User{};
         scene.store.me->id = Id{20};
         if (menu_open) scene.state.message_menu = MessageMenu{Id{10}, Id{7200}, {}, 0};
-        const auto draw = scene.drawing([&](MessageView& view) {
-            ImGui::PushItemWidth(700);
-            show_embeds(view, message);
-            ImGui::PopItemWidth();
-        });
+        const auto draw = scene.embeds(message, 700);
         const auto image = picture(draw, "content_embed_card_remove.png", 640, 120);
         const Found card = find_colour(image, {57, 58, 65}, 700, 120);
         ASSERT_GT(card.count, 0u);
@@ -831,11 +828,7 @@ TEST(ContentPictures, APointedAtProviderLightsUpAndOpensItsPage) {
                   "provider": {"name": "Example Provider", "url": "https://provider.example/"}}]})")
                                              .as_object());
     Scene scene;
-    const auto draw = scene.drawing([&](MessageView& view) {
-        ImGui::PushItemWidth(600);
-        show_embeds(view, message);
-        ImGui::PopItemWidth();
-    });
+    const auto draw = scene.embeds(message, 600);
     auto& gui = test::shared_gui();
     const auto hover = scene.palette.interactive_hover;
     // The provider's row, its line centred about 44 points down.
