@@ -306,7 +306,6 @@ namespace {
 // The section's children in a column that leaves room for its accessory, which
 // stands 16 to the right of them.
 void section_component(MessageView& view, const Message& message, const Component& c) {
-    const ui::Palette& p = view.palette;
     space(4);
     const float width = std::min(ui::available_width(), 560.0f);
     const float column = section_text_width(ui::available_width(), c.accessory ? &*c.accessory : nullptr);
@@ -316,7 +315,7 @@ void section_component(MessageView& view, const Message& message, const Componen
     for (const auto& child : c.components) {
         if (child.type == component_type::text_display && child.content) {
             InlineContext spans = view_inline_context(view, message, 16);
-            markup_text(*child.content, p, view_text_style(view, message, 16), column, &spans);
+            view_markup_text(view, *child.content, view_text_style(view, message, 16), column, spans);
         } else {
             show_component(view, message, child);
         }
@@ -367,7 +366,7 @@ void show_component(MessageView& view, const Message& message, const Component& 
         case component_type::text_display:
             if (c.content) {
                 InlineContext spans = view_inline_context(view, message, 16);
-                markup_text(*c.content, p, view_text_style(view, message, 16), ui::available_width(), &spans);
+                view_markup_text(view, *c.content, view_text_style(view, message, 16), ui::available_width(), spans);
             }
             break;
         case component_type::thumbnail: thumbnail(view, c); break;

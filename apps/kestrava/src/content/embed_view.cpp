@@ -17,6 +17,7 @@
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "login/embed_urls.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
@@ -365,7 +366,7 @@ void bold_text(MessageView& view, const discord::model::Message& message, std::s
     MarkupStyle style = view_text_style(view, message, look.size);
     style.color = look.color;
     style.keep_color = look.keep_color;
-    markup_text("**" + without_bold_markers(std::string(text)) + "**", view.palette, style, width, &spans);
+    view_markup_text(view, "**" + without_bold_markers(std::string(text)) + "**", style, width, spans);
 }
 
 void text_column(MessageView& view, const discord::model::Message& message, const Embed& embed,
@@ -400,7 +401,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
     if (embed.description && !embed.description->empty() && !media_kind) {
         space(kLineGap);
         InlineContext spans = view_inline_context(view, message, 14);
-        markup_text(*embed.description, p, view_text_style(view, message, 14), width, &spans);
+        view_markup_text(view, *embed.description, view_text_style(view, message, 14), width, spans);
     }
     const auto rows = field_rows(embed.fields);
     const MentionContext context{message.guild_id, message.channel_id};
@@ -424,7 +425,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
             }
             if (!util::trim_white_space(field.value).empty()) {
                 InlineContext spans = view_inline_context(view, message, 14);
-                markup_text(field.value, p, view_text_style(view, message, 14), cell, &spans);
+                view_markup_text(view, field.value, view_text_style(view, message, 14), cell, spans);
             }
             ImGui::EndGroup();
             bottom = std::max(bottom, ImGui::GetItemRectMax().y);
@@ -761,6 +762,14 @@ void gallery_grid(MessageView& view, std::span<const MediaTile> pictures, float 
     space(0);
 }
 
+void view_markup_text(MessageView& view, std::string_view text, const MarkupStyle& style, float width,
+                      InlineContext& spans) {
+    const bool packed = style.line_height.has_value();
+    if (packed) ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
+    markup_text(text, view.palette, style, width, &spans);
+    if (packed) ImGui::PopStyleVar();
+}
+
 void full_window_video(MessageView& view, float width, float height) {
     if (!view.player) return;
     ImGui::PushID("full_window_video");
@@ -769,18 +778,20 @@ void full_window_video(MessageView& view, float width, float height) {
 }
 
 InlineContext view_inline_context(MessageView& view, const discord::model::Message& message, float text_size) {
-    // The text's own size stands for the chat's, so its lines keep their spacing.
+    // A text smaller than the chat's packs its pills as its lines (below).
     return InlineContext{.store = view.store,
                          .message = message,
                          .revealed_spoilers = view.state.revealed_spoilers,
                          .actions = view.actions,
                          .spoiler_mode = view.spoiler_mode,
                          .clock = view.clock,
-                         .chat_font_size = text_size};
+                         .chat_font_size = std::max(text_size, prefs::CHAT_FONT_SIZE.load())};
 }
 
 MarkupStyle view_text_style(const MessageView& view, const discord::model::Message& message, float text_size) {
     MarkupStyle style{text_size, view.palette.text_normal, std::nullopt};
+    // Smaller than the chat's text, as the message text packs it: lines at 9/7 of the size.
+    if (prefs::CHAT_FONT_SIZE.load() > text_size) style.line_height = std::round(text_size * 9 / 7);
     style.mention_name = [&store = view.store, context = MentionContext{message.guild_id, message.channel_id}](
                              char kind, discord::model::Id id) { return mention_name(store, context, kind, id); };
     return style;

@@ -53,6 +53,9 @@ struct MarkupStyle;
 // The style of such a text at `text_size` in `text_normal`: its mentions
 // named as in the message's own text.
 MarkupStyle view_text_style(const MessageView& view, const discord::model::Message& message, float text_size);
+// Such a text drawn `width` wide; packed lines sit without item spacing between them.
+void view_markup_text(MessageView& view, std::string_view text, const MarkupStyle& style, float width,
+                      InlineContext& spans);
 
 // Every embed of the message, below its text and attachments.
 void show_embeds(MessageView& view, const discord::model::Message& message);

@@ -27,6 +27,7 @@
 #include "login/player_reports.hpp"
 #include "content/tests/gui/shared_gui.hpp"
 #include "persistence/local_prefs.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "ui/chips.hpp"
 #include "support/png_file.hpp"
 #include "ui/animation_switches.hpp"
@@ -843,6 +844,29 @@ TEST(ContentPictures, APointedAtProviderLightsUpAndOpensItsPage) {
     test::click(gui, {60, 44}, draw);
     ASSERT_EQ(scene.actions.size(), 1u);
     EXPECT_EQ(std::get<ChatAction::OpenUrl>(scene.actions[0].value).url, "https://provider.example/");
+}
+
+// An embed's description, smaller than the chat's text, packs its lines as
+// the message text does (at 9/7 of its size, no spacing between them): with
+// the chat at 16 its three lines take 3 x 18 points; with the chat at its own
+// 14 they keep 3 x 19 and the two gaps of 4 between them.
+TEST(ContentPictures, AnEmbedDescriptionPacksItsLinesBelowTheChatsSize) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7600", "channel_id": "10",
+      "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "embeds": [{"type": "rich", "description": "line one\nline two\nline three"}]})")
+                                             .as_object());
+    Scene scene;
+    const auto draw = scene.embeds(message, 600);
+    const auto card_height = [&](float chat_font_size) {
+        prefs::CHAT_FONT_SIZE.store(chat_font_size);
+        const Found card = find_colour(picture(draw, "content_description_lines.png", 640, 160),
+                                       {38, 35, 31}, 640, 160);
+        return static_cast<int>(card.bottom) - static_cast<int>(card.top);
+    };
+    const int packed = card_height(16);
+    const int spaced = card_height(14);
+    prefs::CHAT_FONT_SIZE.store(16);
+    EXPECT_EQ(spaced - packed, 3 * 19 + 2 * 4 - 3 * 18);
 }
 
 }  // namespace
