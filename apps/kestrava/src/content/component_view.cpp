@@ -16,9 +16,11 @@
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/chips.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/modal.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/flow.hpp"
@@ -103,11 +105,19 @@ void select_popup(MessageView& view, const Message& message, const Component& c,
     ImGui::SetNextWindowSize({box.width(), height});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {1, 1});
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(view.palette.bg_floating));
-    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(kCardBorder));
+    // The frame is painted below the rows, after its shadow, so the window itself stays bare.
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_Border, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8);
     ImGui::Begin(id.c_str(), nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
     const ui::Palette& p = view.palette;
+    {
+        ImDrawList& frame = *ImGui::GetWindowDrawList();
+        const ImVec2 min = ImGui::GetWindowPos(), max{min.x + box.width(), min.y + height};
+        ui::paint_panel_shadow(frame, min, max, {.rounding = 8, .shadow_offset = 12, .shadow_blur = 24, .shadow_alpha = 61});
+        frame.AddRectFilled(min, max, ui::imgui(p.bg_floating), 8);
+        frame.AddRect(min, max, ui::imgui(kCardBorder), 8);
+    }
     if (c.options.empty()) {
         const ui::Response row = ui::allocate({box.width() - 2, 40}, ui::Sense::hover);
         ui::paint_text(*ImGui::GetWindowDrawList(), {row.min.x + 12, row.center().y}, ui::Align2::left_center(),
@@ -200,14 +210,23 @@ MediaView media_view_of(const discord::model::UnfurledMedia& m) {
             static_cast<float>(m.width.value_or(0)), static_cast<float>(m.height.value_or(0))};
 }
 
+// A bot's picture: its address and link kept for the picture menu, the hand
+// while pointed at, and a click opens the viewer.
+void open_on_click(MessageView& view, const ui::Response& r, const discord::model::UnfurledMedia& m) {
+    const MediaView opened = media_view_of(m);
+    ui::remember_secondary_click(r.min, r.max, opened.shown_url, m.url);
+    ui::pointing_hand_on_hover(r);
+    if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{opened}});
+}
+
 void thumbnail(MessageView& view, const Component& c) {
     if (!c.media) return;
     const auto& m = *c.media;
     const float w = static_cast<float>(m.width.value_or(85)), h = static_cast<float>(m.height.value_or(85));
     const float scale = std::min({85.0f / std::max(w, 1.0f), 85.0f / std::max(h, 1.0f), 1.0f});
-    const ui::Response r = ui::placeholder_image({m.proxy_url.value_or(m.url), w, h}, std::nullopt,
+    const ui::Response r = ui::placeholder_image({ui::still_image_url(m.proxy_url.value_or(m.url)), w, h}, std::nullopt,
                                                  {std::max(w * scale, 1.0f), std::max(h * scale, 1.0f)}, 8);
-    if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{media_view_of(m)}});
+    open_on_click(view, r, m);
 }
 
 void gallery(MessageView& view, const Component& c) {
@@ -216,50 +235,46 @@ void gallery(MessageView& view, const Component& c) {
         const auto& m = c.items[0].media;
         const Size size = single_gallery_size(m, ui::available_width());
         EmbedMedia as_embed{m.url, m.proxy_url, m.width, m.height, std::nullopt};
-        const ui::Response r = ui::placeholder_image({sized_media_url(as_embed, size.width, size.height, 1), 0, 0},
+        const std::string request = ui::still_image_url(
+            sized_media_url(as_embed, size.width, size.height, ImGui::GetIO().DisplayFramebufferScale.x));
+        const ui::Response r = ui::placeholder_image({request, 0, 0},
                                                      std::nullopt, {size.width, size.height}, 8);
-        if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{media_view_of(m)}});
+        open_on_click(view, r, m);
         return;
     }
     const float width = std::min(ui::available_width(), 520.0f);
-    const ui::Response area = ui::allocate({width, std::round(width * 0.6f)}, ui::Sense::hover);
-    const auto tiles = gallery_tiles({{area.min.x, area.min.y}, {area.max.x, area.max.y}}, std::min(c.items.size(), kGalleryMaxTiles));
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const auto& m = c.items[i].media;
-        const auto& rect = tiles[i].rect;
-        ImGui::SetCursorScreenPos({rect.min.x, rect.min.y});
-        ImGui::PushID(static_cast<int>(i));
-        const ui::Response r = ui::placeholder_image({m.proxy_url.value_or(m.url), 0, 0}, std::nullopt,
-                                                     {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius,
-                                                     rounded_corners(tiles[i]));
-        ImGui::PopID();
-        if (r.clicked) {
-            const MediaTile tile{m.url, m.proxy_url, std::nullopt, m.width, m.height};
-            view.actions.push_back({ChatAction::OpenMedia{tile_media_view(tile)}});
-        }
+    std::vector<MediaTile> tiles;
+    for (const auto& item : c.items) {
+        tiles.push_back({item.media.url, item.media.proxy_url, std::nullopt, item.media.width, item.media.height});
     }
-    ImGui::SetCursorScreenPos({area.min.x, area.max.y});
-    space(0);
+    gallery_grid(view, tiles, width, std::round(width * 0.6f));
 }
+
+// The inner margins of a framed group and the width its content is given.
+struct FrameMargins {
+    float left;
+    float others;  // right, top and bottom
+    float inner_width;
+};
 
 // A framed group: `draw` fills it; the frame is painted behind afterwards.
 template <typename Draw>
-void framed(const ui::Palette& palette, float width, float left_margin, std::optional<std::uint32_t> accent, Draw draw) {
+void framed(const ui::Palette& palette, float width, FrameMargins margins, std::optional<std::uint32_t> accent, Draw draw) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     // A splitter of its own: frames nest (a file card inside a container).
     ImDrawListSplitter splitter;
     splitter.Split(&list, 2);
     splitter.SetCurrentChannel(&list, 1);
-    ImGui::SetCursorScreenPos({top.x + left_margin, top.y + 16});
+    ImGui::SetCursorScreenPos({top.x + margins.left, top.y + margins.others});
     ImGui::BeginGroup();
-    ImGui::PushItemWidth(width - left_margin - 16);
-    draw(width - left_margin - 16);
+    ImGui::PushItemWidth(margins.inner_width);
+    draw(margins.inner_width);
     ImGui::PopItemWidth();
     ImGui::EndGroup();
-    const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + 16};
+    const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + margins.others};
     splitter.SetCurrentChannel(&list, 0);
-    list.AddRectFilled(top, max, ui::imgui(palette.light ? Color32::from_rgb(255, 255, 255) : kCardFill), 8);
+    list.AddRectFilled(top, max, ui::imgui(palette.card_fill), 8);
     list.AddRect(top, max, ui::imgui(kCardBorder), 8);
     if (accent) {
         const Color32 stripe = Color32::from_rgb(static_cast<std::uint8_t>(*accent >> 16),
@@ -291,7 +306,6 @@ namespace {
 // The section's children in a column that leaves room for its accessory, which
 // stands 16 to the right of them.
 void section_component(MessageView& view, const Message& message, const Component& c) {
-    const ui::Palette& p = view.palette;
     space(4);
     const float width = std::min(ui::available_width(), 560.0f);
     const float column = section_text_width(ui::available_width(), c.accessory ? &*c.accessory : nullptr);
@@ -301,7 +315,7 @@ void section_component(MessageView& view, const Message& message, const Componen
     for (const auto& child : c.components) {
         if (child.type == component_type::text_display && child.content) {
             InlineContext spans = view_inline_context(view, message, 16);
-            markup_text(*child.content, p, view_text_style(view, message, 16), column, &spans);
+            view_markup_text(view, *child.content, view_text_style(view, message, 16), column, spans);
         } else {
             show_component(view, message, child);
         }
@@ -352,14 +366,15 @@ void show_component(MessageView& view, const Message& message, const Component& 
         case component_type::text_display:
             if (c.content) {
                 InlineContext spans = view_inline_context(view, message, 16);
-                markup_text(*c.content, p, view_text_style(view, message, 16), ui::available_width(), &spans);
+                view_markup_text(view, *c.content, view_text_style(view, message, 16), ui::available_width(), spans);
             }
             break;
         case component_type::thumbnail: thumbnail(view, c); break;
         case component_type::media_gallery: space(4); gallery(view, c); break;
         case component_type::file:
             if (c.file) {
-                framed(p, std::min(ui::available_width(), 400.0f), 12, std::nullopt, [&](float) {
+                const float width = std::min(ui::available_width(), 400.0f);
+                framed(p, width, {12, 12, width - 24}, std::nullopt, [&](float) {
                     const ui::Response r = ui::allocate({22, 22}, ui::Sense::hover);
                     ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), r.center(), kFileGlyph, 22, p.interactive_normal);
                     ImGui::SameLine();
@@ -380,12 +395,15 @@ void show_component(MessageView& view, const Message& message, const Component& 
         }
         case component_type::container:
             space(4);
-            framed(p, std::min(ui::available_width(), 600.0f), c.accent_color ? 20.0f : 16.0f, c.accent_color, [&](float) {
+        {
+            const float width = std::min(ui::available_width(), 600.0f);
+            framed(p, width, {c.accent_color ? 20.0f : 16.0f, 16, width - 36}, c.accent_color, [&](float) {
                 ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 4});
                 for (const auto& child : c.components) show_component(view, message, child);
                 ImGui::PopStyleVar();
             });
             break;
+        }
         default: break;
     }
     ImGui::PopID();

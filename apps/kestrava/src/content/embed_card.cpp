@@ -66,6 +66,16 @@ Color32 stripe_color(std::optional<std::uint32_t> color) {
                              static_cast<std::uint8_t>(*color));
 }
 
+Color32 spoiler_cover_color(bool hovered, std::optional<Color32> tint) {
+    const Color32 grey = hovered ? Color32::from_rgb(132, 133, 141) : Color32::from_rgb(103, 102, 112);
+    if (!tint) return grey;
+    const auto mix = [](std::uint8_t t, std::uint8_t g) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(0.4 * t + 0.6 * g), 0L, 255L));
+    };
+    return Color32{mix(tint->r, grey.r), mix(tint->g, grey.g), mix(tint->b, grey.b),
+                   static_cast<std::uint8_t>(std::clamp(std::lround(0.4 * tint->a + 153), 0L, 255L))};
+}
+
 bool may_remove_embeds(const Store& store, const discord::model::Message& message) {
     if (store.me && message.author.id == store.me->id) return true;
     const auto channel = store.channels.find(message.channel_id);

@@ -33,6 +33,9 @@ EmbedView choose_view(const Embed& embed, const EmbedLayout& layout, bool render
 
 // The embed's colour, opaque; 0xFFFFFF and none give the default stripe.
 Color32 stripe_color(std::optional<std::uint32_t> color);
+// The grey of a spoiler cover (opaque 132, 133, 141 hovered, else 103, 102,
+// 112), mixed four tenths with the theme's custom tint when it carries one.
+Color32 spoiler_cover_color(bool hovered, std::optional<Color32> tint);
 
 // The user wrote the message, or may manage messages in its channel
 // (channel overwrites included).

@@ -115,7 +115,8 @@ std::string sized_media_url(const EmbedMedia& media, float width, float height, 
     if (path.ends_with(".gif") || source.find("width=") != std::string::npos) return source;
     const std::uint32_t w = pixels(width, scale);
     const std::uint32_t h = pixels(height, scale);
-    if (media.width && media.height && *media.width <= w && *media.height <= h) return source;
+    // Zero dimensions are as unknown as missing ones: the size is always asked for.
+    if (usable(media) && *media.width <= w && *media.height <= h) return source;
     return source + std::string(separator(source)) + "width=" + std::to_string(w) + "&height=" + std::to_string(h);
 }
 

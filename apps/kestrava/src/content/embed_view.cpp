@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include <imgui/imgui_internal.h>
+
 #include "content/embed_fields.hpp"
 #include "content/embed_measure.hpp"
 #include "content/gallery_layout.hpp"
@@ -15,6 +17,7 @@
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "login/embed_urls.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
@@ -23,6 +26,7 @@
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -73,7 +77,8 @@ void remember_picture_click(const ui::Response& r, const EmbedMedia& media, std:
 void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rounding,
                  std::optional<Size> drawn_size = std::nullopt, Size unknown = {400, 300}) {
     const Size drawn = drawn_size ? *drawn_size : fit_media(media, {std::min(box.width, room(view)), box.height});
-    const std::string request = sized_media_url(media, drawn.width, drawn.height, ImGui::GetIO().DisplayFramebufferScale.x);
+    const std::string request =
+        ui::still_image_url(sized_media_url(media, drawn.width, drawn.height, ImGui::GetIO().DisplayFramebufferScale.x));
     const ui::Response r = ui::placeholder_image({request, drawn.width, drawn.height}, media.placeholder,
                                                  {drawn.width, drawn.height}, rounding);
     remember_picture_click(r, media, media.url);
@@ -85,8 +90,11 @@ void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rou
     }
 }
 
-void play_circle(ImDrawList& list, ImVec2 centre, bool hovered) {
-    list.AddCircleFilled(centre, 24, ui::imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 200 : 153)}));
+// Dark over a poster; without one (or before it loads) a light grey that shows on the black tile.
+void play_circle(ImDrawList& list, ImVec2 centre, bool hovered, bool no_poster) {
+    const Color32 fill = no_poster ? (hovered ? Color32{46, 46, 46, 46} : Color32{31, 31, 31, 31})
+                                   : Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 200 : 153)};
+    list.AddCircleFilled(centre, 24, ui::imgui(fill));
     ui::paint_icon_glyph(list, {centre.x + 1, centre.y}, kPlayGlyph, 20, Color32::white());
 }
 
@@ -140,10 +148,15 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
     list.AddRectFilled(tile.min, tile.max, ui::imgui(Color32::from_rgb(0, 0, 0)), rounding);
     const PlayerStatus* player = view.player && view.player->url == url ? view.player : nullptr;
     // The playing video's picture once it has one, else the poster.
-    if (player && player->frame) paint_player_frame(list, *player, tile.min, tile.max, rounding);
-    else if (poster) ui::paint_image_cover(list, tile.min, tile.max, *poster, rounding);
+    bool no_poster = false;
+    if (player && player->frame) {
+        paint_player_frame(list, *player, tile.min, tile.max, rounding);
+    } else {
+        no_poster = !poster || ui::load_image(*poster, {size.width, size.height}).state != ui::ImageState::ready;
+        if (!no_poster) ui::paint_image_cover(list, tile.min, tile.max, *poster, rounding);
+    }
     if (!player) {
-        play_circle(list, tile.center(), tile.hovered);
+        play_circle(list, tile.center(), tile.hovered, no_poster);
         if (tile_clicked()) view.actions.push_back({ChatAction::ToggleVideo{url}});
         return;
     }
@@ -156,24 +169,39 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
         if (tile_clicked()) view.actions.push_back({ChatAction::OpenUrl{url}});
         return;
     }
-    if (!player->loading && !player->playing) play_circle(list, tile.center(), false);
+    if (player->loading) {
+        constexpr float kSpinner = 32;
+        const ImVec2 c = tile.center();
+        ui::paint_image_status(list, {c.x - kSpinner / 2, c.y - kSpinner / 2}, {c.x + kSpinner / 2, c.y + kSpinner / 2},
+                               ui::ImageState::pending);
+    } else if (!player->playing) {
+        play_circle(list, tile.center(), false, no_poster);
+    }
     const ImVec2 bar_min{tile.min.x, tile.max.y - kControlBarHeight};
-    const bool bar_shown = tile.hovered || !player->playing;
+    // A drag of the seek bar keeps the bar while the pointer wanders off the tile.
+    const bool seeking = ImGui::GetActiveID() == ImGui::GetID("seek");
+    const bool bar_shown = tile.hovered || seeking || !player->playing;
     bool clicked_in_bar = false;
     if (bar_shown) {
         list.AddRectFilled(bar_min, tile.max, ui::imgui(Color32{0, 0, 0, 153}), rounding, ImDrawFlags_RoundCornersBottom);
-        const auto bar_button = [&](float x, const char* id, std::string_view glyph) {
+        const auto bar_button = [&](float x, const char* id, std::string_view glyph, std::string_view tooltip) {
             const ui::Response r = ui::interact({x, bar_min.y}, {x + 32, tile.max.y}, ImGui::GetID(id), ui::Sense::click);
             ui::pointing_hand_on_hover(r);
+            ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(tooltip)));
             ui::paint_icon_glyph(list, r.center(), glyph, 18, Color32::white());
             clicked_in_bar |= r.clicked;
             return r.clicked;
         };
-        if (bar_button(tile.min.x, "play", player->playing ? "" : kPlayGlyph)) {
+        if (bar_button(tile.min.x, "play", player->playing ? "" : kPlayGlyph,
+                       player->playing ? i18n::marked("Pause") : i18n::marked("Play"))) {
             view.actions.push_back({ChatAction::ToggleVideo{url}});
         }
-        if (bar_button(tile.max.x - 32, "full", "")) view.actions.push_back({ChatAction::ToggleVideoFullWindow{}});
-        if (bar_button(tile.max.x - 64, "mute", player->muted ? "" : "")) {
+        if (bar_button(tile.max.x - 32, "full", "",
+                       player->full_window ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"))) {
+            view.actions.push_back({ChatAction::ToggleVideoFullWindow{}});
+        }
+        if (bar_button(tile.max.x - 64, "mute", player->muted ? "" : "",
+                       player->muted ? i18n::marked("Unmute") : i18n::marked("Mute"))) {
             view.actions.push_back({ChatAction::ToggleVideoMute{}});
         }
         const std::string time = video_time(player->position) + " / " + duration_text(player->duration);
@@ -273,14 +301,24 @@ void embed_video(MessageView& view, const discord::model::Message& message, std:
     }
 }
 
-// A label that opens `url` when clicked, underlined while hovered.
-void link_label(MessageView& view, std::string text, const ui::FontId& font, Color32 color,
-                const std::optional<std::string>& url) {
-    const ui::Response r = ui::label(std::move(text), font, color, url ? ui::Sense::click : ui::Sense::hover);
-    if (!url) return;
+// The provider's name; with a link it opens it, lit and underlined while
+// hovered (the hover of the previous pass picks the colour, as the label is
+// painted before its own hover is known).
+void provider_line(MessageView& view, const discord::model::Message& message, const discord::model::EmbedNamed& provider) {
+    const ui::FontId font = ui::default_font(12);
+    if (!provider.url) {
+        ui::label(provider.name, font, view.palette.text_normal);
+        return;
+    }
+    const std::string key = "embed_provider" + message.id.to_string() + std::to_string(provider.name.size());
+    const ImGuiID hover_key = ImGui::GetID(key.c_str());
+    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    const Color32 color = memory.GetBool(hover_key) ? view.palette.interactive_hover : view.palette.interactive_normal;
+    const ui::Response r = ui::label(provider.name, font, color, ui::Sense::click);
+    memory.SetBool(hover_key, r.hovered);
     ui::pointing_hand_on_hover(r);
     if (r.hovered) ImGui::GetWindowDrawList()->AddLine({r.min.x, r.max.y - 1}, {r.max.x, r.max.y - 1}, ui::imgui(color));
-    if (r.clicked) view.actions.push_back({ChatAction::OpenUrl{*url}});
+    if (r.clicked) view.actions.push_back({ChatAction::OpenUrl{*provider.url}});
 }
 
 // The author's round icon and name; only the name itself opens the author's link.
@@ -328,7 +366,7 @@ void bold_text(MessageView& view, const discord::model::Message& message, std::s
     MarkupStyle style = view_text_style(view, message, look.size);
     style.color = look.color;
     style.keep_color = look.keep_color;
-    markup_text("**" + without_bold_markers(std::string(text)) + "**", view.palette, style, width, &spans);
+    view_markup_text(view, "**" + without_bold_markers(std::string(text)) + "**", style, width, spans);
 }
 
 void text_column(MessageView& view, const discord::model::Message& message, const Embed& embed,
@@ -338,8 +376,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
     ImGui::PushItemWidth(width);
     if (embed.provider && !embed.provider->name.empty()) {
         space(kLineGap);
-        link_label(view, embed.provider->name, ui::default_font(12), embed.provider->url ? p.interactive_normal : p.text_normal,
-                   embed.provider->url);
+        provider_line(view, message, *embed.provider);
     }
     if (embed.author && !embed.author->name.empty()) {
         space(kLineGap);
@@ -364,7 +401,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
     if (embed.description && !embed.description->empty() && !media_kind) {
         space(kLineGap);
         InlineContext spans = view_inline_context(view, message, 14);
-        markup_text(*embed.description, p, view_text_style(view, message, 14), width, &spans);
+        view_markup_text(view, *embed.description, view_text_style(view, message, 14), width, spans);
     }
     const auto rows = field_rows(embed.fields);
     const MentionContext context{message.guild_id, message.channel_id};
@@ -388,7 +425,7 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
             }
             if (!util::trim_white_space(field.value).empty()) {
                 InlineContext spans = view_inline_context(view, message, 14);
-                markup_text(field.value, p, view_text_style(view, message, 14), cell, &spans);
+                view_markup_text(view, field.value, view_text_style(view, message, 14), cell, spans);
             }
             ImGui::EndGroup();
             bottom = std::max(bottom, ImGui::GetItemRectMax().y);
@@ -469,25 +506,11 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
     } else if (layout.large) {
         space(16);
         if (gallery) {
-            std::vector<const EmbedMedia*> images{layout.large};
-            images.insert(images.end(), group.extra_images.begin(), group.extra_images.end());
-            const std::size_t shown = std::min(images.size(), kGalleryMaxTiles);
-            const ui::Response area = ui::allocate({content, box.height}, ui::Sense::hover);
-            const auto tiles = gallery_tiles({{area.min.x, area.min.y}, {area.max.x, area.max.y}}, shown);
-            for (std::size_t i = 0; i < tiles.size(); ++i) {
-                const auto& m = *images[i];
-                const MediaTile tile{m.url, m.proxy_url, m.placeholder, m.width, m.height};
-                const auto& rect = tiles[i].rect;
-                ImGui::SetCursorScreenPos({rect.min.x, rect.min.y});
-                const ui::Response r = ui::placeholder_image(
-                    {sized_media_url(m, rect.max.x - rect.min.x, rect.max.y - rect.min.y, 1), 0, 0}, std::nullopt,
-                    {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius,
-                    rounded_corners(tiles[i]));
-                remember_picture_click(r, m, m.url);
-                if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{tile_media_view(tile)}});
-            }
-            ImGui::SetCursorScreenPos({area.min.x, area.max.y});
-            space(0);
+            std::vector<MediaTile> tiles;
+            const auto add = [&](const EmbedMedia& m) { tiles.push_back({m.url, m.proxy_url, m.placeholder, m.width, m.height}); };
+            add(*layout.large);
+            for (const EmbedMedia* m : group.extra_images) add(*m);
+            gallery_grid(view, tiles, content, box.height);
         } else {
             embed_image(view, *layout.large, media_box, kMediaRounding);
         }
@@ -507,6 +530,23 @@ void spoiler_badge(ImDrawList& list, ImVec2 min, ImVec2 max, bool hovered) {
     list.AddRectFilled({centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y},
                        ui::imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 230 : 153)}), 20);
     ui::paint_text(list, centre, ui::Align2::center_center(), std::string(i18n::tr("SPOILER")), font, Color32::white());
+}
+
+// A message's menu or one of its pop-ups is open: the remove button keeps out of its way.
+bool message_popup_open(const MessageActions& state) {
+    return state.message_menu || state.reaction_picker || state.sticker_popup;
+}
+
+// The pointer lies inside the card or the remove button beside it, within the view's clip.
+bool pointer_over_card_or_button(ImVec2 card_min, ImVec2 card_max, ImVec2 button_min, ImVec2 button_max) {
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
+    if (mouse.x < clip_min.x || mouse.x >= clip_max.x || mouse.y < clip_min.y || mouse.y >= clip_max.y) return false;
+    const auto inside = [&](ImVec2 min, ImVec2 max) {
+        return mouse.x >= min.x && mouse.x < max.x && mouse.y >= min.y && mouse.y < max.y;
+    };
+    return inside(card_min, card_max) || inside(button_min, button_max);
 }
 
 void embed_card(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
@@ -532,7 +572,9 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
     ImGui::EndGroup();
     const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + 17};
     splitter.SetCurrentChannel(&list, 0);
-    list.AddRectFilled(top, max, ui::imgui(view.palette.light ? Color32::from_rgb(255, 255, 255) : kCardFill), kCardRounding);
+    // A custom tint shows through the card; without one the theme's card fill does.
+    const Color32 fill = view.palette.custom_tint ? view.palette.bg_hover : view.palette.card_fill;
+    list.AddRectFilled(top, max, ui::imgui(fill), kCardRounding);
     list.AddRect(top, max, ui::imgui(kCardBorder), kCardRounding);
     splitter.Merge(&list);
     ImGui::SetCursorScreenPos(top);
@@ -542,8 +584,7 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
         const ui::Response r = ui::allocate({max.x - top.x, max.y - top.y}, ui::Sense::click,
                                             widget_id("embed_spoiler", message.id, group.index));
         ui::pointing_hand_on_hover(r);
-        list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? Color32::from_rgb(132, 133, 141) : Color32::from_rgb(103, 102, 112)),
-                           kCardRounding);
+        list.AddRectFilled(r.min, r.max, ui::imgui(spoiler_cover_color(r.hovered, view.palette.custom_tint)), kCardRounding);
         spoiler_badge(list, r.min, r.max, r.hovered);
         if (r.clicked) {
             view.actions.push_back({ChatAction::RevealSpoiler{message.id.value, group.index + kEmbedSpoilerKeyOffset}});
@@ -553,12 +594,10 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
     ui::allocate({max.x - top.x, max.y - top.y}, ui::Sense::hover);
     const Color32 stripe = stripe_color(embed.color);
     list.AddRectFilled(top, {top.x + 4, max.y}, ui::imgui(stripe), kCardRounding, ImDrawFlags_RoundCornersLeft);
-    if (!may_remove) return;
+    if (!may_remove || message_popup_open(view.state)) return;
     const ImVec2 button_min{max.x, top.y - 2};
     const ImVec2 button_max{max.x + 20, top.y + 24};
-    const ImVec2 mouse = ImGui::GetIO().MousePos;
-    const bool inside = (mouse.x >= top.x && mouse.x <= button_max.x && mouse.y >= button_min.y && mouse.y <= max.y);
-    if (!inside) return;
+    if (!pointer_over_card_or_button(top, max, button_min, button_max)) return;
     const ui::Response r = ui::interact(button_min, button_max, widget_id("embed_suppress", message.id, group.index), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     ui::paint_icon_glyph(list, r.center(), kRemoveGlyph, 11, r.hovered ? view.palette.interactive_hover : view.palette.interactive_normal);
@@ -579,7 +618,7 @@ void bare_media(MessageView& view, const discord::model::Message& message, const
                                             widget_id("embed_spoiler", message.id, group.index));
         ui::pointing_hand_on_hover(r);
         ImDrawList& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(r.min, r.max, ui::imgui(Color32::from_rgb(103, 102, 112)), kBareRounding);
+        list.AddRectFilled(r.min, r.max, ui::imgui(spoiler_cover_color(false, view.palette.custom_tint)), kBareRounding);
         // Stretched, the tiny preview is a blur of what the cover hides.
         if (const auto preview = spoiler_preview_url(layout)) {
             const ui::ImageResult image = ui::load_image(*preview, r.size());
@@ -631,6 +670,8 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
     }
     const ui::Response card = ui::allocate(size, ui::Sense::click, widget_id("music_card", message.id, group.index));
     ui::pointing_hand_on_hover(card);
+    // A hovered card readies the web player ahead of the click.
+    if (card.hovered) mark_play_hover();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(card.min, card.max, ui::imgui(fill), spotify ? 12 : 10);
     const bool small = height <= 100;
@@ -670,6 +711,7 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
     const ui::Response open_button = ui::interact({open.x - 10, open.y - 10}, {open.x + 10, open.y + 10},
                                                   widget_id("music_open", message.id, group.index), ui::Sense::click);
     ui::paint_icon_glyph(list, open, kOpenGlyph, 12, open_button.hovered ? Color32::white() : Color32{140, 140, 140, 140});
+    ui::pointing_hand_on_hover(open_button);
     if (open_button.hovered) ui::tooltip_text(i18n::tr("Open in Browser"));
     if (open_button.clicked && embed.url) {
         view.actions.push_back({ChatAction::OpenUrl{*embed.url}});
@@ -683,6 +725,51 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
 
 }  // namespace
 
+void gallery_grid(MessageView& view, std::span<const MediaTile> pictures, float width, float height) {
+    const ui::Response area = ui::allocate({width, height}, ui::Sense::hover);
+    const auto tiles = gallery_tiles({{area.min.x, area.min.y}, {area.max.x, area.max.y}},
+                                     std::min(pictures.size(), kGalleryMaxTiles));
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const MediaTile& m = pictures[i];
+        const Rect& rect = tiles[i].rect;
+        const ImVec2 min{rect.min.x, rect.min.y}, max{rect.max.x, rect.max.y};
+        const CoverSize cover = cover_size(m, max.x - min.x, max.y - min.y);
+        const EmbedMedia media{m.url, m.proxy_url, m.width, m.height, std::nullopt};
+        const std::string request = ui::still_image_url(sized_media_url(
+            media, cover.natural_width * cover.scale, cover.natural_height * cover.scale, pixels_per_point));
+        ImGui::PushID("gallery");
+        ImGui::PushID(static_cast<int>(i));
+        const ui::Id id = ImGui::GetID(m.url.data(), m.url.data() + m.url.size());
+        ImGui::PopID();
+        ImGui::PopID();
+        const ui::Response r = ui::interact(min, max, id, ui::Sense::click);
+        const ImDrawFlags corners = rounded_corners(tiles[i]);
+        const ui::ImageState state = ui::load_image(request, {max.x - min.x, max.y - min.y}).state;
+        if (state == ui::ImageState::ready) {
+            ui::paint_image_cover(list, min, max, request, kGalleryCornerRadius, corners);
+        } else {  // a tint with the loading or failure mark until the picture is there
+            list.AddRectFilled(min, max, ui::imgui(ui::warm_gray(15)), kGalleryCornerRadius, corners);
+            ui::paint_image_status(list, min, max, state);
+        }
+        const MediaView opened = tile_media_view(m);
+        ui::remember_secondary_click(r.min, r.max, opened.shown_url, m.url);
+        ui::pointing_hand_on_hover(r);
+        if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{opened}});
+    }
+    ImGui::SetCursorScreenPos({area.min.x, area.max.y});
+    space(0);
+}
+
+void view_markup_text(MessageView& view, std::string_view text, const MarkupStyle& style, float width,
+                      InlineContext& spans) {
+    const bool packed = style.line_height.has_value();
+    if (packed) ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
+    markup_text(text, view.palette, style, width, &spans);
+    if (packed) ImGui::PopStyleVar();
+}
+
 void full_window_video(MessageView& view, float width, float height) {
     if (!view.player) return;
     ImGui::PushID("full_window_video");
@@ -691,18 +778,20 @@ void full_window_video(MessageView& view, float width, float height) {
 }
 
 InlineContext view_inline_context(MessageView& view, const discord::model::Message& message, float text_size) {
-    // The text's own size stands for the chat's, so its lines keep their spacing.
+    // A text smaller than the chat's packs its pills as its lines (below).
     return InlineContext{.store = view.store,
                          .message = message,
                          .revealed_spoilers = view.state.revealed_spoilers,
                          .actions = view.actions,
                          .spoiler_mode = view.spoiler_mode,
                          .clock = view.clock,
-                         .chat_font_size = text_size};
+                         .chat_font_size = std::max(text_size, prefs::CHAT_FONT_SIZE.load())};
 }
 
 MarkupStyle view_text_style(const MessageView& view, const discord::model::Message& message, float text_size) {
     MarkupStyle style{text_size, view.palette.text_normal, std::nullopt};
+    // Smaller than the chat's text, as the message text packs it: lines at 9/7 of the size.
+    if (prefs::CHAT_FONT_SIZE.load() > text_size) style.line_height = std::round(text_size * 9 / 7);
     style.mention_name = [&store = view.store, context = MentionContext{message.guild_id, message.channel_id}](
                              char kind, discord::model::Id id) { return mention_name(store, context, kind, id); };
     return style;

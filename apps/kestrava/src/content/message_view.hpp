@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "content/chat_action.hpp"
 #include "content/embed_card.hpp"
 #include "content/embed_rules.hpp"
+#include "content/gallery_layout.hpp"
 #include "content/message_actions.hpp"
 #include "content/video_controls.hpp"
 #include "discord/model/message.hpp"
@@ -21,8 +23,7 @@
 
 namespace kestrava::content {
 
-// The cards' colours and open-link glyph, alike in embeds and components.
-inline constexpr Color32 kCardFill{38, 35, 31, 255};
+// The cards' border and open-link glyph, alike in embeds and components.
 inline constexpr Color32 kCardBorder{19, 18, 17, 31};
 inline constexpr std::string_view kOpenGlyph = "\uE8A7";
 
@@ -52,6 +53,9 @@ struct MarkupStyle;
 // The style of such a text at `text_size` in `text_normal`: its mentions
 // named as in the message's own text.
 MarkupStyle view_text_style(const MessageView& view, const discord::model::Message& message, float text_size);
+// Such a text drawn `width` wide; packed lines sit without item spacing between them.
+void view_markup_text(MessageView& view, std::string_view text, const MarkupStyle& style, float width,
+                      InlineContext& spans);
 
 // Every embed of the message, below its text and attachments.
 void show_embeds(MessageView& view, const discord::model::Message& message);
@@ -64,6 +68,10 @@ void show_component(MessageView& view, const discord::model::Message& message,
 // window). Its controls' ids hang on the current id scope.
 void video_tile(MessageView& view, const std::string& url, const std::optional<std::string>& poster, Size size,
                 float rounding);
+// Two to four pictures in one `width` × `height` block (only the first four
+// of more), each covering its tile; a click opens the viewer at the
+// picture's own size.
+void gallery_grid(MessageView& view, std::span<const MediaTile> pictures, float width, float height);
 // The playing video over an area of `width` × `height` from the cursor: its
 // picture fitted and centred, with the tile's control bar; nothing without a player.
 void full_window_video(MessageView& view, float width, float height);

@@ -14,6 +14,7 @@ Palette Palette::light_palette() {
     p.interactive_muted = Color32::from_rgb(0xc4, 0xc9, 0xce);
     p.bg_floating = Color32::from_rgb(0xff, 0xff, 0xff);
     p.border = Color32::from_rgb(0xe3, 0xe5, 0xe8);
+    p.card_fill = Color32::from_rgb(0xff, 0xff, 0xff);
     return p;
 }
 

@@ -2,6 +2,8 @@
 // The colours the widgets read, by the theme's token names. The active theme
 // fills one each frame; until themes exist, dark() stands in.
 
+#include <optional>
+
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
 
@@ -23,6 +25,10 @@ struct Palette {
     Color32 bg_selected = style::gray_alpha(31 / 255.0f);
     Color32 bg_selected_row = style::gray_alpha(51 / 255.0f);
     Color32 border = Color32::from_rgb(0x2b, 0x2d, 0x31);
+    // The opaque fill of framed cards (embeds, bot containers and file cards).
+    Color32 card_fill = Color32::from_rgb(38, 35, 31);
+    // The theme's custom tint colour, when it carries one.
+    std::optional<Color32> custom_tint;
 
     static Palette dark() { return {}; }
     static Palette light_palette();

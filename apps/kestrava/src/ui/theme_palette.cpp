@@ -27,6 +27,8 @@ ui::Palette ui_palette(const style::Theme& theme) {
     p.bg_selected = theme.bg_selected;
     p.bg_selected_row = theme.bg_selected_row;
     p.border = theme.border;
+    p.card_fill = theme.bg_surface;
+    if (theme.tinted_flag) p.custom_tint = theme.tint_color;
     return p;
 }
 

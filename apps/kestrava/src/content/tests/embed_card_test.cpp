@@ -89,6 +89,15 @@ TEST(EmbedCard, StripeColour) {
     EXPECT_EQ(stripe_color(0x5865F2), Color32::from_rgb(0x58, 0x65, 0xF2));
 }
 
+TEST(EmbedCard, SpoilerCoverTakesFourTenthsOfACustomTint) {
+    EXPECT_EQ(spoiler_cover_color(false, std::nullopt), Color32::from_rgb(103, 102, 112));
+    EXPECT_EQ(spoiler_cover_color(true, std::nullopt), Color32::from_rgb(132, 133, 141));
+    // 0.4 x 200 + 0.6 x 103 = 141.8; 0.4 x 0 + 0.6 x 102 = 61.2; 0.4 x 100 + 0.6 x 112 = 107.2; 0.4 x 255 + 153.
+    EXPECT_EQ(spoiler_cover_color(false, Color32{200, 0, 100, 255}), (Color32{142, 61, 107, 255}));
+    // A translucent tint: the alpha is 0.4 x 50 + 153 = 173.
+    EXPECT_EQ(spoiler_cover_color(true, Color32{40, 40, 40, 50}).a, 173);
+}
+
 TEST(EmbedCard, Sizes) {
     // A video without size in a 400 × 300 box: 1280 × 720 scaled.
     EXPECT_EQ(video_size(sized(std::nullopt, std::nullopt), {400, 300}, 1000), (Size{400, 225}));

@@ -31,6 +31,7 @@ TEST(SizedMediaUrl, AsksTheProxyForTheDrawnSize) {
         {media(proxied, 100, 100), 80, 80, 2, proxied},
         // Unknown size: always sized.
         {media(proxied), 10.2f, 10, 1, proxied + "?width=11&height=10"},
+        {media(proxied, 0, 0), 10, 10, 1, proxied + "?width=10&height=10"},
         // GIFs (any case, before the query) and addresses already sized are left alone.
         {media("https://media.discordapp.net/x/A.GIF?x", 1000, 800), 10, 10, 1, "https://media.discordapp.net/x/A.GIF?x"},
         {media(proxied + "?width=5", 1000, 800), 10, 10, 1, proxied + "?width=5"},

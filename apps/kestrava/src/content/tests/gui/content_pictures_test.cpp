@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <array>
@@ -22,14 +24,17 @@
 #include "content/modal_open.hpp"
 #include "content/modal_view.hpp"
 #include "demo/markers.hpp"
+#include "login/player_reports.hpp"
 #include "content/tests/gui/shared_gui.hpp"
 #include "persistence/local_prefs.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "ui/chips.hpp"
 #include "support/png_file.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -106,7 +111,7 @@ struct Scene {
     Store store;
     MessageActions state;
     std::vector<ChatAction> actions;
-    const ui::Palette palette = ui::Palette::dark();
+    ui::Palette palette = ui::Palette::dark();
     const PlayerStatus* player = nullptr;
 
     // A frame's drawing: `body` with a fresh view, inside a group at (16, 16).
@@ -119,6 +124,15 @@ struct Scene {
             body(view);
             ImGui::EndGroup();
         };
+    }
+
+    // A frame of the embeds of `message` (kept by the caller) in a column `width` wide.
+    std::function<void()> embeds(const Message& message, float width) {
+        return drawing([&message, width](MessageView& view) {
+            ImGui::PushItemWidth(width);
+            show_embeds(view, message);
+            ImGui::PopItemWidth();
+        });
     }
 };
 
@@ -379,6 +393,38 @@ TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
     EXPECT_LT(seek->fraction, 0.8f);
 }
 
+// A tile whose poster is not there shows a light play circle on its black;
+// a drag of the seek bar that ends off the tile still seeks, to the end.
+TEST(ContentPictures, AVideoTileWithoutItsPosterAndADragPastItsTrack) {
+    const Message message = video_message();
+    Scene scene;
+    const auto draw = scene.drawing([&](MessageView& view) { show_embeds(view, message); });
+    // The 400 x 225 tile at (16, 18); inside the circle, above the play glyph.
+    const auto idle = picture(draw, "content_video_no_poster.png", 460, 260);
+    const auto ring = idle.pixel(16 + 200, 18 + 112 - 18);
+    EXPECT_TRUE(is_colour(ring, {31, 31, 31})) << int(ring[0]) << "," << int(ring[1]) << "," << int(ring[2]);
+
+    PlayerStatus player{"https://media.discordapp.net/external/clip.mp4", 120.0, 30, false, true, std::nullopt, false, false, nullptr, 0};
+    scene.player = &player;
+    const ControlBar bar = control_bar(16, 16 + 400, 0);
+    const float track_y = 16 + 2 + 225 - kControlBarHeight / 2;
+    const ImVec2 middle{(bar.track_right + 16 + 44 + 80) / 2, track_y};
+    auto& gui = test::shared_gui();
+    gui.pointer(middle, false);
+    gui.frame(draw);
+    gui.pointer(middle, true);
+    gui.frame(draw);
+    gui.pointer({700, track_y + 60}, true);  // off the tile, past the track's right end
+    gui.frame(draw);
+    gui.pointer({700, track_y + 60}, false);
+    gui.frame(draw);
+    gui.pointer({0, 0}, false);
+    ASSERT_EQ(scene.actions.size(), 1u);
+    const auto* seek = std::get_if<ChatAction::SeekVideo>(&scene.actions[0].value);
+    ASSERT_NE(seek, nullptr);
+    EXPECT_FLOAT_EQ(seek->fraction, 1.0f);
+}
+
 TEST(ContentPictures, ThePlayingVideosPictureFitsItsTile) {
     const Message message = video_message();
     Scene scene;
@@ -451,11 +497,7 @@ TEST(ContentPictures, ASideThumbnailOpensTheViewerAtItsOwnSize) {
           "embeds": [{"type": "rich", "title": "A title", "description": "Some words beside the picture.",
                       "thumbnail": {"url": "https://example.org/thumb.png")") + c.size + "}}]}").as_object());
         Scene scene;
-        const auto draw = scene.drawing([&](MessageView& view) {
-            ImGui::PushItemWidth(500);
-            show_embeds(view, message);
-            ImGui::PopItemWidth();
-        });
+        const auto draw = scene.embeds(message, 500);
         const auto image = picture(draw, "content_side_thumbnail.png", 600, 200);
         const Found tile = find_colour(image, blue, 600, 200);
         ASSERT_GT(tile.count, 0u) << c.size;
@@ -674,11 +716,7 @@ TEST(ContentPictures, AnEmbedTitleIsOneBoldLinkWithoutStrayAsterisks) {
                   "fields": [{"name": "Plain **name**", "value": "v", "inline": false}]}]})")
                                              .as_object());
     Scene scene;
-    const auto draw = scene.drawing([&](MessageView& view) {
-        ImGui::PushItemWidth(600);
-        show_embeds(view, message);
-        ImGui::PopItemWidth();
-    });
+    const auto draw = scene.embeds(message, 600);
     const auto image = picture(draw, "content_embed_title.png", 640, 160);
     const auto link = scene.palette.text_link;
     const Found title = find_colour(image, {link.r, link.g, link.b}, 640, 160);
@@ -694,6 +732,141 @@ TEST(ContentPictures, AnEmbedTitleIsOneBoldLinkWithoutStrayAsterisks) {
                 {static_cast<float>(title.left + title.right) / 2, static_cast<float>(title.top + title.bottom) / 2}, draw);
     ASSERT_EQ(scene.actions.size(), 1u);
     EXPECT_EQ(std::get<ChatAction::OpenUrl>(scene.actions[0].value).url, "https://example.org/notes");
+}
+
+// The remove-embeds button beside one's own embed card sends its action;
+// while a message menu is open it is not there to click. The card is filled
+// with the theme's card colour ("ash" here).
+TEST(ContentPictures, TheRemoveEmbedsButtonKeepsOutOfAnOpenMessageMenu) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7200", "channel_id": "10",
+      "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "embeds": [{"type": "rich", "title": "A card", "description": "Its words."}]})")
+                                             .as_object());
+    for (const bool menu_open : {false, true}) {
+        Scene scene;
+        scene.palette = ui::ui_palette(style::Theme::from_name("ash"));
+        ASSERT_EQ(scene.palette.card_fill, Color32::from_rgb(57, 58, 65));
+        scene.store.me = discord::model::User{};
+        scene.store.me->id = Id{20};
+        if (menu_open) scene.state.message_menu = MessageMenu{Id{10}, Id{7200}, {}, 0};
+        const auto draw = scene.embeds(message, 700);
+        const auto image = picture(draw, "content_embed_card_remove.png", 640, 120);
+        const Found card = find_colour(image, {57, 58, 65}, 700, 120);
+        ASSERT_GT(card.count, 0u);
+        const ImVec2 button{static_cast<float>(card.right) + 11, static_cast<float>(card.top) + 9};
+        test::click(test::shared_gui(), button, draw);
+        const bool removed = std::ranges::any_of(
+            scene.actions, [](const ChatAction& a) { return std::holds_alternative<ChatAction::SuppressEmbeds>(a.value); });
+        EXPECT_EQ(removed, !menu_open) << "menu open: " << menu_open;
+    }
+}
+
+// Pointing at a music card marks the play hover for this pass, so the web
+// player is readied ahead of the click.
+TEST(ContentPictures, PointingAtAMusicCardMarksThePlayHover) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7300", "channel_id": "10",
+      "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "embeds": [{"type": "link", "title": "A song", "provider": {"name": "Spotify"},
+                  "url": "https://open.spotify.com/track/4uLU6hMCjMI75M1A2tKUQC"}]})")
+                                             .as_object());
+    Scene scene;
+    std::uint64_t pass = 0;
+    const auto draw = scene.drawing([&](MessageView& view) {
+        pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+        show_embeds(view, message);
+    });
+    auto& gui = test::shared_gui();
+    gui.pointer({1000, 1000}, false);
+    gui.frame(draw);
+    EXPECT_FALSE(embed_view::warm_up_marker(pass)) << "not marked while the pointer is elsewhere";
+    gui.pointer({120, 50}, false);
+    gui.frame(draw);
+    EXPECT_TRUE(embed_view::warm_up_marker(pass));
+    gui.pointer({0, 0}, false);
+}
+
+// A bot's gallery of three proxied pictures asks the proxy for each tile's
+// covering size, and a click on a tile opens the picture as sent, at its own size.
+TEST(ContentPictures, AGalleryAsksForItsTilesSizesAndOpensThePictureAsSent) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7400", "channel_id": "10",
+      "author": {"id": "20", "username": "bot"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "components": [{"type": 12, "items": [
+        {"media": {"url": "https://media.discordapp.net/g/1.png", "width": 2000, "height": 1000}},
+        {"media": {"url": "https://media.discordapp.net/g/2.png", "width": 2000, "height": 1000}},
+        {"media": {"url": "https://media.discordapp.net/g/3.png", "width": 2000, "height": 1000}}]}]})")
+                                             .as_object());
+    std::set<std::string> asked;
+    ui::set_image_loader([&](std::string_view uri, ImVec2) {
+        asked.emplace(uri);
+        return ui::ImageResult{};
+    });
+    Scene scene;
+    const auto draw = scene.drawing([&](MessageView& view) {
+        ImGui::PushItemWidth(520);
+        for (const auto& component : message.components) show_component(view, message, component);
+        ImGui::PopItemWidth();
+    });
+    picture(draw, "content_gallery_three.png", 560, 360);
+    ui::set_image_loader(nullptr);
+    // 520 wide: the left tile 258 x 312 is covered by the 2000 x 1000 picture at 624 x 312.
+    EXPECT_TRUE(asked.contains("https://media.discordapp.net/g/1.png?width=624&height=312")) << fmt::format("{}", fmt::join(asked, " "));
+    // A right tile, 258 x 154: 308 x 154 covers it.
+    EXPECT_TRUE(asked.contains("https://media.discordapp.net/g/2.png?width=308&height=154"));
+    test::click(test::shared_gui(), {16 + 100, 16 + 4 + 100}, draw);
+    ASSERT_EQ(scene.actions.size(), 1u);
+    const auto& opened = std::get<ChatAction::OpenMedia>(scene.actions[0].value).view;
+    EXPECT_EQ(opened.shown_url, "https://media.discordapp.net/g/1.png");
+    EXPECT_EQ(opened.width, 2000);
+    EXPECT_EQ(opened.height, 1000);
+}
+
+// An embed's provider with a link lights up and underlines while pointed at,
+// and a click opens the provider's page.
+TEST(ContentPictures, APointedAtProviderLightsUpAndOpensItsPage) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7500", "channel_id": "10",
+      "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "embeds": [{"type": "rich", "title": "A title", "description": "Words.",
+                  "provider": {"name": "Example Provider", "url": "https://provider.example/"}}]})")
+                                             .as_object());
+    Scene scene;
+    const auto draw = scene.embeds(message, 600);
+    auto& gui = test::shared_gui();
+    const auto hover = scene.palette.interactive_hover;
+    // The provider's row, its line centred about 44 points down.
+    const auto lit = [&](const ondrel::image::ColorImage& image) {
+        return find_colour(image, {hover.r, hover.g, hover.b}, 300, 54, 34).count;
+    };
+    gui.pointer({1000, 1000}, false);
+    EXPECT_EQ(lit(picture(draw, "content_provider.png", 640, 120)), 0u);
+    gui.pointer({60, 44}, false);
+    gui.frame(draw);
+    EXPECT_GT(lit(picture(draw, "content_provider_hovered.png", 640, 120)), 20u);
+    test::click(gui, {60, 44}, draw);
+    ASSERT_EQ(scene.actions.size(), 1u);
+    EXPECT_EQ(std::get<ChatAction::OpenUrl>(scene.actions[0].value).url, "https://provider.example/");
+}
+
+// An embed's description, smaller than the chat's text, packs its lines as
+// the message text does (at 9/7 of its size, no spacing between them): with
+// the chat at 16 its three lines take 3 x 18 points; with the chat at its own
+// 14 they keep 3 x 19 and the two gaps of 4 between them.
+TEST(ContentPictures, AnEmbedDescriptionPacksItsLinesBelowTheChatsSize) {
+    const Message message = read_message(boost::json::parse(R"({"id": "7600", "channel_id": "10",
+      "author": {"id": "20", "username": "u"}, "timestamp": "2026-12-18T00:00:00+00:00", "content": "",
+      "embeds": [{"type": "rich", "description": "line one\nline two\nline three"}]})")
+                                             .as_object());
+    Scene scene;
+    const auto draw = scene.embeds(message, 600);
+    const auto card_height = [&](float chat_font_size) {
+        prefs::CHAT_FONT_SIZE.store(chat_font_size);
+        const Found card = find_colour(picture(draw, "content_description_lines.png", 640, 160),
+                                       {38, 35, 31}, 640, 160);
+        return static_cast<int>(card.bottom) - static_cast<int>(card.top);
+    };
+    const int packed = card_height(16);
+    const int spaced = card_height(14);
+    prefs::CHAT_FONT_SIZE.store(16);
+    EXPECT_EQ(spaced - packed, 3 * 19 + 2 * 4 - 3 * 18);
 }
 
 }  // namespace
