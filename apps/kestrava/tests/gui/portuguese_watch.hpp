@@ -160,7 +160,13 @@ private:
         if (translations.empty())
             if (const auto language = kestrava::i18n::resolve_language(watched())) {
                 const auto& table = kestrava::i18n::builtin_catalogue().load_table(*language);
-                for (std::size_t i = 0; i < table.count; ++i) translations.emplace(table.string(i));
+                for (std::size_t i = 0; i < table.count; ++i) {
+                    const std::string_view entry = table.string(i);
+                    translations.emplace(entry);
+                    // A counted entry holds a form per plural category; each is a translation.
+                    for (const std::string_view category : {"zero", "one", "two", "few", "many", "other"})
+                        if (const auto form = kestrava::i18n::plural_form(entry, category)) translations.emplace(*form);
+                }
             }
         return translations;
     }
