@@ -11,6 +11,7 @@
 #include "ui/colors.hpp"
 #include "ui/chips.hpp"
 #include "ui/display_name.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
 #include "ui/member_row_text.hpp"
