@@ -440,7 +440,7 @@ TEST(GuildPagesWindow, TheRequestBarAnswersThroughTheApp) {
             scene.http().on(method, dm + "/recipients/@me",
                             [](const test_support::HttpRequestSeen&) { return test_support::HttpReply::empty(204); });
         SDL_Point pointer{1270, 790};
-        int clicked_at = 0;
+        int aimed_at = 0, clicked_at = 0;
         bool bar_shown = false, requests_page = false, composer = false, still_request = true, in_store = true;
         std::optional<Id> shown;
         window_test::Awaits awaits;
@@ -464,7 +464,16 @@ TEST(GuildPagesWindow, TheRequestBarAnswersThroughTheApp) {
                 }
                 // Until the bar has faded in, its button is not yet drawn in its own colour.
                 if (!awaits.until(accept_left < static_cast<int>(bar->z), "the bar's Accept button drawn")) return !awaits.failed();
-                click_at(window, pointer, c.accept ? accept_left + 20 : accept_left - 8 - 20, y);
+                // The pointer goes to the button first and the press follows two frames
+                // later, as a hand does: a warp reaches the window through the X server,
+                // after a press pushed in the same frame.
+                if (!aimed_at) {
+                    pointer = {c.accept ? accept_left + 20 : accept_left - 8 - 20, y};
+                    aimed_at = frame;
+                    return true;
+                }
+                if (frame < aimed_at + 2) return true;
+                window_test::click_in_one_batch(pointer.x, pointer.y);
                 clicked_at = frame;
                 return true;
             }
