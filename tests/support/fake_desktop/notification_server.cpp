@@ -18,7 +18,7 @@ constexpr const char* kInterface = "org.freedesktop.Notifications";
 constexpr std::uint32_t kDismissed = 2;
 constexpr std::uint32_t kClosedByCall = 3;
 
-// The interface as the specification gives it.
+// The interface as freedesktop.org documents it.
 constexpr const char* kIntrospection = R"(<node>
   <interface name="org.freedesktop.Notifications">
     <method name="GetCapabilities"><arg type="as" direction="out"/></method>

@@ -1,8 +1,7 @@
 #pragma once
 // A notification server for tests, speaking org.freedesktop.Notifications as
-// the Desktop Notifications Specification 1.2 documents it, on a private
-// session bus of its own (a dbus-daemon started for the test, which starts
-// no services). Its calls are recorded; a test clicks and waits with a bound.
+// freedesktop.org documents the interface (version 1.2), on the private
+// session bus of the test (GLib's test bus, which starts no services). Its calls are recorded; a test clicks and waits with a bound.
 
 #include <chrono>
 #include <cstdint>
