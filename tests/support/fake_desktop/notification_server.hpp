@@ -1,7 +1,8 @@
 #pragma once
 // A notification server for tests, speaking org.freedesktop.Notifications as
 // freedesktop.org documents the interface (version 1.2), on the private
-// session bus of the test (GLib's test bus, which starts no services). Its calls are recorded; a test clicks and waits with a bound.
+// session bus of the test (GLib's test bus, which starts no services). Its
+// calls are recorded; a test clicks and waits with a bound.
 
 #include <chrono>
 #include <cstdint>
