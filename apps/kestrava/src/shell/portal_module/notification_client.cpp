@@ -1,8 +1,7 @@
 // The module's client of the freedesktop notification service
 // (org.freedesktop.Notifications, interface version 1.2) through GDBus. One
-// thread with a main
-// context of its own makes every call and receives the service's signals, so
-// the program's threads only hand it work.
+// thread with a main context of its own makes every call and receives the
+// service's signals, so the program's threads only hand it work.
 #include <gio/gio.h>
 
 #include <map>
