@@ -5,9 +5,10 @@
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
 
-#include "i18n/i18n.hpp"
 #include "backend/error.hpp"
 #include "backend/voice_callbacks.hpp"
+#include "discord/model/guild.hpp"
+#include "i18n/i18n.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::backend {
@@ -50,17 +51,11 @@ awaitable<void> logout_task(discord::http::Http http, EventSink sink, std::optio
 
 std::vector<CustomEmoji> ready_custom_emoji(const boost::json::value& ready) {
     std::vector<CustomEmoji> found;
-    for (const auto* emoji : ready_emoji_search(ready, std::nullopt)) {
-        const auto* id = emoji->if_contains("id");
-        const auto parsed = id ? Id::from_value(*id) : std::nullopt;
-        if (!parsed) continue;
-        CustomEmoji entry{*parsed, {}, false, true};
-        if (const auto* name = emoji->if_contains("name"); name && name->is_string()) entry.name = name->get_string();
-        if (const auto* animated = emoji->if_contains("animated"); animated && animated->is_bool())
-            entry.animated = animated->get_bool();
-        if (const auto* available = emoji->if_contains("available"); available && available->is_bool())
-            entry.usable = available->get_bool();
-        found.push_back(std::move(entry));
+    // Each by the emoji record's reader: one that does not read, or has no id, is left out.
+    for (const auto* value : ready_emoji_search(ready, std::nullopt)) {
+        auto emoji = discord::model::GuildEmoji::visit_value_object_ref(*value);
+        if (!emoji || !emoji->id) continue;
+        found.push_back({*emoji->id, emoji->name.value_or(""), emoji->animated, emoji->available.value_or(true)});
     }
     return found;
 }

@@ -59,7 +59,12 @@ std::string web_host() { return ui::settings::web_domain(); }
 AccountFields account_fields(const Host& host) {
     if (const Answer* me = host.result("us:me"); me && *me)
         return {account_text(**me, "username"), account_text(**me, "email"), account_text(**me, "id")};
-    if (const auto& me = host.store().me) return {me->username, {}, me->id.to_string()};
+    // Without the account's own record, the signed-in user as the same kind
+    // of object: it has no "email", so the address shows as none.
+    if (const auto& me = host.store().me) {
+        const json::value user = me->serialize_value();
+        return {account_text(user, "username"), account_text(user, "email"), account_text(user, "id")};
+    }
     return {};
 }
 

@@ -189,6 +189,29 @@ TEST(ReadyEmojiSearch, ListsOrPropertiesAndTheWantedId) {
     EXPECT_TRUE(backend::ready_emoji_search(json::parse(R"({"guilds":{}})"), std::nullopt).empty());
 }
 
+// Each emoji is read by the emoji record's rules: one that does not read, or
+// has no id, is left out and the others are kept.
+TEST(ReadyCustomEmoji, ReadsEachByTheEmojiRecordAndLeavesOutTheUnreadable) {
+    const auto ready = json::parse(R"({"guilds":[{"emojis":[
+        {"id":"1","name":"crab","animated":true},
+        {"id":2,"available":false},
+        {"id":null,"name":"gone"},
+        {"id":"4","name":"bad","animated":"yes"},
+        {"id":"5x","name":"bad id"},
+        {"id":"6","name":"wave","available":null}]}]})");
+    const auto emoji = backend::ready_custom_emoji(ready);
+    ASSERT_EQ(emoji.size(), 3u);
+    EXPECT_EQ(emoji[0].id, Id(1));
+    EXPECT_EQ(emoji[0].name, "crab");
+    EXPECT_TRUE(emoji[0].animated);
+    EXPECT_TRUE(emoji[0].usable);
+    EXPECT_EQ(emoji[1].id, Id(2));
+    EXPECT_EQ(emoji[1].name, "");
+    EXPECT_FALSE(emoji[1].usable);
+    EXPECT_EQ(emoji[2].id, Id(6));
+    EXPECT_TRUE(emoji[2].usable) << "a null availability is unknown, not false";
+}
+
 }  // namespace
 
 namespace {
