@@ -12,6 +12,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/message_menu_step.hpp"
 #include "app/message_action_host.hpp"
 #include "app/plugin_hooks.hpp"
 #include "app_harness.hpp"
@@ -148,6 +149,8 @@ TEST_F(AppPlugins, MessageLoggerKeepsDeletedMessagesAndPastTexts) {
     ASSERT_NE(kept, nullptr) << "kept by the logger";
     EXPECT_TRUE(kept->deleted);
     EXPECT_FALSE(kept->deleted_overlay);
+    EXPECT_FALSE(kestrava::app::message_menu_values_for(*app_, *kept).live)
+        << "no reply, reaction or pin for a message the service no longer has";
 
     // Its menu row removes it without the service.
     const auto actions = app_->plugins().message_actions(*kept);

@@ -86,11 +86,13 @@ hosts::MessageMenuValues message_menu_values_for(const App& app, const discord::
         discord::model::Channel unknown;
         unknown.id = message.channel_id;
         unknown.guild_id = message.guild_id;
-        return hosts::message_menu_values(message, unknown, {.own_user = store.my_id(), .channel_permissions = std::nullopt});
+        return hosts::message_menu_values(
+            message, unknown, {.own_user = store.my_id(), .channel_permissions = std::nullopt, .kept_deleted = message.deleted});
     }
     return hosts::message_menu_values(message, channel->second,
                                       {.own_user = store.my_id(),
-                                       .channel_permissions = store.my_channel_permissions(channel->second)});
+                                       .channel_permissions = store.my_channel_permissions(channel->second),
+                                       .kept_deleted = message.deleted});
 }
 
 void carry_out_message_menu(App& app, const discord::model::Message& message, const hosts::MessageMenuChoice& choice,

@@ -64,6 +64,13 @@ std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& 
         rows.push_back(row(i18n::tr("Copy Message Link"), MessageMenuRow::copy_message_link));
         rows.push_back(row(i18n::tr("Speak Message"), MessageMenuRow::speak));
     }
+    // A message that never reached the service is the author's to drop; one the
+    // service already deleted (kept on screen by a plugin) is not deleted again.
+    const bool deletable = !message.deleted && (values.own || values.can_manage || message.pending || message.failed);
+    if (deletable) {
+        rows.push_back(separator);
+        rows.push_back(row(i18n::tr("Delete Message"), MessageMenuRow::delete_message, true));
+    }
     if (!plugin_actions.empty()) {
         rows.push_back(separator);
         rows.push_back({nav::MenuEntry::Heading{std::string{i18n::verbatim("  SOLVANE")}}});
@@ -82,12 +89,6 @@ std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& 
         rows.push_back(separator);
         rows.push_back(row(i18n::tr("Copy Link"), MessageMenuRow::copy_link));
         rows.push_back(row(i18n::tr("Open Link"), MessageMenuRow::open_link));
-    }
-    // A message that never reached the service is the author's to drop.
-    const bool deletable = values.own || values.can_manage || message.pending || message.failed;
-    if (deletable) {
-        rows.push_back(separator);
-        rows.push_back(row(i18n::tr("Delete Message"), MessageMenuRow::delete_message, true));
     }
     rows.push_back(separator);
     rows.push_back(row(i18n::tr("Copy Message ID"), MessageMenuRow::copy_id));

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include <imgui/imgui.h>
 
@@ -13,6 +14,7 @@
 #include "nav/tiles.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/text.hpp"
 #include "ui/person.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/tooltip.hpp"
@@ -20,6 +22,9 @@
 namespace kestrava::nav {
 
 namespace {
+
+// The Read All label keeps this far from the rail's edges.
+constexpr float kReadAllInset = 4;
 
 struct RailBody {
     const NavFrame& frame;
@@ -109,13 +114,23 @@ struct RailBody {
                                             col(frame.theme.border), 1);
     }
 
-    // "Read All" in place of the separator: marks every unread, unmuted server read.
+    // "Read All" in place of the separator: marks every unread, unmuted server
+    // read. A label wider than the rail breaks between its words onto a second
+    // row, and one still too wide ends in "…".
     void read_all_button() {
-        const ui::Response slot = ui::allocate({kTileWidth, 22}, ui::Sense::click);
+        ui::LayoutJob job = ui::LayoutJob::simple(std::string(i18n::tr("Read All")), ui::family_font("medium", 12),
+                                                  frame.theme.text_muted, kTileWidth - 2 * kReadAllInset);
+        job.wrap.max_rows = 2;
+        job.halign = 1;
+        const ui::GalleyPtr label = ui::layout_job(std::move(job));
+        const ImVec2 size = ui::galley_size(*label);
+        const ui::Response slot = ui::allocate({kTileWidth, std::max(22.0f, size.y + 8)}, ui::Sense::click);
         ui::pointing_hand_on_hover(slot);
         ui::tooltip_text_on_hover(slot, std::string(i18n::tr("Mark all servers as read")));
-        text_at(*ImGui::GetWindowDrawList(), slot.center(), ui::Align2::center_center(), i18n::tr("Read All"),
-                "medium", 12, slot.hovered ? frame.theme.header_primary : frame.theme.text_muted);
+        // Centred rows lie around x 0 of the galley; its rectangle says how far each side.
+        const ImVec2 at{slot.center().x - (label->rect.min.x + label->rect.max.x) / 2, slot.center().y - size.y / 2};
+        ui::paint_galley_in(*ImGui::GetWindowDrawList(), at, label,
+                            slot.hovered ? frame.theme.header_primary : frame.theme.text_muted);
         if (slot.clicked) actions.mark_all_read = true;
         ImGui::Dummy({kTileWidth, 4});
     }

@@ -16,6 +16,7 @@
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/language_codes.hpp"
 #include "nav/channel_menu.hpp"
 #include "nav/context_menu.hpp"
 #include "nav/favourites.hpp"
@@ -28,6 +29,7 @@
 #include "window/theme.hpp"
 #include "window/window.hpp"
 #include "drawn_texts.hpp"
+#include "overflow_watch.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -429,6 +431,37 @@ TEST(ShellWindow, ReadAllOnTheRailMarksEveryServerReadAndTheNsfwTagShows) {
     EXPECT_TRUE(read_after) << "Read All at y " << button_y;
     EXPECT_TRUE(tag_drawn);
     EXPECT_TRUE(card_shown) << "the home tile's dark card";
+}
+
+// In every language Read All stays inside the rail: a label wider than the
+// rail goes on to a second row instead of being cut at the rail's edges.
+TEST(ShellWindow, ReadAllFitsTheRailInEveryLanguage) {
+    window_test::DrawnTexts drawn;
+    window_test::OverflowWatch overflow;
+    std::size_t next = 0;
+    std::string label, cut;
+    std::vector<std::string> shown;
+    window_test::run_in_channel("kestrava-shell-rail-languages", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame < 1) return true;  // the account's own language arrives with READY
+        app.nav_panels().plugins = {.read_all_button = true};
+        const auto texts = window_test::DrawnTexts::take();
+        if (!label.empty() && window_test::DrawnTexts::find(texts, label)) {
+            const std::string& language = shown.emplace_back(kestrava::i18n::kLanguageCodes[next - 1]);
+            if (language == "fi") write_png(window, "kestrava-shell-rail-read-all-fi.png");
+            if (const auto noted = window_test::OverflowWatch::faults(); noted.find('"' + label + '"') != std::string::npos)
+                cut += language + ": " + noted;
+            label.clear();
+        }
+        if (!label.empty()) return true;  // waiting for the label in the language set last
+        if (next == kestrava::i18n::kLanguageCodes.size()) return false;
+        kestrava::i18n::set_language(kestrava::i18n::kLanguageCodes[next++]);
+        window_test::OverflowWatch::faults();
+        label = std::string(kestrava::i18n::tr("Read All"));
+        return true;
+    });
+    kestrava::i18n::set_language("");
+    EXPECT_EQ(shown.size(), kestrava::i18n::kLanguageCodes.size()) << "languages whose label was drawn";
+    EXPECT_TRUE(cut.empty()) << cut;
 }
 
 // A muted channel's menu: "Unmute Channel" carries "Muted until …" and

@@ -38,6 +38,9 @@ TEST(MessageMenuEntries, RowsFollowTheMessageState) {
     const MessageMenuValues other_without_rights{.live = true, .can_react = false};
     const MessageMenuValues moderator{.live = true, .can_pin = true, .can_react = true, .can_manage = true};
     const MessageMenuValues own_pending{.live = false, .own = true, .can_pin = true, .can_react = true};
+    Message kept_deleted = plain;
+    kept_deleted.deleted = true;
+    const MessageMenuValues own_kept{.live = false, .own = true, .can_pin = true, .can_react = true, .can_manage = true};
     const std::vector<std::string> two = {"\xF0\x9F\x91\x8D", "\xE2\x9D\xA4"};
 
     struct Case {
@@ -58,6 +61,8 @@ TEST(MessageMenuEntries, RowsFollowTheMessageState) {
           "Copy Message Link", "Speak Message", "---", "Delete Message", "---", "Copy Message ID"}},
         {"own pending message", pending, own_pending, two, std::nullopt,
          {"Copy Text", "---", "Delete Message", "---", "Copy Message ID"}},
+        {"own message the service deleted, kept on screen", kept_deleted, own_kept, two, std::nullopt,
+         {"Copy Text", "---", "Copy Message ID"}},
         {"a right-clicked link", plain, other_without_rights, {}, MenuTarget{.image_url = {}, .link = "https://example.com/a"},
          {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "Speak Message", "---", "Copy Link", "Open Link", "---",
           "Copy Message ID"}},
@@ -86,6 +91,20 @@ TEST(MessageMenuEntries, PluginActionsComeAfterTheMessageRowsAndNameTheirPlugin)
     EXPECT_EQ(choice.row, MessageMenuRow::plugin_action);
     EXPECT_EQ(choice.plugin, 7u);
     EXPECT_EQ(choice.plugin_action, 3u);
+}
+
+// Delete stays with the message's own rows: the plugins' rows follow it, and
+// the rows of a right-clicked image come after those.
+TEST(MessageMenuEntries, DeleteComesBeforeThePluginRowsAndTheImageRowsAfterThem) {
+    Message message;
+    message.content = "x";
+    const std::vector<PluginMenuAction> actions = {{.plugin = 2, .action = 0, .label = "Translate", .danger = false}};
+    const auto entries = message_menu_entries(message, {.live = true, .own = true}, {},
+                                              MenuTarget{.image_url = "https://cdn/a.png", .link = {}}, actions);
+    EXPECT_EQ(labels(entries), (std::vector<std::string>{"Edit Message", "Reply", "Forward", "Copy Text", "Mark Unread",
+                                                          "Copy Message Link", "Speak Message", "---", "Delete Message",
+                                                          "---", "#   SOLVANE", "Translate", "---", "Copy Image",
+                                                          "Save Image", "---", "Copy Message ID"}));
 }
 
 TEST(MessageMenuEntries, EachRowCarriesItsChoice) {
