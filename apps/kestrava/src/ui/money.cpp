@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "i18n/digit_groups.hpp"
+#include "i18n/i18n.hpp"
+
 namespace kestrava::ui::settings {
 
 namespace {
@@ -21,7 +24,11 @@ std::string format_money(std::int64_t amount, std::string_view currency) {
     const std::string code = upper_code(currency);
     static constexpr std::array<std::string_view, 5> kWhole{"JPY", "KRW", "VND", "CLP", "HUF"};
     if (std::ranges::find(kWhole, code) != kWhole.end()) return fmt::format("{} {}", amount, code);
-    if (code == "DISCORD_ORB") return fmt::format("{} Orbs", amount);
+    if (code == "DISCORD_ORB") {
+        // A count of the shop's currency, worded by the language's plural rule.
+        if (amount >= 0) return i18n::tr_count("{n} Orbs", "n", static_cast<std::uint64_t>(amount));
+        return i18n::tr_args("{n} Orbs", {{"n", amount}});
+    }
     return format_hundredths(amount, code);
 }
 

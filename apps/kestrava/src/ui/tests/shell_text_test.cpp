@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "i18n/i18n.hpp"
 #include "ui/key_cap.hpp"
 #include "ui/money.hpp"
 
@@ -20,6 +21,14 @@ TEST(FormatMoney, MinorUnitsCurrencySymbolsAndWholeCurrencies) {
           Case{40, "DISCORD_ORB", "40 Orbs"}, Case{-1999, "USD", "$-19.99"}, Case{-5, "USD", "$-0.05"},
           Case{std::numeric_limits<std::int64_t>::min(), "USD", "$-92233720368547758.08"}})
         EXPECT_EQ(settings::format_money(amount, currency), shown) << amount << " " << currency;
+}
+
+TEST(FormatMoney, OrbsAreCountedInTheLanguage) {
+    i18n::set_language("pt-BR");
+    EXPECT_EQ(settings::format_money(1, "DISCORD_ORB"), "1 Orb");
+    EXPECT_EQ(settings::format_money(1500, "DISCORD_ORB"), "1.500 Orbs");
+    i18n::set_language("en-US");
+    EXPECT_EQ(settings::format_money(1, "DISCORD_ORB"), "1 Orb");
 }
 
 TEST(KeyCaps, WordsOrSymbolsPerPart) {
