@@ -66,6 +66,11 @@ TEST_F(ThreadsAndMentions, TheCreatedThreadOpensWithItsFirstMessage) {
     const auto& send = std::get<Command::SendMessage>(commands[0].value).message;
     EXPECT_EQ(send.channel_id, Id(55));
     EXPECT_EQ(send.content, "first words");
+    // The new thread's history is empty, not unknown: the message shows while it is sent.
+    const auto& shown = app_->store().messages.at(Id(55)).messages;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].content, "first words");
+    EXPECT_TRUE(shown[0].pending);
 }
 
 TEST_F(ThreadsAndMentions, AThreadMadeAfterThePanelClosedIsOnlyStored) {

@@ -32,6 +32,11 @@ spdlog::logger& stream_log() {
     return *logger;
 }
 
+spdlog::logger& golive_log() {
+    static const auto logger = util::log::logger("kestrava::golive");
+    return *logger;
+}
+
 std::optional<std::uint64_t> my_id(const App& app) {
     if (const auto id = app.store().my_id()) return id->get();
     return std::nullopt;
@@ -172,7 +177,7 @@ void start_stream(App& app, const golive::StartRequest& request) {
         app.push_toast(std::string(i18n::tr("Join a voice channel to stream.")), true);
         return;
     }
-    stream_log().info("share: requesting {}", own->stream_key);
+    golive_log().info("re vizo: requesting {}", own->stream_key);
     app.send({backend::Command::StreamCreate{.in_guild = call->in_guild, .guild_id = Id(call->guild),
                                              .channel_id = Id(call->channel)}});
     own->resolution = request.resolution;

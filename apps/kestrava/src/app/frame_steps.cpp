@@ -98,8 +98,11 @@ void small_confirmations_step(App& app, const FrameSteps& frame) {
 }
 bool widgets_ready() { return ui::has_context(); }
 
+// The message menu, then the member menus and their dialogs, then the server
+// and channel menus.
 void context_menus_step(App& app, const FrameSteps& frame) {
     message_menu_step(app, frame);
+    member_menu_step(app, frame);
     navigation_menus_step(app, frame.view);
 }
 void dm_menu_step(App& app, const FrameSteps& frame) { direct_message_menu_step(app, frame.view); }
@@ -410,7 +413,6 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     request_log_step(app, frame);
     context_menus_step(app, frame);
     dm_menu_step(app, frame);
-    member_menu_step(app, frame);
     friend_menu_step(app, frame.theme);
     app_directory_step(app, frame);
     message_tools_step(app, frame);

@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "hosts/new_thread_panel.hpp"
+#include "store/records.hpp"
 #include "ui/context.hpp"
 #include "ui/theme_palette.hpp"
 
@@ -37,6 +38,14 @@ void on_thread_created(App& app, const boost::json::value& thread) {
     app.store().upsert_channel(thread);
     const auto follow_up = hosts::thread_follow_up(thread, std::exchange(app.conversation_dialogs().new_thread, std::nullopt));
     if (!follow_up) return;
+    // A thread just made holds nothing yet: its history is known to be empty,
+    // so the first message shows at once instead of waiting for a page that
+    // may have been read before it was posted.
+    MessageList& history = app.store().messages[follow_up->thread];
+    if (!history.loaded && !history.loading) {
+        history.loaded = true;
+        app.store().note_messages_change(follow_up->thread);
+    }
     app.select_channel(follow_up->thread);
     if (!follow_up->first_message.empty()) app.send_message(follow_up->thread, follow_up->first_message);
 }

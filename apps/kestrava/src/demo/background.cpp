@@ -61,7 +61,10 @@ boost::asio::awaitable<void> history_task(discord::model::Id channel_id, std::op
     std::optional<std::uint64_t> anchor;
     if (before) anchor = before->get();
     auto page = channel_history(channel_id.get(), anchor);
-    if (!before) page = with_arrivals(*handles.state, channel_id.get(), std::move(page));
+    if (!before) {
+        page = with_arrivals(*handles.state, channel_id.get(), std::move(page));
+        pin_first_page(*handles.state, channel_id.get(), page);
+    }
     for (const auto& message : page) remember_message(*handles.state, message);
     handles.sink.send({backend::Event::Loaded{before, to_messages(page), channel_id}});
 }

@@ -1,11 +1,13 @@
 #include "demo/forum_answers.hpp"
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include "demo/sample_ready.hpp"
 #include "demo/sample_users.hpp"
 
 namespace kestrava::demo {
@@ -85,14 +87,22 @@ json::value sample_page(std::string_view forum, std::string_view query) {
     return json::object{{"threads", std::move(threads)}, {"first_messages", std::move(messages)}, {"has_more", false}};
 }
 
-// The new post as the service answers it: the thread, its title from the body.
+// The new post or thread as the service answers it: the thread in its
+// parent's server, its title and kind (public 11, private 12) from the body.
 json::value made_post(std::string_view forum, const std::optional<json::value>& body) {
     std::string name = "New post";
-    if (body && body->is_object())
+    std::int64_t type = 11;
+    if (body && body->is_object()) {
         if (const auto* given = body->get_object().if_contains("name"); given && given->is_string())
             name = std::string(given->get_string());
-    return json::object{{"id", id_before(0)}, {"type", 11}, {"parent_id", forum}, {"name", std::move(name)},
+        if (const auto* kind = body->get_object().if_contains("type"); kind && *kind == json::value(12)) type = 12;
+    }
+    json::object thread{{"id", id_before(0)}, {"type", type}, {"parent_id", forum}, {"name", std::move(name)},
                         {"thread_metadata", json::object{{"archived", false}}}};
+    std::uint64_t parent = 0;
+    std::from_chars(forum.data(), forum.data() + forum.size(), parent);
+    if (const auto guild = guild_of_channel(parent)) thread["guild_id"] = std::to_string(*guild);
+    return thread;
 }
 
 }  // namespace

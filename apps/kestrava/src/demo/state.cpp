@@ -38,8 +38,7 @@ void mark_pinned(boost::json::value& message) {
 }
 
 // The two oldest messages of the channel's first page, oldest first.
-boost::json::array seed_pins(std::uint64_t channel_id) {
-    boost::json::array history = channel_history(channel_id, std::nullopt);
+boost::json::array seed_pins(boost::json::array history) {
     boost::json::array pins;
     const std::size_t take = std::min<std::size_t>(2, history.size());
     for (std::size_t i = 0; i < take; ++i) {
@@ -56,7 +55,8 @@ boost::json::array channel_messages(DemoState& state, std::uint64_t channel_id, 
                                     PinChange change) {
     auto pins = state.pins.with([&](PinStore& lists) {
         auto it = lists.find(channel_id);
-        if (it == lists.end()) it = lists.emplace(channel_id, seed_pins(channel_id)).first;
+        if (it == lists.end())
+            it = lists.emplace(channel_id, seed_pins(channel_history(channel_id, std::nullopt))).first;
         boost::json::array& list = it->second;
         if (change != PinChange::none) {
             auto unpinned = std::remove_if(list.begin(), list.end(), [&](const boost::json::value& pinned) {
@@ -73,6 +73,17 @@ boost::json::array channel_messages(DemoState& state, std::uint64_t channel_id, 
         return list;
     });
     return pins ? std::move(*pins) : boost::json::array{};
+}
+
+void pin_first_page(DemoState& state, std::uint64_t channel_id, boost::json::array& page) {
+    state.pins.with([&](PinStore& lists) {
+        const auto& list = lists.try_emplace(channel_id, seed_pins(page)).first->second;
+        for (auto& message : page) {
+            const auto id = message_id_of(message);
+            if (id && std::ranges::any_of(list, [&](const boost::json::value& pinned) { return message_id_of(pinned) == id; }))
+                mark_pinned(message);
+        }
+    });
 }
 
 void store_upload(DemoState& state, std::string address, discord::model::SharedBytes bytes) {

@@ -98,6 +98,11 @@ enum class PinChange : std::uint8_t { none, pin, unpin };
 boost::json::array channel_messages(DemoState& state, std::uint64_t channel_id, std::uint64_t message_id,
                                     PinChange change);
 
+// The channel's first history page as it is served: the first page served
+// seeds the pinned list (so the pins are the messages the channel shows), and
+// every message of the page that is pinned carries its pinned flag.
+void pin_first_page(DemoState& state, std::uint64_t channel_id, boost::json::array& page);
+
 // The upload store: keeps bytes under their address; looks them up.
 void store_upload(DemoState& state, std::string address, discord::model::SharedBytes bytes);
 std::optional<discord::model::SharedBytes> uploaded_file(DemoState& state, const std::string& address);

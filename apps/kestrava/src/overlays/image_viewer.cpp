@@ -123,9 +123,9 @@ ViewerOutcome image_viewer_area(const ViewedImage& image, const std::string& add
                           ImVec2 screen, ui::Color32 link_colour, float& zoom, bool& over) {
     ViewerOutcome out;
     const ImVec2 largest = largest_picture(screen);
-    const std::optional<float> scale = base ? std::optional(fit_scale(*base, largest)) : std::nullopt;
-    const std::optional<ImVec2> shown =
-        base ? std::optional(ImVec2{base->x * *scale, base->y * *scale}) : std::nullopt;
+    // A plain value, used only while the size is known: GCC 12 took an optional here for unset.
+    const float scale = base ? fit_scale(*base, largest) : 1.0f;
+    const std::optional<ImVec2> shown = base ? std::optional(ImVec2{base->x * scale, base->y * scale}) : std::nullopt;
     const float spinner = ImGui::GetFrameHeight();
     const float row_width = shown ? shown->x : kUnknownRowWidth;
     const float picture_height = shown ? shown->y : 2 * kLoadingSpace + spinner;
@@ -151,7 +151,7 @@ ViewerOutcome image_viewer_area(const ViewedImage& image, const std::string& add
             list.AddRectFilled(picture.min, picture.max, IM_COL32(255, 255, 255, 20), 6.0f);
             ui::paint_image_status(list, picture.min, picture.max, loaded.state);
         }
-        if (picture.clicked) zoom = click_zoom(*scale);
+        if (picture.clicked) zoom = click_zoom(scale);
     } else {
         const ImVec2 min{top.x + (column - spinner) / 2, top.y + kLoadingSpace};
         ui::paint_image_status(list, min, {min.x + spinner, min.y + spinner}, ui::ImageState::pending);

@@ -70,7 +70,7 @@ void toggle_favorite_gif(FrecencyState& state, FrecencyHost& host, FavouriteGifs
     if (!patch) {
         if (favourites.error_toast)
             favourites.error_toast(i18n::tr_args("Couldn't update your favourite GIFs: {error}",
-                                                 {{"error", "couldn't decode Discord settings"}}));
+                                                 {{"error", i18n::tr("couldn't read your settings from Discord")}}));
         return;
     }
     const std::uint64_t version = state.frecency->data_version;

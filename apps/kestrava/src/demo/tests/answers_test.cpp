@@ -241,6 +241,30 @@ TEST_F(ServiceAnswers, KeyedRequestsWithSampleData) {
     EXPECT_EQ(unknown.result, std::unexpected(backend::Error::local("Unknown Sticker")));
 }
 
+// A thread started in a server channel lives in that server, as the service
+// answers it; without the server the client would take it for a conversation.
+TEST_F(ServiceAnswers, ANewThreadBelongsToItsChannelsServer) {
+    const struct {
+        std::string path;
+        json::value body;
+        json::value guild, type;
+    } cases[] = {
+        {"/channels/12/threads", json::object{{"name", "Hello"}, {"type", 12}}, json::value("10"), json::value(12)},
+        {"/channels/22/threads", json::object{{"name", "Hello"}, {"type", 11}}, json::value("20"), json::value(11)},
+        {"/channels/4001/threads", json::object{{"name", "Hello"}}, json::value(nullptr), json::value(11)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto& done = only<Event::RequestDone>(answer(request(c.path, c.body, backend::HttpMethod::post)));
+        ASSERT_TRUE(done.result.has_value());
+        const auto& thread = done.result->as_object();
+        EXPECT_EQ(thread.at("name"), "Hello");
+        EXPECT_EQ(thread.at("type"), c.type);
+        const auto* guild = thread.if_contains("guild_id");
+        EXPECT_EQ(guild ? *guild : json::value(nullptr), c.guild);
+    }
+}
+
 // The sample account's badges each carry an icon the program has built in,
 // so the offline world shows them.
 TEST_F(ServiceAnswers, SampleBadgesHaveBuiltInIcons) {

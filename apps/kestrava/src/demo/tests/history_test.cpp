@@ -138,6 +138,31 @@ TEST(DemoState, PinnedListsAreSeededFromTheOldestHistory) {
     EXPECT_EQ(channel_messages(state, 15, 0, PinChange::none), json::array{});
 }
 
+// The history's ids follow the clock: pins seeded from a later page would be
+// other messages than the ones the channel shows.
+TEST(DemoState, TheFirstPageServedSeedsThePinsItShows) {
+    DemoState state;
+    json::array page = channel_history(13, std::nullopt, kNow);
+    ASSERT_GE(page.size(), 3u);
+    pin_first_page(state, 13, page);
+    const json::array pins = channel_messages(state, 13, 0, PinChange::none);
+    ASSERT_EQ(pins.size(), 2u);
+    EXPECT_EQ(id_of(pins[0]), id_of(page[page.size() - 1]));
+    EXPECT_EQ(id_of(pins[1]), id_of(page[page.size() - 2]));
+    EXPECT_EQ(page[page.size() - 1].at("pinned"), json::value(true));
+    const auto pinned = [](const json::value& message) {
+        const auto* flag = message.as_object().if_contains("pinned");
+        return flag && *flag == json::value(true);
+    };
+    EXPECT_FALSE(pinned(page[0]));
+
+    // A later first page keeps the pins and marks only the messages among them.
+    json::array later = channel_history(13, std::nullopt, kNow + 60'000);
+    pin_first_page(state, 13, later);
+    EXPECT_EQ(channel_messages(state, 13, 0, PinChange::none), pins);
+    for (const auto& message : later) EXPECT_FALSE(pinned(message)) << json::serialize(message);
+}
+
 TEST(DemoState, PinningMovesARememberedMessageFirstOnce) {
     DemoState state;
     const json::array seeded = channel_messages(state, 13, 0, PinChange::none);
