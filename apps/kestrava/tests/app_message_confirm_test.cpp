@@ -14,6 +14,7 @@
 #include "app/frame_steps.hpp"
 #include "app/message_confirm.hpp"
 #include "app_harness.hpp"
+#include "i18n/i18n.hpp"
 
 namespace {
 
@@ -121,6 +122,21 @@ TEST_F(Confirmations, PinBodyNamesTheServerChannelOrThisConversation) {
     const auto in_dm = kestrava::app::confirm_texts({.message = direct, .pin = true}, app_->store());
     EXPECT_NE(in_dm.body.find("this conversation"), std::string::npos) << in_dm.body;
     EXPECT_EQ(kestrava::app::confirm_texts({.message = direct, .del = true}, app_->store()).title, "Delete Message");
+}
+
+// The conversation's sentence is whole in each language, not a phrase put
+// into the channel's sentence ("em esta conversa", "в этот разговор").
+TEST_F(Confirmations, PinBodyOfAConversationReadsAsItsLanguageWritesIt) {
+    auto direct = message(100);
+    direct.channel_id = Id(99);
+    const std::pair<const char*, const char*> cases[] = {{"pt-BR", "nesta conversa"}, {"ru", "в этом разговоре"},
+                                                         {"de", "in dieser Unterhaltung"}};
+    for (const auto& [language, words] : cases) {
+        kestrava::i18n::set_language(language);
+        const auto body = kestrava::app::confirm_texts({.message = direct, .pin = true}, app_->store()).body;
+        EXPECT_NE(body.find(words), std::string::npos) << language << ": " << body;
+    }
+    kestrava::i18n::set_language("en-US");
 }
 
 }  // namespace

@@ -93,14 +93,16 @@ void dialog_body(const style::Theme& theme, const ConfirmTexts& texts, const dis
     ImGui::Dummy({kConfirmWidth, 24});
 }
 
-std::string pin_place(const discord::model::Message& message, const Store& store) {
+// Where a pin goes, as one whole sentence: a server channel by its name, any
+// other conversation in words of its own, so each language can inflect them.
+std::string pin_question(const discord::model::Message& message, const Store& store) {
     const auto channel = store.channels.find(message.channel_id);
-    if (channel != store.channels.end() && channel->second.guild_id) {
-        std::string place = store.channel_title(channel->second);
-        place.insert(place.begin(), '#');
-        return place;
-    }
-    return std::string(i18n::tr("this conversation"));
+    if (channel != store.channels.end() && channel->second.guild_id)
+        return i18n::tr_args("Hey, just double-checking that you want to pin this message to {place} for posterity "
+                             "and greatness?",
+                             {{"place", "#" + store.channel_title(channel->second)}});
+    return std::string(i18n::tr("Hey, just double-checking that you want to pin this message to this conversation "
+                                "for posterity and greatness?"));
 }
 
 }  // namespace
@@ -112,9 +114,7 @@ ConfirmTexts confirm_texts(const hosts::MessageConfirm& confirm, const Store& st
                 ui::Color32::from_rgb(210, 45, 57)};
     if (confirm.pin)
         return {std::string(i18n::tr("Pin It. Pin It Good.")),
-                i18n::tr_args("Hey, just double-checking that you want to pin this message to {place} for posterity "
-                              "and greatness?",
-                              {{"place", pin_place(confirm.message, store)}}),
+                pin_question(confirm.message, store),
                 std::string(i18n::tr("Oh yeah. Pin it")), ui::Color32::from_rgb(196, 81, 31)};
     return {std::string(i18n::tr("Unpin Message")),
             std::string(i18n::tr("You sure you want to remove this pinned message?")),
