@@ -44,9 +44,11 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
 struct CommandSection {
     std::string label;
     std::optional<std::string> icon_url;
+    std::optional<std::string> connection;  // the provider type of a connected account's rows
     bool operator==(const CommandSection&) const = default;
 };
-// The entries' sources in order of first appearance, each with the first icon given for it.
+// The entries' sources in order of first appearance, each with the first icon given for it and
+// the connection its first row stands for.
 std::vector<CommandSection> command_sections(std::span<const CommandEntry> entries);
 // Only the rows of the filter's section; all rows without a filter.
 std::vector<const CommandEntry*> rows_in_section(std::vector<const CommandEntry*> rows,
