@@ -103,19 +103,20 @@ void text_option(const ui::Palette& p, std::string_view id, std::string hint, st
     if (ui::text_edit(id, value, options).submitted) submit = true;
 }
 
+// The chosen item's label (the value itself when no item has it) on a button 8
+// narrower than the row; its list scrolls once taller than 240.
 void option_dropdown(const ui::Palette& p, std::string_view kind, std::string_view owner, const std::vector<OptionItem>& items,
                      std::string& value) {
-    std::vector<std::pair<int, std::string>> options;
-    int chosen = -1;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        options.emplace_back(static_cast<int>(i), items[i].label);
-        if (items[i].value == value) chosen = static_cast<int>(i);
-    }
-    const std::string id = std::string(kind) + ":" + std::string(owner);
-    if (ui::select_dropdown(p, id, chosen, options, chosen < 0 ? value : "", std::nullopt, ui::OptionLabels::written)
-            .changed) {
-        if (chosen >= 0) value = items[static_cast<std::size_t>(chosen)].value;
-    }
+    ui::Dropdown settings = ui::Dropdown::make(std::string(kind) + ":" + std::string(owner));
+    settings.width = ui::available_width() - 8;
+    settings.max_height = 240;
+    settings.content_height = ui::option_rows_height(items.size());
+    settings.text = value;
+    const auto chosen = std::ranges::find(items, value, &OptionItem::value);
+    if (chosen != items.end()) settings.text = chosen->label;
+    ui::dropdown(p, settings, [&] {
+        for (const auto& item : items) ui::option_row_value(p, value, item.value, item.label, ui::OptionLabels::written);
+    });
 }
 
 }  // namespace
