@@ -424,18 +424,27 @@ float post_button_width(const std::string& label) {
     return std::max(80.0f, std::ceil(ui::measure(label, ui::family_font("bold", 14)).x) + 24);
 }
 
-// "Post" (or "Posting…") on the accent colour, 38 high; dimmed while it cannot post.
-bool post_button(const std::string& label, bool enabled) {
-    const ui::Response button = ui::allocate({post_button_width(label), 38}, enabled ? ui::Sense::click : ui::Sense::hover);
+// How a filled button looks at rest and under the pointer.
+struct FilledLook {
+    Color32 fill, hover_fill, ink;
+};
+FilledLook accent_look() { return {kComposeAccent, ui::darkened(kComposeAccent, 0.82f), Color32::white()}; }
+
+// A bold label on a filled rounded button 38 high; faded while it cannot be clicked.
+bool filled_button(const std::string& label, float width, const FilledLook& look, bool enabled) {
+    const ui::Response button = ui::allocate({width, 38}, enabled ? ui::Sense::click : ui::Sense::hover);
     if (enabled) ui::pointing_hand_on_hover(button);
-    const Color32 fill = !enabled ? ui::dimmed(kComposeAccent, 0.5f)
-                         : button.hovered ? ui::darkened(kComposeAccent, 0.82f)
-                                          : kComposeAccent;
+    const Color32 fill = !enabled ? ui::dimmed(look.fill, 0.5f) : button.hovered ? look.hover_fill : look.fill;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(button.min, button.max, ui::imgui(fill), 8);
     ui::paint_text(list, button.center(), ui::Align2::center_center(), label, ui::family_font("bold", 14),
-                   enabled ? Color32::white() : ui::dimmed(Color32::white(), 0.5f));
+                   enabled ? look.ink : ui::dimmed(look.ink, 0.5f));
     return enabled && button.clicked;
+}
+
+// "Post" (or "Posting…") on the accent colour; dimmed while it cannot post.
+bool post_button(const std::string& label, bool enabled) {
+    return filled_button(label, post_button_width(label), accent_look(), enabled);
 }
 
 }  // namespace
@@ -488,6 +497,18 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     return requests;
+}
+
+ScheduleButtons schedule_buttons(const ui::Palette& palette, float width) {
+    constexpr float kGap = 12;
+    const float each = (width - kGap) / 2;
+    ScheduleButtons clicked;
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    clicked.cancel = filled_button(std::string(i18n::tr("Cancel")), each,
+                                   {kAddAnswerFill, kAddAnswerHoverFill, palette.text_normal}, true);
+    ImGui::SetCursorScreenPos({row.x + each + kGap, row.y});
+    clicked.set = filled_button(std::string(i18n::tr("Set Schedule")), each, accent_look(), true);
+    return clicked;
 }
 
 namespace {

@@ -95,6 +95,14 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
 
 // The "+" menu's row width: its widest label after the icon, with room for
 // the submenu's chevron, and 185 points at least.
+// The custom schedule dialog's closing row: "Cancel" and "Set Schedule", each
+// half the row less 6, 12 apart.
+struct ScheduleButtons {
+    bool cancel = false;
+    bool set = false;
+};
+ScheduleButtons schedule_buttons(const ui::Palette& palette, float width);
+
 float composer_menu_width(std::optional<std::uint64_t> permissions, bool threads_allowed);
 // The "+" menu, each row with its icon: the chosen action, or none;
 // `submenu_open` follows the pointer over "Schedule Message".

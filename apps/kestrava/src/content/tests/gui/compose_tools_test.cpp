@@ -155,6 +155,32 @@ TEST(ComposeTools, ABooleanOptionIsACheckbox) {
     EXPECT_FALSE(submit);
 }
 
+// The custom schedule dialog's row: "Cancel" on the left half, "Set Schedule"
+// on the accent colour on the right, 12 apart and 38 high.
+TEST(ComposeTools, ScheduleButtonsShareTheRow) {
+    auto& gui = test::shared_gui();
+    const ui::Palette palette = ui::Palette::dark();
+    ScheduleButtons clicked;
+    bool cancel = false, set = false;
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({16, 16});
+        clicked = schedule_buttons(palette, 412);
+        cancel = cancel || clicked.cancel;
+        set = set || clicked.set;
+    };
+    gui.frame(draw);
+    const auto accent = colour_box(gui.frame(draw, true), {196, 81, 31}, {0, 0, 600, 100});
+    ASSERT_TRUE(accent);
+    EXPECT_NEAR(accent->x, 16 + 200 + 12, 1) << "the right half, 12 after the left";
+    EXPECT_NEAR(accent->z, 16 + 412, 1);
+    EXPECT_NEAR(accent->w - accent->y, 38, 1);
+    test::click(gui, {16 + 100, 16 + 19}, draw);
+    EXPECT_TRUE(cancel);
+    EXPECT_FALSE(set);
+    test::click(gui, {16 + 300, 16 + 19}, draw);
+    EXPECT_TRUE(set);
+}
+
 // An answer's chosen custom emoji is drawn from its address, the buttons name
 // themselves in tooltips, the question's frame takes the accent outline while
 // typing into it, and "Post" is an 80 × 38 accent button that posts.
