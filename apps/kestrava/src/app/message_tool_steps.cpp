@@ -56,8 +56,15 @@ void take_chosen_files(App& app) {
 
 void browse_for_form_files(App& app, const content::ApplicationModal& modal, std::size_t field) {
     FormChooser& chooser = form_chooser();
+    const auto* upload = std::get_if<content::FileUploadField>(&modal.fields.at(field));
+    if (!upload) return;
+    const bool several = upload->max_files > 1;
+    std::optional<gtk_desktop::FileFilter> filter;
+    if (!upload->accepted_extensions.empty())
+        filter = gtk_desktop::FileFilter{upload->type_description.value_or(std::string(i18n::tr("Files"))),
+                                         upload->accepted_extensions};
     const bool asked = gtk_desktop::choose_files(
-        std::string(i18n::tr("Upload a File")),
+        std::string(several ? i18n::tr("Upload Files") : i18n::tr("Upload File")), std::move(filter), several,
         [answers = chooser.answers, form = modal.id, field](std::vector<std::filesystem::path> paths) {
             hosts::ChosenFormFiles chosen{.form_id = form, .field = field, .paths = {}};
             for (auto& path : paths) chosen.paths.push_back(path.string());

@@ -21,7 +21,7 @@ awaitable<std::optional<std::string>> save_status(const TaskContext& context, co
     auto settings = co_await context.http.settings_proto();
     if (!settings) co_return error_text(settings.error());
     auto patch = discord::settings_proto::encode_status_patch(*settings, command.status, command.custom);
-    if (!patch) co_return std::string("the stored status settings couldn't be changed");
+    if (!patch) co_return std::string(i18n::tr("the stored status settings couldn't be changed"));
     json::object body;
     body["settings"] = std::move(*patch);
     body["required_data_version"] = settings->data_version;

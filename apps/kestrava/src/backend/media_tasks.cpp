@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "i18n/i18n.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::backend {
@@ -62,7 +63,8 @@ awaitable<void> load_sound_task(discord::http::Http http, EventSink sink, Comman
     if (!exchange) {
         result = std::unexpected(Error{ErrorKind::network, exchange.error().text, {}, {}, {}, {}});
     } else if (exchange->status >= 400 && exchange->status <= 599) {
-        result = std::unexpected(Error{ErrorKind::service, fmt::format("the sound's address answered {}", exchange->status),
+        result = std::unexpected(Error{ErrorKind::service,
+                                       i18n::tr_args("the sound's address answered {status}", {{"status", exchange->status}}),
                                        exchange->status, {}, {}, {}});
     } else {
         const auto& body = exchange->body;

@@ -5,6 +5,8 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "connections/account_card.hpp"
+#include "connections/providers.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
@@ -41,21 +43,42 @@ std::string text_field(const boost::json::object& object, std::string_view key) 
     return value && value->is_string() ? std::string(value->get_string()) : std::string();
 }
 
+// The provider type a connection's row stands for, if it is one.
+std::optional<std::string> connection_of(const boost::json::value& command) {
+    const auto* object = command.if_object();
+    const auto* type = object ? object->if_contains("connection") : nullptr;
+    if (!type || !type->is_string()) return std::nullopt;
+    return std::string(type->get_string());
+}
+
 // Where a source's icon sits in its square cell.
 struct IconInsets {
+    float connection;
     float image;
     float image_radius;
     float builtin;
     float slash_size;
 };
-constexpr IconInsets kRowIcon{0, 12, 1, 13};
-constexpr IconInsets kRailIcon{4, 16, 5, 14};
+constexpr IconInsets kRowIcon{2, 0, 12, 1, 13};
+constexpr IconInsets kRailIcon{6, 4, 16, 5, 14};
 
-// A source's icon: the application's picture, "/" for the built-ins, else an accent dot.
-void source_icon(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view section,
-                 const std::optional<std::string>& icon_url, const IconInsets& inset, Color32 builtin_fill) {
+// What a source's icon shows: a connection's provider, an application's picture, or neither.
+struct SourcePicture {
+    const std::optional<std::string>& connection;
+    const std::optional<std::string>& icon_url;
+};
+
+// A source's icon: the connection's provider, the application's picture, "/" for
+// the built-ins, else an accent dot.
+void source_icon(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view section, const SourcePicture& picture,
+                 const IconInsets& inset, Color32 builtin_fill) {
     const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
-    if (icon_url) {
+    const auto& icon_url = picture.icon_url;
+    if (picture.connection) {
+        connections::paint_picture(list, connections::provider_icon(*picture.connection),
+                                   {min.x + inset.connection, min.y + inset.connection},
+                                   {max.x - inset.connection, max.y - inset.connection});
+    } else if (icon_url) {
         ui::paint_image_cover(list, {min.x + inset.image, min.y + inset.image}, {max.x - inset.image, max.y - inset.image},
                               *icon_url, inset.image_radius);
     } else if (section == "Built-in") {
@@ -68,6 +91,8 @@ void source_icon(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view sect
     }
 }
 
+ui::Response checkbox(const ui::Palette& palette, bool& value, std::string_view key);
+
 void text_option(const ui::Palette& p, std::string_view id, std::string hint, std::string& value, bool& submit) {
     ui::TextEditOptions options;
     options.hint = std::move(hint);
@@ -78,19 +103,20 @@ void text_option(const ui::Palette& p, std::string_view id, std::string hint, st
     if (ui::text_edit(id, value, options).submitted) submit = true;
 }
 
+// The chosen item's label (the value itself when no item has it) on a button 8
+// narrower than the row; its list scrolls once taller than 240.
 void option_dropdown(const ui::Palette& p, std::string_view kind, std::string_view owner, const std::vector<OptionItem>& items,
                      std::string& value) {
-    std::vector<std::pair<int, std::string>> options;
-    int chosen = -1;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        options.emplace_back(static_cast<int>(i), items[i].label);
-        if (items[i].value == value) chosen = static_cast<int>(i);
-    }
-    const std::string id = std::string(kind) + ":" + std::string(owner);
-    if (ui::select_dropdown(p, id, chosen, options, chosen < 0 ? value : "", std::nullopt, ui::OptionLabels::written)
-            .changed) {
-        if (chosen >= 0) value = items[static_cast<std::size_t>(chosen)].value;
-    }
+    ui::Dropdown settings = ui::Dropdown::make(std::string(kind) + ":" + std::string(owner));
+    settings.width = ui::available_width() - 8;
+    settings.max_height = 240;
+    settings.content_height = ui::option_rows_height(items.size());
+    settings.text = value;
+    const auto chosen = std::ranges::find(items, value, &OptionItem::value);
+    if (chosen != items.end()) settings.text = chosen->label;
+    ui::dropdown(p, settings, [&] {
+        for (const auto& item : items) ui::option_row_value(p, value, item.value, item.label, ui::OptionLabels::written);
+    });
 }
 
 }  // namespace
@@ -131,8 +157,9 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
         ImDrawList& list = *ImGui::GetWindowDrawList();
         if (state.selected == i) list.AddRectFilled(row.min, row.max, ui::imgui(palette.bg_selected_row), 6);
         const ImVec2 icon{row.min.x + 20, row.center().y};
-        source_icon(list, {icon.x - 12, icon.y - 12}, {icon.x + 12, icon.y + 12}, entry.section, entry.icon_url, kRowIcon,
-                    ui::warm_gray(51));
+        const auto connection = connection_of(entry.command);
+        source_icon(list, {icon.x - 12, icon.y - 12}, {icon.x + 12, icon.y + 12}, entry.section,
+                    {connection, entry.icon_url}, kRowIcon, ui::warm_gray(51));
         const ui::FontId title_font = ui::family_font("bold", 14);
         const std::string title = command_title(entry);
         const ImVec4 title_rect = ui::paint_text(list, {row.min.x + 44, row.min.y + 16}, ui::Align2::left_center(), title,
@@ -162,7 +189,7 @@ std::vector<CommandSection> command_sections(std::span<const CommandEntry> entri
     std::vector<CommandSection> sections;
     for (const auto& entry : entries) {
         auto known = std::ranges::find(sections, entry.section, &CommandSection::label);
-        if (known == sections.end()) sections.push_back({entry.section, entry.icon_url});
+        if (known == sections.end()) sections.push_back({entry.section, entry.icon_url, connection_of(entry.command)});
         else if (!known->icon_url) known->icon_url = entry.icon_url;
     }
     return sections;
@@ -198,7 +225,8 @@ void apps_rail(const ui::Palette& palette, ImVec4 rect, const AppsRailColours& c
             ImGui::PopID();
             const bool chosen = filter == section.label;
             if (chosen || cell.hovered) draw.AddRectFilled(min, max, ui::imgui(chosen ? kFilterFill : kHoverFill), 8);
-            source_icon(draw, min, max, section.label, section.icon_url, kRailIcon, colours.builtin_icon);
+            source_icon(draw, min, max, section.label, {section.connection, section.icon_url}, kRailIcon,
+                        colours.builtin_icon);
             ui::tooltip_text_on_hover(cell, std::string(i18n::tr_runtime(section.label)));
             ui::pointing_hand_on_hover(cell);
             if (cell.clicked) filter = chosen ? std::nullopt : std::optional(section.label);
@@ -245,7 +273,7 @@ void command_option_row(const ui::Palette& palette, const boost::json::object& d
         option_dropdown(palette, "cmd_choice", name, choice_items(*choices), value);
     } else if (type == 5) {
         bool checked = value == "true";
-        ui::check_toggle(checked, palette);
+        checkbox(palette, checked, "");
         if (checked) {
             value = "true";
         } else if (!value.empty()) {
@@ -367,8 +395,9 @@ void add_answer_button(const ui::Palette& palette, PollForm& form) {
 }
 
 // A 20-point box, checked in the accent colour with a white check, and its label; a click flips `value`.
+// An empty key draws the box alone.
 ui::Response checkbox(const ui::Palette& palette, bool& value, std::string_view key) {
-    const std::string label(i18n::tr_runtime(key));
+    const std::string label = key.empty() ? std::string() : std::string(i18n::tr_runtime(key));
     const auto font = ui::default_font(14);
     ui::Response area = ui::allocate({ui::measure(label, font).x + 26, 24}, ui::Sense::click);
     if (area.clicked) {
@@ -395,18 +424,27 @@ float post_button_width(const std::string& label) {
     return std::max(80.0f, std::ceil(ui::measure(label, ui::family_font("bold", 14)).x) + 24);
 }
 
-// "Post" (or "Posting…") on the accent colour, 38 high; dimmed while it cannot post.
-bool post_button(const std::string& label, bool enabled) {
-    const ui::Response button = ui::allocate({post_button_width(label), 38}, enabled ? ui::Sense::click : ui::Sense::hover);
+// How a filled button looks at rest and under the pointer.
+struct FilledLook {
+    Color32 fill, hover_fill, ink;
+};
+FilledLook accent_look() { return {kComposeAccent, ui::darkened(kComposeAccent, 0.82f), Color32::white()}; }
+
+// A bold label on a filled rounded button 38 high; faded while it cannot be clicked.
+bool filled_button(const std::string& label, float width, const FilledLook& look, bool enabled) {
+    const ui::Response button = ui::allocate({width, 38}, enabled ? ui::Sense::click : ui::Sense::hover);
     if (enabled) ui::pointing_hand_on_hover(button);
-    const Color32 fill = !enabled ? ui::dimmed(kComposeAccent, 0.5f)
-                         : button.hovered ? ui::darkened(kComposeAccent, 0.82f)
-                                          : kComposeAccent;
+    const Color32 fill = !enabled ? ui::dimmed(look.fill, 0.5f) : button.hovered ? look.hover_fill : look.fill;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(button.min, button.max, ui::imgui(fill), 8);
     ui::paint_text(list, button.center(), ui::Align2::center_center(), label, ui::family_font("bold", 14),
-                   enabled ? Color32::white() : ui::dimmed(Color32::white(), 0.5f));
+                   enabled ? look.ink : ui::dimmed(look.ink, 0.5f));
     return enabled && button.clicked;
+}
+
+// "Post" (or "Posting…") on the accent colour; dimmed while it cannot post.
+bool post_button(const std::string& label, bool enabled) {
+    return filled_button(label, post_button_width(label), accent_look(), enabled);
 }
 
 }  // namespace
@@ -461,6 +499,18 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
     return requests;
 }
 
+ScheduleButtons schedule_buttons(const ui::Palette& palette, float width) {
+    constexpr float kGap = 12;
+    const float each = (width - kGap) / 2;
+    ScheduleButtons clicked;
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    clicked.cancel = filled_button(std::string(i18n::tr("Cancel")), each,
+                                   {kAddAnswerFill, kAddAnswerHoverFill, palette.text_normal}, true);
+    ImGui::SetCursorScreenPos({row.x + each + kGap, row.y});
+    clicked.set = filled_button(std::string(i18n::tr("Set Schedule")), each, accent_look(), true);
+    return clicked;
+}
+
 namespace {
 
 constexpr std::string_view kMenuLabels[] = {i18n::marked("Upload a File"), i18n::marked("Create Thread"),
@@ -468,7 +518,7 @@ constexpr std::string_view kMenuLabels[] = {i18n::marked("Upload a File"), i18n:
 constexpr std::string_view kMenuIcons[] = {"\uE898", "\U000F1003", "\U000F102A", "\U000F102B"};
 constexpr std::string_view kScheduleLabel = i18n::marked("Schedule Message");
 constexpr std::string_view kScheduleIcon = "\uE823";
-// A row: the icon centred 19 in, the label 38 in, the chevron's room at the end.
+// A row: the icon centred 18 in, the label 38 in, the chevron's room at the end.
 constexpr float kMenuTextLeft = 38, kMenuChevronRoom = 32, kMenuMinWidth = 185;
 
 ui::FontId menu_font() { return ui::default_font(14); }
@@ -492,7 +542,7 @@ std::optional<ComposerAction> composer_menu(const ui::Palette& palette, std::opt
         ImDrawList& list = *ImGui::GetWindowDrawList();
         if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(palette.bg_hover), 4);
         const ui::Color32 ink = r.hovered ? palette.header_primary : palette.text_normal;
-        ui::paint_icon_glyph(list, {r.min.x + 19, r.center().y}, icon, 18, r.hovered ? palette.header_primary
+        ui::paint_icon_glyph(list, {r.min.x + 18, r.center().y}, icon, 18, r.hovered ? palette.header_primary
                                                                                       : palette.interactive_normal);
         ui::paint_text(list, {r.min.x + kMenuTextLeft, r.center().y}, ui::Align2::left_center(),
                        std::string(i18n::tr_runtime(label)), menu_font(), ink);

@@ -44,9 +44,11 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
 struct CommandSection {
     std::string label;
     std::optional<std::string> icon_url;
+    std::optional<std::string> connection;  // the provider type of a connected account's rows
     bool operator==(const CommandSection&) const = default;
 };
-// The entries' sources in order of first appearance, each with the first icon given for it.
+// The entries' sources in order of first appearance, each with the first icon given for it and
+// the connection its first row stands for.
 std::vector<CommandSection> command_sections(std::span<const CommandEntry> entries);
 // Only the rows of the filter's section; all rows without a filter.
 std::vector<const CommandEntry*> rows_in_section(std::vector<const CommandEntry*> rows,
@@ -93,6 +95,14 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
 
 // The "+" menu's row width: its widest label after the icon, with room for
 // the submenu's chevron, and 185 points at least.
+// The custom schedule dialog's closing row: "Cancel" and "Set Schedule", each
+// half the row less 6, 12 apart.
+struct ScheduleButtons {
+    bool cancel = false;
+    bool set = false;
+};
+ScheduleButtons schedule_buttons(const ui::Palette& palette, float width);
+
 float composer_menu_width(std::optional<std::uint64_t> permissions, bool threads_allowed);
 // The "+" menu, each row with its icon: the chosen action, or none;
 // `submenu_open` follows the pointer over "Schedule Message".

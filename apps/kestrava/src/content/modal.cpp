@@ -26,13 +26,14 @@ constexpr int kLabel = 18;
 constexpr int kFileUpload = 19;
 
 struct ExtensionGroup {
-    std::string_view name;
+    std::string_view name;  // as the component names it
+    std::string_view shown;  // the catalogue key the hints name it by
     std::array<std::string_view, 7> extensions;
 };
 constexpr std::array<ExtensionGroup, 3> kGroups = {{
-    {"image", {"png", "gif", "jpg", "jpeg", "jfif", "webp", "avif"}},
-    {"video", {"mp4", "mov", "qt", "webm"}},
-    {"audio", {"mp3", "m4a", "wav", "ogg", "opus", "flac"}},
+    {"image", i18n::marked("image"), {"png", "gif", "jpg", "jpeg", "jfif", "webp", "avif"}},
+    {"video", i18n::marked("video"), {"mp4", "mov", "qt", "webm"}},
+    {"audio", i18n::marked("audio"), {"mp3", "m4a", "wav", "ogg", "opus", "flac"}},
 }};
 
 std::size_t characters(std::string_view text) {
@@ -170,7 +171,7 @@ FileUploadField file_upload_from_component(const boost::json::value& component, 
         for (auto extension : group.extensions) {
             if (!extension.empty()) field.accepted_extensions.emplace_back(extension);
         }
-        names.emplace_back(group.name);
+        names.emplace_back(i18n::tr_runtime(group.shown));
     }
     std::vector<std::string> singles;
     for (const auto& entry : entries) {

@@ -13,6 +13,7 @@
 #include "ui/cursor.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/svg_image.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
@@ -113,43 +114,121 @@ void string_select(const ui::Palette& p, std::size_t index, StringSelectField& f
     ImGui::PopID();
 }
 
-// True when the drop area was clicked to browse for files.
+constexpr std::string_view kChosenFileGlyph = "\uE8A5";
+constexpr float kDropAreaHeight = 96, kDropIconSize = 20;
+
+// One chosen file: its glyph, its name and "Remove"; true when "Remove" was clicked.
+bool file_row(const ui::Palette& p, std::string_view path, bool large) {
+    const float height = large ? 32 : 24, name_size = large ? 16 : 12;
+    const ui::Response row = ui::allocate({ui::available_width(), height}, ui::Sense::hover);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    ui::paint_icon_glyph(list, {row.min.x + height / 2, row.center().y}, kChosenFileGlyph, name_size, p.interactive_normal);
+    const std::string remove(i18n::tr("Remove"));
+    const ui::FontId remove_font = ui::family_font("medium", large ? 14 : 12);
+    const ImVec2 remove_size = ui::measure(remove, remove_font);
+    const ImVec2 remove_min{row.max.x - remove_size.x - 12, row.min.y + 2};
+    const ui::Response button = ui::interact(remove_min, {row.max.x, row.max.y - 2}, ImGui::GetID("file_remove"),
+                                             ui::Sense::click);
+    if (button.hovered) list.AddRectFilled(button.min, button.max, ui::imgui(p.bg_hover), 4);
+    ui::paint_text(list, button.center(), ui::Align2::center_center(), remove, remove_font,
+                   button.hovered ? p.danger : p.text_muted);
+    ui::pointing_hand_on_hover(button);
+    const float name_left = row.min.x + height + 4;
+    ImGui::PushClipRect({name_left, row.min.y}, {remove_min.x - 8, row.max.y}, true);
+    ui::paint_text(list, {name_left, row.center().y}, ui::Align2::left_center(), file_name(path),
+                   ui::default_font(name_size), p.text_normal);
+    ImGui::PopClipRect();
+    return button.clicked;
+}
+
+// "Drop files here or browse" centred on `centre`, "browse" a link; true when it was clicked.
+bool browse_line(const ui::Palette& p, ImVec2 centre, const FileUploadField& f) {
+    const ui::FontId font = ui::default_font(16);
+    const auto pieces = i18n::sentence_pieces(
+        f.max_files == 1 ? i18n::marked("Drop file here or {browse}") : i18n::marked("Drop files here or {browse}"),
+        {{"browse", std::string(i18n::tr("browse")), true}});
+    float width = 0;
+    for (const auto& piece : pieces) width += ui::measure(piece.text, font).x;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    float x = centre.x - width / 2;
+    bool clicked = false;
+    for (const auto& piece : pieces) {
+        const ImVec2 size = ui::measure(piece.text, font);
+        if (!piece.bold) {
+            ui::paint_text(list, {x, centre.y}, ui::Align2::left_center(), piece.text, font, p.text_normal);
+            x += size.x;
+            continue;
+        }
+        const ui::Response link = ui::interact({x, centre.y - size.y / 2}, {x + size.x, centre.y + size.y / 2},
+                                               ImGui::GetID("bot_modal_browse"), ui::Sense::click);
+        ui::paint_text(list, {x, centre.y}, ui::Align2::left_center(), piece.text, font, p.text_link);
+        if (link.hovered) list.AddLine({link.min.x, link.max.y}, {link.max.x, link.max.y}, ui::imgui(p.text_link), 1);
+        ui::pointing_hand_on_hover(link);
+        clicked = link.clicked;
+        x += size.x;
+    }
+    return clicked;
+}
+
+// The framed area files are dropped on or browsed from; true when "browse" was clicked.
+bool drop_area(const ui::Palette& p, const FileUploadField& f, bool highlighted, bool disabled) {
+    const ui::Response area = ui::allocate({ui::available_width(), kDropAreaHeight}, ui::Sense::hover);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRect(area.min, area.max, ui::imgui(highlighted ? kModalAccent : p.border), 8, 0, highlighted ? 2.0f : 1.0f);
+    const bool full = f.files.size() >= f.max_files;
+    const bool two_lines = full && !highlighted;
+    const float content = kDropIconSize + 8 + 20 + (two_lines ? 20 : 0);
+    const float top = area.center().y - content / 2;
+    const float cx = area.center().x;
+    ui::paint_tinted_icon(list, full && !highlighted ? "circle-check" : "file-up", p.interactive_normal,
+                          {cx - kDropIconSize / 2, top}, {cx + kDropIconSize / 2, top + kDropIconSize});
+    const ImVec2 line{cx, top + kDropIconSize + 8 + 10};
+    if (highlighted) {
+        ui::paint_text(list, line, ui::Align2::center_center(), std::string(i18n::tr("Drop here to upload")),
+                       ui::default_font(16), p.header_primary);
+        return false;
+    }
+    if (!full) return browse_line(p, line, f) && !disabled;
+    ui::paint_text(list, line, ui::Align2::center_center(), std::string(i18n::tr("File upload limit reached")),
+                   ui::default_font(16), p.header_primary);
+    ui::paint_text(list, {cx, line.y + 20}, ui::Align2::center_center(),
+                   std::string(i18n::tr("Remove some files to upload new ones.")), ui::default_font(14), p.text_muted);
+    return false;
+}
+
+// Lists the chosen files, each with its "Remove"; a removal clears the error.
+void chosen_files(const ui::Palette& p, FileUploadField& f, bool large, bool disabled) {
+    for (std::size_t i = 0; i < f.files.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const bool removed = file_row(p, f.files[i], large) && !disabled;
+        ImGui::PopID();
+        if (removed) {
+            f.files.erase(f.files.begin() + static_cast<std::ptrdiff_t>(i));
+            f.error.reset();
+            return;
+        }
+    }
+}
+
+// True when "browse" was clicked to choose files.
 bool file_field(const ui::Palette& p, FileUploadField& f, bool highlighted, bool disabled) {
     header(p, f.header);
     space(24);
-    const bool room = f.files.size() < f.max_files && !disabled;
-    const ui::Response area = ui::allocate({ui::available_width(), 72}, room ? ui::Sense::click : ui::Sense::hover);
-    if (room) ui::pointing_hand_on_hover(area);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRect(area.min, area.max, ui::imgui(highlighted ? kModalAccent : p.border), 8, 0, highlighted ? 2.0f : 1.0f);
-    std::string line;
-    if (highlighted) {
-        line = i18n::tr("Drop here to upload");
-    } else if (f.files.size() < f.max_files) {
-        line = f.max_files == 1 ? i18n::tr("Drop file here or browse") : i18n::tr("Drop files here or browse");
-    } else {
-        line = i18n::tr("File upload limit reached");
-    }
-    ui::paint_text(list, area.center(), ui::Align2::center_center(), line, ui::default_font(16), p.text_normal);
+    // A field for one file that holds it shows that file in place of the area.
+    const bool single_chosen = f.max_files == 1 && f.files.size() == 1 && !highlighted;
+    bool browse = false;
+    if (single_chosen)
+        chosen_files(p, f, true, disabled);
+    else
+        browse = drop_area(p, f, highlighted, disabled);
     space(4);
     ui::wrapped(upload_hint(f), ui::default_font(12), p.text_muted);
-    for (std::size_t i = 0; i < f.files.size(); ++i) {
-        ImGui::PushID(static_cast<int>(i));
-        ui::label(file_name(f.files[i]), ui::default_font(14), p.text_normal);
-        ImGui::SameLine();
-        if (ui::button(p, ui::ButtonKind::secondary, i18n::tr("Remove")).clicked) {
-            f.files.erase(f.files.begin() + static_cast<std::ptrdiff_t>(i));
-            f.error.reset();
-            ImGui::PopID();
-            break;
-        }
-        ImGui::PopID();
-    }
+    if (!single_chosen) chosen_files(p, f, false, disabled);
     if (f.error) {
         space(8);
         ui::wrapped(*f.error, ui::default_font(14), p.danger);
     }
-    return room && area.clicked;
+    return browse;
 }
 
 }  // namespace

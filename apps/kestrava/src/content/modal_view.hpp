@@ -16,12 +16,12 @@ namespace kestrava::content {
 struct ModalChoice {
     bool submit = false;
     bool cancel = false;
-    std::optional<std::size_t> browse;  // the file field whose drop area was clicked
+    std::optional<std::size_t> browse;  // the file field whose "browse" link was clicked
 };
 
 struct FieldOutcome {
     bool submit = false;  // Enter in a one-line input
-    bool browse = false;  // a click on a file field's drop area
+    bool browse = false;  // a click on a file field's "browse" link
 };
 
 // One field and what it asks for.

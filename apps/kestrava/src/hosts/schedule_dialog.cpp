@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <imgui/imgui.h>
 
+#include "content/compose_view.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -111,10 +112,9 @@ ScheduleClicks schedule_dialog_body(const ui::Palette& palette, ScheduleDialog& 
     ImGui::Dummy({0, 16});
     schedule_picker_columns(palette, dialog, width);
     ImGui::Dummy({0, 20});
-    const ui::DialogButtons buttons =
-        ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Set Schedule"), width);
+    const content::ScheduleButtons buttons = content::schedule_buttons(palette, width);
     clicks.cancel = clicks.cancel || buttons.cancel;
-    clicks.schedule = buttons.confirm;
+    clicks.schedule = buttons.set;
     return clicks;
 }
 

@@ -28,6 +28,9 @@ struct FileFilter {
     std::string name;
     std::vector<std::string> extensions;
 };
+// A chooser for files of the filter's kind (any file without one), several or one.
+bool choose_files(std::string title, std::optional<FileFilter> filter, bool several,
+                  std::function<void(std::vector<std::filesystem::path>)> chosen);
 // A chooser for one file of that kind; `chosen` gets it (none when cancelled).
 bool choose_file(std::string title, FileFilter filter, std::function<void(std::optional<std::filesystem::path>)> chosen);
 

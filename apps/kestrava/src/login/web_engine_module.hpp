@@ -37,7 +37,7 @@ public:
     virtual void close() = 0;
 };
 
-inline constexpr std::uint32_t kApiVersion = 1;
+inline constexpr std::uint32_t kApiVersion = 2;
 inline constexpr const char* kEntryName = "kestrava_gtk_module_api";
 inline constexpr const char* kFileName = "kestrava-web.so";
 
@@ -57,8 +57,8 @@ struct Api {
     void (*open_save_dialog)(std::string title, std::string default_name,
                              std::function<void(std::optional<std::filesystem::path>)> chosen);
     gtk_desktop::ClipboardContents (*read_clipboard)();
-    // With a filter, one file of that kind; without, several files.
-    void (*open_file_dialog)(std::string title, std::optional<gtk_desktop::FileFilter> filter,
+    // Files to open, only of the filter's kind when one is given; several or one.
+    void (*open_file_dialog)(std::string title, std::optional<gtk_desktop::FileFilter> filter, bool several,
                              std::function<void(std::vector<std::filesystem::path>)> chosen);
 };
 

@@ -24,8 +24,8 @@ struct Icon {
 };
 
 // Our own 24 × 24 line art for the settings sections and search filters.
-const std::array<Icon, 22>& builtin_icons() {
-    static const std::array<Icon, 22> icons = {{
+const std::array<Icon, 24>& builtin_icons() {
+    static const std::array<Icon, 24> icons = {{
         {"account", {{"M12 12a4 4 0 1 0 0-8 4 4 0 0 0 0 8Zm-8 8a8 6 0 0 1 16 0v1H4Z"}}},
         {"privacy", {{"M12 2 4 5v6c0 5 3.4 9.3 8 11 4.6-1.7 8-6 8-11V5Z"}}},
         {"messaging", {{"M4 4h16v12H8l-4 4Zm3 4v2h10V8Zm0 4v1h7v-1Z", true}, {"M9 18h9l3 3V9h-1v8H9Z"}}},
@@ -48,6 +48,9 @@ const std::array<Icon, 22>& builtin_icons() {
         {"search-at", {{"M12 2a10 10 0 1 0 5 18.7l-1-1.7A8 8 0 1 1 20 12v1a2 2 0 0 1-4 0V7h-2v1a5 5 0 1 0 .8 7A4 4 0 0 0 22 13v-1A10 10 0 0 0 12 2Zm0 13a3 3 0 1 1 0-6 3 3 0 0 1 0 6Z"}}},
         {"search-has", {{"M5 3h10l4 4v14H5Zm2 2v14h10V8h-3V5Z"}}},
         {"search-more", {{"M5 10a2 2 0 1 1 0 4 2 2 0 0 1 0-4Zm7 0a2 2 0 1 1 0 4 2 2 0 0 1 0-4Zm7 0a2 2 0 1 1 0 4 2 2 0 0 1 0-4Z"}}},
+        {"file-up", {{"M5 2h9l5 5v15H5Zm2 2v16h10V8h-4V4Z", true}, {"M12 9.5l4 4h-3V18h-2v-4.5H8Z"}}},
+        {"circle-check", {{"M12 2a10 10 0 1 0 0 20 10 10 0 0 0 0-20Zm0 2a8 8 0 1 1 0 16 8 8 0 0 1 0-16Z", true},
+                          {"M10.5 14.2 7.8 11.5l-1.4 1.4 4.1 4.1 7.1-7.1-1.4-1.4Z"}}},
     }};
     return icons;
 }

@@ -140,12 +140,11 @@ ClipboardContents read_clipboard() {
     return contents;
 }
 
-void open_file_dialog(std::string title, std::optional<FileFilter> filter,
+void open_file_dialog(std::string title, std::optional<FileFilter> filter, bool several,
                       std::function<void(std::vector<std::filesystem::path>)> chosen) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                                     GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
-    // With a filter the chooser asks for one file of that kind.
-    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), filter ? FALSE : TRUE);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), several ? TRUE : FALSE);
     if (filter) gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), any_case_filter(*filter));
     present_chooser(dialog, G_CALLBACK(on_open_response), new OpenDialog{std::move(chosen)});
 }

@@ -124,6 +124,63 @@ std::optional<ImVec4> colour_box(const ondrel::image::ColorImage& image, std::ar
     return box;
 }
 
+// A boolean option is the 20-point box: a click checks it ("true" on the accent
+// colour), another unchecks it ("false"); one never touched stays empty.
+TEST(ComposeTools, ABooleanOptionIsACheckbox) {
+    auto& gui = test::shared_gui();
+    const ui::Palette palette = ui::Palette::dark();
+    const auto definition = boost::json::parse(R"({"type": 5, "name": "loud", "description": "Shout it"})").as_object();
+    std::string value, untouched;
+    bool submit = false;
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({16, 16});
+        ImGui::BeginChild("boolean", {480, 120});
+        command_option_row(palette, definition, false, {}, {}, value, submit);
+        command_option_row(palette, definition, false, {}, {}, untouched, submit);
+        ImGui::EndChild();
+    };
+    gui.frame(draw);
+    EXPECT_EQ(value, "") << "an untouched boolean is not sent";
+    // The box stands after the 130-point label cell and 8 points of spacing.
+    const ImVec2 box{16 + 130 + 8 + 10, 16 + 13};
+    test::click(gui, box, draw);
+    EXPECT_EQ(value, "true");
+    const auto checked = colour_box(gui.frame(draw, true), {196, 81, 31}, {16, 16, 496, 56});
+    ASSERT_TRUE(checked) << "a checked box is filled with the accent colour";
+    EXPECT_NEAR(checked->z - checked->x, 20, 1);
+    EXPECT_NEAR(checked->w - checked->y, 20, 1);
+    test::click(gui, box, draw);
+    EXPECT_EQ(value, "false");
+    EXPECT_EQ(untouched, "");
+    EXPECT_FALSE(submit);
+}
+
+// The custom schedule dialog's row: "Cancel" on the left half, "Set Schedule"
+// on the accent colour on the right, 12 apart and 38 high.
+TEST(ComposeTools, ScheduleButtonsShareTheRow) {
+    auto& gui = test::shared_gui();
+    const ui::Palette palette = ui::Palette::dark();
+    ScheduleButtons clicked;
+    bool cancel = false, set = false;
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({16, 16});
+        clicked = schedule_buttons(palette, 412);
+        cancel = cancel || clicked.cancel;
+        set = set || clicked.set;
+    };
+    gui.frame(draw);
+    const auto accent = colour_box(gui.frame(draw, true), {196, 81, 31}, {0, 0, 600, 100});
+    ASSERT_TRUE(accent);
+    EXPECT_NEAR(accent->x, 16 + 200 + 12, 1) << "the right half, 12 after the left";
+    EXPECT_NEAR(accent->z, 16 + 412, 1);
+    EXPECT_NEAR(accent->w - accent->y, 38, 1);
+    test::click(gui, {16 + 100, 16 + 19}, draw);
+    EXPECT_TRUE(cancel);
+    EXPECT_FALSE(set);
+    test::click(gui, {16 + 300, 16 + 19}, draw);
+    EXPECT_TRUE(set);
+}
+
 // An answer's chosen custom emoji is drawn from its address, the buttons name
 // themselves in tooltips, the question's frame takes the accent outline while
 // typing into it, and "Post" is an 80 × 38 accent button that posts.
