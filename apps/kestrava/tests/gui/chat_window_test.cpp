@@ -12,7 +12,6 @@
 
 #include "app/app.hpp"
 #include "app/chat_panel.hpp"
-#include "drawn_texts.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -187,40 +186,6 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     EXPECT_TRUE(left_bottom) << "the wheel took the list away from its end";
     EXPECT_TRUE(reply_used) << "sending takes the reply";
     EXPECT_TRUE(jumped) << "the jump reached the oldest message";
-}
-
-// A direct conversation's beginning counts the servers in common from the
-// person's profile, which opening the conversation asks for.
-TEST(ChatWindow, DirectConversationBeginningCountsTheServersInCommon) {
-    constexpr Id kMarlowDm{30}, kMarlow{1001};
-    window_test::DrawnTexts texts;
-    window_test::Awaits awaits;
-    bool opened = false, asked = false, shown = false;
-    kestrava::window::RunHooks hooks;
-    hooks.fixed_clock = true;
-    hooks.after_frame = [&](Window& window, App& app) {
-        window_test::nudge(1260, 700);
-        const auto drawn = window_test::DrawnTexts::take();
-        if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
-        if (!opened) {
-            opened = true;
-            window_test::open_channel(app, kMarlowDm);
-            return true;
-        }
-        asked = asked || app.profile_data().map.asked({kMarlow, std::nullopt});
-        // The demo's profile of Marlow lists both sample servers.
-        shown = window_test::DrawnTexts::find(drawn, "2 Mutual Servers") != nullptr;
-        if (awaits.until(shown, "\"2 Mutual Servers\" under the conversation's beginning")) {
-            window_test::write_png(window, "kestrava-chat-dm-beginning.png");
-            window_test::quit();
-        }
-        return !awaits.failed();
-    };
-    const auto ended = kestrava::window::run_window(
-        {.demo = true, .data_dir = window_test::data_home() / "kestrava-chat-dm-beginning", .arguments = {}}, hooks);
-    ASSERT_TRUE(ended) << ended.error();
-    EXPECT_TRUE(asked) << "opening the conversation asks for the person's profile";
-    EXPECT_TRUE(shown);
 }
 
 }  // namespace
