@@ -250,6 +250,14 @@ chat::BodyServices body_services(App& app) {
     };
     services.in_flight = [&app](std::string_view key) { return app.in_flight(key); };
     services.request_once = [&app](std::string key, std::string path) { app.request_once(key, std::move(path)); };
+    services.mutual_guilds = [&app](Id user) -> std::optional<std::vector<Id>> {
+        app.chat().message_actions.hovered_authors.emplace_back(user, std::nullopt);
+        const auto* profile = app.cached_profile(user, std::nullopt);
+        if (!profile) return std::nullopt;
+        std::vector<Id> ids;
+        for (const auto& guild : profile->mutual_guilds) ids.push_back(guild.id);
+        return ids;
+    };
     services.show_image_descriptions = prefs::IMAGE_DESCRIPTIONS.load();
     const auto* synced = app.user_settings() ? &app.user_settings()->raw : nullptr;
     services.spoiler_mode = chat::spoiler_display(synced);

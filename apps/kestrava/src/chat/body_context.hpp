@@ -40,6 +40,9 @@ struct BodyServices {
     std::function<bool(std::string_view key)> in_flight;
     // A GET under `key`, sent once while the key has no answer.
     std::function<void(std::string key, std::string path)> request_once;
+    // The servers in common with a person, from their cached profile; none until it has
+    // loaded. Asking also asks for the profile, once.
+    std::function<std::optional<std::vector<discord::model::Id>>(discord::model::Id user)> mutual_guilds;
     content::SpoilerMode spoiler_mode = content::SpoilerMode::on_click;
     bool show_image_descriptions = true;
     bool render_reactions = true;

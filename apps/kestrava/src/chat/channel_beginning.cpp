@@ -1,9 +1,6 @@
 #include "chat/channel_beginning.hpp"
 
 #include <algorithm>
-#include <charconv>
-
-#include <boost/json/value.hpp>
 
 #include <imgui/imgui.h>
 
@@ -55,7 +52,7 @@ void channel_welcome(const BeginningFrame& frame, const std::string& name) {
         ui::avatar(draw, at, {at.x + 80, at.y + 80}, std::nullopt, name);
         space(80);
     } else {
-        draw.AddCircleFilled({at.x + 34, at.y + 34}, 34, ui::imgui(frame.palette.bg_hover));
+        draw.AddCircleFilled({at.x + 34, at.y + 34}, 34, ui::imgui(frame.palette.input_bg));
         ui::paint_icon_glyph(draw, {at.x + 34, at.y + 34}, kChannelGlyph, 42, frame.palette.header_primary);
         space(68);
     }
@@ -66,7 +63,7 @@ void channel_welcome(const BeginningFrame& frame, const std::string& name) {
     space(6);
     ui::wrapped(group ? i18n::tr_args("Welcome to the beginning of the {name} group.", {{"name", name}})
                       : i18n::tr_args("This is the start of the #{name} channel.", {{"name", name}}),
-                ui::default_font(prefs::CHAT_FONT_SIZE.load()), frame.palette.text_muted);
+                ui::default_font(prefs::CHAT_FONT_SIZE.load()), frame.palette.header_secondary);
 }
 
 void mutual_servers(const BeginningFrame& frame, const discord::model::User& recipient) {
@@ -94,10 +91,10 @@ void mutual_servers(const BeginningFrame& frame, const discord::model::User& rec
         const ui::Response row = ui::allocate({text_left + text_size.x, 32}, ui::Sense::click);
         auto& draw = *ImGui::GetWindowDrawList();
         const ImVec2 text_at{row.min.x + text_left, row.min.y + 16};
-        ui::paint_text(draw, text_at, ui::Align2::left_center(), text, font, palette.text_muted);
+        ui::paint_text(draw, text_at, ui::Align2::left_center(), text, font, palette.header_secondary);
         if (row.hovered)
             draw.AddLine({text_at.x, text_at.y + text_size.y / 2}, {text_at.x + text_size.x, text_at.y + text_size.y / 2},
-                         ui::imgui(palette.text_muted));
+                         ui::imgui(palette.header_secondary));
         ui::pointing_hand_on_hover(row);
         if (row.clicked)
             frame.actions.push_back(ChatAction{ChatAction::ToggleUserPopout{
@@ -181,29 +178,6 @@ bool BlockConfirmation::click(Id user_id, double now) {
     }
     first_click_[user_id.get()] = now;
     return false;
-}
-
-ProfileRequest profile_request(Id user_id) {
-    const std::string id = user_id.to_string();
-    return {"profile:" + id,
-            "/users/" + id + "/profile?with_mutual_guilds=true&with_mutual_friends=true&with_mutual_friends_count=true"};
-}
-
-std::optional<std::vector<Id>> mutual_guild_ids(const boost::json::value& profile) {
-    const auto* object = profile.if_object();
-    const auto* list = object ? object->if_contains("mutual_guilds") : nullptr;
-    if (!list || !list->is_array()) return std::nullopt;
-    std::vector<Id> ids;
-    for (const auto& entry : list->get_array()) {
-        const auto* guild = entry.if_object();
-        const auto* id = guild ? guild->if_contains("id") : nullptr;
-        if (!id || !id->is_string()) continue;
-        std::uint64_t value = 0;
-        const std::string_view text = id->get_string();
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error == std::errc() && end == text.data() + text.size()) ids.push_back(Id(value));
-    }
-    return ids;
 }
 
 std::string mutual_servers_text(std::size_t count) {

@@ -9,8 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <boost/json/fwd.hpp>
-
 #include "content/chat_action.hpp"
 #include "discord/model/kinds.hpp"
 #include "discord/model/user.hpp"
@@ -40,15 +38,6 @@ public:
 private:
     std::unordered_map<std::uint64_t, double> first_click_;
 };
-
-// The keyed request of a person's profile, with their servers in common.
-struct ProfileRequest {
-    std::string key;
-    std::string path;
-};
-ProfileRequest profile_request(Id user_id);
-// The ids of a profile answer's "mutual_guilds"; none when it has no such list.
-std::optional<std::vector<Id>> mutual_guild_ids(const boost::json::value& profile);
 
 // "1 Mutual Server" or "{n} Mutual Servers".
 std::string mutual_servers_text(std::size_t count);

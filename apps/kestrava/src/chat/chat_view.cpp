@@ -383,11 +383,8 @@ void ChatView::history_top(const ChatFrame& frame, ChannelState& state, const Me
     // A direct conversation's beginning shows the servers in common, from the person's profile.
     std::optional<std::vector<Id>> mutual;
     if (channel->second.type == discord::model::ChannelType::dm && !channel->second.recipients.empty() &&
-        frame.services.request_once && frame.services.answer) {
-        const ProfileRequest request = profile_request(channel->second.recipients.front().id);
-        frame.services.request_once(request.key, request.path);
-        if (const auto* answer = frame.services.answer(request.key)) mutual = mutual_guild_ids(*answer);
-    }
+        frame.services.mutual_guilds)
+        mutual = frame.services.mutual_guilds(channel->second.recipients.front().id);
     const float measured = std::round(channel_beginning({.store = frame.store,
                                                          .channel = channel->second,
                                                          .palette = frame.palette,

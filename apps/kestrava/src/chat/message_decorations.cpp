@@ -34,9 +34,6 @@ constexpr ondrel::Color32 kMentionBar{240, 178, 50, 255};
 constexpr std::uint8_t kDefaultType = 0, kReplyType = 19;
 constexpr std::size_t kToolbarReactions = 3;
 
-const ondrel::Color32 kMentionedFill = ondrel::Color32::from_rgba_unmultiplied(240, 178, 50, 26);
-const ondrel::Color32 kHoverFill = ondrel::Color32::from_rgba_unmultiplied(255, 255, 255, 8);
-
 struct ButtonFace {
     std::string_view glyph;
     std::string_view tip;
@@ -103,8 +100,8 @@ std::optional<ToolbarPlace> hover_toolbar(const DecorationFrame& frame, const Me
         ImGui::Dummy({width, 38});  // the shadow included
         auto& draw = *ImGui::GetWindowDrawList();
         draw.AddRectFilled({bar_min.x, bar_min.y + 2}, {bar_max.x, bar_max.y + 2}, IM_COL32(0, 0, 0, 80), 6);
-        draw.AddRectFilled(bar_min, bar_max, ui::imgui(frame.palette.bg_floating), 6);
-        draw.AddRect(bar_min, bar_max, ui::imgui(frame.palette.border), 6);
+        draw.AddRectFilled(bar_min, bar_max, ui::imgui(frame.palette.bg_primary), 6);
+        draw.AddRect(bar_min, bar_max, ui::imgui(frame.palette.bg_tertiary), 6);
         const float below = bar_max.y + 2;
         const Id channel = frame.channel_id;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -246,8 +243,8 @@ BlockState block_background(const DecorationFrame& frame, const Message& message
     const bool mentioned = mentions_me(frame.store, message);
     if (state.selected) draw.AddRectFilled(block.min, block.max, ui::imgui(ui::with_alpha(frame.palette.accent, 31)));
     else if (message.deleted && message.deleted_overlay) draw.AddRectFilled(block.min, block.max, ui::imgui(ui::with_alpha(frame.palette.danger, 38)));
-    else if (mentioned) draw.AddRectFilled(block.min, block.max, ui::imgui(kMentionedFill));
-    else if (state.hovered) draw.AddRectFilled(block.min, block.max, ui::imgui(kHoverFill));
+    else if (mentioned) draw.AddRectFilled(block.min, block.max, ui::imgui(frame.palette.bg_mentioned));
+    else if (state.hovered) draw.AddRectFilled(block.min, block.max, ui::imgui(frame.palette.bg_message_hover));
     if (mentioned) draw.AddRectFilled(block.min, {block.min.x + 2, block.max.y}, ui::imgui(kMentionBar));
     return state;
 }

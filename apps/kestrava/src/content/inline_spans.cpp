@@ -5,6 +5,7 @@
 
 #include <date/tz.h>
 
+#include "content/embed_card.hpp"
 #include "content/markup_text.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -166,7 +167,7 @@ private:
             hot = hot || r.hovered;
             clicked = clicked || r.clicked;
         }
-        const Color32 fill = shown ? kSoftFill : hot ? Color32::from_rgb(132, 133, 141) : Color32::from_rgb(103, 102, 112);
+        const Color32 fill = shown ? kSoftFill : spoiler_cover_color(hot, palette_.custom_tint);
         for (const auto& [min, max] : rows) list_.AddRectFilled({min.x, min.y - 1}, {max.x, max.y + 1}, ui::imgui(fill), 4);
         if (shown) return;
         if (hot) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -317,7 +318,7 @@ private:
         const auto [min, max] = inline_emoji();
         if (e.style.spoiler && !revealed(ctx_, e.style.spoiler)) {
             const ui::Response r = ui::interact(min, max, next_id(), ui::Sense::click);
-            const Color32 fill = r.hovered ? Color32::from_rgb(132, 133, 141) : Color32::from_rgb(103, 102, 112);
+            const Color32 fill = spoiler_cover_color(r.hovered, palette_.custom_tint);
             list_.AddRectFilled(min, max, ui::imgui(fill), 4);
             ui::pointing_hand_on_hover(r);
             if (r.clicked && ctx_) ctx_->actions.push_back({ChatAction::RevealSpoiler{ctx_->message.id.value, *e.style.spoiler}});
@@ -409,7 +410,9 @@ CodeCut code_span_fit(std::string_view text, float free, float full, const std::
 }
 
 PillLook mention_pill_look(const ui::Palette& palette, std::optional<Color32> colour, bool hot) {
-    const Color32 text = colour.value_or(Color32::from_rgb(169, 187, 255));
+    // Lighter under a client colour theme.
+    const Color32 text = colour.value_or(palette.custom_tint ? Color32::from_rgb(187, 200, 255)
+                                                             : Color32::from_rgb(169, 187, 255));
     if (colour) {
         const Color32 opaque = Color32::from_rgb(colour->r, colour->g, colour->b);
         return {ui::with_alpha(opaque, hot ? 77 : 26), text};

@@ -172,7 +172,7 @@ InboxOutput inbox_popup(ImVec2 corner, const InboxInput& input) {
     InboxOutput out;
     const style::Theme& theme = input.theme;
     const auto response = ui::popup_area("mentions_inbox", {corner.x - kInboxWidth, corner.y}, [&] {
-        popup_card(kInboxWidth, theme.bg_surface, Color32{0, 0, 0, 61}, [&](ImVec2 origin) {
+        popup_card(kInboxWidth, theme.bg_surface, [&](ImVec2 origin) {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
             header(theme, input.tab_colour);
             ui::ScrollAreaOptions scroll;

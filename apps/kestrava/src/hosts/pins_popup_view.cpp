@@ -1,11 +1,14 @@
 #include "hosts/pins_popup_view.hpp"
 
+#include <algorithm>
+
 #include "hosts/popup_card.hpp"
 #include "i18n/i18n.hpp"
 #include "store/message_author.hpp"
 #include "ui/card.hpp"
 #include "ui/centered_text.hpp"
 #include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
@@ -20,19 +23,24 @@ using ui::Color32;
 constexpr float kMargin = 16.0f;
 constexpr float kCardInset = 8.0f;
 constexpr float kButtonHeight = 32.0f;
+constexpr std::string_view kPinGlyph = "\uE718", kUnpinGlyph = "\uE711";
 const Color32 kButtonIdle = Color32{19, 18, 17, 31};
 const Color32 kButtonHover = Color32{38, 36, 34, 61};
 
-bool hover_button(const ui::Palette& palette, ImVec2 min, ImVec2 max, const std::string& id, std::string_view label) {
+// A button over a card: a label, or an icon glyph when `icon` is set.
+bool hover_button(const ui::Palette& palette, ImVec2 min, ImVec2 max, const std::string& id, std::string_view label,
+                  bool icon = false) {
     ImGui::SetCursorScreenPos(min);
     const bool clicked = ImGui::InvisibleButton(id.c_str(), {max.x - min.x, max.y - min.y});
     const bool hovered = ImGui::IsItemHovered();
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(palette.bg_floating), 8.0f);
+    list.AddRectFilled(min, max, ui::imgui(palette.card_fill), 8.0f);
     list.AddRectFilled(min, max, ui::imgui(hovered ? kButtonHover : kButtonIdle), 8.0f);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(label),
-                   ui::family_font("medium", 14), palette.header_primary);
+    const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    if (icon) ui::paint_icon_glyph(list, centre, label, 16, palette.header_primary);
+    else ui::paint_text(list, centre, ui::Align2::center_center(), std::string(label), ui::family_font("medium", 14),
+                        palette.header_primary);
     return clicked;
 }
 
@@ -54,11 +62,12 @@ void pin_card(const ui::Palette& palette, const Message& message, const PinsPopu
                                                                                ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
     if (!inside || input.suppress_hover) return;
     const ImVec2 after = ImGui::GetCursorScreenPos();
+    // Level with the frame's top, 8 points below the region's.
     float right = card_min.x + width - 8;
-    const float top = card_min.y + 8;
+    const float top = region_min.y + kCardInset;
     const std::string id = message.id.to_string();
     if (input.may_unpin) {
-        if (hover_button(palette, {right - 32, top}, {right, top + kButtonHeight}, "pin_remove" + id, "\xC3\x97"))
+        if (hover_button(palette, {right - 32, top}, {right, top + kButtonHeight}, "pin_remove" + id, kUnpinGlyph, true))
             out.unpin = message;
         if (ImGui::IsItemHovered()) ui::tooltip_text(i18n::tr("Unpin"));
         right -= 32 + 4;
@@ -74,9 +83,10 @@ void empty_state(const ui::Palette& palette, bool private_channel) {
     ImGui::Dummy({width, 16});
     const ImVec2 top = ImGui::GetCursorScreenPos();
     list.AddCircleFilled({top.x + width / 2, top.y + 60}, 56, ui::imgui(Color32{12, 12, 11, 20}), 48);
-    ImGui::Dummy({width, 140});
+    ui::paint_icon_glyph(list, {top.x + width / 2, top.y + 60}, kPinGlyph, 64, palette.interactive_muted);
+    ImGui::Dummy({width, 120 + 20});
     ui::centered_wrapped_text(std::string(i18n::tr("This channel doesn't have any\npinned messages... yet.")),
-                              ui::family_font("medium", 20), palette.text_normal);
+                              ui::family_font("medium", 16), palette.text_normal);
     ImGui::Dummy({width, 32});
     const ImVec2 tip_min = ImGui::GetCursorScreenPos();
     const auto protip = ui::centered_wrapped_layout(std::string(i18n::tr("Protip:")), ui::family_font("medium", 18),
@@ -110,11 +120,19 @@ std::string_view pins_protip(bool private_channel) {
 PinsPopupOutput show_pins_popup(const ui::Palette& palette, ImVec2 corner, const PinsPopupInput& input) {
     PinsPopupOutput out;
     const auto response = ui::popup_area("pins_popup", {corner.x - kPinsPopupWidth, corner.y}, [&] {
-        popup_card(kPinsPopupWidth, palette.bg_floating, Color32{0, 0, 0, 40}, [&](ImVec2 origin) {
+        popup_card(kPinsPopupWidth, palette.bg_floating, [&](ImVec2 origin) {
             auto& list = *ImGui::GetWindowDrawList();
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-            ImGui::SetCursorScreenPos({origin.x + kMargin, origin.y + kMargin});
-            ui::label(std::string(i18n::tr("Pinned Messages")), ui::family_font("bold", 20), palette.header_primary);
+            // The title row: the pin in a 24-point box, 8 points, the title.
+            const ImVec2 title{origin.x + kMargin, origin.y + kMargin};
+            const std::string heading(i18n::tr("Pinned Messages"));
+            const auto heading_font = ui::family_font("bold", 20);
+            const float row = std::max(24.0f, ui::measure(heading, heading_font).y);
+            ui::paint_icon_glyph(list, {title.x + 12, title.y + row / 2}, kPinGlyph, 24, palette.interactive_normal);
+            ui::paint_text(list, {title.x + 24 + 8, title.y + row / 2}, ui::Align2::left_center(), heading, heading_font,
+                           palette.header_primary);
+            ImGui::SetCursorScreenPos(title);
+            ImGui::Dummy({kPinsPopupWidth - 2 * kMargin, row});
             ImGui::SetCursorScreenPos({origin.x + kMargin, ImGui::GetCursorScreenPos().y + kMargin});
             const float width = kPinsPopupWidth - 2 * kMargin;
             switch (input.state) {

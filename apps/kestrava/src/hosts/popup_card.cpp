@@ -24,12 +24,15 @@ void card_beneath(float width, const std::function<void(ImVec2 origin)>& content
 
 }  // namespace
 
-void popup_card(float width, ui::Color32 fill, ui::Color32 shadow, const std::function<void(ImVec2 origin)>& content) {
-    card_beneath(width, content, [&](ImDrawList& list, ImVec2 origin, ImVec2 end) {
-        list.AddRectFilled({origin.x, origin.y + 12}, {end.x, end.y + 12}, ui::imgui(shadow), 12);
-        list.AddRectFilled(origin, end, ui::imgui(fill), 8);
-        list.AddRect(origin, end, ui::imgui(ui::Color32{20, 20, 20, 20}), 8);
-    });
+void popup_card(float width, ui::Color32 fill, const std::function<void(ImVec2 origin)>& content) {
+    popup_card(width,
+               ui::PanelLook{.fill = ui::imgui(fill),
+                             .border = ui::imgui(ui::Color32{20, 20, 20, 20}),
+                             .rounding = 8,
+                             .shadow_offset = 12,
+                             .shadow_blur = 24,
+                             .shadow_alpha = 61},
+               content);
 }
 
 void popup_card(float width, const ui::PanelLook& look, const std::function<void(ImVec2 origin)>& content) {

@@ -13,8 +13,9 @@
 namespace kestrava::hosts {
 
 // Runs `content` from the area's cursor; the card spans `width` and the
-// height the content took.
-void popup_card(float width, ui::Color32 fill, ui::Color32 shadow, const std::function<void(ImVec2 origin)>& content);
+// height the content took: corners 8, a faint outline and a soft shadow 12
+// points down (blur 24).
+void popup_card(float width, ui::Color32 fill, const std::function<void(ImVec2 origin)>& content);
 // The same in a host's own frame (ui::paint_panel paints it beneath the content).
 void popup_card(float width, const ui::PanelLook& look, const std::function<void(ImVec2 origin)>& content);
 

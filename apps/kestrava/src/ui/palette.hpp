@@ -14,16 +14,22 @@ struct Palette {
     Color32 accent = Color32::from_rgb(0x58, 0x65, 0xf2);
     Color32 danger = Color32::from_rgb(0xda, 0x37, 0x3c);
     Color32 header_primary = Color32::from_rgb(0xf2, 0xf3, 0xf5);
+    Color32 header_secondary = Color32::from_rgb(0xb6, 0xae, 0xa6);
     Color32 text_normal = Color32::from_rgb(0xdb, 0xde, 0xe1);
     Color32 text_muted = Color32::from_rgb(0x94, 0x9b, 0xa4);
     Color32 text_link = Color32::from_rgb(0x00, 0xa8, 0xfc);
     Color32 interactive_normal = Color32::from_rgb(0xb5, 0xba, 0xc1);
     Color32 interactive_hover = Color32::from_rgb(0xdb, 0xde, 0xe1);
     Color32 interactive_muted = Color32::from_rgb(0x4e, 0x50, 0x58);
+    Color32 bg_primary = Color32::from_rgb(0x19, 0x17, 0x15);
+    Color32 bg_tertiary = Color32::from_rgb(0x11, 0x0f, 0x0e);
     Color32 bg_floating = Color32::from_rgb(0x11, 0x12, 0x14);
+    Color32 input_bg = Color32::from_rgb(0x22, 0x1f, 0x1c);
     Color32 bg_hover = style::gray_alpha(41 / 255.0f);
     Color32 bg_selected = style::gray_alpha(31 / 255.0f);
     Color32 bg_selected_row = style::gray_alpha(51 / 255.0f);
+    Color32 bg_message_hover = style::gray_alpha(15 / 255.0f);
+    Color32 bg_mentioned = Color32::from_rgba_unmultiplied(0xc4, 0x51, 0x1f, 31);
     Color32 border = Color32::from_rgb(0x2b, 0x2d, 0x31);
     // The opaque fill of framed cards (embeds, bot containers and file cards).
     Color32 card_fill = Color32::from_rgb(38, 35, 31);

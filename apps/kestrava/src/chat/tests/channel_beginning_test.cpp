@@ -55,20 +55,5 @@ TEST(ChannelBeginning, MutualServerCount) {
     EXPECT_EQ(mutual_servers_text(0), "0 Mutual Servers");
 }
 
-TEST(ChannelBeginning, MutualServersComeFromTheProfileAnswer) {
-    EXPECT_EQ(profile_request(Id(42)).key, "profile:42");
-    EXPECT_TRUE(profile_request(Id(42)).path.starts_with("/users/42/profile?with_mutual_guilds=true"));
-    struct Case {
-        const char* answer;
-        std::optional<std::vector<Id>> ids;
-    } cases[] = {
-        {R"({"mutual_guilds": [{"id": "100", "nick": null}, {"id": "7"}]})", std::vector{Id(100), Id(7)}},
-        {R"({"mutual_guilds": []})", std::vector<Id>{}},  // "No servers in common"
-        {R"({"user": {"id": "42"}})", std::nullopt},      // no list: nothing shown
-        {R"({"mutual_guilds": [{"id": "x1"}, {"nick": "a"}, {"id": "5"}]})", std::vector{Id(5)}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(mutual_guild_ids(boost::json::parse(c.answer)), c.ids) << c.answer;
-}
-
 }  // namespace
 }  // namespace kestrava::chat

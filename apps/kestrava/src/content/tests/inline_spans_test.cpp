@@ -81,6 +81,10 @@ TEST(MentionPill, ColoursFollowTheRoleOrTheAccent) {
     EXPECT_EQ(mention_pill_look(palette, red, false).fill, kestrava::ui::with_alpha(red, 26));
     EXPECT_EQ(mention_pill_look(palette, red, true).fill, kestrava::ui::with_alpha(red, 77));
     EXPECT_EQ(mention_pill_look(palette, red, true).text, red);
+    // Under a client colour theme the plain text is lighter.
+    palette.custom_tint = ondrel::Color32::from_rgb(10, 120, 90);
+    EXPECT_EQ(mention_pill_look(palette, std::nullopt, false).text, ondrel::Color32::from_rgb(187, 200, 255));
+    EXPECT_EQ(mention_pill_look(palette, red, false).text, red);
 }
 
 }  // namespace

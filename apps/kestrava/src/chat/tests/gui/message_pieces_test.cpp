@@ -439,6 +439,40 @@ TEST(MessageDecorations, TheToolbarOffersQuickReactionsOverAGroupedMessage) {
     EXPECT_EQ(react->message_id, rows.messages[1].id);
 }
 
+// The hovered and the mentioned block take the theme's colours, and a
+// mention outweighs the hover.
+TEST(MessageDecorations, HoveredAndMentionedBlocksTakeTheThemeColours) {
+    DecoratedRows rows;
+    rows.world.palette.bg_message_hover = ondrel::Color32::from_rgb(0, 0, 255);
+    rows.world.palette.bg_mentioned = ondrel::Color32::from_rgb(0, 255, 0);
+    rows.messages[0].mention_everyone = true;
+    rows.world.store.messages[testing::kChannel].messages = rows.messages;
+    auto& gui = shared_gui();
+    const auto draw = [&] { rows.draw(); };
+    const auto blue = [](auto p) { return p[0] < 40 && p[1] < 40 && p[2] > 200; };
+    const auto green = [](auto p) { return p[0] < 40 && p[1] > 200 && p[2] < 40; };
+    // A strip inside a block, clear of its avatar, text and the mention bar.
+    const auto strip = [&](std::size_t i) {
+        return std::pair{static_cast<int>(rows.tops[i]) + 2, static_cast<int>(rows.tops[i] + rows.heights[i]) - 2};
+    };
+    struct Case {
+        std::size_t hovered;
+        bool mentioned_green, hovered_blue;
+    };
+    for (const Case c : {Case{0, true, false}, Case{1, true, true}}) {
+        gui.pointer({-100, -100}, false);
+        gui.frame(draw);
+        gui.pointer(rows.middle_of(c.hovered), false);
+        gui.frame(draw);
+        const auto image = gui.frame(draw, true);
+        const auto [top0, bottom0] = strip(0);
+        const auto [top1, bottom1] = strip(1);
+        EXPECT_EQ(count_pixels(image, 4, 10, top0, bottom0, green) > 0, c.mentioned_green) << c.hovered;
+        EXPECT_EQ(count_pixels(image, 4, 10, top0, bottom0, blue), 0) << "the mention wins over the hover";
+        EXPECT_EQ(count_pixels(image, 4, 10, top1, bottom1, blue) > 0, c.hovered_blue) << c.hovered;
+    }
+}
+
 TEST(MessageDecorations, PickingMarksTheBlocksAndAClickPicks) {
     DecoratedRows rows;
     rows.world.state.pick = {testing::kChannel, {rows.messages[2].id}, true};
