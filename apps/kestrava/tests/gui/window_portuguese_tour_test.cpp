@@ -427,6 +427,28 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
         };
     };
     const auto close_card = [](App& app) { app.overlays().guild_profile_popup.reset(); };
+    // The card over a reaction pill of the last message sent, the pointer
+    // resting on the pill: the demo's three reactors named as the language
+    // joins a list.
+    const auto reactors_card = [pill = std::optional<SDL_Point>(), found_at = 0](Window& window, App&, int frame) mutable {
+        if (!pill) {
+            // The pill's fill over the chat's background, found from the composer upwards.
+            const auto image = window.read_pixels();
+            const auto fill = [&](int x, int y) {
+                const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+                return std::abs(p[0] - 41) <= 2 && std::abs(p[1] - 38) <= 2 && std::abs(p[2] - 35) <= 2;
+            };
+            for (int y = 740; y >= 380 && !pill; --y)
+                if (fill(450, y) && fill(470, y) && fill(490, y)) pill = SDL_Point{460, y - 8};
+            if (!pill) return false;
+            SDL_WarpMouseInWindow(window.sdl(), pill->x, pill->y);
+            found_at = frame;
+        }
+        const bool card = std::ranges::any_of(GImGui->Windows, [](const ImGuiWindow* w) {
+            return w->Active && !w->Hidden && std::string_view(w->Name).starts_with("reactors_tip");
+        });
+        return card && frame >= found_at + 30;
+    };
     const auto result = tour("kestrava-" + GetParam() + "-counts-tour", [&](App&) {
         return std::vector<TourScene>{{"search-1", searched(1, 1), close},
                                       {"search-3", searched(2, 3), close},
@@ -434,7 +456,8 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
                                       {"server-card", server_card, close_card},
                                       {"server-card-1", small_server_card(1), close_card},
                                       {"server-card-3", small_server_card(3), close_card},
-                                      {"server-card-5", small_server_card(5), close_card}};
+                                      {"server-card-5", small_server_card(5), close_card},
+                                      {"reactors-card", reactors_card, [](App&) { window_test::nudge(); }}};
     }, {GetParam()});
     expect_every_scene_translated(result);
     EXPECT_EQ(titles, want.at(GetParam()));
