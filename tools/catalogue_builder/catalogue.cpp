@@ -166,17 +166,36 @@ std::set<std::string, std::less<>> count_units(const std::filesystem::path& fold
     return listed_lines(folder / "units.txt");
 }
 
-bool is_counted(std::string_view key) {
+namespace {
+
+// The placeholder a stored plural entry is counted by.
+std::string_view entry_count(std::string_view entry) {
+    return entry.substr(1, entry.find(kestrava::i18n::kFormMark) - 1);
+}
+
+}  // namespace
+
+std::optional<std::string> count_placeholder(std::string_view key, const Translations* english) {
     const auto names = placeholders(key);
-    return names.contains("n") || names.contains("count");
+    if (names.contains("n")) return "n";
+    if (names.contains("count")) return "count";
+    if (!english) return std::nullopt;
+    const auto found = english->find(std::string(key));
+    if (found == english->end() || !found->second.starts_with(kestrava::i18n::kPluralMark)) return std::nullopt;
+    const std::string count(entry_count(found->second));
+    if (!names.contains(count)) return std::nullopt;
+    return count;
 }
 
 std::vector<std::string> check_plurals(const std::set<std::string>& keys,
                                        const std::map<std::string, Translations, std::less<>>& by_language,
                                        const std::set<std::string, std::less<>>& units) {
     std::vector<std::string> errors;
+    const auto english_file = by_language.find("en-US");
+    const Translations* english = english_file == by_language.end() ? nullptr : &english_file->second;
     for (const auto& key : keys) {
-        if (!is_counted(key) || units.contains(key)) continue;
+        const auto counted_by = count_placeholder(key, english);
+        if (!counted_by || units.contains(key)) continue;
         for (const auto& [code, translations] : by_language) {
             const auto used = kestrava::i18n::plural_categories(code.substr(0, code.find('-')));
             if (used.single()) continue;
@@ -191,8 +210,7 @@ std::vector<std::string> check_plurals(const std::set<std::string>& keys,
                 errors.push_back(fmt::format("{}: \"{}\" needs a plural entry", code, key));
                 continue;
             }
-            const std::string_view count = entry.substr(1, entry.find(kestrava::i18n::kFormMark) - 1);
-            if ((count != "n" && count != "count") || !placeholders(key).contains(std::string(count)))
+            if (entry_count(entry) != *counted_by)
                 errors.push_back(fmt::format("{}: \"{}\" is counted by a placeholder the key does not count with", code, key));
             const auto has = [&](std::string_view category) {
                 return entry.find(fmt::format("{}{}{}", kestrava::i18n::kFormMark, category,

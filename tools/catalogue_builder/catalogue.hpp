@@ -7,6 +7,7 @@
 #include <expected>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,14 +51,18 @@ std::string catalogue_source(const Catalogue& catalogue);
 // comment): their files claim every key, so a key they lack fails the build.
 std::set<std::string, std::less<>> complete_languages(const std::filesystem::path& folder);
 
-// A counted text is a key with a {n} or {count} placeholder. Where the
-// language's plural rule has more than one category its translation must be a
-// plural entry, counted by that placeholder, with a form for every category
+// A counted text is a key with a {n} or {count} placeholder, or one whose
+// en-US entry is a plural entry counted by another of its placeholders
+// ("{free} of {slots} slots available" by "slots"). Where the language's
+// plural rule has more than one category its translation must be a plural
+// entry, counted by that placeholder, with a form for every category
 // the rule gives and "other"; en-US must have one, as it words the English
 // forms. The keys the folder's units.txt names (a key a line, "#" starts a
 // comment) read alike for every count, as "{n} MB" and "Members—{n}" do.
 std::set<std::string, std::less<>> count_units(const std::filesystem::path& folder);
-bool is_counted(std::string_view key);
+// The placeholder a key is counted by ({n}, {count}, or the one its en-US
+// plural entry names); none for a text without a count.
+std::optional<std::string> count_placeholder(std::string_view key, const Translations* english);
 std::vector<std::string> check_plurals(const std::set<std::string>& keys,
                                        const std::map<std::string, Translations, std::less<>>& by_language,
                                        const std::set<std::string, std::less<>>& units);

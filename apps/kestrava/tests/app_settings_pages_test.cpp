@@ -267,7 +267,7 @@ TEST(BillingRules, PaymentStatusWords) {
                           Case{R"({"status": 0})", "a payment's status while it is being processed\x04Pending", StatusTone::muted},
                           Case{R"({"status": 2})", "Failed", StatusTone::danger},
                           Case{R"({"status": 3})", "Reversed", StatusTone::amber},
-                          Case{R"({"status": 7})", "Cancelled", StatusTone::muted}, Case{"[]", "", StatusTone::none}})
+                          Case{R"({"status": 7})", "a payment's status once it was cancelled\x04" "Cancelled", StatusTone::muted}, Case{"[]", "", StatusTone::none}})
         EXPECT_EQ(settings::payment_status(json::parse(c.payment)), (settings::StatusWord{c.word, c.tone})) << c.payment;
 }
 

@@ -377,4 +377,33 @@ TEST(Catalogue, CountedTextsNeedEveryPluralFormOfTheLanguage) {
                                                   "ru: \"Members—{n}\" needs a plural entry"}));
 }
 
+// A count under another name is declared by the English plural entry: then
+// every language must follow it, counted by that same placeholder.
+TEST(Catalogue, EnglishPluralEntryNamesTheCountOfOtherPlaceholders) {
+    const auto parsed = [](std::string_view json) {
+        auto translations = catalogue_builder::parse_translations(json);
+        EXPECT_TRUE(translations) << json;
+        return translations.value_or(catalogue_builder::Translations{});
+    };
+    const std::set<std::string> keys{"{free} of {slots} slots available", "Upload up to {max} files", "Kick {name}"};
+    const std::map<std::string, catalogue_builder::Translations, std::less<>> by_language{
+        {"en-US", parsed(R"({"{free} of {slots} slots available": {"plural": "slots",
+            "one": "{free} of {slots} slot available", "other": "{free} of {slots} slots available"}})")},
+        {"ru", parsed(R"({"{free} of {slots} slots available": "Свободно {free} из {slots}",
+            "Upload up to {max} files": "Загрузите до {max} файлов", "Kick {name}": "Выгнать {name}"})")},
+        {"pl", parsed(R"({"{free} of {slots} slots available": {"plural": "free", "one": "{free} z {slots}",
+            "few": "{free} z {slots}", "many": "{free} z {slots}", "other": "{free} z {slots}"}})")},
+        {"ro", parsed(R"({"{free} of {slots} slots available": {"plural": "slots",
+            "one": "{free} din {slots} loc disponibil", "few": "{free} din {slots} locuri disponibile",
+            "other": "{free} din {slots} de locuri disponibile"}})")}};
+    EXPECT_EQ(catalogue_builder::check_plurals(keys, by_language, {}),
+              (std::vector<std::string>{
+                  "pl: \"{free} of {slots} slots available\" is counted by a placeholder the key does not count with",
+                  "ru: \"{free} of {slots} slots available\" needs a plural entry",
+              }));
+    EXPECT_EQ(catalogue_builder::count_placeholder("{free} of {slots} slots available", &by_language.at("en-US")), "slots");
+    EXPECT_EQ(catalogue_builder::count_placeholder("Upload up to {max} files", &by_language.at("en-US")), std::nullopt);
+    EXPECT_EQ(catalogue_builder::count_placeholder("{count} of {max}", nullptr), "count");
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "emoji/lookups.hpp"
 #include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/lists.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_url.hpp"
 
@@ -114,13 +115,14 @@ std::string reactors_sentence(const std::vector<std::string>& names, std::uint32
     std::string who;
     if (others >= 1) {
         who = i18n::tr_count("{names} and {n} others", "n", others, {{"names", joined(names)}});
-    } else if (names.size() == 1) {
-        who = names.front();
     } else {
-        const std::vector<std::string> head(names.begin(), names.end() - 1);
-        who = i18n::tr_args("{a} and {b}", {{"a", joined(head)}, {"b", names.back()}});
+        who = i18n::join_names(names);
     }
-    return i18n::tr_args("{who} reacted with {label}", {{"who", who}, {"label", std::string(label)}});
+    const i18n::Arg args[]{{"who", who}, {"label", std::string(label)}};
+    if (names.size() == 1 && others == 0) return i18n::tr_args("{who} reacted with {label}", args);
+    // Several people: a language whose verb follows its subject's number says so.
+    return i18n::fill_placeholders(
+        i18n::tr_contextual(i18n::marked("several people reacting, named before the emoji\x04{who} reacted with {label}")), args);
 }
 
 WindowSize reactions_window_size(float screen_width, float screen_height) {

@@ -8,13 +8,14 @@
 namespace kestrava::i18n {
 namespace {
 
-// English's pattern, without ICU: "A and B", "A, B, and C".
-std::string english_list(std::span<const std::string> items, ListKind kind) {
+// English's pattern, without ICU: "A and B", "A, B, and C" ("A, B and C"
+// without the serial comma).
+std::string english_list(std::span<const std::string> items, ListKind kind, bool serial_comma = true) {
     const std::string_view word = kind == ListKind::all ? "and " : "or ";
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) {
-            if (items.size() > 2) out += ",";
+            if (items.size() > 2 && (serial_comma || i + 1 < items.size())) out += ",";
             out += " ";
             if (i + 1 == items.size()) out += word;
         }
@@ -23,11 +24,20 @@ std::string english_list(std::span<const std::string> items, ListKind kind) {
     return out;
 }
 
+bool english_interface() {
+    const auto language = current_language_code();
+    return !language || language->starts_with("en");
+}
+
 }  // namespace
+
+std::string join_names(std::span<const std::string> items) {
+    return english_interface() ? english_list(items, ListKind::all, false) : join_list(items);
+}
 
 std::string join_list(std::span<const std::string> items, ListKind kind) {
     const auto language = current_language_code();
-    if (!language || language->starts_with("en")) return english_list(items, kind);
+    if (english_interface()) return english_list(items, kind);
     std::string out;
     const auto* icu = icu_dates_module::loaded();
     if (icu && icu->join_list(std::vector<std::string>(items.begin(), items.end()), kind == ListKind::alternatives,

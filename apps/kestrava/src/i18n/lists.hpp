@@ -16,4 +16,8 @@ enum class ListKind {
 // the first list in a language other than English); an empty list gives "".
 std::string join_list(std::span<const std::string> items, ListKind kind = ListKind::all);
 
+// Names joined as join_list joins every item, except that English leaves out
+// the comma before "and" ("A, B and C"), as a sentence about people writes it.
+std::string join_names(std::span<const std::string> items);
+
 }  // namespace kestrava::i18n

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/catalogue.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::i18n {
@@ -36,16 +37,21 @@ std::vector<SentenceSlot> sentence_slots(std::string_view sentence) {
 }
 
 std::vector<SentencePiece> sentence_pieces(std::string_view key, std::span<const SentenceValue> values) {
-    std::vector<Arg> args;
-    for (const auto& value : values)
+    // The values choose the plural form; a bold one then stays a placeholder
+    // in the text, to be cut out as a piece of its own.
+    std::vector<Arg> chosen_by, args;
+    for (const auto& value : values) {
+        chosen_by.emplace_back(value.name, value.text);
         args.emplace_back(value.name, value.bold ? "{" + std::string(value.name) + "}" : value.text);
+    }
+    const std::string_view pattern = translation_template(builtin_catalogue(), current_language(), key, chosen_by);
     std::vector<SentencePiece> out;
     const auto add = [&](std::string text, bool bold) {
         if (text.empty() && !bold) return;
         if (!bold && !out.empty() && !out.back().bold) out.back().text += text;
         else out.push_back({std::move(text), bold});
     };
-    for (auto& slot : sentence_slots(tr_args(key, std::span<const Arg>(args)))) {
+    for (auto& slot : sentence_slots(fill_placeholders(pattern, args))) {
         const auto bold = std::ranges::find_if(values, [&](const SentenceValue& v) { return v.bold && v.name == slot.text; });
         if (slot.placeholder && bold != values.end()) add(bold->text, true);
         else add(slot.placeholder ? "{" + slot.text + "}" : std::move(slot.text), false);

@@ -110,7 +110,7 @@ const char* fixed_name(std::uint32_t code) {
 
 std::string key_name(std::uint32_t code) {
     switch (code) {
-        case 0: return std::string(i18n::tr("None"));
+        case 0: return std::string(i18n::tr_contextual(i18n::marked("no key chosen for push to talk\x04" "None")));
         case 4: return std::string(i18n::tr("Middle Mouse"));
         case 5: return std::string(i18n::tr("Mouse 4"));
         case 6: return std::string(i18n::tr("Mouse 5"));

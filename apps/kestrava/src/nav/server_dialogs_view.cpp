@@ -100,7 +100,7 @@ struct ChannelKind {
 
 constexpr ChannelKind kKinds[] = {
     {kTextChannel, "\U000F1001", i18n::marked("Text"), i18n::marked("Send messages, images, GIFs, emoji, opinions and puns")},
-    {kVoiceChannel, "\U000F1010", i18n::marked("Voice"), i18n::marked("Hang out together with voice, video and screen share")},
+    {kVoiceChannel, "\U000F1010", i18n::marked("a kind of channel, chosen when creating one\x04" "Voice"), i18n::marked("Hang out together with voice, video and screen share")},
     {kForumChannel, "\U000F1003", i18n::marked("Forum"), i18n::marked("Create a space for organised discussions")},
 };
 
@@ -125,7 +125,7 @@ void channel_kind_row(const NavFrame& frame, CreateChannelDialog& dialog, const 
     }
     const Color32 ink = selected || row.hovered ? frame.theme.header_primary : frame.theme.text_normal;
     text_at(list, {row.min.x + 42, row.min.y + 14}, ui::Align2::center_center(), kind.glyph, "icons", 18, ink);
-    text_at(list, {row.min.x + 56, row.min.y + 14}, ui::Align2::left_center(), i18n::tr_runtime(kind.name), "bold", 16,
+    text_at(list, {row.min.x + 56, row.min.y + 14}, ui::Align2::left_center(), i18n::tr_contextual(kind.name), "bold", 16,
             ink);
     // A description longer than the row (Portuguese's are) ends in "…" 12 before its edge.
     const std::string description = ui::truncate_to_width(i18n::tr_runtime(kind.description),

@@ -105,12 +105,12 @@ bool MemberRow::matches_query(const MemberRow& row, std::string_view q) {
 std::pair<std::optional<std::string_view>, std::string> MemberRow::join_method_label(const MemberRow& row) {
     if (row.source_invite_code) return {"\uE71B", *row.source_invite_code};
     static constexpr const char* kSources[] = {
-        i18n::marked("Unknown"),          i18n::marked("Bot"),         i18n::marked("Integration"),
-        i18n::marked("Server Discovery"), i18n::marked("Student Hub"), i18n::marked("Invite"),
+        i18n::marked("join method\x04" "Unknown"), i18n::marked("Bot"),         i18n::marked("Integration"),
+        i18n::marked("Server Discovery"), i18n::marked("Student Hub"), i18n::marked("join method\x04" "Invite"),
         i18n::marked("Vanity URL"),       i18n::marked("Manual approval"),
     };
     const std::uint64_t type = row.join_source_type.value_or(0);
-    return {std::nullopt, std::string(i18n::tr_runtime(kSources[type < std::size(kSources) ? type : 0]))};
+    return {std::nullopt, std::string(i18n::tr_contextual(kSources[type < std::size(kSources) ? type : 0]))};
 }
 
 std::string members_request_key(std::uint64_t counter) {

@@ -48,7 +48,7 @@ void sound_tile(const PickerColors& colors, const std::string& title, const Soun
         const Response button = interact({max.x - 27, cy - 11}, {max.x - 5, cy + 11}, ImGui::GetID("sound_preview"), Sense::click);
         paint_icon_glyph(list, button.center(), "\uE8D6", 13.0f,
                          button.hovered ? colors.header_primary : colors.interactive_normal);
-        tooltip_text_on_hover(button, std::string(i18n::tr("Preview")));
+        tooltip_text_on_hover(button, std::string(i18n::tr_contextual(i18n::marked("a button that plays a sound to hear it first\x04" "Preview"))));
         if (button.clicked) {
             actions.preview = sound;
             previewed = true;

@@ -31,17 +31,17 @@ void stats_row(ImDrawList& list, const std::vector<card::ConnectionStat>& stats,
     const auto small = ui::default_font(10), bold = ui::family_font("bold", 10);
     for (const auto& stat : stats) {
         if (const auto* count = std::get_if<card::CountStat>(&stat)) {
-            const std::string text = count->value + " " + std::string(i18n::tr_contextual(count->label));
-            ui::paint_text(list, {x, cy}, ui::Align2::left_center(), text, small, ink);
-            x += ui::measure(text, small).x + 8;
+            ui::paint_text(list, {x, cy}, ui::Align2::left_center(), count->text, small, ink);
+            x += ui::measure(count->text, small).x + 8;
         } else if (const auto* icon = std::get_if<card::IconCountStat>(&stat)) {
             paint_icon(list, icon->icon, {x, cy - 9}, 18);
             x += 22;
-            ui::paint_text(list, {x, cy}, ui::Align2::left_center(), icon->value, bold, ink);
-            x += ui::measure(icon->value, bold).x;
-            const std::string label = " " + std::string(i18n::tr_contextual(icon->label));
-            ui::paint_text(list, {x, cy}, ui::Align2::left_center(), label, small, ink);
-            x += ui::measure(label, small).x + 8;
+            for (const auto& piece : icon->pieces) {
+                const auto font = piece.bold ? bold : small;
+                ui::paint_text(list, {x, cy}, ui::Align2::left_center(), piece.text, font, ink);
+                x += ui::measure(piece.text, font).x;
+            }
+            x += 8;
         } else if (const auto* badge = std::get_if<card::BadgeStat>(&stat)) {
             const std::string label(i18n::tr_runtime(badge->label));
             const float width = ui::measure(label, small).x + 16;

@@ -42,9 +42,16 @@ bool flag(const boost::json::value* metadata, std::string_view key) {
     return value && value->is_string() && value->as_string() == "1";
 }
 
-void push_count(std::vector<ConnectionStat>& stats, std::int64_t n, std::string_view one, std::string_view many) {
+// A counted text: its plural form by n, n shown as count_text shows it.
+std::string counted(std::string_view key, std::int64_t n) {
+    if (n < 1'000'000) return i18n::tr_count(key, "n", static_cast<std::uint64_t>(n));
+    // "1.2M" is no whole count: the language's form for other numbers.
+    return i18n::tr_args(key, {{"n", count_text(n)}});
+}
+
+void push_count(std::vector<ConnectionStat>& stats, std::int64_t n, std::string_view key) {
     if (n < 0) return;
-    stats.emplace_back(CountStat{count_text(n), n == 1 ? one : many});
+    stats.emplace_back(CountStat{counted(key, n)});
 }
 
 }  // namespace
@@ -72,31 +79,30 @@ std::vector<ConnectionStat> connection_stats(std::string_view type, const boost:
     const auto number = [&](std::string_view key) { return metadata_number(metadata, key); };
     if (type == "ebay") {
         if (const auto n = number("positive_feedback_percentage"); n > 0)
-            stats.emplace_back(CountStat{count_text(n) + "%", i18n::marked("Positive Ratings")});
+            stats.emplace_back(CountStat{count_text(n) + "% " + std::string(i18n::tr("Positive Ratings"))});
         if (flag(metadata, "top_rated_seller")) stats.emplace_back(BadgeStat{i18n::marked("Top Rated Seller"), false});
     } else if (type == "steam") {
-        push_count(stats, number("game_count"), i18n::marked("Game"), i18n::marked("Games"));
+        push_count(stats, number("game_count"), i18n::marked("{n} Games"));
         for (const auto& [key, icon] : {std::pair{"item_count_dota2", "dota2"}, std::pair{"item_count_tf2", "tf2"}})
             if (const auto n = number(key); n >= 0)
-                stats.emplace_back(IconCountStat{count_text(n), icon, n == 1 ? i18n::marked("item") : i18n::marked("items")});
+                stats.emplace_back(IconCountStat{icon, i18n::sentence_pieces(i18n::marked("{n} items"), {{"n", count_text(n), true}})});
     } else if (type == "reddit") {
-        push_count(stats, number("total_karma"), i18n::marked("Karma"), i18n::marked("Karma"));
+        push_count(stats, number("total_karma"), i18n::marked("{n} Karma"));
         if (flag(metadata, "gold")) stats.emplace_back(BadgeStat{i18n::marked("Gold"), false});
         if (flag(metadata, "mod")) stats.emplace_back(BadgeStat{i18n::marked("Mod"), false});
     } else if (type == "paypal") {
         if (flag(metadata, "verified")) stats.emplace_back(BadgeStat{i18n::marked("Verified Bank Account"), true});
     } else if (type == "tiktok") {
-        push_count(stats, number("follower_count"), i18n::marked("Follower"), i18n::marked("Followers"));
-        push_count(stats, number("following_count"), i18n::marked("Following"), i18n::marked("Following"));
-        push_count(stats, number("likes_count"), i18n::marked("Like"), i18n::marked("Likes"));
+        push_count(stats, number("follower_count"), i18n::marked("{n} Followers"));
+        push_count(stats, number("following_count"), i18n::marked("{n} Following"));
+        push_count(stats, number("likes_count"), i18n::marked("{n} Likes"));
         if (flag(metadata, "verified")) stats.emplace_back(BadgeStat{i18n::marked("Verified"), false});
     } else if (type == "bluesky" || type == "twitter" || type == "mastodon") {
-        push_count(stats, number("statuses_count"), i18n::marked("one post, counted on a connected account\x04" "Post"),
-                   i18n::marked("Posts"));
-        push_count(stats, number("followers_count"), i18n::marked("Follower"), i18n::marked("Followers"));
+        push_count(stats, number("statuses_count"), i18n::marked("{n} Posts"));
+        push_count(stats, number("followers_count"), i18n::marked("{n} Followers"));
     } else if (type == "letterboxd") {
-        push_count(stats, number("watches"), i18n::marked("Film Watched"), i18n::marked("Films Watched"));
-        push_count(stats, number("films_in_diary_this_year"), i18n::marked("Film Logged This Year"), i18n::marked("Films Logged This Year"));
+        push_count(stats, number("watches"), i18n::marked("{n} Films Watched"));
+        push_count(stats, number("films_in_diary_this_year"), i18n::marked("{n} Films Logged This Year"));
     }
     return stats;
 }

@@ -11,17 +11,20 @@
 
 #include <boost/json/fwd.hpp>
 
+#include "i18n/sentence_pieces.hpp"
+
 namespace kestrava::ui::profile {
 
+// A count and its word in the interface language ("21 Followers").
 struct CountStat {
-    std::string value;
-    std::string_view label;  // an English key
+    std::string text;
     friend bool operator==(const CountStat&, const CountStat&) = default;
 };
+// A provider's icon, then its count in bold and the word in the regular face,
+// in the language's order.
 struct IconCountStat {
-    std::string value;
-    std::string_view icon;   // a provider key
-    std::string_view label;  // an English key
+    std::string_view icon;  // a provider key
+    std::vector<i18n::SentencePiece> pieces;
     friend bool operator==(const IconCountStat&, const IconCountStat&) = default;
 };
 struct BadgeStat {
@@ -38,7 +41,8 @@ std::int64_t metadata_number(const boost::json::value* metadata, std::string_vie
 // 12,345 below a million, 1.2M from there on (negative counts read 0).
 std::string count_text(std::int64_t n);
 
-// The chips of an account of `type`, in a fixed order per provider.
+// The chips of an account of `type`, in a fixed order per provider, in the
+// interface language, each count's word in its plural form.
 std::vector<ConnectionStat> connection_stats(std::string_view type, const boost::json::value* metadata);
 
 // When the account was made ("created_at"), in milliseconds since 1970; none

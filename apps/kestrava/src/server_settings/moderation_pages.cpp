@@ -90,7 +90,7 @@ bool more_members_to_load(const json::value& answer, std::size_t shown, std::uin
 
 std::pair<std::string, std::string> join_method(std::int64_t source_type, std::string_view invite_code) {
     const auto pair = [](std::string_view first, std::string_view second) {
-        return std::pair{std::string(i18n::tr_runtime(first)), std::string(i18n::tr_runtime(second))};
+        return std::pair{std::string(i18n::tr_contextual(first)), std::string(i18n::tr_runtime(second))};
     };
     switch (source_type) {
         case 1: return pair(i18n::marked("Bot"), i18n::marked("Added by an app"));
@@ -105,7 +105,7 @@ std::pair<std::string, std::string> join_method(std::int64_t source_type, std::s
         }
         case 6: return pair(i18n::marked("Vanity URL"), i18n::marked("The server's custom invite"));
         case 7: return pair(i18n::marked("Application"), i18n::marked("Approved to join"));
-        default: return pair(i18n::marked("Unknown"), i18n::marked("Join method not available"));
+        default: return pair(i18n::marked("join method\x04" "Unknown"), i18n::marked("Join method not available"));
     }
 }
 

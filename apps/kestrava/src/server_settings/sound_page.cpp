@@ -197,7 +197,7 @@ act::Call action_play_clip(std::shared_ptr<const std::vector<std::uint8_t>> clip
 }
 
 bool preview_link(const PageView& view) {
-    return ui::bold_label(i18n::tr("Preview"), view.theme.text_link).clicked;
+    return ui::bold_label(std::string(i18n::tr_contextual(i18n::marked("a button that plays a sound to hear it first\x04" "Preview"))), view.theme.text_link).clicked;
 }
 
 void sound_upload_dialog(const PageView& view, SoundPageState& state, SoundPageState::UploadDialog& dialog) {
@@ -287,7 +287,7 @@ bool circle_icon_button(const PageView& view, std::string_view id, std::string_v
                          20);
     ui::paint_text(list, centre, ui::Align2::center_center(), std::string(glyph), ui::family_font("icons", size),
                    r.hovered ? view.theme.interactive_hover : view.theme.interactive_normal);
-    ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(hover_text)));
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr_contextual(hover_text)));
     return r.clicked;
 }
 
@@ -305,7 +305,7 @@ void sound_row(const PageView& view, SoundPageState& state, const json::value& s
     const float cy = at.y + 28;
     const double volume = sound_volume(sound);
     const std::string sid = id->to_string();
-    if (circle_icon_button(view, "ss_sound_play" + sid, "\uE768", {at.x + 18, cy}, 16, i18n::marked("Preview")))
+    if (circle_icon_button(view, "ss_sound_play" + sid, "\uE768", {at.x + 18, cy}, 16, i18n::marked("a button that plays a sound to hear it first\x04" "Preview")))
         view.actions.push_back(action_preview_sound(*id, static_cast<float>(volume)));
     float text_x = at.x + 46;
     if (const auto emoji_id = fields::get_id(sound, "emoji_id")) {

@@ -304,7 +304,8 @@ StatusWord payment_status(const json::value& payment) {
         case 2: return {marked("Failed"), StatusTone::danger};
         case 3: return {marked("Reversed"), StatusTone::amber};
         case 4: return {marked("Refunded"), StatusTone::amber};
-        default: return *status >= 5 ? StatusWord{marked("Cancelled"), StatusTone::muted} : StatusWord{};
+        default: return *status >= 5 ? StatusWord{marked("a payment's status once it was cancelled\x04" "Cancelled"), StatusTone::muted}
+                                     : StatusWord{};
     }
 }
 

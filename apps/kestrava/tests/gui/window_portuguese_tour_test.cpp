@@ -413,17 +413,64 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
         const auto loaded = profiles.find(guild);
         return frame >= 20 && app.overlays().guild_profile_popup && loaded != profiles.end() && loaded->second;
     };
+    // The same card as a small server's would show it: the service answering
+    // 1, 3 and 5 members, the card counting them in the language's forms.
+    const auto small_server_card = [&](std::uint64_t count) {
+        return [&server_card, count, set_at = std::optional<int>()](Window& window, App& app, int frame) mutable {
+            if (!server_card(window, app, frame)) return false;
+            auto& loaded = app.overlays().guild_profiles.at(*app.store().channels.at(kGeneral).guild_id);
+            loaded->member_count = count;
+            loaded->online_count = 1;
+            // Ready once a frame has drawn the card with the new count.
+            if (!set_at) set_at = frame;
+            return frame > *set_at + 2;
+        };
+    };
+    const auto close_card = [](App& app) { app.overlays().guild_profile_popup.reset(); };
+    // The card over a reaction pill of the last message sent, the pointer
+    // resting on the pill: the demo's three reactors named as the language
+    // joins a list.
+    const auto reactors_card = [pill = std::optional<SDL_Point>(), found_at = 0](Window& window, App&, int frame) mutable {
+        if (!pill) {
+            // The pill's fill over the chat's background, found from the composer upwards.
+            const auto image = window.read_pixels();
+            const auto fill = [&](int x, int y) {
+                const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+                return std::abs(p[0] - 41) <= 2 && std::abs(p[1] - 38) <= 2 && std::abs(p[2] - 35) <= 2;
+            };
+            for (int y = 740; y >= 380 && !pill; --y)
+                if (fill(450, y) && fill(470, y) && fill(490, y)) pill = SDL_Point{460, y - 8};
+            if (!pill) return false;
+            SDL_WarpMouseInWindow(window.sdl(), pill->x, pill->y);
+            found_at = frame;
+        }
+        const bool card = std::ranges::any_of(GImGui->Windows, [](const ImGuiWindow* w) {
+            return w->Active && !w->Hidden && std::string_view(w->Name).starts_with("reactors_tip");
+        });
+        return card && frame >= found_at + 30;
+    };
     const auto result = tour("kestrava-" + GetParam() + "-counts-tour", [&](App&) {
         return std::vector<TourScene>{{"search-1", searched(1, 1), close},
                                       {"search-3", searched(2, 3), close},
                                       {"search-5", searched(2, 5), close},
-                                      {"server-card", server_card,
-                                       [](App& app) { app.overlays().guild_profile_popup.reset(); }}};
+                                      {"server-card", server_card, close_card},
+                                      {"server-card-1", small_server_card(1), close_card},
+                                      {"server-card-3", small_server_card(3), close_card},
+                                      {"server-card-5", small_server_card(5), close_card},
+                                      {"reactors-card", reactors_card, [](App&) { window_test::nudge(); }}};
     }, {GetParam()});
     expect_every_scene_translated(result);
     EXPECT_EQ(titles, want.at(GetParam()));
+    const std::map<std::string, std::vector<std::string>> small{
+        {"pt-BR", {"1 membro", "3 membros", "5 membros"}},
+        {"ru", {"1 участник", "3 участника", "5 участников"}},
+        {"pl", {"1 członek", "3 członków", "5 członków"}},
+        {"ja", {"1人のメンバー", "3人のメンバー", "5人のメンバー"}}};
     kestrava::i18n::set_language(GetParam());
     EXPECT_EQ(kestrava::i18n::tr_count("{n} Members", "n", 1024), members.at(GetParam()));
+    std::vector<std::string> counted;
+    for (const std::uint64_t n : {1, 3, 5}) counted.push_back(kestrava::i18n::tr_count("{n} Members", "n", n));
+    EXPECT_EQ(counted, small.at(GetParam()));
     kestrava::i18n::set_language("");
 }
 

@@ -62,6 +62,30 @@ TEST(Reactors, SentenceOfTheHoverCard) {
     for (const Case& c : cases) EXPECT_EQ(reactors_sentence(c.names, c.count, ":x:"), c.want);
 }
 
+// The names are joined as the interface language joins a list, and the verb
+// agrees with one person or several.
+TEST(Reactors, SentenceJoinsTheNamesAsTheLanguageDoes) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> names;
+        std::uint32_t count;
+        std::string want;
+    };
+    const Case cases[]{
+        {"pt-BR", {"A", "B", "C"}, 3, "A, B e C reagiram com :x:"},
+        {"pt-BR", {"A"}, 1, "A reagiu com :x:"},
+        {"pt-BR", {"A"}, 2, "A e mais 1 reagiram com :x:"},
+        {"ru", {"A", "B", "C"}, 3, "A, B и C реагируют: :x:"},
+        {"ja", {"A", "B", "C"}, 3, "A、B、Cが:x:でリアクションしました"},
+        {"de", {"A", "B"}, 2, "A und B haben mit :x: reagiert"},
+    };
+    for (const Case& c : cases) {
+        kestrava::i18n::set_language(c.language);
+        EXPECT_EQ(reactors_sentence(c.names, c.count, ":x:"), c.want) << c.language;
+    }
+    kestrava::i18n::set_language("");
+}
+
 TEST(Reactors, NamesPreferTheMemberNick) {
     Store store = testing::world();
     store.members[GuildUser{testing::kGuild, Id(5)}].nick = "Nick";

@@ -4,6 +4,8 @@
 
 #include <boost/json/parse.hpp>
 
+#include "i18n/i18n.hpp"
+
 namespace kestrava::content {
 namespace {
 
@@ -186,6 +188,27 @@ TEST(FileUpload, Hints) {
         {R"({"file_types": ["video"], "max_values": 2, "min_values": 2})", "Upload 2 video files under 10 MB."},
     };
     for (const auto& c : cases) EXPECT_EQ(upload_hint(upload(c.json)), c.hint) << c.json;
+}
+
+// The count of files words the hint by the language's plural rule.
+TEST(FileUpload, HintsCountFilesInTheLanguage) {
+    struct Case {
+        const char* language;
+        std::string json;
+        std::string hint;
+    };
+    const std::vector<Case> cases = {
+        {"ru", R"({"max_values": 2, "min_values": 2})", "Загрузите 2 файла размером до 10 MB."},
+        {"ru", R"({"max_values": 5, "min_values": 5})", "Загрузите 5 файлов размером до 10 MB."},
+        {"pl", R"({"max_values": 3})", "Prześlij maksymalnie 3 pliki mniejsze niż 10 MB."},
+        {"pl", R"({"max_values": 5})", "Prześlij maksymalnie 5 plików mniejszych niż 10 MB."},
+        {"ro", R"({"max_values": 10, "min_values": 2})", "Încarcă între 2 și 10 fișiere mai mici de 10 MB."},
+    };
+    for (const auto& c : cases) {
+        i18n::set_language(c.language);
+        EXPECT_EQ(upload_hint(upload(c.json)), c.hint) << c.language << " " << c.json;
+    }
+    i18n::set_language("");
 }
 
 }  // namespace

@@ -96,4 +96,17 @@ TEST(Lists, JoinedByTheLanguagesPattern) {
     }
 }
 
+// Names in a sentence: English without the comma before "and", every other
+// language by its own list.
+TEST(Lists, NamesJoinedWithoutTheSerialCommaInEnglish) {
+    const std::vector<std::string> names{"A", "B", "C"};
+    for (const auto& [code, want] : {std::pair{"en-US", "A, B and C"}, std::pair{"xx", "A, B and C"},
+                                     std::pair{"pt-BR", "A, B e C"}, std::pair{"ja", "A、B、C"}}) {
+        ListLanguage language(code);
+        EXPECT_EQ(join_names(names), want) << code;
+    }
+    ListLanguage english("en-US");
+    EXPECT_EQ(join_names(std::vector<std::string>{"A", "B"}), "A and B");
+}
+
 }  // namespace

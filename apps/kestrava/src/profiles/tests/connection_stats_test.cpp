@@ -23,15 +23,15 @@ std::vector<ConnectionStat> stats(std::string_view type, std::string_view metada
 
 TEST(ConnectionStats, ChipsPerProvider) {
     EXPECT_EQ(stats("steam", R"({"game_count": "1", "item_count_dota2": 0})"),
-              (std::vector<ConnectionStat>{CountStat{"1", "Game"}, IconCountStat{"0", "dota2", "items"}}));
-    EXPECT_EQ(stats("tiktok", R"({"follower_count": 1234567})"), (std::vector<ConnectionStat>{CountStat{"1.2M", "Followers"}}));
-    EXPECT_EQ(stats("tiktok", R"({"follower_count": 999999})"), (std::vector<ConnectionStat>{CountStat{"999,999", "Followers"}}));
-    EXPECT_EQ(stats("tiktok", R"({"follower_count": 1})"), (std::vector<ConnectionStat>{CountStat{"1", "Follower"}}));
+              (std::vector<ConnectionStat>{CountStat{"1 Game"}, IconCountStat{"dota2", {{"0", true}, {" items", false}}}}));
+    EXPECT_EQ(stats("tiktok", R"({"follower_count": 1234567})"), (std::vector<ConnectionStat>{CountStat{"1.2M Followers"}}));
+    EXPECT_EQ(stats("tiktok", R"({"follower_count": 999999})"), (std::vector<ConnectionStat>{CountStat{"999,999 Followers"}}));
+    EXPECT_EQ(stats("tiktok", R"({"follower_count": 1})"), (std::vector<ConnectionStat>{CountStat{"1 Follower"}}));
     EXPECT_TRUE(stats("tiktok", R"({"verified": true})").empty()) << "a JSON true is not the flag";
     EXPECT_EQ(stats("tiktok", R"({"verified": "1"})"), (std::vector<ConnectionStat>{BadgeStat{"Verified", false}}));
     EXPECT_TRUE(stats("ebay", R"({"positive_feedback_percentage": 0})").empty());
     EXPECT_EQ(stats("ebay", R"({"positive_feedback_percentage": 99})"),
-              (std::vector<ConnectionStat>{CountStat{"99%", "Positive Ratings"}}));
+              (std::vector<ConnectionStat>{CountStat{"99% Positive Ratings"}}));
     EXPECT_EQ(stats("paypal", R"({"verified": "1"})"), (std::vector<ConnectionStat>{BadgeStat{"Verified Bank Account", true}}));
     EXPECT_TRUE(stats("github", R"({"followers_count": 5})").empty()) << "no statistics for other providers";
     EXPECT_TRUE(profile::connection_stats("steam", nullptr).empty());
@@ -64,21 +64,31 @@ TEST(ConnectionStats, CreatedAtReadsRfc3339OrItsFirst19CharactersAsUtc) {
 
 }  // namespace
 
-// "Post" as a count's noun has its own key: in Russian a count of one post
-// reads "Публикация", not the button's verb "Опубликовать".
-TEST(ConnectionStats, OnePostIsANounInTheWindowsLanguage) {
+// Each count's word takes the language's plural form for it; "Post" is the
+// count's noun there, never the button's verb (ru "Опубликовать").
+TEST(ConnectionStats, CountsWordedByTheLanguagesPluralRule) {
     struct English {
-        ~English() { kestrava::i18n::set_language("en-US"); }
+        ~English() { kestrava::i18n::set_language(""); }
     } back_to_english;
-    const auto shown = stats("twitter", R"({"statuses_count": 1})");
-    ASSERT_EQ(shown.size(), 1u);
-    const auto* count = std::get_if<CountStat>(&shown[0]);
-    ASSERT_TRUE(count);
-    const std::pair<const char*, const char*> cases[] = {{"en-US", "Post"}, {"ru", "Публикация"}, {"pt-BR", "Publicação"}};
-    for (const auto& [language, noun] : cases) {
-        kestrava::i18n::set_language(language);
-        EXPECT_EQ(kestrava::i18n::tr_contextual(count->label), noun) << language;
-        if (std::string_view(language) != "en-US")
-            EXPECT_NE(kestrava::i18n::tr_contextual(count->label), kestrava::i18n::tr("Post")) << language << ": the verb";
+    struct Case {
+        const char* language;
+        std::string_view type, metadata;
+        ConnectionStat want;
+    };
+    const Case cases[] = {
+        {"ru", "tiktok", R"({"follower_count": 1})", CountStat{"1 подписчик"}},
+        {"ru", "tiktok", R"({"follower_count": 3})", CountStat{"3 подписчика"}},
+        {"ru", "tiktok", R"({"follower_count": 21})", CountStat{"21 подписчик"}},
+        {"ru", "tiktok", R"({"follower_count": 25})", CountStat{"25 подписчиков"}},
+        {"ru", "twitter", R"({"statuses_count": 1})", CountStat{"1 публикация"}},
+        {"pt-BR", "twitter", R"({"statuses_count": 1})", CountStat{"1 publicação"}},
+        {"ru", "steam", R"({"item_count_tf2": 5})", IconCountStat{"tf2", {{"5", true}, {" предметов", false}}}},
+        {"pl", "letterboxd", R"({"watches": 2})", CountStat{"2 obejrzane filmy"}},
+    };
+    for (const auto& c : cases) {
+        kestrava::i18n::set_language(c.language);
+        const auto shown = stats(c.type, c.metadata);
+        ASSERT_EQ(shown.size(), 1u) << c.metadata;
+        EXPECT_EQ(shown[0], c.want) << c.language << " " << c.metadata;
     }
 }
