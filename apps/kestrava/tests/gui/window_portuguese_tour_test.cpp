@@ -626,7 +626,8 @@ TEST_P(WindowTour, ProfileWindows) {
                                   *clicked_at = frame;
                                   return false;
                               }
-                              const ImVec2 in_menu{static_cast<float>(button.x) + 6, static_cast<float>(button.y) + 6};
+                              // The menu opens under the button.
+                              const ImVec2 in_menu{static_cast<float>(button.x) + 6, static_cast<float>(button.y) + 34};
                               return frame >= **clicked_at + 20 && window_test::front_window_at(in_menu).starts_with("##Popup");
                           },
                           [](App& app) {
