@@ -2,10 +2,11 @@
 // language a case of its own, over what the demo can show: every page of the
 // server and channel settings, the expression picker's tabs, a search with a
 // filter it cannot read, the schedule dialog and the captcha dialog's
-// failure; the profile windows and the pop-out's menu, the server's dialogs
-// and pages (members, boosts, shop) and the call views; and the call panel of
-// a call through the real backend to the fake voice server, with its
-// statistics, tooltips, a rejoin and the end's toast. Every key looked up
+// failure; the profile windows, the pop-out's menu and a friend's full
+// profile with its friend menu, the server's dialogs and pages (members,
+// boosts, shop), a channel's notification menu and the call views; and the
+// call panel of a call through the real backend to the fake voice server,
+// with its statistics, tooltips, a rejoin and the end's toast. Every key looked up
 // without a translation, every key drawn untranslated, every replacement
 // glyph, every capital of ASCII only, every date in English words and every
 // text drawn beyond its box or cut without "…" fails the case, named with its
