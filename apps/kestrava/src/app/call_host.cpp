@@ -175,6 +175,7 @@ void plug_call(App& app) {
         open_soundboard(app, left, top, right, bottom);
     };
     interface.voice_menu = hosts::people_menu_body;
+    interface.voice_menu_width = hosts::people_menu_width;
     interface.camera_test_preview = [&app] { return camera_test_preview(app); };
     interface.stop_camera_preview = [&app] { app.call().camera_test.stop(); };
     interface.apply_voice_prefs = apply_call_voice_prefs;

@@ -8,6 +8,7 @@
 #include "app/host_dialog.hpp"
 #include "app/popup_message.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/keys.hpp"
 #include "style/theme.hpp"
 #include "ui/glyphs.hpp"
@@ -31,8 +32,7 @@ bool confirm_button(const char* id, const std::string& label, ui::Color32 fill, 
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max, ui::imgui(hovered ? hovered_fill : fill), 8.0f);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), label,
-                   ui::family_font("medium", 16.0f), text);
+    ui::paint_box_label(list, min, max, label, ui::family_font("medium", 16.0f), text);
     return clicked;
 }
 

@@ -29,6 +29,8 @@ using Kind = hosts::VoiceMenuKind;
 using Action = hosts::VoiceMenuAction;
 
 constexpr float kMenuPadding = 8.0f;
+// A longer translation widens a menu up to this; past it a label ends in "…".
+constexpr float kWidestMenuContent = 400.0f;
 constexpr std::uint64_t kCreateInvite = 1ull << 0;
 constexpr std::uint64_t kMuteMembers = 1ull << 22;
 constexpr std::uint64_t kDeafenMembers = 1ull << 23;
@@ -309,7 +311,9 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
         const ImVec2 at = menu.measured ? ImVec2{place.x, place.y} : ImVec2{hosts::kOffScreen, hosts::kOffScreen};
         const auto look = menu_look(frame.theme);
         const bool on_top = menu.kind == Kind::stream;
-        const float width = hosts::voice_menu_content_width(menu.kind) + 2 * kMenuPadding;
+        const float rows_width = !own_rows && interface.voice_menu_width ? interface.voice_menu_width(view) : 0.0f;
+        const float width =
+            std::clamp(rows_width, hosts::voice_menu_content_width(menu.kind), kWidestMenuContent) + 2 * kMenuPadding;
         menu_rect = hover_rect(menu_window("##voice-menu", {.pos = at, .pivot = {place.pivot_x, place.pivot_y}, .width = width, .height = std::nullopt},
                                            look, on_top, [&] {
                                                body = own_rows ? hosts::device_menu_body(view) : interface.voice_menu(view);

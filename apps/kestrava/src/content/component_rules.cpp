@@ -37,7 +37,7 @@ bool button_inactive(const discord::model::Component& button, Busy busy) {
     return button.disabled || (busy != Busy::free && button.style.value_or(2) != kLinkStyle);
 }
 
-ButtonLook button_look(std::uint8_t style, bool hovered, float opacity) {
+ButtonLook button_look(std::uint8_t style, bool hovered, float opacity, Color32 plain_text) {
     ButtonLook look;
     switch (style) {
         case 1:
@@ -50,7 +50,7 @@ ButtonLook button_look(std::uint8_t style, bool hovered, float opacity) {
             look = {hovered ? Color32{180, 34, 44, 255} : Color32{210, 45, 57, 255}, {20, 20, 20, 20}, grey(255)};
             break;
         default:
-            look = {hovered ? Color32{32, 30, 29, 51} : Color32{19, 18, 17, 31}, {6, 6, 6, 10}, grey(251)};
+            look = {hovered ? Color32{32, 30, 29, 51} : Color32{19, 18, 17, 31}, {6, 6, 6, 10}, plain_text};
             break;
     }
     return {ui::dimmed(look.fill, opacity), ui::dimmed(look.border, opacity), ui::dimmed(look.text, opacity)};

@@ -45,7 +45,9 @@ struct ButtonLook {
 };
 // Link buttons stay clickable while an interaction is pending.
 bool button_inactive(const discord::model::Component& button, Busy busy);
-ButtonLook button_look(std::uint8_t style, bool hovered, float opacity);
+// A grey or link button's translucent fill shows the page through: its text
+// is the theme's own (`plain_text`), readable on light and dark themes alike.
+ButtonLook button_look(std::uint8_t style, bool hovered, float opacity, Color32 plain_text);
 float button_width(float label_width, bool has_label, bool has_emoji, std::uint8_t style);
 
 struct SelectText {

@@ -68,7 +68,7 @@ void button(MessageView& view, const Message& message, const Component& c) {
     ImGui::PopID();
     ImGui::PopID();
     if (!r.visible) return;
-    const ButtonLook look = button_look(style, r.hovered && !inactive, opacity);
+    const ButtonLook look = button_look(style, r.hovered && !inactive, opacity, view.palette.header_primary);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(r.min, r.max, ui::imgui(look.fill), 8);
     list.AddRect(r.min, r.max, ui::imgui(look.border), 8);

@@ -8,6 +8,7 @@
 #include "content/component_rules.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/sentence_pieces.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/buttons.hpp"
 #include "ui/cursor.hpp"
@@ -333,8 +334,8 @@ ModalButtons app_modal_buttons(bool valid, bool busy, float width) {
     const Color32 grey = ui::with_alpha(Color32::from_rgb(143, 150, 158), cancel.hovered ? 51 : 31);
     list.AddRectFilled(cancel.min, cancel.max, ui::imgui(grey), 8.0f);
     list.AddRect(cancel.min, cancel.max, ui::imgui(Color32{0x06, 0x06, 0x06, 0x0A}), 8.0f);
-    ui::paint_text(list, cancel.center(), ui::Align2::center_center(), std::string(i18n::tr("Cancel")),
-                   ui::family_font("medium", 16), Color32{0xFB, 0xFB, 0xFB, 0xFF});
+    ui::paint_box_label(list, cancel.min, cancel.max, std::string(i18n::tr("Cancel")), ui::family_font("medium", 16),
+                        Color32{0xFB, 0xFB, 0xFB, 0xFF});
     ui::pointing_hand_on_hover(cancel);
     clicks.cancel = cancel.clicked;
 
@@ -348,8 +349,8 @@ ModalButtons app_modal_buttons(bool valid, bool busy, float width) {
     list.AddRect(submit.min, submit.max, ui::imgui(Color32{0x14, 0x14, 0x14, 0x14}), 8.0f);
     if (busy) loading_dots(submit.center(), Color32::white());
     else
-        ui::paint_text(list, submit.center(), ui::Align2::center_center(), std::string(i18n::tr("Submit")),
-                       ui::family_font("medium", 16), enabled ? Color32::white() : ui::with_alpha(Color32::white(), 0x99));
+        ui::paint_box_label(list, submit.min, submit.max, std::string(i18n::tr("Submit")), ui::family_font("medium", 16),
+                            enabled ? Color32::white() : ui::with_alpha(Color32::white(), 0x99));
     if (submit.hovered) ui::set_cursor(enabled ? ui::CursorIcon::pointing_hand : ui::CursorIcon::not_allowed);
     clicks.submit = enabled && submit.clicked;
     ImGui::Dummy({width, 40});

@@ -9,6 +9,7 @@
 #include "style/theme.hpp"
 #include "ui/buttons.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/palette.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -95,8 +96,7 @@ FooterClick footer_button(ImVec2 min, ImVec2 max, std::string_view label, ImGuiI
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max, ui::imgui(fill), 8);
     list.AddRect(min, max, ui::imgui(kFaintStroke), 8, 0, 1);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(label),
-                   ui::family_font("medium", 16), text);
+    ui::paint_box_label(list, min, max, std::string(label), ui::family_font("medium", 16), text);
     return {.clicked = look.enabled && r.clicked, .keyboard = look.enabled && r.has_focus};
 }
 

@@ -155,6 +155,8 @@ struct CallInterface {
     std::function<FullscreenResult(const FullscreenView&)> camera_fullscreen;
     std::function<CameraPreviewButtons(const CameraPreviewView&)> camera_preview;
     std::function<VoiceMenuBody(const VoiceMenuView&)> voice_menu;
+    // The width that menu's rows need; the menu grows to it from its usual width.
+    std::function<float(const VoiceMenuView&)> voice_menu_width;
     // A camera's newest picture: the own camera's preview, or a participant's.
     std::function<std::optional<ondrel::TextureId>(std::uint64_t user, bool own)> camera_texture;
     // The preview image address of a stream key, and a user's activity line.

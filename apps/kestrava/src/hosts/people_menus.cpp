@@ -2,6 +2,7 @@
 
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -142,6 +143,29 @@ void draw_rows(MenuRowPass& pass, const std::vector<MenuRow>& rows) {
     ImGui::PopStyleVar();
 }
 
+float rows_width(const std::vector<MenuRow>& rows) {
+    float widest = 0;
+    for (const auto& row : rows) {
+        float width = 0;
+        switch (row.widget) {
+            case Widget::separator: break;
+            case Widget::submenu: width = ui::voice_menu::submenu_row_width(row.label, row.value_text); break;
+            case Widget::item: width = ui::voice_menu::item_row_width(row.icon.has_value(), row.label); break;
+            case Widget::slider: width = ui::voice_menu::item_row_width(false, row.label); break;
+            case Widget::toggle:
+            case Widget::radio: width = ui::voice_menu::marked_row_width(row.label); break;
+        }
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+float people_menu_width(const VoiceMenuView& view) {
+    if (view.state.kind == VoiceMenuKind::participant) return rows_width(participant_rows(view));
+    if (view.state.kind == VoiceMenuKind::channel_notifications) return rows_width(channel_notification_rows(view));
+    return 0;
+}
+
 VoiceMenuBody people_menu_body(const VoiceMenuView& view) {
     MenuRowPass pass{view};
     const bool participant = view.state.kind == VoiceMenuKind::participant;
@@ -150,6 +174,7 @@ VoiceMenuBody people_menu_body(const VoiceMenuView& view) {
     auto body = pass.finish();
     if (!participant && body.open_list == kMuteDurationList) {
         auto rows = std::make_shared<std::vector<MenuRow>>(mute_duration_rows(view.state.target));
+        for (const auto& row : *rows) body.widest_label = std::max(body.widest_label, ui::voice_menu::label_width(row.label));
         const style::Theme* theme = &view.theme;
         body.list_rows = [rows, theme](std::vector<Action>& actions) {
             // The list draws after the menu: a pass of its own over the same view.

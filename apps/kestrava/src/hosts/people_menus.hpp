@@ -38,9 +38,14 @@ std::vector<MenuRow> channel_notification_rows(const VoiceMenuView& view);
 std::vector<MenuRow> mute_duration_rows(std::uint64_t channel);
 
 void draw_rows(MenuRowPass& pass, const std::vector<MenuRow>& rows);
+// The width the widest of `rows` needs to show its texts whole.
+float rows_width(const std::vector<MenuRow>& rows);
 
 // The participant and notification menus' body, plugged in as the call
 // interface's voice menu.
 VoiceMenuBody people_menu_body(const VoiceMenuView& view);
+// The width that menu's rows need to show their texts whole, in the
+// interface language (0 for a menu it does not draw).
+float people_menu_width(const VoiceMenuView& view);
 
 }  // namespace kestrava::hosts

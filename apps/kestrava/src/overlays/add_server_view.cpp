@@ -15,6 +15,7 @@
 #include "overlays/add_server_icons.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/dialog_header.hpp"
@@ -308,7 +309,7 @@ bool button(ImVec2 min, ImVec2 max, std::string_view key, std::string_view label
     }
     list().AddRectFilled(min, max, ui::imgui(fill), 8);
     list().AddRect(min, max, ui::imgui(border), 8, 0, 1);
-    ui::paint_text(list(), r.center(), ui::Align2::center_center(), std::string(label), ui::family_font("medium", 16), text);
+    ui::paint_box_label(list(), min, max, std::string(label), ui::family_font("medium", 16), text);
     return enabled && r.clicked;
 }
 

@@ -10,6 +10,7 @@
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/hover_card_model.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/server_tag_chip.hpp"
 #include "nav/rail_model.hpp"
 #include "overlays/dialog_frame.hpp"
@@ -162,8 +163,8 @@ bool server_card_body(const discord::model::GuildProfile& server, const ServerCa
         const ui::Response button = ui::allocate({kBodyWidth, 36}, ui::Sense::click);
         ui::pointing_hand_on_hover(button);
         ImGui::GetWindowDrawList()->AddRectFilled(button.min, button.max, ui::imgui(ui::Color32::from_rgb(0x24, 0x80, 0x46)), 8);
-        ui::paint_text(*ImGui::GetWindowDrawList(), button.center(), ui::Align2::center_center(),
-                       std::string(i18n::tr("Go to Server")), ui::family_font("bold", 14), ui::Color32::white());
+        ui::paint_box_label(*ImGui::GetWindowDrawList(), button.min, button.max, std::string(i18n::tr("Go to Server")),
+                            ui::family_font("bold", 14), ui::Color32::white());
         go = button.clicked;
     }
     ImGui::PopStyleVar();

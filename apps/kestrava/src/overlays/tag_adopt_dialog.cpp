@@ -6,6 +6,7 @@
 #include "server_tags/sample_chat.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/close_glyph.hpp"
 #include "ui/image_paint.hpp"
@@ -95,8 +96,8 @@ void edit_profile_button(AdoptTagView& view, const AdoptDialogLayout& at) {
     const ui::Response r = ui::interact(at.edit_min, at.edit_max, ImGui::GetID("tag_adopt_edit_profile"), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     dialog_list().AddRectFilled(at.edit_min, at.edit_max, ui::imgui(ui::with_alpha(Color32::from_rgb(158, 150, 143), r.hovered ? 51 : 31)), 8);
-    ui::paint_text(dialog_list(), r.center(), ui::Align2::center_center(), std::string(i18n::tr("Edit Profile")),
-                   ui::family_font("medium", 16), kAdoptEditLabel);
+    ui::paint_box_label(dialog_list(), at.edit_min, at.edit_max, std::string(i18n::tr("Edit Profile")),
+                        ui::family_font("medium", 16), kAdoptEditLabel);
     view.edit_profile_pressed = r.clicked;
 }
 

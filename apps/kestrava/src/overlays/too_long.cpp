@@ -6,6 +6,7 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/text.hpp"
 
@@ -56,8 +57,8 @@ void too_long_dialog(const TooLong& too_long, const style::Theme& theme, bool& c
     if (clicked_with_hand("##too_long_okay", okay_min, {350, 40}, okay_hovered)) close = true;
     list.AddRectFilled(okay_min, okay_max, okay_hovered ? kOkayHovered : kOkayFill, 8);
     list.AddRect(okay_min, okay_max, IM_COL32(255, 255, 255, 20), 8, 0, 1.0f);
-    ui::paint_text(list, {(okay_min.x + okay_max.x) / 2, (okay_min.y + okay_max.y) / 2}, ui::Align2::center_center(),
-                   std::string(i18n::tr("Okay")), ui::family_font("medium", 16.0f), ondrel::Color32::white());
+    ui::paint_box_label(list, okay_min, okay_max, std::string(i18n::tr("Okay")), ui::family_font("medium", 16.0f),
+                        ondrel::Color32::white());
     ImGui::SetCursorScreenPos({origin.x, y1});
 }
 

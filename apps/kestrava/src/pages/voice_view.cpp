@@ -77,8 +77,8 @@ void lobby(const VoiceViewInputs& in, const layout::Rect& content, VoiceViewOutp
     ui::pointing_hand_on_hover(join);
     list.AddRectFilled(min, max, ui::imgui(join.hovered ? kJoinGreenHover : kJoinGreen), 10);
     // A longer translation ends in "…" 12 inside the button's ends.
-    ui::paint_fitted_text(list, join.center(), ui::Align2::center_center(), std::string(i18n::tr("Join Voice")),
-                          ui::family_font("bold", 15), Color32::white(), join.width() - 24);
+    ui::paint_box_label(list, join.min, join.max, std::string(i18n::tr("Join Voice")), ui::family_font("bold", 15),
+                        Color32::white());
     if (in.other_call_channel)
         ui::paint_text(list, {cx, max.y + 16}, ui::Align2::center_center(),
                        i18n::tr_args("You'll leave {other}.", {{"other", *in.other_call_channel}}), ui::default_font(13),

@@ -12,6 +12,7 @@
 #include "profiles/card_texts.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
@@ -298,8 +299,8 @@ ActivityReport activity_card(const ActivityInputs& in, float width) {
             const ui::Response button = ui::allocate({inner, 32}, ui::Sense::click, ImGui::GetID("listen_along"));
             ui::pointing_hand_on_hover(button);
             list.AddRectFilled(button.min, button.max, ui::imgui(unmultiplied(158, 150, 143, in.listening_along ? 61 : 41)), 8.0f);
-            ui::paint_text(list, button.center(), ui::Align2::center_center(), label, ui::family_font("medium", 13.0f),
-                           in.theme.header_primary);
+            ui::paint_box_label(list, button.min, button.max, label, ui::family_font("medium", 13.0f),
+                                in.theme.header_primary);
             report.listen_along = button.clicked;
         }
     }

@@ -27,6 +27,7 @@
 #include "ui/text_edit.hpp"
 #include "ui/image_url.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/keys.hpp"
 #include "profiles/card_layout.hpp"
 #include "profiles/gradient.hpp"
 #include "profiles/note_edit.hpp"
@@ -557,7 +558,11 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
         if (friends) ImGui::OpenPopup("friend_menu");
         else out.add_friend = true;
     }
+    // Below the button, so it covers neither the button nor More beside it.
+    ImGui::SetNextWindowPos({min.x, min.y + kButtonSide + 6}, ImGuiCond_Appearing);
     if (ImGui::BeginPopup("friend_menu")) {
+        // The menu is in front: Escape closes it alone.
+        if (ui::escape_pressed()) ImGui::CloseCurrentPopup();
         if (friends::remove_friend_menu(in.palette)) {
             out.remove_friend = true;
             ImGui::CloseCurrentPopup();

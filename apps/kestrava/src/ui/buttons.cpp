@@ -10,6 +10,7 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/text.hpp"
 #include "ui/translate.hpp"
@@ -53,6 +54,7 @@ Response button_with_label(const Palette& palette, ButtonKind kind, const Galley
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(r.min, r.max, imgui(button_fill(palette, kind, enabled, r.hovered)), 8.0f);
     const ImVec2 c = r.center();
+    const PaintedBox box(r.min, r.max);
     paint_galley(list, {c.x - text.x * 0.5f, c.y - text.y * 0.5f}, galley);
     return r;
 }

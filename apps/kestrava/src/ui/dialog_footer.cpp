@@ -4,6 +4,7 @@
 #include <string>
 
 #include "i18n/i18n.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/response.hpp"
 
 namespace kestrava::ui {
@@ -20,6 +21,7 @@ bool footer_button(const FooterButton& button, ImVec2 top_left, ImVec2 size) {
         const float opacity = button.enabled ? 1.0f : 0.5f;
         ImDrawList& list = *ImGui::GetWindowDrawList();
         if (button.fill) list.AddRectFilled(r.min, r.max, imgui(faded(*button.fill, opacity)), button.rounding);
+        const PaintedBox box(r.min, r.max);
         paint_text(list, r.center(), Align2::center_center(), std::string(i18n::tr(button.label)), button.font,
                    faded(button.text, opacity));
     }

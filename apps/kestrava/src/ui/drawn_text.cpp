@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "i18n/i18n.hpp"
 #include "i18n/catalogue.hpp"
@@ -19,6 +20,7 @@ std::atomic<DrawnUntranslatedReporter> g_reporter{nullptr};
 std::atomic<DrawnGalleyObserver> g_galley_observer{nullptr};
 std::atomic<DrawnOverflowReporter> g_overflow_reporter{nullptr};
 thread_local int t_written_text = 0;
+thread_local std::optional<ImVec4> t_painted_box;
 
 // Half a point either way: a glyph's advance may end on a fraction of a pixel
 // past a box made of whole pixels.
@@ -49,6 +51,13 @@ Extent letters_extent(const ondrel::text::text_layout_types::Galley& galley) {
     return extent;
 }
 
+// Whether a box's left or right edge passes through letters some rows of which it holds.
+bool passes_sideways(const Extent& letters, const ImVec4& box) {
+    const bool rows_shown = letters.y1 > box.y && letters.y0 < box.w;
+    const bool some_shown = rows_shown && letters.x1 > box.x && letters.x0 < box.z;
+    return some_shown && (letters.x0 < box.x - kSlack || letters.x1 > box.z + kSlack);
+}
+
 std::string format_box(const char* what, float x0, float y0, float x1, float y1) {
     char out[96];
     std::snprintf(out, sizeof out, "%s %.0f,%.0f to %.0f,%.0f", what, x0, y0, x1, y1);
@@ -75,13 +84,22 @@ std::string drawn_overflow(const ondrel::text::text_layout_types::Galley& galley
         std::snprintf(width, sizeof width, " wider than the %.0f it was laid out in", laid_out_width);
         return at + width;
     }
-    const bool rows_shown = y1 > clip.y && y0 < clip.w;
-    const bool some_shown = rows_shown && x1 > clip.x && x0 < clip.z;
-    const bool cut_sideways = x0 < clip.x - kSlack || x1 > clip.z + kSlack;
-    if (some_shown && cut_sideways && !scrolls_sideways)
+    if (passes_sideways({x0, x1, y0, y1}, clip) && !scrolls_sideways)
         return at + format_box(" cut by the clip", clip.x, clip.y, clip.z, clip.w);
     return {};
 }
+
+std::string drawn_beyond_box(const ondrel::text::text_layout_types::Galley& galley, float x, float y, const ImVec4& box) {
+    const Extent extent = letters_extent(galley);
+    if (extent.empty()) return {};
+    const Extent placed{x + extent.x0, x + extent.x1, y + extent.y0, y + extent.y1};
+    if (!passes_sideways(placed, box)) return {};
+    return format_box("letters", placed.x0, placed.y0, placed.x1, placed.y1) +
+           format_box(" beyond the control's box", box.x, box.y, box.z, box.w);
+}
+
+PaintedBox::PaintedBox(ImVec2 min, ImVec2 max) : outer_(t_painted_box) { t_painted_box = ImVec4{min.x, min.y, max.x, max.y}; }
+PaintedBox::~PaintedBox() { t_painted_box = outer_; }
 
 void note_drawn_galley(const ondrel::text::text_layout_types::Galley& galley, float x, float y, const ImVec4& clip) {
     if (const auto observer = g_galley_observer.load(std::memory_order_relaxed)) observer(galley, x, y);
@@ -93,6 +111,9 @@ void note_drawn_galley(const ondrel::text::text_layout_types::Galley& galley, fl
     const bool scrolls_sideways = window && window->ScrollMax.x > 0;
     if (const std::string fault = drawn_overflow(galley, x, y, clip, scrolls_sideways); !fault.empty())
         reporter(galley.job->text, fault);
+    else if (t_painted_box && !scrolls_sideways)
+        if (const std::string beyond = drawn_beyond_box(galley, x, y, *t_painted_box); !beyond.empty())
+            reporter(galley.job->text, beyond);
 }
 
 DrawingWrittenText::DrawingWrittenText() { ++t_written_text; }

@@ -6,6 +6,7 @@
 // rectangle it is drawn under (see drawn_overflow). Window tests install
 // reporters; without one drawing pays a single load each.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,26 @@ std::string drawn_overflow(const ondrel::text::text_layout_types::Galley& galley
                            bool scrolls_sideways);
 
 void note_drawn_galley(const ondrel::text::text_layout_types::Galley& galley, float x, float y, const ImVec4& clip);
+
+// While one lives on the thread, the texts painted are the label of a control
+// whose box (a button's painted shape, `min` to `max`) the painter cannot see
+// otherwise: a run whose letters its left or right edge passes through is
+// reported too, as drawn beyond the control's box (drawn_beyond_box). The
+// innermost one counts.
+class PaintedBox {
+public:
+    PaintedBox(ImVec2 min, ImVec2 max);
+    ~PaintedBox();
+    PaintedBox(const PaintedBox&) = delete;
+    PaintedBox& operator=(const PaintedBox&) = delete;
+
+private:
+    std::optional<ImVec4> outer_;
+};
+
+// What is wrong with a run drawn at (x, y) as the label of a control whose
+// box is `box` (min x, min y, max x, max y), or empty: its letters pass the
+// box's left or right edge while the box holds some of its rows.
+std::string drawn_beyond_box(const ondrel::text::text_layout_types::Galley& galley, float x, float y, const ImVec4& box);
 
 }  // namespace kestrava::ui

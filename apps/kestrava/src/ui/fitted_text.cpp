@@ -2,8 +2,10 @@
 
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "ui/drawn_text.hpp"
 #include "ui/response.hpp"
 #include "ui/tooltip.hpp"
 
@@ -33,6 +35,13 @@ ImVec4 paint_fitted_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::strin
     const ImVec4 rect = paint_galley_at(list, pos, anchor, galley);
     whole_text_tooltip_if_cut(galley, rect);
     return rect;
+}
+
+ImVec4 paint_box_label(ImDrawList& list, ImVec2 min, ImVec2 max, std::string text, const FontId& font, Color32 color,
+                       float margin) {
+    const PaintedBox box(min, max);
+    return paint_fitted_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, Align2::center_center(), std::move(text),
+                             font, color, std::max(0.0f, max.x - min.x - 2 * margin));
 }
 
 }  // namespace kestrava::ui

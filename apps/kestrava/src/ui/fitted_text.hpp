@@ -22,4 +22,10 @@ void whole_text_tooltip_if_cut(const GalleyPtr& galley, const ImVec4& rect);
 ImVec4 paint_fitted_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string text, const FontId& font,
                          Color32 color, float max_width);
 
+// A control's label centred in the box it painted (`min` to `max`, a
+// button's shape): cut with "…" `margin` inside each end when longer, and then
+// whole as the tooltip; drawn as that box's label for the window tests' check.
+ImVec4 paint_box_label(ImDrawList& list, ImVec2 min, ImVec2 max, std::string text, const FontId& font, Color32 color,
+                       float margin = 12);
+
 }  // namespace kestrava::ui

@@ -29,8 +29,17 @@ constexpr Color32 kMeterBelow{34, 81, 70, 115};
 constexpr Color32 kMeterAbove{76, 181, 155, 255};
 constexpr Color32 kRowSeparator{19, 18, 17, 31};
 constexpr std::string_view kSubmenuChevron = "\uE76C";
+// Where a row's label starts and how much it leaves at the right end: the
+// submenu's chevron, a toggle's box or a radio's circle.
+constexpr float kTextInset = 8;
+constexpr float kIconTextInset = 36;
+constexpr float kChevronEnd = 28;
+constexpr float kMarkEnd = 34;
 
 FontId row_font() { return family_font("medium", 14.0f); }
+FontId value_font() { return default_font(12); }
+
+float shown_width(std::string_view key, const FontId& font) { return measure(i18n::tr(key), font).x; }
 
 ImDrawList& row_list() { return *ImGui::GetWindowDrawList(); }
 
@@ -102,7 +111,7 @@ SliderChange slider_in(const style::Theme& theme, std::string_view id, ImVec2 mi
 SliderChange labelled_slider(const style::Theme& theme, std::string_view id, std::string_view label, float& value,
                              float max, bool decibels) {
     const Response row = allocate({available_width(), 58}, Sense::hover);
-    row_text(label, {row.min.x + 8, row.min.y + 17}, row.max.x - 8, row_font(), theme.text_normal);
+    row_text(label, {row.min.x + kTextInset, row.min.y + 17}, row.max.x - kTextInset, row_font(), theme.text_normal);
     return slider_in(theme, id, {row.min.x + 8, row.min.y + 30}, {row.max.x - 8, row.min.y + 54}, value, max, decibels,
                      row.min.y + 16);
 }
@@ -158,8 +167,9 @@ Response submenu_row(const style::Theme& theme, std::string_view label, std::str
     if (row.hovered || open) fill(row.min, row.max, kRowHoverFill, 4);
     if (open && !row.hovered) fill(row.min, row.max, kRowHoverFill, 4);
     const Color32 colour = row.hovered || open ? theme.header_primary : theme.text_normal;
-    row_text(label, {row.min.x + 8, row.min.y + 17}, row.max.x - 28, row_font(), colour);
-    row_text(value_text, {row.min.x + 8, row.min.y + 35}, row.max.x - 28, default_font(12), theme.text_muted);
+    row_text(label, {row.min.x + kTextInset, row.min.y + 17}, row.max.x - kChevronEnd, row_font(), colour);
+    row_text(value_text, {row.min.x + kTextInset, row.min.y + 35}, row.max.x - kChevronEnd, value_font(),
+             theme.text_muted);
     paint_icon_glyph(row_list(), {row.max.x - 14, row.center().y}, kSubmenuChevron, 11, colour);
     return row;
 }
@@ -171,12 +181,12 @@ Response item_row(const style::Theme& theme, std::optional<std::string_view> ico
         fill(row.min, row.max, danger ? kRowDanger : kRowHoverFill, 4);
         colour = danger ? Color32::white() : theme.header_primary;
     }
-    float text_x = row.min.x + 8;
+    float text_x = row.min.x + kTextInset;
     if (icon) {
         paint_icon_glyph(row_list(), {row.min.x + 18, row.center().y}, *icon, 17, colour);
-        text_x = row.min.x + 36;
+        text_x = row.min.x + kIconTextInset;
     }
-    row_text(label, {text_x, row.center().y}, row.max.x - 8, row_font(), colour);
+    row_text(label, {text_x, row.center().y}, row.max.x - kTextInset, row_font(), colour);
     return row;
 }
 
@@ -185,7 +195,7 @@ Response toggle_row(const style::Theme& theme, std::string_view label, bool on) 
     if (row.hovered) fill(row.min, row.max, kRowHoverFill, 4);
     const Color32 colour = row.hovered ? theme.header_primary : theme.text_normal;
     const float cy = row.center().y;
-    row_text(label, {row.min.x + 8, cy}, row.max.x - 34, row_font(), colour);
+    row_text(label, {row.min.x + kTextInset, cy}, row.max.x - kMarkEnd, row_font(), colour);
     const ImVec2 box_min{row.max.x - 27, cy - 9}, box_max{row.max.x - 9, cy + 9};
     if (on) {
         fill(box_min, box_max, kRowAccent, 4);
@@ -202,7 +212,7 @@ Response radio_row(const style::Theme& theme, std::string_view label, bool selec
     if (row.hovered) fill(row.min, row.max, kRowHoverFill, 4);
     const Color32 colour = row.hovered || selected ? theme.header_primary : theme.text_normal;
     const float cy = row.center().y;
-    row_text(label, {row.min.x + 8, cy}, row.max.x - 34, row_font(), colour, true);
+    row_text(label, {row.min.x + kTextInset, cy}, row.max.x - kMarkEnd, row_font(), colour, true);
     const ImVec2 centre{row.max.x - 18, cy};
     if (selected) {
         row_list().AddCircleFilled(centre, 9, imgui(kRowAccent));
@@ -214,6 +224,18 @@ Response radio_row(const style::Theme& theme, std::string_view label, bool selec
     tooltip_text_on_hover(row, std::string(i18n::tr(label)));
     return row;
 }
+
+float label_width(std::string_view label) { return shown_width(label, row_font()); }
+
+float submenu_row_width(std::string_view label, std::string_view value_text) {
+    return kTextInset + std::max(label_width(label), shown_width(value_text, value_font())) + kChevronEnd;
+}
+
+float item_row_width(bool with_icon, std::string_view label) {
+    return (with_icon ? kIconTextInset : kTextInset) + label_width(label) + kTextInset;
+}
+
+float marked_row_width(std::string_view label) { return kTextInset + label_width(label) + kMarkEnd; }
 
 void separator(const style::Theme&) {
     const Response row = allocate({available_width(), 17}, Sense::hover);

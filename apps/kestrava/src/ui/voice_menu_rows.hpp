@@ -42,6 +42,13 @@ Response toggle_row(const style::Theme& theme, std::string_view label, bool on);
 Response radio_row(const style::Theme& theme, std::string_view label, bool selected);
 void separator(const style::Theme& theme);
 
+// The width a row needs to show its texts whole (catalogue keys, in the
+// interface language); a slider row's is an item row's without an icon.
+float label_width(std::string_view label);
+float submenu_row_width(std::string_view label, std::string_view value_text);
+float item_row_width(bool with_icon, std::string_view label);
+float marked_row_width(std::string_view label);  // a toggle or radio row
+
 // The bars of a meter `width` wide: how many, how many lit, and from which one bright.
 struct MeterBars {
     int count = 0;

@@ -123,6 +123,32 @@ TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
     });
 }
 
+// A friend's full profile: the friend button, left of More in the banner's
+// top-right corner, opens the friend menu under it, clear of More; Escape
+// closes the menu alone, and the next Escape the window.
+TEST(ProfileFullWindow, EscapeClosesTheFriendMenuAloneThenTheWindow) {
+    window_test::walk_in_general<ProfileWalker>("kestrava-full-profile-friend-menu", [&](ProfileWalker& w) {
+        const auto friend_button = []() -> std::optional<SDL_Point> {
+            const auto column = window_test::panel_rect("##full_profile_column" + Id(1001).to_string());
+            if (!column) return std::nullopt;
+            return SDL_Point{static_cast<int>(column->z) - 66, static_cast<int>(column->y) + 26};
+        };
+        const auto menu_below_the_button = [&w, friend_button] {
+            const auto button = friend_button();
+            const auto row = w.texts.find("Remove Friend");
+            return button && row && row->y > static_cast<float>(button->y) + 16 && w.still();
+        };
+        return window_test::steps_of(
+            w.open_full_profile("Marlow"),
+            w.move_to("the friend button", friend_button),
+            w.click("the friend menu under the button", menu_below_the_button),
+            w.picture("kestrava-full-profile-friend-menu"),
+            w.escape("the menu closed, the window open",
+                     [&w] { return !w.texts.shows("Remove Friend") && w.full_profile_open() && w.still(); }),
+            w.escape("the window closed", [&w] { return !w.full_profile_open(); }));
+    });
+}
+
 // Marlow's Board, where the full profile lands for a profile with games: a
 // card per widget under its title; the favourite and the games in rotation
 // as rows (the favourite with its comment and tags), the games they like as

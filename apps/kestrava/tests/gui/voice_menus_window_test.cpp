@@ -11,6 +11,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/app.hpp"
 #include "app/call_hosts.hpp"
@@ -51,41 +53,46 @@ void menu_click(Window& window, float x, float y) {
 
 std::uint64_t menu_pass() { return static_cast<std::uint64_t>(ImGui::GetFrameCount()); }
 
-// In Portuguese "Use Category Default" is longer than the notification menu's
-// row: it ends in "…", and resting the pointer on it shows it whole, once.
-TEST(WindowVoiceMenus, ACutRowLabelShowsWholeWhileThePointerRestsOnIt) {
-    window_test::DrawnTexts drawn;
-    std::optional<window_test::DrawnTexts::Drawn> row;
-    std::string label;
-    int whole_shown = 0;
-    window_test::run_in_channel("kestrava-voice-menu-pt-br", kGeneral, [&](Window& window, App& app, int frame) {
-        if (frame == 1) kestrava::i18n::set_language("pt-BR");
-        if (frame == 3)
-            kestrava::app::open_user_menu(app, kestrava::hosts::VoiceMenuKind::channel_notifications, kGeneral.get(), 0,
-                                          {700, 60, 740, 100}, menu_pass());
-        if (frame == 19) drawn.clear();
-        if (frame == 20) {
-            label = kestrava::i18n::tr("Use Category Default");
+// Where a translation is longer than the notification menu's usual width
+// ("Use Category Default" in Portuguese, the mute row's line in German), the
+// menu grows to its longest text: every row shows its label whole, inside the
+// menu, whose top-right corner stays under the anchor's.
+TEST(WindowVoiceMenus, TheNotificationMenuGrowsToItsLongestText) {
+    constexpr std::string_view kTexts[] = {"Mute Channel", "Stop notifications and unreads", "Use Category Default",
+                                           "All Messages", "Only @mentions", "Nothing"};
+    for (const char* language : {"pt-BR", "de", "ru"}) {
+        SCOPED_TRACE(language);
+        std::vector<window_test::DrawnTexts::Drawn> rows;
+        std::optional<ImVec4> menu;
+        window_test::DrawnTexts drawn;
+        const std::string folder = std::string("kestrava-voice-menu-") + language;
+        window_test::run_in_channel(folder.c_str(), kGeneral, [&](Window& window, App& app, int frame) {
+            if (frame == 1) kestrava::i18n::set_language(language);
+            if (frame == 3)
+                kestrava::app::open_user_menu(app, kestrava::hosts::VoiceMenuKind::channel_notifications,
+                                              kGeneral.get(), 0, {700, 60, 740, 100}, menu_pass());
+            if (frame == 19) drawn.clear();
+            if (frame < 20) return true;
             const auto texts = window_test::DrawnTexts::take();
-            if (const auto* found = window_test::DrawnTexts::find(texts, label)) row = *found;
-            if (!row) return false;
-            window_test::write_png(window, "kestrava-channel-notification-menu-pt-br.png");
-        }
-        if (frame >= 20 && row) menu_hover(window, (row->rect.x + row->rect.z) / 2, (row->rect.y + row->rect.w) / 2);
-        if (frame == 63) drawn.clear();
-        if (frame == 64) {
-            window_test::write_png(window, "kestrava-channel-notification-menu-pt-br-tooltip.png");
-            for (const auto& text : window_test::DrawnTexts::take())
-                if (text.text == label && !text.glyphs.empty() && text.glyphs.back() != U'\u2026') ++whole_shown;
+            menu = area_rect("##voice-menu");
+            for (const auto key : kTexts)
+                if (const auto* found = window_test::DrawnTexts::find(texts, kestrava::i18n::tr(key))) rows.push_back(*found);
+            window_test::write_png(window, "kestrava-channel-notification-menu-" + std::string(language) + ".png");
             return false;
+        });
+        kestrava::i18n::set_language("");
+        ASSERT_TRUE(menu) << "the menu showed";
+        EXPECT_EQ(menu->z, 740) << "its top-right corner under the anchor's";
+        EXPECT_GT(menu->z - menu->x, 206 + 16) << "wider than its usual width for the longest text";
+        ASSERT_EQ(rows.size(), std::size(kTexts)) << "every row's text drawn";
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.text);
+            ASSERT_FALSE(row.glyphs.empty());
+            EXPECT_NE(row.glyphs.back(), U'\u2026') << "shown whole";
+            EXPECT_GE(row.rect.x, menu->x);
+            EXPECT_LE(row.rect.z, menu->z);
         }
-        return true;
-    });
-    kestrava::i18n::set_language("");
-    ASSERT_TRUE(row) << "the menu shows the row";
-    ASSERT_FALSE(row->glyphs.empty());
-    EXPECT_EQ(row->glyphs.back(), U'\u2026') << "the label ends in an ellipsis";
-    EXPECT_EQ(whole_shown, 1) << "the whole label shows once while the pointer rests on it";
+    }
 }
 
 TEST(WindowVoiceMenus, MentionFromAParticipantsMenuAndAMuteDurationFromTheChannelsMenu) {

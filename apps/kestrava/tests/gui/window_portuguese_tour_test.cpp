@@ -2,10 +2,11 @@
 // language a case of its own, over what the demo can show: every page of the
 // server and channel settings, the expression picker's tabs, a search with a
 // filter it cannot read, the schedule dialog and the captcha dialog's
-// failure; the profile windows and the pop-out's menu, the server's dialogs
-// and pages (members, boosts, shop) and the call views; and the call panel of
-// a call through the real backend to the fake voice server, with its
-// statistics, tooltips, a rejoin and the end's toast. Every key looked up
+// failure; the profile windows, the pop-out's menu and a friend's full
+// profile with its friend menu, the server's dialogs and pages (members,
+// boosts, shop), a channel's notification menu and the call views; and the
+// call panel of a call through the real backend to the fake voice server,
+// with its statistics, tooltips, a rejoin and the end's toast. Every key looked up
 // without a translation, every key drawn untranslated, every replacement
 // glyph, every capital of ASCII only, every date in English words and every
 // text drawn beyond its box or cut without "…" fails the case, named with its
@@ -22,6 +23,7 @@
 #include <SDL.h>
 #include <date/date.h>
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +31,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,6 +41,7 @@
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
+#include "app/call_hosts.hpp"
 #include "app/expression_host.hpp"
 #include "app/navigation_panels.hpp"
 #include "app/member_menu_step.hpp"
@@ -654,6 +658,30 @@ TEST_P(WindowTour, ProfileWindows) {
                                       [bot](App& app) -> const discord::model::User& { return app.store().users.at(bot); },
                                       std::nullopt));
         scenes.back().close = [](App& app) { app.profile_data().full_profile.reset(); };
+        // A friend's full profile with its friend menu, opened by a click on
+        // the friend button left of More in the banner's top-right corner.
+        const auto clicked_at = std::make_shared<std::optional<int>>();
+        scenes.push_back({"full-profile-friend-menu",
+                          [=](Window& window, App& app, int frame) {
+                              auto& open = app.profile_data().full_profile;
+                              if (frame == 0 && !open) app.request_profile(person(app), std::nullopt, 0);
+                              const auto column = window_test::panel_rect("##full_profile_column" + marlow.to_string());
+                              if (frame < 20 || !open || !app.cached_profile(marlow, std::nullopt) || !column) return false;
+                              const SDL_Point button{static_cast<int>(column->z) - 66, static_cast<int>(column->y) + 26};
+                              if (!*clicked_at) {
+                                  SDL_WarpMouseInWindow(window.sdl(), button.x, button.y);
+                                  window_test::click_in_one_batch(button.x, button.y);
+                                  *clicked_at = frame;
+                                  return false;
+                              }
+                              // The menu opens under the button.
+                              const ImVec2 in_menu{static_cast<float>(button.x) + 6, static_cast<float>(button.y) + 34};
+                              return frame >= **clicked_at + 20 && window_test::front_window_at(in_menu).starts_with("##Popup");
+                          },
+                          [](App& app) {
+                              ImGui::ClosePopupToLevel(0, false);
+                              app.profile_data().full_profile.reset();
+                          }});
         return scenes;
     }));
 }
@@ -857,6 +885,13 @@ TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
             scene("pins-popup", [](App& a) { a.conversation_dialogs().open_pins_popup(kGeneral, a.commands()); },
                   [](App& a) { return a.conversation_dialogs().pins.has_value(); },
                   [](App& a) { a.conversation_dialogs().pins.reset(); }),
+            scene("channel-notification-menu",
+                  [](App& a) {
+                      kestrava::app::open_user_menu(a, kestrava::hosts::VoiceMenuKind::channel_notifications, kGeneral.get(),
+                                                    0, {700, 60, 740, 100}, static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+                  },
+                  [](App& a) { return a.call().hosts.voice_menu.has_value(); },
+                  [](App& a) { a.call().hosts.voice_menu.reset(); }),
         };
     }));
 }

@@ -39,10 +39,13 @@ TEST(Components, BusyStatesWhileAnInteractionWaits) {
 }
 
 TEST(Components, ButtonLooksFadeWhenInactive) {
-    const auto primary = button_look(1, false, kInactiveOpacity);
+    const auto primary = button_look(1, false, kInactiveOpacity, Color32::white());
     EXPECT_EQ(primary.fill, (Color32{98, 41, 16, 128}));
     EXPECT_EQ(primary.text, (Color32{128, 128, 128, 128}));
-    EXPECT_EQ(button_look(9, true, 1).fill, (Color32{32, 30, 29, 51}));  // unknown styles look like links
+    EXPECT_EQ(button_look(9, true, 1, Color32::white()).fill, (Color32{32, 30, 29, 51}));  // unknown styles look like links
+    // A grey button's text is the theme's: dark on a light theme, whose page shows through its fill.
+    const Color32 dark_text = Color32::from_rgb(0x06, 0x06, 0x07);
+    EXPECT_EQ(button_look(2, false, 1, dark_text).text, dark_text);
 
     EXPECT_FLOAT_EQ(button_width(10, true, false, 1), 60);
     EXPECT_FLOAT_EQ(button_width(0, false, true, 2), 44);

@@ -65,6 +65,43 @@ TEST(DrawnOverflow, SidewaysCutsAndTooWideWordsAreReportedScrolledRowsAndCutText
     set_drawn_overflow_reporter(nullptr);
 }
 
+// A button's label is drawn inside the window's clip, so only the box its
+// painter names shows it passing the button.
+TEST(DrawnOverflow, ALabelPassingThePaintedBoxOfItsControlIsReported) {
+    test::HeadlessFrames frames({800, 400});
+    set_drawn_overflow_reporter(&note);
+    struct Case {
+        const char* what;
+        float box_left, box_right;  // the box runs from y 100 to 140; 0, 0: none; the text (about 200 wide) starts at 110
+        float outer_left, outer_right;  // a box around it (0, 0: none)
+        bool fault;
+    };
+    for (const Case& c : {Case{"inside its box", 100, 400, 0, 0, false},
+                          Case{"past its box's right end", 100, 200, 0, 0, true},
+                          Case{"past its box's left end", 150, 400, 0, 0, true},
+                          Case{"no box named", 0, 0, 0, 0, false},
+                          Case{"inside the inner of two boxes", 100, 400, 100, 200, false},
+                          Case{"past the inner of two boxes", 100, 200, 100, 400, true}}) {
+        SCOPED_TRACE(c.what);
+        reported().reset();
+        frames.frame("box", [&] {
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            const auto paint = [&] {
+                const auto label = [&] { paint_galley(list, {110, 110}, layout(std::string(kText), default_font(16), Color32::white())); };
+                if (c.box_right == 0) return label();
+                const PaintedBox box({c.box_left, 100}, {c.box_right, 140});
+                label();
+            };
+            if (c.outer_right == 0) return paint();
+            const PaintedBox outer({c.outer_left, 100}, {c.outer_right, 140});
+            paint();
+        });
+        EXPECT_EQ(reported().has_value(), c.fault) << reported().value_or("");
+        if (c.fault && reported()) EXPECT_TRUE(reported()->ends_with("beyond the control's box " + std::to_string(static_cast<int>(c.box_left)) + ",100 to " + std::to_string(static_cast<int>(c.box_right)) + ",140")) << *reported();
+    }
+    set_drawn_overflow_reporter(nullptr);
+}
+
 TEST(DrawnOverflow, TheReportSaysWhereTheLettersAndTheClipLie) {
     test::HeadlessFrames frames({800, 400});
     set_drawn_overflow_reporter(&note);
