@@ -510,7 +510,9 @@ void levels_panel(const PageViewInputs& in, const layout::Rect& centre, float& l
     surface(painter(), in.theme, {centre.x0, centre.y0}, {centre.x1, centre.y1}, in.theme.bg_primary, 0,
             surface_level2(in.theme));
     ImGui::PushID(static_cast<int>(in.guild.get() & 0x7fffffff));
-    ui::scroll_area("gp_boosts_scroll", {}, [&] { levels_page(in, levels_view, actions); });
+    // No taller than the panel, so a page longer than it scrolls.
+    ui::scroll_area("gp_boosts_scroll", {.max_height = ImGui::GetContentRegionAvail().y},
+                    [&] { levels_page(in, levels_view, actions); });
     ImGui::PopID();
 }
 

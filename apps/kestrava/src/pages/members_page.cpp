@@ -423,8 +423,9 @@ std::vector<const discord::model::Role*> shown_member_roles(const std::vector<di
 }
 
 void members_page_scroll(const MembersPageInputs& in, MembersAction& action) {
-    ui::ScrollAreaOptions options;
-    ui::scroll_area("gp_members_scroll", options, [&] { members_page(in, action); });
+    // No taller than the panel, so a long list of members scrolls.
+    ui::scroll_area("gp_members_scroll", {.max_height = ImGui::GetContentRegionAvail().y},
+                    [&] { members_page(in, action); });
 }
 
 void members_page(const MembersPageInputs& in, MembersAction& action) {
