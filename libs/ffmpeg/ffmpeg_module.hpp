@@ -5,6 +5,7 @@
 // video is first decoded or a hardware encoder first asked for, so a start
 // maps none of them.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -83,8 +84,12 @@ using VideoItem = std::variant<VideoPicture, VideoSound, VideoEnd>;
 struct VideoOptions {
     // Decode the sound too (when the file has any).
     bool sound = true;
+    // The rate the sound is resampled to; 0 keeps the file's own.
+    unsigned sound_rate = 0;
     // Decode on a VA-API device when one opens and takes the codec; else in software.
     bool hardware = true;
+    // Once set, a read that waits for the network gives up (the caller keeps it alive).
+    const std::atomic<bool>* interrupt = nullptr;
 };
 
 // A video file's pictures and sound in the order the file holds them.

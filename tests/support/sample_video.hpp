@@ -5,7 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "support/temp_dir.hpp"
 
 namespace test_support {
 
@@ -22,6 +26,14 @@ inline bool write_sample_video(const std::filesystem::path& path) {
         "-map '[v]' -map '[s]' -c:v mpeg4 -q:v 2 -g 5 -c:a pcm_s16le -f matroska '" +
         path.string() + "'";
     return std::system(command.c_str()) == 0;
+}
+
+// The sample video's bytes; empty when ffmpeg failed.
+inline std::string sample_video_bytes() {
+    TempDir dir;
+    if (!write_sample_video(dir / "clip.mkv")) return {};
+    std::ifstream file(dir / "clip.mkv", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace test_support

@@ -52,6 +52,8 @@ public:
     std::optional<std::string> open(const std::string* source, std::string_view bytes, const VideoOptions& options) {
         AVFormatContext* format = avformat_alloc_context();
         if (!format) return "out of memory";
+        interrupt_ = options.interrupt;
+        format->interrupt_callback = {&FfmpegVideoDecoder::interrupted, this};
         AVDictionary* settings = nullptr;
         if (source) {
             const bool remote = source->starts_with("https://");
@@ -74,7 +76,7 @@ public:
         if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
             duration_ = double(format->duration) / AV_TIME_BASE;
         if (auto error = open_pictures(options.hardware)) return error;
-        if (options.sound) open_sound();
+        if (options.sound) open_sound(options.sound_rate);
         packet_.reset(av_packet_alloc());
         frame_.reset(av_frame_alloc());
         software_.reset(av_frame_alloc());
@@ -83,7 +85,7 @@ public:
     }
 
     std::optional<double> duration() const override { return duration_; }
-    unsigned sound_rate() const override { return sound_.codec ? unsigned(sound_.codec->sample_rate) : 0; }
+    unsigned sound_rate() const override { return sound_.codec ? sound_rate_ : 0; }
     unsigned sound_channels() const override {
         return sound_.codec ? unsigned(sound_.codec->ch_layout.nb_channels) : 0;
     }
@@ -106,11 +108,18 @@ public:
             avcodec_flush_buffers(track->codec.get());
             track->drained = false;
         }
+        // What the resampler held back belongs before the seek.
+        if (resampler_) swr_init(resampler_.get());
         read_all_ = false;
         return true;
     }
 
 private:
+    static int interrupted(void* opaque) {
+        const auto* flag = static_cast<FfmpegVideoDecoder*>(opaque)->interrupt_;
+        return flag && flag->load() ? 1 : 0;
+    }
+
     std::optional<std::string> open_pictures(bool hardware) {
         const AVCodec* decoder = nullptr;
         pictures_.index = av_find_best_stream(format_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
@@ -126,20 +135,22 @@ private:
         return std::nullopt;
     }
 
-    void open_sound() {
+    void open_sound(unsigned wanted_rate) {
         const AVCodec* decoder = nullptr;
         sound_.index = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, pictures_.index, &decoder, 0);
         if (sound_.index < 0 || open_track(sound_, decoder, nullptr)) return drop_sound();
         AVCodecContext* codec = sound_.codec.get();
         SwrContext* resampler = nullptr;
         if (codec->ch_layout.nb_channels <= 0 || codec->sample_rate <= 0 ||
-            swr_alloc_set_opts2(&resampler, &codec->ch_layout, AV_SAMPLE_FMT_FLT, codec->sample_rate, &codec->ch_layout,
+            swr_alloc_set_opts2(&resampler, &codec->ch_layout, AV_SAMPLE_FMT_FLT,
+                                wanted_rate != 0 ? int(wanted_rate) : codec->sample_rate, &codec->ch_layout,
                                 codec->sample_fmt, codec->sample_rate, 0, nullptr) < 0 ||
             swr_init(resampler) < 0) {
             swr_free(&resampler);
             return drop_sound();
         }
         resampler_.reset(resampler);
+        sound_rate_ = wanted_rate != 0 ? wanted_rate : unsigned(codec->sample_rate);
     }
 
     void drop_sound() {
@@ -253,9 +264,14 @@ private:
             VideoSound sound;
             sound.seconds = seconds_of(sound_, *frame_);
             const auto channels = std::size_t(sound_.codec->ch_layout.nb_channels);
-            sound.samples.resize(std::size_t(frame_->nb_samples) * channels);
+            const int room = swr_get_out_samples(resampler_.get(), frame_->nb_samples);
+            if (room <= 0) {
+                av_frame_unref(frame_.get());
+                continue;
+            }
+            sound.samples.resize(std::size_t(room) * channels);
             auto* target = reinterpret_cast<uint8_t*>(sound.samples.data());
-            const int converted = swr_convert(resampler_.get(), &target, frame_->nb_samples,
+            const int converted = swr_convert(resampler_.get(), &target, room,
                                               const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
             av_frame_unref(frame_.get());
             if (converted <= 0) continue;
@@ -277,12 +293,16 @@ private:
     AvPtr<AVFrame> software_;
     double start_ = 0;
     std::optional<double> duration_;
+    unsigned sound_rate_ = 0;
     bool hardware_ = false;
     bool read_all_ = false;
+    const std::atomic<bool>* interrupt_ = nullptr;
 };
 
 std::expected<std::unique_ptr<VideoDecoder>, std::string> open_with(const std::string* source, std::string_view bytes,
                                                                     const VideoOptions& options) {
+    // Failures come back as texts; FFmpeg's own lines would only repeat them on stderr.
+    av_log_set_level(AV_LOG_FATAL);
     auto decoder = std::make_unique<FfmpegVideoDecoder>();
     if (auto error = decoder->open(source, bytes, options)) return std::unexpected(*error);
     return decoder;

@@ -144,11 +144,13 @@ TEST(FfmpegModule, DecodesAVideosPicturesAndSoundAndSeeks) {
 
     for (const bool from_memory : {false, true}) {
         SCOPED_TRACE(from_memory ? "bytes" : "file");
-        auto decoder = from_memory ? (*api)->open_video_bytes(*bytes, {}) : (*api)->open_video(path.string(), {});
+        // From the file's 48,000 Hz to the 44,100 Hz asked for.
+        const ffmpeg_module::VideoOptions options{.sound_rate = 44100};
+        auto decoder = from_memory ? (*api)->open_video_bytes(*bytes, options) : (*api)->open_video(path.string(), options);
         ASSERT_TRUE(decoder) << decoder.error();
         ASSERT_TRUE((*decoder)->duration());
         EXPECT_NEAR(*(*decoder)->duration(), test_support::kSampleVideoSeconds, 0.15);
-        EXPECT_EQ((*decoder)->sound_rate(), 48000u);
+        EXPECT_EQ((*decoder)->sound_rate(), 44100u);
         EXPECT_EQ((*decoder)->sound_channels(), 1u);
 
         const Decoded all = decode_all(**decoder);
@@ -161,7 +163,7 @@ TEST(FfmpegModule, DecodesAVideosPicturesAndSoundAndSeeks) {
             EXPECT_NEAR(picture.seconds, double(i) / 10, 0.02) << i;
             EXPECT_TRUE(i < 10 ? reddish(centre(picture)) : bluish(centre(picture))) << i;
         }
-        EXPECT_NEAR(double(all.sound_frames), 2 * 48000, 2000);
+        EXPECT_NEAR(double(all.sound_frames), 2 * 44100, 2000);
         EXPECT_NEAR(all.first_sound, 0, 0.05);
 
         // Back into the blue second: the pictures from its key frame on.
