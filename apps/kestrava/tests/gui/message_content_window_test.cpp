@@ -30,6 +30,7 @@
 #include "discord/model/guild.hpp"
 #include "discord/model/message.hpp"
 #include "discord/http/guard.hpp"
+#include "discord/http/server_base.hpp"
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
 #include "media/video_player.hpp"
@@ -431,30 +432,41 @@ int pixels_coloured(const Window& window, bool blue) {
     return count;
 }
 
-// A real video, served over plain http as an attachment: a click on its tile
-// downloads it, the FFmpeg layer plays its pictures at their times (its red
+// A real video attachment, its address answered by the test's server: a
+// click on its tile downloads it (it does not stream here), the FFmpeg layer plays its pictures at their times (its red
 // second, then its blue one) and the tile shows them until it ends.
 TEST(MessageContentWindow, AVideoAttachmentIsDownloadedAndPlaysItsPictures) {
     const std::string bytes = test_support::sample_video_bytes();
     ASSERT_FALSE(bytes.empty());
     test_support::HttpServer server;
-    server.on("GET", "/attachments/12/992/clip.mkv", [&](const test_support::HttpRequestSeen&) {
+    // The attachment's CDN address leads to the test's server, as a compatible server's does.
+    const std::string base_before = discord::server::base();
+    discord::server::set(server.base_url());
+    server.on("GET", "/cdn/attachments/12/992/clip.mkv", [&](const test_support::HttpRequestSeen&) {
         auto reply = test_support::HttpReply::empty(200);
         reply.body = bytes;
         return reply;
     });
-    int tile_x = 0, tile_y = 0, bar_y = 0, track_x = 0, click_at = 0;
+    int tile_x = 0, tile_y = 0, bar_y = 0, track_x = 0, click_at = 0, added_at = 0;
     bool red = false, blue = false, ended = false;
     double blue_position = 0;
     window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-video-real", kGeneral, [&](Window& window, App& app, int frame) {
-        // Off the tile once clicked, so that the picture shows without the control bar.
-        hold_pointer(window, tile_y == 0 || frame > click_at ? 900 : tile_x, tile_y == 0 || frame > click_at ? 120 : tile_y);
-        if (frame == 1) add_video_message(app, server.base_url() + "/attachments/12/992/clip.mkv");
+        // Off the tile once the click is in, so that the picture shows without the control bar.
+        const bool away = tile_y == 0 || frame > click_at + 2;
+        hold_pointer(window, away ? 900 : tile_x, away ? 120 : tile_y);
+        // Once the channel's messages are in, the video comes as the newest.
+        if (added_at == 0) {
+            if (frame < 8 || app.store().messages[kGeneral].messages.empty()) return true;
+            add_video_message(app, "https://cdn.discordapp.com/attachments/12/992/clip.mkv");
+            added_at = frame;
+            return true;
+        }
         const auto status = app.chat().inline_video.status();
         if (tile_y == 0) {
-            if (frame < 8) return true;
+            if (frame < added_at + window_test::kSettleFrames) return true;
             tile_y = newest_black_tile(window, tile_x, bar_y, track_x);
+            window_test::write_png(window, "kestrava-video-real-poster.png");
             click_at = frame + 2;
             return tile_y > 0;
         }
@@ -486,6 +498,7 @@ TEST(MessageContentWindow, AVideoAttachmentIsDownloadedAndPlaysItsPictures) {
         window_test::write_png(window, "kestrava-video-real-ended.png");
         return false;
     }, false);
+    discord::server::set(base_before);
     ASSERT_GT(tile_y, 0) << "the video tile was drawn";
     EXPECT_TRUE(red) << "the first second's pictures are shown";
     EXPECT_TRUE(blue) << "then the second's";
