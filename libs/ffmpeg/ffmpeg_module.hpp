@@ -1,9 +1,11 @@
 #pragma once
 // The seam between the program and its FFmpeg module: libavformat, libavcodec,
-// libswresample and the codec libraries they pull in live in a shared module
-// beside the program (kestrava-ffmpeg.so), loaded when audio is first decoded or
-// a hardware encoder first asked for, so a start maps none of them.
+// libswresample, libswscale and the codec libraries they pull in live in a
+// shared module beside the program (kestrava-ffmpeg.so), loaded when audio or
+// video is first decoded or a hardware encoder first asked for, so a start
+// maps none of them.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "util/loadable_module.hpp"
@@ -59,7 +62,53 @@ public:
     virtual std::expected<AccessUnit, EncodeError> encode(std::span<const std::uint8_t> nv12, bool force_keyframe) = 0;
 };
 
-inline constexpr std::uint32_t kApiVersion = 1;
+// One decoded picture of a video: RGBA rows packed, at its time in seconds.
+struct VideoPicture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+    double seconds = 0;
+};
+
+// Decoded sound of a video: interleaved 32-bit float at the decoder's sound
+// rate and channel count, starting at its time in seconds.
+struct VideoSound {
+    std::vector<float> samples;
+    double seconds = 0;
+};
+
+struct VideoEnd {};
+
+using VideoItem = std::variant<VideoPicture, VideoSound, VideoEnd>;
+
+struct VideoOptions {
+    // Decode the sound too (when the file has any).
+    bool sound = true;
+    // The rate the sound is resampled to; 0 keeps the file's own.
+    unsigned sound_rate = 0;
+    // Decode on a VA-API device when one opens and takes the codec; else in software.
+    bool hardware = true;
+    // Once set, a read that waits for the network gives up (the caller keeps it alive).
+    const std::atomic<bool>* interrupt = nullptr;
+};
+
+// A video file's pictures and sound in the order the file holds them.
+class __attribute__((visibility("default"))) VideoDecoder {
+public:
+    virtual ~VideoDecoder() = default;
+    virtual std::optional<double> duration() const = 0;
+    // 0 when there is no sound (or it was not asked for).
+    virtual unsigned sound_rate() const = 0;
+    virtual unsigned sound_channels() const = 0;
+    // True while pictures are decoded on a VA-API device.
+    virtual bool hardware() const = 0;
+    // The next picture or sound, the end, or FFmpeg's error text.
+    virtual std::expected<VideoItem, std::string> next() = 0;
+    // To the key frame at or before `seconds`; false when the file cannot go there.
+    virtual bool seek(double seconds) = 0;
+};
+
+inline constexpr std::uint32_t kApiVersion = 2;
 inline constexpr const char* kEntryName = "kestrava_ffmpeg_module_api";
 inline constexpr const char* kFileName = "kestrava-ffmpeg.so";
 
@@ -71,6 +120,13 @@ struct Api {
                                                                             const std::string& hint, bool seekable);
     // Null when no render node opens or no device there encodes H.264.
     std::unique_ptr<VaapiEncoder> (*open_vaapi_encoder)(const VaapiConfig& config);
+    // A local file (read through the "file" protocol only) or an https address
+    // (streamed; "https", "tls" and "tcp" only). The error is FFmpeg's.
+    std::expected<std::unique_ptr<VideoDecoder>, std::string> (*open_video)(const std::string& source,
+                                                                            const VideoOptions& options);
+    // The same over bytes in memory that the caller keeps alive as long as the decoder.
+    std::expected<std::unique_ptr<VideoDecoder>, std::string> (*open_video_bytes)(std::string_view bytes,
+                                                                                  const VideoOptions& options);
 };
 
 // Where the module is looked for, how it loads, and the module loaded once.

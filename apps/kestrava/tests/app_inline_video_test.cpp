@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "media/tests/pipeline_fixture.hpp"
+#include "media/tests/video_fixture.hpp"
 
 namespace kestrava::chat {
 namespace {
@@ -64,7 +67,7 @@ TEST(InlineVideo, OnePlayerItsPictureAndItsControls) {
 }
 
 TEST(InlineVideo, APlayerEndsOnceItsChannelIsNotShown) {
-    InlineVideo video(std::make_shared<video_player::NoPlayback>());
+    InlineVideo video(std::make_shared<media_fixtures::FailingPlayback>());
     const discord::model::Id general{12}, other{18};
     video.toggle("https://cdn.example/a.mp4", [] {}, general);
     video.keep_to_channel(general);
@@ -79,12 +82,47 @@ TEST(InlineVideo, APlayerEndsOnceItsChannelIsNotShown) {
     EXPECT_FALSE(video.status()) << "no channel shown (a page instead)";
 }
 
-TEST(InlineVideo, WithoutAPlaybackLayerTheTileShowsTheNotice) {
+// Plays to its end at once and keeps the player's controls for the test.
+class EndsAtOnce final : public video_player::Playback {
+public:
+    bool available() const override { return true; }
+    std::optional<std::string> play(const std::string&, video_player::Shared& shared,
+                                    video_player::Control& control) override {
+        control_ = &control;
+        {
+            std::lock_guard lock(shared.mutex);
+            shared.duration = 2.0;
+            shared.position = 2.0;
+            shared.started = true;
+            shared.ended = true;
+        }
+        shared.repaint();
+        return std::nullopt;
+    }
+    std::atomic<video_player::Control*> control_ = nullptr;
+};
+
+TEST(InlineVideo, ThePlayControlOfAnEndedVideoPlaysItAgainFromTheStart) {
     media_fixtures::Repaints repaints;
-    InlineVideo video(std::make_shared<video_player::NoPlayback>());
+    auto layer = std::make_shared<EndsAtOnce>();
+    InlineVideo video(layer);
+    video.toggle("https://cdn.example/a.mp4", repaints.callback());
+    ASSERT_TRUE(repaints.until([&] { return layer->control_.load() != nullptr; }));
+    auto& control = *layer->control_.load();
+    control.paused = true;
+    video.toggle("https://cdn.example/a.mp4", [] {});
+    EXPECT_EQ(control.seek_count, 1u);
+    std::lock_guard lock(control.seek_mutex);
+    EXPECT_EQ(control.seek, 0.0);
+    EXPECT_FALSE(control.paused) << "it plays, not pauses";
+}
+
+TEST(InlineVideo, AFailingPlaybackShowsItsTextOnTheTile) {
+    media_fixtures::Repaints repaints;
+    InlineVideo video(std::make_shared<media_fixtures::FailingPlayback>("no decoder"));
     video.toggle("https://cdn.example/a.mp4", repaints.callback());
     ASSERT_TRUE(repaints.until([&] { return video.status()->error.has_value(); }));
-    EXPECT_EQ(video.status()->error, "Couldn't play the video: " + std::string(video_player::kPlaybackUnavailable));
+    EXPECT_EQ(video.status()->error, "Couldn't play the video: no decoder");
     EXPECT_FALSE(video.status()->frame);
 }
 

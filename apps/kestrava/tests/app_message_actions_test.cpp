@@ -14,6 +14,7 @@
 #include "app/app.hpp"
 #include "app/message_action_host.hpp"
 #include "app_harness.hpp"
+#include "media/tests/video_fixture.hpp"
 #include "content/action_handler.hpp"
 #include "chat/inline_video.hpp"
 #include "media/video_player.hpp"
@@ -113,7 +114,7 @@ TEST_F(MessageActions, APendingPressAsksForTheFrameOfItsTimeOut) {
 // Starting an inline video ends a web player's request; pausing it does not.
 TEST_F(MessageActions, StartingAVideoStopsTheWebPlayer) {
     auto& chat = app_->chat();
-    chat.inline_video.set_playback(std::make_shared<kestrava::video_player::NoPlayback>());
+    chat.inline_video.set_playback(std::make_shared<media_fixtures::FailingPlayback>());
     const content::WebPlayerRequest web{"https://www.youtube.com/embed/x", now_, kMessage, 0, kChannel, 0, true};
     chat.message_actions.web_player = web;
     app_->carry_out({{content::ChatAction::ToggleVideo{"https://cdn.example/a.mp4"}}});

@@ -71,6 +71,9 @@ struct Transfer {
     bool too_large = false;
     bool active = false;
     bool cancelled = false;
+    // Bytes handed to the request's body sink, and whether it ended the transfer.
+    uint64_t sunk = 0;
+    bool sink_stopped = false;
 
     // Streamed body: the chunk being handed to curl, and the worker read state.
     std::string chunk;
@@ -411,6 +414,18 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
+    if (transfer.request.body_sink && transfer.incoming.status < 400) {
+        transfer.sunk += size * count;
+        if (transfer.request.max_body_bytes && transfer.sunk > *transfer.request.max_body_bytes) {
+            transfer.too_large = true;
+            return 0;
+        }
+        if (!transfer.request.body_sink(std::string_view(data, size * count))) {
+            transfer.sink_stopped = true;
+            return 0;
+        }
+        return size * count;
+    }
     const uint64_t limit = transfer.request.max_body_bytes.value_or(kMaxAnswerBytes);
     if (transfer.incoming.body.empty()) {
         // One allocation for a body of announced length.
@@ -513,8 +528,11 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
     curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     // An answer announcing more than the limit fails before its body is read.
-    curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(std::min(request.max_body_bytes.value_or(kMaxAnswerBytes), kMaxAnswerBytes)));
+    if (!request.body_sink)
+        curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(std::min(request.max_body_bytes.value_or(kMaxAnswerBytes), kMaxAnswerBytes)));
+    else if (request.max_body_bytes)
+        curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(*request.max_body_bytes));
     curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.value_or(client.timeout).count()));
     if (!client.user_agent.empty()) curl().easy_setopt(easy, CURLOPT_USERAGENT, client.user_agent.c_str());
     if (client.follow_redirects) {
@@ -572,6 +590,7 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
 
 std::string describe(const Transfer& transfer, CURLcode code) {
     if (transfer.cancelled) return "cancelled";
+    if (transfer.sink_stopped) return "the body's receiver ended the transfer";
     const bool too_large = transfer.too_large || code == CURLE_FILESIZE_EXCEEDED;
     if (too_large && transfer.request.max_body_bytes)
         return fmt::format("the answer is larger than {} bytes", *transfer.request.max_body_bytes);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,11 @@ struct Outgoing {
     std::optional<std::chrono::milliseconds> timeout;
     // An answer body longer than this fails while it streams in (too_large).
     std::optional<uint64_t> max_body_bytes;
+    // Takes the body of an answer below status 400 chunk by chunk, on the
+    // network thread, in place of Incoming::body (which then stays empty);
+    // returning false ends the transfer as failed. The 64 MiB limit does not
+    // apply then, only max_body_bytes when it is set.
+    std::function<bool(std::string_view chunk)> body_sink;
 };
 
 struct Incoming {

@@ -9,16 +9,11 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "ffmpeg/module/av_common.hpp"
 #include "ffmpeg/module/module_functions.hpp"
 
 namespace kestrava::ffmpeg_module {
 namespace {
-
-std::string av_text(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 class FfmpegDecoder final : public AudioDecoder {
 public:
@@ -28,26 +23,15 @@ public:
         av_packet_free(&packet_);
         avcodec_free_context(&codec_);
         avformat_close_input(&format_);
-        if (io_) av_freep(&io_->buffer);
-        avio_context_free(&io_);
     }
 
     std::optional<std::string> open(std::string_view bytes, const std::string& hint, bool seekable) {
-        bytes_ = bytes;
         seekable_ = seekable;
-        constexpr int kBuffer = 16384;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
-        if (!buffer) return "out of memory";
-        io_ = avio_alloc_context(buffer, kBuffer, 0, this, &FfmpegDecoder::read_packet, nullptr,
-                                 seekable ? &FfmpegDecoder::seek_bytes : nullptr);
-        if (!io_) {
-            av_free(buffer);
-            return "out of memory";
-        }
-        io_->seekable = seekable ? AVIO_SEEKABLE_NORMAL : 0;
+        AVIOContext* io = input_.open(bytes, seekable);
+        if (!io) return "out of memory";
         format_ = avformat_alloc_context();
         if (!format_) return "out of memory";
-        format_->pb = io_;
+        format_->pb = io;
         const std::string name = hint.empty() ? std::string() : "audio." + hint;
         if (int error = avformat_open_input(&format_, name.c_str(), nullptr, nullptr); error < 0) return av_text(error);
         if (int error = avformat_find_stream_info(format_, nullptr); error < 0) return av_text(error);
@@ -107,31 +91,6 @@ public:
     }
 
 private:
-    static int read_packet(void* opaque, uint8_t* into, int size) {
-        auto* self = static_cast<FfmpegDecoder*>(opaque);
-        if (self->at_ >= self->bytes_.size()) return AVERROR_EOF;
-        const std::size_t n = std::min<std::size_t>(std::size_t(size), self->bytes_.size() - self->at_);
-        std::memcpy(into, self->bytes_.data() + self->at_, n);
-        self->at_ += n;
-        return int(n);
-    }
-    static int64_t seek_bytes(void* opaque, int64_t offset, int whence) {
-        auto* self = static_cast<FfmpegDecoder*>(opaque);
-        const auto size = int64_t(self->bytes_.size());
-        if (whence & AVSEEK_SIZE) return size;
-        int64_t base = 0;
-        switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET: base = 0; break;
-        case SEEK_CUR: base = int64_t(self->at_); break;
-        case SEEK_END: base = size; break;
-        default: return -1;
-        }
-        const int64_t target = base + offset;
-        if (target < 0 || target > size) return -1;
-        self->at_ = std::size_t(target);
-        return target;
-    }
-
     // Decodes the next frame into `pending_`; false at the end.
     bool decode_more() {
         pending_.clear();
@@ -159,10 +118,8 @@ private:
         }
     }
 
-    std::string_view bytes_;
-    std::size_t at_ = 0;
+    MemoryInput input_;
     bool seekable_ = true;
-    AVIOContext* io_ = nullptr;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     SwrContext* resampler_ = nullptr;

@@ -4,7 +4,7 @@
 namespace kestrava::ffmpeg_module {
 namespace {
 
-constexpr Api kApi{kApiVersion, open_audio, open_vaapi_encoder};
+constexpr Api kApi{kApiVersion, open_audio, open_vaapi_encoder, open_video, open_video_bytes};
 
 }  // namespace
 }  // namespace kestrava::ffmpeg_module

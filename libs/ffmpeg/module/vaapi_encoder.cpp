@@ -8,20 +8,11 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include "ffmpeg/module/av_common.hpp"
 #include "ffmpeg/module/module_functions.hpp"
 
 namespace kestrava::ffmpeg_module {
 namespace {
-
-// libavcodec objects, freed with the encoder.
-struct AvDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-    void operator()(AVBufferRef* buffer) const { av_buffer_unref(&buffer); }
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-template <class T>
-using AvPtr = std::unique_ptr<T, AvDeleter>;
 
 class FfmpegVaapiEncoder final : public VaapiEncoder {
 public:
@@ -77,20 +68,6 @@ private:
     VaapiConfig config_;
     std::int64_t pts_ = 0;
 };
-
-AvPtr<AVBufferRef> open_render_node() {
-    std::vector<std::filesystem::path> nodes;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
-        if (entry.path().filename().string().starts_with("renderD")) nodes.push_back(entry.path());
-    std::sort(nodes.begin(), nodes.end());
-    for (const auto& node : nodes) {
-        AVBufferRef* device = nullptr;
-        if (av_hwdevice_ctx_create(&device, AV_HWDEVICE_TYPE_VAAPI, node.c_str(), nullptr, 0) == 0)
-            return AvPtr<AVBufferRef>(device);
-    }
-    return nullptr;
-}
 
 }  // namespace
 

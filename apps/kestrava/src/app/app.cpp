@@ -207,6 +207,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         std::make_shared<gtk_desktop::GtkDesktop>(),
         audio::AudioConfig{.data_dir = options_.data_dir,
                            .web_origin = options_.cue_origin.value_or(std::string(audio::kWebOrigin))});
+    chat_.inline_video.set_data_dir(options_.data_dir);
     login_.state.notice = options_.login_notice;
     notifications_ =
         std::make_unique<notifications::NotificationCenter>(shell_.actions, nullptr, options_.desktop_notifications);
@@ -418,6 +419,7 @@ void App::update(FrameHost& host) {
     if (!pickers.waker) pickers.waker = host.waker();
     if (!call_.interface.wake) call_.interface.wake = host.waker();
     chat_.inline_video.keep_to_channel(place_.channel);
+    chat_.inline_video.update(media_->audio());
     chat_.message_actions.inline_video = chat_.inline_video.status();
     host.lay_out(*this, view);
     for (const auto& key : profile_data_.map.drain())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chat/inline_video.hpp"
+#include "media/video_playback.hpp"
 #include "chat/reply_target.hpp"
 #include "chat/spam_warning.hpp"
 #include "chat/scroll_tracking.hpp"
@@ -28,8 +29,8 @@ struct ChatState {
     std::optional<ReplyTarget> reply_to;
     // What the views did on messages in this frame, carried out by the frame.
     std::vector<content::ChatAction> chat_actions;
-    // The one inline video player; it plays nothing until given a playback layer.
-    InlineVideo inline_video{std::make_shared<video_player::NoPlayback>()};
+    // The one inline video player, playing through FFmpeg.
+    InlineVideo inline_video{std::make_shared<video_player::FfmpegPlayback>()};
     // The pace warnings shown as cards, and the kinds silenced for the run.
     SpamWarnings spam_warnings;
     // The embedded web players' views (the message view's play requests go

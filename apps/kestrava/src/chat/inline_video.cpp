@@ -7,13 +7,23 @@ namespace kestrava::chat {
 void InlineVideo::toggle(const std::string& url, std::function<void()> repaint,
                          std::optional<discord::model::Id> channel) {
     if (plays(url)) {
-        auto& paused = player_->control().paused;
-        paused = !paused;
+        auto& control = player_->control();
+        if (player_->status().ended) {
+            // Played to its end: the play control plays it again.
+            {
+                std::lock_guard lock(control.seek_mutex);
+                control.seek = 0.0;
+            }
+            ++control.seek_count;
+            control.paused = false;
+            return;
+        }
+        control.paused = !control.paused;
         return;
     }
     full_window_ = false;
     player_.reset();
-    player_ = std::make_unique<video_player::VideoPlayer>(url, playback_, std::move(repaint));
+    player_ = std::make_unique<video_player::VideoPlayer>(url, playback_, std::move(repaint), data_dir_);
     channel_ = channel;
 }
 

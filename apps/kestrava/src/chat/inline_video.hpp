@@ -3,6 +3,7 @@
 // a tile, sought, muted and shown over the whole window; its status and
 // current picture handed to the tiles each frame.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,8 +19,8 @@ class InlineVideo {
 public:
     explicit InlineVideo(std::shared_ptr<video_player::Playback> playback) : playback_(std::move(playback)) {}
 
-    // A tile's play control: this video paused or resumed, or another started
-    // in its place; `repaint` is called from the player's thread, and may
+    // A tile's play control: this video paused or resumed (from the start
+    // once it has ended), or another started in its place; `repaint` is called from the player's thread, and may
     // outlive the application. A new player belongs to `channel`, the one shown.
     void toggle(const std::string& url, std::function<void()> repaint,
                 std::optional<discord::model::Id> channel = std::nullopt);
@@ -37,11 +38,18 @@ public:
         stop();
         playback_ = std::move(playback);
     }
+    // Where a video that does not stream is downloaded to ("video-tmp" inside it).
+    void set_data_dir(std::optional<std::filesystem::path> data_dir) { data_dir_ = std::move(data_dir); }
+    // The frame's step: the player's sound on the program's audio output.
+    void update(audio::Audio& audio) {
+        if (player_) player_->update(audio, muted_);
+    }
     std::optional<content::PlayerStatus> status() const;
 
 private:
     std::shared_ptr<video_player::Playback> playback_;
     std::unique_ptr<video_player::VideoPlayer> player_;
+    std::optional<std::filesystem::path> data_dir_;
     bool muted_ = false;
     bool full_window_ = false;
     std::optional<discord::model::Id> channel_;

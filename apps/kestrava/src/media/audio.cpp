@@ -134,14 +134,28 @@ void Audio::set_ring(CueKind kind, float volume) {
     ring_kind_ = kind;
 }
 
+std::optional<std::string> Audio::open_output_quietly() {
+    if (output_) return std::nullopt;
+    auto opened = config_.open_output();
+    if (!opened) return opened.error();
+    output_ = std::move(*opened);
+    return std::nullopt;
+}
+
+std::expected<std::shared_ptr<Player>, std::string> Audio::open_voice(std::unique_ptr<Source> source) {
+    if (auto error = open_output_quietly())
+        return std::unexpected(i18n::tr_args("No audio output device: {error}", {{"error", *error}}));
+    auto player = std::make_shared<Player>();
+    player->set_paused(true);
+    player->append(std::move(source));
+    output_->mixer().add(player, false);
+    return player;
+}
+
 void Audio::play_soundboard(media::SharedBytes bytes, float volume) {
-    if (!output_) {
-        auto opened = config_.open_output();
-        if (!opened) {
-            log().warn("soundboard: no audio output: {}", opened.error());
-            return;
-        }
-        output_ = std::move(*opened);
+    if (auto error = open_output_quietly()) {
+        log().warn("soundboard: no audio output: {}", *error);
+        return;
     }
     auto source = decode(bytes);
     if (source) {
@@ -193,11 +207,8 @@ std::optional<std::string> Audio::play_file(std::string_view url, media::SharedB
         file_->player->stop();
         file_.reset();
     }
-    if (!output_) {
-        auto opened = config_.open_output();
-        if (!opened) return i18n::tr_args("No audio output device: {error}", {{"error", opened.error()}});
-        output_ = std::move(*opened);
-    }
+    if (auto error = open_output_quietly())
+        return i18n::tr_args("No audio output device: {error}", {{"error", *error}});
     auto source = decode(std::move(bytes));
     if (!source) return i18n::tr_args("Can't play this file: {error}", {{"error", source.error()}});
     auto duration = (*source)->duration();

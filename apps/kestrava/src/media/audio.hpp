@@ -74,6 +74,9 @@ public:
     void play_soundboard(media::SharedBytes bytes, float volume);
     // The open output, opening the default device first.
     Output* output();
+    // A kept, paused voice over `source` (a video's sound), opening the default
+    // device first; the translated "No audio output device: {error}" without one.
+    std::expected<std::shared_ptr<Player>, std::string> open_voice(std::unique_ptr<Source> source);
 
     // The audio attachment player: one file at a time, with play/pause,
     // seek and a mute switch; downloaded clips are kept (three at most).
@@ -99,6 +102,8 @@ public:
     const std::shared_ptr<Player>& ring_player() const { return ring_; }
 
 private:
+    // Nothing, or the device's error text.
+    std::optional<std::string> open_output_quietly();
     std::shared_ptr<Player> start(std::unique_ptr<Source> source, float volume, bool detached);
 
     AudioConfig config_;

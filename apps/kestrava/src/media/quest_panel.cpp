@@ -106,16 +106,29 @@ Caption caption(bool plain, bool completed, bool ended, double position, double 
             false};
 }
 
-PanelInput panel_input(const QuestVideo& video, float width, float height, ui::Color32 text_color) {
+PanelInput panel_input(QuestVideo& video, float width, float height, ui::Color32 text_color) {
     PanelInput input{.width = width, .height = height, .text_color = text_color, .title = video.title,
                      .plain = video.plain, .picture = {}, .error = {}, .loading = true, .position = 0,
                      .needed = video.needed, .completed = video.completed, .ended = false};
-    std::lock_guard lock(video.state()->mutex);
-    const State& state = *video.state();
-    input.error = state.error;
-    input.loading = state.loading;
-    input.position = state.position;
-    input.ended = state.ended;
+    std::optional<ondrel::image::ColorImage> frame;
+    {
+        std::lock_guard lock(video.state()->mutex);
+        State& state = *video.state();
+        frame = std::exchange(state.frame, std::nullopt);
+        input.error = state.error;
+        input.loading = state.loading;
+        input.position = state.position;
+        input.ended = state.ended;
+    }
+    if (frame) {
+        ui::texture_from_rgba(video.texture, "quest-video", frame->rgba.data(), frame->rgba.size(), frame->width(),
+                              frame->height());
+        video.texture_width = frame->width();
+        video.texture_height = frame->height();
+    }
+    if (video.texture.texture)
+        input.picture = ui::ImageResult{ui::ImageState::ready, *video.texture.texture,
+                                        {static_cast<float>(video.texture_width), static_cast<float>(video.texture_height)}};
     return input;
 }
 

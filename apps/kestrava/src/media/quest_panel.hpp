@@ -40,8 +40,9 @@ struct PanelInput {
     bool completed = false, ended = false;
 };
 
-// The handle's values and its state's, copied under one lock.
-PanelInput panel_input(const QuestVideo& video, float width, float height, ui::Color32 text_color);
+// The handle's values and its state's, copied under one lock; a new picture
+// taken out of the state into the handle's texture.
+PanelInput panel_input(QuestVideo& video, float width, float height, ui::Color32 text_color);
 
 // Draws the panel at the layout cursor; true when its close button was clicked.
 bool panel(const PanelInput& input);

@@ -1,8 +1,9 @@
 #pragma once
-// A quest's video (or the boosts page's explainer) shown in an overlay. This
-// program has no video playback layer yet: the worker reports that at once
-// and downloads nothing, so no picture arrives and the watched position
-// never moves (and no progress is reported to the service).
+// A quest's video (or the boosts page's explainer) shown in an overlay: the
+// worker downloads the whole video into memory with the program's HTTP client
+// and plays its pictures (no sound) from the start position, publishing each
+// one and the watched position when its time comes, so that the host reports
+// the watch time to the service.
 
 #include <atomic>
 #include <cstdint>
@@ -14,12 +15,11 @@
 #include <string_view>
 
 #include "i18n/i18n.hpp"
+#include "media/video_playback.hpp"
 #include "text_render/paint/image.hpp"
+#include "ui/image_paint.hpp"
 
 namespace kestrava::quest_video {
-
-inline constexpr std::string_view kQuestPlaybackUnavailable =
-    i18n::marked("This program can't play quest videos yet.");
 
 struct State {
     std::mutex mutex;
@@ -40,6 +40,8 @@ struct QuestVideoArgs {
     int32_t width = 1280, height = 720;
     double needed = 0;
     double start = 0;
+    // The worker's time (tests give their own).
+    std::shared_ptr<video_player::PlaybackClock> clock = std::make_shared<video_player::SteadyPlaybackClock>();
 };
 
 class QuestVideo {
@@ -59,6 +61,9 @@ public:
     bool completed = false;
     bool report_progress = true;
     bool plain = false;
+    // The newest picture, "quest-video", and its size; none until the first.
+    ui::TextureSlot texture;
+    std::size_t texture_width = 0, texture_height = 0;
 
 private:
     std::shared_ptr<State> state_;

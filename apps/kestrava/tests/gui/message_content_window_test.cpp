@@ -1,6 +1,7 @@
 // What messages carry, in the real window over the demo world: a vector
 // sticker draws and the sticker tab lists the server's stickers, a video
-// attachment plays, pauses and seeks after clicks, the add-reaction button
+// attachment plays, pauses and seeks after clicks (and a real one is
+// downloaded and plays its pictures), the add-reaction button
 // opens the reaction picker, the reactions window's backdrop takes the
 // click that closes it, and an embed names its mentions as the message text
 // does and is hidden while the account turns embeds off. Pictures land in the working directory (the build folder).
@@ -29,9 +30,12 @@
 #include "discord/model/guild.hpp"
 #include "discord/model/message.hpp"
 #include "discord/http/guard.hpp"
+#include "discord/http/server_base.hpp"
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
 #include "media/video_player.hpp"
+#include "support/fake_service/http_server.hpp"
+#include "support/sample_video.hpp"
 #include "window/window.hpp"
 #include "magenta_lottie.hpp"
 #include "window_test_support.hpp"
@@ -241,12 +245,12 @@ discord::model::Message next_own_message(App& app) {
 }
 
 // A video file at the end of #general, as the service sends an attachment.
-void add_video_message(App& app) {
+void add_video_message(App& app, std::string url = "https://cdn.discordapp.com/attachments/12/991/clip.mp4") {
     discord::model::Message message = next_own_message(app);
     discord::model::Attachment video;
     video.id = Id(991);
     video.filename = "clip.mp4";
-    video.url = "https://cdn.discordapp.com/attachments/12/991/clip.mp4";
+    video.url = std::move(url);
     video.content_type = "video/mp4";
     video.width = 640;
     video.height = 360;
@@ -413,6 +417,93 @@ TEST(MessageContentWindow, AVideoEndsWhenItsChannelIsLeft) {
     EXPECT_TRUE(ended_on_leaving) << "leaving the channel ends the player";
     ASSERT_TRUE(stale.has_value()) << "the channel was shown again";
     EXPECT_FALSE(*stale) << "no player and no picture of the video once back";
+}
+
+// Pixels of the window in the made video's red or blue.
+int pixels_coloured(const Window& window, bool blue) {
+    const auto image = window.read_pixels();
+    int count = 0;
+    for (std::size_t y = 0; y < image.height(); ++y)
+        for (std::size_t x = 0; x < image.width(); ++x) {
+            const auto p = image.pixel(x, y);
+            const int main = blue ? p[2] : p[0], other = blue ? std::max(p[0], p[1]) : std::max(p[1], p[2]);
+            count += main > 200 && other < 40;
+        }
+    return count;
+}
+
+// A real video attachment, its address answered by the test's server: a
+// click on its tile downloads it (it does not stream here), the FFmpeg layer plays its pictures at their times (its red
+// second, then its blue one) and the tile shows them until it ends.
+TEST(MessageContentWindow, AVideoAttachmentIsDownloadedAndPlaysItsPictures) {
+    const std::string bytes = test_support::sample_video_bytes();
+    ASSERT_FALSE(bytes.empty());
+    test_support::HttpServer server;
+    // The attachment's CDN address leads to the test's server, as a compatible server's does.
+    const std::string base_before = discord::server::base();
+    discord::server::set(server.base_url());
+    server.on("GET", "/cdn/attachments/12/992/clip.mkv", [&](const test_support::HttpRequestSeen&) {
+        auto reply = test_support::HttpReply::empty(200);
+        reply.body = bytes;
+        return reply;
+    });
+    int tile_x = 0, tile_y = 0, bar_y = 0, track_x = 0, click_at = 0, added_at = 0;
+    bool red = false, blue = false, ended = false;
+    double blue_position = 0;
+    window_test::Awaits awaits;
+    window_test::run_in_channel("kestrava-video-real", kGeneral, [&](Window& window, App& app, int frame) {
+        // Off the tile once the click is in, so that the picture shows without the control bar.
+        const bool away = tile_y == 0 || frame > click_at + 2;
+        hold_pointer(window, away ? 900 : tile_x, away ? 120 : tile_y);
+        // Once the channel's messages are in, the video comes as the newest.
+        if (added_at == 0) {
+            if (frame < 8 || app.store().messages[kGeneral].messages.empty()) return true;
+            add_video_message(app, "https://cdn.discordapp.com/attachments/12/992/clip.mkv");
+            added_at = frame;
+            return true;
+        }
+        const auto status = app.chat().inline_video.status();
+        if (tile_y == 0) {
+            if (frame < added_at + window_test::kSettleFrames) return true;
+            tile_y = newest_black_tile(window, tile_x, bar_y, track_x);
+            window_test::write_png(window, "kestrava-video-real-poster.png");
+            click_at = frame + 2;
+            return tile_y > 0;
+        }
+        if (frame == click_at) click_in_one_batch(tile_x, tile_y);
+        if (frame <= click_at) return true;
+        if (status && status->error) {
+            ADD_FAILURE() << *status->error;
+            return false;
+        }
+        if (!red) {
+            if (!awaits.until(status && status->frame && pixels_coloured(window, false) > 5000, "the red second drawn"))
+                return !awaits.failed();
+            red = true;
+            window_test::write_png(window, "kestrava-video-real-red.png");
+            return true;
+        }
+        if (!blue) {
+            if (!awaits.until(status && pixels_coloured(window, true) > 5000, "the blue second drawn"))
+                return !awaits.failed();
+            blue = true;
+            blue_position = status->position;
+            window_test::write_png(window, "kestrava-video-real-blue.png");
+            return true;
+        }
+        if (!awaits.until(status && !status->playing && status->duration && status->position == *status->duration,
+                          "the video's end"))
+            return !awaits.failed();
+        ended = true;
+        window_test::write_png(window, "kestrava-video-real-ended.png");
+        return false;
+    }, false);
+    discord::server::set(base_before);
+    ASSERT_GT(tile_y, 0) << "the video tile was drawn";
+    EXPECT_TRUE(red) << "the first second's pictures are shown";
+    EXPECT_TRUE(blue) << "then the second's";
+    EXPECT_GE(blue_position, 1.0);
+    EXPECT_TRUE(ended) << "it plays to its end";
 }
 
 // A message of mine with one reaction of mine at the end of #general.

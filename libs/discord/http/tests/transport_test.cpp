@@ -152,6 +152,51 @@ TEST(Redirects, TheTokenNeverFollowsARedirect) {
     EXPECT_TRUE(elsewhere.requests().empty());
 }
 
+// A body sink takes the answer in chunks in place of the body; an error
+// answer's body stays the answer's; a sink that says no ends the transfer.
+TEST(BodySinks, TakeTheBodyOfAGoodAnswerAndCanEndIt) {
+    test_support::HttpServer server;
+    const std::string big(300000, 'v');
+    server.on("GET", "/video", [&](const HttpRequestSeen&) {
+        HttpReply reply = HttpReply::empty(200);
+        reply.body = big;
+        return reply;
+    });
+    server.on("GET", "/gone", [](const HttpRequestSeen&) { return HttpReply::json(404, R"({"message":"gone"})"); });
+    const ClientConfig client;
+
+    std::string taken;
+    std::size_t chunks = 0;
+    Outgoing request;
+    request.url = server.base_url() + "/video";
+    request.body_sink = [&](std::string_view chunk) {
+        taken += chunk;
+        ++chunks;
+        return true;
+    };
+    auto answer = run(perform(client, request));
+    ASSERT_TRUE(answer) << answer.error().text;
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_TRUE(answer->body.empty());
+    EXPECT_EQ(taken, big);
+    EXPECT_GT(chunks, 1u) << "the sink is given the body as it arrives";
+
+    taken.clear();
+    request.url = server.base_url() + "/gone";
+    auto missing = run(perform(client, request));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(missing->body, R"({"message":"gone"})");
+    EXPECT_TRUE(taken.empty());
+
+    request.url = server.base_url() + "/video";
+    request.body_sink = [&](std::string_view) { return false; };
+    auto refused = run(perform(client, request));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, "the body's receiver ended the transfer");
+    EXPECT_TRUE(refused.error().got_head);
+}
+
 // Hands out "abc", then holds its second read until released.
 class HeldSecondChunk final : public BodyStream {
 public:

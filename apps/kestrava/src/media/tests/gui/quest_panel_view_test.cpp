@@ -16,7 +16,7 @@ bool is_bar_fill(const std::array<std::uint8_t, 4>& p) {
 TEST(QuestPanelView, DrawsTheAreaTheBarAndClosesOnClick) {
     ui::test::GuiFrame gui(400, 320);
     PanelInput input{.width = 320, .height = 180, .text_color = ui::Color32::white(), .title = "A quest",
-                     .plain = false, .picture = {}, .error = std::string(kQuestPlaybackUnavailable),
+                     .plain = false, .picture = {}, .error = std::string("Couldn't download the video: HTTP status 404"),
                      .loading = false, .position = 15, .needed = 30, .completed = false, .ended = false};
     bool closed = false;
     const auto pixels = gui.frame([&] { closed = panel(input); }, true);
