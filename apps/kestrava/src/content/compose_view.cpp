@@ -87,7 +87,9 @@ void option_dropdown(const ui::Palette& p, std::string_view kind, std::string_vi
         if (items[i].value == value) chosen = static_cast<int>(i);
     }
     const std::string id = std::string(kind) + ":" + std::string(owner);
-    if (ui::select_dropdown(p, id, chosen, options, chosen < 0 ? value : "", std::nullopt, ui::OptionLabels::written)
+    // The available width less 8; the list scrolls once taller than 240.
+    if (ui::select_dropdown(p, id, chosen, options, chosen < 0 ? value : "", ui::available_width() - 8,
+                            ui::OptionLabels::written, 240.0f)
             .changed) {
         if (chosen >= 0) value = items[static_cast<std::size_t>(chosen)].value;
     }
@@ -445,7 +447,7 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
     int hours = static_cast<int>(form.duration_hours);
     std::vector<std::pair<int, std::string>> durations;
     for (auto h : kPollDurations) durations.emplace_back(static_cast<int>(h), std::string(i18n::tr_runtime(duration_label(h))));
-    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "", width - 8).changed)
+    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "", width - 8, ui::OptionLabels::keys, 200.0f).changed)
         form.duration_hours = static_cast<std::uint32_t>(hours);
 
     space(20);
