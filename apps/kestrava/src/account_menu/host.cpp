@@ -3,6 +3,8 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include "ui/colors.hpp"
+#include "ui/modal.hpp"
 #include "ui/popup_named.hpp"
 
 namespace kestrava::account_menu {
@@ -31,18 +33,29 @@ struct AreaReport {
     ImVec4 rect{0, 0, 0, 0};
 };
 
+// How a pop-up area is framed: the toolkit's window fill and outline, or the
+// card of the status and account sub-menus, with its shadow.
+enum class AreaFrame { plain, card };
+
 // A floating pop-up area placed at `anchor` inside the window.
 template <class Body>
 AreaReport popup_area(const char* id, const ui::PopupAnchor& anchor, const style::Theme& theme, float width, Body body,
-                      float padding = 8.0f) {
+                      float padding = 8.0f, AreaFrame frame = AreaFrame::plain) {
+    const bool card = frame == AreaFrame::card;
     ImGui::SetNextWindowPos(ui::place_named_popup(id, anchor), ImGuiCond_Always);
     ImGui::SetNextWindowSizeConstraints({width, 0}, {width, 10000});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {padding, padding});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_floating));
-    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(theme.border));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, card ? 0u : ui::imgui(theme.bg_floating));
+    ImGui::PushStyleColor(ImGuiCol_Border, card ? 0u : ui::imgui(theme.border));
     ImGui::Begin(id, nullptr, kPopup);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    if (card) {
+        const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        ui::paint_panel(*ImGui::GetWindowDrawList(), at, {at.x + size.x, at.y + size.y},
+                        {.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border), .rounding = 8.0f,
+                         .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140});
+    }
     body();
     AreaReport report{.hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)};
     const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
@@ -92,14 +105,16 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
         // 12 points right of the row, 8 above its top; left of the menu where the right lacks the room.
         const float top = state.flags.submenu_anchor->y - 8.0f;
         const ui::PopupAnchor at{{menu.rect.x, top, state.flags.submenu_anchor->x, top}, ui::PopupSide::right, 12.0f};
+        // Both in the status menu's card: 8 points inside it around the status list, 6 around the accounts.
         if (state.flags.status_open)
             over = popup_area("##status_picker", at, in.theme, 290.0f,
-                              [&] { state.flags.chosen_status = status_submenu(in.theme, in.status, ImGui::GetContentRegionAvail().x); })
+                              [&] { state.flags.chosen_status = status_submenu(in.theme, in.status, ImGui::GetContentRegionAvail().x); },
+                              8.0f, AreaFrame::card)
                        .hovered ||
                    over;
         else
             over = popup_area("##switch_accounts", at, in.theme, 218.0f,
-                              [&] { switched = switch_submenu(in.theme, in.accounts, in.active); })
+                              [&] { switched = switch_submenu(in.theme, in.accounts, in.active); }, 6.0f, AreaFrame::card)
                        .hovered ||
                    over;
     }

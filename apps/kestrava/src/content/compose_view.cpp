@@ -483,7 +483,7 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
     int hours = static_cast<int>(form.duration_hours);
     std::vector<std::pair<int, std::string>> durations;
     for (auto h : kPollDurations) durations.emplace_back(static_cast<int>(h), std::string(i18n::tr_runtime(duration_label(h))));
-    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "", width - 8).changed)
+    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "", width - 8, ui::OptionLabels::keys, 200.0f).changed)
         form.duration_hours = static_cast<std::uint32_t>(hours);
 
     space(20);

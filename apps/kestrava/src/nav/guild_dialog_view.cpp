@@ -210,7 +210,6 @@ void overrides_section(const NavFrame& frame, GuildDialog& dialog, std::uint8_t 
         const auto candidates = override_candidates(store, dialog.guild, rows);
         ui::Dropdown settings = ui::Dropdown::make("gm_override_pick");
         settings.text = pick_text;
-        settings.max_height = 260;
         ui::dropdown(frame.palette, settings, [&] {
             for (const auto& candidate : candidates) {
                 ImGui::PushID(static_cast<int>(candidate.channel.get() & 0x7fffffff));

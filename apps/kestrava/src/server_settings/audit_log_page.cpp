@@ -466,11 +466,11 @@ bool audit_filter_row(const PageView& view, AuditState& state, const json::array
     const ui::Palette& palette = view.palette;
     const auto people = audit_user_options(users);
     const auto kinds = audit_action_options();
-    const float column = std::min(240.0f, (view.width - 16) / 2);
+    const float column = std::min(220.0f, (view.width - 16) / 2);
     bool changed = false;
     ImGui::BeginGroup();
     ui::label(std::string(i18n::tr("FILTER BY USER")), ui::family_font("bold", 12), view.theme.header_secondary);
-    space(6);
+    space(8);
     changed |= ui::select_dropdown(palette, "ss_audit_user", state.user_filter, people, i18n::tr("All Users"), column,
                                    ui::OptionLabels::written)
                    .changed;
@@ -478,7 +478,7 @@ bool audit_filter_row(const PageView& view, AuditState& state, const json::array
     ImGui::SameLine(0, 16);
     ImGui::BeginGroup();
     ui::label(std::string(i18n::tr("FILTER BY ACTION")), ui::family_font("bold", 12), view.theme.header_secondary);
-    space(6);
+    space(8);
     changed |= ui::select_dropdown(palette, "ss_audit_action", state.action_filter, kinds, i18n::tr("All Actions"), column).changed;
     ImGui::EndGroup();
     return changed;

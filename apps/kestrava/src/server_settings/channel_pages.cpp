@@ -111,6 +111,7 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
         regions = voice_regions((*list)->get_array());
     ui::Dropdown choice = ui::Dropdown::make("ss_rtc_region");
     choice.list_width = 320.0f;
+    choice.max_height = 320.0f;
     choice.text = std::string(i18n::tr("Automatic"));
     if (edit.rtc_region) {
         choice.text = *edit.rtc_region;

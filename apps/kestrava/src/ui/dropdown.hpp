@@ -96,14 +96,16 @@ Response option_row_value(const Palette& palette, T& current, const T& value, st
 }
 
 // The value-select form of the settings pages: one row per (value, label);
-// `width` wide (none: the available width).
+// `width` wide (none: the available width), its list scrolling once taller
+// than `max_height`.
 template <class T>
 Response select_dropdown(const Palette& palette, std::string_view id_salt, T& current,
                          const std::vector<std::pair<T, std::string>>& options, std::string_view fallback,
-                         std::optional<float> width = std::nullopt, OptionLabels labels = OptionLabels::keys) {
+                         std::optional<float> width = std::nullopt, OptionLabels labels = OptionLabels::keys,
+                         float max_height = 320.0f) {
     Dropdown settings = Dropdown::make(id_salt);
     settings.width = width;
-    settings.max_height = 320.0f;
+    settings.max_height = max_height;
     settings.content_height = option_rows_height(options.size());
     settings.text = std::string(fallback);
     for (const auto& [value, label] : options)

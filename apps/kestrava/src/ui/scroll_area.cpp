@@ -28,18 +28,20 @@ thread_local bool content_held_at_end = false;
 
 float ease_out(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
+// The height of the content laid out this frame so far.
+float laid_out_height(const ImGuiWindow& window) { return IM_FLOOR(window.DC.CursorMaxPos.y - window.DC.CursorStartPos.y); }
+
 // The scroll range of the content laid out this frame: ImGui's own still
 // measures the last frame's content until the next Begin.
 float scroll_max_of_this_frame(const ImGuiWindow& window) {
-    const float content = IM_FLOOR(window.DC.CursorMaxPos.y - window.DC.CursorStartPos.y);
-    return std::max(0.0f, content + window.WindowPadding.y * 2.0f - window.InnerRect.GetHeight());
+    return std::max(0.0f, laid_out_height(window) + window.WindowPadding.y * 2.0f - window.InnerRect.GetHeight());
 }
 
 // ImGui takes this frame's content size and a scroll set now only at the next
 // frame: until one is drawn, the window shows the content at the old offset and
 // range (a history that arrived shorter than its placeholder, say).
 bool unsettled(const ImGuiWindow& window, float target) {
-    const float laid_out = IM_FLOOR(window.DC.CursorMaxPos.y - window.DC.CursorStartPos.y);
+    const float laid_out = laid_out_height(window);
     const float next_scroll = std::clamp(target, 0.0f, scroll_max_of_this_frame(window));
     return std::abs(laid_out - window.ContentSize.y) > 0.5f || std::abs(next_scroll - window.Scroll.y) > 0.5f;
 }
@@ -88,7 +90,11 @@ ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& optio
     content_held_at_end = outer_held;
 
     ScrollAreaOutput out;
-    m.content_height = window->ContentSize.y;
+    // This frame's content, which ImGui's own size gives only from the next
+    // frame: an area fitted to its content takes its height a frame sooner, so
+    // a scroll asked for on the frame it opens (a list's selected row, centred)
+    // is worked out against the height it shows.
+    m.content_height = laid_out_height(*window);
     const float max_y = ImGui::GetScrollMaxY();
     // To the end of this frame's content, so the next frame starts there rather than a frame behind.
     if (holds_end) ImGui::SetScrollY(std::max(max_y, scroll_max_of_this_frame(*window)));

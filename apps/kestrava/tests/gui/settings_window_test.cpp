@@ -328,15 +328,16 @@ TEST(SettingsWindow, LanguageAndTimeFoundBySearch) {
 // The demo's window is in Portuguese, as start-up leaves it (its READY names no
 // language): Language & Time, found by the sidebar's search in the window's
 // words, names that language in its drop-down, whatever the account settings
-// say; picking Svenska in its list turns the window and the drop-down to Swedish at once.
+// say; picking Română in its list (the row after the current one, which opens in the
+// list's middle) turns the window and the drop-down to Romanian at once.
 TEST(SettingsWindow, TheLanguageDropDownNamesTheLanguageTheWindowIsIn) {
     const ImVec4 sidebar{0, 0, 320, 800}, page{320, 0, 1280, 800};
     window_test::DrawnTexts texts;
     window_test::Awaits awaits;
-    enum class Phase { search, open_page, portuguese, list, swedish, done } phase = Phase::search;
+    enum class Phase { search, open_page, portuguese, list, romanian, done } phase = Phase::search;
     int since = 0;
     std::optional<ImVec4> entry, shown, row;
-    std::string shown_in_portuguese, heading_in_portuguese, account_locale, shown_in_swedish, heading_in_swedish;
+    std::string shown_in_portuguese, heading_in_portuguese, account_locale, shown_in_romanian, heading_in_romanian;
     kestrava::i18n::set_language("pt-BR");  // as start-up does
     const std::string label(kestrava::i18n::tr("Language & Time"));
     const auto centre = [](const ImVec4& r) { return std::pair{int((r.x + r.z) / 2), int((r.y + r.w) / 2)}; };
@@ -355,7 +356,7 @@ TEST(SettingsWindow, TheLanguageDropDownNamesTheLanguageTheWindowIsIn) {
         return drawn && shown && std::abs(drawn->y - shown->y) < 4 && std::abs(drawn->x - shown->x) < 4;
     };
     run_settings_scene(
-        {.picture = "kestrava-settings-language-sv",
+        {.picture = "kestrava-settings-language-ro",
          .step = [&](Window& window, App& app, int frame) {
              ++since;
              // The window draws a text again only when it changes: what was drawn
@@ -391,20 +392,20 @@ TEST(SettingsWindow, TheLanguageDropDownNamesTheLanguageTheWindowIsIn) {
                  break;
              case Phase::list:
                  click(window, *shown);
-                 if (since > 3) row = texts.find("Svenska", page);
+                 if (since > 3) row = texts.find("Română", page);
                  if (!awaits.until(row && window_test::layers_still(window), "the language list")) break;
                  window_test::write_png(window, "kestrava-settings-language-list.png");
-                 next(Phase::swedish);
+                 next(Phase::romanian);
                  break;
-             case Phase::swedish:
+             case Phase::romanian:
                  click(window, *row);
                  if (since <= 3) break;
-                 if (!awaits.until(kestrava::i18n::current_language_code() == "sv-SE" && texts.shows(heading(), page) &&
+                 if (!awaits.until(kestrava::i18n::current_language_code() == "ro" && texts.shows(heading(), page) &&
                                        in_drop_down(texts.find(window_language(), page)),
-                                   "the window and the drop-down in Swedish"))
+                                   "the window and the drop-down in Romanian"))
                      break;
-                 shown_in_swedish = window_language();
-                 heading_in_swedish = heading();
+                 shown_in_romanian = window_language();
+                 heading_in_romanian = heading();
                  next(Phase::done);
                  break;
              case Phase::done: break;
@@ -416,8 +417,8 @@ TEST(SettingsWindow, TheLanguageDropDownNamesTheLanguageTheWindowIsIn) {
              EXPECT_EQ(shown_in_portuguese, "Português do Brasil");
              EXPECT_EQ(heading_in_portuguese, "Selecione um idioma") << "the window drawn in Portuguese";
              EXPECT_EQ(account_locale, "en-US") << "the demo's account settings name another language";
-             EXPECT_EQ(shown_in_swedish, "Svenska");
-             EXPECT_EQ(heading_in_swedish, "Välj ett språk") << "the window drawn in Swedish";
+             EXPECT_EQ(shown_in_romanian, "Română");
+             EXPECT_EQ(heading_in_romanian, "Alege o limbă") << "the window drawn in Romanian";
          },
          .ready = [&](App&) { return phase == Phase::done || awaits.failed(); },
          .ready_what = "the language page's drop-down before and after a choice"});

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "discord/model/box.hpp"
+#include "discord/model/detail/free_form.hpp"
 #include "discord/model/detail/records_io.hpp"
 #include "discord/model/id.hpp"
 
@@ -149,12 +150,14 @@ struct Codec<Id> {
     }
 };
 
-// Any JSON, kept as it came.
+// Any JSON, kept as it came but with its objects' keys in ascending order.
 template <>
 struct Codec<boost::json::value> {
     template <class S>
     static bool read(S& s, boost::json::value& out) {
-        return s.take_json(out);
+        if (!s.take_json(out)) return false;
+        order_free_form_keys(out);
+        return true;
     }
 };
 

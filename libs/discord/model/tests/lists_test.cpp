@@ -1,4 +1,5 @@
 // The list rule, its two variants and the lists of plain values.
+#include <boost/json/serialize.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,6 +89,20 @@ TEST(Lists, FreeFormValuesKeepKindsAndEntries) {
     EXPECT_TRUE(object.at("z").as_array()[2].is_double());
     EXPECT_EQ(read_ok<ConnectedAccount>(R"({"metadata": null})").metadata, std::nullopt);
     EXPECT_EQ(*read_ok<ConnectedAccount>(R"({"metadata": "x"})").metadata, boost::json::value("x"));
+}
+
+TEST(Lists, FreeFormObjectsHoldTheirKeysInAscendingOrderWithTheLastOfARepeatedKey) {
+    const std::string text = R"({"metadata": {"b": 1, "a": {"z": [{"y": 1, "x": 2}], "c": 3}, "b": 3}})";
+    const std::string ordered = R"({"a":{"c":3,"z":[{"x":2,"y":1}]},"b":3})";
+    const auto shown = [](const ReadResult<ConnectedAccount>& read) {
+        return read && read->metadata ? boost::json::serialize(*read->metadata) : std::string("no metadata");
+    };
+    EXPECT_EQ(shown(ConnectedAccount::deserialize_json_str(text)), ordered);
+    EXPECT_EQ(shown(ConnectedAccount::deserialize_json_slice(model_test::bytes_of(text))), ordered);
+    EXPECT_EQ(shown(ConnectedAccount::deserialize_value(model_test::parse(text))), ordered);
+    EXPECT_EQ(shown(ConnectedAccount::deserialize_value_ref(model_test::parse(text))), ordered);
+    EXPECT_EQ(shown(ConnectedAccount::deserialize_value(model_test::parse(R"(["steam", "1", "n", false, {"b": 1, "a": 2}])"))),
+              R"({"a":2,"b":1})");
 }
 
 TEST(Lists, EveryMessageOfAPageOrFailsAsAWhole) {

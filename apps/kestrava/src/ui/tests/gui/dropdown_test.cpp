@@ -21,7 +21,8 @@ protected:
         gui_.frame([&] {
             if (gap_ > 0) ImGui::Dummy({10, gap_});
             ImGui::PushItemWidth(200);
-            first_ = select_dropdown(palette_, "choice", value_, options_, "None");
+            first_ = select_dropdown(palette_, "choice", value_, options_, "None", std::nullopt, OptionLabels::keys,
+                                     max_height_);
             list_rect_ = last_list_rect();
             if (twins_) second_ = select_dropdown(palette_, "choice", value_, options_, "None");
         });
@@ -49,6 +50,7 @@ protected:
     Response first_, second_;
     std::optional<ImVec4> list_rect_;
     float gap_ = 0;
+    float max_height_ = 320;
     bool twins_ = false;
 };
 
@@ -98,16 +100,19 @@ TEST_F(DropdownFrame, RowsSetTheValueAndClose) {
 }
 
 // The list's frame ends 5 points under its last row: no band of a minimum
-// height under a short list, and a long one is cut at the window's bound (300
-// high: 300 - 2 x 8 - 10 for the rows). The toolkit reports a floating area's
-// size a frame late, so the frames after the one it opens are measured.
+// height under a short list, and a long one is cut at its greatest height or
+// at the window's bound (300 high: 300 - 2 x 8 - 10 for the rows). The toolkit
+// reports a floating area's size a frame late, so the frames after the one it
+// opens are measured.
 TEST_F(DropdownFrame, ListFitsItsRows) {
     const struct {
         size_t rows;
+        float max_height;
         float frame_height;  // the rows (or the bound) and the frame's 5 on each side
-    } cases[] = {{1, 50}, {2, 90}, {12, 284}};
+    } cases[] = {{1, 320, 50}, {2, 320, 90}, {12, 320, 284}, {7, 200, 210}};
     for (const auto& c : cases) {
         options_.assign(c.rows, {2, "Only"});
+        max_height_ = c.max_height;
         step();
         gui_.pointer(first_.center(), true);
         step();
@@ -156,6 +161,39 @@ TEST_F(DropdownFrame, NearTheBottomEdgeItMovesAboveOnceItsHeightIsKnown) {
     EXPECT_GE(list_rect_->y, 0.0f);
     EXPECT_LE(list_rect_->w, 300.0f);
     EXPECT_GT(list_rect_->w - list_rect_->y, 200.0f) << "it scrolls at the window's height";
+}
+
+// A list whose rows the widget cannot count before drawing them (no known
+// height) takes its height from the rows as it opens; its selected row is
+// scrolled to the middle against that height, not the first frame's stand-in.
+TEST_F(DropdownFrame, TheSelectedRowOfAListOfUnknownHeightOpensInItsMiddle) {
+    constexpr int kRows = 20, kSelected = 12;
+    Response button;
+    ImVec4 selected{};
+    const auto draw = [&] {
+        gui_.frame([&] {
+            Dropdown settings = Dropdown::make("unmeasured");
+            settings.text = "Row";
+            button = dropdown(palette_, settings, [&] {
+                         for (int i = 0; i < kRows; ++i) {
+                             ImGui::PushID(i);
+                             const Response row = option_row_written(palette_, i == kSelected, "Row");
+                             if (i == kSelected) selected = {row.min.x, row.min.y, row.max.x, row.max.y};
+                             ImGui::PopID();
+                         }
+                     }).response;
+            list_rect_ = last_list_rect();
+        });
+    };
+    draw();
+    gui_.pointer(button.center(), true);
+    draw();
+    gui_.pointer(button.center(), false);
+    draw();  // the frame it opens
+    for (int frame = 0; frame < 4; ++frame) draw();
+    ASSERT_TRUE(list_rect_);
+    EXPECT_NEAR(list_rect_->w - list_rect_->y, 210.0f, 0.5f) << "its greatest height and the frame's 5 on each side";
+    EXPECT_NEAR((selected.y + selected.w) / 2, (list_rect_->y + list_rect_->w) / 2, 1.0f) << "the selected row in the middle";
 }
 
 }  // namespace
