@@ -15,6 +15,8 @@
 #include <boost/json/object.hpp>
 
 #include "app/navigation_panels.hpp"
+#include "app/panel_slots.hpp"
+#include "call/call_state.hpp"
 #include "app/store_pages.hpp"
 #include "nav/panels.hpp"
 #include "nav/server_dialogs.hpp"
@@ -101,7 +103,7 @@ TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot
     for (const auto& command : sent())
         if (const auto* save = std::get_if<backend::Command::SaveGuildSetting>(&command.value))
             for (const auto& [id, value] : save->settings.at("5").at("channel_overrides").as_object()) {
-                EXPECT_TRUE(value.at("mute").as_bool());
+                EXPECT_TRUE(value.at("muted").as_bool());
                 overrides.emplace_back(id);
             }
     EXPECT_EQ(overrides, (std::vector<std::string>{"11", "10"}));
@@ -233,7 +235,8 @@ TEST_F(NavigationMenuActions, PeopleInVoiceOpenTheirProfileMenuStreamCardOrStrea
     ASSERT_TRUE(app_->profiles().popout);
     EXPECT_EQ(app_->profiles().popout->user.id, Id(42));
     EXPECT_EQ(app_->profiles().popout->guild, Id(5));
-    EXPECT_EQ(app_->profiles().popout->anchor.x, 30);
+    EXPECT_EQ(app_->profiles().popout->anchor.x, 46) << "16 points right of the pointer";
+    EXPECT_EQ(app_->profiles().popout->anchor.y, 0) << "40 points above it";
 
     frame.participant_menu = ask;
     kestrava::app::finish_navigation_frame(*app_);
@@ -251,12 +254,67 @@ TEST_F(NavigationMenuActions, PeopleInVoiceOpenTheirProfileMenuStreamCardOrStrea
     EXPECT_EQ(app_->call().hosts.stream_hover->target.user, 42u);
     EXPECT_EQ(app_->call().hosts.stream_hover->target.row.bottom, 52);
     EXPECT_EQ(watched, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{42, 11}})) << "watched once";
+    EXPECT_EQ(app_->place().guild, std::optional<Id>(Id(5))) << "the stream's server is shown";
+    EXPECT_EQ(app_->place().channel, std::optional<Id>(Id(11)));
 
     // The release that ends a channel drag is no click on a person.
     frame.drag_was_active = true;
     frame.watch_stream = std::pair{Id(42), Id(11)};
     kestrava::app::finish_navigation_frame(*app_);
     EXPECT_EQ(watched.size(), 1u);
+}
+
+// A context menu opening closes every other menu of the column, the server
+// header's drop-down among them.
+TEST_F(NavigationMenuActions, OpeningAContextMenuClosesTheOtherMenus) {
+    auto& panels = app_->nav_panels();
+    struct Case {
+        const char* name;
+        std::optional<nav::MenuRequest> nav::NavActions::*request;
+        std::optional<nav::OpenMenu> nav::NavPanelState::*opened;
+    };
+    for (const Case& c : {Case{"server", &nav::NavActions::guild_menu, &nav::NavPanelState::guild_menu},
+                          Case{"channel", &nav::NavActions::channel_menu, &nav::NavPanelState::channel_menu},
+                          Case{"conversation", &nav::NavActions::dm_menu, &nav::NavPanelState::dm_menu}}) {
+        SCOPED_TRACE(c.name);
+        panels.header_menu = nav::OpenMenu{Id(5), {0, 0}, 1};
+        panels.guild_menu = nav::OpenMenu{Id(5), {0, 0}, 1};
+        panels.channel_menu = nav::OpenMenu{Id(11), {0, 0}, 1};
+        panels.dm_menu = nav::OpenMenu{Id(60), {0, 0}, 1};
+        panels.frame.*c.request = nav::MenuRequest{Id(11), {40, 50}};
+        kestrava::app::finish_navigation_frame(*app_);
+        EXPECT_FALSE(panels.header_menu);
+        for (auto slot : {&nav::NavPanelState::guild_menu, &nav::NavPanelState::channel_menu, &nav::NavPanelState::dm_menu})
+            EXPECT_EQ(static_cast<bool>(panels.*slot), slot == c.opened);
+        ASSERT_TRUE(panels.*c.opened);
+        EXPECT_EQ((panels.*c.opened)->id, Id(11));
+    }
+}
+
+// Joining a voice channel from the list moves a view that showed the call's
+// channel to the new call; a text channel being read stays in view.
+TEST_F(NavigationMenuActions, JoiningFromTheListMovesOnlyAViewOfTheOldCall) {
+    const auto in_call = [](Id channel) {
+        kestrava::call::CallState call;
+        call.guild = Id(5);
+        call.channel = channel;
+        return call;
+    };
+    app_->panel_slots().join_voice = [&](kestrava::App& on, Id channel) { on.voice_call().current = in_call(channel); };
+    struct Case {
+        const char* name;
+        Id viewed;
+        Id expected;
+    };
+    for (const Case& c : {Case{"viewing the call", Id(20), Id(21)}, Case{"viewing a text channel", Id(11), Id(11)}}) {
+        SCOPED_TRACE(c.name);
+        app_->voice_call().current = in_call(Id(20));
+        app_->select_channel(Id(5), c.viewed);
+        app_->nav_panels().frame.join_voice = Id(21);
+        kestrava::app::finish_navigation_frame(*app_);
+        EXPECT_EQ(app_->voice_call().current->channel, Id(21));
+        EXPECT_EQ(app_->place().channel, std::optional<Id>(c.expected));
+    }
 }
 
 TEST_F(NavigationMenuActions, TheHomeListAsksToLeaveAGroupStartAConversationOrSearch) {

@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/channel_menu.hpp"
+#include "nav/context_menu.hpp"
 #include "call/voice_call.hpp"
 #include "nav/dm_menu.hpp"
 #include "nav/guild_dialogs.hpp"
@@ -93,10 +94,11 @@ void save_guild_setting(App& app, std::optional<boost::json::value> patches) {
 }
 
 void open_menu(nav::NavPanelState& panels, std::optional<nav::OpenMenu>& slot, const nav::MenuRequest& request) {
+    panels.header_menu.reset();
     panels.guild_menu.reset();
     panels.channel_menu.reset();
     panels.dm_menu.reset();
-    slot = nav::OpenMenu{request.id, request.position, ui::context().pass()};
+    slot = nav::OpenMenu{request.id, request.position, ui::has_context() ? ui::context().pass() : 0};
 }
 
 // An open context menu drawn over the column; closes it as its rules say and
@@ -753,7 +755,8 @@ void apply_participant_asks(App& app, const nav::NavActions& actions) {
     };
     if (const auto& ask = actions.participant_popout)
         if (const auto user = app.store().users.find(ask->user); user != app.store().users.end())
-            app::open_user_popout(app, user->second, guild_of(ask->channel), ask->at);
+            // Beside the pointer and a little above it, clear of the row clicked.
+            app::open_user_popout(app, user->second, guild_of(ask->channel), {ask->at.x + 16, ask->at.y - 40});
     if (const auto& ask = actions.participant_menu)
         open_user_menu(app, hosts::VoiceMenuKind::participant, ask->user.get(), ask->channel.get(),
                        {ask->at.x, ask->at.y, ask->at.x + 1, ask->at.y + 1},
@@ -773,14 +776,37 @@ void apply_participant_asks(App& app, const nav::NavActions& actions) {
         }
     }
     const auto& watch = app.call().interface.watch_stream_in_channel;
-    if (actions.watch_stream && watch) watch(actions.watch_stream->first.get(), actions.watch_stream->second.get());
+    if (actions.watch_stream && watch) {
+        const auto [user, channel] = *actions.watch_stream;
+        watch(user.get(), channel.get());
+        // The stream is watched from its voice channel, which the main area now shows.
+        const auto found = app.store().channels.find(channel);
+        app.shell_layout().server_page.reset();
+        app.select_channel(found == app.store().channels.end() ? std::nullopt : found->second.guild_id, channel);
+    }
+}
+
+// A view that showed the old call's channel follows to the newly joined one;
+// any other view stays where it is.
+void join_voice_from_list(App& app, Id channel) {
+    const auto& before = app.voice_call().current;
+    const bool viewing_call = before && !app.place().page && app.place().channel == before->channel;
+    app.panel_slots().join_voice(app, channel);
+    if (const auto& after = app.voice_call().current; viewing_call && after) {
+        app.shell_layout().server_page.reset();
+        app.select_channel(after->guild, after->channel);
+    }
 }
 
 // Runs after the panels and menus are drawn: the store may change from here on.
 void apply(App& app, const nav::NavActions& actions) {
     auto& panels = app.nav_panels();
     if (actions.guild_menu) open_menu(panels, panels.guild_menu, *actions.guild_menu);
-    if (actions.channel_menu) open_menu(panels, panels.channel_menu, *actions.channel_menu);
+    if (actions.channel_menu) {
+        // A channel's menu opens with no submenu open, even over another channel's.
+        if (ui::has_context()) nav::forget_submenu_path();
+        open_menu(panels, panels.channel_menu, *actions.channel_menu);
+    }
     if (actions.dm_menu) open_menu(panels, panels.dm_menu, *actions.dm_menu);
     if (actions.toggle_category) toggle_collapsed(app, *actions.toggle_category);
     if (actions.toggle_favourite) {
@@ -823,7 +849,7 @@ void apply(App& app, const nav::NavActions& actions) {
     if (actions.open_add_server) app.overlays().open_add_server();
     if (actions.server_tag) app.overlays().tag_adopt = overlays::TagAdoptPrompt{.guild_id = *actions.server_tag};
     // Joining belongs to the call's panels; the layout's slot holds it once they are plugged in.
-    if (actions.join_voice && app.panel_slots().join_voice) app.panel_slots().join_voice(app, *actions.join_voice);
+    if (actions.join_voice && app.panel_slots().join_voice) join_voice_from_list(app, *actions.join_voice);
     if (actions.mark_all_read) mark_guilds_read(app, unread_unmuted_guilds(app.store()));
     apply_participant_asks(app, actions);
 }

@@ -121,24 +121,28 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
     const float cy = (min.y + max.y) / 2;
     const Color32 text = banner_visible ? Color32::white() : theme.header_primary;
     if (!frame.guild) {
-        const ImVec2 bmin{min.x + 8, cy - 14}, bmax{max.x - 8, cy + 14};
+        const float half = header_search_height(frame.density) / 2;
+        const ImVec2 bmin{min.x + 8, cy - half}, bmax{max.x - 8, cy + half};
         ImGui::SetCursorScreenPos(bmin);
         const ui::Response button = ui::allocate({bmax.x - bmin.x, bmax.y - bmin.y}, ui::Sense::click);
         ui::pointing_hand_on_hover(button);
         list.AddRectFilled(bmin, bmax, col(at_factor({148, 148, 156, 255}, button.hovered ? 51 / 255.0f : 31 / 255.0f)), 8);
+        list.AddRect(bmin, bmax, col({6, 6, 6, 10}), 8);
         text_at(list, button.center(), ui::Align2::center_center(), i18n::tr("Find or start a conversation"), "medium",
                 14, theme.header_primary);
         clicks.search = button.clicked;
         return clicks;
     }
     const auto font = ui::family_font(real ? "display" : "bold", real ? 16.0f : 15.0f);
-    const float invite_room = real ? 40.0f : 0.0f;
+    const bool can_invite = real && (frame.view->guild_permissions(*frame.guild) & 0x1) != 0;
+    const float invite_room = can_invite ? 40.0f : 0.0f;
     const float badge_room = real && badge != kNoBadge ? 28.0f : 0.0f;
     if (real) {
         // The title row toggles the server's drop-down.
         const float row_width =
             std::min(ui::measure(title, font).x + badge_room + 8 + 22 + 6 + 8, (max.x - min.x) - 16 - invite_room);
-        const ui::Response row = ui::interact({min.x + 8, cy - 16}, {min.x + 8 + row_width, cy + 16},
+        const float half = header_title_height(frame.density) / 2;
+        const ui::Response row = ui::interact({min.x + 8, cy - half}, {min.x + 8 + row_width, cy + half},
                                               ImGui::GetID("column_header_title"), ui::Sense::click);
         ui::pointing_hand_on_hover(row);
         if (row.hovered || menu_open) list.AddRectFilled(row.min, row.max, col(theme.bg_hover), 6);
@@ -150,7 +154,7 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
     const std::string shown = ui::truncate_to_width(title, font, (max.x - min.x) - 16 - invite_room - 30 - badge_room);
     if (real && banner_visible) ui::paint_text_with_emoji(list, shown, font, shadow, min.x + 16 + badge_room, cy + 1);
     ui::paint_text_with_emoji(list, shown, font, text, min.x + 16 + badge_room, cy);
-    if (real && (frame.view->guild_permissions(*frame.guild) & 0x1) != 0) {
+    if (can_invite) {
         const ImVec2 c{max.x - 24, cy};
         const ui::Response invite =
             ui::interact({c.x - 16, c.y - 16}, {c.x + 16, c.y + 16}, ImGui::GetID("column_invite"), ui::Sense::click);

@@ -126,6 +126,8 @@ float channel_row_height(std::uint8_t density) { return by_density(density, 28, 
 float participant_row_height(std::uint8_t density) { return by_density(density, 26, 32, 38); }
 float dm_row_height(std::uint8_t density) { return by_density(density, 38, 44, 50); }
 float home_entry_height(std::uint8_t density) { return by_density(density, 34, 40, 46); }
+float header_search_height(std::uint8_t density) { return by_density(density, 26, 32, 38); }
+float header_title_height(std::uint8_t density) { return by_density(density, 28, 34, 40); }
 
 BannerLook banner_look(float offset) {
     return {.opacity = std::clamp(1.0f - offset / 88.0f, 0.0f, 1.0f),

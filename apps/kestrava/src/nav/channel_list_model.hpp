@@ -75,6 +75,9 @@ float channel_row_height(std::uint8_t density);
 float participant_row_height(std::uint8_t density);
 float dm_row_height(std::uint8_t density);
 float home_entry_height(std::uint8_t density);
+// The list header's conversation search button and a server's title row.
+float header_search_height(std::uint8_t density);
+float header_title_height(std::uint8_t density);
 
 // The banner and the header over it at a list offset.
 struct BannerLook {

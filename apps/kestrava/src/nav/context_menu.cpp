@@ -116,6 +116,12 @@ SubmenuPath& stored_submenus() {
 
 std::vector<std::size_t>& stored_path() { return stored_submenus().rows; }
 
+}  // namespace
+
+void forget_submenu_path() { stored_submenus().rows.clear(); }
+
+namespace {
+
 // A menu that did not show in the previous pass opens with no submenu open.
 void note_top_level_shown(const std::string& id) {
     auto& stored = stored_submenus();

@@ -99,6 +99,9 @@ inline constexpr float kSubmenuGap = 12.0f;
 // no submenu open.
 bool keeps_submenu_path(std::string_view shown_menu, std::uint64_t shown_pass, std::string_view menu,
                         std::uint64_t pass);
+// Forgets the stored open-submenu path, so that the next menu shown opens
+// with no submenu open (needs a GUI context).
+void forget_submenu_path();
 // The open-submenu path after a row of level `depth` was hovered.
 bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu);
 

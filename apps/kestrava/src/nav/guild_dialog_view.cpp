@@ -488,14 +488,17 @@ void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& 
         dialog.kind == Kind::raid_report
             ? std::optional(i18n::tr("Which behaviour best describes how this raid is currently disrupting your server?"))
             : std::nullopt;
-    const ui::ModalColours colours{.fill = col(frame.theme.bg_primary), .border = col(frame.theme.border)};
+    // The pop-up fill the events pop-up uses too.
+    const ui::ModalColours colours{.fill = col(frame.theme.token("bg_popup").value_or(frame.theme.bg_floating)),
+                                   .border = col(frame.theme.border)};
     const ui::ModalLayout layout{.height = std::nullopt, .padding = {24, 24}, .backdrop_alpha = 150, .shadow = false};
     const bool backdrop = ui::modal_dialog_frame(kDialogId, colours, width + 48, [&](float) {
         close = dialog_header(frame, dialog_title(dialog.kind, guild->name), width, subtitle);
         bool done = false;
         // The bodies lay out in a region of the dialog's width.
         ui::ScrollAreaOptions scroll;
-        scroll.max_height = screen.y * (dialog.kind == Kind::notification_settings ? 0.6f : 0.8f);
+        const bool listing = dialog.kind == Kind::notification_settings || dialog.kind == Kind::active_threads;
+        scroll.max_height = screen.y * (listing ? 0.6f : 0.8f);
         scroll.width = width;
         ui::scroll_area("gm_dialog_body", scroll, [&] {
             switch (dialog.kind) {

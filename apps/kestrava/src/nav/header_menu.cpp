@@ -108,7 +108,7 @@ std::optional<MenuAction> guild_header_dropdown(const style::Theme& theme, ImVec
             const auto separator = [&] {
                 ImGui::Dummy({width, 4});
                 const ImVec2 at = ImGui::GetCursorScreenPos();
-                list.AddLine({at.x, at.y}, {at.x + width, at.y}, col(theme.border), 1);
+                list.AddLine({at.x + 6, at.y}, {at.x + width - 6, at.y}, col(theme.border), 1);
                 ImGui::Dummy({width, 4});
             };
             if (tag) {

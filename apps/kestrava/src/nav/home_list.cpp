@@ -4,6 +4,7 @@
 
 #include <imgui/imgui.h>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/dm_list_model.hpp"
 #include "nav/paint.hpp"
@@ -106,7 +107,7 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
     const auto font = ui::family_font(dm.unread ? "bold" : "medium", 16);
     const float reserve = dm.mentions > 0 || row.hovered || selected || dm.pinned ? 30.0f : 4.0f;
     const std::string subtitle = dm.person ? dm.presence_line.value_or("")
-                                           : i18n::tr_args("{n} Members", {{"n", std::to_string(dm.member_count)}});
+                                           : i18n::tr_count("{n} Members", "n", dm.member_count);
     const float name_y = subtitle.empty() ? cy : cy - 7;
     const float name_left = inner_min.x + 52;
     const float name_width = inner_max.x - reserve - name_left;

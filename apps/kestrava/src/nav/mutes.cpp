@@ -167,11 +167,12 @@ std::optional<boost::json::value> mute_channel(Store& store, Id channel_id, bool
             store.channel_mute_ends[channel_id] = *end;
         else
             store.channel_mute_ends.erase(channel_id);
-        override_value = mute_patch("mute", seconds, end);
+        // A channel override names its mute "muted", as the server's own settings do.
+        override_value = mute_patch("muted", seconds, end);
     } else {
         store.muted_channels.erase(channel_id);
         store.channel_mute_ends.erase(channel_id);
-        override_value = boost::json::object{{"mute", false}};
+        override_value = boost::json::object{{"muted", false}};
     }
     store.note_change(Domain::settings);
     return for_guild(*channel->second.guild_id,

@@ -183,6 +183,8 @@ TEST(ChannelRows, HeightsFollowTheDensity) {
     EXPECT_EQ(participant_row_height(2), 38);
     EXPECT_EQ(dm_row_height(1), 44);
     EXPECT_EQ(home_entry_height(1), 40);
+    EXPECT_EQ(header_search_height(0), 26);
+    EXPECT_EQ(header_title_height(2), 40);
 }
 
 }  // namespace

@@ -216,9 +216,14 @@ TEST(Mutes, ServerMuteForAnHourAndChannelMuteUntilTurnedBackOn) {
     const auto forever = mute_channel(store, Id(50), true, kMuteForever, now);
     ASSERT_TRUE(forever);
     EXPECT_EQ(boost::json::serialize(*forever),
-              R"({"5":{"channel_overrides":{"50":{"mute":true,"mute_config":{"selected_time_window":-1,"end_time":null}}}}})");
+              R"({"5":{"channel_overrides":{"50":{"muted":true,"mute_config":{"selected_time_window":-1,"end_time":null}}}}})");
     EXPECT_FALSE(store.channel_mute_ends.contains(Id(50)));
     EXPECT_TRUE(store.is_channel_muted(Id(50)));
+    // The override's mute is read back from the service under the same name.
+    const auto unmuted = mute_channel(store, Id(50), false, 0, now);
+    ASSERT_TRUE(unmuted);
+    EXPECT_EQ(boost::json::serialize(*unmuted), R"({"5":{"channel_overrides":{"50":{"muted":false}}}})");
+    EXPECT_FALSE(store.is_channel_muted(Id(50)));
 
     const auto level = apply_guild_setting(store, Id(5), MenuAction::of(MenuAction::set_notifications, 1), now);
     EXPECT_EQ(boost::json::serialize(*level), R"({"5":{"message_notifications":1}})");
