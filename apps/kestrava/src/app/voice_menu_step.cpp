@@ -311,7 +311,9 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
         const ImVec2 at = menu.measured ? ImVec2{place.x, place.y} : ImVec2{hosts::kOffScreen, hosts::kOffScreen};
         const auto look = menu_look(frame.theme);
         const bool on_top = menu.kind == Kind::stream;
-        const float rows_width = !own_rows && interface.voice_menu_width ? interface.voice_menu_width(view) : 0.0f;
+        // Measuring the rows' labels needs the widgets' context too.
+        const float rows_width =
+            !own_rows && interface.voice_menu_width && widgets_ready() ? interface.voice_menu_width(view) : 0.0f;
         const float width =
             std::clamp(rows_width, hosts::voice_menu_content_width(menu.kind), kWidestMenuContent) + 2 * kMenuPadding;
         menu_rect = hover_rect(menu_window("##voice-menu", {.pos = at, .pivot = {place.pivot_x, place.pivot_y}, .width = width, .height = std::nullopt},
