@@ -110,9 +110,10 @@ void open_server_settings(App& app, Id guild, std::string_view page) {
 }
 
 void open_channel_settings(App& app, Id channel, server_settings::ChannelStart start) {
-    // A channel outside any server (or not known yet) gets the quick editor.
+    // A channel outside any server gets the quick editor; an unknown one opens nothing.
     const auto found = app.store().channels.find(channel);
-    if (found == app.store().channels.end() || !found->second.guild_id) {
+    if (found == app.store().channels.end()) return;
+    if (!found->second.guild_id) {
         app.nav_panels().server_dialog = nav::channel_settings_for(app.store(), channel);
         return;
     }

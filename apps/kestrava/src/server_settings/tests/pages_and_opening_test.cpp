@@ -104,6 +104,11 @@ TEST_F(SettingsWindow, ChannelOpeningAndTheGroupConversationEditor) {
     ASSERT_TRUE(dialog && std::holds_alternative<kestrava::nav::ChannelSettingsDialog>(*dialog));
     EXPECT_EQ(std::get<kestrava::nav::ChannelSettingsDialog>(*dialog).name, "late night hackers");
     EXPECT_EQ(draft().target_id, Id(kText)) << "the settings window is not opened for it";
+
+    app->nav_panels().server_dialog.reset();
+    kestrava::app::open_channel_settings(*app, Id(4242));
+    EXPECT_FALSE(app->nav_panels().server_dialog) << "an unknown channel opens no editor";
+    EXPECT_EQ(draft().target_id, Id(kText)) << "nor the window";
 }
 
 // A forum's set-up steps open the window where each is done, and only where the user may go.
