@@ -169,7 +169,8 @@ TEST_F(HomeView, WatchVideoAcceptsTheQuestAndOpensItsVideo) {
     task.type = "WATCH_VIDEO";
     task.target = 30;
     task.assets = discord::commerce::QuestTaskAssets{};
-    task.assets->video = discord::commerce::QuestVideoAsset{.url = "https://cdn.example/v.mp4", .width = 0, .height = 0};
+    // A closed loopback port: the player's download is refused at once, with no lookup.
+    task.assets->video = discord::commerce::QuestVideoAsset{.url = "https://127.0.0.1:9/v.mp4", .width = 0, .height = 0};
     quest.config.task_config_v2 = discord::commerce::QuestTasks{};
     quest.config.task_config_v2->tasks.emplace("WATCH_VIDEO", task);
     app_->home().store.quests = std::vector{quest};

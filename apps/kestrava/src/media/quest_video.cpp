@@ -103,6 +103,11 @@ QuestVideo::QuestVideo(QuestVideoArgs args, std::function<void()> repaint)
       state_(std::make_shared<State>()),
       stop_(std::make_shared<std::atomic<bool>>(false)) {
     state_->position = args.start;
+    // Without an address there is nothing to fetch, and no worker is left running.
+    if (args.url.empty()) {
+        state_->loading = false;
+        return;
+    }
     auto worker = util::start_named_thread(
         "kestrava-quest-video", [state = state_, repaint = std::move(repaint), stop = stop_, url = std::move(args.url),
                                  clock = std::move(args.clock), start = args.start, need = args.needed] {

@@ -40,7 +40,7 @@ TEST(QuestPanel, CaptionsInTheirOrder) {
 }
 
 TEST(QuestPanel, InputsComeFromTheHandleAndItsState) {
-    QuestVideo video({.quest_id = 9, .title = "Watch this", .url = "https://cdn.example/v.mp4", .needed = 30, .start = 12},
+    QuestVideo video({.quest_id = 9, .title = "Watch this", .url = {}, .needed = 30, .start = 12},
                      [] {});
     const auto input = panel_input(video, 320, 180, ui::Color32::white());
     EXPECT_EQ(input.title, "Watch this");
