@@ -1,7 +1,9 @@
 #include "nav/collapsed_categories.hpp"
 
+#include <map>
 #include <string>
 
+#include "picker/name_match.hpp"
 #include "store/store.hpp"
 #include "ui/json_get.hpp"
 
@@ -15,12 +17,6 @@ std::optional<discord::model::Id> guild_of(discord::model::Id channel, const Sto
     const auto found = store.channels.find(channel);
     if (found == store.channels.end()) return std::nullopt;
     return found->second.guild_id;
-}
-
-json::object& object_at(json::object& parent, std::string_view key) {
-    auto& slot = parent[key];
-    if (!slot.is_object()) slot = json::object();
-    return slot.as_object();
 }
 
 }  // namespace
@@ -44,17 +40,15 @@ bool CollapsedCategories::flush_due(Instant now) {
 
 std::optional<json::object> CollapsedCategories::flush(json::object patches, const Store& store) {
     deadline_.reset();
-    const auto add = [&](Id channel, bool collapsed) {
-        const auto guild = guild_of(channel, store);
-        if (!guild) return;  // unknown to the store: kept, never sent
-        auto& server = object_at(patches, std::to_string(guild->get()));
-        auto& overrides = object_at(server, "channel_overrides");
-        object_at(overrides, std::to_string(channel.get()))["collapsed"] = collapsed;
+    std::set<std::uint64_t> current, last_sent;
+    std::map<std::uint64_t, std::uint64_t> server_of;  // a category unknown to the store is kept, never sent
+    const auto note = [&](Id category, std::set<std::uint64_t>& into) {
+        into.insert(category.get());
+        if (const auto guild = guild_of(category, store)) server_of.emplace(category.get(), guild->get());
     };
-    for (const Id id : collapsed_)
-        if (!sent_.contains(id)) add(id, true);
-    for (const Id id : sent_)
-        if (!collapsed_.contains(id)) add(id, false);
+    for (const Id id : collapsed_) note(id, current);
+    for (const Id id : sent_) note(id, last_sent);
+    ui::expression::collapsed_category_patch(patches, current, last_sent, server_of);
     if (patches.empty()) return std::nullopt;
     sent_ = collapsed_;
     return patches;

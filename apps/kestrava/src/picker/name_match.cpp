@@ -33,14 +33,17 @@ std::optional<std::uint8_t> fuzzy_name_match(std::string_view query, const std::
 void collapsed_category_patch(boost::json::object& patch, const std::set<std::uint64_t>& current,
                               const std::set<std::uint64_t>& last_sent,
                               const std::map<std::uint64_t, std::uint64_t>& server_of) {
+    // Each level is taken as it is, so other settings already in the patch stay beside "collapsed".
+    const auto object_at = [](boost::json::object& parent, const std::string& key) -> boost::json::object& {
+        auto& slot = parent[key];
+        if (!slot.is_object()) slot = boost::json::object{};
+        return slot.as_object();
+    };
     const auto add = [&](std::uint64_t category, bool collapsed) {
         const auto server = server_of.find(category);
         if (server == server_of.end()) return;
-        auto& guild = patch[std::to_string(server->second)];
-        if (!guild.is_object()) guild = boost::json::object{};
-        auto& overrides = guild.as_object()["channel_overrides"];
-        if (!overrides.is_object()) overrides = boost::json::object{};
-        overrides.as_object()[std::to_string(category)] = boost::json::object{{"collapsed", collapsed}};
+        auto& overrides = object_at(object_at(patch, std::to_string(server->second)), "channel_overrides");
+        object_at(overrides, std::to_string(category))["collapsed"] = collapsed;
     };
     for (const std::uint64_t id : current)
         if (!last_sent.contains(id)) add(id, true);

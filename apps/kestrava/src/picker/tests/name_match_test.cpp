@@ -30,6 +30,12 @@ TEST(CollapsedCategoryPatch, OneServerMemberForBothChangesAndUnknownCategoriesLe
     collapsed_category_patch(unchanged, {4}, {4}, {{4, 10}});
     collapsed_category_patch(unchanged, {5}, {}, {});
     EXPECT_EQ(unchanged, (boost::json::object{{"x", 1}}));
+
+    // A category already in the patch (muted in the same flush) keeps its other settings.
+    boost::json::object muted{{"10", {{"muted", false}, {"channel_overrides", {{"1", {{"muted", true}}}}}}}};
+    collapsed_category_patch(muted, {1}, {}, {{1, 10}});
+    EXPECT_EQ(muted, (boost::json::object{{"10", {{"muted", false},
+                                                  {"channel_overrides", {{"1", {{"muted", true}, {"collapsed", true}}}}}}}}));
 }
 
 }  // namespace
