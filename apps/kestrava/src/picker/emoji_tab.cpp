@@ -31,7 +31,8 @@ struct CellOutcome {
     std::optional<std::string> animated;
 };
 
-void emoji_cell(const PickerColors& colors, const EmojiTile& tile, ImVec2 min, float cell, CellOutcome& out) {
+void emoji_cell(const PickerColors& colors, const EmojiTile& tile, std::optional<std::uint64_t> owner, ImVec2 min,
+                float cell, CellOutcome& out) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 max{min.x + cell, min.y + cell};
     const bool locked = is_locked(tile);
@@ -40,9 +41,7 @@ void emoji_cell(const PickerColors& colors, const EmojiTile& tile, ImVec2 min, f
     if (r.hovered) {
         list.AddRectFilled(min, max, imgui(colors.bg_hover), 4.0f);
         const std::string& name = std::visit([](const auto& t) -> const std::string& { return t.name; }, tile);
-        const auto* custom = std::get_if<CustomTile>(&tile);
-        out.hovered = EmojiPreview{":" + name + ":", image, custom != nullptr,
-                                   custom ? std::optional(custom->id) : std::nullopt};
+        out.hovered = EmojiPreview{":" + name + ":", image, owner};
         set_cursor(locked ? CursorIcon::not_allowed : CursorIcon::pointing_hand);
     }
     const float side = std::clamp(cell - 8, 20.0f, 40.0f);
@@ -108,14 +107,10 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
     ImGui::PopID();
 }
 
-// The server's own section that holds the custom emoji `id`.
-const EmojiSection* server_section_of(std::span<const EmojiSection> sections, std::uint64_t id) {
-    for (const EmojiSection& section : sections) {
-        // A server's own section is keyed by the server's id.
-        if (!section.owner || section.key != *section.owner) continue;
-        for (const EmojiTile& tile : section.items)
-            if (const auto* custom = std::get_if<CustomTile>(&tile); custom && custom->id == id) return &section;
-    }
+// The server's own section (keyed by the server's id), which carries its name and icon.
+const EmojiSection* server_section(std::span<const EmojiSection> sections, std::uint64_t server) {
+    for (const EmojiSection& section : sections)
+        if (section.owner == server && section.key == server) return &section;
     return nullptr;
 }
 
@@ -180,7 +175,7 @@ std::optional<EmojiPick> emoji_grid(const PickerColors& colors, const EmojiGridR
                                          [&](std::size_t s, std::size_t item, ImVec2 min, float cell) {
                                              ImGui::PushID(static_cast<int>(s));
                                              ImGui::PushID(static_cast<int>(item));
-                                             emoji_cell(colors, sections[s].items[item], min, cell, cells);
+                                             emoji_cell(colors, sections[s].items[item], sections[s].owner, min, cell, cells);
                                              ImGui::PopID();
                                              ImGui::PopID();
                                          });
@@ -192,7 +187,7 @@ std::optional<EmojiPick> emoji_grid(const PickerColors& colors, const EmojiGridR
     if (typed.enter && !util::trim_white_space(search).empty())
         if (auto first = first_usable_tile(sections)) pick = EmojiPick{std::move(*first), false};
     if (preview) {
-        const EmojiSection* server = preview->emoji_id ? server_section_of(sections, *preview->emoji_id) : nullptr;
+        const EmojiSection* server = preview->owner ? server_section(sections, *preview->owner) : nullptr;
         const std::string from = server ? i18n::tr_args("from {name}", {{"name", server->title}}) : std::string();
         paint_preview_footer(colors, rects.footer, std::string_view(preview->image), preview->name, from,
                              server ? &server->icon : nullptr);

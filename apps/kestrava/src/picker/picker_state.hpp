@@ -15,8 +15,7 @@ enum class PickerTab : std::uint8_t { Gifs = 0, Stickers = 1, Emoji = 2 };
 struct EmojiPreview {
     std::string name;
     std::string image;
-    bool custom = false;
-    std::optional<std::uint64_t> emoji_id;  // a custom emoji's id
+    std::optional<std::uint64_t> owner;  // the server whose section the emoji was in
 };
 
 struct PickerState {

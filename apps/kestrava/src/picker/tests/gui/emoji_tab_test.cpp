@@ -75,6 +75,7 @@ TEST(EmojiTab, DrawsRailGridAndFooterAndAnswersClicks) {
     EXPECT_EQ(std::get<StandardTile>(pick->tile).emoji, "👍");
     ASSERT_TRUE(tab.preview);
     EXPECT_EQ(tab.preview->name, ":thumbsup:");
+    EXPECT_EQ(tab.preview->owner, std::nullopt) << "frequently used belongs to no server";
 
     // A rail click on the ninth row jumps to its section.
     const float flags_row = 69.5f + 40.0f * 8 + 20.0f;
@@ -98,6 +99,16 @@ TEST(EmojiTab, DrawsRailGridAndFooterAndAnswersClicks) {
     gui.pointer({120, 89}, false);
     gui.frame([&] { tab.draw(); });
     EXPECT_TRUE(tab.memory.collapsed.contains(tab.sections[0].key));
+
+    // An emoji of the server's own section names that server as its preview's owner.
+    tab.memory.collapsed.clear();
+    tab.memory.jump = 1;
+    for (int frame = 0; frame < 3; ++frame) gui.frame([&] { tab.draw(); });
+    gui.pointer({80, 130}, false);
+    gui.frame([&] { tab.draw(); });
+    ASSERT_TRUE(tab.preview);
+    EXPECT_EQ(tab.preview->name, ":blob:");
+    EXPECT_EQ(tab.preview->owner, 11u);
 }
 
 TEST(EmojiTab, EnterInTheSearchBoxPicksTheFirstUsableMatch) {
