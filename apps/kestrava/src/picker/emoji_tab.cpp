@@ -78,7 +78,7 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
         if (r.clicked) memory.skin_tone_open = true;
     } else {
         const ImVec2 panel_min{button.left - 1, button.top - 1}, panel_max{panel_min.x + 40, panel_min.y + 230};
-        list.AddRectFilled(panel_min, panel_max, imgui(panel_dark(colors.bg_panel)), 4.0f);
+        list.AddRectFilled(panel_min, panel_max, imgui(colors.bg_sunken), 4.0f);
         list.AddRect(panel_min, panel_max, imgui(colors.border), 4.0f, 0, 1.0f);
         bool chose = false;
         const auto order = skin_tone_order(emoji::SKIN_TONE);

@@ -44,13 +44,14 @@ std::optional<float> rail_follow_offset(std::size_t row, float offset, float vie
 
 PickerColors PickerColors::from(const Palette& p) {
     return {.bg_panel = p.bg_floating,
+            .bg_sunken = panel_dark(p.bg_secondary),
             .bg_hover = p.bg_hover,
             .bg_selected = p.bg_selected,
             .border = p.border,
             .text_normal = p.text_normal,
             .text_muted = p.text_muted,
             .header_primary = p.header_primary,
-            .header_secondary = p.interactive_normal,
+            .header_secondary = p.header_secondary,
             .interactive_normal = p.interactive_normal,
             .interactive_hover = p.interactive_hover,
             .accent = p.accent};
@@ -119,7 +120,7 @@ SearchOutcome search_field(const PickerColors& colors, const Rect& box, std::str
                                              .padding = {8, (height - 20) / 2},
                                              .lead = 20,
                                              .trail = text.empty() ? 0.0f : 28.0f,
-                                             .fill = imgui(panel_dark(colors.bg_panel)),
+                                             .fill = imgui(colors.bg_sunken),
                                              .border = {.colour = imgui(focused ? colors.accent : colors.border)},
                                              .painter = &list})
                                    .edit;
@@ -183,7 +184,7 @@ std::optional<std::size_t> category_rail_rows(const PickerColors& colors, std::s
 
 std::optional<std::size_t> section_rail(const PickerColors& colors, const Rect& rail, std::span<const RailEntry> entries,
                                         SectionGridMemory& memory) {
-    ImGui::GetWindowDrawList()->AddRectFilled(top_left(rail), bottom_right(rail), imgui(panel_dark(colors.bg_panel)));
+    ImGui::GetWindowDrawList()->AddRectFilled(top_left(rail), bottom_right(rail), imgui(colors.bg_sunken));
     std::optional<std::size_t> clicked;
     ImGui::SetCursorScreenPos(top_left(rail));
     ScrollAreaOptions options;
@@ -258,7 +259,7 @@ std::optional<std::uint64_t> section_grid(const PickerColors& colors, const Rect
 void paint_preview_footer(const PickerColors& colors, const Rect& footer, std::optional<std::string_view> image,
                           std::string_view name, std::string_view second_line, const SectionIcon* icon) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(top_left(footer), bottom_right(footer), imgui(panel_dark(colors.bg_panel)), 7.0f,
+    list.AddRectFilled(top_left(footer), bottom_right(footer), imgui(colors.bg_sunken), 7.0f,
                        ImDrawFlags_RoundCornersBottom);
     list.AddLine(top_left(footer), {footer.right, footer.top}, imgui(colors.border), 1.0f);
     const float x0 = footer.left + 64, cy = (footer.top + footer.bottom) / 2;

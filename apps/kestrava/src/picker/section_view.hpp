@@ -24,7 +24,9 @@ namespace kestrava::ui::expression {
 
 // The theme's colours the picker paints with.
 struct PickerColors {
-    Color32 bg_panel, bg_hover, bg_selected, border;
+    Color32 bg_panel;
+    Color32 bg_sunken;  // bg_secondary mixed 30% toward black: the rail, search box, footer and tone list
+    Color32 bg_hover, bg_selected, border;
     Color32 text_normal, text_muted, header_primary, header_secondary;
     Color32 interactive_normal, interactive_hover, accent;
     static PickerColors from(const Palette& palette);

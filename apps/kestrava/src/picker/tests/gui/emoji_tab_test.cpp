@@ -62,6 +62,12 @@ TEST(EmojiTab, DrawsRailGridAndFooterAndAnswersClicks) {
                                         image.rgba.data(), static_cast<int>(image.width() * 4)));
     std::printf("emoji tab written to %s\n", path.c_str());
     EXPECT_NE(image.pixel(24, 100), image.pixel(300, 20)) << "the rail has its own background";
+    // The rail (between its rows) and the footer are the theme's bg_secondary (#110f0e in the
+    // dark theme) mixed 30% toward black.
+    for (const auto& [x, y] : {std::pair{4, 200}, std::pair{450, 470}}) {
+        const auto fill = image.pixel(x, y);
+        EXPECT_EQ((std::array<int, 3>{fill[0], fill[1], fill[2]}), (std::array<int, 3>{12, 11, 10})) << x << "," << y;
+    }
 
     // Shift-click on the first cell: picked, the picker stays open.
     std::optional<EmojiPick> pick;
