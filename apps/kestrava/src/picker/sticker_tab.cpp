@@ -36,10 +36,11 @@ void sticker_cell(const StickerTabInput& in, const StickerTile& tile, ImVec2 min
         if (usable) list.AddRectFilled({min.x + 2, min.y + 2}, {min.x + cell - 2, min.y + cell - 2}, imgui(Color32{16, 15, 15, 26}), 8.0f);
     }
     const ImVec2 image_min{min.x + 8, min.y + 8}, image_max{min.x + cell - 8, min.y + cell - 8};
+    // A sticker this account cannot send here is drawn dimmed.
+    const std::optional<Color32> tint = usable ? std::nullopt : std::optional(Color32{90, 90, 90, 90});
     paint_sticker(list, image_min, image_max,
-                  {.id = tile.id, .format_type = tile.format_type, .animate = r.hovered && in.animate, .name = tile.name}, std::nullopt,
+                  {.id = tile.id, .format_type = tile.format_type, .animate = r.hovered && in.animate, .name = tile.name}, tint,
                   in.pixels_per_point, in.animated_frame);
-    if (!usable) list.AddRectFilled(image_min, image_max, imgui(Color32{0, 0, 0, 110}), 8.0f);
     if (usable && r.clicked) out.clicked = tile;
 }
 
