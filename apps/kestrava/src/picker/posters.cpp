@@ -75,7 +75,7 @@ void Posters::work() {
         jobs_.pop_front();
         lock.unlock();
         auto poster = decode_poster(bytes.view());
-        if (!poster) util::log::debug(posters_log(), "posters: {}: {}", uri.substr(0, uri.find_first_of("?#")), poster.error());
+        if (!poster) util::log::debug(posters_log(), "poster failed for {}: {}", uri.substr(0, uri.find_first_of("?#")), poster.error());
         lock.lock();
         // A poster forgotten meanwhile is dropped.
         if (const auto it = entries_.find(uri); it != entries_.end()) {
