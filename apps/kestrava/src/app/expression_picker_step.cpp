@@ -435,7 +435,7 @@ EmojiPopupFrame emoji_popup_frame(App& app, const char* id, std::optional<std::u
     const auto colors = ex::PickerColors::from(ui::current_ui_palette());
     auto& state = app.expressions().pickers();
     EmojiPopupFrame frame;
-    floating_popup(id, rect, colors, 0.0f, [&] {
+    framed_floating_popup(id, rect, ui::emoji_popup_look(style::current_theme()), 0.0f, [&] {
         const auto& sections = emoji_sections_for(app, channel, search, reaction);
         frame.pick = ex::reaction_picker_body(colors, {rect.left, rect.top}, kReactionPickerSize, reaction, sections,
                                               state.react_memory, search, state.react_preview, pass <= opened_pass + 1);

@@ -31,12 +31,8 @@ constexpr Color32 kAdoptEditLabel = Color32::from_rgb(0xDC, 0xDC, 0xDF);
 ImDrawList& dialog_list() { return *ImGui::GetWindowDrawList(); }
 
 ui::GalleyPtr adopt_description(const style::Theme& theme) {
-    ui::LayoutJob job;
-    job.wrap.max_width = kAdoptColumnWidth;
-    auto format = ondrel::text::text_layout_types::TextFormat::simple(ui::default_font(16), theme.text_normal);
-    format.line_height = kAdoptLineHeight;
-    job.append(i18n::tr("Represent your favorite server, everywhere you go on Discord."), 0.0f, format);
-    return ui::layout_job(std::move(job));
+    return ui::layout_spaced(std::string(i18n::tr("Represent your favorite server, everywhere you go on Discord.")),
+                             ui::default_font(16), theme.text_normal, kAdoptColumnWidth, kAdoptLineHeight);
 }
 
 void paint_server_card(const AdoptTagView& view, const AdoptDialogLayout& at) {

@@ -14,7 +14,7 @@ namespace kestrava::overlays {
 
 namespace {
 
-constexpr float kTooLongWrap = 350.0f;
+constexpr float kTooLongWrap = 350.0f, kTooLongLineHeight = 20.0f;
 constexpr ImU32 kOkayFill = IM_COL32(196, 81, 31, 255);
 constexpr ImU32 kOkayHovered = IM_COL32(169, 69, 25, 255);
 
@@ -31,11 +31,11 @@ bool clicked_with_hand(const char* id, ImVec2 min, ImVec2 size, bool& hovered) {
 void too_long_dialog(const TooLong& too_long, const style::Theme& theme, bool& close) {
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    const auto body = ui::layout(
+    const auto body = ui::layout_spaced(
         i18n::tr_args("Please make your message of {len} characters shorter. We\u2019ve set the limit at {limit} "
                       "characters to be courteous to others.",
                       {{"len", std::to_string(too_long.length)}, {"limit", std::to_string(too_long.limit)}}),
-        ui::default_font(16.0f), theme.header_secondary, kTooLongWrap);
+        ui::default_font(16.0f), theme.header_secondary, kTooLongWrap, kTooLongLineHeight);
     const float height = ui::galley_size(*body).y + 144.0f;
     const float x1 = origin.x + kTooLongWidth;
     const float y1 = origin.y + height;

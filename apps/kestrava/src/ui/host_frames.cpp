@@ -71,4 +71,8 @@ PanelLook emoji_picker_look(ImU32 fill, ImU32 border) {
     return {.fill = fill, .border = border, .rounding = 8.0f, .shadow_offset = 4.0f, .shadow_blur = 16.0f, .shadow_alpha = 110};
 }
 
+PanelLook emoji_popup_look(const style::Theme& theme) {
+    return emoji_picker_look(imgui(theme.bg_secondary), subtle_border(theme));
+}
+
 }  // namespace kestrava::ui

@@ -41,6 +41,8 @@ PanelLook expression_picker_look(const style::Theme& theme);
 // The emoji picker pop-up (reactions and the composer) in the picker's
 // colours; the sticker pop-out wears the same.
 PanelLook emoji_picker_look(ImU32 fill, ImU32 border);
+// The emoji pop-up of reactions and of dialogs: the same frame on the theme's secondary background.
+PanelLook emoji_popup_look(const style::Theme& theme);
 
 inline constexpr unsigned char kQuestVideoBackdropAlpha = 200;
 inline constexpr unsigned char kReactionsBackdropAlpha = 178;

@@ -52,6 +52,12 @@ GalleyPtr layout(std::string text, const FontId& font, Color32 color, float wrap
 
 GalleyPtr layout_job(LayoutJob job) { return context().fonts().layout_job(std::move(job)); }
 
+GalleyPtr layout_spaced(std::string text, const FontId& font, Color32 color, float wrap_width, float line_height) {
+    LayoutJob job = LayoutJob::simple(std::move(text), font, color, wrap_width);
+    for (auto& section : job.sections) section.format.line_height = line_height;
+    return layout_job(std::move(job));
+}
+
 GalleyPtr layout_one_row(std::string text, const FontId& font, Color32 color, float max_width) {
     LayoutJob job = LayoutJob::simple(std::move(text), font, color, std::max(max_width, 0.0f));
     job.wrap.max_rows = 1;

@@ -43,6 +43,8 @@ struct Align2 {
 
 GalleyPtr layout(std::string text, const FontId& font, Color32 color,
                  float wrap_width = std::numeric_limits<float>::infinity());
+// The same with every row `line_height` points high.
+GalleyPtr layout_spaced(std::string text, const FontId& font, Color32 color, float wrap_width, float line_height);
 GalleyPtr layout_job(LayoutJob job);
 // One row no wider than max_width, cut with "…" when longer.
 GalleyPtr layout_one_row(std::string text, const FontId& font, Color32 color, float max_width);
