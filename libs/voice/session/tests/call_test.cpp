@@ -191,6 +191,7 @@ TEST_F(SessionTest, ServerFaultsEndTheCallWithTheirText) {
         {"close 4008", [](auto& s, auto&) { s.close(0, 4008); }, "Discord voice connection closed; rejoin the call"},
         {"unknown op text", [](auto& s, auto&) { s.send_text(0, "{\"op\":\"x\"}"); }, "Malformed voice signaling field"},
         {"bad json", [](auto& s, auto&) { s.send_text(0, "{"); }, "Invalid voice JSON"},
+        {"json that is not an object", [](auto& s, auto&) { s.send_text(0, "[2]"); }, "Malformed voice signaling field"},
         {"resumed outside a resume", [](auto& s, auto&) { s.send_text(0, R"({"op":9,"d":null})"); }, "Unexpected voice resumption"},
         {"second hello", [](auto& s, auto&) { s.send_text(0, R"({"op":8,"d":{"heartbeat_interval":1000}})"); },
          "Invalid voice heartbeat negotiation"},
