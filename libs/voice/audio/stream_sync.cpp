@@ -204,9 +204,11 @@ void Sync::audio_packet(uint32_t ssrc, uint32_t timestamp, Instant arrival) {
     Track* t = track(ssrc);
     if (!t) return;
     t->estimator.update(timestamp, kAudioRate, arrival);
-    int64_t since_base = signed_between(arrival, t->clock->anchor) / 1000;
+    // When the first sound is heard: its arrival plus the playout delay a fresh track starts with.
+    const Instant heard = plus_or(arrival, 200 * kMs, arrival);
+    const int64_t since_base = std::max<int64_t>(0, signed_between(heard, t->clock->anchor) / 1000);
     uint64_t expected = 0;
-    t->clock->audio_start_us.compare_exchange_strong(expected, static_cast<uint64_t>(std::max<int64_t>(since_base, 1)));
+    t->clock->audio_start_us.compare_exchange_strong(expected, static_cast<uint64_t>(since_base));
 }
 
 void Sync::reset_audio(uint32_t ssrc) {

@@ -66,6 +66,14 @@ public:
     // What the voice session reads and sets.
     bool passthrough() const { return passthrough_; }
     void set_passthrough(bool on) { passthrough_ = on; }
+    // The server does without end-to-end encryption: media flows as it is, with no transition to wait for.
+    void enter_passthrough() {
+        passthrough_ = true;
+        media_ready_ = true;
+        sole_member_waiting_ = false;
+        pending_.reset();
+        prepared_.reset();
+    }
     bool media_ready() const { return media_ready_; }
     void clear_media_ready() { media_ready_ = false; }
     // Media ready again after a participant change (or, in passthrough, from the start).

@@ -51,6 +51,8 @@ void Shared::set_audio_active(bool on) {
         gate.mic_resync = true;
         if (!ready) ++gate.epoch;
     }
+    // Cuts short any wait of the device thread, so a reopen or a drain starts now.
+    if (devices) devices->wake();
 }
 
 void Shared::stop() {
@@ -214,7 +216,7 @@ VoiceHandle VoiceHandle::start(JoinParams join, std::expected<std::string, std::
              [weak](std::string text) {
                  if (auto alive = weak.lock()) alive->report_failure(std::move(text));
              },
-             std::move(layer), nullptr, !listed});
+             std::move(layer), options.audio_clock, !listed});
         if (devices) {
             shared->audio = devices->gate();
             shared->devices.emplace(std::move(*devices));

@@ -54,6 +54,8 @@ struct EngineOptions {
     // Where the call's sound devices come from: PulseAudio when absent. Without devices no device thread
     // runs and the frame channels are left to the caller (tests feed them directly).
     std::shared_ptr<audio::DeviceLayer> audio_layer;
+    // The device thread's clock (the steady clock when absent).
+    std::shared_ptr<audio::LoopClock> audio_clock;
 };
 
 struct Shared {

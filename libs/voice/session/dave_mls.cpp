@@ -20,8 +20,7 @@ public:
     size_t connected() const override { return state_.connected_participants().size(); }
 
     void set_passthrough_ready() override {
-        state_.set_passthrough(true);
-        state_.set_media_ready();
+        state_.enter_passthrough();
     }
     void set_media_ready() override { state_.set_media_ready(); }
     std::expected<std::vector<uint8_t>, std::string> key_package() override { return state_.key_package(); }

@@ -531,19 +531,20 @@ asio::awaitable<Outcome> Session::on_signal(Inbox::Item item) {
 asio::awaitable<Outcome> Session::on_text(std::string_view text) {
     error_code ec;
     json::value message = json::parse(text, ec);
-    if (ec || !message.is_object()) co_return ending("Invalid voice JSON");
-    const auto& object = message.get_object();
+    if (ec) co_return ending("Invalid voice JSON");
+    // JSON that is not an object has no "op": the field reader says so.
+    auto op = number(message, "op");
+    static const json::object empty;
+    const json::object& object = message.is_object() ? message.get_object() : empty;
     if (const auto* seq = object.if_contains("seq")) {
         if (seq->is_int64()) seq_ack_ = seq->get_int64();
         else if (seq->is_uint64() && seq->get_uint64() <= static_cast<uint64_t>(INT64_MAX))
             seq_ack_ = static_cast<int64_t>(seq->get_uint64());
     }
-    auto op = number(message, "op");
     if (!op) co_return ending(op.error());
     static const json::value null_payload;
     const auto* d_value = object.if_contains("d");
     const json::value& d = d_value ? *d_value : null_payload;
-    static const json::object empty;
     const json::object& payload = d.is_object() ? d.get_object() : empty;
     switch (*op) {
         case 2: co_return co_await on_ready(payload);

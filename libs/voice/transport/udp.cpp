@@ -38,7 +38,9 @@ std::expected<SocketAddress, std::string_view> discovery(std::span<const uint8_t
     const std::string text(field.begin(), zero);
     boost::system::error_code ec;
     const auto address = boost::asio::ip::make_address(text, ec);
-    if (text.empty() || ec) return std::unexpected("Invalid voice discovery address");
+    // A zone index ("fe80::1%eth0") names an interface of the server's host, not an address of ours.
+    if (text.empty() || ec || text.find('%') != std::string::npos)
+        return std::unexpected("Invalid voice discovery address");
     const uint16_t port = static_cast<uint16_t>(d[72] << 8 | d[73]);
     if (port == 0) return std::unexpected("Invalid voice discovery port");
     return SocketAddress{address, port};

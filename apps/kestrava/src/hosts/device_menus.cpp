@@ -93,9 +93,12 @@ void stream_rows(RowPass& pass) {
     pass.item(std::nullopt, i18n::marked("Stop Watching"), {.kind = Action::Kind::stop_watching, .user = user}, true);
 }
 
-float widest(const std::vector<DeviceChoice>& choices) {
+constexpr const char* kLookingForDevices = i18n::marked("Looking for devices…");
+
+// The widest text of the unfolded list: its choices and, until the listing is in, the placeholder.
+float widest(const std::vector<DeviceChoice>& choices, bool listed) {
     const auto font = ui::family_font("medium", 14.0f);
-    float widest = 0;
+    float widest = listed ? 0.0f : ui::measure(i18n::tr(kLookingForDevices), ui::default_font(14)).x;
     for (const auto& choice : choices)
         widest = std::max(widest, ui::measure(choice.device_id ? choice.label : i18n::tr("Default"), font).x);
     return widest;
@@ -117,9 +120,7 @@ std::function<void(std::vector<Action>&)> device_list_rows(const VoiceMenuView& 
                                    .device_name = choice.device_name});
             ImGui::PopID();
         }
-        if (!listed)
-            ui::label(std::string("  ") + std::string(i18n::tr("Looking for devices…")), ui::default_font(13),
-                      theme->text_muted);
+        if (!listed) ui::voice_menu::placeholder_row(*theme, kLookingForDevices);
         ImGui::PopStyleVar();
     };
 }
@@ -170,7 +171,7 @@ VoiceMenuBody device_menu_body(const VoiceMenuView& view) {
         case kInputDeviceList:
         case kOutputDeviceList: {
             const bool input = body.open_list == kInputDeviceList;
-            body.widest_label = widest(input ? view.input_choices : view.output_choices);
+            body.widest_label = widest(input ? view.input_choices : view.output_choices, view.devices_listed);
             body.list_rows = device_list_rows(view, input);
             break;
         }

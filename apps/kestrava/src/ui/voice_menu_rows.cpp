@@ -237,6 +237,11 @@ float item_row_width(bool with_icon, std::string_view label) {
 
 float marked_row_width(std::string_view label) { return kTextInset + label_width(label) + kMarkEnd; }
 
+void placeholder_row(const style::Theme& theme, std::string_view text) {
+    const Response row = allocate({available_width(), 40}, Sense::hover);
+    row_text(text, {row.min.x + kTextInset, row.center().y}, row.max.x - kTextInset, default_font(14), theme.text_muted);
+}
+
 void separator(const style::Theme&) {
     const Response row = allocate({available_width(), 17}, Sense::hover);
     const float y = row.min.y + 8;

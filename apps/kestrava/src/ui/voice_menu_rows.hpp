@@ -41,6 +41,9 @@ Response item_row(const style::Theme& theme, std::optional<std::string_view> ico
 Response toggle_row(const style::Theme& theme, std::string_view label, bool on);
 Response radio_row(const style::Theme& theme, std::string_view label, bool selected);
 void separator(const style::Theme& theme);
+// Stands where a device list will be until the first listing arrives: a row
+// 40 high with the text (a catalogue key) in muted 14-point type.
+void placeholder_row(const style::Theme& theme, std::string_view text);
 
 // The width a row needs to show its texts whole (catalogue keys, in the
 // interface language); a slider row's is an item row's without an icon.

@@ -9,6 +9,9 @@
 #include <SDL.h>
 #include <imgui/imgui.h>
 
+#include <algorithm>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -183,6 +186,66 @@ TEST(WindowVoiceMenus, TheAccountMenusAndTheInputDeviceList) {
     EXPECT_GT(input->w - input->y, output->w - output->y) << "the input rows and their sliders";
     ASSERT_TRUE(devices) << "hovering Input Device unfolds the list";
     EXPECT_NEAR(devices->x, input->z - 5, 1) << "beside the menu, overlapping it by 5";
+}
+
+// While the first device listing runs, the unfolded list holds "Default" and
+// under it a placeholder row 40 high whose text starts where "Default" does
+// and shows whole, the list widening for a longer translation.
+TEST(WindowVoiceMenus, TheDeviceListWaitsForTheListingInAPlaceholderRow) {
+    for (const char* language : {"", "pt-BR", "fr"}) {
+        SCOPED_TRACE(language);
+        auto release = std::make_shared<std::promise<void>>();
+        std::shared_future<void> released = release->get_future().share();
+        window_test::DrawnTexts texts;
+        std::optional<ImVec4> input, list;
+        std::optional<window_test::DrawnTexts::Drawn> choice, placeholder;
+        int found_at = 0;
+        std::size_t letters = 0;
+        const std::string folder = std::string("kestrava-voice-menus-looking-") + language;
+        window_test::run_in_channel(folder.c_str(), kGeneral, [&](Window& window, App& app, int frame) {
+            const auto drawn = window_test::DrawnTexts::take();
+            if (frame == 1) kestrava::i18n::set_language(language);
+            if (frame == 3) {
+                app.call().interface.list_audio_devices = [released] {
+                    released.wait_for(std::chrono::seconds(30));
+                    return kestrava::hosts::AudioDeviceLists{};
+                };
+                kestrava::app::open_user_menu(app, kestrava::hosts::VoiceMenuKind::account_microphone, 0, 0,
+                                              {80, 700, 112, 732}, menu_pass());
+            }
+            if (frame <= 3) return true;
+            // The menu's first pass measures it off screen.
+            if (const auto menu = area_rect("##voice-menu"); menu && menu->x >= 0 && menu->y >= 0) input = menu;
+            if (!input) return frame < 200;
+            list = area_rect("##voice-menu-list");
+            if (!list) menu_hover(window, input->x + 60, input->y + 8 + 26);  // Input Device
+            if (!placeholder) {
+                const auto* shown_default = window_test::DrawnTexts::find(drawn, kestrava::i18n::tr("Default"));
+                const auto* looking = window_test::DrawnTexts::find(drawn, kestrava::i18n::tr("Looking for devices…"));
+                if (!list || !looking || !shown_default || shown_default->rect.x < list->x) return frame < 200;
+                choice = *shown_default;
+                placeholder = *looking;
+                letters = static_cast<std::size_t>(std::ranges::count_if(
+                    looking->text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+                found_at = frame;
+            }
+            if (frame < found_at + 30) return true;  // the picture once the menus have faded in
+            window_test::write_png(window, "kestrava-device-list-looking-" + std::string(language) + ".png");
+            release->set_value();
+            return false;
+        });
+        kestrava::i18n::set_language("");
+        ASSERT_TRUE(list) << "hovering Input Device unfolds the list";
+        ASSERT_TRUE(choice && placeholder) << "the default choice and the placeholder";
+        EXPECT_NEAR(placeholder->rect.x, choice->rect.x, 1) << "both texts 8 from the rows' left edge";
+        const float choice_middle = (choice->rect.y + choice->rect.w) / 2;
+        const float placeholder_middle = (placeholder->rect.y + placeholder->rect.w) / 2;
+        EXPECT_NEAR(placeholder_middle - choice_middle, 18 + 20, 1.5) << "centred in a 40-high row under the 36-high one";
+        // The text ends in "…" of its own: whole means every one of its letters drawn.
+        EXPECT_EQ(placeholder->glyphs.size(), letters) << "shown whole";
+        EXPECT_LE(placeholder->rect.z, list->z) << "inside the list";
+        EXPECT_LE(placeholder->rect.w, list->w);
+    }
 }
 
 }  // namespace

@@ -166,6 +166,14 @@ TEST(StreamSync, ScheduleStepsAndOverflow) {
     EXPECT_EQ(sync.schedule(2, 7, 48000, 0, end), end);  // A + 100 ms would overflow: no wrap
 }
 
+TEST(StreamSync, TheFirstAudioPacketTellsTheClockWhenSoundStarts) {
+    stream_sync::Sync sync;
+    sync.schedule(1, 5, 48000, 1000, kStart);  // the track and the user's clock, based at its arrival
+    sync.audio_packet(5, 1000, kStart + 30ms);
+    sync.audio_packet(5, 1960, kStart + 50ms);  // written once
+    EXPECT_EQ(sync.track(5)->clock->audio_start_us.load(), 230'000u) << "arrival + 200 ms after the base";
+}
+
 // A video track of a user whose audio is playing: the delay follows the jitter
 // estimate (slowly without an audio reference, at once with one), lip sync
 // moves the frames towards the sender's clock a little at a time, and a frame

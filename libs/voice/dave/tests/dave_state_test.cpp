@@ -52,6 +52,14 @@ TEST(DaveParticipants, DisconnectAndPassthrough) {
     const std::vector<std::uint8_t> frame{1, 2, 3, 4};
     EXPECT_EQ(*dave.encrypt_opus(frame), frame);
     EXPECT_EQ(dave.connect(std::vector<std::uint64_t>{8}), false) << "passthrough reports no change";
+
+    Dave unencrypted = make_dave();
+    unencrypted.set_prepared_transition(3);
+    unencrypted.enter_passthrough();
+    EXPECT_TRUE(unencrypted.passthrough() && unencrypted.media_ready());
+    EXPECT_FALSE(unencrypted.prepared_transition() || unencrypted.pending_transition() ||
+                 unencrypted.sole_member_waiting())
+        << "nothing is left to wait for";
 }
 
 // Users 1 and 2 in one group after transition 5.

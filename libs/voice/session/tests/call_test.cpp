@@ -62,6 +62,47 @@ TEST(CallHandle, DevicesStartTheDeviceThreadWhoseFailureEndsTheCall) {
     EXPECT_TRUE(shared->devices->gate()->stopped);
 }
 
+// The steady clock that counts the owner's wake-ups of the device thread.
+class CountingWakes final : public voice::audio::LoopClock {
+public:
+    voice::audio::Instant now() override { return steady_.now(); }
+    void sleep(std::chrono::milliseconds duration) override { steady_.sleep(duration); }
+    void wake() override {
+        ++wakes;
+        steady_.wake();
+    }
+    std::atomic<int> wakes{0};
+
+private:
+    voice::audio::SteadyLoopClock steady_;
+};
+
+TEST(CallHandle, AudioActivityWakesTheDeviceThreadEitherWay) {
+    // A device thread waiting out a 5 s retry must reopen as soon as media comes up.
+    auto layer = std::make_shared<voice::audio::FakeLayer>();
+    voice::audio::FakeLayer::Device speaker;
+    speaker.info = {"fake:speaker", "Speaker"};
+    layer->add(voice::audio::Direction::Output, speaker);
+    auto clock = std::make_shared<CountingWakes>();
+    Engine engine;
+    voice::EngineOptions options;
+    options.audio_layer = layer;
+    options.audio_clock = clock;
+    options.retry.waits = {0ms, 10min};
+    engine.start(join_as(1), std::string("ws://127.0.0.1:1/?v=8"), options);
+    auto shared = engine.handle().shared();
+    ASSERT_TRUE(shared->devices);
+    // The session's own notice comes first; its second attempt waits ten minutes.
+    ASSERT_TRUE(engine.wait_for_event({VoiceEvent::Status{"connecting"}}));
+    const int before = clock->wakes.load();
+    shared->set_audio_active(true);
+    EXPECT_EQ(clock->wakes.load(), before + 1);
+    shared->set_audio_active(false);
+    EXPECT_EQ(clock->wakes.load(), before + 2);
+    engine.handle().stop();
+    EXPECT_TRUE(engine.wait_for_end(5s));
+}
+
 TEST(CallHandle, StopDuringConnectAttemptsEndsWithoutReason) {
     Engine engine;
     voice::EngineOptions options;
@@ -150,6 +191,7 @@ TEST_F(SessionTest, ServerFaultsEndTheCallWithTheirText) {
         {"close 4008", [](auto& s, auto&) { s.close(0, 4008); }, "Discord voice connection closed; rejoin the call"},
         {"unknown op text", [](auto& s, auto&) { s.send_text(0, "{\"op\":\"x\"}"); }, "Malformed voice signaling field"},
         {"bad json", [](auto& s, auto&) { s.send_text(0, "{"); }, "Invalid voice JSON"},
+        {"json that is not an object", [](auto& s, auto&) { s.send_text(0, "[2]"); }, "Malformed voice signaling field"},
         {"resumed outside a resume", [](auto& s, auto&) { s.send_text(0, R"({"op":9,"d":null})"); }, "Unexpected voice resumption"},
         {"second hello", [](auto& s, auto&) { s.send_text(0, R"({"op":8,"d":{"heartbeat_interval":1000}})"); },
          "Invalid voice heartbeat negotiation"},

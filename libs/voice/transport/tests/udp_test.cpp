@@ -37,6 +37,7 @@ TEST(Discovery, RequestAndReplyRules) {
     EXPECT_EQ(bad([](auto& d) { std::fill(d.begin() + 8, d.begin() + 72, 'a'); }), "Invalid voice discovery address");
     EXPECT_EQ(discovery(discovery_reply(7, "voice.example", 1), 7).error(), "Invalid voice discovery address");
     EXPECT_EQ(discovery(discovery_reply(7, "", 1), 7).error(), "Invalid voice discovery address");
+    EXPECT_EQ(discovery(discovery_reply(7, "fe80::1%1", 1), 7).error(), "Invalid voice discovery address");
     EXPECT_EQ(discovery(discovery_reply(7, "1.2.3.4", 0), 7).error(), "Invalid voice discovery port");
 }
 
