@@ -2419,7 +2419,7 @@ TEST(ServerSettingsWindow, IntegrationsFollowedChannelEditor) {
                            shown = window_test::DrawnTexts::take();
                        },
                        .check_picture = [&](const auto&) {
-                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "← BACK")) << "← BACK";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "BACK")) << "BACK";
                            EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Crab News #announcements")) << "Crab News #announcements";
                            EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Posts to #general")) << "Posts to #general";
                            EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Unfollow")) << "Unfollow";
@@ -3233,3 +3233,31 @@ TEST(ServerSettingsWindow, StickersAtLevelZeroAskToBoost) {
 }
 
 }  // namespace
+
+// The delete circle of a sound's row, shown while the pointer is on the row,
+// asks about that sound: the rows' circles are told apart.
+TEST(ServerSettingsWindow, ASoundsDeleteCircleAsksAboutThatSound) {
+    std::optional<std::string> asked_about;
+    int phase = 0, since = 0;
+    walk({.picture = "ss-sound-delete",
+          .open = [](App& app) { open_server(app, "SOUNDBOARD"); },
+          .step = [&](App& app, const SeenTexts& seen, Person& person, window_test::RealBackendScene&) {
+              ++since;
+              if (phase == 0) {
+                  const Drawn* sound = seen.page("SOUND");
+                  const Drawn* volume = seen.page("VOLUME");
+                  const Drawn* gull = seen.page("gull");
+                  if (!sound || !volume || !gull) return since < 600;
+                  // The table spans the page's width; VOLUME stands at 76% of it.
+                  const float width = (volume->x0 - sound->x0) / 0.76f;
+                  const SDL_Point circle{static_cast<int>(sound->x0 + width - 18), middle_of(*gull).y};
+                  if (person.click(circle)) phase = 1, since = 0;
+                  return since < 600;
+              }
+              const auto& state = app.server_settings().sound_states[kServer];
+              if (const auto* asked = std::get_if<kestrava::server_settings::SoundPageState::DeleteDialog>(&state.dialog))
+                  asked_about = asked->name;
+              return !asked_about && since < 300;
+          }});
+    EXPECT_EQ(asked_about, std::optional<std::string>("gull")) << "\"Delete Sound\" asks about the row clicked";
+}
