@@ -188,14 +188,21 @@ void field_hint(const style::Theme& theme, std::string_view english) {
     ui::wrapped(std::string(i18n::tr_runtime(english)), ui::default_font(12), theme.text_muted);
 }
 
-void divider(const style::Theme& theme) {
-    space(28);
+namespace {
+
+// A line across the column with `around` points above and below.
+void spaced_line(const style::Theme& theme, float around) {
+    space(around);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(theme.border), 1);
-    space(28);
+    space(around);
 }
 
-void section_break(const style::Theme& theme) { divider(theme); }
+}  // namespace
+
+void divider(const style::Theme& theme) { spaced_line(theme, 20); }
+
+void section_break(const style::Theme& theme) { spaced_line(theme, 28); }
 
 
 const boost::json::value* loaded_or_status(const PageView& view, std::string_view key, std::string_view path) {

@@ -76,9 +76,9 @@ void section_note(const style::Theme& theme, std::string_view english, std::opti
 void subsection_title(const style::Theme& theme, std::string_view english);
 // The explanation under a control: 6 px below it, 12 pt, muted, wrapped.
 void field_hint(const style::Theme& theme, std::string_view english);
-// 28 points, a 1-point line across the column, 28 points.
+// 20 points, a 1-point line across the column, 20 points.
 void divider(const style::Theme& theme);
-// The same, under the name some pages know it by.
+// 28 points, a 1-point line across the column, 28 points.
 void section_break(const style::Theme& theme);
 void space(float height);
 
