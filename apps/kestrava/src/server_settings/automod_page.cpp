@@ -402,9 +402,11 @@ void on_rule_deleted(Host& host, Id guild, AutoModEditor& editor) {
     const std::optional<Id> rule = editor.draft ? editor.draft->id : std::nullopt;
     const Answer* stored = host.result(automod_key(guild));
     if (rule && stored && *stored && (*stored)->is_array()) {
+        const Id gone = *rule;
         json::array kept;
+        // A rule without a readable id is never the one deleted (0 is no rule's id).
         for (const auto& element : (*stored)->get_array())
-            if (fields::get_id(element, "id") != *rule) kept.push_back(element);
+            if (fields::get_id(element, "id").value_or(Id(0)) != gone) kept.push_back(element);
         host.replace_result(automod_key(guild), std::move(kept));
     }
     editor.draft.reset();

@@ -334,10 +334,11 @@ void nav_column(Host& host, const style::Theme& theme, const std::vector<Page>& 
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 60});
     if (ImGui::Begin("##ss_nav", nullptr, kLayerFlags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        // The list, 192 wide, starts 20 points in and keeps 6 to the column's right
-        // edge: wider screens widen the column's left part.
-        ImGui::SetCursorPosX(std::max(side - 218, 0.0f) + 20);
-        ui::begin_child("##ss_nav_list", {192, 0}, false, ImGuiWindowFlags_NoBackground);
+        // The list keeps 218 points at the column's right end; wider screens widen the
+        // column's left part. It is 198 wide: at 192, with its scroll bar, the longer
+        // entries of some languages ("Vantagens de impulso") no longer fit.
+        ImGui::SetCursorPosX(side - 218 + 12);
+        ui::begin_child("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
         if (draft.target_kind == TargetKind::server) replayed_server_nav(host, theme, visible, draft, now);
         else channel_nav(host, theme, visible, draft, now);
         space(60);
