@@ -703,6 +703,29 @@ TEST(ServerSettingsWindow, ServerProfileShowsTheChosenIcon) {
     }
 }
 
+// In Portuguese the icon under the pointer asks to be changed in one text of
+// two lines, each centred on the icon.
+TEST(ServerSettingsWindow, ServerProfileIconUnderThePointerInPortuguese) {
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    run_scene({.picture = "kestrava-ss-profile-icon-hover-pt-br",
+               .open = [](App& app) {
+                   kestrava::i18n::set_language("pt-BR");
+                   open_server(app);
+               },
+               .step = [&](App&, int frame, SDL_Point& pointer) {
+                   if (frame >= 20) pointer = {439, 184};  // the icon
+                   shown = window_test::DrawnTexts::take();
+               },
+               .check_picture = [&](const auto&) {
+                   const auto* first = window_test::DrawnTexts::find(shown, "ALTERAR");
+                   const auto* second = window_test::DrawnTexts::find(shown, "ÍCONE");
+                   ASSERT_TRUE(first && second) << "ALTERAR over ÍCONE";
+                   EXPECT_LT(first->y1, second->y1) << "two lines";
+                   EXPECT_NEAR((first->x0 + first->x1) / 2, (second->x0 + second->x1) / 2, 1.5f) << "each centred on the icon";
+               }});
+}
+
 TEST(ServerSettingsWindow, ServerTag) {
     std::optional<kestrava::server_settings::TagForm> form;
     run_scene({.picture = "kestrava-ss-server-tag",
