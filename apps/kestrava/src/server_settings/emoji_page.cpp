@@ -130,7 +130,7 @@ void name_cell(const EmojiContext& context, const EmojiRow& row, ImVec2 min, ImV
             list.AddRectFilled(cell.min, cell.max, IM_COL32(0, 0, 0, 40), 8);
             ui::pointing_hand_on_hover(cell);
         }
-        ui::paint_text(list, {min.x + 6, cy}, ui::Align2::left_center(), ":" + row.name + ":", ui::default_font(15),
+        ui::paint_text(list, {min.x, cy}, ui::Align2::left_center(), ":" + row.name + ":", ui::default_font(15),
                        view.theme.text_normal);
         if (may_change && cell.clicked) {
             open_rename(context, row);
