@@ -17,8 +17,11 @@
 #include "server_settings/server_lists.hpp"
 #include "server_settings/window_loop.hpp"
 #include "store/store.hpp"
+#include "style/theme.hpp"
+#include "ui/card.hpp"
 #include "ui/channel_picker.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -336,9 +339,8 @@ void trigger_card_header(const PageView& view, float width, const Card& c, const
     ImGui::SetCursorScreenPos({top.x, std::max(bottom, top.y + 36) + 12});
 }
 
-void automod_trigger_card(const PageView& view, const Card& c, const json::array& rules, AutoModEditor& editor) {
+void automod_trigger_card(const PageView& view, const Card& c, const json::array& rules, AutoModEditor& editor, float width) {
     const auto mine = rules_of_trigger(rules, c.trigger_type);
-    const float width = std::min(view.width, ui::available_width());
     ImGui::PushID(c.trigger_type);
     trigger_card_header(view, width, c, mine, editor);
     for (const json::value* rule : mine) {
@@ -350,7 +352,16 @@ void automod_trigger_card(const PageView& view, const Card& c, const json::array
     }
     if (editor.draft && !editor.draft->id && editor.draft->trigger_type == c.trigger_type) automod_rule_editor(view, editor);
     ImGui::PopID();
-    divider(view.theme);
+}
+
+// A trigger's card on the rows' surface grey, then 12 points.
+void framed_trigger_card(const PageView& view, const Card& c, const json::array& rules, AutoModEditor& editor) {
+    const ui::CardStyle style{.fill = style::gray_alpha(15 / 255.0f), .outline = ui::Color32{}};
+    ui::framed_card(style, std::min(view.width, ui::available_width()), [&](float inner) {
+        const ui::NarrowedLayout narrowed(ImGui::GetCursorScreenPos().x + inner);
+        automod_trigger_card(view, c, rules, editor, inner);
+    });
+    space(12);
 }
 
 }  // namespace
@@ -391,9 +402,11 @@ void on_rule_deleted(Host& host, Id guild, AutoModEditor& editor) {
     const std::optional<Id> rule = editor.draft ? editor.draft->id : std::nullopt;
     const Answer* stored = host.result(automod_key(guild));
     if (rule && stored && *stored && (*stored)->is_array()) {
+        const Id gone = *rule;
         json::array kept;
+        // A rule without a readable id is never the one deleted (0 is no rule's id).
         for (const auto& element : (*stored)->get_array())
-            if (fields::get_id(element, "id") != *rule) kept.push_back(element);
+            if (fields::get_id(element, "id").value_or(Id(0)) != gone) kept.push_back(element);
         host.replace_result(automod_key(guild), std::move(kept));
     }
     editor.draft.reset();
@@ -421,12 +434,10 @@ void automod_page(const PageView& view, ServerSettingsState& state, std::uint64_
     if (const json::value* loaded = loaded_or_status(view, automod_key(guild), rules_path(guild))) {
         static const json::array kNone;
         const json::array& rules = loaded->is_array() ? loaded->get_array() : kNone;
-        for (const Card& c : kCards) automod_trigger_card(view, c, rules, editor);  // each ends in a line
-    } else {
-        divider(view.theme);
+        for (const Card& c : kCards) framed_trigger_card(view, c, rules, editor);
     }
     // The sensitive media filter of the Safety Setup page, here too.
-    space(20);
+    section_break(view.theme);
     const std::string server_key = "ss:guild:" + guild.to_string(), server_path = "/guilds/" + guild.to_string();
     ensure_fetch(view.host, view.actions, server_key, server_path);
     if (const json::value* server = loaded_or_status(view, server_key, server_path))

@@ -6,7 +6,9 @@
 
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/expression_parts.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/moderation_pages.hpp"
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
@@ -79,14 +81,10 @@ struct EmojiRow {
 std::optional<EmojiRow> read_emoji_row(const json::value& element) {
     const auto id = fields::get_id(element, "id");
     if (!id) return std::nullopt;
-    EmojiRow row{.id = *id, .name = fields::get_text(element, "name"), .animated = fields::get_bool(element, "animated"), .uploader = std::nullopt};
-    if (const json::value* user = fields::find(element, "user"); user && user->is_object())
-        if (auto read = User::deserialize_value_ref(*user)) row.uploader = std::move(*read);
-    return row;
-}
-
-std::string emoji_uploader_name(const User& user) {
-    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+    return EmojiRow{.id = *id,
+                    .name = fields::get_text(element, "name"),
+                    .animated = fields::get_bool(element, "animated"),
+                    .uploader = read_user(fields::find(element, "user"))};
 }
 
 struct EmojiContext {
@@ -132,7 +130,7 @@ void name_cell(const EmojiContext& context, const EmojiRow& row, ImVec2 min, ImV
             list.AddRectFilled(cell.min, cell.max, IM_COL32(0, 0, 0, 40), 8);
             ui::pointing_hand_on_hover(cell);
         }
-        ui::paint_text(list, {min.x + 6, cy}, ui::Align2::left_center(), ":" + row.name + ":", ui::default_font(15),
+        ui::paint_text(list, {min.x, cy}, ui::Align2::left_center(), ":" + row.name + ":", ui::default_font(15),
                        view.theme.text_normal);
         if (may_change && cell.clicked) {
             open_rename(context, row);
@@ -162,27 +160,10 @@ void name_cell(const EmojiContext& context, const EmojiRow& row, ImVec2 min, ImV
 
 void delete_button(const EmojiContext& context, const EmojiRow& row, ImVec2 centre, bool row_hovered, bool may_change) {
     const PageView& view = context.view;
-    if (delete_in_flight(view.draft, row.id)) {
-        const ImVec2 after = ImGui::GetCursorScreenPos();
-        ImGui::SetCursorScreenPos({centre.x - 7, centre.y - 7});
-        ui::settings::loading_spinner(view.theme, 14, false);
-        ImGui::SetCursorScreenPos(after);
-        return;
-    }
-    if (!may_change) return;
-    const ImVec2 after = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos({centre.x - 12, centre.y - 12});
-    const ui::Response button = ui::allocate({24, 24}, ui::Sense::click);
-    ImGui::SetCursorScreenPos(after);
-    if (!row_hovered && !button.hovered) return;
-    auto& list = *ImGui::GetWindowDrawList();
-    list.AddCircleFilled(centre, 12, button.hovered ? ui::imgui(view.theme.danger) : IM_COL32(128, 128, 128, 60), 20);
-    const ui::Color32 mark = button.hovered ? ui::Color32::from_rgb(255, 255, 255) : view.theme.danger;
-    list.AddLine({centre.x - 4, centre.y - 4}, {centre.x + 4, centre.y + 4}, ui::imgui(mark), 2);
-    list.AddLine({centre.x + 4, centre.y - 4}, {centre.x - 4, centre.y + 4}, ui::imgui(mark), 2);
-    ui::pointing_hand_on_hover(button);
-    ui::tooltip_text_on_hover(button, std::string(i18n::tr("Delete")));
-    if (button.clicked) view.draft.dialog_slot = DeleteEmojiConfirm{.emoji_name = row.name, .emoji_id = row.id};
+    const bool busy = delete_in_flight(view.draft, row.id);
+    if (!busy && !may_change) return;
+    if (expression_delete_button(view, "ss_emoji_delete" + row.id.to_string(), centre, row_hovered, busy))
+        view.draft.dialog_slot = DeleteEmojiConfirm{.emoji_name = row.name, .emoji_id = row.id};
 }
 
 void emoji_row(const EmojiContext& context, const EmojiRow& row, float width) {
@@ -201,7 +182,7 @@ void emoji_row(const EmojiContext& context, const EmojiRow& row, float width) {
     ui::paint_image_cover(list, {at.x + 8, cy - 16}, {at.x + 40, cy + 16}, ui::emoji_url(row.id.value, row.animated, 64), 0);
     name_cell(context, row, {at.x + 72, at.y + 8}, {uploader_x - 16, at.y + 48}, may_change);
     if (row.uploader) {
-        const std::string shown = emoji_uploader_name(*row.uploader);
+        const std::string shown = shown_user_name(*row.uploader);
         ui::avatar(list, {uploader_x, cy - 12}, {uploader_x + 24, cy + 12}, row.uploader->avatar_or_default(64), shown);
         list.PushClipRect({uploader_x + 32, at.y}, {at.x + width - 40, at.y + 56}, true);
         ui::paint_text(list, {uploader_x + 32, cy}, ui::Align2::left_center(), shown, ui::default_font(14), view.theme.text_normal);
@@ -279,9 +260,7 @@ void emoji_page(const PageView& view) {
                    uploading ? i18n::marked("Uploading…") : i18n::marked("Upload Emoji"), may_upload && !uploading)
             .clicked)
         view.actions.push_back(act::UploadEmoji{});
-    space(28);
-    divider(view.theme);
-    space(28);
+    section_break(view.theme);
     const json::value* loaded = loaded_or_status(view, "ss:emojis:" + id, "/guilds/" + id + "/emojis");
     if (!loaded) return;
     static const json::array kNoEmoji;

@@ -13,6 +13,9 @@
 #include "ui/buttons.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/tooltip.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "util/utf8.hpp"
@@ -65,6 +68,26 @@ std::optional<bool> delete_expression_dialog(const PageView& view, std::string_v
                                                         {{"name", name}}),
                                           ui::default_font(15), view.theme.text_normal);
                           });
+}
+
+bool expression_delete_button(const PageView& view, std::string_view id, ImVec2 centre, bool row_hovered, bool busy) {
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    if (busy) {
+        ImGui::SetCursorScreenPos({centre.x - 7, centre.y - 7});
+        ui::settings::loading_spinner(view.theme, 14, false);
+        ImGui::SetCursorScreenPos(after);
+        return false;
+    }
+    ImGui::SetCursorScreenPos({centre.x - 12, centre.y - 12});
+    const ui::Response button = ui::allocate({24, 24}, ui::Sense::click, ImGui::GetID(id.data(), id.data() + id.size()));
+    ImGui::SetCursorScreenPos(after);
+    if (!row_hovered && !button.hovered) return false;
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddCircleFilled(centre, 12, button.hovered ? ui::imgui(view.theme.danger) : IM_COL32(128, 128, 128, 60), 20);
+    ui::paint_icon_glyph(list, centre, "\uE711", 10, button.hovered ? ui::Color32::white() : view.theme.danger);
+    ui::pointing_hand_on_hover(button);
+    ui::tooltip_text_on_hover(button, std::string(i18n::tr("Delete")));
+    return button.clicked;
 }
 
 void slots_header(const PageView& view, int level, std::size_t count, std::uint32_t slots) {

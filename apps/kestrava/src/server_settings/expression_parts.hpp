@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+#include <imgui/imgui.h>
+
 #include "server_settings/view_parts.hpp"
 
 namespace kestrava::server_settings {
@@ -56,6 +58,11 @@ std::optional<bool> delete_expression_dialog(const PageView& view, std::string_v
 // "Free Slots" (level 0) or "Level {n}" at the left, "{free} of {slots} slots
 // available" at the right; free is 0 once the count reaches the slots.
 void slots_header(const PageView& view, int level, std::size_t count, std::uint32_t slots);
+
+// A listed expression's delete button (`id` names it among the rows), a circle of radius 12 around `centre`
+// with the ✕ glyph, shown while its row or the button is hovered (red under the
+// pointer, "Delete" as hover text); a spinner in its place while `busy`. True when clicked.
+bool expression_delete_button(const PageView& view, std::string_view id, ImVec2 centre, bool row_hovered, bool busy);
 
 struct LevelPerk {
     int boosts, level, more;

@@ -239,7 +239,7 @@ void webhook_row(const PageView& view, IntegrationsState& state, const json::val
 }
 
 void list_view(const PageView& view, IntegrationsState& state, bool followed) {
-    if (ui::bold_label(i18n::tr("← BACK"), view.theme.interactive_normal).clicked) {
+    if (back_link(view.theme).clicked) {
         state.view = IntegrationsView::overview;
         close_draft(state);
         return;

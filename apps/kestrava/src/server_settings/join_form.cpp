@@ -174,15 +174,12 @@ void join_modes(const style::Theme& theme, AccessForm& edit, bool community) {
          i18n::marked("Anyone can join your server directly through Server Discovery")}};
     for (const auto& mode : kModes) {
         const bool allowed = mode.mode != JoinMode::discoverable || community;
-        ImGui::BeginDisabled(!allowed);
         ImGui::PushID(static_cast<int>(mode.mode));
-        const bool clicked = ui::settings::radio_row(theme, mode.label, mode.description, edit.mode == mode.mode,
-                                                     ui::settings::RadioLook::ring);
+        const ui::Response row = option_row(theme, mode.label, mode.description, edit.mode == mode.mode, allowed);
         ImGui::PopID();
-        ImGui::EndDisabled();
-        if (!allowed && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        if (!allowed && row.hovered)
             ui::tooltip_text(i18n::tr("Only Community servers can be discoverable. Enable Community first."));
-        if (!clicked || !allowed) continue;
+        if (!row.clicked || !allowed) continue;
         if (mode.mode == JoinMode::apply) choose_apply_to_join(edit);
         else edit.mode = mode.mode;
     }

@@ -54,7 +54,7 @@ void role_editor_list(const PageView& view, const std::vector<RoleEntry>& roles)
     Draft& draft = view.draft;
     const Id everyone = draft.target_id;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
-    if (ui::bold_label(i18n::marked("← BACK"), view.theme.interactive_normal).clicked) {
+    if (back_link(view.theme).clicked) {
         if (draft_changed(draft)) draft.unsaved_warning_at = view.now;
         else draft.selected_role.reset();
     }
@@ -86,7 +86,7 @@ void role_editor_list(const PageView& view, const std::vector<RoleEntry>& roles)
 void role_permissions_tab(const PageView& view, std::uint64_t& permissions, bool can_edit, std::uint64_t mine) {
     Draft& draft = view.draft;
     card_field(view.palette, "ss_role_permission_search", draft.role_editor_search,
-               field_options(0, 64, i18n::marked("Search permissions")), std::max(ui::available_width() - 160, 120.0f) + 20);
+               field_options(0, 64, i18n::marked("Search permissions")), std::max(ui::available_width() - 150, 140.0f));
     ImGui::SameLine(0, 8);
     ImGui::BeginDisabled(!can_edit);
     if (ui::bold_label(i18n::marked("Clear permissions"), view.theme.text_link).clicked && can_edit)
@@ -112,7 +112,7 @@ void role_permissions_tab(const PageView& view, std::uint64_t& permissions, bool
             space(14);
             const ImVec2 at = ImGui::GetCursorScreenPos();
             ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(view.theme.border), 1);
-            space(15);
+            space(14);
         }
     }
     if (!any) {
@@ -345,7 +345,7 @@ void role_list_header(const PageView& view, std::size_t total, bool counting) {
 
 void roles_toolbar(const PageView& view, std::string& search, bool creating, bool may_manage) {
     card_field(view.palette, "ss_role_search", search, field_options(0, 100, i18n::marked("Search Roles")),
-               ui::available_width() - 150);
+               ui::available_width() - 140);
     ImGui::SameLine(0, 8);
     if (ui::button(view.palette, ui::ButtonKind::primary, creating ? i18n::marked("Creating…") : i18n::marked("Create Role"),
                    !creating && may_manage)

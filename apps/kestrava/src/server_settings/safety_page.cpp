@@ -46,48 +46,14 @@ bool server_has_feature(const json::value& server, std::string_view feature) {
                                [&](const json::value& f) { return f.is_string() && f.get_string() == feature; });
 }
 
-// A radio-style option: the ring, the title at 13 and the wrapped
-// description, dimmed while it cannot be chosen. The response's `hovered`
-// holds for a disabled row too (for its tooltip).
-ui::Response level_option_row(const style::Theme& theme, std::string_view title, std::string_view description, bool selected,
-                        bool enabled) {
-    const float width = ImGui::GetContentRegionAvail().x;
-    const ui::GalleyPtr described =
-        ui::layout(std::string(i18n::tr_runtime(description)), ui::default_font(13), theme.text_muted, std::max(width - 48, 1.0f));
-    const float height = std::max(52.0f, ui::galley_size(*described).y + 34);
-    ImGui::BeginDisabled(!enabled);
-    ui::Response r = ui::allocate({width, height}, ui::Sense::click);
-    ImGui::EndDisabled();
-    if (enabled) ui::pointing_hand_on_hover(r);
-    else r.hovered = ImGui::IsMouseHoveringRect(r.min, r.max);
-    if (!r.visible) return r;
-    auto& list = *ImGui::GetWindowDrawList();
-    const float alpha = enabled ? 1.0f : 0.45f;
-    // Colours are premultiplied: dimming scales every channel.
-    const auto dim = [&](ui::Color32 c) {
-        const auto scaled = [&](std::uint8_t v) { return static_cast<std::uint8_t>(static_cast<float>(v) * alpha); };
-        return ui::imgui(ui::Color32{scaled(c.r), scaled(c.g), scaled(c.b), scaled(c.a)});
-    };
-    list.AddRectFilled(r.min, r.max, selected ? dim(theme.bg_selected) : r.hovered && enabled ? dim(theme.bg_hover) : 0, 6);
-    const ImVec2 ring{r.min.x + 20, r.min.y + 20};
-    const ui::Color32 colour = selected ? theme.accent : theme.interactive_normal;
-    list.AddCircle(ring, 9, dim(colour), 24, 2);
-    if (selected) list.AddCircleFilled(ring, 5, dim(colour), 24);
-    ui::paint_text(list, {r.min.x + 40, ring.y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(title)),
-                   ui::family_font("bold", 13), enabled ? theme.header_primary : theme.text_muted);
-    ui::paint_galley(list, {r.min.x + 40, r.min.y + 30}, described, alpha);
-    return r;
-}
-
 void verification_rows(const PageView& view, const json::value& server, bool pending) {
     const std::int64_t current = fields::get_i64(server, "verification_level");
     const bool community = server_has_feature(server, "COMMUNITY");
     for (const auto& level : VERIFICATION_LEVELS) {
         ImGui::PushID(static_cast<int>(level.value));
         const bool enabled = verification_level_enabled(level.value, community, pending);
-        const ui::Response r = level_option_row(view.theme, level.title, level.description, current == level.value, enabled);
+        const ui::Response r = option_row(view.theme, level.title, level.description, current == level.value, enabled);
         ImGui::PopID();
-        space(4);
         if (level.value == 0 && community) {
             if (r.hovered) ui::tooltip_text(i18n::tr("Community servers need a verification level of at least Low."));
             continue;

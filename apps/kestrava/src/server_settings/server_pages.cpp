@@ -91,10 +91,13 @@ void profile_icon(const PageView& view, const discord::model::Guild& guild, Imag
     if (!pictured) paint_acronym(list, view.theme.header_primary, r.min, kIconSize.x, view.draft.server_form->edit.name);
     if (r.hovered) {
         list.AddCircleFilled(centre, 50, ui::imgui(ui::Color32{0, 0, 0, 150}), 48);
-        ui::paint_text(list, {centre.x, centre.y - 7}, ui::Align2::center_center(), std::string(i18n::tr("CHANGE")),
-                       ui::family_font("bold", 11), ui::Color32::from_rgb(255, 255, 255));
-        ui::paint_text(list, {centre.x, centre.y + 7}, ui::Align2::center_center(), std::string(i18n::tr("ICON")),
-                       ui::family_font("bold", 11), ui::Color32::from_rgb(255, 255, 255));
+        // One text of two lines, each centred on the icon.
+        const std::string_view label = i18n::tr("CHANGE\nICON");
+        const std::size_t split = std::min(label.find('\n'), label.size());
+        const std::string_view lines[] = {label.substr(0, split), split < label.size() ? label.substr(split + 1) : ""};
+        for (int line = 0; line < 2; ++line)
+            ui::paint_text(list, {centre.x, centre.y + (line == 0 ? -7.0f : 7.0f)}, ui::Align2::center_center(),
+                           std::string(lines[line]), ui::family_font("bold", 11), ui::Color32::from_rgb(255, 255, 255));
     }
     if (r.clicked) view.actions.push_back(act::PickIcon{});
 }

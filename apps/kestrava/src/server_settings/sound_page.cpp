@@ -331,14 +331,9 @@ void sound_row(const PageView& view, SoundPageState& state, const json::value& s
     if (may_change_expression(permissions, me, uploader)) {
         if (circle_icon_button(view, "ss_sound_edit" + sid, "\uE70F", {at.x + width - 54, cy}, 14, i18n::marked("Edit")))
             state.dialog = SoundPageState::EditDialog{.form = sound_edit_from_json(sound, custom)};
-        if (sound_call_pending(state, SoundCall::Kind::remove, *id)) {
-            const ImVec2 after = ImGui::GetCursorScreenPos();
-            ImGui::SetCursorScreenPos({at.x + width - 26, cy - 8});
-            ui::settings::loading_spinner(view.theme, 16, false);
-            ImGui::SetCursorScreenPos(after);
-        } else if (circle_icon_button(view, "ss_sound_delete" + sid, "\uE74D", {at.x + width - 18, cy}, 14, i18n::marked("Delete"))) {
+        if (expression_delete_button(view, "ss_sound_delete" + sid, {at.x + width - 18, cy}, row.hovered,
+                                     sound_call_pending(state, SoundCall::Kind::remove, *id)))
             state.dialog = SoundPageState::DeleteDialog{.name = fields::get_text(sound, "name"), .id = *id};
-        }
     }
     list.AddLine({at.x, at.y + 56}, {at.x + width, at.y + 56}, ui::imgui(view.theme.border), 1);
 }

@@ -243,9 +243,10 @@ void delete_confirmation(const PageView& view, TemplateState& state) {
     const auto answer = confirm_dialog(
         view.theme, {.title = i18n::marked("Delete Template"), .confirm_label = i18n::marked("Delete Template"),
                      .kind = ui::ButtonKind::danger},
-        [&](float inner) {
-            section_note(view.theme, i18n::marked("Are you sure you want to delete this template? Its link stops working."),
-                         inner);
+        [&](float) {
+            ui::wrapped(std::string(i18n::tr("Are you sure you want to delete this template? Its link will stop working, and "
+                                             "servers already made from it won't change.")),
+                        ui::default_font(15), view.theme.text_normal);
         });
     if (!answer) return;
     state.confirm_delete = false;

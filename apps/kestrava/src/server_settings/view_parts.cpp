@@ -82,6 +82,51 @@ std::optional<std::size_t> tab_bar(const style::Theme& theme, std::span<const st
     return clicked;
 }
 
+namespace {
+
+ui::Color32 half_strength(ui::Color32 c) {
+    const auto half = [](std::uint8_t v) { return static_cast<std::uint8_t>((v + 1) / 2); };
+    return {half(c.r), half(c.g), half(c.b), half(c.a)};
+}
+
+}  // namespace
+
+ui::Response option_row(const style::Theme& theme, std::string_view english_title, std::string_view english_description,
+                        bool selected, bool enabled) {
+    const auto tone = [enabled](ui::Color32 c) { return enabled ? c : half_strength(c); };
+    const float width = ui::available_width();
+    ui::TextMemo& texts = ui::text_memo("page_texts");
+    const ui::GalleyPtr described = texts.layout(i18n::tr_runtime(english_description), ui::default_font(13),
+                                                 tone(theme.text_muted), std::max(width - 60, 80.0f));
+    const ui::Response r = ui::allocate({width, ui::galley_size(*described).y + 46}, enabled ? ui::Sense::click : ui::Sense::hover);
+    if (enabled) ui::pointing_hand_on_hover(r);
+    if (r.visible) {
+        auto& list = *ImGui::GetWindowDrawList();
+        const float alpha = selected ? 41 : r.hovered && enabled ? 31 : 15;
+        list.AddRectFilled(r.min, r.max, ui::imgui(style::gray_alpha(alpha / 255.0f)), 8);
+        const ImVec2 ring{r.min.x + 22, r.min.y + 22};
+        list.AddCircle(ring, 9, ui::imgui(tone(selected ? theme.header_primary : theme.interactive_normal)), 24, 2);
+        if (selected) list.AddCircleFilled(ring, 5, ui::imgui(tone(theme.header_primary)), 24);
+        ui::paint_galley_at(list, {r.min.x + 44, ring.y}, ui::Align2::left_center(),
+                            texts.layout(i18n::tr_runtime(english_title), ui::default_font(15), tone(theme.header_primary)));
+        ui::paint_galley(list, {r.min.x + 44, r.min.y + 34}, described);
+    }
+    space(8);
+    return r;
+}
+
+ui::Response back_link(const style::Theme& theme) {
+    const ui::Response r = ui::allocate({90, 28}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    const ui::Color32 colour = r.hovered ? theme.interactive_hover : theme.interactive_normal;
+    auto& list = *ImGui::GetWindowDrawList();
+    const float middle = r.center().y;
+    ui::paint_text(list, {r.min.x + 8, middle}, ui::Align2::left_center(), "\uE72B", ui::family_font("icons", 12), colour);
+    ui::paint_text(list, {r.min.x + 22, middle}, ui::Align2::left_center(), std::string(i18n::tr("BACK")),
+                   ui::family_font("bold", 13), colour);
+    return r;
+}
+
 void notice_box(const style::Theme& theme, std::string_view english) {
     const float width = ui::available_width();
     auto& list = *ImGui::GetWindowDrawList();
@@ -143,19 +188,22 @@ void field_hint(const style::Theme& theme, std::string_view english) {
     ui::wrapped(std::string(i18n::tr_runtime(english)), ui::default_font(12), theme.text_muted);
 }
 
-void section_break(const style::Theme& theme) {
-    space(28);
+namespace {
+
+// A line across the column with `around` points above and below.
+void spaced_line(const style::Theme& theme, float around) {
+    space(around);
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(theme.border), 1);
-    space(28);
+    space(around);
 }
 
-void divider(const style::Theme& theme) {
-    space(20);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(theme.border), 1);
-    space(20);
-}
+}  // namespace
+
+void divider(const style::Theme& theme) { spaced_line(theme, 20); }
+
+void section_break(const style::Theme& theme) { spaced_line(theme, 28); }
+
 
 const boost::json::value* loaded_or_status(const PageView& view, std::string_view key, std::string_view path) {
     const Answer* stored = view.host.result(key);
@@ -180,8 +228,8 @@ ui::Response nav_item(const style::Theme& theme, ui::TextMemo& texts, std::strin
     ui::pointing_hand_on_hover(r);
     if (!r.visible) return r;  // scrolled out of the page list's view
     auto& list = *ImGui::GetWindowDrawList();
-    if (selected) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_selected), 4);
-    else if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 4);
+    if (selected) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_selected), 6);
+    else if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 6);
     const auto colour = danger     ? theme.danger
                         : selected ? theme.interactive_active
                         : r.hovered ? theme.interactive_hover

@@ -55,6 +55,15 @@ ui::Response role_entry(const style::Theme& theme, std::string_view name, std::u
 // Tabs left to right, 24 apart, the selected one underlined; the index of a clicked tab.
 std::optional<std::size_t> tab_bar(const style::Theme& theme, std::span<const std::string_view> english_labels,
                                    std::size_t selected);
+// An exclusive choice with its explanation across the column: on the surface
+// grey, a ring (filled when selected), the translated title and the wrapped
+// description, 46 taller than it, then 8 of space. A disabled row takes no
+// click and is drawn at half strength; its response still tells hovering (for a tooltip).
+ui::Response option_row(const style::Theme& theme, std::string_view english_title, std::string_view english_description,
+                        bool selected, bool enabled);
+// The "BACK" link of a sub-view (the role editor, the integrations lists): 90 × 28,
+// the back arrow and the word, lighter under the pointer.
+ui::Response back_link(const style::Theme& theme);
 // A tinted, rounded box holding a translated notice across the column.
 void notice_box(const style::Theme& theme, std::string_view english);
 // "Get Boosted" with the boost gem and the translated explanation in a grey card, then 24 of space.
@@ -67,6 +76,7 @@ void section_note(const style::Theme& theme, std::string_view english, std::opti
 void subsection_title(const style::Theme& theme, std::string_view english);
 // The explanation under a control: 6 px below it, 12 pt, muted, wrapped.
 void field_hint(const style::Theme& theme, std::string_view english);
+// 20 points, a 1-point line across the column, 20 points.
 void divider(const style::Theme& theme);
 // 28 points, a 1-point line across the column, 28 points.
 void section_break(const style::Theme& theme);

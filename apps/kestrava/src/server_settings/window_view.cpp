@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
@@ -174,17 +175,47 @@ void nothing_to_see(const style::Theme& theme) {
                 theme.text_muted);
 }
 
+// The heading glyph of a channel of this type (unlocked; a category has its own).
+std::string_view heading_glyph(discord::model::ChannelType type) {
+    switch (static_cast<std::uint8_t>(type)) {
+        case 2: return "\U000F1010";
+        case 4: return "\uE8B7";
+        case 5: return "\U000F1002";
+        case 10: case 11: case 12: case 19: return "\U000F1005";
+        case 13: return "\U000F1004";
+        case 15: case 16: return "\U000F1003";
+        default: return "\U000F1001";
+    }
+}
+
+// The channel window's heading: the type glyph, the channel's name and its category's name.
+ui::LayoutJob channel_heading(const Store& store, const discord::model::Channel& channel, const style::Theme& theme) {
+    using ondrel::text::text_layout_types::TextFormat;
+    ui::LayoutJob job;
+    job.wrap.max_width = std::numeric_limits<float>::infinity();
+    float gap = 0.0f;
+    if (ui::has_family("icons")) {
+        TextFormat glyph = TextFormat::simple(ui::family_font("icons", 14), ui::Color32::from_rgb(160, 160, 160));
+        glyph.valign = 1;
+        job.append(heading_glyph(channel.type), 0.0f, glyph);
+        gap = 4.0f;
+    }
+    job.append(i18n::upper_case(store.channel_title(channel)), gap,
+               TextFormat::simple(ui::family_font("bold", 12), theme.text_muted));
+    if (channel.parent_id)
+        if (const auto parent = store.channels.find(*channel.parent_id); parent != store.channels.end())
+            job.append(i18n::upper_case(store.channel_title(parent->second)), 6.0f,
+                       TextFormat::simple(ui::default_font(11), theme.text_faint));
+    return job;
+}
+
 void channel_nav(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, double now) {
     const Store& store = host.store();
     const auto channel = store.channels.find(draft.target_id);
     if (channel == store.channels.end()) return;
     ui::TextMemo& texts = ui::text_memo("nav_texts");
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
-    std::string heading = i18n::upper_case(store.channel_title(channel->second));
-    if (channel->second.parent_id)
-        if (const auto parent = store.channels.find(*channel->second.parent_id); parent != store.channels.end())
-            heading += "  " + i18n::upper_case(store.channel_title(parent->second));
-    ui::label(std::move(heading), ui::family_font("bold", 12), theme.text_muted);
+    ui::galley_widget(ui::layout_job(channel_heading(store, channel->second, theme)));
     space(6);
     nav_entry(visible, theme, texts, kChannelOverview, page_label(kChannelOverview, false), draft, now);
     nav_entry(visible, theme, texts, kChannelPermissions, page_label(kChannelPermissions, false), draft, now);
@@ -303,7 +334,9 @@ void nav_column(Host& host, const style::Theme& theme, const std::vector<Page>& 
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 60});
     if (ImGui::Begin("##ss_nav", nullptr, kLayerFlags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        // The list keeps 218 points at the column's right end; wider screens widen the column's left part.
+        // The list keeps 218 points at the column's right end; wider screens widen the
+        // column's left part. It is 198 wide: at 192, with its scroll bar, the longer
+        // entries of some languages ("Vantagens de impulso") no longer fit.
         ImGui::SetCursorPosX(side - 218 + 12);
         ui::begin_child("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
         if (draft.target_kind == TargetKind::server) replayed_server_nav(host, theme, visible, draft, now);

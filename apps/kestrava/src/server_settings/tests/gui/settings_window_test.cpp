@@ -703,6 +703,29 @@ TEST(ServerSettingsWindow, ServerProfileShowsTheChosenIcon) {
     }
 }
 
+// In Portuguese the icon under the pointer asks to be changed in one text of
+// two lines, each centred on the icon.
+TEST(ServerSettingsWindow, ServerProfileIconUnderThePointerInPortuguese) {
+    window_test::DrawnTexts texts;
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    run_scene({.picture = "kestrava-ss-profile-icon-hover-pt-br",
+               .open = [](App& app) {
+                   kestrava::i18n::set_language("pt-BR");
+                   open_server(app);
+               },
+               .step = [&](App&, int frame, SDL_Point& pointer) {
+                   if (frame >= 20) pointer = {439, 184};  // the icon
+                   shown = window_test::DrawnTexts::take();
+               },
+               .check_picture = [&](const auto&) {
+                   const auto* first = window_test::DrawnTexts::find(shown, "ALTERAR");
+                   const auto* second = window_test::DrawnTexts::find(shown, "ÍCONE");
+                   ASSERT_TRUE(first && second) << "ALTERAR over ÍCONE";
+                   EXPECT_LT(first->y1, second->y1) << "two lines";
+                   EXPECT_NEAR((first->x0 + first->x1) / 2, (second->x0 + second->x1) / 2, 1.5f) << "each centred on the icon";
+               }});
+}
+
 TEST(ServerSettingsWindow, ServerTag) {
     std::optional<kestrava::server_settings::TagForm> form;
     run_scene({.picture = "kestrava-ss-server-tag",
@@ -1407,8 +1430,8 @@ TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
     run_service_scene({.picture = "kestrava-ss-emoji",
                .open = [](App& app) { open_server(app, "EMOJI"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = {520, 607};
-                   if (frame == 24) window_test::click_in_one_batch(520, 607);  // the first emoji's name
+                   if (frame == 20) pointer = {520, 567};
+                   if (frame == 24) window_test::click_in_one_batch(520, 567);  // the first emoji's name
                    if (frame == 30) window_test::type_like_a_person("_2 !");
                    if (const auto& rename = app.server_settings().draft->emoji_rename) typed = rename->second;
                },
@@ -2179,11 +2202,17 @@ TEST(ServerSettingsWindow, ChannelPermissionsPickerReopensWithAnEmptySearch) {
 TEST(ServerSettingsWindow, SafetySetup) {
     std::int64_t level = 0;
     bool toasted = false;
+    window_test::DrawnTexts observer;
+    std::optional<SDL_Point> high;  // the middle of the "High" row's title
     run_service_scene({.picture = "kestrava-ss-safety",
                        .open = [](App& app) { open_server(app, "MODERATION"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
-                           if (frame == 20) pointer = {600, 462};
-                           if (frame == 24) window_test::click_in_one_batch(600, 462);
+                           const auto drawn = window_test::DrawnTexts::take();
+                           if (const auto* title = window_test::DrawnTexts::find(drawn, "High"))
+                               high = SDL_Point{static_cast<int>((title->x0 + title->x1) / 2),
+                                                static_cast<int>((title->y0 + title->y1) / 2)};
+                           if (frame == 20 && high) pointer = *high;
+                           if (frame == 24 && high) window_test::click_in_one_batch(high->x, high->y);
                            if (const auto* server = app.result("ss:guild:10"); server && *server)
                                level = (*server)->at("verification_level").to_number<std::int64_t>();
                            for (const auto& toast : app.toasts())
@@ -2288,39 +2317,96 @@ TEST(ServerSettingsWindow, AccessVisitFetchesTheFormAgain) {
                        }});
 }
 
+// Where each text was drawn last: its middle.
+class TextPlaces {
+public:
+    void add(const std::vector<window_test::DrawnTexts::Drawn>& drawn) {
+        for (const auto& d : drawn)
+            places_[d.text] = SDL_Point{static_cast<int>((d.x0 + d.x1) / 2), static_cast<int>((d.y0 + d.y1) / 2)};
+    }
+    std::optional<SDL_Point> of(const std::string& text) const {
+        const auto found = places_.find(text);
+        return found == places_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    std::map<std::string, SDL_Point> places_;
+};
+
+// A pointer that rests on a place a few frames before it clicks there; true in the frame of the click.
+struct RestingClick {
+    std::optional<SDL_Point> resting_at;
+    int rested = 0;
+    bool on(std::optional<SDL_Point> place, SDL_Point& pointer) {
+        if (!place) return false;
+        pointer = *place;
+        if (!resting_at || resting_at->x != place->x || resting_at->y != place->y) {
+            resting_at = place;
+            rested = 0;
+            return false;
+        }
+        if (++rested < 4) return false;
+        window_test::click_in_one_batch(place->x, place->y);
+        resting_at.reset();
+        return true;
+    }
+};
+
 TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
     kestrava::server_settings::Page page = 0;
     std::vector<std::string> rules;
+    window_test::DrawnTexts observer;
+    TextPlaces places;
+    RestingClick click;
+    int phase = 0, since = 0;
     run_service_scene({.picture = "kestrava-ss-access",
                        .open = [](App& app) { open_server(app, "ACCESS"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
-                           if (frame == 20) pointer = {600, 507};
-                           if (frame == 24) window_test::click_in_one_batch(600, 507);
-                           if (frame == 28) window_test::type_like_a_person("Be kind");
-                           if (frame == 36) pointer = {1048, 509};
-                           if (frame == 40) window_test::click_in_one_batch(1048, 509);
-                           if (frame == 44) pointer = {200, 137};
-                           if (frame == 48) window_test::click_in_one_batch(200, 137);  // Server Profile
-                           if (frame == 52) {
-                               // The refused leave's shake moves the bar; the click waits until it has settled.
-                               app.server_settings().draft->unsaved_warning_at = -1e9;
-                               pointer = {1080, 752};
-                           }
-                           if (frame == 56) window_test::click_in_one_batch(1080, 752);  // Save Changes
-                           if (frame == 74) {
-                               page = app.server_settings().draft->page;
-                               rules = app.server_settings().access_states[kServer].edit.value_or(
-                                   kestrava::server_settings::AccessForm{}).rules;
+                           places.add(window_test::DrawnTexts::take());
+                           ++since;
+                           const auto next = [&] { ++phase, since = 0; };
+                           switch (phase) {
+                           case 0:  // the new rule's field
+                               if (frame >= 16 && click.on(places.of("Enter a rule"), pointer)) next();
+                               break;
+                           case 1:
+                               if (since == 4) window_test::type_like_a_person("Be kind"), next();
+                               break;
+                           case 2:  // "Add a rule", once the typing is in
+                               if (since >= 8 && click.on(places.of("Add a rule"), pointer)) next();
+                               break;
+                           case 3:  // Server Profile in the page list: refused
+                               if (click.on(places.of("Server Profile"), pointer)) next();
+                               break;
+                           case 4:
+                               if (since == 4) {
+                                   // The refused leave's shake moves the bar; the click waits until it has settled.
+                                   app.server_settings().draft->unsaved_warning_at = -1e9;
+                                   next();
+                               }
+                               break;
+                           case 5:
+                               if (click.on(places.of("Save Changes"), pointer)) next();
+                               break;
+                           case 6:
+                               if (since == 18) {
+                                   page = app.server_settings().draft->page;
+                                   rules = app.server_settings().access_states[kServer].edit.value_or(
+                                       kestrava::server_settings::AccessForm{}).rules;
+                                   next();
+                               }
+                               break;
+                           default: break;
                            }
                        },
-                       .frames = 75,
+                       .frames = 140,
                        .check_service = [](window_test::RealBackendScene& service) {
                            const auto saves = service.requests_to("PATCH", "/api/v9/guilds/10/member-verification");
                            ASSERT_EQ(saves.size(), 1u);
                            const auto body = json::parse(saves[0].body);
                            EXPECT_EQ(body.at("form_fields").at(0).at("values"), json::parse(R"(["Be kind"])"));
-                       },
-                       .pictures_before = {50}});
+                       }});
+    EXPECT_EQ(phase, 7) << "every step was reached";
     EXPECT_EQ(rules, std::vector<std::string>{"Be kind"});
     EXPECT_EQ(page, kestrava::server_settings::kAccess) << "leaving with an unsaved rule is refused";
 }
@@ -2329,21 +2415,42 @@ TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
 // one is added, and saving sends the approval feature, then the form.
 TEST(ServerSettingsWindow, AccessApplyToJoin) {
     std::size_t questions = 0, added = 0;
+    window_test::DrawnTexts observer;
+    TextPlaces places;
+    RestingClick click;
+    int phase = 0, since = 0;
     run_service_scene({.picture = "kestrava-ss-access-apply",
                        .open = [](App& app) { open_server(app, "ACCESS"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
-                           if (frame == 16) pointer = {475, 281};
-                           if (frame == 20) window_test::click_in_one_batch(475, 281);  // Apply to Join
-                           if (frame == 26 || frame == 34) {
+                           places.add(window_test::DrawnTexts::take());
+                           ++since;
+                           const auto next = [&] { ++phase, since = 0; };
+                           const auto count = [&] {
                                const auto& edit = app.server_settings().access_states[kServer].edit;
-                               (frame == 26 ? questions : added) = edit ? edit->questions.size() : 0;
+                               return edit ? edit->questions.size() : 0;
+                           };
+                           switch (phase) {
+                           case 0:
+                               if (frame >= 12 && click.on(places.of("Apply to Join"), pointer)) next();
+                               break;
+                           case 1:  // its first question; then the page turned until "Add a question" is well in view
+                               if (since == 6) questions = count();
+                               if (since <= 6) break;
+                               pointer = {700, 500};
+                               if (const auto at = places.of("Add a question"); at && at->y < 680 && since > 12) next();
+                               else if (since % 3 == 0) wheel_down(3);
+                               break;
+                           case 2:
+                               if (since > 4 && click.on(places.of("Add a question"), pointer)) next();
+                               break;
+                           case 3:
+                               if (since == 4) added = count();
+                               if (since > 4 && click.on(places.of("Save Changes"), pointer)) next();
+                               break;
+                           default: break;
                            }
-                           if (frame == 28) pointer = {455, 700};
-                           if (frame == 30) window_test::click_in_one_batch(455, 700);  // Add a question
-                           if (frame == 34) pointer = {1063, 754};
-                           if (frame == 36) window_test::click_in_one_batch(1063, 754);  // Save Changes
                        },
-                       .frames = 70,
+                       .frames = 160,
                        .check_service = [](window_test::RealBackendScene& service) {
                            const auto features = service.requests_to("PATCH", "/api/v9/guilds/10");
                            ASSERT_EQ(features.size(), 1u);
@@ -2355,8 +2462,8 @@ TEST(ServerSettingsWindow, AccessApplyToJoin) {
                                      json::parse(R"({"form_fields":[{"field_type":"TEXT_INPUT","label":"Why do you want to join our server?",)"
                                                  R"("required":true}],"enabled":true})"))
                                << "the blank second question is not sent";
-                       },
-                       .pictures_before = {34}});
+                       }});
+    EXPECT_EQ(phase, 4) << "every step was reached";
     EXPECT_EQ(questions, 1u) << "the first question comes with the mode";
     EXPECT_EQ(added, 2u);
 }
@@ -2419,7 +2526,7 @@ TEST(ServerSettingsWindow, IntegrationsFollowedChannelEditor) {
                            shown = window_test::DrawnTexts::take();
                        },
                        .check_picture = [&](const auto&) {
-                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "← BACK")) << "← BACK";
+                           EXPECT_TRUE(window_test::DrawnTexts::find(shown, "BACK")) << "BACK";
                            EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Crab News #announcements")) << "Crab News #announcements";
                            EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Posts to #general")) << "Posts to #general";
                            EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Unfollow")) << "Unfollow";
@@ -3233,3 +3340,31 @@ TEST(ServerSettingsWindow, StickersAtLevelZeroAskToBoost) {
 }
 
 }  // namespace
+
+// The delete circle of a sound's row, shown while the pointer is on the row,
+// asks about that sound: the rows' circles are told apart.
+TEST(ServerSettingsWindow, ASoundsDeleteCircleAsksAboutThatSound) {
+    std::optional<std::string> asked_about;
+    int phase = 0, since = 0;
+    walk({.picture = "ss-sound-delete",
+          .open = [](App& app) { open_server(app, "SOUNDBOARD"); },
+          .step = [&](App& app, const SeenTexts& seen, Person& person, window_test::RealBackendScene&) {
+              ++since;
+              if (phase == 0) {
+                  const Drawn* sound = seen.page("SOUND");
+                  const Drawn* volume = seen.page("VOLUME");
+                  const Drawn* gull = seen.page("gull");
+                  if (!sound || !volume || !gull) return since < 600;
+                  // The table spans the page's width; VOLUME stands at 76% of it.
+                  const float width = (volume->x0 - sound->x0) / 0.76f;
+                  const SDL_Point circle{static_cast<int>(sound->x0 + width - 18), middle_of(*gull).y};
+                  if (person.click(circle)) phase = 1, since = 0;
+                  return since < 600;
+              }
+              const auto& state = app.server_settings().sound_states[kServer];
+              if (const auto* asked = std::get_if<kestrava::server_settings::SoundPageState::DeleteDialog>(&state.dialog))
+                  asked_about = asked->name;
+              return !asked_about && since < 300;
+          }});
+    EXPECT_EQ(asked_about, std::optional<std::string>("gull")) << "\"Delete Sound\" asks about the row clicked";
+}
