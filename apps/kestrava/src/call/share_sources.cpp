@@ -18,7 +18,7 @@ namespace kestrava::call {
 namespace {
 
 spdlog::logger& share_sources_log() {
-    static const auto logger = util::log::logger("kestrava::stream");
+    static const auto logger = util::log::logger("kestrava::golive");
     return *logger;
 }
 
