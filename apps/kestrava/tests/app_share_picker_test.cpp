@@ -19,6 +19,7 @@
 #include "call/voice_call.hpp"
 #include "hosts/share_picker.hpp"
 #include "i18n/i18n.hpp"
+#include "voice/screen/x11_sources.hpp"
 
 namespace {
 
@@ -110,6 +111,18 @@ TEST(ShareQuality, NamesUnderTheCards) {
         {"Screen 99999999999999999999", "Screen 99999999999999999999"}, {"Notes", "Notes"},
     };
     for (const auto& [name, shown] : cases) EXPECT_EQ(call::source_label(name), shown) << name;
+}
+
+TEST(ShareSources, AFailedListingReadsInTheInterfaceLanguage) {
+    kestrava::i18n::set_language("pt-BR");
+    EXPECT_EQ(call::listing_failure(voice::screen::x11::kListFailed),
+              "O compartilhamento de tela não está disponível: Não foi possível listar as telas e janelas");
+    EXPECT_EQ(call::listing_failure("the source list could not start"),
+              "O compartilhamento de tela não está disponível: não foi possível iniciar a lista de fontes");
+    EXPECT_EQ(call::listing_failure("XCB: connection refused"),
+              "O compartilhamento de tela não está disponível: XCB: connection refused")
+        << "the system's own words stay as they are";
+    kestrava::i18n::set_language("xx");
 }
 
 TEST(SharePickerLayout, TabsSplitScreensFromWindowsAndTheGridWraps) {

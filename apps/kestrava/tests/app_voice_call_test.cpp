@@ -385,6 +385,28 @@ TEST_F(VoiceCall, FailuresBackOffThenGiveUp) {
     EXPECT_EQ(app_->toasts().back().text, "Couldn't reconnect to voice: voice server closed the connection (4006)");
 }
 
+// The voice session's end texts are catalogue keys: a call that gives up, or
+// one the server took off this device, says why in the interface language.
+TEST_F(VoiceCall, TheEndingsToastTheReasonInTheInterfaceLanguage) {
+    kestrava::i18n::set_language("pt-BR");
+    const std::string timed_out = "Discord voice session timed out; rejoin the call (4009)";
+    const std::string this_device = "Discord disconnected this device from the call";
+    ASSERT_NE(std::string(kestrava::i18n::tr(timed_out)), timed_out) << "the reason has a Portuguese text";
+    ASSERT_NE(std::string(kestrava::i18n::tr(this_device)), this_device);
+    join_and_start();
+    connect();
+    for (int i = 0; i < 6; ++i) end(timed_out);
+    ASSERT_FALSE(app_->voice_call().current) << "the sixth failure gave up";
+    ASSERT_FALSE(app_->toasts().empty());
+    EXPECT_TRUE(app_->toasts().back().text.ends_with(kestrava::i18n::tr(timed_out))) << app_->toasts().back().text;
+    join_and_start();
+    connect();
+    end(this_device);
+    ASSERT_FALSE(app_->voice_call().current);
+    EXPECT_TRUE(app_->toasts().back().text.ends_with(kestrava::i18n::tr(this_device))) << app_->toasts().back().text;
+    kestrava::i18n::set_language("xx");
+}
+
 TEST_F(VoiceCall, AStableConnectionStartsTheBackOffOver) {
     for (const auto& [held, next] : {std::pair{seconds(30), seconds(1)}, {seconds(29), seconds(8)}}) {
         start();

@@ -124,7 +124,7 @@ void CameraShare::run() {
             waiting_.reset();
         }
         sink_.busy->store(false);
-        if (preview_wanted_.load()) {
+        if (preview_wanted_->exchange(false)) {
             (void)preview_writer_.publish(frame.width, frame.height, [&](std::vector<uint8_t>& rgba) {
                 for (uint32_t y = 0; y < frame.height; ++y) {
                     const uint8_t* in = frame.pixels.data() + size_t{y} * frame.stride;

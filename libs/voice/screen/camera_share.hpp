@@ -50,7 +50,10 @@ public:
     // The worker the call reads frames from (hand it over with a WorkerSlot).
     const std::shared_ptr<Worker>& worker() const { return worker_; }
     const std::shared_ptr<video_receive::Output>& preview() const { return preview_; }
-    std::atomic<bool>& preview_wanted() { return preview_wanted_; }
+    // Asks for the next preview picture; the capture takes the request with
+    // each picture it previews, so a preview nobody shows costs nothing.
+    std::atomic<bool>& preview_wanted() { return *preview_wanted_; }
+    const std::shared_ptr<std::atomic<bool>>& preview_request() const { return preview_wanted_; }
 
 private:
     friend std::expected<std::unique_ptr<CameraShare>, std::string> start_camera(std::string_view, std::function<void()>,
@@ -67,7 +70,7 @@ private:
     std::shared_ptr<Worker> worker_;
     std::shared_ptr<video_receive::Output> preview_;
     video_receive::OutputWriter preview_writer_;
-    std::atomic<bool> preview_wanted_{true};
+    std::shared_ptr<std::atomic<bool>> preview_wanted_ = std::make_shared<std::atomic<bool>>(true);
     camera::CameraSink sink_;
     std::mutex watch_mutex_;
     std::unique_ptr<camera::Watch> watch_;

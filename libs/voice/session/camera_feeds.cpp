@@ -21,12 +21,16 @@ std::shared_ptr<video_receive::Output> CameraFeeds::add(uint64_t user) {
     auto output = std::make_shared<video_receive::Output>(std::move(notify));
     std::lock_guard lock(outputs_mutex_);
     outputs_[user] = output;
+    preview_requests_.erase(user);
     return output;
 }
 
-void CameraFeeds::put(uint64_t user, std::shared_ptr<video_receive::Output> output) {
+void CameraFeeds::put(uint64_t user, std::shared_ptr<video_receive::Output> output,
+                      std::shared_ptr<std::atomic<bool>> preview_request) {
     std::lock_guard lock(outputs_mutex_);
     outputs_[user] = std::move(output);
+    if (preview_request) preview_requests_[user] = std::move(preview_request);
+    else preview_requests_.erase(user);
 }
 
 std::optional<video_receive::Latest> CameraFeeds::latest(uint64_t user) const {
@@ -36,6 +40,8 @@ std::optional<video_receive::Latest> CameraFeeds::latest(uint64_t user) const {
         auto found = outputs_.find(user);
         if (found == outputs_.end()) return std::nullopt;
         output = found->second;
+        if (const auto request = preview_requests_.find(user); request != preview_requests_.end())
+            request->second->store(true);
     }
     return output->latest();
 }
@@ -43,6 +49,7 @@ std::optional<video_receive::Latest> CameraFeeds::latest(uint64_t user) const {
 void CameraFeeds::remove(uint64_t user) {
     std::lock_guard lock(outputs_mutex_);
     outputs_.erase(user);
+    preview_requests_.erase(user);
 }
 
 bool CameraUpdates::offer(std::shared_ptr<screen::Worker> worker) {

@@ -3,6 +3,7 @@
 // slot per user, made when the user's first camera source is announced and
 // dropped with the user, and the redraw notifier the slots call on a new picture.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,14 +23,19 @@ public:
 
     // A new empty slot for the user, replacing an older one.
     std::shared_ptr<video_receive::Output> add(uint64_t user);
-    // An existing slot (the own camera's preview) under the user.
-    void put(uint64_t user, std::shared_ptr<video_receive::Output> output);
+    // An existing slot (the own camera's preview) under the user, with the
+    // capture's request flag, if any.
+    void put(uint64_t user, std::shared_ptr<video_receive::Output> output,
+             std::shared_ptr<std::atomic<bool>> preview_request = nullptr);
+    // The newest picture. Reading a slot that has a request flag asks its
+    // capture for the next picture: previews are made only while shown.
     std::optional<video_receive::Latest> latest(uint64_t user) const;
     void remove(uint64_t user);
 
 private:
     mutable std::mutex outputs_mutex_;
     std::unordered_map<uint64_t, std::shared_ptr<video_receive::Output>> outputs_;
+    std::unordered_map<uint64_t, std::shared_ptr<std::atomic<bool>>> preview_requests_;
     mutable std::mutex notifier_mutex_;
     std::shared_ptr<const std::function<void()>> notifier_;
 };

@@ -29,12 +29,13 @@ constexpr auto kRepairSpacing = 50ms;
 
 }  // namespace
 
-Pacer::Pacer(Instant now) : send_budget_(kBurst), refilled_at_(now), wake_at_(now) {}
+Pacer::Pacer(Instant now) : send_budget_(kBurst), refilled_at_(now), progress_at_(now), wake_at_(now) {}
 
 void Pacer::queue(std::vector<Packet> packets, Instant now) {
     send_budget_ = std::min(send_budget_, kBurst);
     refilled_at_ = now;
     queue_.assign(std::make_move_iterator(packets.begin()), std::make_move_iterator(packets.end()));
+    progress_at_ = now;
     wake_at_ = now;
 }
 
@@ -79,6 +80,7 @@ size_t Pacer::next_batch(Instant now, uint32_t rate) {
     delay = std::min(delay, kMaxDelay);
     if (delay <= kMinDelay) delay = kMinDelay;
     wake_at_ = now + std::chrono::duration_cast<Instant::duration>(Seconds(delay));
+    if (count != 0) progress_at_ = now;
     return count;
 }
 

@@ -31,6 +31,9 @@ public:
     bool empty() const { return queue_.empty(); }
     Packet take();
     Instant wake_at() const { return wake_at_; }
+    // When a frame was last queued or packets last left: a queue that made no
+    // progress for long is stuck, however long ago its frame came.
+    Instant progress_at() const { return progress_at_; }
     double send_budget() const { return send_budget_; }
 
 private:
@@ -40,6 +43,7 @@ private:
     double send_budget_;
     double repair_budget_ = 0;
     Instant refilled_at_;
+    Instant progress_at_;
     Instant wake_at_;
 };
 

@@ -25,7 +25,7 @@ uint32_t camera_rate(const screen::Settings& settings) {
 VideoSend::VideoSend(RtpSender& sender, SendTexts texts, uint32_t video_ssrc, uint32_t rtx_ssrc, uint16_t sequence,
                      uint16_t rtx_sequence, Instant now)
     : sender_(sender), texts_(texts), video_ssrc_(video_ssrc), rtx_ssrc_(rtx_ssrc), sequence_(sequence),
-      rtx_sequence_(rtx_sequence), pacer_(now), rate_(kWatchedRate, now), queued_at_(now) {}
+      rtx_sequence_(rtx_sequence), pacer_(now), rate_(kWatchedRate, now) {}
 
 void VideoSend::clear(Instant now) {
     // The loop checks the queue on every pass: an empty one is left as it is.
@@ -63,7 +63,6 @@ std::expected<VideoSend::Intake, std::string> VideoSend::frame(std::span<const u
     auto packets = packetize(*encrypted, sequence_, timestamp, video_ssrc_);
     if (!packets) return std::unexpected(std::string(packets.error()));
     pacer_.queue(std::move(*packets), now);
-    queued_at_ = now;
     last_queued_keyframe_ = keyframe;
     return Intake::queued;
 }
@@ -73,7 +72,10 @@ bool VideoSend::check_queue(bool ready, Instant now) {
         clear(now);
         return false;
     }
-    if (pacer_.empty() || now < queued_at_ || now - queued_at_ < kStalled) return false;
+    // A large frame at a low rate takes longer than this to leave; only a queue
+    // from which nothing left for that long is dropped.
+    const Instant progress = pacer_.progress_at();
+    if (pacer_.empty() || now < progress || now - progress < kStalled) return false;
     clear(now);
     keyframe_needed_ = true;
     keyframe_request_ = true;

@@ -59,7 +59,8 @@ public:
     std::expected<Intake, std::string> frame(std::span<const uint8_t> access_unit, bool keyframe, uint32_t timestamp,
                                              bool ready, const EncryptH264& encrypt, Instant now);
     // Top of the loop: empties everything when media may not flow, and drops
-    // a frame stuck for 500 ms (true: the encoder should send a keyframe).
+    // a queue from which no packet left for 500 ms (true: the encoder should
+    // send a keyframe).
     bool check_queue(bool ready, Instant now);
     // Pacer wake-up: one repair when affordable, then the packets due.
     void wake(Instant now);
@@ -99,7 +100,6 @@ private:
     Pacer pacer_;
     History history_;
     Rate rate_;
-    Instant queued_at_;
     bool keyframe_needed_ = true;
     bool last_queued_keyframe_ = false;
     bool keyframe_request_ = false;

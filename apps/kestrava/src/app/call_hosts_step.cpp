@@ -27,11 +27,6 @@ namespace {
 
 using discord::model::Id;
 
-spdlog::logger& stream_log() {
-    static const auto logger = util::log::logger("kestrava::stream");
-    return *logger;
-}
-
 spdlog::logger& golive_log() {
     static const auto logger = util::log::logger("kestrava::golive");
     return *logger;
@@ -242,7 +237,7 @@ void stream_views_step(App& app, const FrameSteps& frame) {
 void stop_watching(App& app, std::uint64_t user) {
     auto stream = hosts::stop_watching(app.call().hosts, user);
     if (!stream) return;
-    stream_log().info("watch: stopping {}", stream->stream_key);
+    golive_log().info("watch: stopping {}", stream->stream_key);
     app.send({backend::Command::StreamDelete{.stream_key = stream->stream_key}});
     hosts::free_stream_texture(*stream);
 }

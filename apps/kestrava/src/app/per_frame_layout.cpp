@@ -213,7 +213,7 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
     const auto rects = layout::regions(window, rejoin, edge.list_width, right);
     const float user_height = layout::user_area_height({
         .in_call = state.call.has_value(),
-        .call_timer_enabled = state.call_timer_plugin,
+        .call_timer_shown = state.call_timer_plugin && state.call && state.call->connected && state.call->started,
         .spotify_experiment = state.spotify_experiment,
         .spotify_track_known = state.spotify_track_known,
     });

@@ -202,7 +202,7 @@ std::expected<std::shared_ptr<voice::CameraFeeds>, std::string> VoiceControl::st
     slot->worker = (*share)->worker();
     if (!handle_->set_camera(slot)) return std::unexpected(std::string(i18n::tr("the call has ended")));
     auto preview = std::make_shared<voice::CameraFeeds>();
-    preview->put(user_id_, (*share)->preview());
+    preview->put(user_id_, (*share)->preview(), (*share)->preview_request());
     camera_share_ = std::move(*share);
     return preview;
 }

@@ -54,8 +54,8 @@ ui::Color32 status_colour(StatusColour colour) {
     return kYellow;
 }
 
-// The time reads once the call has connected; its line is kept from the start.
-bool timer_reads(call::Host& host) {
+// The timer line shows once the call has first connected.
+bool timer_shown(call::Host& host) {
     const auto& call = host.voice_call().current;
     return call && call->connected && call->first_connected_at;
 }
@@ -315,7 +315,7 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
     if (clicks.disconnect) return clicks;
 
     float y = y1;
-    if (host.call_timer_plugin() && timer_reads(host)) {
+    if (host.call_timer_plugin() && timer_shown(host)) {
         const auto elapsed = host.now() > *call.first_connected_at
                                  ? std::chrono::duration_cast<std::chrono::seconds>(host.now() - *call.first_connected_at)
                                        .count()
@@ -323,8 +323,9 @@ PanelClicks draw_panel(call::Host& host, const CallState& call, const style::The
         ui::paint_text(list, {x0 + 6, y + kTimerLine / 2}, ui::Align2::left_center(),
                        i18n::tr_args("Connected for {time}", {{"time", solvane::plugins::ui_plugins::call_time(static_cast<std::uint64_t>(elapsed), host.call_timer_words())}}),
                        {12.0f, ui::FontFamily::monospace()}, theme.text_muted);
+        y += kTimerLine;
+        host.request_frame_after(std::chrono::milliseconds(1000));  // the time advances while nothing else happens
     }
-    if (host.call_timer_plugin()) y += kTimerLine;
     y += 7;
     const bool ready = call.connected;
     // Camera and Stream share the row left of the square soundboard button.

@@ -76,4 +76,8 @@ std::string source_label(std::string_view name) {
     return std::string(name);
 }
 
+std::string listing_failure(std::string_view error) {
+    return i18n::tr_args("Screen sharing isn't available: {e}", {{"e", std::string(i18n::tr(error))}});
+}
+
 }  // namespace kestrava::call

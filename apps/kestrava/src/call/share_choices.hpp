@@ -38,4 +38,8 @@ std::pair<std::uint32_t, std::uint32_t> opening_quality(std::uint8_t premium_typ
 // The text under a source card: "Entire screen" and "Screen {n}" translated, any other name as it is.
 std::string source_label(std::string_view name);
 
+// The picker's line when the sources could not be listed; a failure the
+// catalogue knows is shown translated, the system's own words as they are.
+std::string listing_failure(std::string_view error);
+
 }  // namespace kestrava::call

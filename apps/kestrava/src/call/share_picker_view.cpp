@@ -129,7 +129,7 @@ void source_grid(const PickerDraw& d, hosts::SharePicker& picker) {
         return;
     }
     if (picker.listing == Listing::failed)
-        return picker_muted_line(d, i18n::tr_args("Screen sharing isn't available: {e}", {{"e", picker.error}}), 20);
+        return picker_muted_line(d, call::listing_failure(picker.error), 20);
     const auto shown = sources_on_tab(picker.sources, picker.tab);
     if (shown.empty()) return picker_muted_line(d, std::string(i18n::tr("Nothing to share here.")), 6);
     const auto shape = source_grid_shape(shown.size(), kPickerWidth);

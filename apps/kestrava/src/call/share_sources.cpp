@@ -4,10 +4,12 @@
 
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "call/host.hpp"
 #include "call/share_choices.hpp"
+#include "i18n/i18n.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
 #include "voice/screen/call_sources.hpp"
@@ -18,7 +20,7 @@ namespace kestrava::call {
 namespace {
 
 spdlog::logger& share_sources_log() {
-    static const auto logger = util::log::logger("kestrava::stream");
+    static const auto logger = util::log::logger("kestrava::golive");
     return *logger;
 }
 
@@ -48,6 +50,10 @@ public:
 private:
     std::shared_ptr<SourceQueue> queue_;
 };
+
+// The listing's own failure, a key of the catalogue so the picker shows it translated.
+constexpr std::string_view kListingFailure = i18n::marked("Screens and windows could not be listed");
+static_assert(kListingFailure == voice::screen::x11::kListFailed);
 
 hosts::StreamSource share_stream_source(const voice::screen::NativeSource& native) {
     const bool window = native.kind == voice::screen::SourceKind::window;
@@ -123,7 +129,7 @@ void open_share_picker(call::Host& host, SourceFinder finder) {
     picker.channel = start_source_thread(std::move(finder), host.call().interface.wake);
     if (!picker.channel) {
         picker.listing = hosts::SharePicker::Listing::failed;
-        picker.error = "the source list could not start";
+        picker.error = i18n::marked("the source list could not start");
     }
 }
 

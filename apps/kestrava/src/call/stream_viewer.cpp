@@ -147,7 +147,7 @@ void update_stream_textures(call::Host& host) {
         const auto latest = stream.handle->picture->latest();
         if (!latest) continue;
         ui::TextureSlot slot{stream.texture};
-        if (upload_latest(slot, stream.frame_sequence, "re-vizo-watch-" + std::to_string(stream.streamer), *latest)) {
+        if (upload_latest(slot, stream.frame_sequence, "go-live-watch-" + std::to_string(stream.streamer), *latest)) {
             stream.texture = slot.texture;
             stream.frame_width = latest->width;
             stream.frame_height = latest->height;
@@ -157,7 +157,7 @@ void update_stream_textures(call::Host& host) {
         own->handle->preview_wanted->store(true);
         if (const auto latest = own->handle->picture ? own->handle->picture->latest() : std::nullopt) {
             ui::TextureSlot slot{own->preview_texture};
-            if (upload_latest(slot, own->preview_sequence, "re-vizo-preview", *latest)) own->preview_texture = slot.texture;
+            if (upload_latest(slot, own->preview_sequence, "go-live-preview", *latest)) own->preview_texture = slot.texture;
         }
     }
 }

@@ -31,7 +31,7 @@ constexpr std::uint8_t kCueViewerJoined = 11;
 constexpr std::uint8_t kCueViewerLeft = 12;
 
 spdlog::logger& streams_log() {
-    static const auto logger = util::log::logger("kestrava::stream");
+    static const auto logger = util::log::logger("kestrava::golive");
     return *logger;
 }
 
@@ -121,7 +121,7 @@ void start_sessions(call::Host& host) {
             own->generation = hosts::next_stream_number();
             stop_own_session(*own);
             info->generation = own->generation;
-            streams_log().info("share: connecting (stream {})", own->generation);
+            streams_log().info("re vizo: connecting (stream {})", own->generation);
             host.send({backend::Command::StartStreamSession{.connection = std::move(*info),
                                                            .source_id = own->source.id,
                                                            .source_name = own->source.name,
@@ -285,7 +285,7 @@ void stop_watching_all(call::Host& host) {
 void stop_streaming(call::Host& host) {
     auto own = std::exchange(records(host).own_stream, std::nullopt);
     if (!own) return;
-    streams_log().info("share: stopping {}", own->stream_key);
+    streams_log().info("re vizo: stopping {}", own->stream_key);
     stop_own_session(*own);
     host.send({backend::Command::StreamDelete{.stream_key = own->stream_key}});
     free_texture(own->preview_texture);
@@ -370,7 +370,7 @@ void on_stream_report(call::Host& host, backend::Event::StreamStatus& report) {
     auto& hosts = records(host);
     if (std::holds_alternative<hosts::StreamConnected>(reported)) {
         if (hosts.own_stream && hosts.own_stream->generation == report.generation && !hosts.own_stream->live)
-            streams_log().info("share: live (stream {})", report.generation);
+            streams_log().info("re vizo: live (stream {})", report.generation);
         for (const auto& stream : hosts.watched_streams)
             if (stream.generation == report.generation && !stream.connected) {
                 streams_log().info("watch: connected (stream {})", report.generation);
@@ -381,7 +381,7 @@ void on_stream_report(call::Host& host, backend::Event::StreamStatus& report) {
     if (reason) streams_log().info("stream {} ended: {}", report.generation, *reason);
     auto effects = hosts::on_stream_report(hosts, reported, report.generation);
     if (effects.own) {
-        streams_log().info("share: stopping {}", effects.own->stream_key);
+        streams_log().info("re vizo: stopping {}", effects.own->stream_key);
         stop_own_session(*effects.own);
         host.send({backend::Command::StreamDelete{.stream_key = effects.own->stream_key}});
         free_texture(effects.own->preview_texture);

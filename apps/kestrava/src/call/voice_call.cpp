@@ -146,7 +146,7 @@ void ended(call::Host& host, const std::optional<std::string>& reason, std::uint
         const Id channel = host.voice_call().current->channel;
         host.voice_call().current.reset();
         play_call_cue(host, kCueDisconnect);
-        host.push_toast(i18n::tr_args("Voice disconnected: {r}", {{"r", *reason}}), true);
+        host.push_toast(i18n::tr_args("Voice disconnected: {r}", {{"r", std::string(i18n::tr(*reason))}}), true);
         host.send(voice_state(host, guild_of(host, channel), std::nullopt));
         return;
     }
@@ -440,7 +440,9 @@ void schedule_reconnect(call::Host& host, std::string reason) {
     const auto delay = rejoin_delay(call.rejoin_attempts);
     if (!delay) {
         call_log().warn("voice: giving up after {} rejoins: {}", call.rejoin_attempts, reason);
-        host.push_toast(i18n::tr_args("Couldn't reconnect to voice: {why}", {{"why", reason}}), true);
+        // The voice session's own end texts are catalogue keys; other reasons are already in the language.
+        host.push_toast(i18n::tr_args("Couldn't reconnect to voice: {why}", {{"why", std::string(i18n::tr(reason))}}),
+                        true);
         leave_voice(host);
         return;
     }

@@ -14,7 +14,7 @@ float sidebar_width_for(float list_width) { return std::round(list_width + kRail
 float user_area_height(const UserAreaInputs& in) {
     float height = 58.0f;
     if (in.in_call)
-        height = in.call_timer_enabled ? 175.0f : 159.0f;
+        height = in.call_timer_shown ? 175.0f : 159.0f;
     if (in.spotify_experiment) height += in.spotify_track_known ? 112.0f : 56.0f;
     return height;
 }

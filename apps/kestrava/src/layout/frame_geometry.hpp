@@ -35,7 +35,7 @@ float sidebar_width_for(float list_width);
 
 struct UserAreaInputs {
     bool in_call = false;
-    bool call_timer_enabled = false;  // the "CallTimer" plugin: its line is kept while it is on
+    bool call_timer_shown = false;  // the "CallTimer" plugin is on and the call has connected
     bool spotify_experiment = false;
     bool spotify_track_known = false;
 };

@@ -102,9 +102,10 @@ TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {
     EXPECT_TRUE(left) << "Disconnect ends the call";
 }
 
-// With CallTimer on, the timer's line is kept while the call still connects:
-// the time reads once it has connected, and nothing below it moves.
-TEST(WindowCallPanel, TheTimerKeepsItsLineWhileTheCallConnects) {
+// With CallTimer on, the timer's line appears only once the call has first
+// connected: while it connects the dock has no room for it and the buttons
+// follow the header; afterwards the dock grows by the line and the time reads.
+TEST(WindowCallPanel, TheTimerLineAppearsOnceTheCallHasConnected) {
     window_test::DrawnTexts texts;
     window_test::Awaits awaits;
     std::optional<ImVec4> dock_connecting, dock_connected, camera_connecting, camera_connected;
@@ -130,7 +131,9 @@ TEST(WindowCallPanel, TheTimerKeepsItsLineWhileTheCallConnects) {
             call->connected_at = call->first_connected_at;
             kestrava::call::publish_call(app);
             stage = 2;
-        } else if (stage == 2 && awaits.until(call && texts.shows_starting("Connected for"), "the call's time")) {
+        } else if (stage == 2 && awaits.until(call && texts.shows_starting("Connected for") &&
+                                                  window_test::layers_still(window),
+                                              "the call's time")) {
             dock_connected = area_rect("##user_area");
             camera_connected = texts.find("Camera");
             time_once_connected = texts.shows_starting("Connected for 1:0");
@@ -141,11 +144,12 @@ TEST(WindowCallPanel, TheTimerKeepsItsLineWhileTheCallConnects) {
         return !awaits.failed();
     });
     ASSERT_TRUE(dock_connecting && dock_connected && camera_connecting && camera_connected);
-    EXPECT_FLOAT_EQ(dock_connecting->w - dock_connecting->y, 175.0f) << "the line is kept while connecting";
+    EXPECT_FLOAT_EQ(dock_connecting->w - dock_connecting->y, 159.0f) << "no timer line while connecting";
     EXPECT_FALSE(time_while_connecting) << "no time before the call has connected";
     EXPECT_TRUE(time_once_connected);
-    EXPECT_FLOAT_EQ(dock_connected->w - dock_connected->y, 175.0f);
-    EXPECT_FLOAT_EQ(camera_connecting->y, camera_connected->y) << "the buttons stay where they were";
+    EXPECT_FLOAT_EQ(dock_connected->w - dock_connected->y, 175.0f) << "the dock grows by the line";
+    EXPECT_FLOAT_EQ(camera_connected->y - dock_connected->y, camera_connecting->y - dock_connecting->y + 16.0f)
+        << "the buttons sit 16 points lower in the dock, below the line";
 }
 
 TEST(WindowCallPanel, TheRejoinBarOffersTheLastCall) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <vector>
 
 #include "fake_camera.hpp"
 
@@ -77,7 +78,7 @@ TEST(CameraShare, PreviewsThenEncodesWhileSendingAndEndsItAll) {
         EXPECT_EQ(worker.settings.fps, 30u);
         {
             std::unique_lock lock(mutex);
-            ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return previews >= 2; }));
+            ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return previews >= 1; })) << "the first picture is previewed";
         }
         const auto preview = (*share)->preview()->latest();
         ASSERT_TRUE(preview);
@@ -88,13 +89,26 @@ TEST(CameraShare, PreviewsThenEncodesWhileSendingAndEndsItAll) {
         worker.keyframe_request = true;
         worker.send = true;
         worker.frames.set_waker([&] { changed.notify_all(); });
-        std::optional<EncodedFrame> first;
+        std::vector<EncodedFrame> encoded;
         {
             std::unique_lock lock(mutex);
-            ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return (first = worker.frames.try_receive()).has_value(); }));
+            ASSERT_TRUE(changed.wait_for(lock, 5s, [&] {
+                while (auto frame = worker.frames.try_receive()) encoded.push_back(std::move(*frame));
+                return encoded.size() >= 3;
+            }));
         }
-        EXPECT_TRUE(first->keyframe);
-        EXPECT_FALSE(first->data.empty());
+        EXPECT_TRUE(encoded.front().keyframe);
+        EXPECT_FALSE(encoded.front().data.empty());
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(previews, 1) << "pictures nobody asked to see are not previewed";
+        }
+        // A view that shows the preview asks for the next picture.
+        (*share)->preview_wanted() = true;
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return previews >= 2; })) << "the asked-for picture";
+        }
 
         ending.end(layer, worker);
         EXPECT_TRUE(layer.camera->wait_stopped(5s)) << "the device is closed";

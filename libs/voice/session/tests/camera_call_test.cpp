@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "session_fixture.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
 #include "voice/screen/tests/fake_camera.hpp"
+#include "voice/session/camera_feeds.hpp"
 #include "voice/session/camera_sources.hpp"
 #include "voice/transport/encryption.hpp"
 
@@ -48,6 +50,23 @@ TEST(CameraSources, OfAVideoMessage) {
         {R"({"streams": [{"ssrc": 0}, {"ssrc": -1}, 3]})", V{}},
     };
     for (const auto& c : cases) EXPECT_EQ(sources(c.payload), c.expected) << c.payload;
+}
+
+// The own camera's slot carries its capture's request flag: reading the
+// picture asks for the next one; a received camera's slot has no flag.
+TEST(CameraFeeds, ReadingTheOwnPreviewAsksForTheNextPicture) {
+    voice::CameraFeeds feeds;
+    auto wanted = std::make_shared<std::atomic<bool>>(false);
+    feeds.put(1, std::make_shared<voice::video_receive::Output>(), wanted);
+    feeds.add(2);
+    EXPECT_FALSE(feeds.latest(1)) << "nothing published yet";
+    EXPECT_TRUE(wanted->load()) << "the read asked for a picture";
+    wanted->store(false);
+    (void)feeds.latest(2);
+    EXPECT_FALSE(wanted->load()) << "another user's slot asks nothing of this capture";
+    feeds.remove(1);
+    (void)feeds.latest(1);
+    EXPECT_FALSE(wanted->load()) << "a removed slot is not read";
 }
 
 TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {

@@ -141,16 +141,16 @@ TEST(StreamSend, ViewersFeedbackSteersTheStream) {
     EXPECT_FALSE(stream.running.result());
 }
 
-TEST(StreamSend, AFrameStuckForHalfASecondIsDroppedAndAKeyframeAsked) {
-    // 320 x 240 at 15 fps paces a megabyte over seconds.
+TEST(StreamSend, AKeyframeThatTakesOverHalfASecondToLeaveIsSentWhole) {
+    // 320 x 240 at 15 fps sends at 700 kbit/s, paced at 2.5 times that: 300 kB take well over a
+    // second to leave. The half-second limit is for a queue from which nothing leaves, so this
+    // keyframe is not dropped on its way; once it has left whole the stream is live.
     OwnStream stream(settings(320, 240, 15));
     ASSERT_TRUE(stream.announced());
     ASSERT_TRUE(stream.wait_until([&] { return stream.worker->send.load(); }));
-    stream.worker->keyframe_request = false;
-    stream.feed(1'000'000, true);
-    EXPECT_TRUE(stream.wait_until([&] { return stream.worker->keyframe_request.load(); }, 3s));
-    EXPECT_GE(stream.worker->counters.dropped.load(), 1u);
-    EXPECT_EQ(stream.events.count(StreamEvent::Kind::connected), 0u);  // that keyframe never left whole
+    stream.feed(300'000, true);
+    EXPECT_TRUE(stream.wait_until([&] { return stream.events.count(StreamEvent::Kind::connected) > 0; }, 20s));
+    EXPECT_EQ(stream.worker->counters.dropped.load(), 0u) << "dropped while it was still leaving";
     EXPECT_FALSE(stream.running.result());
 }
 

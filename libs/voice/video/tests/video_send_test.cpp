@@ -69,6 +69,31 @@ TEST(VideoSend, StalledQueueAndEncryptionFailure) {
     EXPECT_EQ(send.frame(Bytes{1, 2, 3}, true, 0, true, passthrough, t0).error(), "Invalid H264 sequence parameter set");
 }
 
+// At 250 kbit/s an 80 kB keyframe takes about a second to leave: while its
+// packets keep going it is not taken for stuck; once none left for 500 ms it is.
+TEST(VideoSend, ALargeFrameStillLeavingIsNotDroppedAsStalled) {
+    FakeSender sender;
+    VideoSend send(sender, kCameraTexts, 1000, 1001, 10, 50, t0);
+    ASSERT_EQ(send.rate(), 250'000u);
+    ASSERT_EQ(send.frame(unit(0x65, 80'000), true, 0, true, passthrough, t0), VideoSend::Intake::queued);
+    Instant now = t0;
+    Instant last_sent = t0;
+    while (now < t0 + 700ms) {
+        EXPECT_FALSE(send.check_queue(true, now)) << "dropped while leaving, after "
+                                                  << std::chrono::duration_cast<std::chrono::milliseconds>(now - t0).count()
+                                                  << " ms";
+        const size_t before = sender.sent.size();
+        send.wake(now);
+        if (sender.sent.size() > before) last_sent = now;
+        now = send.wake_at();
+    }
+    ASSERT_TRUE(send.has_work()) << "the frame is still leaving after 700 ms";
+    EXPECT_FALSE(send.check_queue(true, last_sent + 499ms));
+    EXPECT_TRUE(send.check_queue(true, last_sent + 500ms)) << "nothing left for 500 ms";
+    EXPECT_FALSE(send.has_work());
+    EXPECT_TRUE(send.take_keyframe_request());
+}
+
 TEST(VideoSend, NacksAreRepairedAsRtxAndUnrepairableOnesAskForAKeyframe) {
     FakeSender sender;
     VideoSend send(sender, kCameraTexts, 1000, 1001, 10, 50, t0);

@@ -26,7 +26,7 @@ TEST(FrameGeometry, UserAreaHeightAndWidth) {
     } cases[] = {
         {{}, 58},
         {{.in_call = true}, 159},
-        {{.in_call = true, .call_timer_enabled = true}, 175},  // connected or not: the timer's line is kept
+        {{.in_call = true, .call_timer_shown = true}, 175},
         {{.in_call = true, .spotify_experiment = true}, 215},
         {{.spotify_experiment = true, .spotify_track_known = true}, 170},
     };
