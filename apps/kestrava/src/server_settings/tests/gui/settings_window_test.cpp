@@ -1184,6 +1184,41 @@ TEST(ServerSettingsWindow, AuditLogEntryOfLastWeekInPortuguese) {
                }});
 }
 
+// In Russian the action filter names kinds of actions with nouns ("Создание канала"), apart
+// from the verbs of the buttons with the same English words.
+TEST(ServerSettingsWindow, AuditLogActionFilterInRussian) {
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    window_test::DrawnTexts texts;
+    std::optional<int> pointed_at;
+    run_scene({.picture = "kestrava-ss-audit-filter-ru",
+               .open = [](App& app) {
+                   kestrava::i18n::set_language("ru");
+                   open_server(app, "AUDIT_LOG");
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& audit = app.server_settings().audit_states[kServer];
+                   if (audit.load_error) {  // the demo refuses the load: the service's answer stands in
+                       audit.load_error.reset();
+                       app.replace_result("ss:audit-page:10", audit_log_answer());
+                   }
+                   shown = window_test::DrawnTexts::take();
+                   // The action filter's closed box reads "All Actions"; the pointer rests on it, then clicks.
+                   const auto box = window_test::DrawnTexts::find(shown, "Все действия");
+                   if (box && !pointed_at) {
+                       pointer = {static_cast<int>(box->x0) + 4, static_cast<int>((box->y0 + box->y1) / 2)};
+                       pointed_at = frame;
+                   }
+                   if (pointed_at && frame == *pointed_at + 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+               },
+               .frames = 50,
+               .check_picture = [&](const auto&) {
+                   ASSERT_TRUE(pointed_at) << "the action filter";
+                   EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Создание канала")) << "a kind of action, a noun";
+                   EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Изменение канала"));
+                   EXPECT_FALSE(window_test::DrawnTexts::find(shown, "Создать канал")) << "the button's verb";
+               }});
+}
+
 // Coming back to the Audit Log closes the open entry and asks for the first page
 // again, under the filter kept meanwhile: the service answers the one ban.
 TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
