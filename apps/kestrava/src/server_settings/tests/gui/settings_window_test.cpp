@@ -298,6 +298,14 @@ json::value audit_log_answer() {
                        {"application_commands", json::array{}}};
 }
 
+// The demo refuses the audit log's load; the service's answer stands in for the refusal.
+void answer_the_audit_log(App& app, const std::function<json::value()>& answer = audit_log_answer) {
+    auto& audit = app.server_settings().audit_states[kServer];
+    if (!audit.load_error) return;
+    audit.load_error.reset();
+    app.replace_result("ss:audit-page:10", answer());
+}
+
 // GET /guilds/{id}/auto-moderation/rules: the sample server's mention spam rule.
 json::array automod_rules_answer() {
     return json::parse(R"([{"id":"501","guild_id":"10","name":"Block Mention Spam","creator_id":"1000","event_type":1,
@@ -1115,12 +1123,8 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     run_scene({.picture = "kestrava-ss-audit-log",
                .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   // The demo refuses the page's load; the service's answer stands in for the refusal.
-                   auto& audit = app.server_settings().audit_states[kServer];
-                   if (audit.load_error) {
-                       audit.load_error.reset();
-                       app.replace_result("ss:audit-page:10", audit_log_answer());
-                   }
+                   answer_the_audit_log(app);
+                   const auto& audit = app.server_settings().audit_states[kServer];
                    if (frame == 20) pointer = {600, 322};
                    if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
                    if (const auto* list = app.result("ss:audit:10"); list && *list)
@@ -1196,11 +1200,7 @@ TEST(ServerSettingsWindow, AuditLogActionFilterInRussian) {
                    open_server(app, "AUDIT_LOG");
                },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   auto& audit = app.server_settings().audit_states[kServer];
-                   if (audit.load_error) {  // the demo refuses the load: the service's answer stands in
-                       audit.load_error.reset();
-                       app.replace_result("ss:audit-page:10", audit_log_answer());
-                   }
+                   answer_the_audit_log(app);
                    shown = window_test::DrawnTexts::take();
                    // The action filter's closed box reads "All Actions"; the pointer rests on it, then clicks.
                    const auto box = window_test::DrawnTexts::find(shown, "Все действия");
