@@ -319,7 +319,7 @@ void page(kestrava::settings::Host& host, const style::Theme& theme) {
              i18n::tr_args("Memory {system} has set aside for Kestrava, whether it is in RAM or not.", words)},
             {i18n::marked("Most in RAM since it started"), mib_text(static_cast<double>(own.peak_resident) / kMib),
              std::string(i18n::tr("The highest the \"In RAM, with shared\" figure has been."))},
-            {i18n::marked("Processor time used"), fmt::format("{:.1f} s", own.cpu_seconds),
+            {i18n::marked("Processor time used"), i18n::tr_args("{s} s", {{"s", fmt::format("{:.1f}", own.cpu_seconds)}}),
              std::string(i18n::tr("Total processor time since Kestrava started."))},
             {i18n::marked("Handles"), std::to_string(own.handles),
              std::string(i18n::tr("Open files, connections and other system objects."))},
