@@ -71,9 +71,11 @@ void audio_player(const BodyContext& body, const discord::model::Attachment& att
                                             body.palette.header_primary);
 
     const bool muted = body.services.audio_muted;
+    const std::string_view mute_key =
+        muted ? i18n::marked("a media player's button that turns the sound of what it plays back on\x04" "Unmute")
+              : i18n::marked("a media player's button that silences what it plays\x04" "Mute");
     const ui::Response mute = glyph_button(body, {bar.max.x - 20, cy}, widget_id("audio_vol", key),
-                                           muted ? "\uE74F" : "\uE767",
-                                           std::string(muted ? i18n::tr("Unmute") : i18n::tr("Mute")));
+                                           muted ? "\uE74F" : "\uE767", std::string(i18n::tr_contextual(mute_key)));
     if (mute.clicked) body.actions.push_back({ChatAction::ToggleAudioMute{}});
 
     const auto track = seek_track(play.max.x, time_rect.z - time_rect.x, mute.min.x);

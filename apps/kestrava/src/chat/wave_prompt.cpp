@@ -29,7 +29,9 @@ void wave_sticker(ImVec2 min, float side, bool hovered, const ui::Palette& palet
 }  // namespace
 
 std::string wave_text(const std::string& name) {
-    return i18n::tr_args("Wave to {name}", {{"name", name.empty() ? std::string(i18n::tr("your mate")) : name}});
+    // Without a name the whole sentence is its own key: the words for "your mate" take the case the verb asks for.
+    if (name.empty()) return std::string(i18n::tr("Wave to your mate"));
+    return i18n::tr_args("Wave to {name}", {{"name", name}});
 }
 
 float wave_prompt(const WavePrompt& prompt, const ui::Palette& palette, float width,

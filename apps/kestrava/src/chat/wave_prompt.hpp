@@ -15,7 +15,7 @@ namespace kestrava::chat {
 
 struct WavePrompt {
     discord::model::Id channel_id;
-    std::string name;  // the channel's title; empty: "your mate"
+    std::string name;  // the channel's title; empty: "Wave to your mate"
     bool pill = true;
     bool in_flight = false;
     std::optional<std::string> error;

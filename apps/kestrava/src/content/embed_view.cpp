@@ -187,7 +187,7 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
         const auto bar_button = [&](float x, const char* id, std::string_view glyph, std::string_view tooltip) {
             const ui::Response r = ui::interact({x, bar_min.y}, {x + 32, tile.max.y}, ImGui::GetID(id), ui::Sense::click);
             ui::pointing_hand_on_hover(r);
-            ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(tooltip)));
+            ui::tooltip_text_on_hover(r, std::string(i18n::tr_contextual(tooltip)));
             ui::paint_icon_glyph(list, r.center(), glyph, 18, Color32::white());
             clicked_in_bar |= r.clicked;
             return r.clicked;
@@ -201,7 +201,10 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
             view.actions.push_back({ChatAction::ToggleVideoFullWindow{}});
         }
         if (bar_button(tile.max.x - 64, "mute", player->muted ? "" : "",
-                       player->muted ? i18n::marked("Unmute") : i18n::marked("Mute"))) {
+                       player->muted
+                           ? i18n::marked("a media player's button that turns the sound of what it plays back on\x04"
+                                          "Unmute")
+                           : i18n::marked("a media player's button that silences what it plays\x04" "Mute"))) {
             view.actions.push_back({ChatAction::ToggleVideoMute{}});
         }
         const std::string time = video_time(player->position) + " / " + duration_text(player->duration);

@@ -1,5 +1,6 @@
 #include "i18n/upper_case.hpp"
 
+#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "i18n/i18n.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::i18n {
 
@@ -74,5 +76,15 @@ std::string upper_case(std::string_view text, std::string_view language) {
 }
 
 std::string upper_case(std::string_view text) { return upper_case(text, current_language_code().value_or("")); }
+
+std::string first_letter_upper(std::string_view text) {
+    if (text.empty()) return {};
+    const util::Utf8Char first = util::utf8_decode(text, 0);
+    if (!first.valid) return std::string(text);
+    std::string out;
+    util::utf8_append(out, static_cast<char32_t>(u_totitle(static_cast<UChar32>(first.code_point))));
+    out.append(text.substr(first.length));
+    return out;
+}
 
 }  // namespace kestrava::i18n

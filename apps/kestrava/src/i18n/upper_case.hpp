@@ -13,5 +13,9 @@ namespace kestrava::i18n {
 std::string upper_case(std::string_view text, std::string_view language);
 // The same in the current interface language.
 std::string upper_case(std::string_view text);
+// The text with its first letter in its title form, for a line that opens with
+// a word its language writes in lower case ("lunes a las 10:28"). A text that
+// does not open with a valid letter is kept as it is.
+std::string first_letter_upper(std::string_view text);
 
 }  // namespace kestrava::i18n

@@ -210,7 +210,9 @@ std::pair<bool, bool> footer(const style::Theme& theme, const Confirm& confirm) 
 
 std::string dialog_title(const Dialog& dialog) {
     struct Visitor {
-        std::string operator()(const dialog::Nickname&) const { return std::string(i18n::tr("Change Nickname")); }
+        std::string operator()(const dialog::Nickname&) const {
+            return std::string(i18n::tr_contextual(i18n::marked("a member menu's item and its dialog's title, to change a member's nickname\x04" "Change Nickname")));
+        }
         std::string operator()(const dialog::Timeout& d) const {
             return i18n::tr_args("Timeout {name}", {{"name", display_name(d.user)}});
         }

@@ -36,7 +36,8 @@ const char* entry_label(Entry entry) {
         case Entry::stream_volume: return i18n::marked("Stream Volume");
         case Entry::local_mute: return i18n::marked("Mute");
         case Entry::deafen: return i18n::marked("Deafen");
-        case Entry::change_nickname: return i18n::marked("Change Nickname");
+        case Entry::change_nickname:
+            return i18n::marked("a member menu's item and its dialog's title, to change a member's nickname\x04" "Change Nickname");
         case Entry::block: return i18n::marked("Block");
         case Entry::unblock: return i18n::marked("Unblock");
         case Entry::roles: return i18n::marked("Roles");
@@ -59,7 +60,7 @@ std::string row_label(const EntryRow& row, const MenuView& view) {
         case Entry::remove_timeout:
         case Entry::kick:
         case Entry::ban: return i18n::tr_args(entry_label(row.entry), {{"name", view.name}});
-        default: return std::string(i18n::tr_runtime(entry_label(row.entry)));
+        default: return std::string(i18n::tr_contextual(entry_label(row.entry)));
     }
 }
 

@@ -227,7 +227,9 @@ void Rows::channel_row(const SidebarRow::Channel& item) {
             return b.clicked;
         };
         edit = button(can_manage, 1, "\uE713", i18n::tr("Edit Channel"));
-        invite = button(can_invite, 0, "\uE8FA", i18n::tr("Create Invite"));
+        invite = button(can_invite, 0, "\uE8FA",
+                        i18n::tr_contextual(i18n::marked("a channel row's button that makes an invite to the channel\x04"
+                                                         "Create Invite")));
     }
     if (can_manage) drag_row(row, item.id, false);
     if (row.hovered && !look.selected) actions.prefetch_channel = item.id;

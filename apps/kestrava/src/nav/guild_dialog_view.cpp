@@ -5,6 +5,7 @@
 
 #include <imgui/imgui.h>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/upper_case.hpp"
 #include "nav/channel_list_model.hpp"
@@ -318,9 +319,7 @@ bool active_threads(const NavFrame& frame, const GuildDialog& dialog, NavActions
                 frame.theme.interactive_normal);
         text_at(list, {row.min.x + 40, cy}, ui::Align2::left_center(), thread.name, "medium", 15,
                 frame.theme.header_primary);
-        const std::string count = thread.message_count == 1
-                                      ? std::string(i18n::tr("1 Message"))
-                                      : i18n::tr_args("{count} Messages", {{"count", std::to_string(thread.message_count)}});
+        const std::string count = i18n::tr_count("{count} Messages", "count", thread.message_count);
         text_at(list, {row.max.x - 12, cy}, ui::Align2::right_center(), count, "proportional", 13,
                 frame.theme.text_muted);
         if (row.clicked) {

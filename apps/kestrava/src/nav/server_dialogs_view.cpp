@@ -99,7 +99,8 @@ struct ChannelKind {
 };
 
 constexpr ChannelKind kKinds[] = {
-    {kTextChannel, "\U000F1001", i18n::marked("Text"), i18n::marked("Send messages, images, GIFs, emoji, opinions and puns")},
+    {kTextChannel, "\U000F1001", i18n::marked("a kind of channel, chosen when creating one\x04" "Text"),
+     i18n::marked("Send messages, images, GIFs, emoji, opinions and puns")},
     {kVoiceChannel, "\U000F1010", i18n::marked("a kind of channel, chosen when creating one\x04" "Voice"), i18n::marked("Hang out together with voice, video and screen share")},
     {kForumChannel, "\U000F1003", i18n::marked("Forum"), i18n::marked("Create a space for organised discussions")},
 };

@@ -333,7 +333,9 @@ void new_pill(const style::Theme& theme, bool upper, float left, float top, bool
     list.AddRectFilled({min.x - 2, min.y + 2}, {max.x + 2, max.y + 6}, IM_COL32(0, 0, 0, 0x1a), 14);
     list.AddRectFilled(min, max, col(kBadgeRed), 12);
     list.AddRect(min, max, col(theme.border), 12);
-    text_at(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), i18n::tr("NEW"), "bold", 12,
+    const std::string_view label = i18n::tr_contextual(
+        i18n::marked("the server list's pill pointing to servers with unread messages out of view\x04" "NEW"));
+    text_at(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), label, "bold", 12,
             Color32::white());
     clicked = pill.clicked;
 }

@@ -50,12 +50,13 @@ void footer(const PickerColors& colors, const Rect& rect, const StickerTabInput&
     if (!tile) return paint_preview_footer(colors, rect, std::nullopt, "", "");
     const auto image = sticker_image(tile->id, tile->format_type, false, 28, in.pixels_per_point, in.animated_frame);
     const auto section = std::ranges::find_if(in.sections, [&](const StickerSection& s) { return s.owner == tile->guild_id; });
-    const std::string server = section != in.sections.end() ? section->title : std::string(i18n::tr("a server"));
-    const std::string second = sticker_usable(*tile, in.zovar, in.target_server)
-                                   ? i18n::tr_args("from {name}", {{"name", server}})
-                                   : std::string(i18n::tr("Get Zovar to use stickers from other servers"));
+    const bool known = section != in.sections.end();
+    const std::string second = !sticker_usable(*tile, in.zovar, in.target_server)
+                                   ? std::string(i18n::tr("Get Zovar to use stickers from other servers"))
+                                   : known ? i18n::tr_args("from {name}", {{"name", section->title}})
+                                           : std::string(i18n::tr("from a server"));
     paint_preview_footer(colors, rect, image ? std::optional<std::string_view>(*image) : std::nullopt, tile->name, second,
-                         section != in.sections.end() ? &section->icon : nullptr);
+                         known ? &section->icon : nullptr);
 }
 
 }  // namespace

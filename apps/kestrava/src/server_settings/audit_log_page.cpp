@@ -17,6 +17,7 @@
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/sentence_pieces.hpp"
+#include "i18n/upper_case.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/rules.hpp"
 #include "store/store.hpp"
@@ -61,7 +62,7 @@ constexpr std::array<AuditAction, 68> kAuditActions{{
     {14, i18n::marked("updated permission overrides for {target} in {channel}"), AuditTarget::overwrite, AuditChannel::target},
     {15, i18n::marked("removed permission overrides for {target} from {channel}"), AuditTarget::overwrite, AuditChannel::target},
     {20, i18n::marked("kicked {target}"), AuditTarget::user},
-    {21, i18n::marked("pruned {members} members for {days} days of inactivity"), AuditTarget::none},
+    {21, i18n::marked("pruned {members} members for {days} of inactivity"), AuditTarget::none},
     {22, i18n::marked("banned {target}"), AuditTarget::user},
     {23, i18n::marked("revoked the ban for {target}"), AuditTarget::user},
     {24, i18n::marked("updated {target}"), AuditTarget::user},
@@ -731,7 +732,10 @@ std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::
     if (type == 10) values.push_back({"kind", channel_kind_name(created_channel_type(entry))});
     if (type == 21) {
         values.push_back({"members", std::to_string(fields::get_i64(options, "members_removed"))});
-        values.push_back({"days", std::to_string(fields::get_i64(options, "delete_member_days"))});
+        values.push_back({"days", count_phrase(fields::get_i64(options, "delete_member_days"),
+                                               i18n::marked("how long the pruned members had been inactive, put in "
+                                                            "the prune line of the audit log in the case its words "
+                                                            "need\x04" "{n} days"))});
     }
     if (type == 26 || type == 27)
         values.push_back({"who", count_phrase(count, i18n::marked("{n} members"))});
@@ -809,40 +813,91 @@ std::string audit_time_text(std::int64_t milliseconds, const i18n::Clock& clock)
             i18n::marked("Sunday"),   i18n::marked("Monday"), i18n::marked("Tuesday"), i18n::marked("Wednesday"),
             i18n::marked("Thursday"), i18n::marked("Friday"), i18n::marked("Saturday")};
         const std::string day(i18n::tr_runtime(kDays[date::weekday(local_day(instant)).c_encoding()]));
-        return i18n::tr_args("Last {day} at {time}", {{"day", day}, {"time", time}});
+        // The line may open with the day, which most languages write in lower case.
+        return i18n::first_letter_upper(i18n::tr_args("Last {day} at {time}", {{"day", day}, {"time", time}}));
     }
     return date;
 }
 
 const std::vector<std::pair<std::int64_t, std::string_view>>& audit_action_names() {
     static const std::vector<std::pair<std::int64_t, std::string_view>> kNames{
-        {1, i18n::marked("Update Server")}, {10, i18n::marked("Create Channel")},
-        {11, i18n::marked("Update Channel")}, {12, i18n::marked("Delete Channel")},
-        {13, i18n::marked("Create Channel Permissions")}, {14, i18n::marked("Update Channel Permissions")},
-        {15, i18n::marked("Delete Channel Permissions")}, {20, i18n::marked("Kick Member")},
-        {21, i18n::marked("Prune Members")}, {22, i18n::marked("Ban Member")}, {23, i18n::marked("Unban Member")},
-        {24, i18n::marked("Update Member")}, {25, i18n::marked("Update Member Roles")},
-        {26, i18n::marked("Move Member")}, {27, i18n::marked("Disconnect Member")}, {28, i18n::marked("Add Bot")},
-        {30, i18n::marked("Create Role")}, {31, i18n::marked("Update Role")}, {32, i18n::marked("Delete Role")},
-        {40, i18n::marked("Create Invite")}, {41, i18n::marked("Update Invite")},
-        {42, i18n::marked("Delete Invite")}, {50, i18n::marked("Create Webhook")},
-        {51, i18n::marked("Update Webhook")}, {52, i18n::marked("Delete Webhook")},
-        {60, i18n::marked("Create Emoji")}, {61, i18n::marked("Update Emoji")}, {62, i18n::marked("Delete Emoji")},
-        {72, i18n::marked("Delete Message")}, {73, i18n::marked("Bulk Delete Messages")},
-        {74, i18n::marked("Pin Message")}, {75, i18n::marked("Unpin Message")},
-        {80, i18n::marked("Add Integration")}, {81, i18n::marked("Update Integration")},
-        {82, i18n::marked("Remove Integration")}, {83, i18n::marked("Start Stage")},
-        {84, i18n::marked("Update Stage")}, {85, i18n::marked("End Stage")}, {90, i18n::marked("Create Sticker")},
-        {91, i18n::marked("Update Sticker")}, {92, i18n::marked("Delete Sticker")},
-        {100, i18n::marked("Create Event")}, {101, i18n::marked("Update Event")},
-        {102, i18n::marked("Cancel Event")}, {110, i18n::marked("Create Thread")},
-        {111, i18n::marked("Update Thread")}, {112, i18n::marked("Delete Thread")},
-        {121, i18n::marked("Update Command Permissions")}, {130, i18n::marked("Create Sound")},
-        {131, i18n::marked("Update Sound")}, {132, i18n::marked("Delete Sound")},
-        {140, i18n::marked("Create AutoMod Rule")}, {141, i18n::marked("Update AutoMod Rule")},
-        {142, i18n::marked("Delete AutoMod Rule")}, {143, i18n::marked("AutoMod Block Message")},
-        {144, i18n::marked("AutoMod Flag to Channel")}, {145, i18n::marked("AutoMod Timeout Member")},
-        {192, i18n::marked("Set Voice Channel Status")}, {193, i18n::marked("Clear Voice Channel Status")}};
+        // A name that is also a button or a permission elsewhere has a key of its own, as some languages
+        // name kinds of actions with nouns.
+        {1, i18n::marked("Update Server")},
+        {10, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Create Channel")},
+        {11, i18n::marked("Update Channel")},
+        {12, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Delete Channel")},
+        {13, i18n::marked("Create Channel Permissions")},
+        {14, i18n::marked("Update Channel Permissions")},
+        {15, i18n::marked("Delete Channel Permissions")},
+        {20, i18n::marked("Kick Member")},
+        {21, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Prune Members")},
+        {22, i18n::marked("Ban Member")},
+        {23, i18n::marked("Unban Member")},
+        {24, i18n::marked("Update Member")},
+        {25, i18n::marked("Update Member Roles")},
+        {26, i18n::marked("Move Member")},
+        {27, i18n::marked("Disconnect Member")},
+        {28, i18n::marked("Add Bot")},
+        {30, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Create Role")},
+        {31, i18n::marked("Update Role")},
+        {32, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Delete Role")},
+        {40, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Create Invite")},
+        {41, i18n::marked("Update Invite")},
+        {42, i18n::marked("Delete Invite")},
+        {50, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Create Webhook")},
+        {51, i18n::marked("Update Webhook")},
+        {52, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Delete Webhook")},
+        {60, i18n::marked("Create Emoji")},
+        {61, i18n::marked("Update Emoji")},
+        {62, i18n::marked("Delete Emoji")},
+        {72, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Delete Message")},
+        {73, i18n::marked("Bulk Delete Messages")},
+        {74, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Pin Message")},
+        {75, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Unpin Message")},
+        {80, i18n::marked("Add Integration")},
+        {81, i18n::marked("Update Integration")},
+        {82, i18n::marked("Remove Integration")},
+        {83, i18n::marked("Start Stage")},
+        {84, i18n::marked("Update Stage")},
+        {85, i18n::marked("End Stage")},
+        {90, i18n::marked("Create Sticker")},
+        {91, i18n::marked("Update Sticker")},
+        {92, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                          "Delete Sticker")},
+        {100, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                           "Create Event")},
+        {101, i18n::marked("Update Event")},
+        {102, i18n::marked("Cancel Event")},
+        {110, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                           "Create Thread")},
+        {111, i18n::marked("Update Thread")},
+        {112, i18n::marked("Delete Thread")},
+        {121, i18n::marked("Update Command Permissions")},
+        {130, i18n::marked("Create Sound")},
+        {131, i18n::marked("Update Sound")},
+        {132, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                           "Delete Sound")},
+        {140, i18n::marked("Create AutoMod Rule")},
+        {141, i18n::marked("Update AutoMod Rule")},
+        {142, i18n::marked("Delete AutoMod Rule")},
+        {143, i18n::marked("AutoMod Block Message")},
+        {144, i18n::marked("AutoMod Flag to Channel")},
+        {145, i18n::marked("AutoMod Timeout Member")},
+        {192, i18n::marked("a kind of action, listed in the audit log's filter\x04"
+                           "Set Voice Channel Status")},
+        {193, i18n::marked("Clear Voice Channel Status")}};
     return kNames;
 }
 

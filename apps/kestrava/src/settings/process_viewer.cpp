@@ -234,12 +234,12 @@ void page(kestrava::settings::Host& host, const style::Theme& theme) {
                        "shares with other apps.", words)},
         {percent_text(processor), i18n::marked("Processor"),
          std::string(i18n::tr("Share of the whole processor used over the last second."))},
-        {std::to_string(threads), i18n::marked("Threads"), std::string(i18n::tr("Threads across Kestrava and its helpers."))},
+        {std::to_string(threads), i18n::marked("the count of a program's threads of execution, in the process viewer\x04" "Threads"), std::string(i18n::tr("Threads across Kestrava and its helpers."))},
     };
     for (int i = 0; i < 4; ++i) {
         const float left = origin.x + static_cast<float>(i) * (tile + 12);
-        stat_tile(list, theme, {left, origin.y}, {left + tile, origin.y + 72}, tiles[i].value, i18n::tr(tiles[i].label),
-                  tiles[i].hover);
+        stat_tile(list, theme, {left, origin.y}, {left + tile, origin.y + 72}, tiles[i].value,
+                  i18n::tr_contextual(tiles[i].label), tiles[i].hover);
     }
     ImGui::Dummy({width, 72 + 12});
 
@@ -263,11 +263,12 @@ void page(kestrava::settings::Host& host, const style::Theme& theme) {
     const float right = head.x + width;
     const float pid_right = right - 12 - 320 + 70;
     const float column_right[4] = {pid_right, pid_right + 86, pid_right + 86 + 92, pid_right + 86 + 92 + 72};
-    const char* titles[4] = {i18n::marked("PID"), i18n::marked("Processor"), i18n::marked("Memory"), i18n::marked("Threads")};
+    const char* titles[4] = {i18n::marked("PID"), i18n::marked("Processor"), i18n::marked("Memory"),
+                             i18n::marked("the count of a program's threads of execution, in the process viewer\x04" "Threads")};
     paint_text(list, {head.x + 12, head.y + 14}, Align2::left_center(), std::string(i18n::tr("Name")),
                family_font("bold", 12), theme.text_muted);
     for (int i = 0; i < 4; ++i)
-        paint_text(list, {column_right[i], head.y + 14}, Align2::right_center(), std::string(i18n::tr(titles[i])),
+        paint_text(list, {column_right[i], head.y + 14}, Align2::right_center(), std::string(i18n::tr_contextual(titles[i])),
                    family_font("bold", 12), theme.text_muted);
     list.AddLine({head.x, head.y + 28}, {right, head.y + 28}, imgui(theme.border), 1);
     ImGui::Dummy({width, 28});
@@ -318,7 +319,7 @@ void page(kestrava::settings::Host& host, const style::Theme& theme) {
              i18n::tr_args("Memory {system} has set aside for Kestrava, whether it is in RAM or not.", words)},
             {i18n::marked("Most in RAM since it started"), mib_text(static_cast<double>(own.peak_resident) / kMib),
              std::string(i18n::tr("The highest the \"In RAM, with shared\" figure has been."))},
-            {i18n::marked("Processor time used"), fmt::format("{:.1f} s", own.cpu_seconds),
+            {i18n::marked("Processor time used"), i18n::tr_args("{s} s", {{"s", fmt::format("{:.1f}", own.cpu_seconds)}}),
              std::string(i18n::tr("Total processor time since Kestrava started."))},
             {i18n::marked("Handles"), std::to_string(own.handles),
              std::string(i18n::tr("Open files, connections and other system objects."))},

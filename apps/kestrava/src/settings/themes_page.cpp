@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/host.hpp"
 #include "settings/theme_slot_table.hpp"
@@ -72,10 +73,10 @@ void report_block(Host& host, const style::Theme& theme) {
     const solvane::theme::Translation* report = host.theme_translation();
     if (!report) return;
     ImGui::Dummy({1, 8});
-    ui::wrapped(i18n::tr_args("Translated {mapped} of {total} color slots ({found} CSS variables found).",
-                              {{"mapped", std::to_string(report->mapped.size())},
-                               {"total", std::to_string(solvane::theme::slots().size())},
-                               {"found", std::to_string(report->found)}}),
+    ui::wrapped(i18n::tr_args("Translated {mapped} of {total} color slots ({variables}).",
+                              {{"mapped", report->mapped.size()},
+                               {"total", solvane::theme::slots().size()},
+                               {"variables", i18n::tr_count("{n} CSS variables found", "n", report->found)}}),
                 ui::default_font(14), theme.text_normal);
     ImGui::Dummy({1, 6});
     theme_slot_table(report->mapped, theme);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "i18n/i18n.hpp"
 #include "i18n/upper_case.hpp"
 
@@ -52,3 +54,18 @@ TEST(UpperCase, FollowsTheInterfaceLanguage) {
 }
 
 }  // namespace
+
+TEST(FirstLetterUpper, OpensALineWithACapital) {
+    const std::pair<const char*, const char*> cases[]{
+        {"lunes a las 10:28", "Lunes a las 10:28"},
+        {"ávila", "Ávila"},           // two bytes, and the accent stays
+        {"понедельник, 10:28", "Понедельник, 10:28"},
+        {"ǆungla", "ǅungla"},         // a digraph's title form, not its capital
+        {"Montag", "Montag"},
+        {"10:28", "10:28"},
+        {"月曜日", "月曜日"},
+        {"", ""},
+        {"\xff" "abc", "\xff" "abc"},  // not UTF-8: kept
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(kestrava::i18n::first_letter_upper(text), want) << text;
+}

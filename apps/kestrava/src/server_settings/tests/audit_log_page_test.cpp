@@ -232,6 +232,27 @@ TEST(AuditLogFilters, EveryActionKindInOrder) {
     for (const auto& kind : some) EXPECT_NE(std::ranges::find(kinds, kind), kinds.end()) << kind.second;
 }
 
+// A kind of action in the filter is named apart from the button of the same English words: in Russian
+// the filter lists nouns ("Создание канала") where the channel menu asks "Создать канал".
+TEST(AuditLogFilters, KindsAreNamedApartFromButtonsOfTheSameWords) {
+    struct English {
+        ~English() { kestrava::i18n::set_language("en-US"); }
+    } back_to_english;
+    const auto name_of = [](std::int64_t type) {
+        const auto& kinds = ss::audit_action_names();
+        const auto found = std::ranges::find(kinds, type, &std::pair<std::int64_t, std::string_view>::first);
+        return std::string(kestrava::i18n::tr_contextual(found->second));
+    };
+    EXPECT_EQ(name_of(10), "Create Channel") << "English shows the words after the note";
+    kestrava::i18n::set_language("ru");
+    EXPECT_EQ(name_of(10), "Создание канала");
+    EXPECT_EQ(name_of(11), "Изменение канала") << "a name of the filter alone";
+    EXPECT_EQ(kestrava::i18n::tr("Create Channel"), "Создать канал") << "the button keeps its verb";
+    kestrava::i18n::set_language("pl");
+    EXPECT_EQ(name_of(74), "Przypięcie wiadomości");
+    EXPECT_EQ(kestrava::i18n::tr("Pin Message"), "Przypnij wiadomość");
+}
+
 TEST(AuditLogPaging, LoadMoreOnlyAfterAFullPageEndingInAnId) {
     ss::AuditState state;
     state.has_more = true;
@@ -435,8 +456,11 @@ TEST_F(AuditLog, TranslatedSentenceKeepsItsNamesApart) {
     const std::vector<ss::AuditSegment> category{{" criou uma categoria ", false}, {"Lounge", true}};
     EXPECT_EQ(ss::audit_entry(app->store(), Id(kGuild), created.as_object(), users), category);
     const auto pruned = json::parse(R"({"action_type":21,"options":{"members_removed":"1","delete_member_days":"7"}})");
-    const std::vector<ss::AuditSegment> one_member{{" removeu 1 membro por 7 dia(s) de inatividade", false}};
+    const std::vector<ss::AuditSegment> one_member{{" removeu 1 membro por 7 dias de inatividade", false}};
     EXPECT_EQ(ss::audit_entry(app->store(), Id(kGuild), pruned.as_object(), users), one_member) << "the member count's plural";
+    const auto one_day = json::parse(R"({"action_type":21,"options":{"members_removed":"3","delete_member_days":"1"}})");
+    const std::vector<ss::AuditSegment> three_members{{" removeu 3 membros por 1 dia de inatividade", false}};
+    EXPECT_EQ(ss::audit_entry(app->store(), Id(kGuild), one_day.as_object(), users), three_members) << "the days' plural";
 }
 
 TEST(AuditLogTime, DaysBackFromNow) {
@@ -459,6 +483,17 @@ TEST(AuditLogTime, DaysBackFromNow) {
     // Local days count: 01:30 on the 19th in São Paulo is the 18th there.
     const kestrava::i18n::Clock sao_paulo{.zone = date::locate_zone("America/Sao_Paulo"), .now = utc.now};
     EXPECT_EQ(ss::audit_time_text(at(0, 1) + 30 * 60 * 1000, sao_paulo), "Yesterday at 22:30");
+    // A line that opens with a day its language writes in lower case starts with a capital.
+    struct English {
+        ~English() { kestrava::i18n::set_language("en-US"); }
+    } back_to_english;
+    const std::pair<const char*, const char*> opening_days[]{
+        {"es-ES", "El lunes a las 18:00"}, {"pt-BR", "Segunda-feira às 18:00"},
+        {"cs", "Pondělí v 18:00"},         {"sv-SE", "I måndags kl. 18:00"}};
+    for (const auto& [language, want] : opening_days) {
+        kestrava::i18n::set_language(language);
+        EXPECT_EQ(ss::audit_time_text(at(5, 18), utc), want) << language;
+    }
     kestrava::i18n::set_24_hour(false);
 }
 

@@ -298,6 +298,14 @@ json::value audit_log_answer() {
                        {"application_commands", json::array{}}};
 }
 
+// The demo refuses the audit log's load; the service's answer stands in for the refusal.
+void answer_the_audit_log(App& app, const std::function<json::value()>& answer = audit_log_answer) {
+    auto& audit = app.server_settings().audit_states[kServer];
+    if (!audit.load_error) return;
+    audit.load_error.reset();
+    app.replace_result("ss:audit-page:10", answer());
+}
+
 // GET /guilds/{id}/auto-moderation/rules: the sample server's mention spam rule.
 json::array automod_rules_answer() {
     return json::parse(R"([{"id":"501","guild_id":"10","name":"Block Mention Spam","creator_id":"1000","event_type":1,
@@ -1138,12 +1146,8 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
     run_scene({.picture = "kestrava-ss-audit-log",
                .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   // The demo refuses the page's load; the service's answer stands in for the refusal.
-                   auto& audit = app.server_settings().audit_states[kServer];
-                   if (audit.load_error) {
-                       audit.load_error.reset();
-                       app.replace_result("ss:audit-page:10", audit_log_answer());
-                   }
+                   answer_the_audit_log(app);
+                   const auto& audit = app.server_settings().audit_states[kServer];
                    if (frame == 20) pointer = {600, 322};
                    if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
                    if (const auto* list = app.result("ss:audit:10"); list && *list)
@@ -1204,6 +1208,37 @@ TEST(ServerSettingsWindow, AuditLogEntryOfLastWeekInPortuguese) {
                    EXPECT_TRUE(clicked) << "the entry's row with its date";
                    EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Name: lobby \u2192 general"));
                    EXPECT_TRUE(window_test::DrawnTexts::find(shown, ": Say hello.")) << "the change without a key";
+               }});
+}
+
+// In Russian the action filter names kinds of actions with nouns ("Создание канала"), apart
+// from the verbs of the buttons with the same English words.
+TEST(ServerSettingsWindow, AuditLogActionFilterInRussian) {
+    std::vector<window_test::DrawnTexts::Drawn> shown;  // the last frame's, the one pictured
+    window_test::DrawnTexts texts;
+    std::optional<int> pointed_at;
+    run_scene({.picture = "kestrava-ss-audit-filter-ru",
+               .open = [](App& app) {
+                   kestrava::i18n::set_language("ru");
+                   open_server(app, "AUDIT_LOG");
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   answer_the_audit_log(app);
+                   shown = window_test::DrawnTexts::take();
+                   // The action filter's closed box reads "All Actions"; the pointer rests on it, then clicks.
+                   const auto box = window_test::DrawnTexts::find(shown, "Все действия");
+                   if (box && !pointed_at) {
+                       pointer = {static_cast<int>(box->x0) + 4, static_cast<int>((box->y0 + box->y1) / 2)};
+                       pointed_at = frame;
+                   }
+                   if (pointed_at && frame == *pointed_at + 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+               },
+               .frames = 50,
+               .check_picture = [&](const auto&) {
+                   ASSERT_TRUE(pointed_at) << "the action filter";
+                   EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Создание канала")) << "a kind of action, a noun";
+                   EXPECT_TRUE(window_test::DrawnTexts::find(shown, "Изменение канала"));
+                   EXPECT_FALSE(window_test::DrawnTexts::find(shown, "Создать канал")) << "the button's verb";
                }});
 }
 
