@@ -739,12 +739,17 @@ TEST(SettingsWindow, APluginsSettingsAreEditedAndSaved) {
                             const auto& logger = app.plugins().entries()[0].settings;
                             EXPECT_EQ(logger.get("logEdits"), solvane::settings::SettingValue(false));
                             EXPECT_TRUE(logger.on("logDeletes"));
+                        },
+                        // The file is written on a thread of its own: the scene waits for it.
+                        .ready = [](App& app) {
                             const auto saved = solvane::read_config(
                                 util::read_file(app.plugins().config_path().value()).value_or(""));
-                            ASSERT_TRUE(saved);
-                            EXPECT_EQ(saved->plugins.at("MessageLogger").settings.at("logEdits"),
-                                      solvane::settings::SettingValue(false));
-                        }});
+                            if (!saved || !saved->plugins.contains("MessageLogger")) return false;
+                            const auto& settings = saved->plugins.at("MessageLogger").settings;
+                            const auto edits = settings.find("logEdits");
+                            return edits != settings.end() && edits->second == solvane::settings::SettingValue(false);
+                        },
+                        .ready_what = "solvane.json holding logEdits false"});
 }
 
 }  // namespace
