@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -177,6 +180,13 @@ TEST_F(HomeView, WatchVideoAcceptsTheQuestAndOpensItsVideo) {
     (void)sent();
     quest.traffic_metadata_sealed = "sealed-v";
     app_->home().store.quests = std::vector{quest};
+    // The player's worker wakes the loop as it goes; the case waits on that.
+    std::mutex woken_mutex;
+    std::condition_variable woken;
+    app_->call().interface.wake = [&] {
+        std::lock_guard lock(woken_mutex);
+        woken.notify_all();
+    };
     kestrava::app::apply_store_page_action(*app_, home::store_action::WatchQuestVideo{9});
     const auto by_video = sent_of<Command::AcceptQuest>();
     ASSERT_EQ(by_video.size(), 1u);
@@ -187,12 +197,25 @@ TEST_F(HomeView, WatchVideoAcceptsTheQuestAndOpensItsVideo) {
     EXPECT_EQ(app_->overlays().quest_video->needed, 30);
     EXPECT_EQ(app_->overlays().quest_video->width, 1280) << "an asset without a size plays at 1280 × 720";
     EXPECT_TRUE(toasts().empty()) << "the overlay tells, not a toast";
+    // The refused download says so in the overlay; by then its worker is done with the
+    // network, so no later case's change of the environment meets it reading there.
+    const auto wait_until_refused = [&] {
+        const auto state = app_->overlays().quest_video->state();
+        const auto said = [&] {
+            std::lock_guard lock(state->mutex);
+            return state->error.has_value();
+        };
+        std::unique_lock lock(woken_mutex);
+        EXPECT_TRUE(woken.wait_for(lock, std::chrono::seconds(30), said)) << "the refused download is reported";
+    };
+    wait_until_refused();
 
     quest.user_status = discord::commerce::QuestUserStatus{};
     quest.user_status->enrolled_at = "2026-12-01T10:00:00Z";
     app_->home().store.quests = std::vector{quest};
     kestrava::app::apply_store_page_action(*app_, home::store_action::WatchQuestVideo{9});
     EXPECT_TRUE(sent_of<Command::AcceptQuest>().empty()) << "an accepted quest is not accepted again";
+    wait_until_refused();
 
     kestrava::app::apply_store_page_action(*app_, home::store_action::AcceptQuest{std::string("sealed"), 9});
     const auto accepted = sent_of<Command::AcceptQuest>();
