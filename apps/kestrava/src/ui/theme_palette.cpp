@@ -24,6 +24,7 @@ ui::Palette ui_palette(const style::Theme& theme) {
     p.interactive_hover = theme.interactive_hover;
     p.interactive_muted = theme.interactive_muted;
     p.bg_primary = theme.bg_primary;
+    p.bg_secondary = theme.bg_secondary;
     p.bg_tertiary = theme.bg_tertiary;
     p.bg_floating = theme.bg_floating;
     p.input_bg = theme.input_bg;
@@ -34,6 +35,7 @@ ui::Palette ui_palette(const style::Theme& theme) {
     p.bg_mentioned = theme.bg_mentioned;
     p.border = theme.border;
     p.card_fill = theme.bg_surface;
+    p.code = theme.palette;
     if (theme.tinted_flag) p.custom_tint = theme.tint_color;
     return p;
 }

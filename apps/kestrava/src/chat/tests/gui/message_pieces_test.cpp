@@ -14,6 +14,7 @@
 #include "chat/poll_view.hpp"
 #include "chat/reactions.hpp"
 #include "chat/spam_warning.hpp"
+#include "chat/system_notices.hpp"
 #include "chat/thread_preview.hpp"
 #include "chat/tests/chat_fixture.hpp"
 #include "content/sticker_anchor.hpp"
@@ -214,6 +215,41 @@ TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->channel_id, thread.id);
     EXPECT_EQ(warnings.shown().size(), 1u);
+}
+
+// The friend line's name: hovering it fetches the person's profile ahead,
+// a click opens their pop-out beside the pointer.
+TEST(MessagePieces, TheFriendLineNameIsThePersonsLink) {
+    World world;
+    auto accepted = message_at(5'000'000, user(2, "bob"), "");
+    accepted.type = 67;
+    auto& gui = shared_gui();
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({40, 40});
+        system_notice(world.body(600), accepted);
+    };
+    const ImVec2 on_name{48, 48};
+    gui.pointer({900, 900}, false);
+    gui.frame(draw);
+    gui.pointer(on_name, false);
+    gui.frame(draw);
+    const auto* hover = world.actions.empty() ? nullptr : std::get_if<ChatAction::HoverAuthor>(&world.actions.back().value);
+    ASSERT_NE(hover, nullptr) << "hovering the name prefetches the person";
+    EXPECT_EQ(hover->user_id, Id(2));
+    EXPECT_FALSE(hover->guild_id);
+    world.actions.clear();
+    gui.pointer(on_name, true);
+    gui.frame(draw);
+    gui.pointer(on_name, false);
+    gui.frame(draw);
+    const ChatAction::ToggleUserPopout* popout = nullptr;
+    for (auto& action : world.actions)
+        if (auto* p = std::get_if<ChatAction::ToggleUserPopout>(&action.value)) popout = p;
+    ASSERT_NE(popout, nullptr);
+    EXPECT_EQ(popout->user->id, Id(2));
+    EXPECT_FALSE(popout->guild_id);
+    EXPECT_FLOAT_EQ(popout->position.x, on_name.x + 12);
+    EXPECT_FLOAT_EQ(popout->position.y, on_name.y - 40);
 }
 
 TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
