@@ -289,6 +289,25 @@ TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
         return toggle && toggle->emoji.name == "🎉";
     });
     EXPECT_TRUE(toggled);
+
+    // The pointer travels up into the card over the pill; a click there opens
+    // the reactions window on that reaction.
+    world.actions.clear();
+    for (const float y : {205.0f, 195.0f, 180.0f}) {
+        gui.pointer({170, y}, false);
+        gui.frame(draw);
+    }
+    gui.pointer({170, 180}, true);
+    gui.frame(draw);
+    gui.pointer({170, 180}, false);
+    gui.frame(draw);
+    const auto opened = std::find_if(world.actions.begin(), world.actions.end(), [](const ChatAction& a) {
+        return std::holds_alternative<ChatAction::OpenReactions>(a.value);
+    });
+    ASSERT_NE(opened, world.actions.end()) << "a click on the card opens the reactions window";
+    const auto& open = std::get<ChatAction::OpenReactions>(opened->value);
+    EXPECT_EQ(open.emoji.name, "🎉");
+    EXPECT_EQ(open.message_id, reacted.id);
 }
 
 // Pixels in [x0, x1) × [y0, y1) that pass `test`.
