@@ -9,6 +9,7 @@
 #include <boost/json/parse.hpp>
 
 #include "chat/message_decorations.hpp"
+#include "chat/attachments.hpp"
 #include "chat/body_extras.hpp"
 #include "chat/message_row.hpp"
 #include "chat/poll_view.hpp"
@@ -179,6 +180,35 @@ TEST(MessagePieces, AChannelOfEveryKind) {
     const auto image = gui.frame([&] { draw_channel(world, messages); }, true);
     save_png(image, "chat_message_pieces.png");
     EXPECT_TRUE(world.actions.empty()) << "nothing was clicked";
+}
+
+// A spoiler cover is the fixed grey (103, 102, 112), drawn 40 % of the way
+// towards the tint of a client colour theme.
+TEST(MessagePieces, ASpoilerCoverLeansTowardsTheThemesTint) {
+    const auto messages = channel_messages();
+    const auto& files = messages[1];  // its third file is a spoiler
+    const auto covered_in = [&](std::array<int, 3> rgb, std::optional<ondrel::Color32> tint) {
+        World world;
+        world.palette.custom_tint = tint;
+        auto& gui = shared_gui();
+        gui.pointer({-100, -100}, false);
+        const auto draw = [&] {
+            ImGui::SetCursorScreenPos({20, 20});
+            attachments(world.body(700), files);
+        };
+        gui.frame(draw);
+        const auto image = gui.frame(draw, true);
+        std::size_t count = 0;
+        for (std::size_t y = 0; y < 800; ++y)
+            for (std::size_t x = 0; x < 800; ++x) {
+                const auto p = image.pixel(x, y);
+                count += std::abs(p[0] - rgb[0]) <= 2 && std::abs(p[1] - rgb[1]) <= 2 && std::abs(p[2] - rgb[2]) <= 2;
+            }
+        return count;
+    };
+    const std::size_t tile = 400 * 300 / 2;  // well over half the cover's pixels
+    EXPECT_GT(covered_in({103, 102, 112}, std::nullopt), tile);
+    EXPECT_GT(covered_in({164, 61, 67}, ondrel::Color32::from_rgb(255, 0, 0)), tile) << "0.4 × tint + 0.6 × grey";
 }
 
 TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
