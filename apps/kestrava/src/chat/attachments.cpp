@@ -1,5 +1,8 @@
 #include "chat/attachments.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <imgui/imgui.h>
 
 #include "chat/attachment_rules.hpp"
@@ -24,8 +27,25 @@ using discord::model::Message;
 
 constexpr float kTileRounding = 8;
 constexpr Color32 kSpoilerFill = Color32::from_rgb(103, 102, 112);
-// The fill of a file card.
-constexpr Color32 kFileCardFill{24, 23, 22, 40};
+
+// The cover's grey, drawn 40 % of the way towards a client colour theme's tint.
+Color32 spoiler_fill(const ui::Palette& palette) {
+    if (!palette.custom_tint) return kSpoilerFill;
+    const auto mix = [](std::uint8_t tint, std::uint8_t base) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(tint * 0.4 + base * 0.6), 0L, 255L));
+    };
+    const Color32 t = *palette.custom_tint;
+    return Color32::from_rgb(mix(t.r, kSpoilerFill.r), mix(t.g, kSpoilerFill.g), mix(t.b, kSpoilerFill.b));
+}
+
+// The audio and file cards' fills; a client colour theme (one with a tint)
+// fills both with its hover colour.
+CardStyle audio_card_style(const ui::Palette& palette) {
+    return {.fill = palette.custom_tint ? palette.bg_hover : palette.bg_secondary};
+}
+CardStyle file_card_style(const ui::Palette& palette) {
+    return {.fill = palette.custom_tint ? palette.bg_hover : palette.card_fill};
+}
 
 bool covered(const BodyContext& body, const Message& message, const Attachment& attachment) {
     if (!has_spoiler_name(attachment) || !may_be_covered(attachment)) return false;
@@ -37,7 +57,7 @@ void spoiler_cover(const BodyContext& body, const Attachment& attachment, TileSi
     const ui::Response r = ui::allocate({tile.width, tile.height}, ui::Sense::click, widget_id("spoiler", attachment.id.value));
     ui::pointing_hand_on_hover(r);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(r.min, r.max, ui::imgui(kSpoilerFill), kTileRounding);
+    list.AddRectFilled(r.min, r.max, ui::imgui(spoiler_fill(body.palette)), kTileRounding);
     if (const auto preview = spoiler_preview_url(attachment)) ui::paint_image_cover(list, r.min, r.max, *preview, kTileRounding);
     const auto font = ui::family_font("bold", 15.0f);
     const std::string label(i18n::tr("SPOILER"));
@@ -90,7 +110,7 @@ void video_tile(const BodyContext& body, const Attachment& attachment, TileSize 
 
 void file_card(const BodyContext& body, const Attachment& attachment) {
     const float width = std::min(body.width - 2, 398.0f) + 32;
-    framed_card({.fill = body.palette.light ? Color32::from_rgb(242, 243, 245) : kFileCardFill}, width, [&](float) {
+    framed_card(file_card_style(body.palette), width, [&](float) {
         const ui::Response icon = ui::allocate({30, 40}, ui::Sense::hover);
         ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), icon.center(), "\uE8A5", 32, body.palette.interactive_normal);
         ImGui::SameLine(0, 8);
@@ -119,7 +139,7 @@ void attachments(const BodyContext& body, const Message& message) {
         switch (shown_attachment_kind(attachment_kind(attachment), body.services.inline_attachment_media)) {
         case AttachmentKind::video: video_tile(body, attachment, tile); break;
         case AttachmentKind::audio:
-            framed_card({.fill = body.palette.bg_selected}, std::min(body.width - 2, 398.0f) + 32,
+            framed_card(audio_card_style(body.palette), std::min(body.width - 2, 398.0f) + 32,
                         [&](float inner) { audio_player(body, attachment, inner); });
             break;
         case AttachmentKind::image: image_tile(body, attachment, tile); break;

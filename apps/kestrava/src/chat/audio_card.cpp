@@ -93,7 +93,10 @@ void audio_player(const BodyContext& body, const discord::model::Attachment& att
     list.AddRectFilled({track->left, cy - 3}, {knob, cy + 3}, ui::imgui(body.palette.accent), 3.0f);
     if (seek.hovered || seek.held) list.AddCircleFilled({knob, cy}, 6, IM_COL32_WHITE);
     // A drag seeks where it ends, on the track or past one of its ends.
-    if (seek.clicked || ui::released_after_press(seek.id)) body.actions.push_back({ChatAction::SeekAudio{url, pointer}});
+    // Without a pointer position there is nowhere to seek to.
+    const bool pointer_known = ImGui::IsMousePosValid();
+    if (pointer_known && (seek.clicked || ui::released_after_press(seek.id)))
+        body.actions.push_back({ChatAction::SeekAudio{url, pointer}});
 }
 
 }  // namespace kestrava::chat

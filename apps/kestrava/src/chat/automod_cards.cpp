@@ -6,6 +6,7 @@
 
 #include "chat/card_frame.hpp"
 #include "chat/message_names.hpp"
+#include "chat/message_text.hpp"
 #include "chat/system_lines.hpp"
 #include "content/markup_text.hpp"
 #include "i18n/dates.hpp"
@@ -26,9 +27,9 @@ using discord::model::Message;
 constexpr std::uint64_t kManageGuild = 32;
 constexpr float kNoticeMaxWidth = 520;
 
-CardStyle notice_style(const BodyContext& body) { return {.fill = body.palette.bg_selected, .margin_x = 12, .margin_y = 12}; }
+CardStyle notice_style(const BodyContext& body) { return {.fill = body.palette.bg_secondary, .margin_x = 12, .margin_y = 12}; }
 
-void blocked_card(const BodyContext& body, const Embed& embed) {
+void blocked_card(const BodyContext& body, const Message& message, const Embed& embed) {
     const discord::model::Channel* channel = nullptr;
     if (const auto id = embed_field(embed, "channel_id").and_then(parse_decimal)) {
         if (const auto found = body.store.channels.find(Id(*id)); found != body.store.channels.end())
@@ -46,7 +47,10 @@ void blocked_card(const BodyContext& body, const Embed& embed) {
             content::MarkupStyle style;
             style.size = prefs::CHAT_FONT_SIZE.load();
             style.color = body.palette.text_normal;
-            content::markup_text(*embed.description, body.palette, style, inner);
+            // The blocked words read as message text: mentions and links in them act.
+            const i18n::Clock clock{i18n::system_clock().zone,
+                                    std::chrono::floor<std::chrono::seconds>(body.services.now())};
+            message_text_sized(body_text_context(body, clock), message, *embed.description, style, inner, false);
         }
         std::vector<std::string> details;
         if (const auto rule = embed_field(embed, "rule_name"); rule && !rule->empty())
@@ -115,7 +119,7 @@ void alert_card(const BodyContext& body, const Message& message, const Embed& em
 bool automod_card(const BodyContext& body, const Message& message) {
     if (message.embeds.empty()) return false;
     const Embed& embed = message.embeds.front();
-    if (embed.type == "auto_moderation_message") blocked_card(body, embed);
+    if (embed.type == "auto_moderation_message") blocked_card(body, message, embed);
     else if (embed.type == "auto_moderation_notification") alert_card(body, message, embed);
     else return false;
     return true;
@@ -125,7 +129,7 @@ void poll_result_card(const BodyContext& body, const Message& message) {
     const PollResultFigures figures = poll_result_figures(message);
     const ui::Response card = ui::allocate({std::min(body.width, 380.0f), 56}, ui::Sense::hover);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(card.min, card.max, ui::imgui(body.palette.bg_selected), 8.0f);
+    list.AddRectFilled(card.min, card.max, ui::imgui(body.palette.bg_secondary), 8.0f);
     list.AddRect(card.min, card.max, ui::imgui(kCardOutline), 8.0f);
     std::string first = std::string(i18n::tr("There was no winner"));
     if (figures.has_winner())

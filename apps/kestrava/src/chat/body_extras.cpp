@@ -33,13 +33,17 @@ std::string edited_text() { return std::string(i18n::tr("(edited)")); }
 
 }  // namespace
 
-void previous_versions_inline(const BodyContext& body, const Message& message, const content::MarkupStyle& text_style) {
+void previous_versions_inline(const TextContext& context, const Message& message, const content::MarkupStyle& text_style,
+                              float width) {
     if (!message.inline_edits || message.edit_history.empty()) return;
     content::MarkupStyle style = text_style;
-    style.color = body.palette.text_muted;
+    style.size = prefs::CHAT_FONT_SIZE.load();
+    style.color = context.palette.text_muted;
+    style.keep_color = true;  // headings and subtext stay muted too
     for (const auto& version : message.edit_history) {
-        content::markup_text(version.content, body.palette, style, body.width);
-        ui::label(edited_text(), ui::default_font(10.5f), body.palette.text_muted);
+        // The mark goes at the end of the version's last line where that is text.
+        if (!message_text_sized(context, message, version.content, style, width, true))
+            ui::label(edited_text(), ui::default_font(10.5f), context.palette.text_muted);
     }
 }
 
@@ -95,7 +99,8 @@ void uploading_line(std::uint32_t files, const ui::Palette& palette) {
     ui::label(uploading_text(files), ui::default_font(), palette.text_muted);
 }
 
-void forwarded_snapshots(const BodyContext& body, const Message& message, const content::MarkupStyle& text_style) {
+void forwarded_snapshots(const BodyContext& body, const TextContext& text, const Message& message,
+                         const content::MarkupStyle& text_style) {
     if (!message.message_reference || message.message_reference->type != discord::model::ReferenceType::forward) return;
     const auto& palette = body.palette;
     for (std::size_t i = 0; i < message.message_snapshots.size(); ++i) {
@@ -111,8 +116,9 @@ void forwarded_snapshots(const BodyContext& body, const Message& message, const 
         inner.width = std::min(body.width - 12, kSnapshotWidth);
         if (!snapshot.content.empty()) {
             content::MarkupStyle style = text_style;
+            style.size = prefs::CHAT_FONT_SIZE.load();
             style.color = palette.text_normal;
-            content::markup_text(snapshot.content, palette, style, inner.width);
+            message_text_sized(text, message, snapshot.content, style, inner.width, false);
         }
         attachments(inner, snapshot);
         std::string footer;

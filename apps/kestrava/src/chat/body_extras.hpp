@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "chat/body_context.hpp"
+#include "chat/message_text.hpp"
 #include "content/markup_text.hpp"
 #include "discord/model/message.hpp"
 
@@ -15,8 +16,8 @@ namespace kestrava::chat {
 
 // Each earlier version in the muted colour, followed by "(edited)"; only
 // when the versions are shown inline.
-void previous_versions_inline(const BodyContext& body, const discord::model::Message& message,
-                              const content::MarkupStyle& text_style);
+void previous_versions_inline(const TextContext& context, const discord::model::Message& message,
+                              const content::MarkupStyle& text_style, float width);
 // The "(edited)" tooltip's lines: the heading, then each version's text.
 void previous_versions_tooltip(const discord::model::Message& message);
 // "(edited)" at 10.5 points, offering the earlier versions in a tooltip.
@@ -33,7 +34,7 @@ std::string uploading_text(std::uint32_t files);
 void uploading_line(std::uint32_t files, const ui::Palette& palette);
 
 // A forward's snapshots, each under its "Forwarded" header with the bar.
-void forwarded_snapshots(const BodyContext& body, const discord::model::Message& message,
+void forwarded_snapshots(const BodyContext& body, const TextContext& text, const discord::model::Message& message,
                          const content::MarkupStyle& text_style);
 
 // The stickers, 160 points square each, with their tooltips; a click asks

@@ -26,6 +26,9 @@ void paint_spinner(ImDrawList& list, ImVec2 centre, float size, Color32 color);
 // underline while hovered; true when clicked.
 // `pointing_hand` false: underlined while hovered, but no hand (a link that leads nowhere yet).
 bool link_text(std::string text, const ui::FontId& font, Color32 color, ui::Id id = 0, bool pointing_hand = true);
+// The same link, answering with its whole response (hover as well as click).
+ui::Response link_response(std::string text, const ui::FontId& font, Color32 color, ui::Id id = 0,
+                           bool pointing_hand = true);
 
 // One id from a name and two numbers, for widgets drawn once per message.
 ui::Id widget_id(std::string_view name, std::uint64_t a, std::uint64_t b = 0);

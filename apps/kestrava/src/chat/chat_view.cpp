@@ -595,7 +595,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     result.create_thread = tools.create_thread;
     result.waiting_for_desktop = tools.waiting_for_desktop;
     for (auto& toast : tools.toasts) result.toasts.push_back(std::move(toast));
-    auto completed = completion_.show(frame.store, frame.channel_id, text, field_id, composer_frame, frame.palette);
+    auto completed = completion_.show(frame.store, frame.channel_id, text, field_id, composer_frame, frame.palette,
+                                      command_form_.has_value());
     result.member_search = std::move(completed.member_search);
     result.used_emoji = std::move(completed.used_emoji);
     if (completed.text_changed && !result.discard_reason) result.discard_reason = "composer text completed";

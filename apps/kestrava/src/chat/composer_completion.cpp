@@ -11,6 +11,7 @@
 #include "i18n/i18n.hpp"
 #include "picker/name_match.hpp"
 #include "picker/text_rules.hpp"
+#include "ui/emoji_text.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::chat {
@@ -146,7 +147,7 @@ void add_emoji(const Store& store, const Channel& channel, std::string_view quer
             if (!hosts::custom_emoji_allowed(rights, this_server, emoji.animated, emoji.managed)) continue;
             const auto rank = hosts::emoji_name_rank(*emoji.name, query);
             if (!rank) continue;
-            ranks.push_back({*rank, static_cast<std::uint8_t>(this_server ? 0 : 2), found.size()});
+            ranks.push_back({*rank, 0, found.size()});  // custom emoji of every server before Unicode ones
             found.push_back(suggestion(hosts::SuggestionRow::emoji, ":" + *emoji.name + ":", guild->name,
                                        std::string(emoji.animated ? "<a:" : "<:") + *emoji.name + ":" +
                                            std::to_string(emoji.id->get()) + "> "));
@@ -162,6 +163,7 @@ void add_emoji(const Store& store, const Channel& channel, std::string_view quer
             found.push_back(suggestion(hosts::SuggestionRow::emoji, fmt::format(":{}:", row.name), "",
                                        std::string(toned) + " "));
             found.back().unicode_emoji = true;
+            found.back().emoji_image = ui::emoji_image_uri(toned);
         }
     for (const std::size_t i : hosts::order_emoji(std::move(ranks))) out.suggestions.push_back(std::move(found[i]));
     out.header = i18n::tr_args("Emoji matching :{query}", {{"query", std::string(typed)}});

@@ -36,7 +36,7 @@ struct CompletionSuggestion {
     std::optional<std::uint32_t> colour;  // a role's 0xRRGGBB
     std::optional<discord::model::User> user;
     std::optional<discord::model::ChannelType> channel_type;
-    std::optional<std::string> emoji_image;  // a custom emoji's address
+    std::optional<std::string> emoji_image;  // the emoji's picture address
     bool unicode_emoji = false;  // `inserted` is a Unicode emoji and its space
 };
 

@@ -10,6 +10,9 @@
 #include "ui/cursor.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
+#include "ui/card.hpp"
+#include "ui/modal.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -35,7 +38,7 @@ void paint_row(ImDrawList& list, const CompletionSuggestion& suggestion, ImVec2 
     case hosts::SuggestionRow::person: {
         const auto& user = *suggestion.user;
         std::optional<std::string> url;
-        if (user.avatar) url = "https://cdn.discordapp.com/avatars/" + std::to_string(user.id.get()) + "/" + *user.avatar + ".png?size=64";
+        if (user.avatar) url = ui::cdn_prefix() + "avatars/" + std::to_string(user.id.get()) + "/" + *user.avatar + ".png?size=64";
         ui::avatar(list, {min.x + 16, middle - 12}, {min.x + 40, middle + 12}, url, suggestion.left);
         text_x = min.x + 48;
         break;
@@ -51,7 +54,7 @@ void paint_row(ImDrawList& list, const CompletionSuggestion& suggestion, ImVec2 
         break;
     case hosts::SuggestionRow::channel:
         ui::paint_icon_glyph(list, {min.x + 24, middle}, nav::channel_glyph(*suggestion.channel_type, false), 16.0f,
-                             palette.text_muted);
+                             palette.header_secondary);
         text_x = min.x + 40;
         break;
     default: break;
@@ -63,7 +66,8 @@ void paint_row(ImDrawList& list, const CompletionSuggestion& suggestion, ImVec2 
                                        ui::default_font(16.0f), left_colour);
     const float right_room = min.x + width - 16 - (left.z + 16);
     if (!suggestion.right.empty() && right_room > 24) {
-        const ui::GalleyPtr right = ui::layout_one_row(suggestion.right, ui::default_font(12.0f), palette.text_muted, right_room);
+        const ui::GalleyPtr right =
+            ui::layout_one_row(suggestion.right, ui::default_font(12.0f), palette.header_secondary, right_room);
         const ImVec2 size = ui::galley_size(*right);
         ui::paint_galley(list, {min.x + width - 16 - size.x, middle - size.y / 2}, right);
     }
@@ -108,20 +112,21 @@ std::optional<std::size_t> completion_popup(const Completions& completions, std:
     ui::area("composer_completion", {rect.x, rect.y}, options, [&] {
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const ImVec2 min{rect.x, rect.y}, max{rect.z, rect.w};
-        list.AddRectFilled({min.x, min.y + 12}, {max.x, max.y + 12}, IM_COL32(0, 0, 0, 40), 5.0f);
-        list.AddRectFilled(min, max, ui::imgui(palette.bg_floating), 5.0f);
+        ui::paint_panel_shadow(list, min, max, {.rounding = 5.0f, .shadow_offset = 12.0f, .shadow_blur = 24.0f,
+                                                .shadow_alpha = 61});
+        list.AddRectFilled(min, max, ui::imgui(palette.bg_secondary), 5.0f);
         list.AddRect(min, max, IM_COL32(20, 20, 20, 20), 5.5f);
         float y = rect.y + (header ? 0.0f : 8.0f);
         if (header) {
             ui::paint_text(list, {rect.x + 8, y + 21.3f}, ui::Align2::left_center(), *completions.header,
-                           ui::family_font("medium", 14.0f), palette.text_muted);
+                           ui::family_font("medium", 14.0f), palette.header_secondary);
             y += 42.7f;
         }
         const bool moved = ImGui::GetIO().MouseDelta.x != 0 || ImGui::GetIO().MouseDelta.y != 0;
         for (std::size_t i = 0; i < kinds.size(); ++i) {
             if (i > 0 && hosts::suggestion_group(kinds[i]) != hosts::suggestion_group(kinds[i - 1])) {
                 const float line = std::round(y + 8);
-                list.AddLine({rect.x, line}, {rect.z, line}, ui::imgui(palette.border));
+                list.AddLine({rect.x, line}, {rect.z, line}, ui::imgui(ui::kCardOutline));
                 y += 17.0f;
             }
             const float height = hosts::suggestion_row_height(kinds[i]);
@@ -151,10 +156,12 @@ void CompletionHost::route_keys(discord::model::Id channel, bool focused) {
 }
 
 CompletionHost::Outcome CompletionHost::show(const Store& store, discord::model::Id channel, std::string& text,
-                                             ImGuiID field_id, ImVec4 composer_frame, const ui::Palette& palette) {
+                                             ImGuiID field_id, ImVec4 composer_frame, const ui::Palette& palette,
+                                             bool command_form_open) {
     Outcome outcome;
     std::optional<CompletionTrigger> now;
-    if (const ui::TextEditState* field = ui::text_edit_state(field_id); field && !field->has_selection())
+    const ui::TextEditState* field = command_form_open ? nullptr : ui::text_edit_state(field_id);
+    if (field && !field->has_selection())
         now = completion_trigger(text, field->cursor());
     if (now != active_ || channel != channel_) selected_ = 0;
     if (keys_.escape && active_ && channel_ == channel) dismissed_ = std::pair(channel, active_->start);

@@ -55,9 +55,10 @@ public:
         std::optional<std::string> used_emoji;  // an accepted Unicode emoji, for the recently used ones
     };
     // After the text field `field_id` showed `text`: finds the word, draws the
-    // pop-up above `composer_frame` and applies an accepted suggestion.
+    // pop-up above `composer_frame` and applies an accepted suggestion. Nothing
+    // is offered while a slash command's form is open.
     Outcome show(const Store& store, discord::model::Id channel, std::string& text, ImGuiID field_id,
-                 ImVec4 composer_frame, const ui::Palette& palette);
+                 ImVec4 composer_frame, const ui::Palette& palette, bool command_form_open);
 
 private:
     std::optional<CompletionTrigger> active_;

@@ -88,8 +88,10 @@ std::string replace_mentions(std::string_view text, char trigger, const std::vec
             if (const MentionPair* match = best_match(text, at + 1, trigger, pairs)) {
                 out += match->markup;
                 at += 1 + match->name.size();
-                // The name's last character is never white space: names are words.
-                after_space = false;
+                // The name's last character is the one before what follows.
+                const std::string_view name = match->name;
+                const util::Utf8Char last = util::utf8_decode(name, util::utf8_char_start(name, name.size() - 1));
+                after_space = last.valid && util::is_white_space(last.code_point);
                 continue;
             }
         }

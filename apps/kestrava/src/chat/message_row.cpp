@@ -147,7 +147,13 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     if (message.failed || (message.deleted && !message.deleted_overlay)) style.color = palette.danger;
     style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
     content::EditState* edit = context.edit && context.edit->message_id == message.id ? context.edit : nullptr;
-    if (pieces && !edit) previous_versions_inline(*pieces, message, style);
+    const TextContext text_context{.store = store,
+                                   .palette = palette,
+                                   .state = context.state,
+                                   .actions = actions,
+                                   .spoiler_mode = body ? body->services.spoiler_mode : content::SpoilerMode::on_click,
+                                   .clock = context.clock};
+    if (pieces && !edit) previous_versions_inline(text_context, message, style, content_width);
     const AfterNotice after = pieces && !edit ? system_notice(*pieces, message) : AfterNotice::text;
     bool edited_inline = false;
     if (edit) {
@@ -155,19 +161,13 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     } else if (after == AfterNotice::text && !message.content.empty() && !is_media_link_only(message)) {
         content::MarkupStyle text = style;
         if (is_jumbo(message.content)) text.emoji_size = kJumboEmojiSize;
-        const TextContext text_context{.store = store,
-                                       .palette = palette,
-                                       .state = context.state,
-                                       .actions = actions,
-                                       .spoiler_mode = body ? body->services.spoiler_mode : content::SpoilerMode::on_click,
-                                       .clock = context.clock};
         edited_inline = message_text_sized(text_context, message, message.content, text, content_width,
                                            message.edited_timestamp.has_value());
         if (!pieces && message.edited_timestamp && !edited_inline)
             ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
     }
     if (pieces && after != AfterNotice::nothing && !edit) {
-        forwarded_snapshots(*pieces, message, style);
+        forwarded_snapshots(*pieces, text_context, message, style);
         if (message.uploading_files) uploading_line(message.uploading_files, palette);
         const bool show_edited = after == AfterNotice::text && !edited_inline && shows_edited_status(message);
         if (show_edited || message.deleted || message.failed) status_line(message, palette, show_edited);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chat/body_context.hpp"
 #include "content/chat_action.hpp"
 #include "content/embed_card.hpp"
 #include "content/markup_text.hpp"
@@ -26,6 +27,16 @@ struct TextContext {
     content::SpoilerMode spoiler_mode = content::SpoilerMode::on_click;
     const i18n::Clock& clock;
 };
+
+// The text context of a message body's pieces, on `clock`.
+inline TextContext body_text_context(const BodyContext& body, const i18n::Clock& clock) {
+    return {.store = body.store,
+            .palette = body.palette,
+            .state = body.state,
+            .actions = body.actions,
+            .spoiler_mode = body.services.spoiler_mode,
+            .clock = clock};
+}
 
 // Draws `text` of `message` `width` wide; with `edited`, "(edited)" goes at
 // the end of its last line when that is a line of text. Returns whether it did.

@@ -26,13 +26,7 @@ void pinned_text(const BodyContext& body, const i18n::Clock& clock, const discor
     style.size = pinned_text_size(prefs::CHAT_FONT_SIZE.load());
     style.color = body.palette.text_normal;
     style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(body.store, message, kind, id); };
-    const TextContext text{.store = body.store,
-                           .palette = body.palette,
-                           .state = body.state,
-                           .actions = body.actions,
-                           .spoiler_mode = body.services.spoiler_mode,
-                           .clock = clock};
-    message_text_sized(text, message, message.content, style, kPinnedColumnWidth, false);
+    message_text_sized(body_text_context(body, clock), message, message.content, style, kPinnedColumnWidth, false);
 }
 
 void pinned_embeds(const BodyContext& body, const i18n::Clock& clock, const discord::model::Message& message) {

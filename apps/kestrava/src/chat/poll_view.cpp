@@ -1,6 +1,7 @@
 #include "chat/poll_view.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <imgui/imgui.h>
 
@@ -77,8 +78,8 @@ bool answer_row(const BodyContext& body, const Message& message, const PollAnswe
         text_left += 32;
     }
     const float text_right = row.max.x - (in.results ? 120 : 36);
-    const auto text = ui::layout_one_row(answer.poll_media.text.value_or(""), ui::family_font("bold", 15.0f),
-                                         body.palette.header_primary, std::max(1.0f, text_right - text_left));
+    const auto text = ui::layout(answer.poll_media.text.value_or(""), ui::family_font("bold", 15.0f),
+                                 body.palette.header_primary, std::max(1.0f, text_right - text_left));
     ui::paint_galley(list, {text_left, cy - ui::galley_size(*text).y / 2}, text);
     if (in.results) {
         const std::string percent = std::to_string(vote_percent(tally.count, in.total)) + "%";
@@ -111,6 +112,12 @@ bool answer_row(const BodyContext& body, const Message& message, const PollAnswe
     return !in.results && row.clicked;
 }
 
+// A chip's fill under the pointer: every channel × 0.88, the alpha raised by 30.6.
+Color32 hovered_fill(Color32 fill) {
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::round(v), 0.0f, 255.0f)); };
+    return {byte(fill.r * 0.88f), byte(fill.g * 0.88f), byte(fill.b * 0.88f), byte(fill.a * 0.88f + 30.6f)};
+}
+
 // A fixed-size rounded button with a bold label; clickable only when enabled.
 bool bold_chip(std::string_view label, Color32 fill, Color32 text, ImVec2 size, bool enabled, ui::Id id) {
     const ui::Response r = ui::allocate(size, enabled ? ui::Sense::click : ui::Sense::hover, id);
@@ -118,7 +125,7 @@ bool bold_chip(std::string_view label, Color32 fill, Color32 text, ImVec2 size, 
     Color32 drawn = fill;
     if (!enabled) drawn = Color32{static_cast<std::uint8_t>(fill.r / 2), static_cast<std::uint8_t>(fill.g / 2),
                                   static_cast<std::uint8_t>(fill.b / 2), static_cast<std::uint8_t>(fill.a / 2)};
-    else if (r.hovered) drawn = ui::darkened(fill, 0.88f);
+    else if (r.hovered) drawn = hovered_fill(fill);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(r.min, r.max, ui::imgui(drawn), 8.0f);
     ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(label), ui::family_font("bold", 14.0f),
@@ -174,9 +181,9 @@ void poll_card(const BodyContext& body, const Message& message) {
     const bool results = poll.results ? shows_results(figures, choice.show_results)
                                       : (figures.closed || choice.show_results);
     const float width = std::min(body.width, kCardMaxWidth);
-    framed_card({.fill = body.palette.bg_selected}, width, [&](float inner) {
+    framed_card({.fill = body.palette.bg_secondary}, width, [&](float inner) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
-                ui::galley_widget(ui::layout(poll.question.text.value_or(""), ui::family_font("bold", 17.0f),
+        ui::galley_widget(ui::layout(poll.question.text.value_or(""), ui::family_font("bold", 17.0f),
                                      body.palette.header_primary, inner));
         ImGui::Dummy({0, 4});
         ui::label(std::string(poll.allow_multiselect ? i18n::tr("Select one or more answers") : i18n::tr("Select one answer")),

@@ -57,17 +57,22 @@ void hover_card(const BodyContext& body, const Message& message, const Reaction&
     ui::AreaOptions hover_card;
     hover_card.order = ui::Order::tooltip;
     hover_card.holds_keyboard = false;
-    const ui::Response card = ui::area(area_id, at, hover_card, [&] {
-        framed_card({.fill = body.palette.bg_floating, .outline = kCardOutline, .rounding = 4}, kCardWidth, [&](float) {
+    ui::area(area_id, at, hover_card, [&] {
+        const ImVec4 card = framed_card({.fill = body.palette.bg_floating, .outline = kCardOutline, .rounding = 4},
+                                        kCardWidth, [&](float) {
             const ui::Response image = ui::allocate({32, 32}, ui::Sense::hover);
             paint_reaction_emoji(*ImGui::GetWindowDrawList(), reaction.emoji, image.center(), 32, 96);
             ImGui::SameLine(0, 12);
             ui::galley_widget(ui::layout(text, ui::family_font("medium", 14.0f), body.palette.text_normal, 256 - 44));
         });
+        // Inside the card's own layer: the card covers the list below it, so
+        // only a widget of its layer sees the pointer.
+        const ui::Response click = ui::interact({card.x, card.y}, {card.z, card.w},
+                                                widget_id("reactors_card", message.id.value), ui::Sense::click);
+        ui::pointing_hand_on_hover(click);
+        if (click.clicked)
+            body.actions.push_back({ChatAction::OpenReactions{reaction.emoji, message.channel_id, message.id}});
     });
-    const ui::Response click = ui::interact(card.min, card.max, widget_id("reactors_card", message.id.value), ui::Sense::click);
-    ui::pointing_hand_on_hover(click);
-    if (click.clicked) body.actions.push_back({ChatAction::OpenReactions{reaction.emoji, message.channel_id, message.id}});
 }
 
 // The button after the pills that opens the picker for a new reaction: shown

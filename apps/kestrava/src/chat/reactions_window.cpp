@@ -42,6 +42,7 @@ void emoji_pane(std::size_t& selected, const std::vector<Reaction>& reactions, c
                        i == selected ? body.palette.header_primary : body.palette.interactive_normal);
         if (row.clicked) selected = i;
     }
+    ImGui::Dummy({0, 8});
 }
 
 // The users of the answer; true when one was clicked (the window closes).
@@ -77,6 +78,7 @@ bool reactors_pane(const boost::json::array& users, const BodyContext& body, flo
             return true;
         }
     }
+    ImGui::Dummy({0, 8});
     return false;
 }
 

@@ -83,8 +83,12 @@ std::pair<ImVec2, ImVec2> reply_preview(const Store& store, const Message& reply
                                                ImGui::GetID(("reply_tag" + std::to_string(reply.id.value)).c_str()),
                                                ui::Sense::click);
         ui::pointing_hand_on_hover(chip);
+        // The tag's server from the stored user, which is fresher than the message's copy.
+        const auto stored = store.users.find(target->author.id);
+        const discord::model::User& tagged = stored != store.users.end() && stored->second.server_tag() ? stored->second
+                                                                                                        : target->author;
         if (chip.clicked)
-            if (const auto guild = target->author.server_tag_guild())
+            if (const auto guild = tagged.server_tag_guild())
                 actions.push_back({ChatAction::GuildProfilePopup{*guild, {chip.max.x, chip.min.y}}});
         x += w + 4;
     }

@@ -7,6 +7,7 @@
 
 #include "chat/automod_cards.hpp"
 #include "chat/card_frame.hpp"
+#include "chat/header_line.hpp"
 #include "chat/message_names.hpp"
 #include "chat/system_lines.hpp"
 #include "chat/thread_preview.hpp"
@@ -43,17 +44,20 @@ public:
     void emphasis(std::string text) {
         piece(std::move(text), ui::family_font("medium", size_), body_.palette.header_primary);
     }
-    void name(const Message& message) {
-        const auto color = author_color(body_.store, message, prefs::ROLE_COLORS.load());
-        piece(author_name(body_.store, message), ui::family_font("medium", size_),
-              color ? Color32::from_rgb((*color >> 16) & 0xFF, (*color >> 8) & 0xFF, *color & 0xFF)
-                    : body_.palette.header_primary);
+    // The author's name in their name format and colour.
+    void name(const Message& message) { piece(author_name(body_.store, message), name_font(message), name_color(message)); }
+    // The author's name as a link; its response.
+    ui::Response name_link(const Message& message, ui::Id id) {
+        const auto font = name_font(message);
+        std::string text = author_name(body_.store, message);
+        place(ui::measure(text, font).x);
+        return link_response(std::move(text), font, name_color(message), id);
     }
-    // A piece that acts as a link; true when clicked.
-    bool link(std::string text, ui::Id id, std::optional<Color32> color = std::nullopt, bool pointing_hand = true) {
+    // A piece that acts as a link, in the emphasis style.
+    ui::Response link(std::string text, ui::Id id, bool pointing_hand = true) {
         const auto font = ui::family_font("medium", size_);
         place(ui::measure(text, font).x);
-        return link_text(std::move(text), font, color.value_or(body_.palette.header_primary), id, pointing_hand);
+        return link_response(std::move(text), font, body_.palette.header_primary, id, pointing_hand);
     }
     // A translated sentence: the text between its placeholders plain, each
     // placeholder drawn by its part (a name, a link), in the language's order.
@@ -71,6 +75,14 @@ public:
     }
 
 private:
+    ui::FontId name_font(const Message& message) const {
+        return author_name_format(body_.store, message, ui::family_font("medium", size_));
+    }
+    Color32 name_color(const Message& message) const {
+        const auto color = author_color(body_.store, message, prefs::ROLE_COLORS.load());
+        return color ? Color32::from_rgb((*color >> 16) & 0xFF, (*color >> 8) & 0xFF, *color & 0xFF)
+                     : body_.palette.header_primary;
+    }
     void place(float width) {
         if (first_) {
             first_ = false;
@@ -95,24 +107,24 @@ private:
 
 float chat_size() { return prefs::CHAT_FONT_SIZE.load(); }
 
-void popout_author(const BodyContext& body, const Message& message, bool clicked) {
-    if (!clicked || message.type == type::kAutoMod) return;
+// Where a click on a name opens the pop-out: beside the pointer, or without
+// one beside the name's lower-left corner.
+content::Point popout_at(const ui::Response& name) {
     const ImVec2 pointer = ImGui::GetIO().MousePos;
+    return popout_position(ImGui::IsMousePosValid(&pointer) ? pointer : ImVec2{name.min.x, name.max.y});
+}
+
+void popout_author(const BodyContext& body, const Message& message, const ui::Response& name) {
+    if (!name.clicked || message.type == type::kAutoMod) return;
     body.actions.push_back({ChatAction::ToggleUserPopout{std::make_shared<discord::model::User>(message.author),
-                                                         message_guild(body.store, message),
-                                                         {pointer.x + 12, pointer.y - 40}}});
+                                                         message_guild(body.store, message), popout_at(name)}});
 }
 
 void system_line(const BodyContext& body, const Message& message, const std::string& text) {
     Sentence line(body, chat_size());
     const std::string name = author_name(body.store, message);
     if (!name.empty() && text.starts_with(name)) {
-        const auto color = author_color(body.store, message, prefs::ROLE_COLORS.load());
-        const bool clicked = line.link(name, widget_id("sys_name", message.id.value),
-                                       color ? std::optional(Color32::from_rgb((*color >> 16) & 0xFF, (*color >> 8) & 0xFF,
-                                                                               *color & 0xFF))
-                                             : std::nullopt);
-        popout_author(body, message, clicked);
+        popout_author(body, message, line.name_link(message, widget_id("sys_name", message.id.value)));
         line.plain(text.substr(name.size()));
     } else {
         line.plain(text);
@@ -125,14 +137,14 @@ void pin_notice(const BodyContext& body, const Message& message) {
     const auto reference = message.message_reference;
     const auto pinned = [&] {
         if (reference && reference->message_id) {
-            if (line.link(std::string(i18n::tr("a message")), widget_id("pin_notice_msg", message.id.value)))
+            if (line.link(std::string(i18n::tr("a message")), widget_id("pin_notice_msg", message.id.value)).clicked)
                 body.actions.push_back({ChatAction::JumpToMessage{message.channel_id, *reference->message_id}});
         } else {
             line.emphasis(std::string(i18n::tr("a message")));
         }
     };
     const auto all_pins = [&] {
-        if (line.link(std::string(i18n::tr("pinned messages")), widget_id("pin_notice_all", message.id.value)))
+        if (line.link(std::string(i18n::tr("pinned messages")), widget_id("pin_notice_all", message.id.value)).clicked)
             body.actions.push_back({ChatAction::OpenPins{message.channel_id}});
     };
     line.fill(i18n::tr("{name} pinned {message} to this channel. See all {pins}."),
@@ -146,7 +158,7 @@ void thread_created_notice(const BodyContext& body, const Message& message) {
     Sentence line(body, chat_size());
     const auto thread_link = [&] {
         // Without the thread's id the name leads nowhere: no pointing hand.
-        if (line.link(thread, widget_id("thread_name", message.id.value), std::nullopt, thread_id.has_value()) && thread_id)
+        if (line.link(thread, widget_id("thread_name", message.id.value), thread_id.has_value()).clicked && thread_id)
             body.actions.push_back({ChatAction::OpenThread{*thread_id}});
     };
     line.fill(i18n::tr("{name} started a thread: {thread}. See all {threads}."),
@@ -154,6 +166,7 @@ void thread_created_notice(const BodyContext& body, const Message& message) {
                {"thread", thread_link},
                {"threads", [&] { line.emphasis(std::string(i18n::tr("threads"))); }}});
     line.time(message);
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() - 1);  // the preview tucks 1 point under the line
     thread_preview(body, thread_id, thread);
 }
 
@@ -184,11 +197,13 @@ void friend_accepted_notice(const BodyContext& body, const Message& message) {
     const std::string note(util::trim_white_space(message.content));
     Sentence line(body, chat_size());
     const auto name_link = [&] {
-        if (line.link(name, widget_id("friend_name", message.id.value)) && person) {
-            const ImVec2 pointer = ImGui::GetIO().MousePos;
+        const ui::Response r = line.link(name, widget_id("friend_name", message.id.value));
+        if (!person) return;
+        // The hovered person's profile is fetched ahead of a click.
+        if (r.hovered) body.actions.push_back({ChatAction::HoverAuthor{person->id, std::nullopt}});
+        if (r.clicked)
             body.actions.push_back({ChatAction::ToggleUserPopout{std::make_shared<discord::model::User>(*person),
-                                                                 std::nullopt, {pointer.x + 12, pointer.y - 40}}});
-        }
+                                                                 std::nullopt, popout_at(r)}});
     };
     std::string_view sentence;
     if (own)

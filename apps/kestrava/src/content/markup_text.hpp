@@ -33,8 +33,8 @@ struct MarkupStyle {
 
 struct InlineContext;
 
-// The colour a highlighted token is drawn in (none: plain text).
-std::optional<ondrel::Color32> token_color(highlight::TokenClass token, bool light);
+// Which of the theme's twelve code colours a highlighted token is drawn in.
+std::size_t code_color_index(highlight::TokenClass token);
 // A code block: highlighted monospace text in a rounded frame, `width` wide.
 ui::Response code_block(const ui::Palette& palette, std::string_view lang, std::string_view code, float width);
 // The whole text at the layout cursor, `width` wide. Links show their address

@@ -20,6 +20,8 @@ Palette Palette::light_palette() {
     p.input_bg = Color32::from_rgb(0xf1, 0xef, 0xed);
     p.border = Color32::from_rgb(0xe3, 0xe5, 0xe8);
     p.card_fill = Color32::from_rgb(0xff, 0xff, 0xff);
+    p.code = {hex(0x282630), hex(0x7b1926), hex(0x711a5e), hex(0x303783), hex(0x0d3e7f), hex(0x63330f),
+              hex(0x6d2a10), hex(0x0b4a2a), hex(0x63330f), hex(0x4d4c57), hex(0x0a4427), hex(0x731623)};
     return p;
 }
 

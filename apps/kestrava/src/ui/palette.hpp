@@ -2,6 +2,7 @@
 // The colours the widgets read, by the theme's token names. The active theme
 // fills one each frame; until themes exist, dark() stands in.
 
+#include <array>
 #include <optional>
 
 #include "style/theme.hpp"
@@ -10,6 +11,10 @@
 namespace kestrava::ui {
 
 struct Palette {
+    static constexpr Color32 hex(std::uint32_t rgb) {
+        return Color32::from_rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                                 static_cast<std::uint8_t>(rgb));
+    }
     bool light = false;
     Color32 accent = Color32::from_rgb(0x58, 0x65, 0xf2);
     Color32 danger = Color32::from_rgb(0xda, 0x37, 0x3c);
@@ -34,6 +39,9 @@ struct Palette {
     Color32 border = Color32::from_rgb(0x2b, 0x2d, 0x31);
     // The opaque fill of framed cards (embeds, bot containers and file cards).
     Color32 card_fill = Color32::from_rgb(38, 35, 31);
+    // The theme's twelve code colours, for highlighted code blocks.
+    std::array<Color32, 12> code{hex(0xe8e8ec), hex(0xffadaa), hex(0xffa5e9), hex(0xb1c0ff), hex(0x9dc6fa), hex(0xf6b463),
+                                 hex(0xf2b696), hex(0x93d0a6), hex(0xf6b463), hex(0xaeaeb6), hex(0x98d4aa), hex(0xffadaa)};
     // The theme's custom tint colour, when it carries one.
     std::optional<Color32> custom_tint;
 

@@ -35,6 +35,7 @@ ui::Palette ui_palette(const style::Theme& theme) {
     p.bg_mentioned = theme.bg_mentioned;
     p.border = theme.border;
     p.card_fill = theme.bg_surface;
+    p.code = theme.palette;
     if (theme.tinted_flag) p.custom_tint = theme.tint_color;
     return p;
 }

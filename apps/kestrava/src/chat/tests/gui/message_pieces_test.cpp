@@ -9,11 +9,13 @@
 #include <boost/json/parse.hpp>
 
 #include "chat/message_decorations.hpp"
+#include "chat/attachments.hpp"
 #include "chat/body_extras.hpp"
 #include "chat/message_row.hpp"
 #include "chat/poll_view.hpp"
 #include "chat/reactions.hpp"
 #include "chat/spam_warning.hpp"
+#include "chat/system_notices.hpp"
 #include "chat/thread_preview.hpp"
 #include "chat/tests/chat_fixture.hpp"
 #include "content/sticker_anchor.hpp"
@@ -180,6 +182,35 @@ TEST(MessagePieces, AChannelOfEveryKind) {
     EXPECT_TRUE(world.actions.empty()) << "nothing was clicked";
 }
 
+// A spoiler cover is the fixed grey (103, 102, 112), drawn 40 % of the way
+// towards the tint of a client colour theme.
+TEST(MessagePieces, ASpoilerCoverLeansTowardsTheThemesTint) {
+    const auto messages = channel_messages();
+    const auto& files = messages[1];  // its third file is a spoiler
+    const auto covered_in = [&](std::array<int, 3> rgb, std::optional<ondrel::Color32> tint) {
+        World world;
+        world.palette.custom_tint = tint;
+        auto& gui = shared_gui();
+        gui.pointer({-100, -100}, false);
+        const auto draw = [&] {
+            ImGui::SetCursorScreenPos({20, 20});
+            attachments(world.body(700), files);
+        };
+        gui.frame(draw);
+        const auto image = gui.frame(draw, true);
+        std::size_t count = 0;
+        for (std::size_t y = 0; y < 800; ++y)
+            for (std::size_t x = 0; x < 800; ++x) {
+                const auto p = image.pixel(x, y);
+                count += std::abs(p[0] - rgb[0]) <= 2 && std::abs(p[1] - rgb[1]) <= 2 && std::abs(p[2] - rgb[2]) <= 2;
+            }
+        return count;
+    };
+    const std::size_t tile = 400 * 300 / 2;  // well over half the cover's pixels
+    EXPECT_GT(covered_in({103, 102, 112}, std::nullopt), tile);
+    EXPECT_GT(covered_in({164, 61, 67}, ondrel::Color32::from_rgb(255, 0, 0)), tile) << "0.4 × tint + 0.6 × grey";
+}
+
 TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
     World world;
     discord::model::Channel thread;
@@ -214,6 +245,41 @@ TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->channel_id, thread.id);
     EXPECT_EQ(warnings.shown().size(), 1u);
+}
+
+// The friend line's name: hovering it fetches the person's profile ahead,
+// a click opens their pop-out beside the pointer.
+TEST(MessagePieces, TheFriendLineNameIsThePersonsLink) {
+    World world;
+    auto accepted = message_at(5'000'000, user(2, "bob"), "");
+    accepted.type = 67;
+    auto& gui = shared_gui();
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({40, 40});
+        system_notice(world.body(600), accepted);
+    };
+    const ImVec2 on_name{48, 48};
+    gui.pointer({900, 900}, false);
+    gui.frame(draw);
+    gui.pointer(on_name, false);
+    gui.frame(draw);
+    const auto* hover = world.actions.empty() ? nullptr : std::get_if<ChatAction::HoverAuthor>(&world.actions.back().value);
+    ASSERT_NE(hover, nullptr) << "hovering the name prefetches the person";
+    EXPECT_EQ(hover->user_id, Id(2));
+    EXPECT_FALSE(hover->guild_id);
+    world.actions.clear();
+    gui.pointer(on_name, true);
+    gui.frame(draw);
+    gui.pointer(on_name, false);
+    gui.frame(draw);
+    const ChatAction::ToggleUserPopout* popout = nullptr;
+    for (auto& action : world.actions)
+        if (auto* p = std::get_if<ChatAction::ToggleUserPopout>(&action.value)) popout = p;
+    ASSERT_NE(popout, nullptr);
+    EXPECT_EQ(popout->user->id, Id(2));
+    EXPECT_FALSE(popout->guild_id);
+    EXPECT_FLOAT_EQ(popout->position.x, on_name.x + 12);
+    EXPECT_FLOAT_EQ(popout->position.y, on_name.y - 40);
 }
 
 TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
@@ -253,6 +319,25 @@ TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
         return toggle && toggle->emoji.name == "🎉";
     });
     EXPECT_TRUE(toggled);
+
+    // The pointer travels up into the card over the pill; a click there opens
+    // the reactions window on that reaction.
+    world.actions.clear();
+    for (const float y : {205.0f, 195.0f, 180.0f}) {
+        gui.pointer({170, y}, false);
+        gui.frame(draw);
+    }
+    gui.pointer({170, 180}, true);
+    gui.frame(draw);
+    gui.pointer({170, 180}, false);
+    gui.frame(draw);
+    const auto opened = std::find_if(world.actions.begin(), world.actions.end(), [](const ChatAction& a) {
+        return std::holds_alternative<ChatAction::OpenReactions>(a.value);
+    });
+    ASSERT_NE(opened, world.actions.end()) << "a click on the card opens the reactions window";
+    const auto& open = std::get<ChatAction::OpenReactions>(opened->value);
+    EXPECT_EQ(open.emoji.name, "🎉");
+    EXPECT_EQ(open.message_id, reacted.id);
 }
 
 // Pixels in [x0, x1) × [y0, y1) that pass `test`.

@@ -361,20 +361,24 @@ TEST(MessageTextRow, TheAuthorsDevicesFollowTheNameInBothRowKinds) {
 }
 
 // The cozy body's column ends 24 points before the list's right edge, and is
-// never narrower than 100 points: a code block fills it.
+// never narrower than 100 points: a code block takes nine tenths of it (its
+// box min(0.9 × (column + 2), half the screen) − 2 wide).
 TEST(MessageTextRow, TheCozyColumnKeepsItsRightMarginAndItsFloor) {
-    constexpr std::array<int, 3> kCodeFill{0x2b, 0x2d, 0x31};
+    // The block's translucent fill (16, 18, 30, 32) over the window's grey.
+    constexpr std::array<int, 3> kCodeFill{39, 41, 53};
+    const auto block_right = [](float column) { return 72 + 0.9f * (column + 2) - 2; };
     RowWorld world;
     world.messages = {message_at(1'000'000, user(9, "ann"), "```\nint x;\n```")};
     test::shared_gui().pointer({-100, -100}, false);
-    for (const auto& [width, right] : {std::pair{860.0f, 860 - 24}, std::pair{150.0f, 72 + 100}, std::pair{40.0f, 72 + 100}}) {
+    for (const auto& [width, right] : {std::pair{860.0f, block_right(860 - 24 - 72)}, std::pair{150.0f, block_right(100)},
+                                       std::pair{40.0f, block_right(100)}}) {
         world.width = width;
         world.frame(false);
         const auto image = world.frame();
         const auto top = find_colour(image, kCodeFill, 0, 100000, 20);
         ASSERT_TRUE(top) << width;
-        // Below the rounded corners, the block's first and last pixels.
-        const auto y = static_cast<std::size_t>(top->y) + 8;
+        // Below the rounded corners and above the code, the block's first and last pixels.
+        const auto y = static_cast<std::size_t>(top->y) + 4;
         const auto fill = [&](int x) {
             const auto p = image.pixel(static_cast<std::size_t>(x), y);
             return std::abs(p[0] - kCodeFill[0]) <= 3 && std::abs(p[1] - kCodeFill[1]) <= 3 &&
@@ -383,8 +387,9 @@ TEST(MessageTextRow, TheCozyColumnKeepsItsRightMarginAndItsFloor) {
         int left = static_cast<int>(top->x), end = left;
         while (left > 0 && fill(left - 1)) --left;
         while (end + 1 < static_cast<int>(image.width()) && fill(end + 1)) ++end;
-        EXPECT_EQ(left, 72) << width;
-        EXPECT_NEAR(end + 1, right, 1) << width << ": the column ends 24 points in, 100 wide at least";
+        // Inside the block's 1-point border.
+        EXPECT_EQ(left, 72 + 1) << width;
+        EXPECT_NEAR(end + 1, right - 1, 1) << width << ": the column ends 24 points in, 100 wide at least";
     }
 }
 

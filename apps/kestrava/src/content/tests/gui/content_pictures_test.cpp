@@ -673,6 +673,57 @@ TEST(ContentPictures, RightClicksOnLinksAndEmbedPicturesAreKept) {
     EXPECT_TRUE(scene.actions.empty()) << "a right-click opens no viewer";
 }
 
+// Consecutive quote lines draw one bar without gaps; list items mark their
+// depth with a dot, a ring and a square, each in a cell 16 points wider.
+TEST(ContentPictures, QuoteRunsShareOneBarAndBulletsShowTheirDepth) {
+    const std::string text = "> one\n> two\n> three\n\n- a\n  - b\n    - c";
+    Scene scene;
+    const auto draw = scene.drawing(
+        [&](MessageView&) { markup_text(text, scene.palette, {15, scene.palette.text_normal, std::nullopt}, 600); });
+    const auto image = picture(draw, "content_quotes_and_lists.png", 640, 260);
+    const std::array<std::uint8_t, 3> bar{108, 108, 118};
+    const Found quotes = find_colour(image, bar, 24, 200);
+    ASSERT_GT(quotes.count, 0u);
+    EXPECT_EQ(quotes.left, 16u);
+    const float line = std::round(15 * 1.375f);
+    EXPECT_NEAR(static_cast<float>(quotes.bottom - quotes.top + 1), 3 * line, 2.0f) << "three lines, no gaps";
+    for (std::size_t y = quotes.top + 3; y + 3 < quotes.bottom; ++y)
+        ASSERT_TRUE(is_colour(image.pixel(17, y), bar)) << "gap in the bar at " << y;
+    // The markers are centred 13 points left of their cells' right edges
+    // (16, 32, 48), one per row below the quote: a filled dot, a ring with a
+    // dark middle, a square whose corners are as bright as its middle.
+    const auto red = [&](int x, int y) {
+        return static_cast<int>(image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y))[0]);
+    };
+    struct Marker {
+        int x = 0, y = 0, brightest = 0;
+    };
+    std::vector<Marker> markers;
+    int y = static_cast<int>(quotes.bottom) + 2;
+    for (int cell = 1; cell <= 3; ++cell) {
+        const int cx = 16 + 16 * cell - 13;
+        // The marker's rows: from the first lit one to the next unlit one.
+        const auto row_ink = [&](int row) {
+            int best = 0;
+            for (int x = cx - 4; x <= cx + 4; ++x) best = std::max(best, red(x, row));
+            return best;
+        };
+        while (y < 400 && row_ink(y) < 90) ++y;
+        const int first = y;
+        while (y < 400 && row_ink(y) >= 90) ++y;
+        ASSERT_LT(y, 400) << "a marker in cell " << cell;
+        Marker m{cx, (first + y) / 2, 0};
+        for (int yy = first; yy < y; ++yy) m.brightest = std::max(m.brightest, row_ink(yy));
+        markers.push_back(m);
+        y = first + 12;  // past this item's text, which begins where the next cell's marker stands
+    }
+    const auto centre = [&](const Marker& m) { return std::max({red(m.x, m.y), red(m.x - 1, m.y), red(m.x, m.y - 1), red(m.x - 1, m.y - 1)}); };
+    EXPECT_GT(centre(markers[0]), markers[0].brightest * 8 / 10) << "level 0: a filled dot";
+    EXPECT_LT(std::min({red(markers[1].x, markers[1].y), red(markers[1].x - 1, markers[1].y)}), markers[1].brightest * 7 / 10)
+        << "level 1: a ring, dark in the middle";
+    EXPECT_GT(red(markers[2].x - 2, markers[2].y - 2), markers[2].brightest * 6 / 10) << "level 2: a square fills its corner";
+}
+
 // Streamer mode with "hide invite links" covers the code in the text and in
 // the link it opens; without the option the invite shows as sent.
 TEST(ContentPictures, StreamerModeCoversInviteCodes) {
