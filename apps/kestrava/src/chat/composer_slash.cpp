@@ -176,7 +176,7 @@ CommandFormButtons command_form_bar(CommandForm& form, const Store& store, const
     }
     const float bottom = ImGui::GetCursorScreenPos().y;
     list.ChannelsSetCurrent(0);
-    list.AddRectFilled({top.x - 8, top.y - 6}, {top.x + width + 8, bottom + 4}, ui::imgui(palette.bg_selected), 8.0f,
+    list.AddRectFilled({top.x - 8, top.y - 6}, {top.x + width + 8, bottom + 4}, ui::imgui(palette.bg_secondary), 8.0f,
                        ImDrawFlags_RoundCornersTop);
     list.ChannelsMerge();
     ImGui::PopID();

@@ -273,7 +273,7 @@ void ComposerTools::schedule_bar(Id channel, const ui::Palette& palette, float w
     if (!scheduled_for(channel)) return;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + 26}, ui::imgui(palette.bg_selected), 8.0f,
+    list.AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + 26}, ui::imgui(palette.bg_secondary), 8.0f,
                        ImDrawFlags_RoundCornersTop);
     ui::paint_text(list, {at.x, at.y + 11}, ui::Align2::left_center(),
                    i18n::tr_args("Scheduling message for {when}",

@@ -22,6 +22,8 @@ struct Palette {
     Color32 interactive_hover = Color32::from_rgb(0xdb, 0xde, 0xe1);
     Color32 interactive_muted = Color32::from_rgb(0x4e, 0x50, 0x58);
     Color32 bg_primary = Color32::from_rgb(0x19, 0x17, 0x15);
+    Color32 bg_secondary = Color32::from_rgb(0x11, 0x0f, 0x0e);
+    Color32 bg_secondary_alt = Color32::from_rgb(0x20, 0x1d, 0x1b);
     Color32 bg_tertiary = Color32::from_rgb(0x11, 0x0f, 0x0e);
     Color32 bg_floating = Color32::from_rgb(0x11, 0x12, 0x14);
     Color32 input_bg = Color32::from_rgb(0x22, 0x1f, 0x1c);

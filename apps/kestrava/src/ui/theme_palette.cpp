@@ -24,6 +24,8 @@ ui::Palette ui_palette(const style::Theme& theme) {
     p.interactive_hover = theme.interactive_hover;
     p.interactive_muted = theme.interactive_muted;
     p.bg_primary = theme.bg_primary;
+    p.bg_secondary = theme.bg_secondary;
+    p.bg_secondary_alt = theme.bg_secondary_alt;
     p.bg_tertiary = theme.bg_tertiary;
     p.bg_floating = theme.bg_floating;
     p.input_bg = theme.input_bg;

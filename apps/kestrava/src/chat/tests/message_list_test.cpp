@@ -31,14 +31,15 @@ struct Frame {
 };
 
 Frame frame(ListMemory& memory, const MessageList& list, float visible_top, float visible_height = 545.0f,
-            std::optional<Id> target = std::nullopt) {
+            std::optional<Id> target = std::nullopt, std::optional<Id> editing = std::nullopt) {
     Frame result;
     ListView view{.width = 800.0f,
                   .visible_top = visible_top,
                   .visible_height = visible_height,
                   .divider = {},
                   .placeholder_height = 545.0f,
-                  .target = target};
+                  .target = target,
+                  .editing = editing};
     result.outcome = lay_out_messages(memory, list, view, [&](const RowPlan& row) {
         result.rows.push_back(row);
         return row.header ? kHeaderRow : kGroupedRow;
@@ -106,6 +107,27 @@ TEST(MessageList, ATargetFarFromTheViewIsFoundAndLaidOut) {
         ASSERT_TRUE(near_top.outcome.target);
         EXPECT_LT(near_top.outcome.rows_laid_out, 120);
         EXPECT_FLOAT_EQ(near_top.outcome.content_height, all.outcome.content_height) << pass;
+    }
+}
+
+TEST(MessageList, AMessageBeingEditedIsLaidOutWhereverItLies) {
+    const MessageList list = history(120);
+    ListMemory memory;
+    frame(memory, list, 0);
+    const Frame all = frame(memory, list, 0);
+    const float bottom = all.outcome.content_height - 545.0f;
+    frame(memory, list, bottom);  // every height measured, the stored tops start near the bottom
+    const auto laid_out = [](const Frame& f, Id id) {
+        return std::ranges::any_of(f.rows, [&](const RowPlan& row) { return row.message.id == id; });
+    };
+    for (const auto& [index, top] : {std::pair{std::size_t{2}, bottom}, std::pair{std::size_t{60}, bottom},
+                                     std::pair{std::size_t{117}, 0.0f}}) {
+        const Id edited = list.messages[index].id;
+        ASSERT_FALSE(laid_out(frame(memory, list, top), edited)) << index << ": off the view, it is skipped";
+        const Frame editing = frame(memory, list, top, 545.0f, std::nullopt, edited);
+        EXPECT_TRUE(laid_out(editing, edited)) << index;
+        EXPECT_FLOAT_EQ(editing.outcome.content_height, all.outcome.content_height) << index;
+        EXPECT_FALSE(editing.outcome.target) << "an edit scrolls nowhere";
     }
 }
 
