@@ -253,6 +253,27 @@ TEST(ComposerWindow, MisspelledWordsAreMarkedAndASuggestionReplacesOne) {
     EXPECT_EQ(window.draft(), "a world here");
 }
 
+// The placeholder of an empty composer is dimmed, with or without typing
+// effects (under them the field's own text is drawn invisible).
+TEST(ComposerWindow, ThePlaceholderIsDimmedAlsoUnderTypingEffects) {
+    for (const std::uint8_t animation : {std::uint8_t{0}, std::uint8_t{1}}) {
+        ComposerWindow window;
+        window.effects_.animation = animation;
+        window.set_text("");
+        window.frame(true, animation ? "chat_composer_placeholder_fx.png" : "chat_composer_placeholder.png");
+        int lit = 0, bright = 0;
+        for (int y = static_cast<int>(kFieldY) - 8; y < static_cast<int>(kFieldY) + 8; ++y)
+            for (int x = 60; x < 200; ++x) {
+                const auto p = window.picture_.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+                const int level = std::max({p[0], p[1], p[2]});
+                lit += level > 80;
+                bright += level > 170;
+            }
+        EXPECT_GT(lit, 30) << int(animation) << ": \"Message #general\" is drawn";
+        EXPECT_EQ(bright, 0) << int(animation) << ": in the dimmed colour, not the text's";
+    }
+}
+
 TEST(ComposerWindow, TypingEffectsColourAndPopTheNewLetter) {
     ComposerWindow window;
     window.effects_.animation = 5;
