@@ -35,6 +35,8 @@ struct Palette {
     Color32 border = Color32::from_rgb(0x2b, 0x2d, 0x31);
     // The opaque fill of framed cards (embeds, bot containers and file cards).
     Color32 card_fill = Color32::from_rgb(38, 35, 31);
+    // The theme paints a colour gradient behind the window: fields leave their fill out.
+    bool gradient = false;
     // The theme's custom tint colour, when it carries one.
     std::optional<Color32> custom_tint;
 

@@ -37,6 +37,7 @@ ui::Palette ui_palette(const style::Theme& theme) {
     p.border = theme.border;
     p.card_fill = theme.bg_surface;
     if (theme.tinted_flag) p.custom_tint = theme.tint_color;
+    p.gradient = theme.gradient && !theme.gradient->stops.empty();
     return p;
 }
 
