@@ -523,9 +523,9 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         // Under a reply bar the top corners are square, so that bar and box read as one shape.
         const ImDrawFlags corners = reply_shown ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_RoundCornersAll;
         const ImVec2 box_min{at.x - 8, at.y - 4}, box_max{at.x + width + 8, at.y + box_height - 4};
-        // Under a gradient theme the window's gradient shows through the box.
-        if (!frame.palette.gradient)
-            ImGui::GetWindowDrawList()->AddRectFilled(box_min, box_max, ui::imgui(frame.palette.input_bg), 8.0f, corners);
+        // Under a gradient theme the window's gradient shows through the box, lightly veiled.
+        const ui::Color32 fill = frame.palette.gradient ? frame.palette.bg_hover : frame.palette.input_bg;
+        ImGui::GetWindowDrawList()->AddRectFilled(box_min, box_max, ui::imgui(fill), 8.0f, corners);
         ImGui::GetWindowDrawList()->AddRect(box_min, box_max, ui::imgui(frame.palette.border), 8.0f, corners, 1.0f);
         box_bottom = ImGui::GetCursorPosY() - 4 + box_height;
         tools_.strip(frame.channel_id, frame.palette, width);
