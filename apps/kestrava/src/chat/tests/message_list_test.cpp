@@ -47,6 +47,15 @@ Frame frame(ListMemory& memory, const MessageList& list, float visible_top, floa
     return result;
 }
 
+// Lays the list out until every height is measured and the stored tops start
+// near the bottom; returns the frame of the whole content seen from the top.
+Frame measured_from_the_bottom(ListMemory& memory, const MessageList& list) {
+    frame(memory, list, 0);
+    Frame all = frame(memory, list, 0);
+    frame(memory, list, all.outcome.content_height - 545.0f);
+    return all;
+}
+
 TEST(MessageList, OnlyRowsNearTheViewAreLaidOutOnceMeasured) {
     const MessageList list = history(120);
     ListMemory memory;
@@ -88,10 +97,8 @@ TEST(MessageList, AWalkFromTheStoredTopsMatchesAWalkFromTheOldest) {
 TEST(MessageList, ATargetFarFromTheViewIsFoundAndLaidOut) {
     const MessageList list = history(120);
     ListMemory memory;
-    frame(memory, list, 0);
-    const Frame all = frame(memory, list, 0);
+    const Frame all = measured_from_the_bottom(memory, list);
     const float bottom = all.outcome.content_height - 545.0f;
-    frame(memory, list, bottom);  // the stored tops now start near the bottom
     for (const std::size_t index : {std::size_t{2}, std::size_t{60}, std::size_t{119}}) {
         const Id wanted = list.messages[index].id;
         const Frame found = frame(memory, list, bottom, 545.0f, wanted);
@@ -113,10 +120,8 @@ TEST(MessageList, ATargetFarFromTheViewIsFoundAndLaidOut) {
 TEST(MessageList, AMessageBeingEditedIsLaidOutWhereverItLies) {
     const MessageList list = history(120);
     ListMemory memory;
-    frame(memory, list, 0);
-    const Frame all = frame(memory, list, 0);
+    const Frame all = measured_from_the_bottom(memory, list);
     const float bottom = all.outcome.content_height - 545.0f;
-    frame(memory, list, bottom);  // every height measured, the stored tops start near the bottom
     const auto laid_out = [](const Frame& f, Id id) {
         return std::ranges::any_of(f.rows, [&](const RowPlan& row) { return row.message.id == id; });
     };
