@@ -26,6 +26,7 @@
 #include "ui/animation_switches.hpp"
 #include "ui/keys.hpp"
 #include "ui/colors.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
@@ -75,7 +76,21 @@ std::optional<std::uint64_t> tools_permissions(const Store& store, Id channel_id
 }
 
 std::string channel_hint(const Store& store, Id channel_id) {
-    return i18n::tr_args("Message {channel}", {{"channel", store.channel_title_by_id(channel_id)}});
+    const auto channel = store.channels.find(channel_id);
+    if (channel != store.channels.end() && !channel->second.guild_id)
+        return i18n::tr_args("Message @{name}", {{"name", store.channel_title_by_id(channel_id)}});
+    // A server channel's name with its "#".
+    return i18n::tr_args("Message {channel}", {{"channel", store.channel_display_name(channel_id)}});
+}
+
+// One row in the dimmed colour, its emoji as pictures, ending in "…" where the field is too narrow.
+void paint_placeholder(const ui::TextEditOutput& edit, std::string_view placeholder, const ui::FontId& font,
+                       const ui::Palette& palette) {
+    const float room = edit.response.max.x - edit.galley_pos.x - 4;
+    const std::string shown = ui::truncate_to_width(placeholder, font, room);
+    const ui::Color32 colour = palette.light ? palette.text_muted : ui::Color32{96, 96, 98, 102};
+    ui::paint_text_with_emoji(*ImGui::GetWindowDrawList(), shown, font, colour, edit.galley_pos.x,
+                              edit.response.center().y);
 }
 
 // While someone is typing, the list paints nothing in the typing line's
@@ -230,6 +245,9 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                       .placeholder_height = state.placeholder->height,
                       .beginning_height = state.beginning_height,
                       .target = plan.target,
+                      .editing = frame.message_state.edit && frame.message_state.edit->channel_id == frame.channel_id
+                                     ? std::optional(frame.message_state.edit->message_id)
+                                     : std::nullopt,
                       .hidden = &hidden,
                       .compact = compact};
         const ImVec2 clip = ImGui::GetWindowPos();
@@ -487,7 +505,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         if (buttons.cancel) command_form_.reset();
         ImGui::Dummy({0, 6});
     }
-    if (reply && !editing) {
+    const bool reply_shown = reply != nullptr;
+    if (reply_shown) {
         ImGui::SetCursorPosX(kComposerMargin - 8);
         if (reply_bar(**reply, frame.store, frame.palette, width + 16)) reply->reset();
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4);
@@ -501,8 +520,13 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const float strip = attachment_strip_height(tools_.attachments().list(frame.channel_id).size(), width);
         const float box_height = std::max(44.0f, state.field_height) + strip;
-        ImGui::GetWindowDrawList()->AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + box_height - 4},
-                                                  ui::imgui(frame.palette.bg_hover), 8.0f);
+        // Under a reply bar the top corners are square, so that bar and box read as one shape.
+        const ImDrawFlags corners = reply_shown ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_RoundCornersAll;
+        const ImVec2 box_min{at.x - 8, at.y - 4}, box_max{at.x + width + 8, at.y + box_height - 4};
+        // Under a gradient theme the window's gradient shows through the box, lightly veiled.
+        const ui::Color32 fill = frame.palette.gradient ? frame.palette.bg_hover : frame.palette.input_bg;
+        ImGui::GetWindowDrawList()->AddRectFilled(box_min, box_max, ui::imgui(fill), 8.0f, corners);
+        ImGui::GetWindowDrawList()->AddRect(box_min, box_max, ui::imgui(frame.palette.border), 8.0f, corners, 1.0f);
         box_bottom = ImGui::GetCursorPosY() - 4 + box_height;
         tools_.strip(frame.channel_id, frame.palette, width);
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 8);
@@ -529,8 +553,11 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
                            std::string_view shown, float wrap) { return composer_layout(shown, font, colour, wrap); };
     const float send_room = frame.send_button ? kSendButtonWidth : 0.0f;
     options.width = width - kPlusWidth - kExpressionButtonsWidth - kAppsButtonWidth - send_room;
-    options.hint = channel_hint(frame.store, frame.channel_id);
+    // The placeholder is painted here rather than by the field: the field would lay
+    // it out in the layouter's colour (the text's, or none under typing effects).
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
+    if (text.empty() && (!edit.response.has_focus || ui::context().ime().text.empty()))
+        paint_placeholder(edit, channel_hint(frame.store, frame.channel_id), options.font, frame.palette);
     state.composer_focused = edit.response.has_focus;
     // A reply or an edit started elsewhere puts the keyboard here.
     if (std::exchange(messages.composer_focus, false))

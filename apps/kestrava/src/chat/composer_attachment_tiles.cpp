@@ -37,8 +37,7 @@ bool remove_button(const PendingAttachment& attachment, ImVec2 tile_min, const u
                                              ImGui::GetID(attachment.key.c_str()), ui::Sense::click);
     ui::pointing_hand_on_hover(button);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled({centre.x - 14, centre.y - 14}, {centre.x + 14, centre.y + 14},
-                       ui::imgui(button.hovered ? palette.danger : palette.bg_floating), 6.0f);
+    list.AddRectFilled(button.min, button.max, ui::imgui(button.hovered ? palette.danger : palette.bg_primary), 6.0f);
     paint_close_glyph(list, centre, "\uE74D", 16.0f, button.hovered ? ui::Color32::white() : palette.danger);
     ui::tooltip_text_on_hover(button, std::string(i18n::tr("Remove attachment")));
     return button.clicked;
@@ -102,8 +101,8 @@ std::optional<std::size_t> attachment_strip(std::span<const PendingAttachment> a
         const float row = static_cast<float>(i / static_cast<std::size_t>(columns));
         const ImVec2 min{origin.x + 12 + column * (kTileWidth + 16), origin.y + 20 + row * (kTileHeight + 16)};
         const ImVec2 max{min.x + kTileWidth, min.y + kTileHeight};
-        list.AddRectFilled(min, max, ui::imgui(palette.bg_floating), 8.0f);
-        list.AddRect(min, max, ui::imgui(palette.border), 8.0f);
+        list.AddRectFilled(min, max, ui::imgui(palette.bg_secondary), 8.0f);
+        list.AddRect(min, max, ui::imgui(palette.bg_tertiary), 8.0f);
         const ImVec2 preview_min{min.x + 8, min.y + 8};
         const ImVec2 preview_max{preview_min.x + kPreviewSize.x, preview_min.y + kPreviewSize.y};
         if (const ui::TextureSlot* texture = previews.preview(attachment); texture && texture->texture) {
@@ -112,7 +111,7 @@ std::optional<std::size_t> attachment_strip(std::span<const PendingAttachment> a
             const ui::ImageResult image{ui::ImageState::ready, *texture->texture, {w, h}};
             ui::paint_texture(list, image, preview_min, preview_max, 4.0f, {uv.x, uv.y}, {uv.z, uv.w});
         } else {
-            list.AddRectFilled(preview_min, preview_max, ui::imgui(palette.bg_hover), 4.0f);
+            list.AddRectFilled(preview_min, preview_max, ui::imgui(palette.bg_secondary_alt), 4.0f);
             paint_document(list, {(preview_min.x + preview_max.x) / 2, (preview_min.y + preview_max.y) / 2},
                            palette.text_muted);
         }

@@ -166,6 +166,7 @@ void paint_composer_emoji(ImDrawList& list, const ui::Galley& galley, ImVec2 gal
 }  // namespace kestrava::chat
 
 #include "chat/composer_popups.hpp"
+#include "ui/context.hpp"
 #include "ui/text_edit.hpp"
 
 namespace kestrava::chat {
@@ -194,6 +195,8 @@ std::optional<std::size_t> keep_caret_out_of_tokens(std::string_view text, ImGui
     if (const auto snapped = snap_caret(composer_emoji_tokens(text), field->cursor(), previous)) {
         if (field->has_selection()) field->select(field->anchor(), *snapped);
         else field->set_cursor(*snapped);
+        // This frame painted the caret inside the token.
+        ui::context().request_repaint();
     }
     return field->cursor();
 }

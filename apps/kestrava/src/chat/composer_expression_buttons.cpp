@@ -2,8 +2,10 @@
 
 #include <numbers>
 
+#include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 #include "ui/response.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::chat {
 
@@ -58,6 +60,7 @@ ExpressionButtons expression_buttons(ImVec2 at, const ui::Palette& palette) {
         ui::pointing_hand_on_hover(button);
         const auto colour = button.hovered ? palette.interactive_hover : palette.interactive_normal;
         kButtons[i].mark(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::imgui(colour));
+        if (kButtons[i].tab == PickerTab::Emoji) ui::tooltip_text_on_hover(button, std::string(i18n::tr("Select emoji")));
         if (button.clicked) out.pressed = kButtons[i].tab;
     }
     return out;

@@ -141,7 +141,14 @@ CommandFormButtons command_form_bar(CommandForm& form, const Store& store, const
     const std::vector<content::OptionItem> roles = guild ? role_choices(store, *guild) : std::vector<content::OptionItem>{};
 
     ImGui::PushID("command_form");
-    const ImVec2 top = ImGui::GetCursorScreenPos();
+    // The frame spans the composer box (8 points either side of the text's column),
+    // its content 14 points in from the sides and 10 from the top and bottom.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 frame_min{at.x - 8, at.y};
+    const ImVec2 top{frame_min.x + 14, frame_min.y + 10};
+    const float frame_width = width + 16;
+    width = frame_width - 28;
+    ImGui::SetCursorScreenPos(top);
     // The background goes under the rows once their height is known.
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.ChannelsSplit(2);
@@ -174,11 +181,13 @@ CommandFormButtons command_form_bar(CommandForm& form, const Store& store, const
         content::command_option_row(palette, option, required, channels, roles, value->text, submit);
         ImGui::PopID();
     }
-    const float bottom = ImGui::GetCursorScreenPos().y;
+    const float bottom = ImGui::GetCursorScreenPos().y + 10;
     list.ChannelsSetCurrent(0);
-    list.AddRectFilled({top.x - 8, top.y - 6}, {top.x + width + 8, bottom + 4}, ui::imgui(palette.bg_selected), 8.0f,
+    list.AddRectFilled(frame_min, {frame_min.x + frame_width, bottom}, ui::imgui(palette.bg_secondary), 8.0f,
                        ImDrawFlags_RoundCornersTop);
     list.ChannelsMerge();
+    ImGui::SetCursorScreenPos({at.x, ImGui::GetCursorScreenPos().y});
+    ImGui::Dummy({0, 10});
     ImGui::PopID();
     buttons.send = buttons.send || submit;
     return buttons;

@@ -273,13 +273,14 @@ void ComposerTools::schedule_bar(Id channel, const ui::Palette& palette, float w
     if (!scheduled_for(channel)) return;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + 26}, ui::imgui(palette.bg_selected), 8.0f,
+    list.AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + 26}, ui::imgui(palette.bg_secondary), 8.0f,
                        ImDrawFlags_RoundCornersTop);
-    ui::paint_text(list, {at.x, at.y + 11}, ui::Align2::left_center(),
+    // 14 points in from the frame's sides, which stand 8 points outside the text's column.
+    ui::paint_text(list, {at.x + 6, at.y + 11}, ui::Align2::left_center(),
                    i18n::tr_args("Scheduling message for {when}",
                                  {{"when", format_schedule_time(scheduled_->instant, scheduled_->offset)}}),
                    ui::default_font(14.0f), palette.text_normal);
-    const ImVec2 centre{at.x + width - 9, at.y + 11};
+    const ImVec2 centre{at.x + width - 15, at.y + 11};
     const ui::Response cancel = ui::interact({centre.x - 9, centre.y - 9}, {centre.x + 9, centre.y + 9},
                                              ImGui::GetID("cancel_schedule"), ui::Sense::click);
     ui::pointing_hand_on_hover(cancel);

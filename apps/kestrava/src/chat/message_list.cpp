@@ -79,7 +79,7 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
     std::size_t index = 0;
     // A target may lie anywhere: the walk then starts at the oldest message (and
     // rewrites valid tops as it goes, so a walk that stops early keeps those after it).
-    if (tops_valid && !view.target) {
+    if (tops_valid && !view.target && !view.editing) {
         // The first block that reaches into the layout window.
         const auto after = std::upper_bound(tops.tops.begin(), tops.tops.end() - 1, window_top);
         index = after == tops.tops.begin() ? 0 : static_cast<std::size_t>(after - tops.tops.begin()) - 1;
@@ -101,9 +101,11 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
     std::optional<std::chrono::sys_days> previous_day = previous ? message_day(*previous, view.zone) : std::nullopt;
     bool first = true;
     bool moved = false;  // a block changed height: the walk goes on to the end to restate the tops after it
+    bool edited_laid_out = false;
     for (; index < messages.size(); ++index) {
         const Message& message = messages[index];
-        if (tops_valid && !moved && y > window_bottom && (!view.target || outcome.target)) {
+        if (tops_valid && !moved && y > window_bottom && (!view.target || outcome.target) &&
+            (!view.editing || edited_laid_out)) {
             y = tops.tops.back();  // nothing below the window changed
             break;
         }
@@ -121,8 +123,11 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
         previous = &message;
         previous_day = day;
         const bool is_target = view.target && *view.target == message.id;
+        const bool is_edited = view.editing && *view.editing == message.id;
+        edited_laid_out = edited_laid_out || is_edited;
         const auto known = memory.heights.find(message.id.get());
-        if (!is_target && known != memory.heights.end() && (y > window_bottom || y + known->second < window_top)) {
+        if (!is_target && !is_edited && known != memory.heights.end() &&
+            (y > window_bottom || y + known->second < window_top)) {
             y += known->second;
             continue;
         }

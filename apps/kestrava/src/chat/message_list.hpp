@@ -91,6 +91,8 @@ struct ListView {
     float beginning_height = 0;    // the channel's beginning, once the history is read to its start
     // A message to find (a jump or a restored position): always laid out, never skipped.
     std::optional<discord::model::Id> target{};
+    // The message edited in place: laid out wherever it lies, so that its editor keeps the keyboard.
+    std::optional<discord::model::Id> editing{};
     // Their messages take no space and do not continue a group.
     const HiddenAuthors* hidden = nullptr;
     bool compact = false;  // compact rows: 1 point between rows instead of 2

@@ -7,6 +7,7 @@
 #include "i18n/sentence_pieces.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -25,7 +26,7 @@ bool close_button(ImVec2 min, ImVec2 max, discord::model::Id channel_id, const u
     ui::pointing_hand_on_hover(r);
     auto& draw = *ImGui::GetWindowDrawList();
     const ImVec2 c = r.center();
-    draw.AddCircleFilled(c, 8, ui::imgui(r.hovered ? palette.interactive_hover : palette.text_muted));
+    draw.AddCircleFilled(c, 8, ui::imgui(r.hovered ? palette.interactive_hover : palette.header_secondary));
     draw.AddLine({c.x - 3, c.y - 3}, {c.x + 3, c.y + 3}, ui::imgui(back), 1.6f);
     draw.AddLine({c.x - 3, c.y + 3}, {c.x + 3, c.y - 3}, ui::imgui(back), 1.6f);
     ui::tooltip_text_on_hover(r, std::string(i18n::tr("Cancel reply")));
@@ -45,7 +46,7 @@ bool reply_bar(ReplyTarget& target, const Store& store, const ui::Palette& palet
     if (message) colour = author_color(store, *message, prefs::ROLE_COLORS.load());
     const ui::Response bar = ui::allocate({width, kReplyBarHeight}, ui::Sense::hover);
     auto& draw = *ImGui::GetWindowDrawList();
-    const ondrel::Color32 back = palette.bg_floating;
+    const ondrel::Color32 back = palette.bg_secondary;
     draw.AddRectFilled(bar.min, bar.max, ui::imgui(back), 8.0f, ImDrawFlags_RoundCornersTop);
     const ImVec2 close_min{bar.max.x - 44, bar.min.y};
     const bool closed = close_button(close_min, {close_min.x + 40, bar.max.y}, target.channel_id, palette, back);
@@ -71,8 +72,12 @@ bool reply_bar(ReplyTarget& target, const Store& store, const ui::Palette& palet
         const auto piece_font = piece.bold ? ui::family_font("bold", 14.0f) : font;
         const ondrel::Color32 piece_colour =
             piece.bold ? (colour ? opaque_color(*colour) : palette.header_primary) : palette.text_normal;
-        ui::paint_text(draw, {x, cy}, ui::Align2::left_center(), piece.text, piece_font, piece_colour);
-        x += ui::measure(piece.text, piece_font).x;
+        // The name's emoji are drawn as pictures.
+        if (piece.bold) x = ui::paint_text_with_emoji(draw, piece.text, piece_font, piece_colour, x, cy).z;
+        else {
+            ui::paint_text(draw, {x, cy}, ui::Align2::left_center(), piece.text, piece_font, piece_colour);
+            x += ui::measure(piece.text, piece_font).x;
+        }
     }
     return closed;
 }

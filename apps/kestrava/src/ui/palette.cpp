@@ -15,6 +15,7 @@ Palette Palette::light_palette() {
     p.interactive_muted = Color32::from_rgb(0xc4, 0xc9, 0xce);
     p.bg_primary = Color32::from_rgb(0xfb, 0xfa, 0xf9);
     p.bg_secondary = Color32::from_rgb(0xec, 0xeb, 0xe9);
+    p.bg_secondary_alt = Color32::from_rgb(0xf4, 0xf2, 0xf0);
     p.bg_tertiary = Color32::from_rgb(0xec, 0xeb, 0xe9);
     p.bg_floating = Color32::from_rgb(0xff, 0xff, 0xff);
     p.input_bg = Color32::from_rgb(0xf1, 0xef, 0xed);

@@ -28,6 +28,7 @@ struct Palette {
     Color32 interactive_muted = Color32::from_rgb(0x4e, 0x50, 0x58);
     Color32 bg_primary = Color32::from_rgb(0x19, 0x17, 0x15);
     Color32 bg_secondary = Color32::from_rgb(0x11, 0x0f, 0x0e);
+    Color32 bg_secondary_alt = Color32::from_rgb(0x20, 0x1d, 0x1b);
     Color32 bg_tertiary = Color32::from_rgb(0x11, 0x0f, 0x0e);
     Color32 bg_floating = Color32::from_rgb(0x11, 0x12, 0x14);
     Color32 input_bg = Color32::from_rgb(0x22, 0x1f, 0x1c);
@@ -42,6 +43,8 @@ struct Palette {
     // The theme's twelve code colours, for highlighted code blocks.
     std::array<Color32, 12> code{hex(0xe8e8ec), hex(0xffadaa), hex(0xffa5e9), hex(0xb1c0ff), hex(0x9dc6fa), hex(0xf6b463),
                                  hex(0xf2b696), hex(0x93d0a6), hex(0xf6b463), hex(0xaeaeb6), hex(0x98d4aa), hex(0xffadaa)};
+    // The theme paints a colour gradient behind the window: fields leave their fill out.
+    bool gradient = false;
     // The theme's custom tint colour, when it carries one.
     std::optional<Color32> custom_tint;
 

@@ -25,6 +25,7 @@ ui::Palette ui_palette(const style::Theme& theme) {
     p.interactive_muted = theme.interactive_muted;
     p.bg_primary = theme.bg_primary;
     p.bg_secondary = theme.bg_secondary;
+    p.bg_secondary_alt = theme.bg_secondary_alt;
     p.bg_tertiary = theme.bg_tertiary;
     p.bg_floating = theme.bg_floating;
     p.input_bg = theme.input_bg;
@@ -37,6 +38,7 @@ ui::Palette ui_palette(const style::Theme& theme) {
     p.card_fill = theme.bg_surface;
     p.code = theme.palette;
     if (theme.tinted_flag) p.custom_tint = theme.tint_color;
+    p.gradient = theme.gradient && !theme.gradient->stops.empty();
     return p;
 }
 

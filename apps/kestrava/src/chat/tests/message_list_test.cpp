@@ -31,19 +31,29 @@ struct Frame {
 };
 
 Frame frame(ListMemory& memory, const MessageList& list, float visible_top, float visible_height = 545.0f,
-            std::optional<Id> target = std::nullopt) {
+            std::optional<Id> target = std::nullopt, std::optional<Id> editing = std::nullopt) {
     Frame result;
     ListView view{.width = 800.0f,
                   .visible_top = visible_top,
                   .visible_height = visible_height,
                   .divider = {},
                   .placeholder_height = 545.0f,
-                  .target = target};
+                  .target = target,
+                  .editing = editing};
     result.outcome = lay_out_messages(memory, list, view, [&](const RowPlan& row) {
         result.rows.push_back(row);
         return row.header ? kHeaderRow : kGroupedRow;
     });
     return result;
+}
+
+// Lays the list out until every height is measured and the stored tops start
+// near the bottom; returns the frame of the whole content seen from the top.
+Frame measured_from_the_bottom(ListMemory& memory, const MessageList& list) {
+    frame(memory, list, 0);
+    Frame all = frame(memory, list, 0);
+    frame(memory, list, all.outcome.content_height - 545.0f);
+    return all;
 }
 
 TEST(MessageList, OnlyRowsNearTheViewAreLaidOutOnceMeasured) {
@@ -87,10 +97,8 @@ TEST(MessageList, AWalkFromTheStoredTopsMatchesAWalkFromTheOldest) {
 TEST(MessageList, ATargetFarFromTheViewIsFoundAndLaidOut) {
     const MessageList list = history(120);
     ListMemory memory;
-    frame(memory, list, 0);
-    const Frame all = frame(memory, list, 0);
+    const Frame all = measured_from_the_bottom(memory, list);
     const float bottom = all.outcome.content_height - 545.0f;
-    frame(memory, list, bottom);  // the stored tops now start near the bottom
     for (const std::size_t index : {std::size_t{2}, std::size_t{60}, std::size_t{119}}) {
         const Id wanted = list.messages[index].id;
         const Frame found = frame(memory, list, bottom, 545.0f, wanted);
@@ -106,6 +114,25 @@ TEST(MessageList, ATargetFarFromTheViewIsFoundAndLaidOut) {
         ASSERT_TRUE(near_top.outcome.target);
         EXPECT_LT(near_top.outcome.rows_laid_out, 120);
         EXPECT_FLOAT_EQ(near_top.outcome.content_height, all.outcome.content_height) << pass;
+    }
+}
+
+TEST(MessageList, AMessageBeingEditedIsLaidOutWhereverItLies) {
+    const MessageList list = history(120);
+    ListMemory memory;
+    const Frame all = measured_from_the_bottom(memory, list);
+    const float bottom = all.outcome.content_height - 545.0f;
+    const auto laid_out = [](const Frame& f, Id id) {
+        return std::ranges::any_of(f.rows, [&](const RowPlan& row) { return row.message.id == id; });
+    };
+    for (const auto& [index, top] : {std::pair{std::size_t{2}, bottom}, std::pair{std::size_t{60}, bottom},
+                                     std::pair{std::size_t{117}, 0.0f}}) {
+        const Id edited = list.messages[index].id;
+        ASSERT_FALSE(laid_out(frame(memory, list, top), edited)) << index << ": off the view, it is skipped";
+        const Frame editing = frame(memory, list, top, 545.0f, std::nullopt, edited);
+        EXPECT_TRUE(laid_out(editing, edited)) << index;
+        EXPECT_FLOAT_EQ(editing.outcome.content_height, all.outcome.content_height) << index;
+        EXPECT_FALSE(editing.outcome.target) << "an edit scrolls nowhere";
     }
 }
 

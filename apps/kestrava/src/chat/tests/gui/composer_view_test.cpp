@@ -34,6 +34,10 @@ constexpr int kWidth = 900, kHeight = 700;
 constexpr float kFieldY = 672;
 constexpr float kSpellingWordX = 88;
 const ImVec2 kAppsButton{852, 672};
+// The reply bar over the composer: a point of its fill, its close circle and its "@ ON".
+constexpr float kReplyBarX = 400, kReplyBarY = 624;
+const ImVec2 kReplyClose{852, 624};
+const ImVec2 kReplyToggle{800, 624};
 
 class ComposerWindow {
 public:
@@ -67,7 +71,8 @@ public:
             result = view_.show(frame);
         };
         const auto image = gui().frame(draw, save);
-        if (save) {
+        if (save) picture_ = image;
+        if (save && !name.empty()) {
             const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
             EXPECT_TRUE(test_support::write_png(path.c_str(), kWidth, kHeight, image.rgba.data(), kWidth * 4));
         }
@@ -105,6 +110,7 @@ public:
     bool keyboard_elsewhere_ = false;
     bool send_button_ = false;
     std::optional<ReplyTarget>* reply_ = nullptr;
+    ondrel::image::ColorImage picture_;  // of the last frame read back
 };
 
 // A primary click at `at`: down in one frame, up in the next.
@@ -115,6 +121,20 @@ void click(ComposerWindow& window, ImVec2 at) {
     window.frame();
     window.gui().pointer(at, false);
     window.frame();
+}
+
+// From the next frame on every emoji image is a ready yellow square, until
+// the image loader is reset.
+void yellow_emoji_images(ComposerWindow& window, ui::TextureSlot& yellow) {
+    window.before_ = [&] {
+        std::vector<std::uint8_t> square;
+        for (int i = 0; i < 20 * 20; ++i) square.insert(square.end(), {250, 200, 40, 255});
+        ui::texture_from_rgba(yellow, "test-emoji", square.data(), square.size(), 20, 20);
+    };
+    window.frame();
+    ui::set_image_loader([&yellow](std::string_view, ImVec2) {
+        return ui::ImageResult{ui::ImageState::ready, *yellow.texture, {20, 20}};
+    });
 }
 
 TEST(ComposerWindow, MentionPopUpAcceptsWithEnter) {
@@ -161,20 +181,8 @@ TEST(ComposerWindow, FilesEmojiAndTheTypingLine) {
     EXPECT_FALSE(files.add(window.store_, kChannel, "notes.txt",
                            discord::model::UploadSource{discord::model::UploadSource::Path{"/nonexistent/notes.txt"}}, 2048));
     window.store_.typing[kChannel] = {{"Ana", window.now_, Id(2)}, {"Ben", window.now_, Id(3)}};
-    // Every emoji image is a ready yellow square.
     ui::TextureSlot yellow;
-    window.before_ = [&] {
-        const std::vector<std::uint8_t> pixels = [] {
-            std::vector<std::uint8_t> out;
-            for (int i = 0; i < 20 * 20; ++i) out.insert(out.end(), {250, 200, 40, 255});
-            return out;
-        }();
-        ui::texture_from_rgba(yellow, "test-emoji", pixels.data(), pixels.size(), 20, 20);
-    };
-    window.frame();
-    ui::set_image_loader([&](std::string_view, ImVec2) {
-        return ui::ImageResult{ui::ImageState::ready, *yellow.texture, {20, 20}};
-    });
+    yellow_emoji_images(window, yellow);
     window.set_text("party 😀 <:x:+5> time");
     for (int i = 0; i < 3; ++i) window.frame();  // the composer settles at its new height
     window.frame(true, "chat_composer_files.png");
@@ -243,6 +251,27 @@ TEST(ComposerWindow, MisspelledWordsAreMarkedAndASuggestionReplacesOne) {
     ASSERT_NE(world, offered->end());
     click(window, {120, 306 + 38.0f * static_cast<float>(world - offered->begin())});
     EXPECT_EQ(window.draft(), "a world here");
+}
+
+// The placeholder of an empty composer is dimmed, with or without typing
+// effects (under them the field's own text is drawn invisible).
+TEST(ComposerWindow, ThePlaceholderIsDimmedAlsoUnderTypingEffects) {
+    for (const std::uint8_t animation : {std::uint8_t{0}, std::uint8_t{1}}) {
+        ComposerWindow window;
+        window.effects_.animation = animation;
+        window.set_text("");
+        window.frame(true, animation ? "chat_composer_placeholder_fx.png" : "chat_composer_placeholder.png");
+        int lit = 0, bright = 0;
+        for (int y = static_cast<int>(kFieldY) - 8; y < static_cast<int>(kFieldY) + 8; ++y)
+            for (int x = 60; x < 200; ++x) {
+                const auto p = window.picture_.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+                const int level = std::max({p[0], p[1], p[2]});
+                lit += level > 80;
+                bright += level > 170;
+            }
+        EXPECT_GT(lit, 30) << int(animation) << ": \"Message #general\" is drawn";
+        EXPECT_EQ(bright, 0) << int(animation) << ": in the dimmed colour, not the text's";
+    }
 }
 
 TEST(ComposerWindow, TypingEffectsColourAndPopTheNewLetter) {
@@ -420,6 +449,46 @@ TEST(ComposerWindow, TheSendButtonSendsAsEnterDoes) {
     const ChatFrameResult result = window.frame();
     EXPECT_EQ(result.send, "hello");
     EXPECT_EQ(window.draft(), "");
+}
+
+// The bar over the composer: its fill and circle in the theme's colours, the
+// author's emoji as a picture; the toggle flips the ping, the circle cancels.
+TEST(ComposerWindow, TheReplyBarNamesTheAuthorTogglesThePingAndCancels) {
+    ComposerWindow window;
+    ui::TextureSlot yellow;
+    yellow_emoji_images(window, yellow);
+    std::optional<ReplyTarget> reply = ReplyTarget{.author_name = "bob \U0001F3AE",
+                                                   .channel_id = kChannel,
+                                                   .message_id = window.store_.messages[kChannel].messages[0].id,
+                                                   .mention = true};
+    window.reply_ = &reply;
+    window.set_text("");
+    for (int i = 0; i < 3; ++i) window.frame();  // the composer settles at its new height
+    window.frame(true, "chat_composer_reply_bar.png");
+    ui::set_image_loader(nullptr);
+    const auto& image = window.picture_;
+    const auto colour = [&](ImVec2 at) {
+        const auto p = image.pixel(static_cast<std::size_t>(at.x), static_cast<std::size_t>(at.y));
+        return ui::Color32{p[0], p[1], p[2], 255};
+    };
+    const ui::Palette& palette = window.palette_;
+    EXPECT_EQ(colour({kReplyBarX, kReplyBarY}), palette.bg_secondary) << "the bar's fill";
+    // Beside the X cut out of its middle.
+    EXPECT_EQ(colour({kReplyClose.x + 6, kReplyClose.y}), palette.header_secondary) << "the close circle, not hovered";
+    // The author's emoji is drawn as a colourful picture after the name.
+    int coloured = 0;
+    for (int y = static_cast<int>(kReplyBarY) - 8; y < static_cast<int>(kReplyBarY) + 8; ++y)
+        for (int x = 100; x < 200; ++x) {
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            coloured += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60;
+        }
+    EXPECT_GT(coloured, 100) << "the emoji in the name is a picture, not a missing glyph";
+
+    click(window, kReplyToggle);
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->mention) << "the toggle turned the ping off";
+    click(window, kReplyClose);
+    EXPECT_FALSE(reply) << "the circle cancelled the reply";
 }
 
 }  // namespace
