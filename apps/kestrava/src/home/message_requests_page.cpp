@@ -10,6 +10,9 @@
 #include "ui/avatar.hpp"
 #include "ui/chips.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
+#include "ui/presence_line.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -63,7 +66,12 @@ void request_row(const RequestListInput& input, const Channel& channel, std::opt
     const float cy = row.center().y, minx = row.min.x, maxx = row.max.x;
     if (input.selected == channel.id) list.AddRectFilled(row.min, row.max, ui::imgui(theme.bg_selected), 8);
     else if (row.hovered) list.AddRectFilled(row.min, row.max, ui::imgui(theme.bg_hover), 8);
-    ui::avatar(list, {minx + 10, cy - 16}, {minx + 42, cy + 16}, sender.avatar_or_default(64), name);
+    // The picture and its decoration move while the row is hovered.
+    const ImVec2 avatar_min{minx + 10, cy - 16}, avatar_max{minx + 42, cy + 16};
+    ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(sender, 64, row.hovered), name);
+    if (const auto decoration = ui::avatar_decoration_url(sender, row.hovered))
+        ui::paint_image_cover(list, {avatar_min.x - 3.2f, avatar_min.y - 3.2f}, {avatar_max.x + 3.2f, avatar_max.y + 3.2f},
+                              *decoration, 0);
 
     // The texts stop before the buttons; a long name or preview ends in "…" there.
     const float text_right = maxx - 202, room = text_right - (minx + 54);
