@@ -116,7 +116,7 @@ bool official_notice(const style::Theme& theme) {
     const ImVec2 button_min{button_max.x - text.x - 20, centre_y - 14};
     const ui::Response r = ui::interact(button_min, button_max, ImGui::GetID("official_learn_more"), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
-    list.AddRectFilled(button_min, button_max, ui::imgui(theme.bg_secondary), 6);
+    list.AddRectFilled(button_min, button_max, ui::imgui(theme.bg_surface), 6);  // the card colour
     ui::paint_text(list, r.center(), ui::Align2::center_center(), learn, font, theme.header_primary);
     ImGui::Dummy({width, height});
     return r.clicked;
