@@ -157,6 +157,18 @@ TEST_F(GuildPages, TypedUserFilterSearchesMembersOncePerText) {
     EXPECT_TRUE(searched().empty()) << "no member search in a conversation";
 }
 
+// A call the gateway announces for a conversation puts the call panel over it,
+// before anyone's voice state has arrived; so do people in its voice.
+TEST_F(GuildPages, AnnouncedCallOrPeopleInVoiceGiveTheConversationItsCallPanel) {
+    EXPECT_FALSE(app::channel_has_call(*app_, dm.id));
+    deliver({backend::Event::Gateway{{backend::GatewayEvent::Dispatch{
+        "CALL_CREATE", boost::json::parse(R"({"channel_id": "30", "voice_states": [], "ringing": ["42"]})")}}}});
+    EXPECT_TRUE(app::channel_has_call(*app_, dm.id));
+    EXPECT_FALSE(app::channel_has_call(*app_, text.id));
+    app_->store().voice_channel_users[text.id] = {Id(5)};
+    EXPECT_TRUE(app::channel_has_call(*app_, text.id));
+}
+
 TEST_F(GuildPages, PartnerProfileIsAskedForOncePerRun) {
     discord::model::User partner;
     partner.id = Id(1002);

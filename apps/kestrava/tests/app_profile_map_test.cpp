@@ -69,6 +69,27 @@ TEST_F(ProfileMapApp, AFailedLoadStaysAndTheFullProfileStillOpens) {
     EXPECT_EQ(app_->profile_data().full_profile->section, 3);
 }
 
+// Opening the pop-out asks for a profile not loaded yet, once while it is on its
+// way; one that failed is asked for again by the next opening.
+TEST_F(ProfileMapApp, OpeningThePopoutRetriesAFailedProfileOnly) {
+    kestrava::app::open_user_popout(*app_, user(7), Id(50), {10, 10});
+    kestrava::app::open_user_popout(*app_, user(7), Id(50), {10, 10});
+    auto asked = loads();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].guild_id, Id(50));
+    EXPECT_EQ(asked[0].user_id, Id(7));
+
+    deliver({Event::UserProfileLoaded{Id(50), Id(7), std::unexpected(backend::Error::local("gone"))}});
+    sent();
+    kestrava::app::open_user_popout(*app_, user(7), Id(50), {10, 10});
+    EXPECT_EQ(loads().size(), 1u) << "the failed profile is asked for again";
+
+    deliver({Event::UserProfileLoaded{Id(50), Id(7), profile_of(user(7))}});
+    sent();
+    kestrava::app::open_user_popout(*app_, user(7), Id(50), {10, 10});
+    EXPECT_TRUE(loads().empty()) << "a loaded profile is shown as it is";
+}
+
 TEST_F(ProfileMapApp, TheUserCardTogglesForTheSameUserAndMovesForAnother) {
     kestrava::app::toggle_user_card(*app_, user(7), std::nullopt, 10, 20);
     ASSERT_TRUE(app_->profile_data().user_card);

@@ -19,6 +19,7 @@
 #include "call/call_state.hpp"
 #include "app/store_pages.hpp"
 #include "nav/panels.hpp"
+#include "pages/pages_state.hpp"
 #include "nav/server_dialogs.hpp"
 #include "server_settings/pages.hpp"
 #include "server_settings/state.hpp"
@@ -90,6 +91,19 @@ TEST_F(NavigationMenuActions, TheAppDirectoryOpensForTheServerAndAsksForItsColle
     kestrava::app::run_guild_action(*app_, Id(5), open);
     EXPECT_TRUE(sent_requests().empty()) << "the kept answer serves the next opening";
     EXPECT_TRUE(app_->overlays().app_directory);
+}
+
+TEST_F(NavigationMenuActions, OpenChatShowsTheVoiceChannelWithItsChatColumn) {
+    discord::model::Channel voice;
+    voice.id = Id(12);
+    voice.type = ChannelType::guild_voice;
+    voice.guild_id = Id(5);
+    app_->store().channels.emplace(voice.id, voice);
+    app_->store().guilds.at(Id(5)).channel_ids.push_back(voice.id);
+    ASSERT_FALSE(app_->guild_pages().voice_chat_open);
+    kestrava::app::run_channel_action(*app_, Id(12), nav::MenuAction::of(nav::MenuAction::open_chat));
+    EXPECT_EQ(app_->place().channel, Id(12));
+    EXPECT_TRUE(app_->guild_pages().voice_chat_open);
 }
 
 TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot) {

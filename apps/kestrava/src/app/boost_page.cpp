@@ -198,8 +198,11 @@ std::optional<b::BoostGuildSummary> boost_guild_summary(App& app, Id guild) {
 
 void open_boost_dialog(App& app, Id guild, b::BoostDialog dialog) {
     const auto& page = app.shell_layout().server_page;
-    app.guild_pages().boosts.dialog =
-        b::OpenBoostDialog{.guild = guild, .channel = page ? page->channel : app.place().channel, .dialog = std::move(dialog)};
+    // Filled in place: GCC 12 takes a moved temporary's variant for uninitialised.
+    auto& open = app.guild_pages().boosts.dialog.emplace();
+    open.guild = guild;
+    open.channel = page ? page->channel : app.place().channel;
+    open.dialog = std::move(dialog);
 }
 
 void enable_perk(App& app, Id guild, std::string_view sku) {

@@ -238,13 +238,6 @@ void bottom_bar(App& app, const Channel& channel, pages::BottomBar bar, layout::
     if (height.settle(used)) app.request_discard("the bottom bar's height changed");
 }
 
-bool has_call(App& app, const Channel& channel) {
-    const auto& call = app.shell_layout().call;
-    if (call && call->channel == channel.id) return true;
-    const auto users = app.store().voice_channel_users.find(channel.id);
-    return users != app.store().voice_channel_users.end() && !users->second.empty();
-}
-
 // The chat view's pick set follows the current channel; Ctrl+Shift switches
 // picking on, Escape empties the set, and the copy key copies it as text
 // while anything is picked (it is the other widgets' otherwise).
@@ -325,7 +318,7 @@ void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat, forum
             else member_list_panel(app, theme, channel, rect);
         });
     }
-    if (has_call(app, channel)) {
+    if (channel_has_call(app, channel_id)) {
         const auto& watched = app.call().hosts.watched_streams;
         const auto& call = app.shell_layout().call;
         const bool watching_here = call && call->channel == channel_id &&
@@ -399,6 +392,14 @@ void take_open_thread(App& app) {
     const auto channel = app.store().channels.find(Id(*id));
     const std::optional<Id> guild = channel == app.store().channels.end() ? std::nullopt : channel->second.guild_id;
     app.select_channel(guild, Id(*id));
+}
+
+bool channel_has_call(App& app, Id channel) {
+    const auto& call = app.shell_layout().call;
+    if (call && call->channel == channel) return true;
+    if (app.voice_call().dm_calls.contains(channel)) return true;
+    const auto users = app.store().voice_channel_users.find(channel);
+    return users != app.store().voice_channel_users.end() && !users->second.empty();
 }
 
 bool main_area_shows_channel(App& app, discord::model::Id channel) {

@@ -16,6 +16,9 @@ void group_members_panel(App& app, const style::Theme& theme, const discord::mod
 void member_list_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel,
                        const layout::Rect& rect);
 void dm_profile_panel(App& app, const style::Theme& theme, const discord::model::User& partner, const layout::Rect& rect);
+// Whether a conversation has a call: the user's own, one the gateway announced
+// for it, or people in its voice; the call panel shows above it then.
+bool channel_has_call(App& app, discord::model::Id channel);
 // The call's people above a conversation that has a call.
 void call_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel, const layout::Rect& rect);
 void voice_page(App& app, const PanelFrame& frame, const ChatHost& chat, const layout::Rect& rect);

@@ -345,7 +345,10 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
         copy_to_clipboard(app, channel_id.to_string(),
                           category ? i18n::tr("Category ID copied.") : i18n::tr("Channel ID copied."));
         return;
-    case nav::MenuAction::open_chat: app.select_channel(channel_id); return;
+    case nav::MenuAction::open_chat:
+        app.select_channel(channel_id);
+        app.guild_pages().voice_chat_open = true;  // the voice page opens with its chat column
+        return;
     case nav::MenuAction::mute:
         if (category) collapse(app, channel_id);
         save_guild_setting(app, nav::mute_channel(app.store(), channel_id, true, action.number, now));

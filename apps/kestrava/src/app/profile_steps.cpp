@@ -255,6 +255,12 @@ std::optional<std::string> banner_link(const discord::model::UserProfile* profil
 }  // namespace
 
 void open_user_popout(App& app, const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
+    // Opening the pop-out asks for the profile unless it is loaded: one that
+    // failed to load gets another try each time the pop-out is opened.
+    const profiles::ProfileKey key{user.id, guild};
+    auto& map = app.profile_data().map;
+    if (const auto* entry = map.entry(key); entry && !entry->has_value()) map.forget(key);
+    app.ask_profile(key);
     // Whether they use this client too is asked with the frame's lookups.
     app.profiles().open_popout(user, guild, at, app.frames());
     app.overlays().registry.queue.push_back(user.id);
@@ -650,10 +656,15 @@ bool view_full_profile_button(const style::Theme& theme, Id partner, ImVec2 min,
 
 void dm_profile_body(App& app, const style::Theme& theme, const discord::model::User& partner, ImVec2 min, ImVec2 max) {
     const profile_hosts::UserPopout shown{.user = partner, .guild = std::nullopt, .anchor = min, .opened_frame = 0};
-    const CardData data = gather_card(app, app.store(), shown, theme);
+    CardData data = gather_card(app, app.store(), shown, theme);
+    // The side panel's card is the theme's card colour; what the body paints
+    // in the card's own colour (the avatar's ring) follows it.
+    data.palette_theme.bg_floating = data.palette_theme.bg_surface;
+    data.palette = ui::ui_palette(data.palette_theme);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled({min.x - 1, min.y - 1}, {max.x + 1, max.y + 1}, ui::imgui(data.palette_theme.border), 9);
-    list.AddRectFilled(min, max, ui::imgui(data.palette_theme.bg_floating), 8);
+    // The plain card: a faint rim one point out, then the theme's card colour.
+    list.AddRectFilled({min.x - 1, min.y - 1}, {max.x + 1, max.y + 1}, ui::imgui(ui::Color32{20, 20, 20, 20}), 9);
+    list.AddRectFilled(min, max, ui::imgui(data.palette_theme.bg_surface), 8);
     // The body scrolls above a 72-point strip that holds "View Full Profile".
     const float body_bottom = std::max(min.y + 2, max.y - 74);
     ImGui::SetCursorScreenPos({min.x + 2, min.y + 2});

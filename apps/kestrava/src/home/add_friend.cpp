@@ -1,5 +1,7 @@
 #include "home/add_friend.hpp"
 
+#include <algorithm>
+
 #include <imgui/imgui.h>
 
 #include "home/colours.hpp"
@@ -68,7 +70,9 @@ bool add_friend_page(const style::Theme& theme, std::string& username) {
                                                        .height = height,
                                                        .padding = {12, 8 + (32 - 20) / 2},
                                                        .padding_right = 0,
-                                                       .trail = width - 12 - std::max(width - 12 - 8 - 170, 40.0f),
+                                                       // The field ends 8 before the button, however long its label.
+                                                       .trail = std::max(width - 12 - std::max(width - 12 - 8 - 170, 40.0f),
+                                                                         8 + button_width + 8),
                                                        .fill = ui::imgui(kFrameFill),
                                                        .border = {.colour = ui::imgui(kFrameStroke)}})
                                          .edit;

@@ -10,6 +10,10 @@
 #include "ui/avatar.hpp"
 #include "ui/chips.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
+#include "ui/presence_line.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -47,8 +51,9 @@ bool row_button(const char* id_text, Id channel, ImVec2 min, ImVec2 max, bool ac
         list.AddRectFilled(min, max, ui::imgui(r.hovered ? Color32{32, 30, 29, 51} : Color32{19, 18, 17, 31}), 8);
         list.AddRect(min, max, ui::imgui(Color32{6, 6, 6, 10}), 8, 0, 1);
     }
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(label), ui::family_font("bold", 14),
-                   accent ? kWhite : theme.header_primary);
+    // A translation longer than the button ends in "…" inside it, whole in the tooltip.
+    ui::paint_box_label(list, min, max, std::string(label), ui::family_font("bold", 14),
+                        accent ? kWhite : theme.header_primary, 8);
     return r.clicked;
 }
 
@@ -63,7 +68,12 @@ void request_row(const RequestListInput& input, const Channel& channel, std::opt
     const float cy = row.center().y, minx = row.min.x, maxx = row.max.x;
     if (input.selected == channel.id) list.AddRectFilled(row.min, row.max, ui::imgui(theme.bg_selected), 8);
     else if (row.hovered) list.AddRectFilled(row.min, row.max, ui::imgui(theme.bg_hover), 8);
-    ui::avatar(list, {minx + 10, cy - 16}, {minx + 42, cy + 16}, sender.avatar_or_default(64), name);
+    // The picture and its decoration move while the row is hovered.
+    const ImVec2 avatar_min{minx + 10, cy - 16}, avatar_max{minx + 42, cy + 16};
+    ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(sender, 64, row.hovered), name);
+    if (const auto decoration = ui::avatar_decoration_url(sender, row.hovered))
+        ui::paint_image_cover(list, {avatar_min.x - 3.2f, avatar_min.y - 3.2f}, {avatar_max.x + 3.2f, avatar_max.y + 3.2f},
+                              *decoration, 0);
 
     // The texts stop before the buttons; a long name or preview ends in "…" there.
     const float text_right = maxx - 202, room = text_right - (minx + 54);

@@ -36,7 +36,7 @@ void channel_title(const ChannelHeaderInputs& in, ChannelHeaderOutputs& out, ImV
     const std::uint8_t type = in.toolbar.channel_type;
     if (in.toolbar.guild_channel) {
         ui::paint_text(list, {x + 10, centre_y}, ui::Align2::center_center(), channel_type_glyph(type, in.channel_locked),
-                       ui::family_font("icons", 20), theme.text_muted);
+                       ui::family_font("icons", 20), theme.text_faint);
         x += 21 + 8;
     } else {
         x += 1;
@@ -84,7 +84,7 @@ void channel_title(const ChannelHeaderInputs& in, ChannelHeaderOutputs& out, ImV
     if (in.topic && !in.topic->empty()) {
         x += 6;
         const ImVec4 bar =
-            ui::paint_text(list, {x, centre_y}, ui::Align2::left_center(), "|", ui::default_font(14), theme.text_muted);
+            ui::paint_text(list, {x, centre_y}, ui::Align2::left_center(), "|", ui::default_font(14), theme.text_faint);
         x = bar.z + 6;
         const auto row = ui::layout_one_row(*in.topic, ui::default_font(13), theme.text_muted,
                                             std::max(0.0f, origin.x + width - x));

@@ -135,6 +135,7 @@ MembersSearchRequest begin_members_search(MembersPageState& state, bool load_mor
     state.retry_at.reset();
     state.loading = true;
     state.appending = cursor.has_value();
+    state.extending = load_more;
     if (!cursor) state.error.reset();
     return request;
 }
@@ -176,7 +177,9 @@ void members_store_answered_members(Store& store, Id guild, const json::value& a
 }
 
 void members_apply_rows(MembersPageState& state, std::vector<MemberRow> rows, const json::value& answer) {
-    const std::size_t before = state.rows.size();
+    // A load more that adds nobody ends the list; a fresh search's rows all
+    // count as added (another query may well answer as many rows as the last).
+    const std::size_t before = state.extending ? state.rows.size() : 0;
     if (state.appending) {
         for (auto& row : rows)
             if (std::ranges::none_of(state.rows, [&](const MemberRow& r) { return r.user.id == row.user.id; }))

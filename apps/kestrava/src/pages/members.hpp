@@ -70,6 +70,7 @@ struct MembersPageState {
     std::uint64_t request_counter = 0;
     bool loading = false;
     bool appending = false;
+    bool extending = false;  // the search in flight asks for more than the listed rows (a load more)
     bool exhausted = false;
     bool fallback = false;
     std::uint8_t sort = kNewestMembers;

@@ -32,7 +32,7 @@ bool selection_mode(bool ctrl, bool shift, bool alt) { return ctrl && shift && !
 SelectionCopy copy_messages_text(std::span<const chat::SelectedMessageText> pairs, bool authors) {
     SelectionCopy copy;
     for (const auto& pair : pairs) {
-        if (!copy.text.empty()) copy.text += '\n';
+        if (&pair != pairs.data()) copy.text += '\n';  // an empty entry keeps its own line
         copy.text += authors ? pair.author + ": " + pair.text : pair.text;
     }
     copy.toast = i18n::tr_count("Copied {n} messages", "n", pairs.size());

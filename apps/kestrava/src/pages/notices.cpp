@@ -7,6 +7,7 @@
 
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::pages {
@@ -103,20 +104,22 @@ bool official_notice(const style::Theme& theme) {
     ui::paint_text(list, {origin.x + 14 + 12, centre_y}, ui::Align2::center_center(), "\uEA18", ui::family_font("icons", 24),
                    theme.interactive_normal);
     const float text_x = origin.x + 14 + 24 + 10;
-    ui::paint_text(list, {text_x, centre_y - 9}, ui::Align2::left_center(),
-                   std::string(i18n::tr("This chat is reserved for official Discord notifications.")), ui::default_font(14),
-                   theme.header_primary);
-    ui::paint_text(list, {text_x, centre_y + 10}, ui::Align2::left_center(),
-                   std::string(i18n::tr("Discord will never ask you for your password or account token.")),
-                   ui::default_font(12), theme.text_muted);
     const std::string learn(i18n::tr("Learn More"));
     const auto font = ui::default_font(13);
     const ImVec2 text = ui::measure(learn, font);
     const ImVec2 button_max{max.x - 14, centre_y + 14};
     const ImVec2 button_min{button_max.x - text.x - 20, centre_y - 14};
+    // The two lines stop 12 before the button; a longer translation ends in "…", whole in the tooltip.
+    const float room = std::max(0.0f, button_min.x - 12 - text_x);
+    ui::paint_fitted_text(list, {text_x, centre_y - 9}, ui::Align2::left_center(),
+                          std::string(i18n::tr("This chat is reserved for official Discord notifications.")),
+                          ui::default_font(14), theme.header_primary, room);
+    ui::paint_fitted_text(list, {text_x, centre_y + 10}, ui::Align2::left_center(),
+                          std::string(i18n::tr("Discord will never ask you for your password or account token.")),
+                          ui::default_font(12), theme.text_muted, room);
     const ui::Response r = ui::interact(button_min, button_max, ImGui::GetID("official_learn_more"), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
-    list.AddRectFilled(button_min, button_max, ui::imgui(theme.bg_secondary), 6);
+    list.AddRectFilled(button_min, button_max, ui::imgui(theme.bg_surface), 6);  // the card colour
     ui::paint_text(list, r.center(), ui::Align2::center_center(), learn, font, theme.header_primary);
     ImGui::Dummy({width, height});
     return r.clicked;

@@ -67,7 +67,7 @@ void row_content(const SearchSuggestion& entry, const ImVec2& min, const ImVec2&
                                        theme.text_muted)
                             .z +
                         4;
-                ui::paint_text(list, {x, min.y + 31}, ui::Align2::left_center(), e.hint, medium, theme.text_muted);
+                ui::paint_text(list, {x, min.y + 31}, ui::Align2::left_center(), e.hint, medium, theme.text_faint);
             } else if constexpr (std::is_same_v<T, UserEntry>) {
                 ui::avatar(list, {min.x + 8, cy - 12}, {min.x + 32, cy + 12}, ui::user_avatar_uri(e.user, 32, false),
                            e.user.username);

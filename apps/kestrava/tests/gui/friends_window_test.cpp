@@ -841,6 +841,50 @@ TEST(FriendsWindow, AddFriendSendsTheTypedName) {
     EXPECT_TRUE(emptied) << "the sent request's success emptied the field";
 }
 
+// A long name typed in Polish, whose "Send Friend Request" is far wider than
+// English's: the field ends 8 before the button, so the text scrolls within it
+// and no letter lies in that gap (running on, it would pass under the button).
+TEST(FriendsWindow, AddFriendFieldEndsBeforeItsPolishButton) {
+    window_test::DrawnTexts drawn;
+    std::optional<ImVec4> label;
+    bool letters_in_gap = true;
+    SDL_Point pointer{1260, 700}, field{0, 0};
+    int centre = 0;
+    run_friends_scene({.picture = "kestrava-friends-add-friend-pl",
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pl");
+                           app.friends().tab = kestrava::home::kAddFriendTab;
+                       },
+                       .step = [&](Window& window, App&, int frame) {
+                           const auto panel = child_rect("add_friend");
+                           if (frame <= 4 && panel) {
+                               centre = static_cast<int>(panel->y + 125);
+                               field = {static_cast<int>(panel->x + 30 + 40), centre};
+                               pointer = field;
+                           }
+                           if (frame == 6) window_test::click_in_one_batch(field.x, field.y);
+                           if (frame == 10) window_test::type_like_a_person("averyveryverylongusernamethatgoeson");
+                           if (frame == 40) {
+                               drawn.clear();
+                               return true;
+                           }
+                           if (frame == 41) {
+                               label = drawn.find(kestrava::i18n::tr("Send Friend Request"));
+                               // The button is its label with 16 on each side.
+                               if (label)
+                                   letters_in_gap = window_test::letters_in_columns(
+                                       window.read_pixels(), static_cast<int>(label->x) - 16 - 7,
+                                       static_cast<int>(label->x) - 16 - 1, centre - 9, centre + 9);
+                           }
+                           return frame < 41;
+                       },
+                       .pointer = &pointer,
+                       .frames = -1});
+    kestrava::i18n::set_language("");
+    ASSERT_TRUE(label) << "the button's label was drawn";
+    EXPECT_FALSE(letters_in_gap) << "the typed name runs on under the button";
+}
+
 // The Pending pill counts the incoming requests.
 // The Pending pill carries the red count of requests to answer; the
 // list holds the received request with its two buttons and the sent one
@@ -927,6 +971,29 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
     EXPECT_LE(overflow, 0.5f) << "the conversation's beginning wraps inside the preview's column";
     EXPECT_EQ(history, 1u) << "the request's history (the demo's one message) was loaded for the chat";
     EXPECT_FALSE(name_cut) << "the sender's name runs into the row's buttons";
+}
+
+// In Polish "Accept DM" is far longer than its 100-point button: the label
+// ends in "…" inside the button, so no letter lies in the 8 points between the
+// two buttons (1146 to 1154 on the 390 to 1264 row) or past the button's end.
+TEST(FriendsWindow, RequestRowButtonsKeepTheirPolishLabelsInside) {
+    bool letters_between = true, letters_after = true;
+    run_friends_scene({.picture = "kestrava-message-requests-pl",
+                       .open = [](App& app) {
+                           kestrava::i18n::set_language("pl");
+                           app.nav_panels().message_requests_page = true;
+                       },
+                       .step = [&](Window& window, App&, int frame) {
+                           if (frame < 10) return true;
+                           const auto image = window.read_pixels();
+                           letters_between = window_test::letters_in_columns(image, 1147, 1153, 134, 188);
+                           letters_after = window_test::letters_in_columns(image, 1256, 1263, 134, 188);
+                           return false;
+                       },
+                       .frames = -1});
+    kestrava::i18n::set_language("");
+    EXPECT_FALSE(letters_between) << "a button's label runs into its neighbour";
+    EXPECT_FALSE(letters_after) << "the accept label runs past its button";
 }
 
 // A click on the preview's close button hides it without answering.

@@ -26,6 +26,7 @@
 #include "app/app.hpp"
 #include "chat/message_names.hpp"
 #include "drawn_texts.hpp"
+#include "i18n/i18n.hpp"
 #include "real_backend_window.hpp"
 #include "server_settings/state.hpp"
 #include "server_settings/window_view.hpp"
@@ -382,6 +383,37 @@ TEST(GuildPagesWindow, SystemAccountHasTheNoticeAndNoComposer) {
                     }});
     EXPECT_TRUE(notice);
     EXPECT_FALSE(composer);
+}
+
+// In Polish the notice's first line is longer than the room beside its
+// "Learn More" button: it ends in "…" 12 before the button, no letter between.
+TEST(GuildPagesWindow, SystemNoticeLinesStopBeforeTheirPolishButton) {
+    window_test::DrawnTexts drawn;
+    std::optional<ImVec4> notice, button_label;
+    bool letters_before_button = true;
+    run_page_scene({.picture = "kestrava-pages-system-dm-pl",
+                    .open = [](App& app) {
+                        kestrava::i18n::set_language("pl");
+                        open_dm(app, kSystemDm);
+                    },
+                    .step = [&](Window& window, App& app, int frame) {
+                        if (!settled(app, kSystemDm, frame)) {
+                            drawn.clear();
+                            return true;
+                        }
+                        notice = panel_rect("system_notice");
+                        button_label = drawn.find(kestrava::i18n::tr("Learn More"));
+                        // The button is its label with 10 on each side.
+                        if (notice && button_label)
+                            letters_before_button = window_test::letters_in_columns(
+                                window.read_pixels(), static_cast<int>(button_label->x) - 10 - 10,
+                                static_cast<int>(button_label->x) - 10 - 2, static_cast<int>(notice->y) + 6,
+                                static_cast<int>(notice->w) - 14);
+                        return false;
+                    }});
+    kestrava::i18n::set_language("");
+    ASSERT_TRUE(notice && button_label);
+    EXPECT_FALSE(letters_before_button) << "the notice's text runs into its button";
 }
 
 TEST(GuildPagesWindow, AcceptingARequestBringsTheComposer) {

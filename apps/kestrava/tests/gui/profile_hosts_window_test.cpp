@@ -582,8 +582,13 @@ TEST(ProfileHostsWindow, AFailedProfileLoadSaysSo) {
     run_demo("profile-load-failed", {
         {1, [=](Window&, App& app) {
              kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
-             app.profile_data().map.store({marlow, std::nullopt}, std::unexpected(std::string("Service unavailable")));
+             // Asked for when the pop-out opens; the answer, a failure, comes while it is open
+             // (a failure kept from before is asked for again by the opening).
+             app.profile_data().map.claim({marlow, std::nullopt});
              kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 90});
+         }},
+        {2, [=](Window&, App& app) {
+             app.profile_data().map.store({marlow, std::nullopt}, std::unexpected(std::string("Service unavailable")));
          }},
         {30, [&](Window& window, App& app) {
              ASSERT_TRUE(app.profiles().popout);

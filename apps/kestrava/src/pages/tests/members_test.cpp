@@ -121,6 +121,28 @@ TEST(MembersSearch, AccountSortRefetchReplacesRowsFromPageZero) {
     take_members_answer(state, store, members_answer_of({5, 4, 3, 2, 1}), kMembersT0);
     EXPECT_EQ(state.rows.size(), 5u);
     EXPECT_EQ(state.page, 0u);
+    EXPECT_FALSE(state.exhausted);
+    begin_members_search(state, true);
+    take_members_answer(state, store, members_answer_of({5, 4, 3, 2, 1}), kMembersT0);
+    EXPECT_TRUE(state.exhausted) << "the larger refetch found nobody more";
+}
+
+// A new query answered with as many rows as the last one (both at the
+// service's limit, say) is not the end of its list: its total says how many more.
+TEST(MembersIntake, AFreshSearchOfTheSameRowCountKeepsLoading) {
+    Store store;
+    MembersPageState state = fresh_members_page(Id(9));
+    begin_members_search(state, false);
+    take_members_answer(state, store, members_answer_of({10, 11, 12}, 900), kMembersT0);
+    EXPECT_FALSE(state.exhausted);
+    state.query = "ab";
+    begin_members_search(state, false);
+    take_members_answer(state, store, members_answer_of({20, 21, 22}, 700), kMembersT0);
+    EXPECT_EQ(state.rows.size(), 3u);
+    EXPECT_FALSE(state.exhausted) << "700 match, 3 are listed";
+    begin_members_search(state, false);
+    take_members_answer(state, store, members_answer_of({}), kMembersT0);
+    EXPECT_TRUE(state.exhausted) << "a search that finds nobody";
 }
 
 TEST(MembersIntake, IndexNotReadyWaitsWithinOneToThirtySeconds) {

@@ -57,6 +57,9 @@ TEST(MessageSelection, CopyTextAndToast) {
     const auto plain = pages::copy_messages_text(three, false);
     EXPECT_EQ(plain.text, "a\nb\nc");
     EXPECT_EQ(plain.toast, "Copied 3 messages");
+    // A message with no text still takes its line, so the others keep their places.
+    const std::vector<chat::SelectedMessageText> gap{{"ann", ""}, {"bob", "b"}, {"cy", ""}};
+    EXPECT_EQ(pages::copy_messages_text(gap, false).text, "\nb\n");
     const auto named = pages::copy_messages_text(std::span(three).first(1), true);
     EXPECT_EQ(named.text, "ann: a");
     EXPECT_EQ(named.toast, "Copied 1 message");
