@@ -10,6 +10,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_url.hpp"
 #include "ui/response.hpp"
@@ -37,7 +38,7 @@ bool action_button(std::string_view label, ondrel::Color32 fill, ondrel::Color32
     const ui::Response r = ui::allocate({size.x + 24, std::max(32.0f, size.y + 8)}, enabled ? ui::Sense::click : ui::Sense::hover);
     auto& draw = *ImGui::GetWindowDrawList();
     draw.AddRectFilled(r.min, r.max, ui::imgui(fill), 8.0f);
-    ui::paint_text(draw, r.center(), ui::Align2::center_center(), shown, font, enabled ? text : ui::with_alpha(text, 128));
+    ui::paint_box_label(draw, r.min, r.max, shown, font, enabled ? text : ui::with_alpha(text, 128), 8);
     if (enabled) ui::pointing_hand_on_hover(r);
     return enabled && r.clicked;
 }
@@ -217,8 +218,7 @@ void load_error_box(std::string_view error, Id channel_id, const ui::Palette& pa
     const ImVec2 size = ui::measure(retry, font);
     const ui::Response r = ui::allocate({size.x + 24, 28}, ui::Sense::click);
     ImGui::GetWindowDrawList()->AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? palette.bg_selected : palette.bg_hover), 4);
-    ui::paint_text(*ImGui::GetWindowDrawList(), r.center(), ui::Align2::center_center(), retry, font,
-                   palette.header_primary);
+    ui::paint_box_label(*ImGui::GetWindowDrawList(), r.min, r.max, retry, font, palette.header_primary, 6);
     ui::pointing_hand_on_hover(r);
     if (r.clicked) actions.push_back(ChatAction{ChatAction::RetryChannel{channel_id}});
 }

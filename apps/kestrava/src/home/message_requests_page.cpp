@@ -10,6 +10,7 @@
 #include "ui/avatar.hpp"
 #include "ui/chips.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -47,8 +48,8 @@ bool row_button(const char* id_text, Id channel, ImVec2 min, ImVec2 max, bool ac
         list.AddRectFilled(min, max, ui::imgui(r.hovered ? Color32{32, 30, 29, 51} : Color32{19, 18, 17, 31}), 8);
         list.AddRect(min, max, ui::imgui(Color32{6, 6, 6, 10}), 8, 0, 1);
     }
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(label), ui::family_font("bold", 14),
-                   accent ? kWhite : theme.header_primary);
+    ui::paint_box_label(list, min, max, std::string(label), ui::family_font("bold", 14),
+                        accent ? kWhite : theme.header_primary, 8);
     return r.clicked;
 }
 
