@@ -112,14 +112,18 @@ void relationship_row(const BeginningFrame& frame, const discord::model::User& r
     const RelationshipType type = found == frame.store.relationships.end() ? RelationshipType::none : found->second.type;
     mutual_servers(frame, recipient);
     const FriendButton button = friend_button(type);
-    if (action_button(button.label, button.accent ? kAccentFill : kQuietFill, ondrel::Color32::white(), button.enabled) &&
+    // White reads on the accent and danger fills; on the quiet fill, which a
+    // light theme shows light, the theme's own text colour does.
+    const ondrel::Color32 quiet_text = frame.palette.header_primary;
+    if (action_button(button.label, button.accent ? kAccentFill : kQuietFill,
+                      button.accent ? ondrel::Color32::white() : quiet_text, button.enabled) &&
         button.add)
         frame.actions.push_back(ChatAction{ChatAction::SendFriendRequest{recipient.id, *button.add}});
     if (type == RelationshipType::blocked) return;
     ImGui::SameLine(0, 8);
     const bool armed = frame.block.armed(recipient.id, frame.now);
     if (action_button(armed ? i18n::marked("Click again to block") : i18n::marked("Block"), armed ? frame.palette.danger : kQuietFill,
-                      ondrel::Color32::white()) &&
+                      armed ? ondrel::Color32::white() : quiet_text) &&
         frame.block.click(recipient.id, frame.now))
         frame.actions.push_back(ChatAction{ChatAction::BlockUser{recipient.id}});
 }

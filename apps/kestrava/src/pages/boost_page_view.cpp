@@ -176,8 +176,9 @@ float counts(const PageViewInputs& in, float x, float y, std::vector<PageAction>
         const float left = bx + 54.5f - (nw + 22) / 2;
         icon(list, "gem", boxes[i].gem, left, by + 20, 18);
         ui::paint_text(list, {left + 22, by + 29}, Align2::left_center(), number, number_font, boxes[i].number);
-        ui::paint_box_label(list, {bx, by + 40}, {bx + 109, by + 60}, tr_text(boxes[i].label), ui::default_font(14),
-                            t.text_muted, 6);
+        // A longer word ("Использовано") is drawn smaller before it would be cut.
+        ui::paint_shrunk_box_label(list, {bx, by + 40}, {bx + 109, by + 60}, tr_text(boxes[i].label),
+                                   ui::default_font(14), t.text_muted, 11, 4);
     }
     const ImVec2 bmin{x, y + 128}, bmax{x + 343, y + 172};
     if (button_frame(list, bmin, bmax, salted("gp_boost_apply", in.guild), 1, 1, true).clicked)
