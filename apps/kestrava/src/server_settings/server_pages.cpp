@@ -92,10 +92,10 @@ void profile_icon(const PageView& view, const discord::model::Guild& guild, Imag
     if (!pictured) paint_acronym(list, view.theme.header_primary, r.min, kIconSize.x, view.draft.server_form->edit.name);
     if (r.hovered) {
         list.AddCircleFilled(centre, 50, ui::imgui(ui::Color32{0, 0, 0, 150}), 48);
-        ui::paint_box_label(list, {r.min.x, centre.y - 14}, {r.max.x, centre.y}, std::string(i18n::tr("CHANGE")),
-                            ui::family_font("bold", 11), ui::Color32::from_rgb(255, 255, 255), 10);
-        ui::paint_box_label(list, {r.min.x, centre.y}, {r.max.x, centre.y + 14}, std::string(i18n::tr("ICON")),
-                            ui::family_font("bold", 11), ui::Color32::from_rgb(255, 255, 255), 10);
+        ui::paint_text(list, {centre.x, centre.y - 7}, ui::Align2::center_center(), std::string(i18n::tr("CHANGE")),
+                       ui::family_font("bold", 11), ui::Color32::from_rgb(255, 255, 255));
+        ui::paint_text(list, {centre.x, centre.y + 7}, ui::Align2::center_center(), std::string(i18n::tr("ICON")),
+                       ui::family_font("bold", 11), ui::Color32::from_rgb(255, 255, 255));
     }
     if (r.clicked) view.actions.push_back(act::PickIcon{});
 }
