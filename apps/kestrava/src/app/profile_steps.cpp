@@ -28,6 +28,7 @@
 #include "profiles/effect_plan.hpp"
 #include "profiles/theme_colors.hpp"
 #include "ui/animation_switches.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/person.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "settings/host.hpp"
@@ -647,8 +648,8 @@ bool view_full_profile_button(const style::Theme& theme, Id partner, ImVec2 min,
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max, ui::imgui(r.hovered ? kHover : kFill), 8);
     list.AddRect(min, max, ui::imgui(kOutline), 8, 0, 1);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(),
-                   std::string(i18n::tr("View Full Profile")), ui::family_font("medium", 16), theme.header_primary);
+    ui::paint_box_label(list, min, max, std::string(i18n::tr("View Full Profile")), ui::family_font("medium", 16),
+                        theme.header_primary);
     return r.clicked;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/context.hpp"
 #include "ui/cursor.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/text.hpp"
@@ -297,10 +298,12 @@ void paint_watch_pill(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& 
     if (!pill.shown) return;
     const ImVec2 c{(min.x + max.x) / 2, (min.y + max.y) / 2 + (pill.short_form ? 0 : 0.24f * h)};
     const ImVec2 half = pill.short_form ? ImVec2{42, 13} : ImVec2{71, 17};
-    list.AddRectFilled({c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y},
+    const ImVec2 pill_min{c.x - half.x, c.y - half.y}, pill_max{c.x + half.x, c.y + half.y};
+    list.AddRectFilled(pill_min, pill_max,
                        ui::imgui(hovered ? ui::Color32{212, 94, 40, 255} : ui::Color32{196, 81, 31, 255}), 8);
-    ui::paint_text(list, c, ui::Align2::center_center(), std::string(i18n::tr(pill.short_form ? i18n::marked("Watch") : i18n::marked("Watch Stream"))),
-                   ui::family_font("bold", pill.short_form ? 12.0f : 13.0f), ui::Color32::white());
+    ui::paint_box_label(list, pill_min, pill_max,
+                        std::string(i18n::tr(pill.short_form ? i18n::marked("Watch") : i18n::marked("Watch Stream"))),
+                        ui::family_font("bold", pill.short_form ? 12.0f : 13.0f), ui::Color32::white(), 8);
 }
 
 // While one lives, the list's antialiased lines are drawn as triangles that

@@ -14,6 +14,7 @@
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
@@ -171,8 +172,8 @@ void ping_chart(const CallState& call, Instant now, const style::Theme& theme) {
     paint_time_marks(list, plot, theme);
     const auto points = ping_chart_points(call.pings, now, kChartWindow, plot, scale);
     if (points.empty()) {
-        ui::paint_text(list, {(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2}, ui::Align2::center_center(),
-                       std::string(i18n::tr("Measuring…")), ui::default_font(12.0f), theme.text_muted);
+        ui::paint_box_label(list, {plot.left, plot.top}, {plot.right, plot.bottom}, std::string(i18n::tr("Measuring…")),
+                            ui::default_font(12.0f), theme.text_muted, 4);
         return;
     }
     if (points.size() > 1) chart_line(list, points, plot.bottom);
@@ -422,7 +423,7 @@ RejoinClicks rejoin_offer(const style::Theme& theme, const layout::Rect& rect) {
         list.AddRectFilled(button_min, button_max, ui::imgui(theme.bg_hover), 3.0f);
     }
     list.AddRect(button_min, button_max, ui::imgui(theme.notice_text), 3.0f);
-    ui::paint_text(list, button.center(), ui::Align2::center_center(), label, font, theme.notice_text);
+    ui::paint_box_label(list, button_min, button_max, label, font, theme.notice_text, 6);
     clicks.reconnect = button.clicked;
     const auto dismiss = ui::interact({rect.x1 - 36, rect.y0}, {rect.x1, rect.y0 + 36},
                                       ImGui::GetID("##rejoin_dismiss"), ui::Sense::click);

@@ -19,6 +19,7 @@
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -136,8 +137,8 @@ bool strip_button(const char* id, Box box, ui::Color32 fill, ui::Color32 hover, 
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled({box.x0, box.y0}, {box.x1, box.y1}, ui::imgui(r.hovered ? hover : fill), 8);
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(i18n::tr(label)),
-                   ui::family_font("bold", 14), ui::Color32::white());
+    ui::paint_box_label(list, {box.x0, box.y0}, {box.x1, box.y1}, std::string(i18n::tr(label)), ui::family_font("bold", 14),
+                        ui::Color32::white(), 8);
     return r.clicked;
 }
 

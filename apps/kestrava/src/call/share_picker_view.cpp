@@ -14,6 +14,7 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/modal.hpp"
 #include "ui/response.hpp"
@@ -211,8 +212,8 @@ void dialog_footer(const PickerDraw& d, hosts::PickerView& view, hosts::PickerCh
                                     request ? ui::Sense::click : ui::Sense::hover);
     const auto dim = [&](ui::Color32 c) { return request ? c : ui::dimmed(c, 0.5f); };
     d.list.AddRectFilled(start_min, start_max, ui::imgui(dim(d.theme.accent)), 8);
-    ui::paint_text(d.list, start.center(), ui::Align2::center_center(), std::string(i18n::tr("Re Vizo")),
-                   ui::family_font("bold", 14), dim(ui::Color32::white()));
+    ui::paint_box_label(d.list, start_min, start_max, std::string(i18n::tr("Re Vizo")), ui::family_font("bold", 14),
+                        dim(ui::Color32::white()), 8);
     if (start.clicked && request) choice.start = *request;
     const std::string cancel_text(i18n::tr("Cancel"));
     const auto cancel_font = ui::default_font(14);

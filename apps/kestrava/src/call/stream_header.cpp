@@ -16,7 +16,9 @@
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -89,8 +91,7 @@ float paint_quality(ImDrawList& list, float right_x, float cy, const std::option
     const float live_width = ui::measure(live, bold).x;
     const ImVec2 badge_min{right_x - 12 - live_width, cy - 10}, badge_max{right_x - 2, cy + 10};
     list.AddRectFilled(badge_min, badge_max, ui::imgui({237, 66, 69, 255}), 6, ImDrawFlags_RoundCornersRight);
-    ui::paint_text(list, {(badge_min.x + badge_max.x) / 2, cy}, ui::Align2::center_center(), live, bold,
-                   ui::Color32::white());
+    ui::paint_box_label(list, badge_min, badge_max, live, bold, ui::Color32::white(), 4);
     if (!quality) return badge_min.x;
     const std::string text = quality_text(*quality);
     const auto icons = ui::family_font("icons", 12);
@@ -111,6 +112,7 @@ float paint_viewers(call::Host& host, const style::Theme& theme, ImDrawList& lis
     x -= 10;
     if (const std::string extra = extra_viewers(viewers.size()); !extra.empty()) {
         list.AddRectFilled({x - 26, cy - 11}, {x, cy + 11}, ui::imgui({32, 30, 29, 51}), 11);
+        const ui::PaintedBox box({x - 26, cy - 11}, {x, cy + 11});
         ui::paint_text(list, {x - 13, cy}, ui::Align2::center_center(), extra, ui::family_font("bold", 12),
                        theme.header_primary);
         x -= 20;

@@ -13,6 +13,8 @@
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
+#include "ui/drawn_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -151,8 +153,8 @@ void empty_state(call::Host& host, const style::Theme& theme, Box area, std::siz
                    theme.text_muted);
     const Box button{cx - 75, cy + 44 - 18, cx + 75, cy + 44 + 18};
     const bool clicked = grid_button("call_show_everyone", button, {25, 24, 23, 41}, {38, 36, 34, 61}, 8);
-    ui::paint_text(list, {cx, cy + 44}, ui::Align2::center_center(), std::string(i18n::tr("Show Everyone")),
-                   ui::family_font("bold", 14), theme.header_primary);
+    ui::paint_box_label(list, {button.x0, button.y0}, {button.x1, button.y1}, std::string(i18n::tr("Show Everyone")),
+                        ui::family_font("bold", 14), theme.header_primary, 8);
     if (clicked) {
         host.voice_prefs().show_non_video = true;
         host.call().interface.save_voice_prefs(host.voice_prefs());
@@ -164,8 +166,9 @@ bool invite_button(const style::Theme& theme, Box box) {
     const bool clicked = grid_button("call_invite_to_voice", box, {29, 27, 26, 46}, {44, 42, 40, 71}, 10);
     const float cy = (box.y0 + box.y1) / 2;
     ui::paint_icon_glyph(list, {box.x0 + 26, cy}, "\uE8FA", 16, theme.header_primary);
-    ui::paint_text(list, {box.x0 + 44, cy}, ui::Align2::left_center(), std::string(i18n::tr("Invite to Voice")),
-                   ui::default_font(14), theme.header_primary);
+    const ui::PaintedBox painted({box.x0, box.y0}, {box.x1, box.y1});
+    ui::paint_fitted_text(list, {box.x0 + 44, cy}, ui::Align2::left_center(), std::string(i18n::tr("Invite to Voice")),
+                          ui::default_font(14), theme.header_primary, box.x1 - box.x0 - 44 - 12);
     return clicked;
 }
 

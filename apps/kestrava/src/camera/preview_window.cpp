@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/text.hpp"
 #include "ui/theme_palette.hpp"
 
@@ -44,8 +45,7 @@ hosts::CameraPreviewButtons preview_contents(const hosts::CameraPreviewView& vie
     } else {
         list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 255), 8.0f);
         const std::string text = view.error ? *view.error : std::string(i18n::tr("Starting your camera…"));
-        ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), text,
-                       ui::default_font(14.0f), theme.text_muted);
+        ui::paint_box_label(list, min, max, text, ui::default_font(14.0f), theme.text_muted);
     }
     ImGui::Dummy({kWidth, 20});
     const auto buttons = preview_buttons(theme, view.error.has_value());

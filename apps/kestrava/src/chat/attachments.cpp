@@ -5,6 +5,8 @@
 
 #include <imgui/imgui.h>
 
+#include <algorithm>
+
 #include "chat/attachment_rules.hpp"
 #include "chat/audio_card.hpp"
 #include "chat/card_frame.hpp"
@@ -12,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -59,24 +62,19 @@ void spoiler_cover(const BodyContext& body, const Attachment& attachment, TileSi
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(r.min, r.max, ui::imgui(spoiler_fill(body.palette)), kTileRounding);
     if (const auto preview = spoiler_preview_url(attachment)) ui::paint_image_cover(list, r.min, r.max, *preview, kTileRounding);
-    const auto font = ui::family_font("bold", 15.0f);
-    const std::string label(i18n::tr("SPOILER"));
-    const ImVec2 text = ui::measure(label, font);
-    const ImVec2 centre = r.center();
-    const ImVec2 half{text.x / 2 + 12, text.y / 2 + 8};
-    list.AddRectFilled({centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y},
-                       IM_COL32(0, 0, 0, r.hovered ? 230 : 153), 20.0f);
-    ui::paint_text(list, centre, ui::Align2::center_center(), label, font, Color32::white());
+    ui::spoiler_badge(list, r.min, r.max, r.hovered);
     if (r.clicked) body.actions.push_back({ChatAction::RevealSpoiler{attachment.id.value, 0}});
 }
 
 void alt_badge(const Attachment& attachment, const ui::Response& tile) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
+    // 34 wide, or as wide as the language's word needs.
+    const std::string alt(i18n::tr("ALT"));
+    const ui::FontId alt_font = ui::family_font("bold", 12.0f);
     const ImVec2 min{tile.min.x + 6, tile.max.y - 26};
-    const ImVec2 max{min.x + 34, min.y + 20};
+    const ImVec2 max{min.x + std::max(34.0f, ui::measure(alt, alt_font).x + 12), min.y + 20};
     list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 175), 4.0f);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(i18n::tr("ALT")),
-                   ui::family_font("bold", 12.0f), Color32::white());
+    ui::paint_box_label(list, min, max, alt, alt_font, Color32::white(), 4);
     const ui::Response badge = ui::interact(min, max, widget_id("alt", attachment.id.value), ui::Sense::hover);
     ui::tooltip_text_on_hover(badge, *attachment.description);
 }

@@ -14,6 +14,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/relative_time.hpp"
 
@@ -104,8 +105,7 @@ void alert_card(const BodyContext& body, const Message& message, const Embed& em
             ui::pointing_hand_on_hover(r);
             ImDrawList& draw = *ImGui::GetWindowDrawList();
             draw.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? Color32{25, 24, 23, 41} : kCardOutline), 6.0f);
-            ui::paint_text(draw, r.center(), ui::Align2::center_center(), std::string(label), font,
-                           body.palette.header_primary);
+            ui::paint_box_label(draw, r.min, r.max, std::string(label), font, body.palette.header_primary, 6);
             if (r.clicked) body.actions.push_back({ChatAction::RaidAction{*guild, clear}});
         };
         const bool mention_raid = type == "mention_raid";
@@ -144,13 +144,16 @@ void poll_result_card(const BodyContext& body, const Message& message) {
     ui::paint_text(list, {card.min.x + 14, card.min.y + 38}, ui::Align2::left_center(), poll_result_detail(figures),
                    ui::default_font(12.5f), body.palette.text_muted);
     if (!message.message_reference || !message.message_reference->message_id) return;
-    const ImVec2 min{card.max.x - 98, card.center().y - 16};
-    const ui::Response view = ui::interact(min, {min.x + 86, min.y + 32}, widget_id("view_poll", message.id.value),
+    // 86 wide, or wider where the language's words need it.
+    const std::string view_label(i18n::tr("View Poll"));
+    const ui::FontId view_font = ui::family_font("bold", 14.0f);
+    const float view_width = std::max(86.0f, ui::measure(view_label, view_font).x + 24);
+    const ImVec2 min{card.max.x - 12 - view_width, card.center().y - 16};
+    const ui::Response view = ui::interact(min, {min.x + view_width, min.y + 32}, widget_id("view_poll", message.id.value),
                                            ui::Sense::click);
     ui::pointing_hand_on_hover(view);
     list.AddRectFilled(view.min, view.max, ui::imgui(style::gray_alpha(view.hovered ? 0.24f : 0.14f)), 8.0f);
-    ui::paint_text(list, view.center(), ui::Align2::center_center(), std::string(i18n::tr("View Poll")),
-                   ui::family_font("bold", 14.0f), body.palette.header_primary);
+    ui::paint_box_label(list, view.min, view.max, view_label, view_font, body.palette.header_primary, 8);
     if (view.clicked)
         body.actions.push_back({ChatAction::JumpToMessage{message.channel_id, *message.message_reference->message_id}});
 }

@@ -10,6 +10,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_url.hpp"
 #include "ui/response.hpp"
@@ -37,7 +38,7 @@ bool action_button(std::string_view label, ondrel::Color32 fill, ondrel::Color32
     const ui::Response r = ui::allocate({size.x + 24, std::max(32.0f, size.y + 8)}, enabled ? ui::Sense::click : ui::Sense::hover);
     auto& draw = *ImGui::GetWindowDrawList();
     draw.AddRectFilled(r.min, r.max, ui::imgui(fill), 8.0f);
-    ui::paint_text(draw, r.center(), ui::Align2::center_center(), shown, font, enabled ? text : ui::with_alpha(text, 128));
+    ui::paint_box_label(draw, r.min, r.max, shown, font, enabled ? text : ui::with_alpha(text, 128), 8);
     if (enabled) ui::pointing_hand_on_hover(r);
     return enabled && r.clicked;
 }
@@ -111,14 +112,18 @@ void relationship_row(const BeginningFrame& frame, const discord::model::User& r
     const RelationshipType type = found == frame.store.relationships.end() ? RelationshipType::none : found->second.type;
     mutual_servers(frame, recipient);
     const FriendButton button = friend_button(type);
-    if (action_button(button.label, button.accent ? kAccentFill : kQuietFill, ondrel::Color32::white(), button.enabled) &&
+    // White reads on the accent and danger fills; on the quiet fill, which a
+    // light theme shows light, the theme's own text colour does.
+    const ondrel::Color32 quiet_text = frame.palette.header_primary;
+    if (action_button(button.label, button.accent ? kAccentFill : kQuietFill,
+                      button.accent ? ondrel::Color32::white() : quiet_text, button.enabled) &&
         button.add)
         frame.actions.push_back(ChatAction{ChatAction::SendFriendRequest{recipient.id, *button.add}});
     if (type == RelationshipType::blocked) return;
     ImGui::SameLine(0, 8);
     const bool armed = frame.block.armed(recipient.id, frame.now);
     if (action_button(armed ? i18n::marked("Click again to block") : i18n::marked("Block"), armed ? frame.palette.danger : kQuietFill,
-                      ondrel::Color32::white()) &&
+                      armed ? ondrel::Color32::white() : quiet_text) &&
         frame.block.click(recipient.id, frame.now))
         frame.actions.push_back(ChatAction{ChatAction::BlockUser{recipient.id}});
 }
@@ -217,8 +222,7 @@ void load_error_box(std::string_view error, Id channel_id, const ui::Palette& pa
     const ImVec2 size = ui::measure(retry, font);
     const ui::Response r = ui::allocate({size.x + 24, 28}, ui::Sense::click);
     ImGui::GetWindowDrawList()->AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? palette.bg_selected : palette.bg_hover), 4);
-    ui::paint_text(*ImGui::GetWindowDrawList(), r.center(), ui::Align2::center_center(), retry, font,
-                   palette.header_primary);
+    ui::paint_box_label(*ImGui::GetWindowDrawList(), r.min, r.max, retry, font, palette.header_primary, 6);
     ui::pointing_hand_on_hover(r);
     if (r.clicked) actions.push_back(ChatAction{ChatAction::RetryChannel{channel_id}});
 }

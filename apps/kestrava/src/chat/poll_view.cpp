@@ -11,6 +11,7 @@
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 
@@ -128,8 +129,8 @@ bool bold_chip(std::string_view label, Color32 fill, Color32 text, ImVec2 size, 
     else if (r.hovered) drawn = hovered_fill(fill);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(r.min, r.max, ui::imgui(drawn), 8.0f);
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(label), ui::family_font("bold", 14.0f),
-                   enabled ? text : ui::dimmed(text, 0.6f));
+    ui::paint_box_label(list, r.min, r.max, std::string(label), ui::family_font("bold", 14.0f),
+                        enabled ? text : ui::dimmed(text, 0.6f), 8);
     return enabled && r.clicked;
 }
 

@@ -8,6 +8,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -59,8 +60,7 @@ bool reply_bar(ReplyTarget& target, const Store& store, const ui::Palette& palet
                                             ImGui::GetID(("reply_mention" + target.channel_id.to_string()).c_str()),
                                             ui::Sense::click);
         ui::pointing_hand_on_hover(r);
-        ui::paint_text(draw, r.center(), ui::Align2::center_center(), label, font,
-                       target.mention ? palette.text_link : palette.text_muted);
+        ui::paint_box_label(draw, r.min, r.max, label, font, target.mention ? palette.text_link : palette.text_muted, 6);
         draw.AddLine({close_min.x - 0.5f, bar.min.y + 8}, {close_min.x - 0.5f, bar.max.y - 8}, ui::imgui(palette.bg_hover));
         ui::tooltip_text_on_hover(r, std::string(i18n::tr(toggle.hint)));
         if (r.clicked) target.mention = !target.mention;

@@ -8,6 +8,7 @@
 #include "chat/card_frame.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/tooltip.hpp"
 
 namespace kestrava::chat {
@@ -31,7 +32,7 @@ void choices(const ShownWarning& warning, Color32 label_color, Choice& choice, s
     ui::pointing_hand_on_hover(button);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(button.min, button.max, ui::imgui(kWarningYellow), 6);
-    ui::paint_text(list, button.center(), ui::Align2::center_center(), got_it, font, Color32::from_rgb(0, 0, 0));
+    ui::paint_box_label(list, button.min, button.max, got_it, font, Color32::from_rgb(0, 0, 0), 6);
     if (button.clicked) choice.dismissed = warning.warning.kind;
     ImGui::SameLine(0, 12);
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 6);

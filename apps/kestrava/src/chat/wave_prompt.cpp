@@ -8,6 +8,7 @@
 #include "picker/section_view.hpp"
 #include "picker/stickers.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::chat {
@@ -66,8 +67,7 @@ float wave_prompt(const WavePrompt& prompt, const ui::Palette& palette, float wi
                                                          : ondrel::Color32::from_rgb(196, 81, 31);
         draw.AddRectFilled(min, max, ui::imgui(fill), 8);
         draw.AddRect(min, max, ui::imgui(ondrel::Color32{20, 20, 20, 20}), 8);
-        ui::paint_text(draw, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), text, font,
-                       ondrel::Color32::white());
+        ui::paint_box_label(draw, min, max, text, font, ondrel::Color32::white());
     }
     if (target.hovered && !prompt.in_flight) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (target.clicked && !prompt.in_flight) actions.push_back({content::ChatAction::Greet{prompt.channel_id}});

@@ -8,6 +8,7 @@
 #include "connections/providers.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/svg_image.hpp"
@@ -96,8 +97,7 @@ void account_card(const AccountCardInput& input, AccountCardSlots& slots) {
                                                  ui::Sense::click);
         ui::pointing_hand_on_hover(button);
         if (button.hovered) list.AddRectFilled(button.min, button.max, ui::imgui(theme.bg_hover), 8);
-        ui::paint_text(list, button.center(), ui::Align2::center_center(), refresh, ui::family_font("medium", 14),
-                       theme.header_primary);
+        ui::paint_box_label(list, button.min, button.max, refresh, ui::family_font("medium", 14), theme.header_primary, 6);
         slots.refresh = button.clicked;
         ImGui::Dummy({width, 48});
         ImGui::Dummy({1, 20});

@@ -6,6 +6,8 @@
 
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/drawn_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/response.hpp"
@@ -32,7 +34,7 @@ bool filled_button(std::string_view id, const std::string& label, Color32 fill, 
     auto& list = *ImGui::GetWindowDrawList();
     const float alpha = enabled ? 1.0f : 0.5f;
     list.AddRectFilled(r.min, r.max, ui::imgui(ui::faded(fill, alpha)), 8);
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), label, font, ui::faded(text, alpha));
+    ui::paint_box_label(list, r.min, r.max, label, font, ui::faded(text, alpha), 8);
     return enabled && r.clicked;
 }
 
@@ -129,13 +131,15 @@ void copy_field(const style::Theme& theme, std::string_view label, const std::st
     const ui::Response button = ui::interact(button_min, {max.x - 12, max.y - 4}, id, ui::Sense::click);
     ui::pointing_hand_on_hover(button);
     list.AddRectFilled(button.min, button.max, ui::imgui(copied ? kCopied : kOrange), 8);
-    ui::paint_text(list, button.center(), ui::Align2::center_center(), button_label, font, Color32::white());
+    ui::paint_box_label(list, button.min, button.max, button_label, font, Color32::white(), 6);
     if (button.clicked) {
         ui::clipboard::set_text(value);
         storage.SetFloat(id, static_cast<float>(now));
     }
     const auto shown = ui::layout_one_row(value, ui::default_font(16), theme.text_normal, button_min.x - min.x - 20);
-    ui::paint_galley(list, {min.x + 12, min.y + 20 - ui::galley_size(*shown).y / 2}, shown);
+    const ui::PaintedBox field(min, {button_min.x, max.y});
+    const ImVec4 at = ui::paint_galley_at(list, {min.x + 12, min.y + 20}, ui::Align2::left_center(), shown);
+    ui::whole_text_tooltip_if_cut(shown, at);
     ImGui::Dummy({width, 40});
 }
 

@@ -12,6 +12,7 @@
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
@@ -437,8 +438,8 @@ bool filled_button(const std::string& label, float width, const FilledLook& look
     const Color32 fill = !enabled ? ui::dimmed(look.fill, 0.5f) : button.hovered ? look.hover_fill : look.fill;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(button.min, button.max, ui::imgui(fill), 8);
-    ui::paint_text(list, button.center(), ui::Align2::center_center(), label, ui::family_font("bold", 14),
-                   enabled ? look.ink : ui::dimmed(look.ink, 0.5f));
+    ui::paint_box_label(list, button.min, button.max, label, ui::family_font("bold", 14),
+                        enabled ? look.ink : ui::dimmed(look.ink, 0.5f), 8);
     return enabled && button.clicked;
 }
 

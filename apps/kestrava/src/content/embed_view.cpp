@@ -23,6 +23,7 @@
 #include "ui/context.hpp"
 #include "ui/cursor.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
@@ -162,10 +163,12 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
     }
     if (player->error) {
         list.AddRectFilled(tile.min, tile.max, ui::imgui(Color32{0, 0, 0, 170}), rounding);
-        ui::paint_text(list, {tile.center().x, tile.center().y - 10}, ui::Align2::center_center(), *player->error,
-                       ui::default_font(13), Color32::white());
-        ui::paint_text(list, {tile.center().x, tile.center().y + 12}, ui::Align2::center_center(),
-                       std::string(i18n::tr("Click to open it in your browser")), ui::default_font(12), Color32{170, 170, 170, 170});
+        const float cy = tile.center().y;
+        ui::paint_box_label(list, {tile.min.x, cy - 20}, {tile.max.x, cy}, *player->error, ui::default_font(13),
+                            Color32::white());
+        ui::paint_box_label(list, {tile.min.x, cy + 2}, {tile.max.x, cy + 22},
+                            std::string(i18n::tr("Click to open it in your browser")), ui::default_font(12),
+                            Color32{170, 170, 170, 170});
         if (tile_clicked()) view.actions.push_back({ChatAction::OpenUrl{url}});
         return;
     }
@@ -525,16 +528,6 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
     }
 }
 
-void spoiler_badge(ImDrawList& list, ImVec2 min, ImVec2 max, bool hovered) {
-    const ui::FontId font = ui::family_font("bold", 15);
-    const ImVec2 text = ui::measure("SPOILER", font);
-    const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
-    const ImVec2 half{text.x / 2 + 12, text.y / 2 + 8};
-    list.AddRectFilled({centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y},
-                       ui::imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 230 : 153)}), 20);
-    ui::paint_text(list, centre, ui::Align2::center_center(), std::string(i18n::tr("SPOILER")), font, Color32::white());
-}
-
 // A message's menu or one of its pop-ups is open: the remove button keeps out of its way.
 bool message_popup_open(const MessageActions& state) {
     return state.message_menu || state.reaction_picker || state.sticker_popup;
@@ -588,7 +581,7 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
                                             widget_id("embed_spoiler", message.id, group.index));
         ui::pointing_hand_on_hover(r);
         list.AddRectFilled(r.min, r.max, ui::imgui(spoiler_cover_color(r.hovered, view.palette.custom_tint)), kCardRounding);
-        spoiler_badge(list, r.min, r.max, r.hovered);
+        ui::spoiler_badge(list, r.min, r.max, r.hovered);
         if (r.clicked) {
             view.actions.push_back({ChatAction::RevealSpoiler{message.id.value, group.index + kEmbedSpoilerKeyOffset}});
         }
@@ -627,7 +620,7 @@ void bare_media(MessageView& view, const discord::model::Message& message, const
             const ui::ImageResult image = ui::load_image(*preview, r.size());
             if (image.state == ui::ImageState::ready) ui::paint_texture(list, image, r.min, r.max, kBareRounding);
         }
-        spoiler_badge(list, r.min, r.max, r.hovered);
+        ui::spoiler_badge(list, r.min, r.max, r.hovered);
         if (r.clicked) view.actions.push_back({ChatAction::RevealSpoiler{message.id.value, group.index + kEmbedSpoilerKeyOffset}});
         return;
     }

@@ -198,6 +198,7 @@ private:
             const ImVec2 end{at.x + size.x + kCodePadding, at.y + height};
             list_.AddRectFilled(at, end, ui::imgui(kBoxFill), 4);
             list_.AddRect(at, end, ui::imgui(kBoxStroke), 4);
+            const ui::PaintedBox box(at, end);
             ui::paint_galley(list_, {at.x + 3, at.y + (height - size.y) / 2}, galley);
         }
     }

@@ -131,8 +131,7 @@ bool file_row(const ui::Palette& p, std::string_view path, bool large) {
     const ui::Response button = ui::interact(remove_min, {row.max.x, row.max.y - 2}, ImGui::GetID("file_remove"),
                                              ui::Sense::click);
     if (button.hovered) list.AddRectFilled(button.min, button.max, ui::imgui(p.bg_hover), 4);
-    ui::paint_text(list, button.center(), ui::Align2::center_center(), remove, remove_font,
-                   button.hovered ? p.danger : p.text_muted);
+    ui::paint_box_label(list, button.min, button.max, remove, remove_font, button.hovered ? p.danger : p.text_muted, 4);
     ui::pointing_hand_on_hover(button);
     const float name_left = row.min.x + height + 4;
     ImGui::PushClipRect({name_left, row.min.y}, {remove_min.x - 8, row.max.y}, true);
@@ -184,16 +183,18 @@ bool drop_area(const ui::Palette& p, const FileUploadField& f, bool highlighted,
     ui::paint_tinted_icon(list, full && !highlighted ? "circle-check" : "file-up", p.interactive_normal,
                           {cx - kDropIconSize / 2, top}, {cx + kDropIconSize / 2, top + kDropIconSize});
     const ImVec2 line{cx, top + kDropIconSize + 8 + 10};
+    // A line of the area centred at `y`, cut to the area's width.
+    const auto area_line = [&](std::string_view text, float y, float size, ui::Color32 colour) {
+        ui::paint_box_label(list, {area.min.x, y - 10}, {area.max.x, y + 10}, std::string(text), ui::default_font(size),
+                            colour);
+    };
     if (highlighted) {
-        ui::paint_text(list, line, ui::Align2::center_center(), std::string(i18n::tr("Drop here to upload")),
-                       ui::default_font(16), p.header_primary);
+        area_line(i18n::tr("Drop here to upload"), line.y, 16, p.header_primary);
         return false;
     }
     if (!full) return browse_line(p, line, f) && !disabled;
-    ui::paint_text(list, line, ui::Align2::center_center(), std::string(i18n::tr("File upload limit reached")),
-                   ui::default_font(16), p.header_primary);
-    ui::paint_text(list, {cx, line.y + 20}, ui::Align2::center_center(),
-                   std::string(i18n::tr("Remove some files to upload new ones.")), ui::default_font(14), p.text_muted);
+    area_line(i18n::tr("File upload limit reached"), line.y, 16, p.header_primary);
+    area_line(i18n::tr("Remove some files to upload new ones."), line.y + 20, 14, p.text_muted);
     return false;
 }
 

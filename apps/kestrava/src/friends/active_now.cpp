@@ -11,6 +11,7 @@
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
 #include "ui/person.hpp"
@@ -96,8 +97,8 @@ void voice_card(const ActiveNowInput& input, const VoiceCard& card, std::optiona
                                   16);
         else {
             list.AddCircleFilled({icon_min.x + 16, icon_min.y + 16}, 16, ui::imgui(theme.bg_tertiary), 32);
-            ui::paint_text(list, {icon_min.x + 16, icon_min.y + 16}, ui::Align2::center_center(),
-                           ui::acronym(guild_name), ui::family_font("medium", 12), theme.header_primary);
+            ui::paint_shrunk_box_label(list, icon_min, {icon_min.x + 32, icon_min.y + 32}, ui::acronym(guild_name),
+                                       ui::family_font("medium", 12), theme.header_primary, 8, 3);
         }
         ui::paint_text(list, {icon_max.x + 12, icon_min.y + 7}, ui::Align2::left_center(), guild_name,
                        ui::family_font("bold", 14), theme.header_primary);

@@ -7,6 +7,7 @@
 #include "home/colours.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -33,9 +34,8 @@ bool send_button(bool enabled, ImVec2 min, ImVec2 max) {
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max,
                        ui::imgui(enabled ? kAccentOrange : Color32{98, 41, 16, 128}), 8);
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(i18n::tr("Send Friend Request")),
-                   ui::family_font("bold", 14),
-                   enabled ? kWhite : Color32{140, 140, 140, 140});
+    ui::paint_box_label(list, min, max, std::string(i18n::tr("Send Friend Request")), ui::family_font("bold", 14),
+                        enabled ? kWhite : Color32{140, 140, 140, 140}, 8);
     return enabled && r.clicked;
 }
 

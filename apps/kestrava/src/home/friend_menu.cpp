@@ -10,6 +10,7 @@
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/chips.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/text.hpp"
@@ -69,7 +70,7 @@ bool plate_button(std::string_view label, Color32 fill, Color32 text, ImVec2 min
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max, ui::imgui(fill), 8);
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(label), ui::default_font(14), text);
+    ui::paint_box_label(list, min, max, std::string(label), ui::default_font(14), text, 8);
     return r.clicked;
 }
 

@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -241,7 +242,7 @@ void browse_shop_button(ui::Color32 label, std::optional<std::string>& pending_l
     ui::pointing_hand_on_hover(r);
     if (r.visible) {
         painter().AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? Color32{25, 24, 23, 41} : Color32{19, 18, 17, 31}), 8);
-        ui::paint_text(painter(), r.center(), ui::Align2::center_center(), text, ui::family_font("bold", 14), label);
+        ui::paint_box_label(painter(), r.min, r.max, text, ui::family_font("bold", 14), label, 8);
     }
     if (r.clicked) pending_link = web("/shop");
 }

@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "i18n/upper_case.hpp"
 #include "style/theme.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/paint_shapes.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/text.hpp"
@@ -176,11 +177,13 @@ void centred_store_spinner(const style::Theme& theme) {
 
 void try_again_button(const style::Theme& theme, std::uint8_t tab, StoreAction& action) {
     const std::string id = "try_again" + std::to_string(tab);
-    const ui::Response retry = ui::allocate({120, 32}, ui::Sense::click, ImGui::GetID(id.data(), id.data() + id.size()));
+    // 120 wide, or as wide as the language's words need.
+    const std::string label(i18n::tr("Try again"));
+    const float width = std::max(120.0f, ui::measure(label, ui::default_font(14)).x + 24);
+    const ui::Response retry = ui::allocate({width, 32}, ui::Sense::click, ImGui::GetID(id.data(), id.data() + id.size()));
     ui::pointing_hand_on_hover(retry);
     painter().AddRectFilled(retry.min, retry.max, ui::imgui(theme.bg_tertiary), 4);
-    ui::paint_text(painter(), retry.center(), ui::Align2::center_center(), std::string(i18n::tr("Try again")),
-                   ui::default_font(14), theme.header_primary);
+    ui::paint_box_label(painter(), retry.min, retry.max, label, ui::default_font(14), theme.header_primary, 8);
     if (retry.clicked) action = store_action::RetryStoreTab{tab};
 }
 
@@ -189,7 +192,7 @@ bool sized_button(const std::string& id, ImVec2 min, ImVec2 max, const std::stri
     const ui::Response r = ui::interact(min, max, ImGui::GetID(id.data(), id.data() + id.size()), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     painter().AddRectFilled(min, max, ui::imgui(r.hovered ? look.hover_fill : look.fill), 8);
-    ui::paint_text(painter(), r.center(), ui::Align2::center_center(), label, ui::family_font("bold", 14), look.text);
+    ui::paint_box_label(painter(), min, max, label, ui::family_font("bold", 14), look.text, 8);
     if (!hover_text.empty()) ui::tooltip_text_on_hover(r, std::string(hover_text));
     return r.clicked;
 }

@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -103,7 +104,7 @@ bool orbs_button(const char* key) {
     const ui::Response r = ui::allocate({size.x + 32, 38}, ui::Sense::click, ImGui::GetID(key));
     ui::pointing_hand_on_hover(r);
     painter().AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? kAccentOrangeHover : kAccentOrange), 8);
-    ui::paint_text(painter(), r.center(), ui::Align2::center_center(), label, ui::family_font("bold", 14), kWhite);
+    ui::paint_box_label(painter(), r.min, r.max, label, ui::family_font("bold", 14), kWhite, 8);
     return r.clicked;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/card.hpp"
 #include "ui/centered_text.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -39,8 +40,7 @@ bool hover_button(const ui::Palette& palette, ImVec2 min, ImVec2 max, const std:
     list.AddRectFilled(min, max, ui::imgui(hovered ? kButtonHover : kButtonIdle), 8.0f);
     const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
     if (icon) ui::paint_icon_glyph(list, centre, label, 16, palette.header_primary);
-    else ui::paint_text(list, centre, ui::Align2::center_center(), std::string(label), ui::family_font("medium", 14),
-                        palette.header_primary);
+    else ui::paint_box_label(list, min, max, std::string(label), ui::family_font("medium", 14), palette.header_primary, 8);
     return clicked;
 }
 

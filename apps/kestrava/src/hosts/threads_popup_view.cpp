@@ -9,6 +9,7 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/dialog_footer.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/host_frames.hpp"
 #include "ui/layers.hpp"
@@ -38,7 +39,8 @@ bool thread_row(const style::Theme& theme, const ThreadRow& row, float width) {
     ui::paint_icon_glyph(list, {r.min.x + 22, middle}, kThreadIcon, 20, theme.text_muted);
     const auto title = ui::layout_one_row(row.title, ui::family_font("medium", 16), theme.header_primary,
                                           std::max(0.0f, width - 12 - 42));
-    ui::paint_galley(list, {r.min.x + 42, middle - ui::galley_size(*title).y / 2}, title);
+    const ImVec4 title_at = ui::paint_galley_at(list, {r.min.x + 42, middle}, ui::Align2::left_center(), title);
+    ui::whole_text_tooltip_if_cut(title, title_at);
     ImGui::Dummy({width, 8});
     return r.clicked;
 }

@@ -6,6 +6,7 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/text.hpp"
 
@@ -112,6 +113,7 @@ std::optional<std::uint64_t> chip_row(const style::Theme& theme, std::span<const
         const ui::GalleyPtr shown = selected ? ui::layout_one_row(std::string(i18n::tr_runtime(choice.label)), medium(14),
                                                                   ui::Color32::white(), width - 24)
                                              : label;
+        const ui::PaintedBox box(min, max);
         ui::paint_galley_at(list(), {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), shown);
         if (chip.clicked && !selected) picked = choice.value;
         x += chip_width + 8;

@@ -13,6 +13,7 @@
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
 #include "ui/tooltip.hpp"
 #include "store/store.hpp"
@@ -295,7 +296,7 @@ void Rows::participant_row(Id channel, Id user) {
         const float w = ui::measure(live, font).x;
         const ImVec2 min{x - w - 10, cy - 8};
         list().AddRectFilled(min, {x, cy + 8}, col(theme().danger), 8);
-        ui::paint_text(list(), {(min.x + x) / 2, cy}, ui::Align2::center_center(), live, font, Color32::white());
+        ui::paint_box_label(list(), min, {x, cy + 8}, live, font, Color32::white(), 4);
         x = min.x - 4;
     }
     const float name_left = avatar_centre.x + 12 + 8;

@@ -7,6 +7,7 @@
 #include "nav/paint.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/layers.hpp"
 #include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
@@ -60,6 +61,7 @@ void avatar_row(const style::Theme& theme, const VoiceRow& row) {
         const float left = layout.shown == 0 ? slot.min.x + 28 : x;
         list.AddRectFilled({left - 2, slot.min.y - 2}, {left + chip_width + 2, slot.max.y + 2}, col(ring), 14);
         list.AddRectFilled({left, slot.min.y}, {left + chip_width, slot.max.y}, col(theme.bg_tertiary), 12);
+        const ui::PaintedBox box({left, slot.min.y}, {left + chip_width, slot.max.y});
         ui::paint_text(list, {left + chip_width / 2, cy}, ui::Align2::center_center(), layout.chip, chip_font,
                        theme.text_normal);
     }

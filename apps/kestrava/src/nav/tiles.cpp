@@ -6,6 +6,7 @@
 #include "nav/rail_model.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
 #include "util/utf8.hpp"
@@ -67,8 +68,8 @@ ui::Response rail_item(const style::Theme& theme, const RailItem& item) {
             else if (is_private_use_glyph(item.label))
                 text_at(list, icon.centre(), ui::Align2::center_center(), item.label, "icons", 20, label);
             else
-                text_at(list, icon.centre(), ui::Align2::center_center(), item.label, "medium",
-                        item.label.size() < 3 ? 16.0f : 14.0f, label);
+                ui::paint_shrunk_box_label(list, icon.min, icon.max, std::string(item.label),
+                                           ui::family_font("medium", item.label.size() < 3 ? 16.0f : 14.0f), label, 9, 4);
         }
     }
     side_pill(theme, slot.min.x, icon.centre().y, pill_half_height(item.selected, slot.hovered, item.unread));

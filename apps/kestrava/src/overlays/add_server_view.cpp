@@ -15,6 +15,7 @@
 #include "overlays/add_server_icons.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
@@ -288,7 +289,10 @@ bool choice(Color32 text, ImVec2 min, std::string_view key, std::string_view lab
     list().AddRectFilled(min, max, ui::imgui(r.hovered ? Color32{0x19, 0x18, 0x17, 0x29} : Color32{0x0C, 0x0C, 0x0B, 0x14}), 8);
     list().AddRect(min, max, ui::imgui(Color32{0x20, 0x1E, 0x1D, 0x33}), 8, 0, 1);
     paint_icon(key, {min.x + 17, min.y + 17}, {20, 20});
-    ui::paint_text(list(), {min.x + 53, r.center().y}, ui::Align2::left_center(), std::string(label), ui::default_font(16), text);
+    // Between the icon and the arrow: a longer label ends in "…" before the arrow.
+    const ui::PaintedBox box(min, {max.x - 41, max.y});
+    ui::paint_fitted_text(list(), {min.x + 53, r.center().y}, ui::Align2::left_center(), std::string(label),
+                          ui::default_font(16), text, max.x - 41 - (min.x + 53));
     paint_icon("arrow", {max.x - 37, min.y + 17}, {20, 20});
     return r.clicked;
 }

@@ -4,6 +4,7 @@
 
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_paint.hpp"
@@ -162,8 +163,8 @@ void app_header_text(const style::Theme& theme, const boost::json::value& app, b
     if (adding) fill = ui::Color32{static_cast<unsigned char>(fill.r / 2), static_cast<unsigned char>(fill.g / 2),
                                    static_cast<unsigned char>(fill.b / 2), static_cast<unsigned char>(fill.a / 2)};
     directory_painter().AddRectFilled(r.min, r.max, ui::imgui(fill), 8);
-    ui::paint_text(directory_painter(), r.center(), ui::Align2::center_center(), label, ui::default_font(14),
-                   ui::Color32::from_rgb(255, 255, 255));
+    ui::paint_box_label(directory_painter(), r.min, r.max, label, ui::default_font(14),
+                        ui::Color32::from_rgb(255, 255, 255), 8);
     clicked = !adding && r.clicked;
 }
 

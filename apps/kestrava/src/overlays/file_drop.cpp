@@ -7,6 +7,7 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::overlays {
@@ -38,11 +39,12 @@ void paint_drop_hint(const style::Theme& theme, const std::string& channel_label
     list.AddRectFilled({centre.x - 160, centre.y - 100}, {centre.x + 160, centre.y + 100},
                        ui::imgui(ninety_percent(theme.accent)), 12.0f);
     list.AddRect({centre.x - 160, centre.y - 100}, {centre.x + 160, centre.y + 100}, IM_COL32_WHITE, 12.0f, 0, 1.5f);
-    ui::paint_text(list, {centre.x, centre.y - 14}, ui::Align2::center_center(),
-                   i18n::tr_args("Upload to {name}", {{"name", channel_label}}), ui::family_font("bold", 20.0f),
-                   ui::Color32::from_rgb(255, 255, 255));
-    ui::paint_text(list, {centre.x, centre.y + 18}, ui::Align2::center_center(), std::string(i18n::tr("Up to 10 files")),
-                   ui::default_font(14.0f), ui::Color32::from_rgb(255, 255, 255));
+    ui::paint_box_label(list, {centre.x - 160, centre.y - 28}, {centre.x + 160, centre.y},
+                        i18n::tr_args("Upload to {name}", {{"name", channel_label}}), ui::family_font("bold", 20.0f),
+                        ui::Color32::from_rgb(255, 255, 255), 16);
+    ui::paint_box_label(list, {centre.x - 160, centre.y + 8}, {centre.x + 160, centre.y + 28},
+                        std::string(i18n::tr("Up to 10 files")), ui::default_font(14.0f),
+                        ui::Color32::from_rgb(255, 255, 255), 16);
 }
 
 }  // namespace kestrava::overlays

@@ -65,8 +65,8 @@ void paint_icon(ImDrawList& list, ImVec2 min, const discord::model::GuildProfile
         return;
     }
     list.AddRectFilled(min, max, ui::imgui(theme.accent), 16.0f);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), ui::acronym(profile.name),
-                   ui::default_font(20.0f), style::Colour::from_rgb(255, 255, 255));
+    ui::paint_shrunk_box_label(list, min, max, ui::acronym(profile.name), ui::default_font(20.0f),
+                               style::Colour::from_rgb(255, 255, 255), 12, 6);
 }
 
 void profile_body(const discord::model::GuildProfile& profile, const GuildCardInput& in, GuildCardReport& out) {

@@ -14,6 +14,7 @@
 #include "overlays/shortcut_sheet.hpp"
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
@@ -157,8 +158,7 @@ float paint_key_caps(ImDrawList& list, const std::vector<ui::KeyPiece>& keys, Im
         list.AddRect({x, at.y}, {x + w, at.y + 23}, ui::imgui(theme.border), 4, 0, 1);
         list.AddRectFilled({x + 1, at.y + 18}, {x + w - 1, at.y + 22}, ui::imgui(kTint), 3,
                            ImDrawFlags_RoundCornersBottom);
-        ui::paint_text(list, {x + w / 2, at.y + 10}, ui::Align2::center_center(), label, cap_font(),
-                       theme.interactive_active);
+        ui::paint_box_label(list, {x, at.y}, {x + w, at.y + 20}, label, cap_font(), theme.interactive_active, 4);
         x += w + 3;
     }
     return x;

@@ -47,8 +47,8 @@ void paint_server_card(const AdoptTagView& view, const AdoptDialogLayout& at) {
         ui::paint_image_cover(l, icon, icon_max, *view.icon_url, 10);
     } else {
         l.AddRectFilled(icon, icon_max, ui::imgui(theme.bg_secondary), 10);
-        ui::paint_text(l, {icon.x + 16, icon.y + 16}, ui::Align2::center_center(), ui::acronym(view.server_name),
-                       ui::default_font(12), theme.header_primary);
+        ui::paint_shrunk_box_label(l, icon, icon_max, ui::acronym(view.server_name), ui::default_font(12),
+                                   theme.header_primary, 8, 3);
     }
     const float centre_y = (at.card_min.y + at.card_max.y) / 2;
     const ui::FontId chip_font = ui::family_font("bold", 14);
@@ -79,8 +79,8 @@ void adopt_button(AdoptTagView& view, const AdoptDialogLayout& at) {
         l.PathStroke(IM_COL32_WHITE, 0, 2);
         ui::context().request_repaint();
     } else {
-        ui::paint_text(l, r.center(), ui::Align2::center_center(), std::string(i18n::tr("Adopt Tag")),
-                       ui::family_font("medium", 16), ui::faded(Color32::white(), look.opacity));
+        ui::paint_box_label(l, at.adopt_min, at.adopt_max, std::string(i18n::tr("Adopt Tag")),
+                            ui::family_font("medium", 16), ui::faded(Color32::white(), look.opacity));
     }
     if (look.tooltip) ui::tooltip_text_on_hover(r, std::string(i18n::tr("You've already adopted this server's tag")));
     if (!look.reacts) return;

@@ -7,6 +7,7 @@
 #include "i18n/upper_case.hpp"
 #include "pages/boost_paint.hpp"
 #include "ui/avatar.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -120,7 +121,8 @@ DialogOutcome level_dialog(const DialogInputs& in, std::size_t index) {
         header_background(list, min, {max.x, min.y + 200});
         level_emblem(list, index, {cx - 64, min.y + 123 - 64}, {cx + 64, min.y + 123 + 64});
         closed = close_button(list, t, {max.x - 9 - 38, min.y + 8}, {max.x - 9, min.y + 46}, ImGui::GetID("boost_perks_x"));
-        ui::paint_text(list, {cx, min.y + 250}, Align2::center_center(), shown(c.title), ui::family_font("bold", 24), t.header_primary);
+        ui::paint_box_label(list, {min.x, min.y + 236}, {max.x, min.y + 264}, shown(c.title), ui::family_font("bold", 24),
+                            t.header_primary, 24);
         const std::string cost = cost_text(c.cost);
         const float cw = ui::measure(cost, ui::default_font(16)).x;
         icon(list, "gem", kPink, cx - (cw + 22) / 2, min.y + 282 - 9, 18);

@@ -111,7 +111,7 @@ float pitch(const PageViewInputs& in, float x, float y, float panel_left, float 
     const float box_h = ph + 114 + (in.preview ? 82 : 0);
     surface(list, t, {x, T + 1}, {x + 343, T + 1 + box_h}, t.bg_primary, 16, surface_level1(t));
     list.AddRect({x + 0.5f, T + 1.5f}, {x + 342.5f, T + 0.5f + box_h}, ui::imgui(kHairline), 16, 0, 1);
-    ui::paint_text(list, {x + 171.5f, T + 27}, Align2::center_center(), title, ui::family_font("bold", 16), t.header_primary);
+    ui::paint_box_label(list, {x, T + 17}, {x + 343, T + 37}, title, ui::family_font("bold", 16), t.header_primary, 16);
     const ImVec2 origin{x + 171.5f - (paragraph->rect.min.x + paragraph->rect.max.x) / 2, T + 41};
     ui::paint_galley(list, origin, paragraph);
     // The link's hot area: the box of its own glyphs.
@@ -176,8 +176,9 @@ float counts(const PageViewInputs& in, float x, float y, std::vector<PageAction>
         const float left = bx + 54.5f - (nw + 22) / 2;
         icon(list, "gem", boxes[i].gem, left, by + 20, 18);
         ui::paint_text(list, {left + 22, by + 29}, Align2::left_center(), number, number_font, boxes[i].number);
-        ui::paint_text(list, {bx + 54.5f, by + 50}, Align2::center_center(), tr_text(boxes[i].label), ui::default_font(14),
-                       t.text_muted);
+        // A longer word ("Использовано") is drawn smaller before it would be cut.
+        ui::paint_shrunk_box_label(list, {bx, by + 40}, {bx + 109, by + 60}, tr_text(boxes[i].label),
+                                   ui::default_font(14), t.text_muted, 11, 4);
     }
     const ImVec2 bmin{x, y + 128}, bmax{x + 343, y + 172};
     if (button_frame(list, bmin, bmax, salted("gp_boost_apply", in.guild), 1, 1, true).clicked)
@@ -205,8 +206,8 @@ float counts(const PageViewInputs& in, float x, float y, std::vector<PageAction>
         const ImVec2 size = ui::galley_size(*text);
         list.AddRectFilled({x, y}, {x + 343, y + size.y + 106}, ui::imgui(Color32{26, 19, 5, 26}), 8);
         icon(list, "error", warning, x + 171.5f - 12, y + 25, 24);
-        ui::paint_text(list, {x + 171.5f, y + 67}, Align2::center_center(), std::string(i18n::tr("You’re about to lose perks!")),
-                       ui::family_font("bold", 16), warning);
+        ui::paint_box_label(list, {x, y + 57}, {x + 343, y + 77}, std::string(i18n::tr("You’re about to lose perks!")),
+                            ui::family_font("bold", 16), warning, 16);
         ui::paint_galley(list, {x + 171.5f - size.x / 2, y + 81}, text);
         y += size.y + 106 + 8;
     }

@@ -11,6 +11,8 @@
 #include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
 #include "ui/cursor.hpp"
+#include "ui/drawn_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
@@ -138,10 +140,6 @@ Color32 mix(Color32 a, Color32 b, float t) {
 // A quad of four corner colours: top-left, top-right, bottom-right, bottom-left.
 void quad(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 tl, Color32 tr, Color32 br, Color32 bl) {
     list.AddRectFilledMultiColor(min, max, ui::imgui(tl), ui::imgui(tr), ui::imgui(br), ui::imgui(bl));
-}
-
-void text_centred(ImDrawList& list, ImVec2 at, std::string text, const ui::FontId& font, Color32 colour) {
-    ui::paint_text(list, at, ui::Align2::center_center(), std::move(text), font, colour);
 }
 
 }  // namespace
@@ -322,8 +320,7 @@ ui::Response labelled_button(ImDrawList& list, const style::Theme& theme, ImVec2
     const ui::Response r = button_frame(list, min, max, id, style, 1, interactive);
     Color32 colour = style == 1 ? theme.text_normal : Color32::from_rgb(255, 255, 255);
     if (!interactive) colour = scaled(colour, 0.5f);
-    text_centred(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, std::string(i18n::tr_runtime(label)),
-                 ui::family_font("medium", 16), colour);
+    ui::paint_box_label(list, min, max, std::string(i18n::tr_runtime(label)), ui::family_font("medium", 16), colour);
     return r;
 }
 
@@ -346,6 +343,7 @@ void count_label(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view labe
     const float w1 = ui::measure(text, font).x, w2 = ui::measure("•", font).x, w3 = ui::measure(number, font).x;
     const float cy = (min.y + max.y) / 2;
     float x = (min.x + max.x) / 2 - (w1 + w2 + w3 + 36) / 2;
+    const ui::PaintedBox box(min, max);
     ui::paint_text(list, {x, cy}, ui::Align2::left_center(), text, font, colour);
     x += w1 + 6;
     ui::paint_text(list, {x, cy}, ui::Align2::left_center(), "•", font, colour);
@@ -425,8 +423,8 @@ bool card_footer(ImDrawList& list, const style::Theme& theme, ImVec2 min, ImVec2
     const Color32 label = a >= 0.999f ? Color32::from_rgb(255, 255, 255) : Color32{to_byte(255 * a), to_byte(255 * a), to_byte(255 * a), to_byte(255 * a)};
     if (button.kind == 1) count_label(list, bmin, bmax, i18n::marked("Enable"), "gem", button.count, label);
     else
-        text_centred(list, {(bmin.x + bmax.x) / 2, (bmin.y + bmax.y) / 2}, std::string(i18n::tr_runtime(button.text)),
-                     ui::family_font("medium", 16), label);
+        ui::paint_box_label(list, bmin, bmax, std::string(i18n::tr_runtime(button.text)), ui::family_font("medium", 16),
+                            label);
     if (tooltip) {
         // A button that does not react still explains itself.
         const ui::Response hover_only = interactive ? r : ui::interact(bmin, bmax, button_id, ui::Sense::hover);

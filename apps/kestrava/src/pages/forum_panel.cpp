@@ -14,6 +14,7 @@
 #include "style/theme.hpp"
 #include "ui/card.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
@@ -248,22 +249,26 @@ void composer_footer(const PanelInput& in, const ForumState& state, ForumRequest
         ui::paint_text(list, {top.x, top.y + 16}, ui::Align2::left_center(),
                        std::string(i18n::tr("Posts here need at least one tag.")), ui::default_font(14), theme.text_muted);
     const bool can_submit = can_submit_post(state, in.forum, in.frame.create_in_flight);
-    const ImVec2 post_min{right - 64, top.y}, post_max{right, top.y + 32};
+    // 64 and 72 wide, or as wide as the language's words need.
+    const std::string post_label(in.frame.create_in_flight ? i18n::tr("Posting\u2026") : i18n::tr("Post"));
+    const std::string cancel_label(i18n::tr("Cancel"));
+    const ui::FontId button_font = ui::family_font("medium", 14);
+    const float post_width = std::max(64.0f, ui::measure(post_label, button_font).x + 24);
+    const float cancel_width = std::max(72.0f, ui::measure(cancel_label, button_font).x + 16);
+    const ImVec2 post_min{right - post_width, top.y}, post_max{right, top.y + 32};
     const ui::Response post =
         ui::interact(post_min, post_max, ImGui::GetID("forum_post"), can_submit ? ui::Sense::click : ui::Sense::hover);
     if (can_submit) ui::pointing_hand_on_hover(post);
     const Color32 fill = can_submit ? (post.hovered ? scaled(theme.accent, 0.85f) : theme.accent) : scaled(theme.accent, 0.5f);
     list.AddRectFilled(post_min, post_max, im(fill), 8);
-    ui::paint_text(list, {(post_min.x + post_max.x) / 2, top.y + 16}, ui::Align2::center_center(),
-                   std::string(in.frame.create_in_flight ? i18n::tr("Posting\u2026") : i18n::tr("Post")),
-                   ui::family_font("medium", 14), can_submit ? kWhite : Color32{140, 140, 140, 140});
+    ui::paint_box_label(list, post_min, post_max, post_label, button_font,
+                        can_submit ? kWhite : Color32{140, 140, 140, 140}, 8);
     if (can_submit && post.clicked) out.submit_post = true;
-    const ImVec2 cancel_min{post_min.x - 8 - 72, top.y}, cancel_max{post_min.x - 8, top.y + 32};
+    const ImVec2 cancel_min{post_min.x - 8 - cancel_width, top.y}, cancel_max{post_min.x - 8, top.y + 32};
     const ui::Response cancel = ui::interact(cancel_min, cancel_max, ImGui::GetID("forum_cancel"), ui::Sense::click);
     ui::pointing_hand_on_hover(cancel);
-    ui::paint_text(list, {(cancel_min.x + cancel_max.x) / 2, top.y + 16}, ui::Align2::center_center(),
-                   std::string(i18n::tr("Cancel")), ui::family_font("medium", 14),
-                   cancel.hovered ? theme.header_primary : theme.interactive_normal);
+    ui::paint_box_label(list, cancel_min, cancel_max, cancel_label, button_font,
+                        cancel.hovered ? theme.header_primary : theme.interactive_normal, 6);
     if (cancel.clicked) out.cancel_post = true;
     ImGui::SetCursorScreenPos({top.x, top.y + 32});
     ImGui::Dummy({1, 0});

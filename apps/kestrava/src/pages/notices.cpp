@@ -36,7 +36,7 @@ bool request_button(const char* id, std::string_view label, const NoticeButtonLo
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max, ui::imgui(look.fill), 8);
     list.AddRect(min, max, ui::imgui(look.outline), 8, 0, 1);
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(label), font, look.text);
+    ui::paint_box_label(list, min, max, std::string(label), font, look.text, 8);
     left_out = min.x;
     return r.clicked;
 }
@@ -120,7 +120,7 @@ bool official_notice(const style::Theme& theme) {
     const ui::Response r = ui::interact(button_min, button_max, ImGui::GetID("official_learn_more"), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     list.AddRectFilled(button_min, button_max, ui::imgui(theme.bg_surface), 6);  // the card colour
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), learn, font, theme.header_primary);
+    ui::paint_box_label(list, button_min, button_max, learn, font, theme.header_primary, 6);
     ImGui::Dummy({width, height});
     return r.clicked;
 }
@@ -140,8 +140,8 @@ namespace {
 void centred_notice_label(std::string text, ui::Color32 colour) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
-    ui::paint_text(*ImGui::GetWindowDrawList(), {origin.x + avail.x / 2, origin.y + avail.y / 2}, ui::Align2::center_center(),
-                   std::move(text), ui::default_font(16), colour);
+    ui::paint_box_label(*ImGui::GetWindowDrawList(), origin, {origin.x + avail.x, origin.y + avail.y}, std::move(text),
+                        ui::default_font(16), colour, 16);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/context.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/paint_shapes.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -125,10 +126,13 @@ bool shop_product_card(const ServerShopInputs& in, const GuildShopListing& listi
         ui::paint_text(list, {at.x + 14, at.y + 228}, Align2::left_center(), *listing.price_text,
                        ui::family_font("bold", 15), in.theme.header_primary);
     list.PopClipRect();
-    const ImVec2 view_min{max.x - 84, at.y + 214}, view_max{max.x - 12, at.y + 242};
+    // 72 wide, or as wide as the language's word needs.
+    const std::string view_label(i18n::tr("View"));
+    const ui::FontId view_font = ui::family_font("bold", 13);
+    const float view_width = std::max(72.0f, ui::measure(view_label, view_font).x + 20);
+    const ImVec2 view_min{max.x - 12 - view_width, at.y + 214}, view_max{max.x - 12, at.y + 242};
     list.AddRectFilled(view_min, view_max, ui::imgui(r.hovered ? Color32::from_rgb(0xAC, 0x47, 0x1B) : kShopOrange), 6);
-    ui::paint_text(list, {(view_min.x + view_max.x) / 2, (view_min.y + view_max.y) / 2}, Align2::center_center(),
-                   std::string(i18n::tr("View")), ui::family_font("bold", 13), kShopWhite);
+    ui::paint_box_label(list, view_min, view_max, view_label, view_font, kShopWhite, 6);
     ui::tooltip_text_on_hover(r, std::string(i18n::tr("Opens the shop on discord.com")));
     return r.clicked;
 }
@@ -194,12 +198,14 @@ bool shop_set_up_section(const ShopFrame& f, const ServerShopInputs& in) {
     }
     shop_gap(6);
     const float top = shop_row(f, 38);
-    const ImVec2 min{f.left, top}, max{f.left + 200, top + 38};
+    // 200 wide, or as wide as the language's words need.
+    const std::string label(i18n::tr("Set Up on discord.com"));
+    const ui::FontId font = ui::family_font("bold", 14);
+    const ImVec2 min{f.left, top}, max{f.left + std::max(200.0f, ui::measure(label, font).x + 32), top + 38};
     const ui::Response button = ui::interact(min, max, ImGui::GetID("gp_shop_set_up"), ui::Sense::click);
     ui::pointing_hand_on_hover(button);
     shop_painter().AddRectFilled(min, max, ui::imgui(button.hovered ? Color32::from_rgb(0xAC, 0x47, 0x1B) : kShopOrange), 6);
-    ui::paint_text(shop_painter(), button.center(), Align2::center_center(), std::string(i18n::tr("Set Up on discord.com")),
-                   ui::family_font("bold", 14), kShopWhite);
+    ui::paint_box_label(shop_painter(), min, max, label, font, kShopWhite);
     return button.clicked;
 }
 

@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/response.hpp"
@@ -88,11 +89,11 @@ std::optional<GifViewAction> home_grid(const PickerColors& colors, const GifView
                                            : input.categories[i - 2].name;
         const FontId font = family_font("bold", 15.0f);
         if (i == 1) {
-            const ImVec4 box = paint_text(list, {centre.x + 12, centre.y}, Align2::center_center(), label, font,
-                                          Color32::from_rgb(255, 255, 255));
+            // Centred 12 points right of the tile's middle, the trending arrow before it.
+            const ImVec4 box = paint_box_label(list, {min.x + 24, min.y}, max, label, font, Color32::from_rgb(255, 255, 255), 8);
             trending_icon(list, {box.x - 16, centre.y});
         } else {
-            paint_text(list, centre, Align2::center_center(), label, font, Color32::from_rgb(255, 255, 255));
+            paint_box_label(list, min, max, label, font, Color32::from_rgb(255, 255, 255), 8);
         }
         if (!r.clicked) continue;
         if (i == 0) action = GifViewAction{.kind = GifViewAction::Kind::SetView, .view = GifView::Favourites};

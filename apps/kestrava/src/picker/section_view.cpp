@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "i18n/i18n.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
@@ -88,8 +89,8 @@ void paint_section_icon(ImDrawList& list, const PickerColors& colors, ImVec2 min
                 paint_picker_image(list, value.uri, min, max, 0.3f * w, colors.bg_hover);
             } else if constexpr (std::is_same_v<T, Acronym>) {
                 list.AddRectFilled(min, max, imgui(Color32{25, 24, 23, 41}), 0.3f * w);
-                paint_text(list, centre, Align2::center_center(), value.text,
-                           family_font("bold", std::max(0.34f * h, 7.0f)), colors.header_primary);
+                paint_shrunk_box_label(list, min, max, value.text, family_font("bold", std::max(0.34f * h, 7.0f)),
+                                       colors.header_primary, 7, 2);
             } else {
                 paint_picker_image(list, value.uri, min, max, 0.0f, colors.bg_hover);
             }

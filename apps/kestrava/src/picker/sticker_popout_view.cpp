@@ -10,6 +10,7 @@
 #include "picker/sticker_paint.hpp"
 #include "ui/card.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/response.hpp"
@@ -213,8 +214,7 @@ bool popout_button(std::string_view label, std::optional<std::pair<Color32, Colo
         list.AddRectFilled(min, max, imgui(r.hovered ? Color32{25, 24, 23, 41} : Color32{19, 18, 17, 31}), 8.0f);
         list.AddRect(min, max, imgui(Color32{6, 6, 6, 10}), 8.0f, 0, 1.0f);
     }
-    paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, Align2::center_center(), std::string(label),
-               family_font("medium", 14.0f), Color32::from_rgb(255, 255, 255));
+    paint_box_label(list, min, max, std::string(label), family_font("medium", 14.0f), Color32::from_rgb(255, 255, 255), 8);
     return r.clicked;
 }
 

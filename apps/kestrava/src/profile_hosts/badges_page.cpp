@@ -17,6 +17,7 @@
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/narrowed_layout.hpp"
@@ -59,8 +60,8 @@ ui::Response badge_panel_button(ImVec2 min, ImVec2 max, std::string_view id, std
     auto& list = badge_list();
     list.AddRectFilled(min, max, ui::imgui(r.hovered ? kBadgeTileHover : kBadgeTileFill), 8.0f);
     list.AddRect(min, max, ui::imgui(kBadgeTileOutline), 8.0f);
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(i18n::tr(label)), ui::family_font("medium", 14.0f),
-                   Colour::from_rgb(251, 251, 251));
+    ui::paint_box_label(list, min, max, std::string(i18n::tr(label)), ui::family_font("medium", 14.0f),
+                        Colour::from_rgb(251, 251, 251));
     return r;
 }
 
@@ -537,7 +538,7 @@ void badges_unsaved_bar(const style::Theme& theme, float width, bool busy, profi
     const ui::Response save = ui::interact(save_min, {save_min.x + save_width, middle + 16}, ImGui::GetID("badges_save"), ui::Sense::click);
     ui::pointing_hand_on_hover(save);
     list.AddRectFilled(save.min, save.max, ui::imgui(save.hovered ? Colour::from_rgb(0, 117, 61) : Colour::from_rgb(0, 133, 69)), 8.0f);
-    ui::paint_text(list, save.center(), ui::Align2::center_center(), save_label, font, Colour::white());
+    ui::paint_box_label(list, save.min, save.max, save_label, font, Colour::white(), 8);
     const ImVec2 reset_size = ui::measure(reset_label, font);
     const float reset_right = save_min.x - 16;
     const ImVec2 reset_min{reset_right - reset_size.x, middle - reset_size.y / 2};

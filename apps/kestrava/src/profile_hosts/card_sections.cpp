@@ -12,6 +12,7 @@
 #include "profiles/card_texts.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
@@ -342,6 +343,7 @@ bool game_collection_row(std::span<const GameView> games, bool themed, const sty
         }
         if (covered) {
             list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 153), 4.0f);
+            const ui::PaintedBox box(min, max);
             ui::paint_text(list, {min.x + 12, min.y + 12}, ui::Align2::center_center(), fmt::format("+{}", tiles.more),
                            ui::family_font("medium", 12.0f), Colour{224, 224, 227, 255});
         } else if (!games[i].name.empty() && ImGui::IsMouseHoveringRect(min, max)) {

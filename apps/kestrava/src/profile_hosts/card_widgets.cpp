@@ -7,6 +7,7 @@
 #include "i18n/i18n.hpp"
 #include "profiles/card_sections.hpp"
 #include "ui/colors.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/text.hpp"
@@ -116,6 +117,7 @@ void app_icon_stack(std::span<const GameView> games, std::size_t shown, float si
     ImGui::Dummy({tiles ? tiles * size + (tiles - 1) * kGap : 0.0f, size});
     if (stack.hidden) {
         list.AddRectFilled(at, {at.x + size, at.y + size}, ui::imgui(kTileFill), 6.0f);
+        const ui::PaintedBox box(at, {at.x + size, at.y + size});
         ui::paint_text(list, {at.x + size / 2, at.y + size / 2}, ui::Align2::center_center(), fmt::format("+{}", stack.hidden),
                        ui::family_font("bold", 12.0f), theme.header_primary);
         if (ImGui::IsMouseHoveringRect(at, {at.x + size, at.y + size})) {

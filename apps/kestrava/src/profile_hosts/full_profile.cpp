@@ -21,6 +21,7 @@
 #include "ui/colors.hpp"
 #include "ui/display_name.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
 #include "ui/profile_pieces.hpp"
@@ -164,7 +165,7 @@ void no_activity(const TabData& in, const style::Theme& theme, float width, floa
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? kTranslucentHover : kTranslucentFill), 8);
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), label, font, theme.header_primary);
+    ui::paint_box_label(list, r.min, r.max, label, font, theme.header_primary, 8);
     if (r.clicked) out.message = true;
 }
 
@@ -237,8 +238,7 @@ std::optional<discord::model::Id> mutual_server_list(std::span<const ServerRow> 
             ui::paint_image_cover(list, icon, icon_max, *server.icon, 12);
         } else {
             list.AddRectFilled(icon, icon_max, ui::imgui(kTranslucentFill), 12);
-            ui::paint_text(list, {icon.x + 20, icon.y + 20}, ui::Align2::center_center(), server.acronym,
-                           ui::default_font(13), theme.text_normal);
+            ui::paint_shrunk_box_label(list, icon, icon_max, server.acronym, ui::default_font(13), theme.text_normal, 8, 3);
         }
         const float centre = (r.min.y + r.max.y) / 2, x = icon_max.x + 10;
         const auto name_font = ui::family_font("medium", 16);
@@ -457,7 +457,7 @@ void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfile
                                             ui::Sense::click);
         ui::pointing_hand_on_hover(r);
         list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? kTranslucentHover : kTranslucentFill), 8);
-        ui::paint_text(list, r.center(), ui::Align2::center_center(), add, add_font, in.theme.header_primary);
+        ui::paint_box_label(list, r.min, r.max, add, add_font, in.theme.header_primary, 8);
         if (r.clicked) out.add_app = true;
     }
     if (glyph_button("##app_message", {add_min.x - 8 - 34, add_min.y}, {34, 34}, "\uE8BD", 15, kTranslucentFill, kTranslucentHover,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "i18n/i18n.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
@@ -60,8 +61,8 @@ bool tag_dialog_button(const style::Theme& theme, ImVec2 min, ImVec2 max, const 
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max, ui::imgui(ui::faded(fill, opacity)), 8);
     list.AddRect(min, max, ui::imgui(outline), 8, 0, 1);
-    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(),
-                   std::string(i18n::tr_runtime(button.label)), ui::family_font("medium", 16), ui::faded(button.label_colour, opacity));
+    ui::paint_box_label(list, min, max, std::string(i18n::tr_runtime(button.label)), ui::family_font("medium", 16),
+                        ui::faded(button.label_colour, opacity));
     if (hovered) ui::pointing_hand_on_hover(r);
     return button.enabled && r.clicked;
 }

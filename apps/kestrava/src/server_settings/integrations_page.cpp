@@ -17,6 +17,7 @@
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/member_row_text.hpp"
 #include "ui/response.hpp"
@@ -347,10 +348,13 @@ void app_row(const PageView& view, IntegrationsState& state, const json::value& 
     const auto title = ui::layout_one_row(name, ui::family_font("bold", 15), view.theme.header_primary, row.max.x - 110 - x);
     paint_left_centred(list, x, cy - 10, title);
     if (fields::find(application, "bot")) {
+        // As wide as its word in the language, at least 30.
+        const std::string bot(i18n::tr("Bot"));
+        const ui::FontId bot_font = ui::family_font("bold", 10);
         const ImVec2 pill{x + (title ? title->rect.width() : 0) + 6, cy - 18};
-        list.AddRectFilled(pill, {pill.x + 30, pill.y + 16}, ui::imgui(view.theme.accent), 4);
-        ui::paint_text(list, {pill.x + 15, pill.y + 8}, ui::Align2::center_center(), std::string(i18n::tr("Bot")),
-                       ui::family_font("bold", 10), {255, 255, 255, 255});
+        const ImVec2 pill_max{pill.x + std::max(30.0f, ui::measure(bot, bot_font).x + 10), pill.y + 16};
+        list.AddRectFilled(pill, pill_max, ui::imgui(view.theme.accent), 4);
+        ui::paint_box_label(list, pill, pill_max, bot, bot_font, {255, 255, 255, 255}, 4);
     }
     ui::paint_text(list, {x, cy + 11}, ui::Align2::left_center(),
                    dated_by(i18n::marked("Added on {date} by {name}"), i18n::marked("Added on {date}"), id,

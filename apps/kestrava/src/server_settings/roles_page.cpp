@@ -18,6 +18,7 @@
 #include "ui/buttons.hpp"
 #include "ui/child_window.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -302,7 +303,8 @@ void role_row(const PageView& view, const RoleEntry& role, bool locked, const bo
                    role_colour(role.color));
     const ui::FontId name_font = ui::family_font("bold", 15);
     const ui::GalleyPtr name = ui::layout_one_row(role.name, name_font, view.theme.header_primary, std::max(width - 230, 0.0f));
-    ui::paint_galley(list, {r.min.x + 40, middle - ui::galley_size(*name).y / 2}, name);
+    const ImVec4 name_at = ui::paint_galley_at(list, {r.min.x + 40, middle}, ui::Align2::left_center(), name);
+    ui::whole_text_tooltip_if_cut(name, name_at);
     if (locked)
         ui::paint_text(list, {std::min(r.min.x + 40 + ui::galley_size(*name).x + 14, r.max.x - 200), middle},
                        ui::Align2::left_center(), "\uE72E", ui::family_font("icons", 12), view.theme.text_muted);

@@ -23,6 +23,7 @@
 #include "ui/clipboard.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -66,8 +67,8 @@ std::string saved_icon_url(const discord::model::Guild& guild) {
 void paint_acronym(ImDrawList& list, ui::Color32 colour, ImVec2 min, float side, std::string_view name) {
     const ImVec2 centre{min.x + side / 2, min.y + side / 2};
     list.AddCircleFilled(centre, side / 2, ui::imgui(style::gray_alpha(41 / 255.0f)), 48);
-    ui::paint_galley_at(list, centre, ui::Align2::center_center(),
-                        ui::text_memo("page_texts").layout(ui::acronym(name), ui::family_font("bold", 0.3f * side), colour));
+    ui::paint_shrunk_box_label(list, min, {min.x + side, min.y + side}, ui::acronym(name), ui::family_font("bold", 0.3f * side),
+                               colour, 0.16f * side, 0.1f * side);
 }
 
 // The chosen icon's picture, else the saved icon, else the initials of the name as typed.

@@ -10,6 +10,7 @@
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
 #include "ui/server_tag_chip.hpp"
 #include "ui/text.hpp"
@@ -53,8 +54,8 @@ void adopt_button(const PageView& view, ImVec2 at, bool busy) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(at, max, ui::imgui(ui::faded(r.hovered && !busy ? kCardAdoptHover : kCardAdopt, fade)), 8);
     list.AddRect({at.x + 0.5f, at.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(ui::faded({20, 20, 20, 20}, fade)), 8);
-    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(i18n::tr("Adopt Tag")),
-                   ui::family_font("medium", 16), ui::faded(ui::Color32::white(), fade));
+    ui::paint_box_label(list, at, max, std::string(i18n::tr("Adopt Tag")), ui::family_font("medium", 16),
+                        ui::faded(ui::Color32::white(), fade));
     if (busy) return;
     ui::pointing_hand_on_hover(r);
     if (r.clicked) view.actions.push_back(act::AdoptServerTag{});

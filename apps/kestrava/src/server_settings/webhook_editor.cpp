@@ -13,6 +13,7 @@
 #include "ui/avatar.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/colors.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -101,6 +102,7 @@ ImVec2 webhook_avatar_column(const PageView& view, IntegrationsState& state, Web
         if (!shown) ui::avatar(list, area.min, area.max, avatar_address(webhook, draft.id), draft.name);
         if (area.hovered) {
             list.AddCircleFilled(area.center(), 40, IM_COL32(0, 0, 0, 150));
+            const ui::PaintedBox box(area.min, area.max);
             ui::paint_text(list, area.center(), ui::Align2::center_center(), std::string(i18n::tr("CHANGE\nAVATAR")),
                            ui::family_font("bold", 10), {255, 255, 255, 255});
         }

@@ -12,6 +12,7 @@
 #include "ui/context.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -42,8 +43,7 @@ void row_icon(ImDrawList& list, const style::Theme& theme, Id server, const disc
         return;
     }
     list.AddRectFilled(min, max, ui::imgui(kHoveredRow), 7);
-    ui::paint_text(list, centre, ui::Align2::center_center(), ui::acronym(record.name), ui::default_font(9),
-                   theme.text_normal);
+    ui::paint_shrunk_box_label(list, min, max, ui::acronym(record.name), ui::default_font(9), theme.text_normal, 6, 2);
 }
 
 void server_row(const ServerTagMenuInput& in, Id server, const discord::model::Guild& record, const ServerTagShown& shown) {
@@ -157,9 +157,9 @@ void server_tag_picker_row(Host& host, const style::Theme& theme) {
     if (current && shown.kind == ServerTagShown::Kind::shown)
         ui::paint_chip(list, shown.tag, shown.badge_url, button.min.x + 10, button.center().y, ui::ui_palette(theme));
     else
-        ui::paint_text(list, {button.min.x + 10, button.center().y}, ui::Align2::left_center(),
-                       std::string(current ? i18n::verbatim("…") : i18n::tr("Don't show a tag")), ui::default_font(14),
-                       theme.text_normal);
+        ui::paint_fitted_text(list, {button.min.x + 10, button.center().y}, ui::Align2::left_center(),
+                              std::string(current ? i18n::verbatim("…") : i18n::tr("Don't show a tag")),
+                              ui::default_font(14), theme.text_normal, button.width() - 40);
     // The list is the window's open pop-up: a click on it, where it hangs
     // below the window, is not a click outside the window.
     ui::Context& ctx = ui::context();

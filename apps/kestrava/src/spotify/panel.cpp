@@ -13,6 +13,7 @@
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/keys.hpp"
 #include "ui/response.hpp"
@@ -105,9 +106,9 @@ void empty_panel(PanelState& state, const style::Theme& theme, const layout::Rec
     const auto* pc = this_pc(state.devices);
     const ui::Response button = button_at("spotify_main_btn", {rect.x1 - 54, cy}, {92, 28});
     draw().AddRectFilled(button.min, button.max, ui::imgui(button.hovered ? kButtonHover : kButtonFill), 6);
-    ui::paint_text(draw(), button.center(), ui::Align2::center_center(),
-                   std::string(i18n::tr(pc ? i18n::marked("Use this PC") : i18n::marked("Playlists"))), ui::family_font("medium", 13),
-                   theme.header_primary);
+    ui::paint_box_label(draw(), button.min, button.max,
+                        std::string(i18n::tr(pc ? i18n::marked("Use this PC") : i18n::marked("Playlists"))),
+                        ui::family_font("medium", 13), theme.header_primary, 6);
     ui::tooltip_text_on_hover(button, pc ? i18n::tr_args("Play on {name}", {{"name", pc->name}})
                                          : std::string(i18n::tr("Your playlists")));
     if (!button.clicked) return;

@@ -8,6 +8,8 @@
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/context.hpp"
+#include "ui/drawn_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
@@ -48,8 +50,20 @@ float paint_chip(ImDrawList& list, std::string_view text, const std::optional<st
         const ImVec2 min{x + 4, centre_y - 6}, max{x + 16, centre_y + 6};
         if (inside_clip(list, min, max)) paint_texture(list, load_image(*image_url, {12, 12}), min, max);
     }
+    const PaintedBox box({x, centre_y - 9}, {x + w, centre_y + 9});
     paint_galley(list, {x + 4.0f + i, centre_y - galley->rect.height() * 0.5f}, galley);
     return w;
+}
+
+void spoiler_badge(ImDrawList& list, ImVec2 min, ImVec2 max, bool hovered) {
+    const FontId font = family_font("bold", 15);
+    const std::string label(i18n::tr("SPOILER"));
+    const ImVec2 text = measure(label, font);
+    const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    const ImVec2 half{std::min(text.x / 2 + 12, (max.x - min.x) / 2), text.y / 2 + 8};
+    const ImVec2 badge_min{centre.x - half.x, centre.y - half.y}, badge_max{centre.x + half.x, centre.y + half.y};
+    list.AddRectFilled(badge_min, badge_max, IM_COL32(0, 0, 0, hovered ? 230 : 153), 20);
+    paint_box_label(list, badge_min, badge_max, label, font, Color32::white(), 10);
 }
 
 TagKind tag_kind(const discord::model::User& person) {
@@ -82,6 +96,7 @@ std::pair<bool, float> paint_app_tag(ImDrawList& list, const discord::model::Use
     const float right = x + tag_width_of(kind, text);
     list.AddRectFilled({x, centre_y - 8}, {right, centre_y + 8}, imgui(palette.accent), 4.0f);
     if (g > 0) paint_icon_glyph(list, {x + 9, centre_y}, kCheckGlyph, 9.0f, Color32::white());
+    const PaintedBox box({x, centre_y - 8}, {right, centre_y + 8});
     paint_galley(list, {x + 4.0f + g, centre_y - text->rect.height() * 0.5f}, text);
     return {true, right};
 }

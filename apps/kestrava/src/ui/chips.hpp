@@ -26,6 +26,10 @@ float chip_width(std::string_view text, bool image);
 float paint_chip(ImDrawList& list, std::string_view text, const std::optional<std::string>& image_url, float x,
                  float centre_y, const Palette& palette);
 
+// The "SPOILER" badge centred on a hidden picture's tile (`min` to `max`),
+// darker while the tile is hovered; sized by its word, within the tile.
+void spoiler_badge(ImDrawList& list, ImVec2 min, ImVec2 max, bool hovered);
+
 enum class TagKind { none, official, verified_app, app };
 TagKind tag_kind(const discord::model::User& person);
 // The bot or system tag's width; 0 for anybody else.

@@ -8,6 +8,7 @@
 
 #include "ui/context.hpp"
 #include "ui/drawn_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -140,7 +141,9 @@ Response option_row(const Palette& palette, bool selected, const LayoutJob& labe
         job.wrap.max_rows = 1;
         job.wrap.break_anywhere = true;
         const GalleyPtr text = layout_job(std::move(job));
+        const PaintedBox box(r.min, r.max);
         paint_galley(list, {r.min.x + 8.0f, r.center().y - text->rect.height() * 0.5f}, text);
+        whole_text_tooltip_if_cut(text, {r.min.x, r.min.y, r.max.x, r.max.y});
         if (selected) paint_check_mark(list, {r.max.x - 14.0f, r.center().y}, palette.header_primary);
     }
     if (selected && dropdown_just_opened()) scroll_to_last_item_centered();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
@@ -30,7 +31,7 @@ bool expression_tab_button(std::string_view label, ImVec2 top_left, float bottom
         list.AddRectFilled(tab.min, tab.max, imgui(colours.hover_fill), 8.0f);
         text = colours.hover_text;
     }
-    paint_text(list, tab.center(), Align2::center_center(), std::string(label), tab_font(), text);
+    paint_box_label(list, tab.min, tab.max, std::string(label), tab_font(), text, 6);
     return tab.clicked && !current;
 }
 

@@ -3,6 +3,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "ui/drawn_text.hpp"
@@ -42,6 +43,20 @@ ImVec4 paint_box_label(ImDrawList& list, ImVec2 min, ImVec2 max, std::string tex
     const PaintedBox box(min, max);
     return paint_fitted_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, Align2::center_center(), std::move(text),
                              font, color, std::max(0.0f, max.x - min.x - 2 * margin));
+}
+
+ImVec4 paint_shrunk_box_label(ImDrawList& list, ImVec2 min, ImVec2 max, std::string text, const FontId& font,
+                              Color32 color, float smallest, float margin) {
+    const float room = std::max(0.0f, max.x - min.x - 2 * margin);
+    FontId shown = font;
+    const float floor_size = std::min(smallest, font.size);
+    // A text's width grows about in proportion to its size: start from the
+    // size that proportion gives, then step down while hinting keeps it wider.
+    if (const float width = measure(text, font).x; width > room && width > 0) {
+        shown.size = std::max(floor_size, std::floor(font.size * room / width));
+        while (shown.size > floor_size && measure(text, shown).x > room) shown.size = std::max(floor_size, shown.size - 1);
+    }
+    return paint_box_label(list, min, max, std::move(text), shown, color, margin);
 }
 
 }  // namespace kestrava::ui

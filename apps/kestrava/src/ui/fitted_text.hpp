@@ -28,4 +28,11 @@ ImVec4 paint_fitted_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::strin
 ImVec4 paint_box_label(ImDrawList& list, ImVec2 min, ImVec2 max, std::string text, const FontId& font, Color32 color,
                        float margin = 12);
 
+// A short text a box shows whole where it can (a server's initials on its
+// tile): centred in the box, drawn smaller, down to `smallest` points, when
+// it is wider than the box less `margin` at each end, and past that cut as
+// paint_box_label cuts.
+ImVec4 paint_shrunk_box_label(ImDrawList& list, ImVec2 min, ImVec2 max, std::string text, const FontId& font,
+                              Color32 color, float smallest, float margin = 4);
+
 }  // namespace kestrava::ui

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "i18n/i18n.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::ui {
@@ -47,8 +48,7 @@ void key_cap(std::string_view label, const style::Theme& theme) {
     // The warm grey (158, 150, 143) at alpha 41, its foot at alpha 31.
     list.AddRectFilled(min, max, IM_COL32(158, 150, 143, 41), 5.0f);
     list.AddRectFilled({min.x, max.y - 3.0f}, max, IM_COL32(158, 150, 143, 31), 5.0f, ImDrawFlags_RoundCornersBottom);
-    paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2 - 1.0f}, Align2::center_center(), std::string(label),
-               key_cap_font(), theme.header_primary);
+    paint_box_label(list, min, {max.x, max.y - 2.0f}, std::string(label), key_cap_font(), theme.header_primary, 4);
 }
 
 ChordPlaces chord_places(const std::vector<std::vector<float>>& cap_widths) {

@@ -13,7 +13,9 @@
 #include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
 #include "ui/context.hpp"
+#include "ui/drawn_text.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
@@ -192,6 +194,7 @@ void paint_button_with(const style::Theme& theme, const Response& response, cons
                      imgui(shade(*look.outline)), 8, 0, 1);
     const ImVec2 size = galley_size(*galley);
     const ImVec2 c = response.center();
+    const PaintedBox box(response.min, response.max);
     paint_galley_in(list, {std::round(c.x - size.x * 0.5f), std::round(c.y - size.y * 0.5f)}, galley,
                     shade(look.text));
 }
@@ -522,7 +525,7 @@ PercentSliderChange percent_slider(std::string_view id, float& value, float maxi
         const ImVec2 size = measure(shown, default_font(12));
         const ImVec2 bubble_min{x - size.x / 2 - 6, cy - 20 - size.y - 6}, bubble_max{x + size.x / 2 + 6, cy - 18};
         top.AddRectFilled(bubble_min, bubble_max, imgui(Color32::from_rgb(17, 18, 20)), 4);
-        paint_text(top, {x, (bubble_min.y + bubble_max.y) / 2}, Align2::center_center(), shown, default_font(12), kRowsWhite);
+        paint_box_label(top, bubble_min, bubble_max, shown, default_font(12), kRowsWhite, 2);
     }
     return change;
 }

@@ -101,9 +101,9 @@ SliderChange slider_in(const style::Theme& theme, std::string_view id, ImVec2 mi
         const ImVec2 size = measure(text, row_font());
         const ImVec2 bubble{size.x + 16, size.y + 10};
         ImDrawList& top = *ImGui::GetForegroundDrawList();
-        const ImVec2 bmin{knob - bubble.x / 2, bubble_y - bubble.y / 2};
-        top.AddRectFilled(bmin, {bmin.x + bubble.x, bmin.y + bubble.y}, imgui(kBubbleFill), 6);
-        paint_text(top, {knob, bubble_y}, Align2::center_center(), text, row_font(), Color32::white());
+        const ImVec2 bmin{knob - bubble.x / 2, bubble_y - bubble.y / 2}, bmax{bmin.x + bubble.x, bmin.y + bubble.y};
+        top.AddRectFilled(bmin, bmax, imgui(kBubbleFill), 6);
+        paint_box_label(top, bmin, bmax, text, row_font(), Color32::white(), 4);
     }
     return change;
 }

@@ -18,6 +18,7 @@
 #include "ui/context.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/gradient.hpp"
 #include "ui/person.hpp"
@@ -141,8 +142,8 @@ void title_icon(ImDrawList& list, const std::string& key, ImVec2 min) {
         } else {
             list.AddRectFilled(min, max, IM_COL32(0x2B, 0x28, 0x24, 0xFF), 4);
         }
-        ui::paint_text(list, centre, ui::Align2::center_center(), key.substr(std::string_view("acronym:").size()),
-                       ui::family_font("medium", 6), theme.text_normal);
+        ui::paint_shrunk_box_label(list, min, max, std::string(key.substr(std::string_view("acronym:").size())),
+                                   ui::family_font("medium", 6), theme.text_normal, 4, 1);
         return;
     case shell::TitleIconKind::logo: {
         const ui::Color32 tint = theme.interactive_normal;

@@ -1,8 +1,9 @@
 // Texts that must stay readable in a light colour theme, chosen in Appearance
 // as a person does: the window's title over the gradient with its server's
 // initials, the rail's hover
-// card, a tooltip, and a field of the channel settings that takes the text
-// edit's own colours. Each is judged on the picture: inside the text's rectangle the
+// card, a tooltip, a field of the channel settings that takes the text edit's
+// own colours, and the quiet buttons at the start of a direct conversation
+// (Remove Friend, Block). Each is judged on the picture: inside the text's rectangle the
 // lightest and darkest pixels must stand apart as ink on paper does.
 
 #include <gtest/gtest.h>
@@ -90,12 +91,14 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     window_test::Awaits awaits;
     std::vector<window_test::DrawnTexts::Drawn> drawn;
     enum class Phase { open_settings, open_appearance, pick_theme, tooltip, close_settings, title, card, open_folder,
-                       open_settings_of_channel, overview, done };
+                       open_settings_of_channel, overview, close_channel_settings, open_home, open_dm, friend_buttons,
+                       done };
     Phase phase = Phase::open_settings;
     SDL_Point pointer{1270, 790};
     int since = 0;
     std::optional<ImVec4> target;
-    double title = 0, title_initials = 0, tooltip = 0, card = 0, field = 0, folder_tiles = 0, folder_initials = 0;
+    double title = 0, title_initials = 0, tooltip = 0, card = 0, field = 0, folder_tiles = 0, folder_initials = 0,
+           remove_friend = 0, block = 0;
     bool light_gradient = false;
     window_test::run_in_channel(
         "light-theme", window_test::kGeneral,
@@ -209,6 +212,34 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
                 if (!find("general", kFieldArea, "the channel's name in its field")) break;
                 field = ink_contrast(window, *target);
                 window_test::write_png(window, "kestrava-light-theme-channel-name.png");
+                next(Phase::close_channel_settings);
+                break;
+            case Phase::close_channel_settings:
+                if (since == 2) window_test::key(SDLK_ESCAPE, true);
+                if (since == 3) window_test::key(SDLK_ESCAPE, false);
+                if (since > 3 && awaits.until(!app.server_settings().draft.has_value() && window_test::layers_still(window),
+                                              "the channel's settings closed"))
+                    next(Phase::open_home);
+                break;
+            case Phase::open_home:
+                click(kHomeTile);
+                if (since > 3 && awaits.until(!app.place().guild.has_value(), "the home page")) {
+                    next(Phase::open_dm);
+                    drawn.clear();
+                }
+                break;
+            case Phase::open_dm:
+                // The direct conversation with a friend: its beginning offers Remove Friend and Block.
+                if (!find("Marlow", kSidebar, "the friend's conversation in the sidebar")) break;
+                click(centre(*target));
+                if (since > 3) next(Phase::friend_buttons);
+                break;
+            case Phase::friend_buttons:
+                pointer = {1270, 790};
+                if (!find("Remove Friend", kPage, "Remove Friend at the conversation's start")) break;
+                remove_friend = ink_contrast(window, *target);
+                if (const auto shown = drawn_in(drawn, "Block", kPage)) block = ink_contrast(window, *shown);
+                window_test::write_png(window, "kestrava-light-theme-friend-buttons.png");
                 next(Phase::done);
                 return false;
             case Phase::done:
@@ -226,6 +257,8 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     EXPECT_GE(folder_tiles, kTileStandsOut) << "a folder's server tile against the folder's fill";
     EXPECT_GE(folder_initials, kReadable) << "a folder's server tile's initials";
     EXPECT_GE(field, kReadable) << "the channel name field's text";
+    EXPECT_GE(remove_friend, kReadable) << "Remove Friend on its quiet fill";
+    EXPECT_GE(block, kReadable) << "Block on its quiet fill";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "ui/colors.hpp"
 #include "ui/drawn_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/tests/headless_frames.hpp"
 #include "ui/text.hpp"
 
@@ -99,6 +100,44 @@ TEST(DrawnOverflow, ALabelPassingThePaintedBoxOfItsControlIsReported) {
         EXPECT_EQ(reported().has_value(), c.fault) << reported().value_or("");
         if (c.fault && reported()) EXPECT_TRUE(reported()->ends_with("beyond the control's box " + std::to_string(static_cast<int>(c.box_left)) + ",100 to " + std::to_string(static_cast<int>(c.box_right)) + ",140")) << *reported();
     }
+    set_drawn_overflow_reporter(nullptr);
+}
+
+// A server's initials on a 48-point tile: drawn at their size while they fit,
+// smaller (not below the floor) while that makes them fit, and only then cut
+// with "…"; never reported as passing the tile.
+TEST(DrawnOverflow, InitialsShrinkToTheirTileBeforeTheyAreCut) {
+    test::HeadlessFrames frames({800, 400});
+    set_drawn_overflow_reporter(&note);
+    struct Drawn {
+        float size = 0;
+        bool elided = false;
+        float right = 0;
+    };
+    static std::optional<Drawn> drawn;
+    set_drawn_galley_observer([](const Galley& galley, float x, float) {
+        drawn = Drawn{galley.job->sections.front().format.font_id.size, galley.elided, x + galley.rect.max.x};
+    });
+    struct Case {
+        const char* text;
+        bool smaller, elided;
+    };
+    for (const Case& c : {Case{"AB", false, false}, Case{"ABCDE", true, false}, Case{"ABCDEFGHIJKLMNOP", true, true}}) {
+        SCOPED_TRACE(c.text);
+        reported().reset();
+        drawn.reset();
+        frames.frame("initials", [&] {
+            paint_shrunk_box_label(*ImGui::GetWindowDrawList(), {100, 100}, {148, 148}, c.text, default_font(16),
+                                   Color32::white(), 9, 4);
+        });
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->size < 16, c.smaller) << drawn->size;
+        EXPECT_GE(drawn->size, 9);
+        EXPECT_EQ(drawn->elided, c.elided);
+        EXPECT_LE(drawn->right, 144.5f);
+        EXPECT_FALSE(reported()) << *reported();
+    }
+    set_drawn_galley_observer(nullptr);
     set_drawn_overflow_reporter(nullptr);
 }
 
