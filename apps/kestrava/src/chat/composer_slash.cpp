@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chat/bold_chip.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
 #include "ui/buttons.hpp"
@@ -17,6 +18,10 @@ using discord::model::ChannelType;
 using discord::model::Id;
 
 namespace {
+
+const ImVec2 kSendChip{64, 30};
+constexpr ui::Color32 kSendFill = ui::Color32::from_rgb(0xC4, 0x51, 0x1F);
+constexpr float kCloseCell = 24;  // the small icon button's square
 
 content::CommandEntry drawn_entry(const hosts::CommandEntry& entry) {
     return {entry.source, entry.path, entry.description, entry.icon_url, entry.command};
@@ -158,9 +163,11 @@ CommandFormButtons command_form_bar(CommandForm& form, const Store& store, const
         ImGui::SameLine(0, 8);
         ui::label("— " + drawn.description, ui::default_font(13.0f), palette.text_muted);
     }
-    ImGui::SetCursorScreenPos({top.x + width - 130, top.y});
-    buttons.send = ui::button(palette, ui::ButtonKind::primary, i18n::tr("Send")).clicked;
-    ImGui::SameLine(0, 8);
+    // Right-aligned from the row's right edge: the Send chip, then the close glyph before it.
+    const float send_left = top.x + width - kSendChip.x;
+    ImGui::SetCursorScreenPos({send_left, top.y});
+    buttons.send = bold_chip(i18n::tr("Send"), kSendFill, ui::Color32::white(), kSendChip, true, ImGui::GetID("send"));
+    ImGui::SetCursorScreenPos({send_left - 8 - kCloseCell, top.y + (kSendChip.y - kCloseCell) / 2});
     const ui::Response close = ui::icon_button_small(palette, "", true);
     paint_close_glyph(list, close.center(), "\uE711", 12.0f, close.hovered ? palette.interactive_hover : palette.interactive_normal);
     ui::tooltip_text_on_hover(close, std::string(i18n::tr("Cancel")));

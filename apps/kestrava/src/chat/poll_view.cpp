@@ -5,6 +5,7 @@
 
 #include <imgui/imgui.h>
 
+#include "chat/bold_chip.hpp"
 #include "chat/card_frame.hpp"
 #include "chat/poll_rules.hpp"
 #include "chat/reaction_rules.hpp"
@@ -111,27 +112,6 @@ bool answer_row(const BodyContext& body, const Message& message, const PollAnswe
         }
     }
     return !in.results && row.clicked;
-}
-
-// A chip's fill under the pointer: every channel × 0.88, the alpha raised by 30.6.
-Color32 hovered_fill(Color32 fill) {
-    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::round(v), 0.0f, 255.0f)); };
-    return {byte(fill.r * 0.88f), byte(fill.g * 0.88f), byte(fill.b * 0.88f), byte(fill.a * 0.88f + 30.6f)};
-}
-
-// A fixed-size rounded button with a bold label; clickable only when enabled.
-bool bold_chip(std::string_view label, Color32 fill, Color32 text, ImVec2 size, bool enabled, ui::Id id) {
-    const ui::Response r = ui::allocate(size, enabled ? ui::Sense::click : ui::Sense::hover, id);
-    if (enabled) ui::pointing_hand_on_hover(r);
-    Color32 drawn = fill;
-    if (!enabled) drawn = Color32{static_cast<std::uint8_t>(fill.r / 2), static_cast<std::uint8_t>(fill.g / 2),
-                                  static_cast<std::uint8_t>(fill.b / 2), static_cast<std::uint8_t>(fill.a / 2)};
-    else if (r.hovered) drawn = hovered_fill(fill);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(r.min, r.max, ui::imgui(drawn), 8.0f);
-    ui::paint_box_label(list, r.min, r.max, std::string(label), ui::family_font("bold", 14.0f),
-                        enabled ? text : ui::dimmed(text, 0.6f), 8);
-    return enabled && r.clicked;
 }
 
 void footer(const BodyContext& body, const Message& message, const PollFigures& figures, PollChoice& choice,

@@ -165,6 +165,43 @@ TEST(ComposerWindow, SlashPopUpOpensTheCommandForm) {
     EXPECT_FALSE(run.send);
 }
 
+// The form's Send is a 64 × 30 chip at its right edge, the close glyph before it: a
+// click on the chip runs the command, one on the glyph closes the form.
+TEST(ComposerWindow, TheCommandFormsSendChipRunsItAndItsCloseGlyphCancels) {
+    const auto open_form = [](ComposerWindow& window) {
+        window.slash_ = SlashCommands{hosts::builtin_entries(), false, std::nullopt};
+        window.set_text("/sh");
+        window.frame();
+        window.gui().press(SDL_SCANCODE_RETURN);
+        for (int i = 0; i < 3; ++i) window.frame();  // the composer settles at the form's height
+    };
+    {
+        ComposerWindow window;
+        open_form(window);
+        window.gui().pointer({830, 578}, false);
+        window.frame();
+        window.gui().pointer({830, 578}, true);
+        window.frame();
+        window.gui().pointer({830, 578}, false);
+        const ChatFrameResult run = window.frame();
+        ASSERT_TRUE(run.run_command) << "the chip's centre, 4 + 14 + 64 / 2 in from the form's right";
+        EXPECT_EQ(run.run_command->selection.command.at("name").as_string(), "shrug");
+    }
+    {
+        ComposerWindow window;
+        open_form(window);
+        window.gui().pointer({778, 578}, false);
+        window.frame();
+        window.gui().pointer({778, 578}, true);
+        window.frame();
+        window.gui().pointer({778, 578}, false);
+        EXPECT_FALSE(window.frame().run_command);
+        // Closed: Enter, which runs an open form, now runs nothing.
+        window.gui().press(SDL_SCANCODE_RETURN);
+        EXPECT_FALSE(window.frame().run_command) << "the glyph 8 before the chip closes the form";
+    }
+}
+
 TEST(ComposerWindow, FilesEmojiAndTheTypingLine) {
     ComposerWindow window;
     ui::image_codec::RgbaImage picture{64, 48, std::vector<std::uint8_t>(64 * 48 * 4)};
