@@ -175,27 +175,26 @@ TEST(ComposerWindow, TheCommandFormsSendChipRunsItAndItsCloseGlyphCancels) {
         window.gui().press(SDL_SCANCODE_RETURN);
         for (int i = 0; i < 3; ++i) window.frame();  // the composer settles at the form's height
     };
+    // A primary click at `at`; what the frame of the release reported.
+    const auto click_at = [](ComposerWindow& window, ImVec2 at) {
+        window.gui().pointer(at, false);
+        window.frame();
+        window.gui().pointer(at, true);
+        window.frame();
+        window.gui().pointer(at, false);
+        return window.frame();
+    };
     {
         ComposerWindow window;
         open_form(window);
-        window.gui().pointer({830, 578}, false);
-        window.frame();
-        window.gui().pointer({830, 578}, true);
-        window.frame();
-        window.gui().pointer({830, 578}, false);
-        const ChatFrameResult run = window.frame();
+        const ChatFrameResult run = click_at(window, {830, 578});
         ASSERT_TRUE(run.run_command) << "the chip's centre, 4 + 14 + 64 / 2 in from the form's right";
         EXPECT_EQ(run.run_command->selection.command.at("name").as_string(), "shrug");
     }
     {
         ComposerWindow window;
         open_form(window);
-        window.gui().pointer({778, 578}, false);
-        window.frame();
-        window.gui().pointer({778, 578}, true);
-        window.frame();
-        window.gui().pointer({778, 578}, false);
-        EXPECT_FALSE(window.frame().run_command);
+        EXPECT_FALSE(click_at(window, {778, 578}).run_command);
         // Closed: Enter, which runs an open form, now runs nothing.
         window.gui().press(SDL_SCANCODE_RETURN);
         EXPECT_FALSE(window.frame().run_command) << "the glyph 8 before the chip closes the form";
