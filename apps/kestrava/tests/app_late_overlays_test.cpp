@@ -16,6 +16,7 @@
 
 #include "app/app.hpp"
 #include "app/profile_steps.hpp"
+#include "media/tests/video_fixture.hpp"
 #include "app/frame_steps.hpp"
 #include "app/server_settings_host.hpp"
 #include "chat/inline_video.hpp"
@@ -332,6 +333,9 @@ TEST_F(LateOverlays, ChoosingATagTakesItsTextFromTheServerProfileElseTheStore) {
 
 TEST_F(LateOverlays, EscapeLeavesTheFullScreenVideoWhichPlaysOnInline) {
     auto& video = app_->chat().inline_video;
+    // A playback of the test's own: the program's would look the address up and
+    // leave its thread loading the decoder when the process ends.
+    video.set_playback(std::make_shared<media_fixtures::FailingPlayback>());
     video.toggle("https://cdn.example/a.mp4", [] {});
     video.toggle_full_window();
     ASSERT_TRUE(video.full_window());
