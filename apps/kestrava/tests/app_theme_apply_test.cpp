@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -103,11 +105,25 @@ TEST(CssTheme, AGradientPresetGoesOverTheTranslatedColours) {
 
 TEST(CssTheme, TheSheetsFontsAreLookedForAndNoSheetAsksForNone) {
     kestrava::testing::HeadlessGui gui;
-    kestrava::style::FontTarget fonts{.set_fonts = [](kestrava::style::FontDefinitions) {}, .request_repaint = [] {}};
+    // The lookup runs on a thread of its own and asks for a repaint when it is done.
+    std::mutex done_mutex;
+    std::condition_variable done;
+    bool repainted = false;
+    kestrava::style::FontTarget fonts{.set_fonts = [](kestrava::style::FontDefinitions) {},
+                                      .request_repaint = [&] {
+                                          std::lock_guard lock(done_mutex);
+                                          repainted = true;
+                                          done.notify_all();
+                                      }};
     CssTheme state;
     state.loaded_text = ":root { --font-primary: 'No Such Face Anywhere', serif }";
     kestrava::app::apply_css_theme(state, {}, std::nullopt, &fonts);
     EXPECT_TRUE(kestrava::style::theme_font_status()) << "a lookup started for the theme's fonts";
+    {
+        // Its thread is done with the font library before the case goes on (and the process ends).
+        std::unique_lock lock(done_mutex);
+        EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(30), [&] { return repainted; })) << "the lookup ends";
+    }
     state.loaded_text.clear();
     kestrava::app::apply_css_theme(state, {}, std::nullopt, &fonts);
     EXPECT_FALSE(kestrava::style::theme_font_status()) << "without a sheet no theme font is asked for";
