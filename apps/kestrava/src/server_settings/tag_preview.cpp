@@ -23,14 +23,10 @@ constexpr float kPreviewWidth = 288, kCardInset = 16, kCardButtonWidth = 256;
 constexpr ui::Color32 kCardAdopt = ui::Color32::from_rgb(0xC4, 0x51, 0x1F), kCardAdoptHover = ui::Color32::from_rgb(0xA6, 0x44, 0x1A);
 
 ui::GalleyPtr card_message(const style::Theme& theme, bool adopted) {
-    ui::LayoutJob job;
-    job.wrap.max_width = kCardButtonWidth;
-    auto format = ondrel::text::text_layout_types::TextFormat::simple(ui::family_font("medium", 12), theme.text_muted);
-    format.line_height = 16;
-    job.append(adopted ? i18n::tr("You're currently using this Server Tag. This is how people will see you.")
-                       : i18n::tr("You don't have this Server Tag on your own profile yet. Would you like to adopt it?"),
-               0.0f, format);
-    return ui::layout_job(std::move(job));
+    return ui::layout_spaced(
+        std::string(adopted ? i18n::tr("You're currently using this Server Tag. This is how people will see you.")
+                            : i18n::tr("You don't have this Server Tag on your own profile yet. Would you like to adopt it?")),
+        ui::family_font("medium", 12), theme.text_muted, kCardButtonWidth, 16);
 }
 
 // The current user with the saved tag, as other members will see them.
