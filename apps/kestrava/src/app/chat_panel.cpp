@@ -288,6 +288,13 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
             .colour_b = rgb(prefs.typing_color_b)};
 }
 
+// The picker's tab while it is open for this channel's composer: its button stays lit.
+std::optional<ui::expression::PickerTab> open_picker_tab(App& app, Id channel_id) {
+    const auto& picker = app.expressions().pickers().picker;
+    if (!picker || picker->target != channel_id.get()) return std::nullopt;
+    return picker->tab;
+}
+
 }  // namespace
 
 void plug_chat_panel(App& app) {
@@ -331,6 +338,7 @@ void plug_chat_panel(App& app) {
                                     .window_focused = ui::animation::animate_now(),
                                     .keyboard_elsewhere = ui::keyboard_covered(),
                                     .send_button = app.prefs().send_button,
+                                    .picker_tab = open_picker_tab(app, *channel),
                                     .with_composer = with_composer};
         // The reactions window waits, as it was, while Manage Accounts is open.
         auto waiting = app.account_menus().manage_accounts.open ? std::exchange(app.chat().message_actions.reactions_window, std::nullopt)

@@ -573,7 +573,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         const ImVec2 window_pos = ImGui::GetWindowPos();
         const float buttons_left =
             window_pos.x + kComposerMargin + width - kExpressionButtonsWidth - kAppsButtonWidth - send_room;
-        const ExpressionButtons buttons = expression_buttons({buttons_left, edit.response.min.y - 4}, frame.palette);
+        const ExpressionButtons buttons = expression_buttons({buttons_left, edit.response.min.y - 4}, frame.palette, frame.picker_tab);
         if (apps_button({buttons_left + kExpressionButtonsWidth, edit.response.min.y - 4}, frame.palette)) {
             tools.use_apps = true;
             slash_.forget_dismissal();

@@ -72,6 +72,8 @@ struct ChatFrame {
     // the composer takes no keys and lets the focus go until it is gone.
     bool keyboard_elsewhere = false;
     bool send_button = false;  // the "send_button" preference: a send button right of Apps
+    // The expression picker's tab while it is open for this channel's composer.
+    std::optional<ui::expression::PickerTab> picker_tab = {};
     // Off where a notice takes the composer's place: the messages fill the view.
     bool with_composer = true;
 };

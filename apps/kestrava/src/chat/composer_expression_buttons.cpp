@@ -42,7 +42,7 @@ void emoji_mark(ImDrawList& list, ImVec2 centre, ImU32 colour) {
 
 }  // namespace
 
-ExpressionButtons expression_buttons(ImVec2 at, const ui::Palette& palette) {
+ExpressionButtons expression_buttons(ImVec2 at, const ui::Palette& palette, std::optional<PickerTab> open_tab) {
     ExpressionButtons out;
     out.rect = {at.x, at.y, at.x + kExpressionButtonsWidth, at.y + kExpressionButtonSize};
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -58,7 +58,8 @@ ExpressionButtons expression_buttons(ImVec2 at, const ui::Palette& palette) {
         const ImVec2 max{min.x + kExpressionButtonSize, min.y + kExpressionButtonSize};
         const ui::Response button = ui::interact(min, max, ImGui::GetID(kButtons[i].id), ui::Sense::click);
         ui::pointing_hand_on_hover(button);
-        const auto colour = button.hovered ? palette.interactive_hover : palette.interactive_normal;
+        const bool lit = button.hovered || open_tab == kButtons[i].tab;
+        const auto colour = lit ? palette.interactive_hover : palette.interactive_normal;
         kButtons[i].mark(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::imgui(colour));
         if (kButtons[i].tab == PickerTab::Emoji) ui::tooltip_text_on_hover(button, std::string(i18n::tr("Select emoji")));
         if (button.clicked) out.pressed = kButtons[i].tab;

@@ -19,7 +19,9 @@ struct ExpressionButtons {
     std::optional<ui::expression::PickerTab> pressed;  // the tab whose button was pressed
 };
 
-// Draws the buttons in a row from `at` (their top left).
-ExpressionButtons expression_buttons(ImVec2 at, const ui::Palette& palette);
+// Draws the buttons in a row from `at` (their top left); the button of
+// `open_tab`, the picker's tab while it is open for this composer, stays lit.
+ExpressionButtons expression_buttons(ImVec2 at, const ui::Palette& palette,
+                                     std::optional<ui::expression::PickerTab> open_tab);
 
 }  // namespace kestrava::chat

@@ -34,6 +34,8 @@ constexpr int kWidth = 900, kHeight = 700;
 constexpr float kFieldY = 672;
 constexpr float kSpellingWordX = 88;
 const ImVec2 kAppsButton{852, 672};
+// The emoji button, left of Apps: the last of the GIF, sticker and emoji buttons.
+const ImVec2 kEmojiButton{822, 672};
 // The reply bar over the composer: a point of its fill, its close circle and its "@ ON".
 constexpr float kReplyBarX = 400, kReplyBarY = 624;
 const ImVec2 kReplyClose{852, 624};
@@ -67,7 +69,8 @@ public:
                                   .reply = reply_,
                                   .typing_effects = effects_,
                                   .keyboard_elsewhere = keyboard_elsewhere_,
-                                  .send_button = send_button_};
+                                  .send_button = send_button_,
+                                  .picker_tab = picker_tab_};
             result = view_.show(frame);
         };
         const auto image = gui().frame(draw, save);
@@ -109,6 +112,7 @@ public:
     TypingEffects effects_;
     bool keyboard_elsewhere_ = false;
     bool send_button_ = false;
+    std::optional<ui::expression::PickerTab> picker_tab_;
     std::optional<ReplyTarget>* reply_ = nullptr;
     ondrel::image::ColorImage picture_;  // of the last frame read back
 };
@@ -525,6 +529,35 @@ TEST(ComposerWindow, TheReplyBarNamesTheAuthorTogglesThePingAndCancels) {
     EXPECT_FALSE(reply->mention) << "the toggle turned the ping off";
     click(window, kReplyClose);
     EXPECT_FALSE(reply) << "the circle cancelled the reply";
+}
+
+// The button of the tab the picker shows for this composer stays lit, as if
+// hovered, while the pointer is elsewhere; the other two keep their resting colour.
+TEST(ComposerWindow, TheEmojiButtonStaysLitWhileThePickerShowsItsTab) {
+    const auto lit_pixels = [](ComposerWindow& window, ui::Color32 wanted, float centre_x) {
+        int count = 0;
+        for (int y = static_cast<int>(kEmojiButton.y) - 12; y < static_cast<int>(kEmojiButton.y) + 12; ++y)
+            for (int x = static_cast<int>(centre_x) - 12; x < static_cast<int>(centre_x) + 12; ++x) {
+                const auto p = window.picture_.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+                count += std::abs(p[0] - wanted.r) + std::abs(p[1] - wanted.g) + std::abs(p[2] - wanted.b) < 12;
+            }
+        return count;
+    };
+    const float gif_x = kEmojiButton.x - 56;
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "picker open on the emoji tab" : "picker closed");
+        ComposerWindow window;
+        window.picker_tab_ = open ? std::optional(ui::expression::PickerTab::Emoji) : std::nullopt;
+        window.set_text("");
+        window.gui().pointer({100, 100}, false);
+        window.frame();
+        window.frame(true, open ? "chat_composer_emoji_lit.png" : "");
+        const ui::Palette& palette = window.palette_;
+        EXPECT_EQ(lit_pixels(window, palette.interactive_hover, kEmojiButton.x) > 10, open);
+        EXPECT_EQ(lit_pixels(window, palette.interactive_normal, kEmojiButton.x) > 10, !open);
+        EXPECT_GT(lit_pixels(window, palette.interactive_normal, gif_x), 10) << "the GIF button rests";
+        EXPECT_LE(lit_pixels(window, palette.interactive_hover, gif_x), 10);
+    }
 }
 
 }  // namespace
