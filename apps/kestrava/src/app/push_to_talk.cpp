@@ -1,5 +1,8 @@
 #include "app/push_to_talk.hpp"
 
+#include <SDL.h>
+
+#include "integrations/ptt_keys.hpp"
 #include "integrations/ptt_listener.hpp"
 #include "voice/audio/settings.hpp"
 
@@ -17,6 +20,10 @@ void apply_push_to_talk(const VoicePrefs& prefs) {
 }
 
 std::uint32_t push_to_talk_key() { return hotkey::PTT_KEY.load(); }
+
+bool push_to_talk_is_middle_button() {
+    return push_to_talk_key() != 0 && push_to_talk_key() == hotkey::code_of_window_button(SDL_BUTTON_MIDDLE);
+}
 
 void push_to_talk_input(std::uint32_t code, bool down) {
     if (code != 0 && code == hotkey::PTT_KEY.load()) voice::settings::set_push_to_talk_pressed(down);

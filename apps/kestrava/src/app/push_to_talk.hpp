@@ -16,6 +16,8 @@ void apply_push_to_talk(const VoicePrefs& prefs);
 // The key in use (the preferences' key codes: Windows virtual keys, 4 to 6
 // the middle and side mouse buttons); 0 when push-to-talk is off.
 std::uint32_t push_to_talk_key();
+// Whether that key is the middle mouse button.
+bool push_to_talk_is_middle_button();
 
 // A key or button with that code went down or up in the window.
 void push_to_talk_input(std::uint32_t code, bool down);

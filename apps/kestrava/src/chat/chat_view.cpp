@@ -13,7 +13,6 @@
 #include "chat/composer_spelling.hpp"
 #include "spellcheck/spellcheck.hpp"
 #include "chat/composer_expression_buttons.hpp"
-#include "chat/autoscroll.hpp"
 #include "chat/channel_beginning.hpp"
 #include "chat/message_decorations.hpp"
 #include "chat/message_row.hpp"
@@ -194,7 +193,6 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
     else if (state.scroll_to) options.offset_y = state.scroll_to;
     options.scroll_to_y = state.glide_to;
     state.glide_to.reset();
-    autoscroll(frame, state, {width, height}, options);
     state.scroll_to.reset();
     ui::scroll_area("messages", options, [&] {
         const ClipAboveTypingLine under_typing_line(typing_shown, ImGui::GetWindowPos().y + height);
@@ -359,29 +357,6 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
             result.discard_reason = "chat height changed";
         }
     });
-}
-
-void ChatView::autoscroll(const ChatFrame& frame, ChannelState& state, ImVec2 size, ui::ScrollAreaOptions& options) {
-    const ImVec2 area = ImGui::GetCursorScreenPos();
-    const ImVec2 pointer = ImGui::GetIO().MousePos;
-    const bool over = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) && pointer.x >= area.x &&
-                      pointer.x < area.x + size.x && pointer.y >= area.y && pointer.y < area.y + size.y;
-    const bool middle = ImGui::IsMouseClicked(ImGuiMouseButton_Middle);
-    const AutoscrollInput input{
-        .middle_pressed_here = middle && over,
-        .other_button_pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) ||
-                                ImGui::IsMouseClicked(ImGuiMouseButton_Right) || (middle && !over),
-        .middle_released = ImGui::IsMouseReleased(ImGuiMouseButton_Middle),
-        .escape = autoscroll_.on && ui::key_pressed(ImGuiKey_Escape),
-        .pointer = pointer,
-        .now = frame.now_seconds};
-    const float scroll = drive_autoscroll(autoscroll_, input);
-    if (!autoscroll_.on) return;
-    if (input.escape) consume_key(ImGuiKey_Escape);
-    if (scroll != 0 && !options.offset_y) options.offset_y = std::max(0.0f, state.last_top + scroll);
-    if (autoscroll_.moving) ui::context().request_repaint();
-    ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNS);
-    paint_autoscroll(autoscroll_, *ImGui::GetForegroundDrawList());
 }
 
 void ChatView::history_top(const ChatFrame& frame, ChannelState& state, const MessageList& list, const ListView& view,

@@ -14,7 +14,6 @@
 
 #include "chat/composer_menu.hpp"
 #include "chat/composer_popups.hpp"
-#include "chat/autoscroll.hpp"
 #include "chat/channel_beginning.hpp"
 #include "chat/body_context.hpp"
 #include "chat/composer_rules.hpp"
@@ -140,14 +139,11 @@ private:
     ComposerMenu menu_;
     std::optional<CommandForm> command_form_;
     BlockConfirmation block_;
-    Autoscroll autoscroll_;
     i18n::Clock clock_;  // the local zone and now, once per frame
 
     // The list `height` high; with `typing_shown`, nothing is painted in the typing line's strip at its bottom.
     void message_list(const ChatFrame& frame, ChannelState& state, float height, bool typing_shown,
                       ChatFrameResult& result);
-    // Middle-button autoscroll over the list: the scroll it adds this frame.
-    void autoscroll(const ChatFrame& frame, ChannelState& state, ImVec2 size, ui::ScrollAreaOptions& options);
     // The load error, and the channel's beginning once the history is read to its start.
     void history_top(const ChatFrame& frame, ChannelState& state, const MessageList& list, const ListView& view, float top,
                      ChatFrameResult& result);

@@ -398,6 +398,10 @@ void Window::swap_buffers() {
 
 bool Window::feed(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT && shows_window_anew(event.window.event)) gui_->frame_reuse.forget();
+    if (!ui::autoscroll::filter_input(autoscroll_, event, middle_button_taken_)) {
+        note_input(event);
+        return true;  // taken by autoscroll, which the next frame shows
+    }
     ImGui_ImplSDL2_ProcessEvent(&event);
     ui::feed_sdl_event(widgets(), &event);
     note_input(event);
@@ -467,6 +471,7 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     gui_->made_cursors.apply(ui::take_made_cursor());  // the last frame's zoom cursor, before the backend's
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
+    ui::autoscroll::hold_input(autoscroll_, io);
     if (frame_time_) io.DeltaTime = *frame_time_;
     // Points: the backend gave window coordinates.
     const int width = shown_size(window_)[0];
@@ -487,12 +492,14 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
         ui::ContextScope scope(widgets);
         widgets.begin_pass();
         widgets.set_window_focused((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0);
+        ui::autoscroll::tick(autoscroll_, ImGui::GetTime(), window_to_points);
         build([&] {
             ImGui::EndFrame();
             backdrops_.clear();
             ImGui::NewFrame();
             widgets.begin_pass();
         });
+        ui::autoscroll::show(autoscroll_, window_to_points);
         ui::order_layers();
         ui::motion::paint_effects();
         widgets.end_pass();

@@ -19,6 +19,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "text_render/paint/image.hpp"
 #include "text_render/paint/mesh.hpp"
+#include "ui/autoscroll.hpp"
 #include "ui/cursor.hpp"
 
 union SDL_Event;
@@ -74,6 +75,9 @@ public:
 
     // Hands one SDL event to ImGui; false for events that are not input.
     bool feed(const SDL_Event& event);
+    // While the middle button is the push-to-talk key it starts no autoscroll.
+    void set_middle_button_taken(bool taken) { middle_button_taken_ = taken; }
+    const ui::autoscroll::Autoscroll& autoscroll() const { return autoscroll_; }
     // One frame: ImGui's new frame, `build` lays it out, our painter draws it
     // into the back buffer; present() shows it. A frame that would draw what
     // the last one drew is not drawn, and present() leaves the screen as it
@@ -189,6 +193,8 @@ private:
     std::optional<bool> text_input_on_;
     std::optional<std::array<int, 4>> text_input_rect_;
     std::optional<float> frame_time_;
+    ui::autoscroll::Autoscroll autoscroll_;
+    bool middle_button_taken_ = false;
     bool last_frame_changed_ = false;
     bool windows_appearing_ = false;
 };

@@ -240,6 +240,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
     // A wake-up from another thread only moves the next repaint.
     if (event.type >= SDL_USEREVENT) return true;
     if (const auto input = push_to_talk_input_of(event)) app::push_to_talk_input(input->code, input->down);
+    window_.set_middle_button_taken(app::push_to_talk_is_middle_button());
     if (taken_by_shortcut(event) || window_.feed(event)) had_input_ = true;
     return true;
 }

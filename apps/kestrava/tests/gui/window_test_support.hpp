@@ -196,16 +196,23 @@ inline std::string front_window_at(ImVec2 p) {
 
 // A child window drawn in the last frame, by its own name (the part after the
 // last "/"), alone or followed by "_" and more (an id).
-inline std::optional<ImVec4> panel_rect(std::string_view name) {
+inline const ImGuiWindow* panel_window(std::string_view name) {
     for (const ImGuiWindow* window : GImGui->Windows) {
         if (!window->Active || !window->ParentWindow) continue;
         const std::string_view full(window->Name);
         const auto slash = full.rfind('/');
         if (slash == std::string_view::npos || !full.substr(slash + 1).starts_with(name)) continue;
         if (full.substr(slash + 1).size() > name.size() && full[slash + 1 + name.size()] != '_') continue;
-        return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+        return window;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+// The rectangle of that child window.
+inline std::optional<ImVec4> panel_rect(std::string_view name) {
+    const ImGuiWindow* window = panel_window(name);
+    if (!window) return std::nullopt;
+    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
 }
 
 // The frame's pop-ups and modal windows that stand open but drew nothing (nor
