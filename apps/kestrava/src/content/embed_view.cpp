@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <imgui/imgui_internal.h>
@@ -91,12 +92,38 @@ void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rou
     }
 }
 
+void paint_play_icon(ImDrawList& list, Color32 colour, ImVec2 centre, float size) {
+    for (const auto& [x, y] : play_icon_points({centre.x, centre.y}, size)) list.PathLineTo({x, y});
+    list.PathFillConvex(ui::imgui(colour));
+}
+
+// Two bars, 5/24 of `size` wide and 16/24 high, 4/24 apart.
+void paint_pause_icon(ImDrawList& list, Color32 colour, ImVec2 centre, float size) {
+    const float k = size / 24.0f;
+    for (const float left : {-7.0f, 2.0f})
+        list.AddRectFilled({centre.x + left * k, centre.y - 8 * k}, {centre.x + (left + 5) * k, centre.y + 8 * k},
+                           ui::imgui(colour), k);
+}
+
+// Four corner brackets of a square reaching 9/24 of `size` from the centre, arms 6/24 long.
+void paint_full_window_icon(ImDrawList& list, Color32 colour, ImVec2 centre, float size) {
+    const float k = size / 24.0f, reach = 9 * k, arm = 6 * k;
+    for (const float sx : {-1.0f, 1.0f})
+        for (const float sy : {-1.0f, 1.0f}) {
+            const ImVec2 corner{centre.x + sx * reach, centre.y + sy * reach};
+            list.PathLineTo({corner.x, corner.y - sy * arm});
+            list.PathLineTo(corner);
+            list.PathLineTo({corner.x - sx * arm, corner.y});
+            list.PathStroke(ui::imgui(colour), 0, 2 * k);
+        }
+}
+
 // Dark over a poster; without one (or before it loads) a light grey that shows on the black tile.
 void play_circle(ImDrawList& list, ImVec2 centre, bool hovered, bool no_poster) {
     const Color32 fill = no_poster ? (hovered ? Color32{46, 46, 46, 46} : Color32{31, 31, 31, 31})
                                    : Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 200 : 153)};
     list.AddCircleFilled(centre, 24, ui::imgui(fill));
-    ui::paint_icon_glyph(list, {centre.x + 1, centre.y}, kPlayGlyph, 20, Color32::white());
+    paint_play_icon(list, Color32::white(), centre, 24);
 }
 
 // The inline player's picture as a texture, uploaded once per new picture
@@ -187,23 +214,31 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
     bool clicked_in_bar = false;
     if (bar_shown) {
         list.AddRectFilled(bar_min, tile.max, ui::imgui(Color32{0, 0, 0, 153}), rounding, ImDrawFlags_RoundCornersBottom);
-        const auto bar_button = [&](float x, const char* id, std::string_view glyph, std::string_view tooltip) {
+        // Each button's icon, white, around its centre.
+        const auto bar_button = [&](float x, const char* id, const std::function<void(ImVec2)>& icon,
+                                    std::string_view tooltip) {
             const ui::Response r = ui::interact({x, bar_min.y}, {x + 32, tile.max.y}, ImGui::GetID(id), ui::Sense::click);
             ui::pointing_hand_on_hover(r);
             ui::tooltip_text_on_hover(r, std::string(i18n::tr_contextual(tooltip)));
-            ui::paint_icon_glyph(list, r.center(), glyph, 18, Color32::white());
+            icon(r.center());
             clicked_in_bar |= r.clicked;
             return r.clicked;
         };
-        if (bar_button(tile.min.x, "play", player->playing ? "" : kPlayGlyph,
+        const auto painted = [&list](void (*paint)(ImDrawList&, Color32, ImVec2, float)) {
+            return [&list, paint](ImVec2 centre) { paint(list, Color32::white(), centre, 24); };
+        };
+        if (bar_button(tile.min.x, "play", painted(player->playing ? paint_pause_icon : paint_play_icon),
                        player->playing ? i18n::marked("Pause") : i18n::marked("Play"))) {
             view.actions.push_back({ChatAction::ToggleVideo{url}});
         }
-        if (bar_button(tile.max.x - 32, "full", "",
+        if (bar_button(tile.max.x - 32, "full", painted(paint_full_window_icon),
                        player->full_window ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"))) {
             view.actions.push_back({ChatAction::ToggleVideoFullWindow{}});
         }
-        if (bar_button(tile.max.x - 64, "mute", player->muted ? "" : "",
+        const auto mute_glyph = [&list, muted = player->muted](ImVec2 centre) {
+            ui::paint_icon_glyph(list, centre, muted ? "\uE74F" : "\uE767", 18, Color32::white());
+        };
+        if (bar_button(tile.max.x - 64, "mute", mute_glyph,
                        player->muted
                            ? i18n::marked("a media player's button that turns the sound of what it plays back on\x04"
                                           "Unmute")
@@ -238,11 +273,6 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
 }
 
 namespace {
-
-void paint_play_icon(ImDrawList& list, Color32 colour, ImVec2 centre, float size) {
-    for (const auto& [x, y] : play_icon_points({centre.x, centre.y}, size)) list.PathLineTo({x, y});
-    list.PathFillConvex(ui::imgui(colour));
-}
 
 // One of the overlay's round buttons, 24 wide, its top-left at (x, y + 12).
 bool icon_button(ImVec2 at, ui::Id parent, std::string_view glyph, std::string_view part, std::string_view tooltip,

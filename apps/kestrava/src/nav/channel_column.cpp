@@ -145,7 +145,7 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
         const ui::Response row = ui::interact({min.x + 8, cy - half}, {min.x + 8 + row_width, cy + half},
                                               ImGui::GetID("column_header_title"), ui::Sense::click);
         ui::pointing_hand_on_hover(row);
-        if (row.hovered || menu_open) list.AddRectFilled(row.min, row.max, col(theme.bg_hover), 6);
+        if (row.hovered || menu_open) list.AddRectFilled(row.min, row.max, col(kWarmVeil), 6);
         shadowed({std::min(row.min.x + 8 + badge_room + ui::measure(title, font).x + 10, row.max.x - 12), cy},
                  menu_open ? "\uE711" : "\uE72E", 12, text);
         if (badge_room > 0) paint_guild_badge(list, badge, {row.min.x + 18, cy});
@@ -159,7 +159,7 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
         const ui::Response invite =
             ui::interact({c.x - 16, c.y - 16}, {c.x + 16, c.y + 16}, ImGui::GetID("column_invite"), ui::Sense::click);
         ui::pointing_hand_on_hover(invite);
-        if (invite.hovered) list.AddRectFilled(invite.min, invite.max, col(theme.bg_hover), 8);
+        if (invite.hovered) list.AddRectFilled(invite.min, invite.max, col(kWarmVeil), 8);
         shadowed(c, "\uE8FA", 20, text);
         ui::tooltip_text_on_hover(invite, std::string(i18n::tr("Invite People")));
         clicks.invite = invite.clicked;

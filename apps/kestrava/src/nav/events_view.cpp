@@ -32,7 +32,6 @@ constexpr std::string_view kPopupId = "events_popup";
 constexpr Color32 kLiveGreen{76, 181, 155, 255};
 constexpr Color32 kAccentHover{172, 71, 27, 255};
 constexpr Color32 kStepGrey{32, 30, 29, 51};
-constexpr Color32 kWarmGrey{19, 18, 17, 31};
 constexpr Color32 kWarmGreyFaint{9, 9, 8, 15};
 constexpr Color32 kWhite{255, 255, 255, 255};
 
@@ -338,7 +337,7 @@ void location_option(const NavFrame& frame, EventForm& form, std::span<const Eve
     ImGui::PopID();
     const bool selected = form.entity == entity;
     auto& list = *ImGui::GetWindowDrawList();
-    if (enabled && (selected || row.hovered)) list.AddRectFilled(row.min, row.max, col(selected ? kWarmGrey : kWarmGreyFaint), 8);
+    if (enabled && (selected || row.hovered)) list.AddRectFilled(row.min, row.max, col(selected ? kWarmVeil : kWarmGreyFaint), 8);
     if (enabled) ui::pointing_hand_on_hover(row);
     const ImVec2 radio{row.min.x + 18, row.min.y + 18};
     if (selected) {
@@ -448,7 +447,7 @@ void wizard(const NavFrame& frame, EventsPopup& popup, NavActions& actions, cons
     const ImVec2 after = ImGui::GetCursorScreenPos();
     if (form.step != WizardStep::location) {
         ImGui::SetCursorScreenPos(row.min);
-        if (fill_button(i18n::tr("Back"), kWarmGrey, theme.header_primary, {80, 38}, !inputs.creating)) {
+        if (fill_button(i18n::tr("Back"), kWarmVeil, theme.header_primary, {80, 38}, !inputs.creating)) {
             form.step = static_cast<WizardStep>(static_cast<int>(form.step) - 1);
             form.error.reset();
         }
@@ -467,7 +466,7 @@ void wizard(const NavFrame& frame, EventsPopup& popup, NavActions& actions, cons
         }
     }
     ImGui::SetCursorScreenPos({row.max.x - primary_width - 8 - 90, row.min.y});
-    if (fill_button(i18n::tr("Cancel"), kWarmGrey, theme.header_primary, {90, 38}, true)) actions.close_events = true;
+    if (fill_button(i18n::tr("Cancel"), kWarmVeil, theme.header_primary, {90, 38}, true)) actions.close_events = true;
     ImGui::SetCursorScreenPos(after);
     ImGui::Dummy({content, 16});
     ImGui::Unindent(16);

@@ -33,26 +33,29 @@ namespace {
 
 constexpr std::string_view kDialogId = "guild_dialog";
 
-// Title row with the close button, and a wrapped subtitle; true when closing was asked.
+// The title with the close button 10 in from the right edge and 12 below the
+// top, a wrapped subtitle, then 18 before the content; true when closing was asked.
 bool dialog_header(const NavFrame& frame, std::string_view title, float width,
                    std::optional<std::string_view> subtitle = std::nullopt) {
-    const ui::Response row = ui::allocate({width, 36}, ui::Sense::hover);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const auto font = ui::family_font("bold", 20);
+    const ui::Response row = ui::allocate({width, ui::measure("Ag", font).y}, ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
     // A long title (a long server name) is cut with "…" short of the close button.
     constexpr float kCloseRoom = 32;
-    ui::paint_fitted_text(list, {row.min.x, row.center().y}, ui::Align2::left_center(), std::string(title),
-                          ui::family_font("bold", 20), frame.theme.header_primary, std::max(width - kCloseRoom, 0.0f));
-    const ImVec2 c{row.max.x - 12, row.center().y};
+    ui::paint_fitted_text(list, row.min, ui::Align2::left_top(), std::string(title), font, frame.theme.header_primary,
+                          std::max(width - kCloseRoom, 0.0f));
+    const ImVec2 c{top.x + width - 10, top.y + 12};
     const ui::Response close =
         ui::interact({c.x - 12, c.y - 12}, {c.x + 12, c.y + 12}, ImGui::GetID("dialog_close"), ui::Sense::click);
     ui::pointing_hand_on_hover(close);
-    text_at(list, c, ui::Align2::center_center(), "\uE711", "icons", 14,
+    text_at(list, c, ui::Align2::center_center(), "\uE711", "icons", 15,
             close.hovered ? frame.theme.header_primary : frame.theme.interactive_normal);
     if (subtitle) {
         ImGui::Dummy({width, 4});
         ui::wrapped(std::string(*subtitle), ui::family_font("proportional", 14), frame.theme.text_muted);
     }
-    ImGui::Dummy({width, 8});
+    ImGui::Dummy({width, 18});
     return close.clicked;
 }
 
@@ -77,7 +80,7 @@ FooterClicks footer(const NavFrame& frame, std::string_view primary, bool with_c
     FooterClicks clicks;
     clicks.primary = button("footer_primary", row.max.x, primary, frame.theme.accent, {255, 255, 255, 255});
     if (with_cancel)
-        clicks.cancel = button("footer_cancel", row.max.x - 104, i18n::tr("Cancel"), {19, 18, 17, 31},
+        clicks.cancel = button("footer_cancel", row.max.x - 104, i18n::tr("Cancel"), kWarmVeil,
                                frame.theme.header_primary);
     return clicks;
 }

@@ -8,6 +8,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "nav/rail_model.hpp"
+#include "ui/gradient.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/shapes.hpp"
 #include "util/utf8.hpp"
@@ -36,12 +37,17 @@ void fill_outline(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 colour) {
     list.AddConvexPolyFilled(polygon.data(), static_cast<int>(polygon.size()), col(colour));
 }
 
-void mention_badge(ImDrawList& list, std::uint32_t count, ImVec2 anchor, Color32 cut) {
+Color32 rail_background_at(const style::Theme& theme, ImVec2 point) {
+    return ui::gradient_color(0, theme, theme.bg_tertiary, point);
+}
+
+void mention_badge(ImDrawList& list, std::uint32_t count, ImVec2 anchor, const style::Theme& theme) {
     if (count == 0) return;
     const std::string text = count_text(count);
     const auto font = ui::family_font("bold", 12);
     const float width = mention_badge_width(ui::measure(text, font).x);
     const ImVec2 min{anchor.x - width, anchor.y - 16};
+    const Color32 cut = rail_background_at(theme, {(min.x + anchor.x) / 2, (min.y + anchor.y) / 2});
     list.AddRectFilled({min.x - 3, min.y - 3}, {anchor.x + 3, anchor.y + 3}, col(cut), 11);
     list.AddRectFilled(min, anchor, col(kBadgeRed), 8);
     ui::paint_text(list, {(min.x + anchor.x) / 2, (min.y + anchor.y) / 2}, ui::Align2::center_center(), text, font,

@@ -8,6 +8,7 @@
 
 #include <imgui/imgui.h>
 
+#include "style/theme.hpp"
 #include "ui/colors.hpp"
 #include "ui/text.hpp"
 
@@ -17,6 +18,8 @@ using ui::Color32;
 
 inline constexpr Color32 kBadgeRed{210, 45, 57, 255};
 inline constexpr Color32 kFixedAccent{196, 81, 31, 255};
+// The faint warm veil of hovered rows, resting tiles and cancel buttons.
+inline constexpr Color32 kWarmVeil{19, 18, 17, 31};
 
 // The current window's draw list.
 inline ImDrawList& draw_list() { return *ImGui::GetWindowDrawList(); }
@@ -30,9 +33,11 @@ Color32 opaque_rgb(std::uint32_t rgb);
 // The rail's rounded-square outline over [min, max], filled.
 void fill_outline(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 colour);
 
-// The mention badge with its bottom-right corner at `anchor`; `cut` is the
-// colour behind it (the ring cut out around it).
-void mention_badge(ImDrawList& list, std::uint32_t count, ImVec2 anchor, Color32 cut);
+// The mention badge with its bottom-right corner at `anchor`, a ring cut out
+// around it in the rail's background.
+void mention_badge(ImDrawList& list, std::uint32_t count, ImVec2 anchor, const style::Theme& theme);
+// The rail's background at `point`: its colour, or under a gradient theme the gradient's there.
+Color32 rail_background_at(const style::Theme& theme, ImVec2 point);
 // A server's badge: a ten-lobed rosette with a vertical gradient and its glyph
 // (kind 0 community, 1 boosted community, 2 verified; kNoBadge draws nothing).
 inline constexpr std::uint8_t kNoBadge = 255;

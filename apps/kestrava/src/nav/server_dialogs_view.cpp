@@ -214,7 +214,7 @@ bool create_channel_dialog(const NavFrame& frame, CreateChannelDialog& dialog, b
                  13, frame.theme.text_muted, kWidth);
     ImGui::Dummy({kWidth, 24});
     const ImVec2 buttons = ImGui::GetCursorScreenPos();
-    close = filled_button("create_channel_cancel", {202, 40}, i18n::tr("Cancel"), {19, 18, 17, 31},
+    close = filled_button("create_channel_cancel", {202, 40}, i18n::tr("Cancel"), kWarmVeil,
                           frame.theme.header_primary) ||
             close;
     ImGui::SetCursorScreenPos({buttons.x + 210, buttons.y});
@@ -324,7 +324,7 @@ void channel_settings_buttons(const NavFrame& frame, ChannelSettingsDialog& dial
             close = true;
         }
         x += w + 8;
-        if (row_button("channel_settings_keep", {x, row.y}, i18n::tr("Keep it"), {19, 18, 17, 31},
+        if (row_button("channel_settings_keep", {x, row.y}, i18n::tr("Keep it"), kWarmVeil,
                        frame.theme.header_primary, w))
             dialog.pending = false;
         left_end = x + w;
@@ -342,7 +342,7 @@ void channel_settings_buttons(const NavFrame& frame, ChannelSettingsDialog& dial
         actions.save_channel = std::pair{dialog.channel, channel_settings_body(dialog, text_like)};
         close = true;
     }
-    if (row_button("channel_settings_cancel", {cancel_x, right_y}, cancel, {19, 18, 17, 31},
+    if (row_button("channel_settings_cancel", {cancel_x, right_y}, cancel, kWarmVeil,
                    frame.theme.header_primary, w))
         close = true;
     ImGui::SetCursorScreenPos({row.x, right_y + 36});
@@ -399,7 +399,7 @@ void server_profile_buttons(const NavFrame& frame, ServerProfileDialog& dialog, 
     const std::string_view cancel = i18n::tr("Cancel");
     const float cancel_width = ui::measure(cancel, ui::family_font("bold", 15)).x + 32;
     if (row_button("server_profile_cancel", {row.x + kWidth - save_width - 8 - cancel_width, row.y}, cancel,
-                   {19, 18, 17, 31}, frame.theme.header_primary, w))
+                   kWarmVeil, frame.theme.header_primary, w))
         close = true;
     ImGui::SetCursorScreenPos({row.x, row.y + 36});
     ImGui::Dummy({kWidth, 0});
@@ -460,7 +460,7 @@ ConfirmClicks confirmation(const NavFrame& frame, std::string_view title, const 
     const float button_width = std::max(120.0f, ui::measure(button, ui::family_font("bold", 15)).x + 32);
     ConfirmClicks clicks;
     ImGui::SetCursorScreenPos({row.x + kWidth - button_width - 8 - 96, row.y});
-    clicks.cancel = filled_button("confirm_cancel", {96, 38}, i18n::tr("Cancel"), {19, 18, 17, 31},
+    clicks.cancel = filled_button("confirm_cancel", {96, 38}, i18n::tr("Cancel"), kWarmVeil,
                                   frame.theme.header_primary);
     ImGui::SetCursorScreenPos({row.x + kWidth - button_width, row.y});
     clicks.confirm = filled_button("confirm_action", {button_width, 38}, button, frame.theme.danger, Color32::white());
@@ -857,7 +857,7 @@ void invite_settings(const NavFrame& frame, InviteDialog& dialog, InviteAsks& as
                  13, frame.theme.text_muted, kWidth);
     ImGui::Dummy({kWidth, 24});
     const ImVec2 row = ImGui::GetCursorScreenPos();
-    const bool cancel = filled_button("invite_settings_btn0", {211, 40}, i18n::tr("Cancel"), {19, 18, 17, 31},
+    const bool cancel = filled_button("invite_settings_btn0", {211, 40}, i18n::tr("Cancel"), kWarmVeil,
                                       frame.theme.header_primary);
     ImGui::SetCursorScreenPos({row.x + 219, row.y});
     const bool generate =

@@ -2,6 +2,8 @@
 
 #include <imgui/imgui.h>
 
+#include "connections/account_card.hpp"
+#include "connections/providers.hpp"
 #include "nav/paint.hpp"
 #include "nav/rail_model.hpp"
 #include "style/theme.hpp"
@@ -9,6 +11,7 @@
 #include "ui/fitted_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
+#include "ui/svg_image.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::nav {
@@ -26,11 +29,18 @@ Icon icon_of(const ui::Response& slot) {
     return {{cx - 20, slot.min.y}, {cx + 20, slot.min.y + 40}};
 }
 
-// A tile without a picture at rest: a dark veil on a dark theme; on a light
-// one the theme's page colour, which stands out from a light rail and from a
-// folder's tint, where a veil leaves the tile faint.
-Color32 resting_tile_fill(const style::Theme& theme) {
-    return theme.light ? theme.bg_primary : Color32{29, 27, 26, 46};
+// A filled circle with a plus cut out of it, in a 24 × 24 view box.
+constexpr std::string_view kAddServerSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="currentColor" fill-rule="evenodd" )"
+    R"(d="M12 2a10 10 0 1 0 0 20a10 10 0 1 0 0-20zM11 7h2v4h4v2h-4v4h-2v-4H7v-2h4z"/></svg>)";
+
+// A tile without a picture at rest: a faint dark veil, on every theme.
+constexpr Color32 kRestingTileFill{29, 27, 26, 46};
+
+// The home tile's label: the program's logo in the label's colour, 24 points across.
+void paint_home_logo(ImDrawList& list, ImVec2 centre, Color32 colour) {
+    const std::uint32_t rgb = std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | colour.b;
+    connections::paint_picture(list, ui::product_logo(rgb), {centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12});
 }
 
 }  // namespace
@@ -60,11 +70,11 @@ ui::Response rail_item(const style::Theme& theme, const RailItem& item) {
     const bool active = item.selected || slot.hovered;
     const bool painted = item.icon_url && ui::paint_rail_icon(list, icon.min, icon.max, *item.icon_url);
     if (!painted) {
-        fill_outline(list, icon.min, icon.max, active ? theme.accent : resting_tile_fill(theme));
+        fill_outline(list, icon.min, icon.max, active ? theme.accent : kRestingTileFill);
         if (!item.icon_url) {
             const Color32 label = active ? Color32::white() : theme.text_normal;
             if (item.label == kHomeMarker)
-                text_at(list, icon.centre(), ui::Align2::center_center(), item.label, "icons", 24, label);
+                paint_home_logo(list, icon.centre(), label);
             else if (is_private_use_glyph(item.label))
                 text_at(list, icon.centre(), ui::Align2::center_center(), item.label, "icons", 20, label);
             else
@@ -73,10 +83,10 @@ ui::Response rail_item(const style::Theme& theme, const RailItem& item) {
         }
     }
     side_pill(theme, slot.min.x, icon.centre().y, pill_half_height(item.selected, slot.hovered, item.unread));
-    mention_badge(list, item.mentions, icon.max, theme.bg_tertiary);
+    mention_badge(list, item.mentions, icon.max, theme);
     if (item.voice) {
         const ImVec2 dot{icon.max.x - 8, icon.min.y + 8};
-        list.AddCircleFilled(dot, 10, col(theme.bg_tertiary));
+        list.AddCircleFilled(dot, 10, col(rail_background_at(theme, dot)));
         list.AddCircleFilled(dot, 8, col({28, 27, 29, 255}));
         text_at(list, dot, ui::Align2::center_center(), "\U000F1010", "icons", 11, Color32::white());
     }
@@ -111,7 +121,7 @@ ui::Response folder_tile(const style::Theme& theme, Color32 colour, std::span<co
         }
     }
     side_pill(theme, slot.min.x, icon.centre().y, folder_pill_half_height(slot.hovered, unread));
-    mention_badge(list, mentions, icon.max, theme.bg_tertiary);
+    mention_badge(list, mentions, icon.max, theme);
     return slot;
 }
 
@@ -121,13 +131,10 @@ ui::Response add_server_button(const style::Theme& theme) {
     if (!slot_near_clip(slot.min)) return slot;
     auto& list = draw_list();
     const Icon icon = icon_of(slot);
-    fill_outline(list, icon.min, icon.max, slot.hovered ? kFixedAccent : Color32{19, 18, 17, 31});
-    // A filled circle with a plus cut out of it, 20 points across.
+    fill_outline(list, icon.min, icon.max, slot.hovered ? kFixedAccent : kWarmVeil);
     const ImVec2 c = icon.centre();
-    list.AddCircleFilled(c, 9, col(theme.text_normal));
-    const ImU32 cut = col(slot.hovered ? kFixedAccent : theme.bg_tertiary);
-    list.AddRectFilled({c.x - 5, c.y - 1}, {c.x + 5, c.y + 1}, cut);
-    list.AddRectFilled({c.x - 1, c.y - 5}, {c.x + 1, c.y + 5}, cut);
+    ui::paint_texture(list, ui::svg_icon("rail-add-server", kAddServerSvg, theme.text_normal, {20, 20}),
+                      {c.x - 10, c.y - 10}, {c.x + 10, c.y + 10});
     if (slot.hovered) side_pill(theme, slot.min.x, c.y, 10);
     return slot;
 }
