@@ -34,8 +34,12 @@ constexpr std::string_view kAddServerSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="currentColor" fill-rule="evenodd" )"
     R"(d="M12 2a10 10 0 1 0 0 20a10 10 0 1 0 0-20zM11 7h2v4h4v2h-4v4h-2v-4H7v-2h4z"/></svg>)";
 
-// A tile without a picture at rest: a faint dark veil, on every theme.
-constexpr Color32 kRestingTileFill{29, 27, 26, 46};
+// A tile without a picture at rest: a dark veil on a dark theme; on a light
+// one the theme's page colour, which stands out from a light rail and from a
+// folder's tint, where a veil leaves the tile faint.
+Color32 resting_tile_fill(const style::Theme& theme) {
+    return theme.light ? theme.bg_primary : Color32{29, 27, 26, 46};
+}
 
 // The home tile's label: the program's logo in the label's colour, 24 points across.
 void paint_home_logo(ImDrawList& list, ImVec2 centre, Color32 colour) {
@@ -70,7 +74,7 @@ ui::Response rail_item(const style::Theme& theme, const RailItem& item) {
     const bool active = item.selected || slot.hovered;
     const bool painted = item.icon_url && ui::paint_rail_icon(list, icon.min, icon.max, *item.icon_url);
     if (!painted) {
-        fill_outline(list, icon.min, icon.max, active ? theme.accent : kRestingTileFill);
+        fill_outline(list, icon.min, icon.max, active ? theme.accent : resting_tile_fill(theme));
         if (!item.icon_url) {
             const Color32 label = active ? Color32::white() : theme.text_normal;
             if (item.label == kHomeMarker)
