@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/array.hpp>
 #include <boost/json/parse.hpp>
 
 #include "app/chat_panel.hpp"
@@ -203,9 +204,15 @@ TEST_F(GuildPages, ServerPagesAskOnlyForWhatIsNotStored) {
     using Keys = std::vector<std::string>;
     app_->request_guild_boost_data(Id(10), 1);
     app_->request_guild_boost_data(Id(10), 1);
-    EXPECT_EQ(request_keys(sent()), (Keys{"gp:boosts:10", "gp:boost-unlocked:10", "gp:boost-catalog:10", "gp:boosts:10",
-                                          "gp:boost-unlocked:10"}))
-        << "the catalogue once while in flight, the others again";
+    EXPECT_EQ(request_keys(sent()), (Keys{"gp:boosts:10", "gp:boost-unlocked:10", "gp:boost-catalog:10"}))
+        << "nothing asked twice while in flight";
+    answer("gp:boosts:10", boost::json::array{});
+    answer("gp:boost-unlocked:10", boost::json::array{});
+    answer("gp:boost-catalog:10", boost::json::array{});
+    app_->request_guild_boost_data(Id(10), 1);
+    EXPECT_EQ(request_keys(sent()), (Keys{"gp:boosts:10", "gp:boost-unlocked:10"}))
+        << "a later opening asks for the Boosts and perks again, the catalogue never";
+    EXPECT_FALSE(app_->result("gp:boosts:10")) << "the earlier answer is dropped";
     app_->request_guild_boost_data(Id(10), 2);
     EXPECT_EQ(request_keys(sent()), (Keys{"gp:shop:10"}));
     answer("gp:shop:10", boost::json::parse(R"({"listings": []})"));

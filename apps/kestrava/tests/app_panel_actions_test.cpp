@@ -251,7 +251,10 @@ TEST_F(Actions, AServerPageOpensOnItsServerAndAsksOnlyForWhatIsNotStored) {
     app_->request_guild_boost_data(Id(5), 1);
     EXPECT_EQ(keys_and_paths(), boosts);
     app_->request_guild_boost_data(Id(5), 1);
-    EXPECT_EQ(keys_and_paths(), (Requests{boosts[0], boosts[1]})) << "only the catalogue waits for its answer";
+    EXPECT_TRUE(keys_and_paths().empty()) << "nothing is asked twice while in flight";
+    for (const auto& [key, path] : boosts) sink_done(key);
+    app_->request_guild_boost_data(Id(5), 1);
+    EXPECT_EQ(keys_and_paths(), (Requests{boosts[0], boosts[1]})) << "stored Boosts and perks are asked for again, the catalogue never";
     EXPECT_EQ(app_->shell_layout().server_page->kind, 1u);
 }
 

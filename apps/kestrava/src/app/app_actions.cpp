@@ -50,14 +50,20 @@ void App::request_guild_boost_data(Id guild, std::uint8_t kind) {
         if (!result(key)) start_request(key, backend::HttpMethod::get, std::move(path));
     };
     switch (kind) {
-    case 1:
+    case 1: {
         // A fresh page: no model, no dialog, no change waited for, the level row at its start.
         guild_pages_.boosts = {};
-        unless_stored("gp:boosts:" + id, "/guilds/" + id + "/premium/subscriptions?include_ended=true");
-        unless_stored("gp:boost-unlocked:" + id, "/guilds/" + id + "/powerups?include_ends_at=true");
+        // The server's Boosts and perks are asked for again at every opening (an
+        // answer from an earlier visit may be stale), once while in flight.
+        const auto unless_in_flight = [&](std::string key, std::string path) {
+            if (!in_flight(key)) start_request(key, backend::HttpMethod::get, std::move(path));
+        };
+        unless_in_flight("gp:boosts:" + id, "/guilds/" + id + "/premium/subscriptions?include_ended=true");
+        unless_in_flight("gp:boost-unlocked:" + id, "/guilds/" + id + "/powerups?include_ends_at=true");
         request_once("gp:boost-catalog:" + id,
                      "/store/published-listings/skus?application_id=1340102344645283891&guild_id=" + id);
         break;
+    }
     case 2: unless_stored("gp:shop:" + id, "/guilds/" + id + "/products"); break;
     default:
         // Members: a new page every time, with a fresh search.

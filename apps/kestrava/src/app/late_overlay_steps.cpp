@@ -218,7 +218,8 @@ void app_directory_step(App& app, const FrameSteps& frame) {
     overlays::AppDirectoryState state = std::move(*slot);
     slot.reset();
     if (auto answer = app.take_result(overlays::kDirectoryAuthorizeKey)) {
-        const auto outcome = overlays::authorize_answer(*answer, app.overlays().directory_authorization);
+        const auto outcome = overlays::authorize_answer(*answer, app.overlays().directory_authorization,
+                                                        state.selected && state.guild);
         app.overlays().directory_authorization.reset();
         if (outcome.toast) app.push_toast(*outcome.toast, outcome.error);
         // The guard lets only web addresses through.

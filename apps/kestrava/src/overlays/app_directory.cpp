@@ -160,7 +160,7 @@ AddApp add_app(const boost::json::value& app, discord::model::Id guild) {
 }
 
 AuthorizeOutcome authorize_answer(const backend::Outcome<boost::json::value>& answer,
-                                  const std::optional<PendingAuthorization>& pending) {
+                                  const std::optional<PendingAuthorization>& pending, bool app_page_shown) {
     if (answer) {
         if (!answer->is_object()) return {};
         return {.toast = std::string(i18n::tr("App added to the server.")), .error = false, .open_url = std::nullopt};
@@ -169,7 +169,7 @@ AuthorizeOutcome authorize_answer(const backend::Outcome<boost::json::value>& an
                                                 {{"e", std::string(i18n::tr_runtime(answer.error().text))}}),
                          .error = true,
                          .open_url = std::nullopt};
-    if (pending) out.open_url = authorize_url(pending->app, pending->guild);
+    if (pending && app_page_shown) out.open_url = authorize_url(pending->app, pending->guild);
     return out;
 }
 

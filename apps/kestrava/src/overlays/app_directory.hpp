@@ -68,15 +68,16 @@ struct PendingAuthorization {
     discord::model::Id guild;
 };
 
-// What the authorisation's answer shows: a toast, and for a refusal the web
-// page of the app it was sent for.
+// What the authorisation's answer shows: a toast, and for a refusal, while an
+// app's page is shown in the directory, the web page of the app it was sent for
+// (an answer read later, once the window is opened again, only toasts).
 struct AuthorizeOutcome {
     std::optional<std::string> toast;  // translated
     bool error = false;
     std::optional<std::string> open_url;
 };
 AuthorizeOutcome authorize_answer(const backend::Outcome<boost::json::value>& answer,
-                                  const std::optional<PendingAuthorization>& pending);
+                                  const std::optional<PendingAuthorization>& pending, bool app_page_shown);
 
 // The lists the directory shows, as references into the answers (nothing copied).
 using JsonRefs = std::vector<const boost::json::value*>;

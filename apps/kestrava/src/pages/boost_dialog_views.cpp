@@ -227,7 +227,7 @@ DialogOutcome perk_dialog(const DialogInputs& in, std::string_view sku) {
         const float bw = std::min(area_w - 48, 352.0f);
         const ImVec2 bmin{area_l + (area_w - bw) / 2, (min.y + max.y) / 2 - 33}, bmax{bmin.x + bw, bmin.y + 66};
         list.AddRectFilled(bmin, bmax, ui::imgui(Color32{12, 12, 11, 20}), 8);
-        list.AddRect({bmin.x + 0.5f, bmin.y + 0.5f}, {bmax.x - 0.5f, bmax.y - 0.5f}, ui::imgui(t.border), 8, 0, 1);
+        list.AddRect({bmin.x + 0.5f, bmin.y + 0.5f}, {bmax.x - 0.5f, bmax.y - 0.5f}, ui::modal_colours(t).border, 8, 0, 1);
         float name_x = bmin.x + 13;
         if (in.me) {
             ui::avatar(list, {bmin.x + 13, bmin.y + 13}, {bmin.x + 53, bmin.y + 53}, in.me->avatar_or_default(80), in.my_name);
@@ -277,7 +277,7 @@ DialogOutcome badge_packs_dialog(const DialogInputs& in) {
             ImGui::PopID();
             if (r.hovered) list.AddRectFilled(cmin, cmax, ui::imgui(Color32{9, 9, 8, 15}), 12);
             ui::pointing_hand_on_hover(r);
-            list.AddRect({cmin.x + 8, cmin.y + 8}, {cmin.x + 212, cmin.y + 148}, ui::imgui(t.border), 12, 0, 1);
+            list.AddRect({cmin.x + 8, cmin.y + 8}, {cmin.x + 212, cmin.y + 148}, ui::modal_colours(t).border, 12, 0, 1);
             picture(list, pack.image_url, {cmin.x + 110 - 85, cmin.y + 78 - 62.5f}, {cmin.x + 110 + 85, cmin.y + 78 + 62.5f});
             // A long title (another language) ends in "…" inside its card.
             ui::paint_galley_at(list, {cmin.x + 8, cmin.y + 165}, Align2::left_center(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "i18n/i18n.hpp"
 #include "layout/panels.hpp"
@@ -40,15 +41,15 @@ ui::Id salted(std::string_view word, discord::model::Id guild, std::string_view 
     return id;
 }
 
-void hairline_h(ImDrawList& list, float x0, float x1, float y) {
-    list.AddLine({x0, y}, {x1, y}, ui::imgui(kHairline), 1);
+void hairline_h(const style::Theme& theme, ImDrawList& list, float x0, float x1, float y) {
+    list.AddLine({x0, y}, {x1, y}, ui::imgui(hairline(theme)), 1);
 }
 
 void header_bar(const style::Theme& theme, const layout::Rect& r) {
     ui::panels::panel("gp_boosts_header", r, {}, [&] {
         auto& l = painter();
         surface(l, theme, {r.x0, r.y0}, {r.x1, r.y1}, theme.bg_primary, 0, surface_level1(theme));
-        hairline_h(l, r.x0, r.x1, r.y1 - 0.5f);
+        hairline_h(theme, l, r.x0, r.x1, r.y1 - 0.5f);
         const float cy = (r.y0 + r.y1) / 2;
         ui::paint_text(l, {r.x0 + 25, cy}, Align2::center_center(), "\U000F100B", ui::family_font("icons", 20), theme.text_muted);
         ui::paint_text(l, {r.x0 + 44, cy}, Align2::left_center(), std::string(i18n::tr("Server Boosts")),
@@ -62,6 +63,30 @@ bool link(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Id id, Color32 colour) {
     if (r.hovered) list.AddLine({min.x, max.y - 1}, {max.x, max.y - 1}, ui::imgui(colour), 1);
     ui::pointing_hand_on_hover(r);
     return r.clicked;
+}
+
+// One paragraph of runs, each in its colour, its rows centred and 18 high
+// (proportional 14), wrapped at `wrap`.
+struct Run {
+    std::string text;
+    Color32 colour;
+};
+ui::GalleyPtr centred_paragraph(std::initializer_list<Run> runs, float wrap) {
+    ui::LayoutJob job;
+    job.wrap.max_width = wrap;
+    job.halign = 1;
+    auto format = ondrel::text::text_layout_types::TextFormat::simple(ui::default_font(14), Color32{});
+    format.line_height = 18;
+    for (const Run& run : runs) {
+        format.color = run.colour;
+        job.append(run.text, 0, format);
+    }
+    return ui::layout_job(std::move(job));
+}
+
+// Where a centred paragraph is painted so that its rows centre on `cx`.
+ImVec2 centred_origin(const ui::GalleyPtr& paragraph, float cx, float top) {
+    return {cx - (paragraph->rect.min.x + paragraph->rect.max.x) / 2, top};
 }
 
 void gem_pair_label(ImDrawList& list, ImVec2 min, ImVec2 max, std::string text, const ui::FontId& font, Color32 gem,
@@ -81,7 +106,7 @@ float pitch(const PageViewInputs& in, float x, float y, float panel_left, float 
     explainer_picture(list, {card_min.x + 1, card_min.y + 1}, {card_max.x - 1, card_max.y - 1}, 10);
     vignette(list, {card_min.x + 1, card_min.y + 1}, {card_max.x - 1, card_max.y - 1}, Color32::from_rgb(0x1A, 0x1A, 0x1E), 9,
              0.2f, 0.85f);
-    list.AddRect({card_min.x + 0.5f, card_min.y + 0.5f}, {card_max.x - 0.5f, card_max.y - 0.5f}, ui::imgui(kHairline), 10, 0, 1);
+    list.AddRect({card_min.x + 0.5f, card_min.y + 0.5f}, {card_max.x - 0.5f, card_max.y - 0.5f}, ui::imgui(hairline(t)), 10, 0, 1);
     ui::paint_text(list, {x + 13, y + 22}, Align2::left_center(), std::string(i18n::tr("How do Boosts work?")),
                    ui::family_font("bold", 14), kWhite);
     const ImVec2 c{(card_min.x + card_max.x) / 2, (card_min.y + card_max.y) / 2};
@@ -96,23 +121,14 @@ float pitch(const PageViewInputs& in, float x, float y, float panel_left, float 
     const std::string lead(in.i_boost_here ? i18n::tr("Continue Boosting this server to unlock new perks for everyone! ")
                                            : i18n::tr("Boosting will unlock new perks for you and everyone in this server! "));
     const std::string more(i18n::tr("Learn More"));
-    const auto font = ui::default_font(14);
     // One centred paragraph of two runs: the lead and the link.
-    ui::LayoutJob job;
-    job.wrap.max_width = 311;
-    job.halign = 1;
-    auto format = ondrel::text::text_layout_types::TextFormat::simple(font, t.text_normal);
-    format.line_height = 18;
-    job.append(lead, 0, format);
-    format.color = t.text_link;
-    job.append(more, 0, format);
-    const auto paragraph = ui::layout_job(std::move(job));
+    const auto paragraph = centred_paragraph({{lead, t.text_normal}, {more, t.text_link}}, 311);
     const float ph = ui::galley_size(*paragraph).y;
     const float box_h = ph + 114 + (in.preview ? 82 : 0);
     surface(list, t, {x, T + 1}, {x + 343, T + 1 + box_h}, t.bg_primary, 16, surface_level1(t));
-    list.AddRect({x + 0.5f, T + 1.5f}, {x + 342.5f, T + 0.5f + box_h}, ui::imgui(kHairline), 16, 0, 1);
+    list.AddRect({x + 0.5f, T + 1.5f}, {x + 342.5f, T + 0.5f + box_h}, ui::imgui(hairline(t)), 16, 0, 1);
     ui::paint_box_label(list, {x, T + 17}, {x + 343, T + 37}, title, ui::family_font("bold", 16), t.header_primary, 16);
-    const ImVec2 origin{x + 171.5f - (paragraph->rect.min.x + paragraph->rect.max.x) / 2, T + 41};
+    const ImVec2 origin = centred_origin(paragraph, x + 171.5f, T + 41);
     ui::paint_galley(list, origin, paragraph);
     // The link's hot area: the box of its own glyphs.
     ImVec2 lmin{1e9f, 1e9f}, lmax{-1e9f, -1e9f};
@@ -132,7 +148,7 @@ float pitch(const PageViewInputs& in, float x, float y, float panel_left, float 
         const float name_w = ui::measure(in.preview->name, name_font).x;
         const float w = std::max(name_w + 18, ui::measure(msg, msg_font).x) + 78;
         const float L = x + 171.5f - w / 2;
-        list.AddRect({L + 0.5f, B + 0.5f}, {L + w - 0.5f, B + 65.5f}, ui::imgui(kHairline), 8, 0, 1);
+        list.AddRect({L + 0.5f, B + 0.5f}, {L + w - 0.5f, B + 65.5f}, ui::imgui(hairline(t)), 8, 0, 1);
         ui::avatar(list, {L + 13, B + 13}, {L + 53, B + 53}, in.preview->user.avatar_or_default(80), in.preview->name);
         ui::paint_text(list, {L + 65, B + 23}, Align2::left_center(), in.preview->name, name_font, in.preview->colour);
         icon(list, "gem", kPink, L + 65 + name_w + 4, B + 16, 14);
@@ -143,7 +159,7 @@ float pitch(const PageViewInputs& in, float x, float y, float panel_left, float 
     if (button_frame(list, bmin, bmax, salted("gp_boost_apply", in.guild), 0, 1, true).clicked)
         actions.push_back(action::BoostServer{});
     gem_pair_label(list, bmin, bmax, std::string(i18n::tr("Boost This Server")), ui::family_font("medium", 16), kWhite, kWhite);
-    hairline_h(list, panel_left + 1, panel_right, T + box_h + 16.5f);
+    hairline_h(t, list, panel_left + 1, panel_right, T + box_h + 16.5f);
     return T + box_h + 17;
 }
 
@@ -191,24 +207,24 @@ float counts(const PageViewInputs& in, float x, float y, std::vector<PageAction>
                    t.header_primary);
     y += 28;
     if (in.has_override) {
-        const auto text = ui::layout(std::string(i18n::tr("Your server has the perks of every level, plus some additional ones. "
-                                                          "Any other perks still need to be purchased with boosts")),
-                                     ui::default_font(14), t.text_normal, 317);
+        const auto text = ui::layout_spaced(std::string(i18n::tr("Your server has the perks of every level, plus some additional ones. "
+                                                                 "Any other perks still need to be purchased with boosts")),
+                                            ui::default_font(14), t.text_normal, 317, 18);
         const float h = ui::galley_size(*text).y;
         list.AddRectFilled({x, y}, {x + 343, y + h + 26}, ui::imgui(Color32{19, 18, 17, 31}), 8);
-        list.AddRect({x, y}, {x + 343, y + h + 26}, ui::imgui(kHairline), 8, 0, 1);
+        list.AddRect({x, y}, {x + 343, y + h + 26}, ui::imgui(hairline(t)), 8, 0, 1);
         ui::paint_galley(list, {x + 13, y + 13}, text);
         y += h + 26 + 8;
     }
     if (in.loss_notice) {
         const Color32 warning = with_tint(t, Color32::from_rgb(0xEA, 0x98, 0x00));
-        const auto text = ui::layout(tr_text(*in.loss_notice), ui::default_font(14), t.text_normal, 293);
+        const auto text = centred_paragraph({{tr_text(*in.loss_notice), t.text_normal}}, 293);
         const ImVec2 size = ui::galley_size(*text);
         list.AddRectFilled({x, y}, {x + 343, y + size.y + 106}, ui::imgui(Color32{26, 19, 5, 26}), 8);
         icon(list, "error", warning, x + 171.5f - 12, y + 25, 24);
         ui::paint_box_label(list, {x, y + 57}, {x + 343, y + 77}, std::string(i18n::tr("You’re about to lose perks!")),
                             ui::family_font("bold", 16), warning, 16);
-        ui::paint_galley(list, {x + 171.5f - size.x / 2, y + 81}, text);
+        ui::paint_galley(list, centred_origin(text, x + 171.5f, y + 81), text);
         y += size.y + 106 + 8;
     }
     return y + 8;
@@ -286,7 +302,7 @@ namespace {
 void overview(const PageViewInputs& in, const layout::Rect& r, std::vector<PageAction>& actions) {
     auto& list = painter();
     surface(list, in.theme, {r.x0, r.y0}, {r.x1, r.y1}, in.theme.bg_primary, 0, surface_level1(in.theme));
-    list.AddLine({r.x0 + 0.5f, r.y0}, {r.x0 + 0.5f, r.y1}, ui::imgui(kHairline), 1);
+    list.AddLine({r.x0 + 0.5f, r.y0}, {r.x0 + 0.5f, r.y1}, ui::imgui(hairline(in.theme)), 1);
     const float x = r.x0 + 17;
     float y = r.y0 + 16;
     y = in.can_manage ? counts(in, x, y, actions) : pitch(in, x, y, r.x0, r.x1, actions);
@@ -302,7 +318,7 @@ void overview(const PageViewInputs& in, const layout::Rect& r, std::vector<PageA
 void section_heading(const style::Theme& t, float left, float width, float inner, std::string_view title,
                      std::string_view description) {
     auto& list = painter();
-    const auto text = ui::layout(tr_text(description), ui::default_font(14), t.text_normal, inner);
+    const auto text = ui::layout_spaced(tr_text(description), ui::default_font(14), t.text_normal, inner, 18);
     const float top = ImGui::GetCursorScreenPos().y;
     const float h = ui::galley_size(*text).y + 24;
     ImGui::Dummy({width, h});
@@ -354,12 +370,13 @@ void level_card(const PageViewInputs& in, const PerkCard& card, std::size_t j, I
     else
         list.AddRectFilled({band_left, y + 33}, {x2 - 1, y + 39}, ui::imgui(card.active ? kPink : off));
     const ImVec2 e{x + 33, y + 37};
+    const float o1 = surface_level1(t);
     if (card.active || status.kind == 2) {
         list.AddCircleFilled(e, 20, ui::imgui(raised(t)), 32);
-        list.AddCircleFilled(e, 16, ui::imgui(kPink), 32);
+        if (t.gradient) surface(list, t, {e.x - 16, e.y - 16}, {e.x + 16, e.y + 16}, kPink, 16, o1);
+        else list.AddCircleFilled(e, 16, ui::imgui(kPink), 32);
     } else {
-        const float o1 = surface_level1(t);
-        surface(list, t, {e.x - 20, e.y - 20}, {e.x + 20, e.y + 20}, t.bg_primary, 20,
+        surface(list, t, {e.x - 20, e.y - 20}, {e.x + 20, e.y + 20}, mix(t.bg_secondary_alt, t.bg_primary, f.hover), 20,
                 o1 + f.hover * (std::min(panel_opacity(t), 0.97f) - o1));
     }
     list.AddCircleFilled(e, 16, ui::imgui(Color32{32, 30, 29, 51}), 32);
@@ -383,6 +400,12 @@ void level_card(const PageViewInputs& in, const PerkCard& card, std::size_t j, I
     const bool clicked = card_footer(list, t, f.min, f.max, f.response.id, cost, status, f.hover, button, card.blocked_reason);
     if (clicked && button.kind == 1) actions.push_back(action::EnablePerk{card.sku_id});
     else if (clicked || f.response.clicked) actions.push_back(action::ShowLevel{std::min<std::size_t>(j, 2)});
+}
+
+// The level row's scroll thumb: a warm grey, 40 % toward the darkest background over a gradient.
+Color32 thumb_colour(const style::Theme& theme) {
+    const Color32 grey = Color32::from_rgb(0x5A, 0x53, 0x4D);
+    return theme.gradient ? mix(theme.bg_tertiary, grey, 0.4f) : grey;
 }
 
 void levels_row(const PageViewInputs& in, float left, float width, float content, float& offset,
@@ -416,9 +439,14 @@ void levels_row(const PageViewInputs& in, float left, float width, float content
         if (bar.held) offset = std::clamp(offset + ImGui::GetIO().MouseDelta.x * M / std::max(I - tw, 1.0f), 0.0f, M);
         const float thumb = track_l + offset * (I - tw) / M;
         if (bar.held || over)
-            list.AddRectFilled({thumb, ty + 2}, {thumb + tw, ty + 6}, ui::imgui(Color32::from_rgb(0x5A, 0x53, 0x4D)), 2);
+            list.AddRectFilled({thumb, ty + 2}, {thumb + tw, ty + 6}, ui::imgui(thumb_colour(in.theme)), 2);
     }
     list.PopClipRect();
+}
+
+// A perk card's description for a card `width` wide: 14 on rows of 18.
+ui::GalleyPtr perk_description(const EntryCard& card, Color32 colour, float width) {
+    return ui::layout_spaced(tr_text(card.description), ui::default_font(14), colour, width - 34, 18);
 }
 
 void perk_card(const PageViewInputs& in, const EntryCard& card, ImVec2 min, ImVec2 max, std::vector<PageAction>& actions) {
@@ -451,8 +479,7 @@ void perk_card(const PageViewInputs& in, const EntryCard& card, ImVec2 min, ImVe
     const Color32 title_colour = card.active ? t.text_normal : t.text_muted;
     ui::paint_fitted_text(list, {x + 17, y + 207}, Align2::left_center(), tr_text(card.title), ui::family_font("bold", 16),
                           title_colour, x2 - x - 34);
-    ui::paint_galley(list, {x + 17, y + 223},
-                     ui::layout(tr_text(card.description), ui::default_font(14), title_colour, x2 - x - 34));
+    ui::paint_galley(list, {x + 17, y + 223}, perk_description(card, title_colour, x2 - x));
     const FooterButton button = footer_button(card.button);
     const bool clicked = card_footer(list, t, f.min, f.max, f.response.id, card.cost_text, status, f.hover, button,
                                      card.blocked_reason);
@@ -471,9 +498,7 @@ void perk_grid(const PageViewInputs& in, float left, float width, float content,
     for (std::size_t first = 0; first < in.perks.size(); first += k) {
         float tallest = 0;
         for (std::size_t i = first; i < std::min(first + k, in.perks.size()); ++i)
-            tallest = std::max(tallest, ui::galley_size(*ui::layout(tr_text(in.perks[i].description), ui::default_font(14),
-                                                                    in.theme.text_normal, pw - 34))
-                                            .y);
+            tallest = std::max(tallest, ui::galley_size(*perk_description(in.perks[i], in.theme.text_normal, pw)).y);
         if (first > 0) ImGui::Dummy({1, 16});
         const float top = ImGui::GetCursorScreenPos().y;
         const float h = 290 + tallest;

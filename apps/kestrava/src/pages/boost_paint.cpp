@@ -13,6 +13,7 @@
 #include "ui/cursor.hpp"
 #include "ui/drawn_text.hpp"
 #include "ui/fitted_text.hpp"
+#include "ui/gradient.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
@@ -132,11 +133,6 @@ std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(std
 
 Color32 scaled(Color32 c, float f) { return {to_byte(c.r * f), to_byte(c.g * f), to_byte(c.b * f), to_byte(c.a * f)}; }
 
-Color32 mix(Color32 a, Color32 b, float t) {
-    return {to_byte(a.r * t + b.r * (1 - t)), to_byte(a.g * t + b.g * (1 - t)), to_byte(a.b * t + b.b * (1 - t)),
-            to_byte(a.a * t + b.a * (1 - t))};
-}
-
 // A quad of four corner colours: top-left, top-right, bottom-right, bottom-left.
 void quad(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 tl, Color32 tr, Color32 br, Color32 bl) {
     list.AddRectFilledMultiColor(min, max, ui::imgui(tl), ui::imgui(tr), ui::imgui(br), ui::imgui(bl));
@@ -144,8 +140,9 @@ void quad(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 tl, Color32 tr, Colo
 
 }  // namespace
 
-Color32 raised(const style::Theme& theme) {
-    return theme.light ? Color32::from_rgb(0xFF, 0xFF, 0xFF) : Color32::from_rgb(0x26, 0x23, 0x1F);
+Color32 mix(Color32 a, Color32 b, float t) {
+    return {to_byte(a.r * t + b.r * (1 - t)), to_byte(a.g * t + b.g * (1 - t)), to_byte(a.b * t + b.b * (1 - t)),
+            to_byte(a.a * t + b.a * (1 - t))};
 }
 
 float panel_opacity(const style::Theme&) { return 0.8f; }
@@ -208,7 +205,8 @@ void surface(ImDrawList& list, const style::Theme& theme, ImVec2 min, ImVec2 max
         list.AddRectFilled(min, max, ui::imgui(fill), radius);
         return;
     }
-    // Over a gradient theme the panel is the overlay at the opacity, the gradient showing through.
+    // Over a gradient theme the panel is its part of the gradient with the overlay at the opacity on top.
+    ui::paint_gradient(list, theme, min, max, radius);
     const std::uint8_t a = to_byte(std::clamp(opacity, 0.0f, 1.0f) * 255);
     const Color32 o = theme.gradient_overlay;
     list.AddRectFilled(min, max,
@@ -227,11 +225,24 @@ void hgradient(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 left, Color32 r
 }
 
 void edge_fade(const style::Theme& theme, ImDrawList& list, ImVec2 min, ImVec2 max, bool opaque_left) {
-    Color32 solid = theme.bg_primary;
-    if (theme.gradient) solid = scaled(theme.gradient_overlay, surface_level2(theme));
     const Color32 clear{0, 0, 0, 0};
-    if (opaque_left) hgradient(list, min, max, solid, clear);
-    else hgradient(list, min, max, clear, solid);
+    if (!theme.gradient) {
+        if (opaque_left) hgradient(list, min, max, theme.bg_primary, clear);
+        else hgradient(list, min, max, clear, theme.bg_primary);
+        return;
+    }
+    // Each opaque corner in the panel's colour at that point of the screen: the overlay over the gradient.
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const ondrel::Rect screen_rect{{0.0f, 0.0f}, {screen.x, screen.y}};
+    const float o2 = surface_level2(theme);
+    const auto panel_at = [&](ImVec2 corner) {
+        const Color32 g = theme.gradient->color_at(screen_rect, {corner.x, corner.y});
+        return mix(Color32::from_rgb(theme.gradient_overlay.r, theme.gradient_overlay.g, theme.gradient_overlay.b),
+                   Color32::from_rgb(g.r, g.g, g.b), o2);
+    };
+    const auto side = [&](ImVec2 corner, bool opaque) { return opaque ? panel_at(corner) : clear; };
+    quad(list, min, max, side(min, opaque_left), side({max.x, min.y}, !opaque_left), side(max, !opaque_left),
+         side({min.x, max.y}, opaque_left));
 }
 
 void sheen(ImDrawList& list, ImVec2 min, ImVec2 max) {
@@ -353,10 +364,10 @@ void count_label(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view labe
     ui::paint_text(list, {x, cy}, ui::Align2::left_center(), number, font, colour);
 }
 
-Color32 card_outline(bool active, bool warned) {
+Color32 card_outline(const style::Theme& theme, bool active, bool warned) {
     if (warned) return {88, 64, 18, 89};
     if (active) return {21, 55, 34, 89};
-    return kHairline;
+    return hairline(theme);
 }
 
 CardFrame card_frame(ImDrawList& list, const style::Theme& theme, ImVec2 min, ImVec2 max, ui::Id id, bool active,
@@ -382,7 +393,7 @@ CardFrame card_frame(ImDrawList& list, const style::Theme& theme, ImVec2 min, Im
         const float o = o1 + f.hover * (std::min(panel_opacity(theme), 0.97f) - o1);
         surface(list, theme, f.min, f.max, mix(theme.bg_secondary_alt, theme.bg_primary, f.hover), 16, o);
     }
-    list.AddRect({f.min.x + 0.5f, f.min.y + 0.5f}, {f.max.x - 0.5f, f.max.y - 0.5f}, ui::imgui(card_outline(active, warned)),
+    list.AddRect({f.min.x + 0.5f, f.min.y + 0.5f}, {f.max.x - 0.5f, f.max.y - 0.5f}, ui::imgui(card_outline(theme, active, warned)),
                  16, 0, 1);
     ui::pointing_hand_on_hover(f.response);
     return f;

@@ -18,14 +18,19 @@ namespace kestrava::pages::boosts {
 using ui::Color32;
 
 // The theme values the boost pages read besides its named tokens.
-inline constexpr Color32 kHairline{19, 18, 17, 31};
 inline constexpr Color32 kPink = Color32::from_rgb(0xFF, 0x4C, 0xD2);
 inline constexpr Color32 kOrange = Color32::from_rgb(0xC4, 0x51, 0x1F);
 inline constexpr Color32 kOrangeDark = Color32::from_rgb(169, 69, 25);  // hovered and pressed
-Color32 raised(const style::Theme& theme);
+// Dividers and outlines: the theme's border, (19, 18, 17, 31) in the built-in themes.
+inline Color32 hairline(const style::Theme& theme) { return theme.border; }
+// Raised or selected cards: the theme's surface colour (#26231F dark, #FFFFFF light,
+// #0A0A0C onyx, #393A41 ash), saturated with the theme.
+inline Color32 raised(const style::Theme& theme) { return theme.bg_surface; }
 float panel_opacity(const style::Theme& theme);
 float surface_level1(const style::Theme& theme);
 float surface_level2(const style::Theme& theme);
+// t·a + (1 − t)·b per channel, rounded.
+Color32 mix(Color32 a, Color32 b, float t);
 // The colour mixed with the theme's tint when it carries one.
 Color32 with_tint(const style::Theme& theme, Color32 base);
 
@@ -67,7 +72,7 @@ struct CardFrame {
 };
 CardFrame card_frame(ImDrawList& list, const style::Theme& theme, ImVec2 min, ImVec2 max, ui::Id id, bool active,
                      bool warned);
-Color32 card_outline(bool active, bool warned);
+Color32 card_outline(const style::Theme& theme, bool active, bool warned);
 
 struct FooterButton {
     std::uint8_t kind = 2;  // 0 text, 1 "Enable" with a count, 2 none

@@ -96,19 +96,22 @@ TEST(AppDirectory, TheGuildInstallTypesScopeAndPermissionsAreSentAsTheyAre) {
 TEST(AppDirectory, TheAuthorisationAnswerToastsAndARefusalOpensThePageOfTheAppItWasSentFor) {
     const std::optional<PendingAuthorization> pending = PendingAuthorization{
         json::parse(R"({"id":"555","install_params":{"scopes":["bot"],"permissions":"8"}})"), Id(9)};
-    const auto added = authorize_answer(json::parse(R"({"location":"x"})"), pending);
+    const auto added = authorize_answer(json::parse(R"({"location":"x"})"), pending, true);
     EXPECT_EQ(added.toast, "App added to the server.");
     EXPECT_FALSE(added.error);
     EXPECT_FALSE(added.open_url);
-    EXPECT_FALSE(authorize_answer(json::value(nullptr), pending).toast) << "not an object: dropped";
+    EXPECT_FALSE(authorize_answer(json::value(nullptr), pending, true).toast) << "not an object: dropped";
 
-    const auto refused = authorize_answer(std::unexpected(backend::Error::local("Missing Access")), pending);
+    const auto refused = authorize_answer(std::unexpected(backend::Error::local("Missing Access")), pending, true);
     EXPECT_TRUE(refused.error);
     EXPECT_EQ(refused.toast, "Couldn't add the app here (Missing Access); opening Discord's page for it.");
     EXPECT_EQ(refused.open_url,
               "https://discord.com/oauth2/authorize?client_id=555&scope=bot&permissions=8&guild_id=9");
-    EXPECT_FALSE(authorize_answer(std::unexpected(backend::Error::local("x")), std::nullopt).open_url)
+    EXPECT_FALSE(authorize_answer(std::unexpected(backend::Error::local("x")), std::nullopt, true).open_url)
         << "nothing was sent from here: no page";
+    const auto later = authorize_answer(std::unexpected(backend::Error::local("Missing Access")), pending, false);
+    EXPECT_EQ(later.toast, refused.toast);
+    EXPECT_FALSE(later.open_url) << "read after the window was closed and opened again: no app page shown, no browser";
 }
 
 TEST(AppDirectory, QueriesAreFormEncoded) {

@@ -2,6 +2,8 @@
 // Boosts in use, the activity and Boost slots, the card models and the
 // dialogs' texts and outcomes.
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
@@ -440,7 +442,18 @@ TEST(BoostPaint, IconsAndButtonLooks) {
     // The primary button darkens to the accent's darker shade, never to blue.
     EXPECT_EQ(b::button_look(0, true, false, true).fill, (b::Color32::from_rgb(169, 69, 25)));
     EXPECT_EQ(b::button_look(0, true, true, false).fill, (b::Color32::from_rgb(0xC4, 0x51, 0x1F)));
-    EXPECT_EQ(b::card_outline(true, true), (b::Color32{88, 64, 18, 89}));
+    const auto dark = kestrava::style::Theme::from_name("dark");
+    EXPECT_EQ(b::card_outline(dark, true, true), (b::Color32{88, 64, 18, 89}));
+    EXPECT_EQ(b::card_outline(dark, false, false), (b::Color32{19, 18, 17, 31})) << "the hairline";
+    const std::pair<const char*, b::Color32> raised[] = {{"dark", b::Color32::from_rgb(0x26, 0x23, 0x1F)},
+                                                         {"light", b::Color32::from_rgb(0xFF, 0xFF, 0xFF)},
+                                                         {"onyx", b::Color32::from_rgb(0x0A, 0x0A, 0x0C)},
+                                                         {"ash", b::Color32::from_rgb(0x39, 0x3A, 0x41)}};
+    for (const auto& [name, colour] : raised) {
+        const auto theme = kestrava::style::Theme::from_name(name);
+        EXPECT_EQ(b::raised(theme), colour) << name;
+        EXPECT_EQ(b::hairline(theme), (b::Color32{19, 18, 17, 31})) << name;
+    }
     EXPECT_EQ(b::close_icon_size(30), 18.0f);
     EXPECT_EQ(b::close_icon_size(20), 16.0f);
     EXPECT_EQ(b::close_icon_size(60), 24.0f);
