@@ -26,4 +26,15 @@ ui::Response radio_row(const style::Theme& theme, std::string_view label, bool s
 std::optional<std::uint64_t> chip_row(const style::Theme& theme, std::span<const Choice> choices, std::uint64_t chosen,
                                       float width);
 
+// A field's heading in a moderation dialog (a catalogue key), 8 points above its field.
+void field_heading(const style::Theme& theme, std::string_view key);
+
+enum class DialogButtonKind : unsigned char { primary, secondary, danger };
+// A dialog's button, at least 96 wide and 38 high; half strength and deaf to clicks when disabled.
+float dialog_button_width(std::string_view shown);
+ui::Response dialog_button(const style::Theme& theme, std::string_view shown, DialogButtonKind kind, bool enabled = true);
+
+// The line between two groups of menu rows: 8 points, a hairline across the row, 9 points.
+void menu_separator(const style::Theme& theme);
+
 }  // namespace kestrava::member_menu
