@@ -85,8 +85,7 @@ std::string delete_choice_label(std::uint32_t seconds) {
 void history_choices_popup(dialog::Ban& d, const style::Theme& theme, ImVec2 below) {
     const overlays::WindowRect rect = overlays::framed_window(
         kHistoryListName, {.pos = {below.x + 8, below.y + 4}, .width = kContentWidth - 16, .height = std::nullopt, .padding = {8, 8}},
-        {.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border), .rounding = 8.0f, .shadow_offset = 12.0f,
-         .shadow_blur = 24.0f, .shadow_alpha = 61},
+        popup_look(theme),
         [&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
             for (const Choice& choice : kBanDeleteChoices) {

@@ -65,13 +65,6 @@ std::string row_label(const EntryRow& row, const MenuView& view) {
     }
 }
 
-overlays::FrameLook menu_look(const style::Theme& theme) {
-    // A dark line on light themes, a light one on the others.
-    const ImU32 border = theme.light ? IM_COL32(0, 0, 0, 40) : IM_COL32(63, 63, 67, 112);
-    return {.fill = ui::imgui(theme.bg_floating), .border = border, .rounding = 8.0f,
-            .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61};
-}
-
 // Opened near an edge, a menu grows back into the screen (by last frame's size).
 ImVec2 pivot_for(std::string_view id, ImVec2 at, float width) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -146,7 +139,7 @@ overlays::WindowRect member_menu_popup(MemberMenu& menu, const MenuView& view, c
         kMemberMenuName,
         {.pos = menu.at, .pivot = pivot_for(kMemberMenuName, menu.at, kMemberMenuWidth), .width = kMemberMenuWidth,
          .height = std::nullopt, .padding = {8, 8}},
-        menu_look(theme), [&] {
+        popup_look(theme), [&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
             drawn = draw_rows(menu, view, theme, outcome);
             ImGui::PopStyleVar();
@@ -162,9 +155,11 @@ overlays::WindowRect roles_submenu(const MemberMenu& menu, const MenuView& view,
     const ImVec2 at{right ? menu.roles_right - 4 : menu.roles_left + 4, menu.roles_anchor - 9};
     return overlays::framed_window(
         kRolesMenuName, {.pos = at, .pivot = {right ? 0.0f : 1.0f, 0.0f}, .width = kRolesWidth, .height = std::nullopt, .padding = {8, 8}},
-        menu_look(theme), [&] {
+        popup_look(theme), [&] {
             const float height = std::min(kRolesMaxHeight, static_cast<float>(view.roles.size()) *
                                                                 check_row_height(ui::density_preference()));
+            // Rows touch: with the toolkit's spacing between them the list would scroll at any length.
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
             ImGui::BeginChild("##member_roles_list", {0, height}, false, ImGuiWindowFlags_NoBackground);
             for (const RoleRow& role : view.roles) {
                 ImGui::PushID(role.id.to_string().c_str());
@@ -176,6 +171,7 @@ overlays::WindowRect roles_submenu(const MemberMenu& menu, const MenuView& view,
                 ImGui::PopID();
             }
             ImGui::EndChild();
+            ImGui::PopStyleVar();
         });
 }
 

@@ -161,6 +161,12 @@ ui::Response dialog_button(const style::Theme& theme, std::string_view shown, Di
     return button;
 }
 
+overlays::FrameLook popup_look(const style::Theme& theme) {
+    const ImU32 border = theme.light ? IM_COL32(0, 0, 0, 40) : IM_COL32(63, 63, 67, 112);
+    return {.fill = ui::imgui(theme.bg_floating), .border = border, .rounding = 8.0f,
+            .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61};
+}
+
 void menu_separator(const style::Theme& theme) {
     const ui::Response gap = ui::allocate({ui::available_width(), 17}, ui::Sense::hover);
     const float y = gap.min.y + 8.5f;
