@@ -369,15 +369,16 @@ TEST_F(ModerationRunner, ALateCountForEarlierDaysIsIgnored) {
               "3 members not seen for 30 days and without a role will be kicked. They can join again with a new invite.");
 }
 
-TEST_F(ModerationRunner, ThePruneToastCountsOnlyWhatTheServiceCounted) {
-    kestrava::app::run_moderation(*app_, *mm::prune_request({.guild = Id(kGuild), .days = 7,
-                                                            .estimate = mm::dialog::Counted{12}}));
+TEST_F(ModerationRunner, ThePruneToastCountsTheConfirmedEstimate) {
+    for (const std::uint64_t estimate : {12u, 1u})
+        kestrava::app::run_moderation(*app_, *mm::prune_request({.guild = Id(kGuild), .days = 7,
+                                                                .estimate = mm::dialog::Counted{estimate}}));
+    app_->replace_result("ss:members:7", json::parse(R"({"members": []})"));
     succeed("mod:1", R"({"pruned": null})");
-    kestrava::app::run_moderation(*app_, *mm::prune_request({.guild = Id(kGuild), .days = 7,
-                                                            .estimate = mm::dialog::Counted{12}}));
-    succeed("mod:2", R"({"pruned": 1})");
-    EXPECT_EQ(toast_texts(), (std::vector<std::string>{"Members pruned", "Pruned 1 member"}))
-        << "the estimate is not a count of members removed";
+    EXPECT_EQ(app_->result("ss:members:7"), nullptr) << "the page searches again";
+    succeed("mod:2", R"({"pruned": 40})");
+    EXPECT_EQ(toast_texts(), (std::vector<std::string>{"Pruned 12 members", "Pruned 1 member"}))
+        << "the body asks for no count, so the toast counts what the dialog showed";
 }
 
 TEST_F(ModerationRunner, OpeningTheMenuLooksAMemberUpOnce) {

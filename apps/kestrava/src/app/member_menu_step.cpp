@@ -121,16 +121,9 @@ void answered(App& app, const mm::ModAction& what, const json::value& answer) {
                 prune->estimate = mm::dialog::Counted{counted ? pruned->to_number<std::uint64_t>() : 0};
             } else if constexpr (std::is_same_v<T, mm::act::Prune>) {
                 app.take_result(members_key(action.guild));
-                // The service counts the removed members only when asked to; without a count none is shown.
-                const json::object* object = answer.if_object();
-                const json::value* pruned = object ? object->if_contains("pruned") : nullptr;
-                if (pruned && (pruned->is_uint64() || (pruned->is_int64() && pruned->get_int64() >= 0))) {
-                    const auto count = pruned->to_number<std::uint64_t>();
-                    app.push_toast(i18n::tr_count("Pruned {count} members", "count", count),
-                                   false);
-                } else {
-                    app.push_toast(std::string(i18n::tr("Members pruned")), false);
-                }
+                // The body asks the service not to count (a large server answers sooner), so the
+                // toast counts the estimate the person confirmed.
+                app.push_toast(i18n::tr_count("Pruned {count} members", "count", action.count), false);
             }
         },
         what);

@@ -8,9 +8,9 @@
 #include "style/theme.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
+#include "ui/modal.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/response.hpp"
-#include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/voice_menu_rows.hpp"
@@ -19,7 +19,6 @@
 namespace kestrava::member_menu {
 namespace {
 
-using ui::settings::SettingsButtonKind;
 
 constexpr float kDialogWidth = 440.0f;
 constexpr float kContentWidth = kDialogWidth - 48.0f;
@@ -30,10 +29,7 @@ constexpr const char* kHistoryListName = "##ban_history_choices";
 
 void gap(float height) { ImGui::Dummy({0, height}); }
 
-void heading(const style::Theme& theme, std::string_view key) {
-    ui::label(std::string(i18n::tr_runtime(key)), ui::family_font("bold", 12), theme.header_secondary);
-    gap(8);
-}
+void heading(const style::Theme& theme, std::string_view key) { field_heading(theme, key); }
 
 void note(const style::Theme& theme, std::string text) { ui::wrapped(std::move(text), ui::default_font(15), theme.text_normal); }
 
@@ -53,8 +49,8 @@ ui::TextEditOutput text_box(const style::Theme& theme, const std::string& id, st
                                          {.width = kContentWidth,
                                           .padding = {12, 10},
                                           .fill = ui::imgui(theme.input_bg),
-                                          .border = {.colour = ui::imgui(theme.border)},
-                                          .focus = {.colour = ui::imgui(theme.text_link), .over = false}});
+                                          .border = {.colour = IM_COL32(32, 30, 29, 51)},
+                                          .focus = {.colour = ui::imgui(theme.accent), .over = false}});
     ImGui::SetCursorScreenPos({framed.min.x, framed.max.y});
     ImGui::Dummy({kContentWidth, 0});
     return framed.edit;
@@ -89,8 +85,7 @@ std::string delete_choice_label(std::uint32_t seconds) {
 void history_choices_popup(dialog::Ban& d, const style::Theme& theme, ImVec2 below) {
     const overlays::WindowRect rect = overlays::framed_window(
         kHistoryListName, {.pos = {below.x + 8, below.y + 4}, .width = kContentWidth - 16, .height = std::nullopt, .padding = {8, 8}},
-        {.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border), .rounding = 8.0f, .shadow_offset = 12.0f,
-         .shadow_blur = 24.0f, .shadow_alpha = 61},
+        popup_look(theme),
         [&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
             for (const Choice& choice : kBanDeleteChoices) {
@@ -174,18 +169,18 @@ bool nickname_body(dialog::Nickname& d, const style::Theme& theme) {
 
 struct Confirm {
     const char* label;
-    SettingsButtonKind kind;
+    DialogButtonKind kind;
     bool enabled;
 };
 
 Confirm confirm_of(const Dialog& dialog) {
     struct Visitor {
-        Confirm operator()(const dialog::Nickname&) const { return {i18n::marked("Save"), SettingsButtonKind::primary, true}; }
-        Confirm operator()(const dialog::Timeout&) const { return {i18n::marked("Timeout"), SettingsButtonKind::danger, true}; }
-        Confirm operator()(const dialog::Kick&) const { return {i18n::marked("Kick"), SettingsButtonKind::danger, true}; }
-        Confirm operator()(const dialog::Ban&) const { return {i18n::marked("Ban"), SettingsButtonKind::danger, true}; }
+        Confirm operator()(const dialog::Nickname&) const { return {i18n::marked("Save"), DialogButtonKind::primary, true}; }
+        Confirm operator()(const dialog::Timeout&) const { return {i18n::marked("Timeout"), DialogButtonKind::danger, true}; }
+        Confirm operator()(const dialog::Kick&) const { return {i18n::marked("Kick"), DialogButtonKind::danger, true}; }
+        Confirm operator()(const dialog::Ban&) const { return {i18n::marked("Ban"), DialogButtonKind::danger, true}; }
         Confirm operator()(const dialog::Prune& d) const {
-            return {i18n::marked("Prune"), SettingsButtonKind::danger, prune_confirmable(d)};
+            return {i18n::marked("Prune"), DialogButtonKind::danger, prune_confirmable(d)};
         }
     };
     return std::visit(Visitor{}, dialog);
@@ -197,13 +192,21 @@ std::pair<bool, bool> footer(const style::Theme& theme, const Confirm& confirm) 
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const std::string confirm_label(i18n::tr_runtime(confirm.label));
     const std::string cancel_label(i18n::tr("Cancel"));
-    const float confirm_width = ui::settings::button_width(confirm_label);
-    const float cancel_width = ui::settings::button_width(cancel_label);
+    const float confirm_width = dialog_button_width(confirm_label);
+    const float cancel_width = dialog_button_width(cancel_label);
     ImGui::SetCursorScreenPos({at.x + kContentWidth - confirm_width, at.y});
-    const bool confirmed = ui::settings::button(theme, confirm_label, confirm.kind, confirm.enabled).clicked;
+    const bool confirmed = dialog_button(theme, confirm_label, confirm.kind, confirm.enabled).clicked;
     ImGui::SetCursorScreenPos({at.x + kContentWidth - confirm_width - 8 - cancel_width, at.y});
-    const bool cancelled = ui::settings::button(theme, cancel_label, SettingsButtonKind::secondary).clicked;
+    const bool cancelled = dialog_button(theme, cancel_label, DialogButtonKind::secondary).clicked;
     return {confirmed && confirm.enabled, cancelled};
+}
+
+// The card: the raised surface, rounded by 12, a faint outline and a deep shadow.
+overlays::FrameLook card_look(const style::Theme& theme) {
+    overlays::FrameLook look;
+    look.fill = ui::imgui(theme.bg_surface);
+    look.border = ui::modal_stroke(theme.light);
+    return look;
 }
 
 }  // namespace
@@ -243,7 +246,7 @@ DialogOutcome draw_dialog(Dialog& dialog, const style::Theme& theme) {
     DialogOutcome outcome;
     const Confirm confirm = confirm_of(dialog);
     const overlays::ModalReport report = overlays::modal_dialog(
-        kDialogName, overlays::floating_look(theme), {.width = kDialogWidth, .padding = {24, 24}, .backdrop_alpha = 170, .height = std::nullopt}, [&] {
+        kDialogName, card_look(theme), {.width = kDialogWidth, .padding = {24, 24}, .backdrop_alpha = 170, .height = std::nullopt}, [&] {
             ui::label(dialog_title(dialog), ui::family_font("bold", 20), theme.header_primary);
             gap(16);
             bool submitted = false;

@@ -20,6 +20,7 @@ namespace {
 constexpr float kMemberMenuWidth = 204.0f;
 constexpr float kRolesWidth = 184.0f;
 constexpr float kRolesMaxHeight = 360.0f;
+constexpr float kRolesFitWidth = 200.0f;  // the room the submenu needs on the right
 constexpr const char* kMemberMenuName = "##member_menu";
 constexpr const char* kRolesMenuName = "##member_roles_menu";
 constexpr std::string_view kCopyGlyph = "\uE8EC";
@@ -64,11 +65,6 @@ std::string row_label(const EntryRow& row, const MenuView& view) {
     }
 }
 
-overlays::FrameLook menu_look(const style::Theme& theme) {
-    return {.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border), .rounding = 8.0f,
-            .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61};
-}
-
 // Opened near an edge, a menu grows back into the screen (by last frame's size).
 ImVec2 pivot_for(std::string_view id, ImVec2 at, float width) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -81,17 +77,16 @@ struct RowsDrawn {
     bool roles_hovered = false;
     bool other_hovered = false;
     float roles_top = 0.0f;
+    float roles_left = 0.0f, roles_right = 0.0f;  // the Roles row's ends, where the submenu is placed
 };
 
 // The row that opens the Roles submenu: a menu row with the submenu's arrow,
-// lit while the submenu shows.
+// kept lit while the pointer is in the submenu.
 ui::Response roles_row(const ui::Palette& palette, std::string_view label, bool open) {
-    if (open) {
-        const ImVec2 at = ImGui::GetCursorScreenPos();
-        const float height = ui::menu_item_height(true, ui::density_preference());
-        ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + ui::available_width(), at.y + height},
-                                                  ui::imgui(palette.bg_hover), 4.0f);
-    }
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 end{at.x + ui::available_width(), at.y + ui::menu_item_height(true, ui::density_preference())};
+    if (open && !(ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(at, end)))
+        ImGui::GetWindowDrawList()->AddRectFilled(at, end, ui::imgui(palette.bg_hover), 4.0f);
     return ui::menu_item(palette, std::nullopt, label, kSubmenuArrow, false, true);
 }
 
@@ -99,7 +94,7 @@ RowsDrawn draw_rows(MemberMenu& menu, const MenuView& view, const style::Theme& 
     const ui::Palette palette = ui::ui_palette(theme);
     RowsDrawn drawn;
     for (const EntryRow& row : view.rows) {
-        if (row.separator_before) ui::voice_menu::separator(theme);
+        if (row.separator_before) menu_separator(theme);
         ImGui::PushID(static_cast<int>(row.entry));
         const std::string label = row_label(row, view);
         ui::Response response;
@@ -121,6 +116,8 @@ RowsDrawn draw_rows(MemberMenu& menu, const MenuView& view, const style::Theme& 
         else if (row.kind == RowKind::submenu) {
             drawn.roles_top = ImGui::GetCursorScreenPos().y;
             response = roles_row(palette, label, menu.roles_open);
+            drawn.roles_left = response.min.x;
+            drawn.roles_right = response.max.x;
         } else
             response = ui::menu_item(palette, row.entry == Entry::copy_id ? std::optional(kCopyGlyph) : std::nullopt, label,
                                      std::nullopt, row.kind == RowKind::danger, true);
@@ -142,23 +139,27 @@ overlays::WindowRect member_menu_popup(MemberMenu& menu, const MenuView& view, c
         kMemberMenuName,
         {.pos = menu.at, .pivot = pivot_for(kMemberMenuName, menu.at, kMemberMenuWidth), .width = kMemberMenuWidth,
          .height = std::nullopt, .padding = {8, 8}},
-        menu_look(theme), [&] {
+        popup_look(theme), [&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
             drawn = draw_rows(menu, view, theme, outcome);
             ImGui::PopStyleVar();
         });
 }
 
-overlays::WindowRect roles_submenu(const MemberMenu& menu, const overlays::WindowRect& beside, const MenuView& view,
-                                const style::Theme& theme, Outcome& outcome) {
+// Beside the Roles row, overlapping its end by 4 points where the screen has
+// room on the right, else over its start the same way; 9 points above its top.
+overlays::WindowRect roles_submenu(const MemberMenu& menu, const MenuView& view, const style::Theme& theme,
+                                   Outcome& outcome) {
     const float screen = ImGui::GetIO().DisplaySize.x;
-    const bool right = beside.max.x + kRolesWidth + 4 <= screen;
-    const ImVec2 at{right ? beside.max.x + 4 : beside.min.x - 4, menu.roles_anchor - 8};
+    const bool right = menu.roles_right - 4 + kRolesFitWidth <= screen - 4;
+    const ImVec2 at{right ? menu.roles_right - 4 : menu.roles_left + 4, menu.roles_anchor - 9};
     return overlays::framed_window(
         kRolesMenuName, {.pos = at, .pivot = {right ? 0.0f : 1.0f, 0.0f}, .width = kRolesWidth, .height = std::nullopt, .padding = {8, 8}},
-        menu_look(theme), [&] {
+        popup_look(theme), [&] {
             const float height = std::min(kRolesMaxHeight, static_cast<float>(view.roles.size()) *
                                                                 check_row_height(ui::density_preference()));
+            // Rows touch: with the toolkit's spacing between them the list would scroll at any length.
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
             ImGui::BeginChild("##member_roles_list", {0, height}, false, ImGuiWindowFlags_NoBackground);
             for (const RoleRow& role : view.roles) {
                 ImGui::PushID(role.id.to_string().c_str());
@@ -170,6 +171,7 @@ overlays::WindowRect roles_submenu(const MemberMenu& menu, const overlays::Windo
                 ImGui::PopID();
             }
             ImGui::EndChild();
+            ImGui::PopStyleVar();
         });
 }
 
@@ -180,11 +182,13 @@ Outcome run(MemberMenu& menu, const MenuView& view, const style::Theme& theme, s
     RowsDrawn drawn;
     const overlays::WindowRect rect = member_menu_popup(menu, view, theme, outcome, drawn);
     std::optional<overlays::WindowRect> roles;
-    if (menu.roles_open && !view.roles.empty()) roles = roles_submenu(menu, rect, view, theme, outcome);
+    if (menu.roles_open && !view.roles.empty()) roles = roles_submenu(menu, view, theme, outcome);
     // The submenu stays while the pointer is in it or on the Roles row; another row closes it.
     if (drawn.roles_hovered && !menu.roles_open) {
         menu.roles_open = true;
         menu.roles_anchor = drawn.roles_top;
+        menu.roles_left = drawn.roles_left;
+        menu.roles_right = drawn.roles_right;
         outcome.redraw = true;
     } else if (drawn.other_hovered) {
         menu.roles_open = false;

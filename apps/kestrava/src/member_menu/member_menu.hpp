@@ -28,6 +28,7 @@ struct MemberMenu {
     std::uint64_t opened_frame = 0;  // presses outside count from two frames later
     bool roles_open = false;
     float roles_anchor = 0.0f;  // the Roles row's top, where the submenu opens
+    float roles_left = 0.0f, roles_right = 0.0f;  // the Roles row's ends
 };
 
 struct MemberMenuState {

@@ -254,11 +254,12 @@ bool prune_confirmable(const dialog::Prune& dialog) {
 
 std::optional<ModRequest> prune_request(const dialog::Prune& dialog) {
     if (!prune_confirmable(dialog)) return std::nullopt;
+    const std::uint64_t count = std::get<dialog::Counted>(dialog.estimate).members;
     return ModRequest{backend::HttpMethod::post,
                       "/guilds/" + dialog.guild.to_string() + "/prune",
                       json::value{{"days", dialog.days}, {"compute_prune_count", false}, {"include_roles", json::array()}},
                       {},
-                      act::Prune{dialog.guild}};
+                      act::Prune{dialog.guild, count}};
 }
 
 ModRequest prune_estimate_request(Id guild, std::uint32_t days) {

@@ -176,6 +176,7 @@ struct PruneEstimate {
 };
 struct Prune {
     Id guild;
+    std::uint64_t count = 0;  // the estimate the person confirmed
 };
 }  // namespace act
 

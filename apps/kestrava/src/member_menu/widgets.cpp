@@ -7,6 +7,7 @@
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 #include "ui/drawn_text.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/text.hpp"
 
@@ -18,6 +19,8 @@ constexpr ui::Color32 kAccentDisabled{98, 41, 16, 128};
 constexpr ui::Color32 kRadioHover{9, 9, 8, 15};
 constexpr ui::Color32 kChipHover{25, 24, 23, 41};
 constexpr ui::Color32 kChipFill{12, 12, 11, 20};
+constexpr ui::Color32 kSecondaryFill{19, 18, 17, 31};
+constexpr ui::Color32 kSecondaryHover{32, 30, 29, 51};
 
 ImDrawList& list() { return *ImGui::GetWindowDrawList(); }
 
@@ -28,6 +31,14 @@ ui::Color32 scaled(ui::Color32 c, float factor) {
     const auto part = [factor](std::uint8_t v) { return static_cast<std::uint8_t>(static_cast<float>(v) * factor + 0.5f); };
     return {part(c.r), part(c.g), part(c.b), part(c.a)};
 }
+
+// The colour 15 % darker in each colour channel.
+ui::Color32 darker(ui::Color32 c) {
+    const auto part = [](std::uint8_t v) { return static_cast<std::uint8_t>(static_cast<float>(v) * 0.85f + 0.5f); };
+    return {part(c.r), part(c.g), part(c.b), c.a};
+}
+
+ui::FontId bold(float size) { return ui::has_family("bold") ? ui::family_font("bold", size) : ui::default_font(size); }
 
 // One row of text from `left`, centred on `cy`, cut with "…" at `right`.
 void row_text(std::string_view text, float left, float cy, float right, const ui::FontId& font, ui::Color32 colour) {
@@ -121,6 +132,45 @@ std::optional<std::uint64_t> chip_row(const style::Theme& theme, std::span<const
     ImGui::SetCursorScreenPos(start);
     ImGui::Dummy({width, choices.empty() ? 0.0f : y + 32});
     return picked;
+}
+
+void field_heading(const style::Theme& theme, std::string_view key) {
+    ui::label(std::string(i18n::tr_runtime(key)), medium(15), theme.text_normal);
+    ImGui::Dummy({0, 8});
+}
+
+float dialog_button_width(std::string_view shown) {
+    return std::max(96.0f, ui::measure(std::string(shown), bold(14)).x + 32);
+}
+
+ui::Response dialog_button(const style::Theme& theme, std::string_view shown, DialogButtonKind kind, bool enabled) {
+    ui::Response button = ui::allocate({dialog_button_width(shown), 38}, enabled ? ui::Sense::click : ui::Sense::hover);
+    if (!enabled) button.clicked = false;
+    else ui::pointing_hand_on_hover(button);
+    const bool hovered = enabled && button.hovered;
+    ui::Color32 fill = kSecondaryFill;
+    switch (kind) {
+        case DialogButtonKind::primary: fill = hovered ? darker(theme.accent) : theme.accent; break;
+        case DialogButtonKind::danger: fill = hovered ? darker(theme.danger) : theme.danger; break;
+        case DialogButtonKind::secondary: fill = hovered ? kSecondaryHover : kSecondaryFill; break;
+    }
+    if (!enabled) fill = scaled(fill, 0.5f);
+    list().AddRectFilled(button.min, button.max, ui::imgui(fill), 8);
+    const ui::Color32 text = kind == DialogButtonKind::secondary ? theme.text_normal : ui::Color32::white();
+    ui::paint_box_label(list(), button.min, button.max, std::string(shown), bold(14), text, 16);
+    return button;
+}
+
+overlays::FrameLook popup_look(const style::Theme& theme) {
+    const ImU32 border = theme.light ? IM_COL32(0, 0, 0, 40) : IM_COL32(63, 63, 67, 112);
+    return {.fill = ui::imgui(theme.bg_floating), .border = border, .rounding = 8.0f,
+            .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61};
+}
+
+void menu_separator(const style::Theme& theme) {
+    const ui::Response gap = ui::allocate({ui::available_width(), 17}, ui::Sense::hover);
+    const float y = gap.min.y + 8.5f;
+    list().AddLine({gap.min.x, y}, {gap.max.x, y}, ui::imgui(theme.border), 1);
 }
 
 }  // namespace kestrava::member_menu

@@ -19,12 +19,14 @@
 #include "i18n/sentence_pieces.hpp"
 #include "i18n/upper_case.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/page_header.hpp"
 #include "server_settings/rules.hpp"
 #include "store/store.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "util/utf8.hpp"
@@ -140,10 +142,6 @@ const json::value* audit_find_by_id(const json::array& list, Id id) {
     for (const auto& element : list)
         if (fields::get_id(element, "id") == id) return &element;
     return nullptr;
-}
-
-std::string audit_shown_name(const User& user) {
-    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
 }
 
 const json::array& audit_changes(const json::object& entry) {
@@ -452,7 +450,7 @@ std::vector<std::pair<std::optional<std::uint64_t>, std::string>> audit_user_opt
     // People's names are shown as they are; the one key of the list is translated here.
     std::vector<std::pair<std::optional<std::uint64_t>, std::string>> people{{std::nullopt, std::string(i18n::tr("All Users"))}};
     for (const auto& user : users)
-        if (auto read = audit_read_user(user)) people.emplace_back(read->id.value, audit_shown_name(*read));
+        if (const auto id = fields::get_id(user, "id")) people.emplace_back(id->value, fields::get_text(user, "username"));
     return people;
 }
 
@@ -485,15 +483,9 @@ bool audit_filter_row(const PageView& view, AuditState& state, const json::array
     return changed;
 }
 
+// The details' chevron: pointing down while they show, right while they are closed.
 void expand_chevron(ImDrawList& list, ImVec2 centre, bool open, ui::Color32 colour) {
-    const float h = 4;
-    if (open) {
-        list.AddLine({centre.x - h, centre.y + h / 2}, {centre.x, centre.y - h / 2}, ui::imgui(colour), 2);
-        list.AddLine({centre.x, centre.y - h / 2}, {centre.x + h, centre.y + h / 2}, ui::imgui(colour), 2);
-    } else {
-        list.AddLine({centre.x - h, centre.y - h / 2}, {centre.x, centre.y + h / 2}, ui::imgui(colour), 2);
-        list.AddLine({centre.x, centre.y + h / 2}, {centre.x + h, centre.y - h / 2}, ui::imgui(colour), 2);
-    }
+    ui::paint_icon_glyph(list, centre, open ? "\uE70D" : "\uE76C", 12, colour);
 }
 
 void audit_entry_details(const PageView& view, const json::object& entry, float width) {
@@ -541,7 +533,7 @@ void audit_row(const PageView& view, Id guild, const json::object& entry, const 
     ImGui::PushID(static_cast<int>(id ^ (id >> 32)));
     const ui::Response r = ui::allocate({width, 60}, expandable ? ui::Sense::click : ui::Sense::hover);
     ImGui::PopID();
-    if (expandable) ui::pointing_hand_on_hover(r);
+    ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     const ImDrawFlags corners = open ? ImDrawFlags_RoundCornersTop : ImDrawFlags_RoundCornersAll;
     const ImDrawFlags stripe_corners = open ? ImDrawFlags_RoundCornersTopLeft : ImDrawFlags_RoundCornersLeft;
@@ -562,20 +554,22 @@ void audit_row(const PageView& view, Id guild, const json::object& entry, const 
     }
     const float cy = (r.min.y + r.max.y) / 2;
     ui::avatar(list, {r.min.x + 16, cy - 16}, {r.min.x + 48, cy + 16}, avatar_url, name);
+    // The sentence on one row, cut with "…" short of the chevron; the time under it.
+    const float text_left = r.min.x + 60;
     ui::LayoutJob job;
-    job.wrap.max_width = width - 48 - 60;
-    job.wrap.max_rows = 2;
+    job.wrap.max_width = std::max(0.0f, r.max.x - 48 - text_left);
+    job.wrap.max_rows = 1;
+    job.break_on_newline = false;
     using ondrel::text::text_layout_types::TextFormat;
     const auto bold = TextFormat::simple(ui::family_font("bold", 15), view.theme.header_primary);
     const auto plain = TextFormat::simple(ui::default_font(15), view.theme.text_normal);
     job.append(name, 0, bold);
     for (const auto& segment : audit_entry(view.host.store(), guild, entry, users, answer))
         job.append(segment.text, 0, segment.bold ? bold : plain);
+    ui::paint_galley(list, {text_left, cy - 19}, ui::layout_job(std::move(job)));
     const std::int64_t ms = static_cast<std::int64_t>((id >> 22) + 1420070400000ull);
-    job.append(audit_time_text(ms, clock), 8, TextFormat::simple(ui::default_font(12), view.theme.text_muted));
-    const ui::GalleyPtr sentence = ui::layout_job(std::move(job));
-    const ImVec2 size = ui::galley_size(*sentence);
-    ui::paint_galley(list, {r.min.x + 60, cy - size.y / 2}, sentence);
+    ui::paint_text(list, {text_left, cy + 11}, ui::Align2::left_center(), audit_time_text(ms, clock),
+                   ui::default_font(12), view.theme.text_muted);
     if (expandable) expand_chevron(list, {r.max.x - 22, cy}, open, view.theme.interactive_normal);
     if (r.clicked) {
         if (open) state.expanded.erase(id);
@@ -704,9 +698,9 @@ bool audit_expandable(const json::object& entry) {
 }
 
 std::string audit_user_name(const Store& store, const json::array& users, Id user) {
-    if (const json::value* found = audit_find_by_id(users, user))
-        if (auto read = audit_read_user(*found)) return audit_shown_name(*read);
-    if (const auto found = store.users.find(user); found != store.users.end()) return audit_shown_name(found->second);
+    // The log's own list first (its "username", empty when it has none), then the store.
+    if (const json::value* found = audit_find_by_id(users, user)) return fields::get_text(*found, "username");
+    if (const auto found = store.users.find(user); found != store.users.end()) return found->second.username;
     return std::string(i18n::tr("Unknown User"));
 }
 
@@ -922,7 +916,7 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
     }
     space(20);
     if (view.host.in_flight(page_key) && !state.loading_more) {
-        ui::settings::loading_spinner(view.theme, 32, false);
+        ui::settings::loading_spinner(view.theme, 20, true);
         return;
     }
     if (state.load_error) {
@@ -936,9 +930,8 @@ void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame
     if (!stored || !*stored) return;
     const json::value* found = fields::find(**stored, "audit_log_entries");
     if (!found || !found->is_array() || found->get_array().empty()) {
-        ui::label(std::string(i18n::tr("No Logs Yet")), ui::family_font("bold", 16), view.theme.header_primary);
-        space(4);
-        section_note(view.theme, i18n::marked("Once moderators begin moderating, you can moderate the moderation here."));
+        page_header(view.theme, i18n::marked("No Logs Yet"),
+                    i18n::marked("Once moderators begin moderating, you can moderate the moderation here."));
         return;
     }
     const json::array& entries = found->get_array();

@@ -20,7 +20,9 @@
 #include "style/theme.hpp"
 #include "ui/card.hpp"
 #include "ui/channel_picker.hpp"
+#include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
@@ -58,6 +60,15 @@ void heading(const PageView& view, std::string_view key) {
     space(8);
 }
 
+// The form's line between its parts: 14 points, a hairline across the form, 14 points.
+void form_separator(const PageView& view) {
+    space(14);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = std::min(view.width, ui::available_width());
+    ImGui::GetWindowDrawList()->AddLine({at.x, at.y + 0.5f}, {at.x + width, at.y + 0.5f}, ui::imgui(view.theme.border), 1);
+    space(15);
+}
+
 void note(const PageView& view, std::string_view key) {
     ui::wrapped(std::string(i18n::tr_runtime(key)), ui::default_font(14), view.theme.text_muted);
     space(4);
@@ -72,16 +83,16 @@ std::string field_id(std::string_view name, const AutoModDraft& draft) {
 }
 
 void field(const PageView& view, std::string_view name, const AutoModDraft& draft, std::string& text,
-           std::string_view hint, std::size_t rows, std::size_t limit) {
+           std::string_view hint, std::size_t rows, std::size_t limit, float after = 12) {
     framed_edit(view, field_id(name, draft), text, hint, rows, limit, 15, std::min(view.width, ui::available_width()));
-    space(12);
+    space(after);
 }
 
 void trigger_settings(const PageView& view, AutoModDraft& d) {
     switch (d.trigger_type) {
         case kCustomWords:
             heading(view, i18n::marked("RULE NAME"));
-            field(view, "ss_rule_name", d, d.name, {}, 1, 100);
+            field(view, "ss_rule_name", d, d.name, {}, 1, 100, 16);
             heading(view, i18n::marked("BLOCK WORDS"));
             note(view, i18n::marked("Separate words with commas. Use * at the start or end of a word to match parts of words."));
             field(view, "ss_rule_words", d, d.keyword_text, i18n::marked("e.g. spoiler, *bad*"), 3, 60000);
@@ -126,7 +137,7 @@ std::vector<std::pair<std::uint32_t, std::string>> automod_timeout_options() {
 }
 
 void responses(const PageView& view, AutoModDraft& d) {
-    divider(view.theme);
+    form_separator(view);
     heading(view, i18n::marked("RESPONSES"));
     toggle(view, i18n::marked("Block message"),
            i18n::marked("Stops the message from being sent. Members see a notice in the channel."), d.block_message);
@@ -177,20 +188,55 @@ std::vector<Option> exemptable_channels(const Store& store, Id guild) {
     return out;
 }
 
-// Chips of the exempt ids, each with a remove control; then the list of the rest to add from.
-void exempt_list(const PageView& view, std::string_view id, std::vector<Id>& ids, const std::vector<Option>& options,
-                 const char* missing, const char* add, std::size_t limit) {
+constexpr ui::Color32 kChipFill{19, 18, 17, 31}, kChipRemoveHover{32, 30, 29, 51};
+
+// One exempt id's chip: its name and a 16 × 16 remove control; true when the control was used.
+bool exempt_chip(const PageView& view, const std::string& name, ImVec2 at, float width) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 end{at.x + width, at.y + 28};
+    list.AddRectFilled(at, end, ui::imgui(kChipFill), 14);
+    ui::paint_text(list, {at.x + 10, at.y + 14}, ui::Align2::left_center(), name, ui::default_font(13),
+                   view.theme.text_normal);
+    const ImVec2 centre{end.x - 16, at.y + 14};
+    const ui::Response remove =
+        ui::interact({centre.x - 8, centre.y - 8}, {centre.x + 8, centre.y + 8}, ImGui::GetID("remove"), ui::Sense::click);
+    ui::pointing_hand_on_hover(remove);
+    if (remove.hovered) list.AddCircleFilled(centre, 8, ui::imgui(kChipRemoveHover));
+    ui::paint_icon_glyph(list, centre, "\uE711", 8, remove.hovered ? view.theme.header_primary : view.theme.text_muted);
+    return remove.clicked;
+}
+
+// The exempt ids as chips wrapping 6 apart across the form; the id whose chip was removed.
+std::optional<Id> exempt_chips(const PageView& view, const std::vector<Id>& ids, const std::vector<Option>& options,
+                               const char* missing) {
     std::optional<Id> removed;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float width = std::min(view.width, ui::available_width());
+    float x = 0, y = 0;
     for (const Id exempt : ids) {
         const auto found = std::ranges::find(options, exempt, &Option::id);
         const std::string name = found != options.end() ? found->name : std::string(i18n::tr_runtime(missing));
+        const float chip = std::min(width, ui::measure(name, ui::default_font(13)).x + 10 + 6 + 16 + 8);
+        if (x > 0 && x + chip > width) {
+            x = 0;
+            y += 28 + 6;
+        }
         ImGui::PushID(exempt.to_string().c_str());
-        if (ui::settings::button(view.theme, name + "  \u00D7", SettingsButtonKind::secondary).clicked) removed = exempt;
+        if (exempt_chip(view, name, {start.x + x, start.y + y}, chip)) removed = exempt;
         ImGui::PopID();
-        ImGui::SameLine(0, 6);
+        x += chip + 6;
     }
-    if (!ids.empty()) ImGui::NewLine();
-    if (removed) std::erase(ids, *removed);
+    ImGui::SetCursorScreenPos(start);
+    ImGui::Dummy({width, y + 28});
+    space(8);
+    return removed;
+}
+
+// Chips of the exempt ids, each with a remove control; then the list of the rest to add from.
+void exempt_list(const PageView& view, std::string_view id, std::vector<Id>& ids, const std::vector<Option>& options,
+                 const char* missing, const char* add, std::size_t limit) {
+    if (!ids.empty())
+        if (const auto removed = exempt_chips(view, ids, options, missing)) std::erase(ids, *removed);
     std::vector<std::pair<std::uint64_t, std::string>> rest;
     for (const auto& option : options)
         if (std::ranges::find(ids, option.id) == ids.end()) rest.emplace_back(option.id.get(), option.name);
@@ -200,31 +246,43 @@ void exempt_list(const PageView& view, std::string_view id, std::vector<Id>& ids
     space(12);
 }
 
+// The form's last row: the delete control at its left; Cancel and Save, outermost, at its right.
 void rule_form_buttons(const PageView& view, AutoModEditor& editor, bool busy) {
     AutoModDraft& d = *editor.draft;
     const Id guild = view.draft.target_id;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float width = std::min(view.width, ui::available_width());
+    constexpr float kRow = 36, kTextTop = 9;  // a button's height; where a 14-point text sits beside one
     if (d.id) {
         if (!editor.confirm_delete) {
             if (ui::settings::button(view.theme, i18n::tr("Delete Rule"), SettingsButtonKind::danger, !busy).clicked)
                 editor.confirm_delete = true;
         } else {
+            ImGui::SetCursorScreenPos({start.x, start.y + kTextTop});
             ui::label(std::string(i18n::tr("Delete this rule?")), ui::default_font(14), view.theme.text_normal);
+            ImGui::SameLine(0, 12);
+            ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, start.y});
             if (ui::settings::button(view.theme, i18n::tr("Delete"), SettingsButtonKind::danger, !busy).clicked)
                 view.actions.push_back(act::Call{.run = [guild, rule = *d.id](Host& host) {
                     host.start_request(delete_key(guild), backend::HttpMethod::del,
                                        rules_path(guild) + "/" + rule.to_string());
                 }});
+            ImGui::SameLine(0, 12);
+            ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, start.y + kTextTop});
             if (ui::label(std::string(i18n::tr("Keep")), ui::default_font(14), view.theme.text_link, ui::Sense::click).clicked)
                 editor.confirm_delete = false;
         }
-        space(8);
     }
-    const bool save = ui::settings::button(view.theme, busy ? i18n::tr("Saving…") : i18n::tr("Save"),
-                                           SettingsButtonKind::primary, !busy)
-                          .clicked;
-    ImGui::SameLine(0, 8);
-    const bool cancel =
-        ui::label(std::string(i18n::tr("Cancel")), ui::default_font(14), view.theme.text_link, ui::Sense::click).clicked;
+    const std::string save_label(busy ? i18n::tr("Saving…") : i18n::tr("Save"));
+    const std::string cancel_label(i18n::tr("Cancel"));
+    const float save_width = ui::settings::button_width(save_label);
+    const float cancel_width = ui::measure(cancel_label, ui::default_font(14)).x;
+    ImGui::SetCursorScreenPos({start.x + width - save_width, start.y});
+    const bool save = ui::settings::button(view.theme, save_label, SettingsButtonKind::primary, !busy).clicked;
+    ImGui::SetCursorScreenPos({start.x + width - save_width - 8 - cancel_width, start.y + kTextTop});
+    const bool cancel = ui::label(cancel_label, ui::default_font(14), view.theme.text_link, ui::Sense::click).clicked;
+    ImGui::SetCursorScreenPos({start.x, start.y + kRow});
+    ImGui::Dummy({width, 0});
     if (save) {
         auto body = d.to_rule();
         if (auto* error = std::get_if<std::string>(&body)) {
@@ -251,18 +309,18 @@ void automod_rule_editor(const PageView& view, AutoModEditor& editor) {
     const Id guild = view.draft.target_id;
     const bool busy = view.host.in_flight(save_key(guild)) || view.host.in_flight(delete_key(guild));
     ImGui::PushID("ss_automod_form");
-    divider(view.theme);
+    form_separator(view);
     toggle(view, i18n::marked("Enabled"), {}, d.enabled);
     trigger_settings(view, d);
     responses(view, d);
-    divider(view.theme);
+    form_separator(view);
     heading(view, i18n::marked("EXEMPT ROLES"));
     exempt_list(view, field_id("ss_rule_add_role", d), d.exempt_roles, exemptable_roles(view.host.store(), guild),
                 i18n::marked("deleted role"), i18n::marked("Add a role"), kMaxExemptRoles);
     heading(view, i18n::marked("EXEMPT CHANNELS"));
     exempt_list(view, field_id("ss_rule_add_channel", d), d.exempt_channels, exemptable_channels(view.host.store(), guild),
                 i18n::marked("deleted channel"), i18n::marked("Add a channel"), kMaxExemptChannels);
-    divider(view.theme);
+    form_separator(view);
     rule_form_buttons(view, editor, busy);
     ImGui::PopID();
 }
@@ -281,7 +339,7 @@ bool editing(const AutoModEditor& editor, const json::value& rule) {
     return editor.draft && editor.draft->id && fields::get_id(rule, "id") == *editor.draft->id;
 }
 
-// The "Edit" link of a custom-word rule: not drawn under its own open editor,
+// The "Edit" link of a rule: not drawn under its own open editor,
 // and doing nothing while another rule's editor is open.
 void rule_edit_link(const PageView& view, const json::value& rule, AutoModEditor& editor) {
     if (editing(editor, rule)) return;
@@ -292,13 +350,11 @@ void rule_edit_link(const PageView& view, const json::value& rule, AutoModEditor
     }
 }
 
-// A rule's line: custom-word rules, of which a server may have several, show
-// their name and an "Edit" link; the others open from their card's button.
-void automod_rule_row(const PageView& view, std::uint8_t trigger_type, const json::value& rule, AutoModEditor& editor) {
-    const bool custom = trigger_type == kCustomWords;
-    if (custom) ui::label(fields::get_text(rule, "name"), ui::family_font("bold", 14), view.theme.header_primary);
+// A rule's line: its name, its summary and the "Edit" link that opens it.
+void automod_rule_row(const PageView& view, const json::value& rule, AutoModEditor& editor) {
+    ui::label(fields::get_text(rule, "name"), ui::family_font("bold", 14), view.theme.header_primary);
     ui::label(automod_rule_summary(rule), ui::default_font(13), view.theme.text_muted);
-    if (custom) rule_edit_link(view, rule, editor);
+    rule_edit_link(view, rule, editor);
 }
 
 // The card's left column: its title over its wrapped description.
@@ -345,7 +401,7 @@ void automod_trigger_card(const PageView& view, const Card& c, const json::array
     trigger_card_header(view, width, c, mine, editor);
     for (const json::value* rule : mine) {
         ImGui::PushID(fields::get_text(*rule, "id").c_str());
-        automod_rule_row(view, c.trigger_type, *rule, editor);
+        automod_rule_row(view, *rule, editor);
         if (editing(editor, *rule)) automod_rule_editor(view, editor);
         space(8);
         ImGui::PopID();

@@ -10,6 +10,7 @@
 #include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/dialogs.hpp"
+#include "server_settings/page_header.hpp"
 #include "server_settings/json_fields.hpp"
 #include "server_settings/moderation_pages.hpp"
 #include "server_settings/server_lists.hpp"
@@ -278,10 +279,9 @@ void list_view(const PageView& view, IntegrationsState& state, bool followed) {
             space(8);
         }
     if (any) return;
-    section_heading(view.theme, followed ? i18n::marked("No Followed Channels") : i18n::marked("No Webhooks"));
-    section_note(view.theme, followed ? i18n::marked("Follow an announcement channel from another server to have its updates "
-                                                     "posted here.")
-                                      : i18n::marked("Create a webhook to let apps and websites post messages to this server."));
+    page_header(view.theme, followed ? i18n::marked("No Followed Channels") : i18n::marked("No Webhooks"),
+                followed ? i18n::marked("Follow an announcement channel from another server to have its updates posted here.")
+                         : i18n::marked("Create a webhook to let apps and websites post messages to this server."));
 }
 
 // One of the overview's two cards; true when its button was clicked.

@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "discord/model/user.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/page_header.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
@@ -169,10 +170,8 @@ void invites_page(const PageView& view, std::string_view key, std::string_view p
         view.host.redraw_after(static_cast<int>(1000 - std::chrono::duration_cast<std::chrono::milliseconds>(into).count()));
     }
     if (rows.empty()) {
-        ui::label(std::string(i18n::tr("No invites yet")), ui::family_font("bold", 16), view.theme.header_primary);
-        space(4);
-        section_note(view.theme,
-                     i18n::marked("Invite links people create show up here, until they expire or you revoke them."));
+        page_header(view.theme, i18n::marked("No invites yet"),
+                    i18n::marked("Invite links people create show up here, until they expire or you revoke them."));
         return;
     }
     const float width = std::min(view.width, ui::available_width());

@@ -142,9 +142,9 @@ void start_member_search(const PageView& view, std::string query, std::uint64_t 
 // over a cell so cut shows both lines whole.
 void two_line_cell(ImDrawList& list, ImVec2 at, float width, const std::string& top, const std::string& bottom,
                    const style::Theme& theme) {
-    const std::string shown_top = ui::truncate_to_width(top, ui::default_font(13), width);
+    const std::string shown_top = ui::truncate_to_width(top, ui::default_font(14), width);
     const std::string shown_bottom = ui::truncate_to_width(bottom, ui::default_font(12), width);
-    ui::paint_text(list, {at.x, at.y - 8}, ui::Align2::left_center(), shown_top, ui::default_font(13), theme.text_normal);
+    ui::paint_text(list, {at.x, at.y - 9}, ui::Align2::left_center(), shown_top, ui::default_font(14), theme.text_normal);
     ui::paint_text(list, {at.x, at.y + 9}, ui::Align2::left_center(), shown_bottom, ui::default_font(12), theme.text_muted);
     if ((shown_top != top || shown_bottom != bottom) && ImGui::IsWindowHovered() &&
         ImGui::IsMouseHoveringRect({at.x, at.y - 30}, {at.x + width, at.y + 30}))
@@ -383,10 +383,8 @@ void members_page(const PageView& view, MemberSearch& search, std::uint64_t fram
         const json::array& members = object->at("members").get_array();
         member_table(view, members);
         space(8);
-        ui::label(members.size() == 1
-                      ? std::string(i18n::tr("Showing 1 member"))
-                      : i18n::tr_args("Showing {count} members", {{"count", std::to_string(members.size())}}),
-                  ui::default_font(14), view.theme.text_muted);
+        ui::label(i18n::tr_count("Showing {count} members", "count", members.size()), ui::default_font(14),
+                  view.theme.text_muted);
         if (more_members_to_load(**stored, members.size(), search.limit) &&
             ui::bold_label(i18n::tr("Load more"), view.theme.accent).clicked)
             search.limit = next_member_limit(search.limit);

@@ -248,4 +248,59 @@ TEST(MemberModerationWindow, AWatchedMembersMenuSetsTheStreamsVolume) {
     });
 }
 
+// The Roles submenu opens while the pointer rests on the Roles row, beside
+// it: its left edge 4 inside the row's right end where the screen has room
+// on the right, else its right edge 4 inside the row's left end; its top 9
+// above the row's.
+TEST(MemberModerationWindow, TheRolesSubmenuOpensBesideItsRow) {
+    using window_test::WalkStep;
+    struct Seen {
+        std::optional<ImVec4> menu, roles;
+        float row_top = 0;
+    };
+    Seen right_side, left_side;
+    window_test::walk_in_general<window_test::Walker>("kestrava-member-roles-submenu", [&](window_test::Walker& w) {
+        const auto open_at = [&w](ImVec2 at) {
+            return WalkStep{"the member menu with its Roles row",
+                            [&w, at] {
+                                const auto member = some_member(*w.app);
+                                if (!member) return;
+                                const auto guild = *w.app->store().channels.at(kGeneral).guild_id;
+                                kestrava::app::open_member_menu(*w.app, guild, *member, at);
+                            },
+                            [&w] { return w.app->member_menu().open && w.shows_in_area("##member_menu", "Roles") && w.still(); }};
+        };
+        const auto hover_roles = [&w](Seen& seen, const char* picture) {
+            return std::vector<WalkStep>{
+                {"the pointer on Roles",
+                 [&w] {
+                     if (const auto r = w.texts.find("Roles", window_test::area_rect("##member_menu")))
+                         w.pointer.move_to(window_test::centre_of(*r));
+                 },
+                 [] { return true; }},
+                {"the Roles submenu beside the menu", [] {},
+                 [&w, &seen] {
+                     const auto& open = w.app->member_menu().open;
+                     seen.menu = window_test::area_rect("##member_menu");
+                     seen.roles = window_test::area_rect("##member_roles_menu");
+                     if (open) seen.row_top = open->roles_anchor;
+                     return open && open->roles_open && seen.roles && w.still();
+                 }},
+                w.picture(picture),
+                {"the menu closed", [&w] { w.app->member_menu().open.reset(); }, [&w] { return !w.app->member_menu().open; }}};
+        };
+        std::vector<WalkStep> steps{open_at({420, 120})};
+        for (auto& step : hover_roles(right_side, "kestrava-member-roles-right")) steps.push_back(std::move(step));
+        steps.push_back(open_at({1200, 120}));  // too near the right edge for the menu, which grows to the left
+        for (auto& step : hover_roles(left_side, "kestrava-member-roles-left")) steps.push_back(std::move(step));
+        return steps;
+    });
+    ASSERT_TRUE(right_side.menu && right_side.roles && left_side.menu && left_side.roles);
+    constexpr float kInner = 8, kOverlap = 4, kAbove = 9;
+    EXPECT_NEAR(right_side.roles->x, right_side.menu->z - kInner - kOverlap, 1) << "over the row's right end";
+    EXPECT_NEAR(right_side.roles->y, right_side.row_top - kAbove, 1);
+    EXPECT_NEAR(left_side.roles->z, left_side.menu->x + kInner + kOverlap, 1) << "over the row's left end";
+    EXPECT_NEAR(left_side.roles->y, left_side.row_top - kAbove, 1);
+}
+
 }  // namespace

@@ -295,16 +295,19 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     known.id = Id(1005);
     known.username = "pearl";
     store.users[known.id] = known;
-    const auto users = json::parse(R"([{"id":"1003","username":"spam","global_name":"Spam Bot"}])").as_array();
+    const auto users =
+        json::parse(R"([{"id":"1003","username":"spam","global_name":"Spam Bot"},{"id":"1004","global_name":"Nameless"}])")
+            .as_array();
     const auto sentence = [&](const char* entry) {
         std::string out;
         for (const auto& segment : ss::audit_entry(store, Id(kGuild), json::parse(entry).as_object(), users))
             out += segment.bold ? "[" + segment.text + "]" : segment.text;
         return out;
     };
-    EXPECT_EQ(sentence(R"({"action_type":22,"target_id":"1003"})"), " banned [Spam Bot]");
+    EXPECT_EQ(sentence(R"({"action_type":22,"target_id":"1003"})"), " banned [spam]") << "the username, not the global name";
     EXPECT_EQ(sentence(R"({"action_type":20,"target_id":"1005"})"), " kicked [pearl]") << "a user the store knows";
     EXPECT_EQ(sentence(R"({"action_type":20,"target_id":"1006"})"), " kicked [Unknown User]");
+    EXPECT_EQ(sentence(R"({"action_type":20,"target_id":"1004"})"), " kicked []") << "listed without a username";
     EXPECT_EQ(sentence(R"({"action_type":31,"target_id":"17"})"), " updated the role [Crew]");
     EXPECT_EQ(sentence(R"({"action_type":32,"target_id":"99","changes":[{"key":"name","old_value":"Old Crew"}]})"),
               " deleted the role [Old Crew]")
@@ -346,16 +349,16 @@ TEST_F(AuditLog, SentencesNameTheirTargets) {
     // Entry id 4194304000 was made 1000 ms after the service's epoch: 1420070401 s.
     EXPECT_EQ(sentence(R"({"action_type":24,"id":"4194304000","target_id":"1003","changes":[
                   {"key":"communication_disabled_until","new_value":"2015-01-08T00:00:01+00:00"}]})"),
-              " timed out [Spam Bot] for 1 week");
+              " timed out [spam] for 1 week");
     EXPECT_EQ(sentence(R"({"action_type":24,"target_id":"1003","changes":[
                   {"key":"communication_disabled_until","old_value":"2015-01-08T00:00:01+00:00","new_value":null}]})"),
-              " removed the time out from [Spam Bot]");
+              " removed the time out from [spam]");
     EXPECT_EQ(sentence(R"({"action_type":999})"), " made a change (action 999)");
     EXPECT_EQ(sentence(R"({})"), " made a change (action 0)");
     EXPECT_EQ(sentence(R"({"action_type":143,"target_id":"1003","options":{"auto_moderation_rule_name":"No invites"}})"),
-              " blocked a message by [Spam Bot] ([No invites])");
+              " blocked a message by [spam] ([No invites])");
     EXPECT_EQ(sentence(R"({"action_type":145,"target_id":"1003","options":{"auto_moderation_rule_name":""}})"),
-              " timed out [Spam Bot]")
+              " timed out [spam]")
         << "without a rule name nothing follows the member";
 }
 
@@ -382,26 +385,26 @@ TEST_F(AuditLog, SentencesWithCountsKindsAndSecondNames) {
         {R"({"action_type":13,"target_id":"11","options":{"type":"0","id":"17","role_name":"Crew"}})",
          " added permission overrides for [Crew] in [#general]"},
         {R"({"action_type":14,"target_id":"11","options":{"type":0,"id":"1003","role_name":"Crew"}})",
-         " updated permission overrides for [Spam Bot] in [#general]"},
+         " updated permission overrides for [spam] in [#general]"},
         {R"({"action_type":15,"target_id":"11","options":{"type":"1","id":"1005"}})",
          " removed permission overrides for [Unknown User] from [#general]"},
         {R"({"action_type":21,"options":{"members_removed":"4","delete_member_days":"7"}})",
          " pruned 4 members for 7 days of inactivity"},
         {R"({"action_type":21})", " pruned 0 members for 0 days of inactivity"},
-        {R"({"action_type":23,"target_id":"1003"})", " revoked the ban for [Spam Bot]"},
-        {R"({"action_type":25,"target_id":"1003"})", " updated roles for [Spam Bot]"},
+        {R"({"action_type":23,"target_id":"1003"})", " revoked the ban for [spam]"},
+        {R"({"action_type":25,"target_id":"1003"})", " updated roles for [spam]"},
         {R"({"action_type":26,"options":{"count":"1","channel_id":"12"}})", " moved 1 member to [Lounge]"},
         {R"({"action_type":27,"options":{"count":"3"}})", " disconnected 3 members from voice"},
-        {R"({"action_type":28,"target_id":"1003"})", " added [Spam Bot] to the server"},
+        {R"({"action_type":28,"target_id":"1003"})", " added [spam] to the server"},
         // Message deletes: one or a count, by whom and where.
         {R"({"action_type":72,"target_id":"1003","options":{"count":"3","channel_id":"11"}})",
-         " deleted 3 messages by [Spam Bot] in [#general]"},
+         " deleted 3 messages by [spam] in [#general]"},
         {R"({"action_type":72,"target_id":"1003","options":{"count":"1","channel_id":"11"}})",
-         " deleted a message by [Spam Bot] in [#general]"},
-        {R"({"action_type":72,"target_id":"1003","options":{"channel_id":"11"}})", " deleted a message by [Spam Bot] in [#general]"},
+         " deleted a message by [spam] in [#general]"},
+        {R"({"action_type":72,"target_id":"1003","options":{"channel_id":"11"}})", " deleted a message by [spam] in [#general]"},
         {R"({"action_type":73,"target_id":"11","options":{"count":"1"}})", " deleted 1 message in [#general]"},
         {R"({"action_type":73,"target_id":"11","options":{"count":"12"}})", " deleted 12 messages in [#general]"},
-        {R"({"action_type":75,"target_id":"1003","options":{"channel_id":"11"}})", " unpinned a message by [Spam Bot] in [#general]"},
+        {R"({"action_type":75,"target_id":"1003","options":{"channel_id":"11"}})", " unpinned a message by [spam] in [#general]"},
         // Emoji: the changes, then the server's emoji in the store, then the fallback.
         {R"({"action_type":61,"target_id":"44"})", " updated the emoji [crab]"},
         {R"({"action_type":62,"target_id":"44","changes":[{"key":"name","old_value":"lobster"}]})", " deleted the emoji [lobster]"},
@@ -420,15 +423,15 @@ TEST_F(AuditLog, SentencesWithCountsKindsAndSecondNames) {
         {R"({"action_type":24,"target_id":"1003","user_id":"1003","changes":[{"key":"nick","new_value":"crab"}]})",
          " changed their nickname"},
         {R"({"action_type":24,"target_id":"1003","user_id":"1005","changes":[{"key":"nick","new_value":"crab"}]})",
-         " changed the nickname of [Spam Bot]"},
+         " changed the nickname of [spam]"},
         {R"({"action_type":24,"target_id":"1003","changes":[{"key":"nick"},
             {"key":"communication_disabled_until","new_value":"x"}]})",
-         " removed the time out from [Spam Bot]"},
-        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"mute","new_value":true}]})", " server muted [Spam Bot]"},
-        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"mute","new_value":false}]})", " server unmuted [Spam Bot]"},
-        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"deaf","new_value":true}]})", " server deafened [Spam Bot]"},
-        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"deaf","new_value":"true"}]})", " server undeafened [Spam Bot]"},
-        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"roles"}]})", " updated [Spam Bot]"},
+         " removed the time out from [spam]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"mute","new_value":true}]})", " server muted [spam]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"mute","new_value":false}]})", " server unmuted [spam]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"deaf","new_value":true}]})", " server deafened [spam]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"deaf","new_value":"true"}]})", " server undeafened [spam]"},
+        {R"({"action_type":24,"target_id":"1003","changes":[{"key":"roles"}]})", " updated [spam]"},
         {R"({"action_type":151})", " accepted the server subscription terms"},
         {R"({"action_type":165})", " updated onboarding"},
         {R"({"action_type":190})", " updated the server guide"},

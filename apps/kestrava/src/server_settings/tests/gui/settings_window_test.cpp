@@ -3403,3 +3403,72 @@ TEST(ServerSettingsWindow, ASoundsDeleteCircleAsksAboutThatSound) {
           }});
     EXPECT_EQ(asked_about, std::optional<std::string>("gull")) << "\"Delete Sound\" asks about the row clicked";
 }
+
+// The AutoMod form ends in one row, "Delete Rule" at its left and Cancel and
+// Save at its right, Save outermost; a role picked from "Add a role" shows as
+// a chip above it.
+TEST(ServerSettingsWindow, AutoModFormEndsInOneButtonRowUnderItsChips) {
+    std::optional<Drawn> delete_rule, cancel, save, chip;
+    std::string role;
+    int phase = 0, since = 0;
+    walk({.picture = "ss-automod-form-end",
+          .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
+          .step = [&](App& app, const SeenTexts& seen, Person& person, window_test::RealBackendScene&) {
+              ++since;
+              switch (phase) {
+              case 0:  // the mention spam card's Edit
+                  if (const Drawn* edit = seen.page("Edit"); edit && person.click(middle_of(*edit))) phase = 1, since = 0;
+                  return since < 600;
+              case 1: {  // "Add a role", once the wheel has brought it to the lower part of the page
+                  const Drawn* add = seen.page("Add a role");
+                  person.pointer = {700, 500};
+                  if (!add || add->y0 > 650) {
+                      if (since % 3 == 0) wheel_down(2);
+                      return since < 600;
+                  }
+                  phase = 2, since = 0;
+                  return true;
+              }
+              case 2:  // its list
+                  if (const Drawn* add = seen.page("Add a role"); add && person.click(middle_of(*add))) phase = 3, since = 0;
+                  return since < 600;
+              case 3: {  // the highest role the rule may leave out, picked from the list
+                  if (role.empty()) {
+                      const auto& roles = app.store().guilds.at(Id(kServer)).roles;
+                      const discord::model::Role* best = nullptr;
+                      for (const auto& r : roles)
+                          if (r.id != Id(kServer) && !r.managed && (!best || r.position > best->position)) best = &r;
+                      if (!best) return false;
+                      role = best->name;
+                  }
+                  const Drawn* option = seen.page(role);
+                  if (option && person.click(middle_of(*option))) phase = 4, since = 0;
+                  return since < 600;
+              }
+              case 4: {  // scrolled until Save rests in view, then the row as drawn
+                  const auto& editor = app.server_settings().automod_editors[kServer];
+                  const Drawn* shown_save = seen.page("Save");
+                  person.pointer = {700, 400};
+                  if (!shown_save || shown_save->y0 > 700 || since < 10) {
+                      if (since % 3 == 0) wheel_down(2);
+                      return since < 600;
+                  }
+                  if (editor.draft && !editor.draft->exempt_roles.empty())
+                      if (const Drawn* c = seen.page(role)) chip = *c;
+                  for (auto [text, into] : {std::pair{"Delete Rule", &delete_rule}, {"Cancel", &cancel}, {"Save", &save}})
+                      if (const Drawn* d = seen.page(text)) *into = *d;
+                  return false;
+              }
+              default: return false;
+              }
+          }});
+    ASSERT_TRUE(delete_rule && cancel && save) << "the form's last row is drawn";
+    const auto middle = [](const Drawn& d) { return (d.y0 + d.y1) / 2; };
+    EXPECT_NEAR(middle(*delete_rule), middle(*save), 4) << "one row";
+    EXPECT_NEAR(middle(*cancel), middle(*save), 4) << "one row";
+    EXPECT_LT(delete_rule->x1, cancel->x0) << "Delete Rule at the row's left";
+    EXPECT_LT(cancel->x1, save->x0) << "Save outermost";
+    EXPECT_GT(save->x1, 1000) << "Save at the form's right end";
+    ASSERT_TRUE(chip) << "the picked role's chip";
+    EXPECT_LT(chip->y1, delete_rule->y0) << "the chips stand above the button row";
+}
