@@ -21,6 +21,10 @@ using Widget = MenuRow::Widget;
 
 constexpr std::string_view kStreamGlyph = "\uE7F4";
 constexpr std::string_view kCopyGlyph = "\uE8EC";
+// Silencing another person here is for this user alone, which some languages word
+// apart from their own microphone's Mute.
+constexpr const char* kLocalMuteLabel =
+    i18n::marked("a person's menu toggle that silences that person for you alone\x04" "Mute");
 
 MenuRow item(std::string_view label, Action action, std::optional<std::string_view> icon = std::nullopt,
              bool danger = false) {
@@ -65,7 +69,7 @@ std::vector<MenuRow> participant_rows(const VoiceMenuView& view) {
         if (view.stream_watched)
             rows.push_back(volume(i18n::marked("Stream Volume"), "vm_stream_vol", Action::Kind::stream_volume, user,
                                   view.stream_volume));
-        rows.push_back(toggle(i18n::marked("Mute"), view.locally_muted, {.kind = Action::Kind::local_mute, .user = user}));
+        rows.push_back(toggle(kLocalMuteLabel, view.locally_muted, {.kind = Action::Kind::local_mute, .user = user}));
     }
     if (view.can_mute_members) {
         rows.push_back(separator());

@@ -35,7 +35,8 @@ const char* entry_label(Entry entry) {
         case Entry::friend_nickname: return "";
         case Entry::user_volume: return i18n::marked("User Volume");
         case Entry::stream_volume: return i18n::marked("Stream Volume");
-        case Entry::local_mute: return i18n::marked("Mute");
+        case Entry::local_mute:
+            return i18n::marked("a person's menu toggle that silences that person for you alone\x04" "Mute");
         case Entry::deafen: return i18n::marked("Deafen");
         case Entry::change_nickname:
             return i18n::marked("a member menu's item and its dialog's title, to change a member's nickname\x04" "Change Nickname");

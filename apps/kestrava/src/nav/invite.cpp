@@ -21,7 +21,8 @@ using discord::model::User;
 
 constexpr std::array<std::pair<std::uint32_t, std::string_view>, 8> kExpiries{{
     {1800, i18n::marked("30 minutes")}, {3600, i18n::marked("1 hour")}, {21600, i18n::marked("6 hours")}, {43200, i18n::marked("12 hours")},
-    {86400, i18n::marked("1 day")}, {604800, i18n::marked("7 days")}, {2592000, i18n::marked("30 days")}, {0, i18n::marked("Never")},
+    {86400, i18n::marked("1 day")}, {604800, i18n::marked("7 days")}, {2592000, i18n::marked("30 days")},
+    {0, i18n::marked("how long an invite lasts, chosen when making one: it never expires\x04" "Never")},
 }};
 constexpr std::array<std::pair<std::uint32_t, std::string_view>, 7> kMaxUses{{
     {0, i18n::marked("No limit")}, {1, i18n::marked("1 use")}, {5, i18n::marked("5 uses")}, {10, i18n::marked("10 uses")}, {25, i18n::marked("25 uses")}, {50, i18n::marked("50 uses")}, {100, i18n::marked("100 uses")},

@@ -108,7 +108,8 @@ inline float invite_dialog_height(float list_height) { return list_height + 283;
 // The link settings' dialog is as high whatever the list.
 inline constexpr float kInviteSettingsHeight = 398;
 
-// The link-setting choices (value, label) in their order, and the label of a value.
+// The link-setting choices (value, label) in their order, and the label of a value;
+// a label is a catalogue key, shown through i18n::tr_contextual.
 std::span<const std::pair<std::uint32_t, std::string_view>> expiry_choices();
 std::span<const std::pair<std::uint32_t, std::string_view>> max_use_choices();
 std::string_view expiry_label(std::uint32_t max_age);

@@ -801,7 +801,7 @@ void settings_select(const NavFrame& frame, InviteDialog& dialog, std::uint8_t w
     ui::pointing_hand_on_hover(button);
     draw_list().AddRectFilled(min, max, col(frame.theme.input_bg), 8);
     const std::string_view shown = which == 0 ? expiry_label(value) : max_uses_label(value);
-    text_at(draw_list(), {min.x + 12, button.center().y}, ui::Align2::left_center(), i18n::tr_runtime(shown),
+    text_at(draw_list(), {min.x + 12, button.center().y}, ui::Align2::left_center(), i18n::tr_contextual(shown),
             "proportional", 15, frame.theme.text_normal);
     text_at(draw_list(), {max.x - 16, button.center().y}, ui::Align2::center_center(), "\uE70D", "icons", 12,
             frame.theme.interactive_normal);
@@ -818,7 +818,7 @@ void settings_select(const NavFrame& frame, InviteDialog& dialog, std::uint8_t w
                 if (row.hovered) list.AddRectFilled(row.min, row.max, col(frame.theme.bg_hover), 4);
                 const bool current = choices[i].first == value;
                 text_at(list, {row.min.x + 10, row.center().y}, ui::Align2::left_center(),
-                        i18n::tr_runtime(choices[i].second), "proportional", 15,
+                        i18n::tr_contextual(choices[i].second), "proportional", 15,
                         current ? frame.theme.header_primary : frame.theme.text_normal);
                 if (current)
                     text_at(list, {row.max.x - 14, row.center().y}, ui::Align2::center_center(), "\uE73E", "icons", 14,

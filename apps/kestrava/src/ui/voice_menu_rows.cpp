@@ -51,7 +51,7 @@ void fill(ImVec2 min, ImVec2 max, Color32 colour, float radius) {
 // tooltip, unless the row shows its label as its tooltip anyway.
 void row_text(std::string_view text, ImVec2 at, float right, const FontId& font, Color32 colour,
               bool own_tooltip = false) {
-    const std::string shown(i18n::tr(text));
+    const std::string shown(i18n::tr_contextual(text));
     const float width = std::max(0.0f, right - at.x);
     if (own_tooltip)
         paint_galley_at(row_list(), at, Align2::left_center(), layout_one_row(shown, font, colour, width));

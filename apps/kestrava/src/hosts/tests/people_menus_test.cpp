@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "hosts/device_menus.hpp"
 #include "hosts/people_menus.hpp"
+#include "i18n/i18n.hpp"
 #include "nav/mutes.hpp"
 
 namespace kestrava::hosts {
@@ -12,15 +14,18 @@ namespace {
 
 using Kind = VoiceMenuAction::Kind;
 
+// A row's label as it reads in English (a key with a context shows the words after it).
+std::string english(const MenuRow& row) { return std::string(i18n::tr_contextual(row.label)); }
+
 std::vector<std::string> labels(const std::vector<MenuRow>& rows) {
     std::vector<std::string> out;
-    for (const auto& row : rows) out.push_back(row.widget == MenuRow::Widget::separator ? "---" : std::string(row.label));
+    for (const auto& row : rows) out.push_back(row.widget == MenuRow::Widget::separator ? "---" : english(row));
     return out;
 }
 
 const MenuRow& row_named(const std::vector<MenuRow>& rows, std::string_view label) {
     for (const auto& row : rows)
-        if (row.label == label) return row;
+        if (english(row) == label) return row;
     ADD_FAILURE() << "no row " << label;
     return rows.front();
 }
@@ -89,6 +94,21 @@ TEST(ParticipantMenu, RowsCarryTheirTargetAndTheOppositeOfTheServerState) {
             EXPECT_EQ(row.action->user, 42u) << row.label;
         }
     }
+}
+
+TEST(ParticipantMenu, SilencingAnotherPersonIsWordedApartFromTheOwnMicrophone) {
+    struct English {
+        ~English() { i18n::set_language("en-US"); }
+    } english_after;
+    i18n::set_language("ru");
+    Fixture f;
+    const auto rows = participant_rows(f.view());
+    const auto local = std::ranges::find_if(rows, [](const MenuRow& row) {
+        return row.action && row.action->kind == Kind::local_mute;
+    });
+    ASSERT_NE(local, rows.end());
+    EXPECT_EQ(english(*local), "Заглушить");
+    EXPECT_EQ(i18n::tr("Mute"), "Выкл. микрофон") << "the own microphone's button keeps its words";
 }
 
 TEST(ChannelNotificationMenu, MuteOrUnmuteThenTheLevelsWithTheCurrentOneAddingNothing) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "i18n/i18n.hpp"
 #include "nav/favourites.hpp"
 #include "nav/guild_menu.hpp"
 #include "nav/header_menu.hpp"
@@ -239,7 +240,7 @@ TEST(InviteDialogLayout, ListHeightGrowsWithPeopleUpToTheScreen) {
 TEST(InviteDialogLayout, SettingLabelsAndANewLinkForgetWhoWasInvited) {
     EXPECT_EQ(expiry_label(43200), "12 hours");
     EXPECT_EQ(expiry_label(999), "30 days");
-    EXPECT_EQ(expiry_label(0), "Never");
+    EXPECT_EQ(i18n::tr_contextual(expiry_label(0)), "Never") << "shown in English without its context";
     EXPECT_EQ(max_uses_label(7), "No limit");
     EXPECT_EQ(max_uses_label(25), "25 uses");
     EXPECT_EQ(invite_expiry_note(0), "Your invite link will never expire.");
