@@ -336,10 +336,11 @@ asio::awaitable<Outcome> Session::handle_signal(const transport::Incoming& item,
 asio::awaitable<Outcome> Session::handle_text(const std::string& text, Clock::time_point now) {
     error_code error;
     json::value message = json::parse(text, error);
-    if (error || !message.is_object()) co_return std::string(kInvalidJson);
-    if (const auto* seq = message.as_object().if_contains("seq"); seq && seq->is_int64()) seq_ack_ = seq->get_int64();
+    if (error) co_return std::string(kInvalidJson);
+    // JSON that is not an object has no "op": the reader's own text ends the session.
     const auto op = transport::number(message, "op");
     if (!op) co_return std::string(op.error());
+    if (const auto* seq = message.as_object().if_contains("seq"); seq && seq->is_int64()) seq_ack_ = seq->get_int64();
     const auto* found = message.as_object().if_contains("d");
     const json::value d = found ? *found : json::value();
     switch (*op) {
