@@ -834,7 +834,8 @@ asio::awaitable<Outcome> Session::announce(Clock::time_point now) {
             if (auto failed = co_await send(*speaking)) co_return failed;
         }
         if (auto failed = co_await send(own_video(ready_.own, config_.own->settings))) co_return failed;
-        send_->set_camera(config_.own->settings, now);
+        // Queued video goes and the next frame must be a keyframe; the rate learnt from the viewers stays.
+        send_->set_camera(std::nullopt, now);
         config_.own->target_bitrate = send_->rate();
         config_.own->keyframe_request = true;
         config_.own->send = true;

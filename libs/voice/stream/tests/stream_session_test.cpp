@@ -194,6 +194,43 @@ TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
     EXPECT_FALSE(watching.result());
 }
 
+// The rate the viewers' feedback set holds when DAVE renegotiates and the
+// stream is announced again: the controller lives as long as its sender.
+TEST(StreamSession, AReannouncedStreamKeepsTheRateItsViewersSet) {
+    EncryptedStream stream(false);
+    ASSERT_NO_FATAL_FAILURE(stream.start());
+    Screen screen;
+    auto watcher = stream.watcher_config();
+    watcher.output = screen.output;
+    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    auto& server = stream.server;
+    auto& worker = *stream.share->worker();
+    ASSERT_TRUE(server.wait_for_op(0, 12)) << outcome(*stream.streaming);
+    ASSERT_TRUE(screen.wait_picture()) << outcome(*stream.watching);
+    ASSERT_EQ(worker.target_bitrate.load(), 1'000'000u) << "320 x 240 at 30 fps";
+    // Polls the worker's atomics, which the session's thread sets, within a bound.
+    const auto wait_until = [](auto holds) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (!holds() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+        return holds();
+    };
+    const auto estimate = [&] { server.send_rtcp(0, test_support::remb_packet(4242, server.ssrc(0) + 1000, 1'000'000)); };
+    estimate();
+    ASSERT_TRUE(wait_until([&] { return worker.target_bitrate.load() == 800'000; })) << worker.target_bitrate.load();
+
+    // A transition pauses the stream; once it executes the stream is announced again.
+    estimate();  // kept fresh for the steps after the announcement
+    server.send(0, DaveRounds::op(21, {{"protocol_version", 1}, {"transition_id", 7}}));
+    ASSERT_TRUE(server.wait_for_op(0, 23)) << outcome(*stream.streaming);
+    ASSERT_TRUE(wait_until([&] { return !worker.send.load(); })) << "paused";
+    server.send(0, DaveRounds::op(22, {{"transition_id", 7}}));
+    ASSERT_TRUE(server.wait_for_op(0, 12, 10s, 1)) << "announced again: " << outcome(*stream.streaming);
+    ASSERT_TRUE(wait_until([&] { return worker.send.load(); })) << outcome(*stream.streaming);
+    EXPECT_EQ(worker.target_bitrate.load(), 800'000u) << "the announcement started the rate over";
+    EXPECT_TRUE(screen.wait_next_picture()) << outcome(*stream.watching);
+    EXPECT_FALSE(stream.streaming->result());
+}
+
 // A streamer nobody watches stays connected past every deadline: the 90 s
 // of its start and the 30 s of a phase. Time moves on in steps, each
 // waiting for the heartbeat it makes due, so no beat is left unanswered.
