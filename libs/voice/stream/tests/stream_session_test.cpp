@@ -148,6 +148,12 @@ struct EncryptedStream {
         rounds.round(rounds.wire.add(rounds.welcome_client(1), 0), {0}, 0, 1, 1);
     }
     stream::SessionConfig watcher_config() { return config_for(server, 22, watcher_events.holder()); }
+    // A watcher whose pictures go to `screen` joins.
+    void admit_showing(Screen& screen) {
+        auto watcher = watcher_config();
+        watcher.output = screen.output;
+        admit(std::move(watcher));
+    }
 
     test_support::FakeVoiceServer server{{.dave_protocol_version = 1, .stream = true}};
     test_support::DaveRounds rounds{server, 1};  // server id 2: the stream's MLS group is channel 1
@@ -165,9 +171,7 @@ TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
     EXPECT_FALSE(server.wait_for_op(0, 12, 300ms));
 
     Screen screen;
-    auto watcher = stream.watcher_config();
-    watcher.output = screen.output;
-    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    ASSERT_NO_FATAL_FAILURE(stream.admit_showing(screen));
     auto& streaming = *stream.streaming;
     auto& watching = *stream.watching;
     auto& streamer_events = stream.streamer_events;
@@ -200,9 +204,7 @@ TEST(StreamSession, AReannouncedStreamKeepsTheRateItsViewersSet) {
     EncryptedStream stream(false);
     ASSERT_NO_FATAL_FAILURE(stream.start());
     Screen screen;
-    auto watcher = stream.watcher_config();
-    watcher.output = screen.output;
-    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    ASSERT_NO_FATAL_FAILURE(stream.admit_showing(screen));
     auto& server = stream.server;
     auto& worker = *stream.share->worker();
     ASSERT_TRUE(server.wait_for_op(0, 12)) << outcome(*stream.streaming);
@@ -256,9 +258,7 @@ TEST(StreamSession, ViewersJoiningAndLeavingDoNotStopTheStream) {
     EncryptedStream stream(false);
     ASSERT_NO_FATAL_FAILURE(stream.start());
     Screen screen;
-    auto watcher = stream.watcher_config();
-    watcher.output = screen.output;
-    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    ASSERT_NO_FATAL_FAILURE(stream.admit_showing(screen));
     auto& server = stream.server;
     auto& rounds = stream.rounds;
     auto& streaming = *stream.streaming;
