@@ -871,7 +871,7 @@ Outcome Session::take_frames(Clock::time_point now) {
     while (!send_->has_work()) {
         auto frame = worker.frames.try_receive();
         if (!frame) {
-            if (worker.frames.closed()) return worker.error.get().value_or("Screen capture stopped");
+            if (worker.frames.closed()) return worker.error.get().value_or(kCaptureStopped);
             break;
         }
         if (frame->data.size() > kMaxStreamFrameBytes) return std::string(kFrameOverLimit);
