@@ -15,6 +15,7 @@
 #include "call/voice_call.hpp"
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
+#include "voice/screen/screen_share.hpp"
 
 namespace {
 
@@ -124,6 +125,24 @@ TEST_F(CallHosts, AStreamEndedWithAReasonIsEndedAtTheServiceWithAToast) {
     EXPECT_EQ(deletes[0].stream_key, "guild:7:8:5");
     ASSERT_EQ(app_->toasts().size(), 1u);
     EXPECT_EQ(app_->toasts()[0].text, "Stopped watching: the server went away");
+}
+
+// The reason a share ended is worded in the window's language, as is the toast around it.
+TEST_F(CallHosts, AShareThatEndsToastsItsReasonInTheWindowLanguage) {
+    struct Keys {
+        ~Keys() { kestrava::i18n::set_language("xx"); }
+    } back_to_keys;
+    kestrava::i18n::set_language("pt-BR");
+    join(kVoice);
+    kestrava::app::start_stream(*app_, {.source = {"screen:0", "Screen 1", false}});
+    sent();
+    sink_->send({backend::Event::StreamStatus{.report = std::string(voice::screen::kSourceStopped),
+                                             .generation = app_->call().hosts.own_stream->generation}});
+    kestrava::login::testing::RecordingHost host;
+    app_->update(host);
+    EXPECT_FALSE(app_->call().hosts.own_stream);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Sua transmissão parou: a tela ou janela selecionada deixou de ser compartilhada");
 }
 
 TEST_F(CallHosts, ConfirmingThePreviewInAConnectedCallTurnsTheDefaultCameraOn) {

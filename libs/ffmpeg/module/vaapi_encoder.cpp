@@ -1,6 +1,7 @@
 // H.264 through libavcodec's h264_vaapi on the first render node that opens.
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -95,7 +96,13 @@ std::unique_ptr<VaapiEncoder> open_vaapi_encoder(const VaapiConfig& config) {
     context->gop_size = static_cast<int>(std::clamp<std::uint32_t>(config.keyframe_interval, 1, INT32_MAX));
     context->max_b_frames = 0;
     context->bit_rate = config.bitrate;
+    // At most one and a half times the average rate in any half second: a buffer of (rate / 8 × 3 / 4) bytes.
     context->rc_max_rate = static_cast<std::int64_t>(config.bitrate) * 3 / 2;
+    context->rc_buffer_size = static_cast<int>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(config.bitrate) / 8 * 3 / 4 * 8, std::numeric_limits<int>::max()));
+    // The pictures are converted with the BT.601 matrix in video range; the stream says so.
+    context->colorspace = AVCOL_SPC_SMPTE170M;
+    context->color_range = AVCOL_RANGE_MPEG;
     context->profile = config.baseline ? FF_PROFILE_H264_CONSTRAINED_BASELINE : FF_PROFILE_H264_MAIN;
     context->hw_frames_ctx = av_buffer_ref(frames.get());
     av_opt_set_int(context->priv_data, "async_depth", 1, 0);

@@ -56,9 +56,12 @@ std::expected<std::unique_ptr<SoftwareEncoder>, std::string> SoftwareEncoder::cr
     param.iMultipleThreadIdc = encoder_threads(::sysconf(_SC_NPROCESSORS_ONLN));
     param.iLoopFilterDisableIdc = 0;
     param.bEnableDenoise = false;
-    // OpenH264 turns these off for screen content anyway, with a warning.
-    param.bEnableAdaptiveQuant = false;
-    param.bEnableBackgroundDetection = false;
+    param.bEnableAdaptiveQuant = true;
+    param.bEnableBackgroundDetection = true;
+    param.bEnableSceneChangeDetect = true;
+    // Quiet before initialising: OpenH264 reports on stderr that screen content turns two of these off.
+    int trace = WELS_LOG_QUIET;
+    encoder->SetOption(ENCODER_OPTION_TRACE_LEVEL, &trace);
     if (encoder->InitializeExt(&param) != cmResultSuccess) {
         media_libs::destroy_h264_encoder(encoder);
         return std::unexpected(kEncoderUnavailable);

@@ -41,6 +41,8 @@ void SoundMix::emit(size_t until) {
 
 SoundSink worker_sound(std::shared_ptr<Worker> worker) {
     return [worker = std::move(worker)](std::vector<float> values) {
+        // Sound is handed on only while the stream sends: a paused stream queues nothing old.
+        if (!worker->send.load()) return;
         worker->audio.try_send({std::move(values), worker->audio_generation.load()});
     };
 }

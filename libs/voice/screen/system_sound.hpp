@@ -60,7 +60,8 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Hands chunks to the worker's sound channel under its current generation; a full channel drops them.
+// Hands chunks to the worker's sound channel under its current generation while the stream sends; a full
+// channel drops them.
 SoundSink worker_sound(std::shared_ptr<Worker> worker);
 
 }  // namespace voice::screen

@@ -78,7 +78,7 @@ std::expected<void, std::string> WorkerEncoder::make(uint32_t bit_rate) {
             return {};
         } else {
             // No device that encodes: not asked again for this share.
-            encoder_log().info("video encoder: {}; using OpenH264", made.error());
+            encoder_log().warn("Re Vizo: software encoding ({})", made.error());
             try_hardware_ = false;
         }
     }
@@ -111,7 +111,7 @@ std::expected<EncodedPicture, std::string> WorkerEncoder::encode(const RawFrame&
     auto encoded = encoder_->encode(picture, force_keyframe || std::exchange(keyframe_owed_, false));
     if (!encoded && hardware_in_use_ && encoded.error() != video_encode::kOversize) {
         // The hardware encoder failed for good: the share goes on in software.
-        encoder_log().warn("video encoder: {}; going on with OpenH264", encoded.error());
+        encoder_log().warn("Re Vizo: VA-API failed, using OpenH264 ({})", encoded.error());
         try_hardware_ = false;
         if (auto made = make(bit_rate); !made) return std::unexpected(made.error());
         encoded = encoder_->encode(picture, true);

@@ -336,10 +336,11 @@ asio::awaitable<Outcome> Session::handle_signal(const transport::Incoming& item,
 asio::awaitable<Outcome> Session::handle_text(const std::string& text, Clock::time_point now) {
     error_code error;
     json::value message = json::parse(text, error);
-    if (error || !message.is_object()) co_return std::string(kInvalidJson);
-    if (const auto* seq = message.as_object().if_contains("seq"); seq && seq->is_int64()) seq_ack_ = seq->get_int64();
+    if (error) co_return std::string(kInvalidJson);
+    // JSON that is not an object has no "op": the reader's own text ends the session.
     const auto op = transport::number(message, "op");
     if (!op) co_return std::string(op.error());
+    if (const auto* seq = message.as_object().if_contains("seq"); seq && seq->is_int64()) seq_ack_ = seq->get_int64();
     const auto* found = message.as_object().if_contains("d");
     const json::value d = found ? *found : json::value();
     switch (*op) {
@@ -833,7 +834,8 @@ asio::awaitable<Outcome> Session::announce(Clock::time_point now) {
             if (auto failed = co_await send(*speaking)) co_return failed;
         }
         if (auto failed = co_await send(own_video(ready_.own, config_.own->settings))) co_return failed;
-        send_->set_camera(config_.own->settings, now);
+        // Queued video goes and the next frame must be a keyframe; the rate learnt from the viewers stays.
+        send_->set_camera(std::nullopt, now);
         config_.own->target_bitrate = send_->rate();
         config_.own->keyframe_request = true;
         config_.own->send = true;
@@ -869,7 +871,7 @@ Outcome Session::take_frames(Clock::time_point now) {
     while (!send_->has_work()) {
         auto frame = worker.frames.try_receive();
         if (!frame) {
-            if (worker.frames.closed()) return worker.error.get().value_or("Screen capture stopped");
+            if (worker.frames.closed()) return worker.error.get().value_or(kCaptureStopped);
             break;
         }
         if (frame->data.size() > kMaxStreamFrameBytes) return std::string(kFrameOverLimit);

@@ -61,6 +61,7 @@ inline constexpr char kUnexpectedReady[] = "Unexpected stream transport replacem
 inline constexpr char kUnexpectedDescription[] = "Unexpected stream session description";
 inline constexpr char kCodecUpdateEarly[] = "Stream codec update preceded session description";
 inline constexpr char kFrameOverLimit[] = "Encoded stream frame exceeds the sharing limit";
+inline constexpr char kCaptureStopped[] = "Screen capture stopped";
 inline constexpr size_t kMaxStreamFrameBytes = 2'097'152;
 
 struct SessionConfig {

@@ -3,6 +3,9 @@
 #include "discord/spotify/spotify.hpp"
 #include "i18n/i18n.hpp"
 #include "voice/screen/camera_share.hpp"
+#include "voice/screen/screen_encoder.hpp"
+#include "voice/screen/settings.hpp"
+#include "voice/stream/stream_task.hpp"
 #include "voice/video/camera.hpp"
 
 namespace kestrava::backend {
@@ -23,6 +26,28 @@ std::string camera_failure(std::string_view cause) {
         {voice::screen::kNoDimensions, i18n::marked("Selected source dimensions are unavailable")},
         {voice::screen::kUnavailableSettings, i18n::marked("Screen sharing is unavailable for these settings")},
         {voice::screen::kCameraWorkerFailed, i18n::marked("The camera could not be started")},
+    };
+    return shown_reason(cause, kReasons);
+}
+
+std::string share_failure(std::string_view cause) {
+    namespace screen = voice::screen;
+    namespace stream = voice::stream;
+    static constexpr ShownReason kReasons[]{
+        {screen::capture::kSourceUnavailable, i18n::marked("The selected screen or window is no longer available")},
+        {screen::capture::kCaptureCouldNotStart, i18n::marked("Screen capture could not start")},
+        {screen::kSourceStopped, i18n::marked("The selected screen or window stopped sharing")},
+        {screen::kNoFrames,
+         i18n::marked("No screen frames received; check the selected source and access to the X display")},
+        {screen::kDimensionsUnavailable, i18n::marked("Selected source dimensions are unavailable")},
+        {stream::kUnknownSource, i18n::marked("Unknown screen source")},
+        {screen::kWorkerCouldNotStart, i18n::marked("Could not start screen capture worker")},
+        {screen::kFrameTooLarge, i18n::marked("Encoded screen frame exceeds the sharing limit; choose a lower quality")},
+        {stream::kCaptureStopped, i18n::marked("Screen capture stopped")},
+        {stream::kConnectionTimedOut, i18n::marked("Stream connection timed out")},
+        {stream::kConnectionFailed, i18n::marked("Stream connection failed")},
+        {stream::kConnectionLost, i18n::marked("Discord stream connection lost")},
+        {stream::kConnectionClosed, i18n::marked("Discord stream connection closed")},
     };
     return shown_reason(cause, kReasons);
 }

@@ -17,8 +17,10 @@ struct ShownReason {
 // The cause in the interface language.
 std::string shown_reason(std::string_view cause, std::span<const ShownReason> table);
 
-// A camera that did not start, and a Spotify call that failed, in the interface language.
+// A camera that did not start, a share or stream that ended, and a Spotify call that failed, in the
+// interface language.
 std::string camera_failure(std::string_view cause);
+std::string share_failure(std::string_view cause);
 std::string spotify_failure(std::string_view cause);
 
 }  // namespace kestrava::backend

@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "backend/shown_reasons.hpp"
 #include "call/host.hpp"
 #include "call/call_upkeep.hpp"
 #include "call/voice_call.hpp"
@@ -393,7 +394,8 @@ void on_stream_report(call::Host& host, backend::Event::StreamStatus& report) {
         host.send({backend::Command::StreamDelete{.stream_key = effects.watched->stream_key}});
         free_texture(effects.watched->texture);
     }
-    if (effects.toast && reason) host.push_toast(i18n::tr_args(effects.toast, {{"reason", *reason}}), true);
+    if (effects.toast && reason)
+        host.push_toast(i18n::tr_args(effects.toast, {{"reason", backend::share_failure(*reason)}}), true);
 }
 
 std::string stream_stats_text(const voice::stats::Snapshot& stats) {

@@ -60,4 +60,19 @@ TEST(SystemSound, AServerThatNeverAnswersGivesUpAtTheStartLimit) {
     EXPECT_FALSE(answer.get());
 }
 
+TEST(SystemSound, ChunksReachTheWorkerOnlyWhileTheStreamSendsUnderItsGeneration) {
+    auto worker = std::make_shared<voice::screen::Worker>(voice::screen::Settings{});
+    const auto sink = voice::screen::worker_sound(worker);
+    sink(std::vector<float>(960, 0.5f));
+    EXPECT_EQ(worker->audio.queued(), 0u) << "a paused stream takes no sound";
+
+    worker->send = true;
+    worker->audio_generation = 3;
+    sink(std::vector<float>(960, 0.5f));
+    auto chunk = worker->audio.try_receive();
+    ASSERT_TRUE(chunk);
+    EXPECT_EQ(chunk->generation, 3u);
+    EXPECT_EQ(chunk->samples.size(), 960u);
+}
+
 }  // namespace

@@ -169,6 +169,7 @@ TEST(StreamSend, ServerMessagesThatEndTheStream) {
         {boost::json::object{{"op", 13}, {"d", {{"user_id", "11"}}}}, "Discord removed this device from the call"},
         {boost::json::object{{"op", 11}, {"d", {{"user_ids", "22"}}}}, stream::kMissingParticipants},
         {boost::json::object{{"op", 14}, {"d", {{"video_codec", "VP8"}}}}, stream::kUnavailableCodec},
+        {boost::json::array{2}, "Malformed voice signaling field"},
     };
     for (const auto& c : cases) {
         OwnStream stream(settings(320, 240, 15));

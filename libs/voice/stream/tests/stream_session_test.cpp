@@ -148,6 +148,12 @@ struct EncryptedStream {
         rounds.round(rounds.wire.add(rounds.welcome_client(1), 0), {0}, 0, 1, 1);
     }
     stream::SessionConfig watcher_config() { return config_for(server, 22, watcher_events.holder()); }
+    // A watcher whose pictures go to `screen` joins.
+    void admit_showing(Screen& screen) {
+        auto watcher = watcher_config();
+        watcher.output = screen.output;
+        admit(std::move(watcher));
+    }
 
     test_support::FakeVoiceServer server{{.dave_protocol_version = 1, .stream = true}};
     test_support::DaveRounds rounds{server, 1};  // server id 2: the stream's MLS group is channel 1
@@ -165,9 +171,7 @@ TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
     EXPECT_FALSE(server.wait_for_op(0, 12, 300ms));
 
     Screen screen;
-    auto watcher = stream.watcher_config();
-    watcher.output = screen.output;
-    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    ASSERT_NO_FATAL_FAILURE(stream.admit_showing(screen));
     auto& streaming = *stream.streaming;
     auto& watching = *stream.watching;
     auto& streamer_events = stream.streamer_events;
@@ -192,6 +196,41 @@ TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
     EXPECT_GT(ends, 0u);
     EXPECT_FALSE(streaming.result());
     EXPECT_FALSE(watching.result());
+}
+
+// The rate the viewers' feedback set holds when DAVE renegotiates and the
+// stream is announced again: the controller lives as long as its sender.
+TEST(StreamSession, AReannouncedStreamKeepsTheRateItsViewersSet) {
+    EncryptedStream stream(false);
+    ASSERT_NO_FATAL_FAILURE(stream.start());
+    Screen screen;
+    ASSERT_NO_FATAL_FAILURE(stream.admit_showing(screen));
+    auto& server = stream.server;
+    auto& worker = *stream.share->worker();
+    ASSERT_TRUE(server.wait_for_op(0, 12)) << outcome(*stream.streaming);
+    ASSERT_TRUE(screen.wait_picture()) << outcome(*stream.watching);
+    ASSERT_EQ(worker.target_bitrate.load(), 1'000'000u) << "320 x 240 at 30 fps";
+    // Polls the worker's atomics, which the session's thread sets, within a bound.
+    const auto wait_until = [](auto holds) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (!holds() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+        return holds();
+    };
+    const auto estimate = [&] { server.send_rtcp(0, test_support::remb_packet(4242, server.ssrc(0) + 1000, 1'000'000)); };
+    estimate();
+    ASSERT_TRUE(wait_until([&] { return worker.target_bitrate.load() == 800'000; })) << worker.target_bitrate.load();
+
+    // A transition pauses the stream; once it executes the stream is announced again.
+    estimate();  // kept fresh for the steps after the announcement
+    server.send(0, DaveRounds::op(21, {{"protocol_version", 1}, {"transition_id", 7}}));
+    ASSERT_TRUE(server.wait_for_op(0, 23)) << outcome(*stream.streaming);
+    ASSERT_TRUE(wait_until([&] { return !worker.send.load(); })) << "paused";
+    server.send(0, DaveRounds::op(22, {{"transition_id", 7}}));
+    ASSERT_TRUE(server.wait_for_op(0, 12, 10s, 1)) << "announced again: " << outcome(*stream.streaming);
+    ASSERT_TRUE(wait_until([&] { return worker.send.load(); })) << outcome(*stream.streaming);
+    EXPECT_EQ(worker.target_bitrate.load(), 800'000u) << "the announcement started the rate over";
+    EXPECT_TRUE(screen.wait_next_picture()) << outcome(*stream.watching);
+    EXPECT_FALSE(stream.streaming->result());
 }
 
 // A streamer nobody watches stays connected past every deadline: the 90 s
@@ -219,9 +258,7 @@ TEST(StreamSession, ViewersJoiningAndLeavingDoNotStopTheStream) {
     EncryptedStream stream(false);
     ASSERT_NO_FATAL_FAILURE(stream.start());
     Screen screen;
-    auto watcher = stream.watcher_config();
-    watcher.output = screen.output;
-    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    ASSERT_NO_FATAL_FAILURE(stream.admit_showing(screen));
     auto& server = stream.server;
     auto& rounds = stream.rounds;
     auto& streaming = *stream.streaming;

@@ -3,6 +3,8 @@
 #include "backend/shown_reasons.hpp"
 #include "discord/spotify/spotify.hpp"
 #include "i18n/i18n.hpp"
+#include "voice/screen/screen_share.hpp"
+#include "voice/stream/stream_session.hpp"
 #include "voice/video/camera.hpp"
 
 namespace kestrava::backend {
@@ -26,6 +28,9 @@ TEST(ShownReasons, CausesInTheWindowLanguage) {
     EXPECT_EQ(spotify_failure(spotify::returned_text(503)), "O Spotify respondeu 503");
     EXPECT_EQ(spotify_failure("Spotify returned 5x3"), "Spotify returned 5x3") << "not a status: passed on";
     EXPECT_EQ(camera_failure("VIDIOC_STREAMON: No space left on device"), "VIDIOC_STREAMON: No space left on device");
+    EXPECT_EQ(share_failure(voice::screen::kSourceStopped), "a tela ou janela selecionada deixou de ser compartilhada");
+    EXPECT_EQ(share_failure(voice::stream::kConnectionLost), "a conexão da transmissão com o Discord caiu");
+    EXPECT_EQ(share_failure("Stream UDP receive failed"), "Stream UDP receive failed") << "a protocol fault: as it came";
 }
 
 }  // namespace
