@@ -181,9 +181,9 @@ std::string slash_query(std::string_view composer_text) {
 
 bool command_matches(const CommandEntry& entry, std::string_view query) {
     std::string display(name_of(entry));
-    if (is_alias(entry)) return !query.empty() && ui::expression::lower_unicode(display).starts_with(query);
     for (const std::string& part : entry.path) display += " " + part;
     display = ui::expression::lower_unicode(display.substr(std::min(display.find_first_not_of('/'), display.size())));
+    if (is_alias(entry)) return !query.empty() && display.starts_with(query);
     return query.empty() || display.find(query) != std::string::npos;
 }
 

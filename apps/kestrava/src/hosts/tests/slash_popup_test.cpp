@@ -47,7 +47,8 @@ TEST(SlashPopup, BuiltInsComeFirstThenTheIndexesMergeOnceByIdAndPathAndAllFilter
                                      {entry("My app", R"({"id": "1", "name": "ban"})"),
                                       entry("My app", R"({"id": "2", "name": "role"})", {"remove"}),
                                       entry("My app", R"({"name": "noid"})"),
-                                      entry("My app", R"({"id": "9", "name": "sh", "alias": true})")}});
+                                      entry("My app", R"({"id": "9", "name": "sh", "alias": true})"),
+                                      entry("My app", R"({"id": "8", "name": "/al", "alias": true})", {"go"})}});
 
     ASSERT_EQ(list[6].source, "Server bot") << "the server's copy of a shared command stays";
     EXPECT_EQ(names(list, ""), (std::vector<std::string>{"shrug", "tableflip", "unflip", "me", "spoiler",
@@ -56,6 +57,9 @@ TEST(SlashPopup, BuiltInsComeFirstThenTheIndexesMergeOnceByIdAndPathAndAllFilter
            "do they hide an index's id-less entry; an alias needs a query";
     EXPECT_EQ(names(list, slash_query("//SH")), (std::vector<std::string>{"shrug", "share profile", "share", "sh"}));
     EXPECT_EQ(names(list, slash_query("/role r")), std::vector<std::string>{"role remove"});
+    EXPECT_EQ(names(list, slash_query("/al g")), std::vector<std::string>{"/al go"})
+        << "an alias's whole name, its path too and without its slashes, is what the query begins";
+    EXPECT_TRUE(names(list, slash_query("/go")).empty()) << "an alias is found only from its beginning";
     EXPECT_EQ(names(slash_entries({}, {}), ""),
               (std::vector<std::string>{"shrug", "tableflip", "unflip", "me", "spoiler"}))
         << "without sharing entries or answers";
