@@ -161,10 +161,18 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
         const auto connection = connection_of(entry.command);
         source_icon(list, {icon.x - 12, icon.y - 12}, {icon.x + 12, icon.y + 12}, entry.section,
                     {connection, entry.icon_url}, kRowIcon, ui::warm_gray(51));
-        const ui::FontId title_font = ui::family_font("bold", 14);
-        const std::string title = command_title(entry);
-        const ImVec4 title_rect = ui::paint_text(list, {row.min.x + 44, row.min.y + 16}, ui::Align2::left_center(), title,
-                                                 title_font, palette.header_primary);
+        // The source's name ends the row; the title and the description stop 8 before it, cut with "…".
+        const std::string source(i18n::tr_runtime(entry.section));
+        const ui::FontId source_font = ui::default_font(12);
+        const float text_width = std::max(row.max.x - 10 - ui::measure(source, source_font).x - 8 - (row.min.x + 44), 1.0f);
+        const auto paint_row_text = [&](const std::string& text, const ui::FontId& font, ui::Color32 colour, float middle) {
+            const ui::GalleyPtr shown = ui::layout_one_row(text, font, colour, text_width);
+            const ImVec2 at{row.min.x + 44, middle - ui::galley_size(*shown).y / 2};
+            ui::paint_galley(list, at, shown);
+            return ImVec4{at.x, at.y, at.x + ui::galley_size(*shown).x, at.y + ui::galley_size(*shown).y};
+        };
+        const ImVec4 title_rect =
+            paint_row_text(command_title(entry), ui::family_font("bold", 14), palette.header_primary, row.min.y + 16);
         float chip_x = title_rect.z + 8;
         for (const auto& option : command_options(entry.command, entry.path)) {
             const auto* required = option.if_contains("required");
@@ -176,10 +184,9 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
                            palette.text_normal);
             chip_x += width + 4;
         }
-        ui::paint_text(list, {row.min.x + 44, row.min.y + 35}, ui::Align2::left_center(), entry.description,
-                       ui::default_font(12.5f), palette.text_muted);
-        ui::paint_text(list, {row.max.x - 10, row.center().y}, ui::Align2::right_center(),
-                       std::string(i18n::tr_runtime(entry.section)), ui::default_font(12), palette.text_muted);
+        paint_row_text(entry.description, ui::default_font(12.5f), palette.text_muted, row.min.y + 35);
+        ui::paint_text(list, {row.max.x - 10, row.center().y}, ui::Align2::right_center(), source, source_font,
+                       palette.text_muted);
         ui::pointing_hand_on_hover(row);
         if (row.clicked) selection = CommandSelection{entry.section, entry.command, entry.path};
     }

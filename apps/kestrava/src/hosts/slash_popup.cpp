@@ -113,6 +113,11 @@ std::string field_text(const boost::json::object& object, std::string_view key) 
                               : std::string();
 }
 
+// A name or an icon hash is read only as a text: any other value counts as absent.
+std::string string_field(const boost::json::object& object, std::string_view key) {
+    const auto* value = object.if_contains(key);
+    return value && value->is_string() ? std::string(value->get_string()) : std::string();
+}
 
 }  // namespace
 
@@ -135,8 +140,7 @@ std::vector<CommandEntry> index_from_json(const boost::json::value& answer) {
     if (const auto* apps = object->if_contains("applications"); apps && apps->is_array())
         for (const auto& app : apps->get_array())
             if (const auto* fields = app.if_object())
-                applications.push_back(
-                    {field_text(*fields, "id"), field_text(*fields, "name"), field_text(*fields, "icon")});
+                applications.push_back({field_text(*fields, "id"), string_field(*fields, "name"), string_field(*fields, "icon")});
     const auto* commands = object->if_contains("application_commands");
     if (!commands || !commands->is_array()) return out;
     for (const auto& command : commands->get_array()) {
@@ -181,9 +185,9 @@ std::string slash_query(std::string_view composer_text) {
 
 bool command_matches(const CommandEntry& entry, std::string_view query) {
     std::string display(name_of(entry));
-    if (is_alias(entry)) return !query.empty() && ui::expression::lower_unicode(display).starts_with(query);
     for (const std::string& part : entry.path) display += " " + part;
     display = ui::expression::lower_unicode(display.substr(std::min(display.find_first_not_of('/'), display.size())));
+    if (is_alias(entry)) return !query.empty() && display.starts_with(query);
     return query.empty() || display.find(query) != std::string::npos;
 }
 

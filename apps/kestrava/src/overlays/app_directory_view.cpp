@@ -6,6 +6,7 @@
 #include "overlays/dialog_frame.hpp"
 #include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
+#include "ui/close_glyph.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/modal.hpp"
@@ -42,7 +43,7 @@ void header(const AppDirectoryState& state, const style::Theme& theme, Directory
     ui::label(std::string(i18n::tr("App Directory")), ui::family_font("bold", 20), theme.header_primary);
     const float below = ImGui::GetCursorScreenPos().y;
     ImGui::SetCursorScreenPos({right - 23, top});
-    if (glyph_button("ad_close", "\uE711", 15, theme)) out.close = true;
+    ui::app_directory::close_button(out.close, theme.interactive_normal);
     ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x, std::max(below, ImGui::GetCursorScreenPos().y)});
 }
 

@@ -7,12 +7,11 @@
 #include "chat/card_frame.hpp"
 #include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
+#include "ui/close_glyph.hpp"
 #include "ui/colors.hpp"
 #include "ui/flow.hpp"
-#include "ui/glyphs.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
-#include "ui/tooltip.hpp"
 
 namespace kestrava::pages {
 
@@ -21,16 +20,15 @@ namespace {
 constexpr float kHeaderHeight = 44;  // 10 above and below a 24-point row
 constexpr float kBodyMargin = 12;
 constexpr float kCardMargin = 12;
-constexpr std::string_view kCloseGlyph = "\uE711";
 
-// Close: a 24-point square with its glyph; true when clicked.
+// Close: the shared 24-point glyph button at `min`, the layout cursor left where it was.
 bool close_button(const style::Theme& theme, ImVec2 min) {
-    const ui::Response r = ui::interact(min, {min.x + 24, min.y + 24}, ImGui::GetID("search_results_close"), ui::Sense::click);
-    ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), r.center(), kCloseGlyph, 12,
-                         r.hovered ? theme.header_primary : theme.interactive_normal);
-    ui::pointing_hand_on_hover(r);
-    ui::tooltip_text_on_hover(r, std::string(i18n::tr("Close")));
-    return r.clicked;
+    const ImVec2 resume = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(min);
+    bool close = false;
+    ui::search::close_button(theme.header_primary, theme.interactive_normal, close);
+    ImGui::SetCursorScreenPos(resume);
+    return close;
 }
 
 bool header(const style::Theme& theme, const MessageSearch& search, const layout::Rect& area) {

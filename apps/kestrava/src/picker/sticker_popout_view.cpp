@@ -37,14 +37,14 @@ void text_line(std::string text, const FontId& font, Color32 colour, float width
 
 // A section in margins of 16, the frame `kPopoutWidth` wide; a card's
 // fill has square top and round bottom corners.
-void framed_section(std::optional<Color32> fill, const std::function<void()>& draw) {
+ImVec4 framed_section(std::optional<Color32> fill, const std::function<void()>& draw) {
     const CardStyle style{.fill = fill.value_or(Color32{0, 0, 0, 0}),
                           .outline = Color32{0, 0, 0, 0},
                           .margin_x = kMargin,
                           .margin_y = kMargin,
                           .rounding = 8,
                           .corners = ImDrawFlags_RoundCornersBottom};
-    framed_card(style, kPopoutWidth, [&](float) { draw(); });
+    return framed_card(style, kPopoutWidth, [&](float) { draw(); });
 }
 
 void sticker_picture(std::uint64_t id, std::uint8_t format, bool animate, ImVec2 min, float side, float ppp) {
@@ -243,8 +243,17 @@ StickerPopoutChoice sticker_popout_body(const PickerColors& colors, const Sticke
         case Kind::server:
             framed_section(std::nullopt, [&] { sticker_popout_guild_info(colors, input, pixels_per_point, out); });
             // A server known neither from the store nor from its public answer gets no card.
-            if (input.info.member || input.info.preview)
-                framed_section(panel_dark(colors.bg_panel), [&] { server_card(colors, input, pixels_per_point, out); });
+            if (input.info.member || input.info.preview) {
+                const ImVec4 card =
+                    framed_section(panel_dark(colors.bg_panel), [&] { server_card(colors, input, pixels_per_point, out); });
+                if (input.info.member) {
+                    // A click anywhere on the card opens the server; its row, drawn first, keeps its own hover.
+                    const Response whole =
+                        interact({card.x, card.y}, {card.z, card.w}, ImGui::GetID("sticker_server_card"), Sense::click);
+                    pointing_hand_on_hover(whole);
+                    if (whole.clicked) out.open_server = input.info.server;
+                }
+            }
             break;
     }
     ImGui::PopStyleVar();

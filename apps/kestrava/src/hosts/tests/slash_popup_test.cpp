@@ -47,7 +47,8 @@ TEST(SlashPopup, BuiltInsComeFirstThenTheIndexesMergeOnceByIdAndPathAndAllFilter
                                      {entry("My app", R"({"id": "1", "name": "ban"})"),
                                       entry("My app", R"({"id": "2", "name": "role"})", {"remove"}),
                                       entry("My app", R"({"name": "noid"})"),
-                                      entry("My app", R"({"id": "9", "name": "sh", "alias": true})")}});
+                                      entry("My app", R"({"id": "9", "name": "sh", "alias": true})"),
+                                      entry("My app", R"({"id": "8", "name": "/al", "alias": true})", {"go"})}});
 
     ASSERT_EQ(list[6].source, "Server bot") << "the server's copy of a shared command stays";
     EXPECT_EQ(names(list, ""), (std::vector<std::string>{"shrug", "tableflip", "unflip", "me", "spoiler",
@@ -56,6 +57,9 @@ TEST(SlashPopup, BuiltInsComeFirstThenTheIndexesMergeOnceByIdAndPathAndAllFilter
            "do they hide an index's id-less entry; an alias needs a query";
     EXPECT_EQ(names(list, slash_query("//SH")), (std::vector<std::string>{"shrug", "share profile", "share", "sh"}));
     EXPECT_EQ(names(list, slash_query("/role r")), std::vector<std::string>{"role remove"});
+    EXPECT_EQ(names(list, slash_query("/al g")), std::vector<std::string>{"/al go"})
+        << "an alias's whole name, its path too and without its slashes, is what the query begins";
+    EXPECT_TRUE(names(list, slash_query("/go")).empty()) << "an alias is found only from its beginning";
     EXPECT_EQ(names(slash_entries({}, {}), ""),
               (std::vector<std::string>{"shrug", "tableflip", "unflip", "me", "spoiler"}))
         << "without sharing entries or answers";
@@ -95,13 +99,14 @@ namespace {
 
 TEST(CommandIndex, SubCommandsExpandAndTheApplicationNamesTheSource) {
     const auto answer = boost::json::parse(R"({
-        "applications": [{"id": "9", "name": "Helper", "icon": "abc"}, {"id": "8", "name": ""}],
+        "applications": [{"id": "9", "name": "Helper", "icon": "abc"}, {"id": "8", "name": ""}, {"id": "7", "name": 7, "icon": 5}],
         "application_commands": [
             {"id": "1", "application_id": "9", "name": "ping", "options": [{"type": 3, "name": "target"}]},
             {"id": "2", "application_id": "9", "name": "role", "options": [
                 {"type": 1, "name": "add"},
                 {"type": 2, "name": "colour", "options": [{"type": 1, "name": "set"}, {"type": 3, "name": "stray"}]}]},
             {"id": "3", "application_id": "8", "name": "orphan"},
+            {"id": "5", "application_id": "7", "name": "numbered"},
             {"id": "4", "application_id": "9"},
             "not a command"]})");
     const std::vector<CommandEntry> rows = index_from_json(answer);
@@ -111,10 +116,12 @@ TEST(CommandIndex, SubCommandsExpandAndTheApplicationNamesTheSource) {
     EXPECT_EQ(got, (Rows{{"Helper ping", {}},
                          {"Helper role", {"add"}},
                          {"Helper role", {"colour", "set"}},
-                         {"App orphan", {}}}));
+                         {"App orphan", {}},
+                         {"App numbered", {}}}));
     EXPECT_EQ(rows[0].icon_url, "https://cdn.discordapp.com/app-icons/9/abc.png?size=64");
     EXPECT_EQ(rows[2].icon_url, rows[0].icon_url);
     EXPECT_EQ(rows[3].icon_url, std::nullopt);
+    EXPECT_EQ(rows[4].icon_url, std::nullopt) << "a name or icon that is not a text counts as none";
     EXPECT_TRUE(index_from_json(boost::json::parse("[]")).empty());
 }
 

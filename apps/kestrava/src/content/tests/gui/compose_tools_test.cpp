@@ -284,6 +284,46 @@ TEST(ComposeTools, PollAnswersQuestionAndPost) {
     ui::set_image_loader(nullptr);
 }
 
+// A long title or description stops before the source's name at the row's right end, cut with "…".
+TEST(ComposeTools, ACommandRowsTextsEndBeforeItsSourceName) {
+    auto& gui = test::shared_gui();
+    const ui::Palette palette = ui::Palette::dark();
+    const std::string description = "Your username on Epic Games, shown to everyone who reads this channel: CrabBuilder99";
+    const std::vector<CommandEntry> entries = {
+        {"Epic Games", {"username", "with", "a", "long", "path"}, description, std::nullopt,
+         boost::json::parse(R"({"name": "epicgames"})")}};
+    std::vector<const CommandEntry*> rows{&entries[0]};
+    PickerState picker;
+    std::optional<CommandSelection> selection;
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({16, 16});
+        ImGui::BeginChild("narrow_picker", {360, 200});
+        command_picker(palette, rows, false, std::nullopt, picker, selection);
+        ImGui::EndChild();
+    };
+    ui::set_drawn_galley_observer(&note_drawn_text);
+    drawn_texts().clear();
+    gui.frame(draw);
+    drawn_texts().clear();
+    gui.frame(draw);
+    ui::set_drawn_galley_observer(nullptr);
+    // The source's name heads the list too; the row's own is the rightmost.
+    std::optional<DrawnText> source;
+    for (const auto& d : drawn_texts())
+        if (d.text == "Epic Games" && (!source || d.rect.x > source->rect.x)) source = d;
+    ASSERT_TRUE(source);
+    const auto starting = [&](std::string_view start) -> std::optional<DrawnText> {
+        for (const auto& d : drawn_texts())
+            if (d.text.starts_with(start)) return d;
+        return std::nullopt;
+    };
+    for (const std::string_view start : {"/epicgames", "Your username"}) {
+        const auto text = starting(start);
+        ASSERT_TRUE(text) << start;
+        EXPECT_LE(text->rect.z, source->rect.x - 8 + 0.5f) << start;
+    }
+}
+
 TEST(ComposeTools, ChoiceItems) {
     const auto items = choice_items(boost::json::parse(R"([{"name": "Five", "value": 5}, {"name": "Cat", "value": "cat"}, 7])"));
     ASSERT_EQ(items.size(), 2u);

@@ -227,6 +227,15 @@ TEST(PickerTabs, StickerPopoutsOfAPackAndOfAServer) {
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_more_stickers.png");
     EXPECT_FLOAT_EQ(bottom - closed, 8 + 32 + 8 + 32) << "seven stickers: two rows under an 8-point gap";
+    // A joined server's card opens it from anywhere on the card (here its lower margin, below the server's
+    // row); the card of a server the account is not in opens nothing.
+    for (const bool member : {true, false}) {
+        input.info = {.kind = StickerPopupInfo::Kind::server, .server = 42, .member = member,
+                      .preview = boost::json::object{{"name", "Pixel Club"}}};
+        for (int frame = 0; frame < 3; ++frame) gui.frame(draw);
+        click(gui, {150, bottom - 6}, draw);
+        EXPECT_EQ(choice.open_server, member ? std::optional<std::uint64_t>(42) : std::nullopt) << member;
+    }
     input.info = {};
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_sticker_popout_loading.png");
