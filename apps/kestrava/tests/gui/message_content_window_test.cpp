@@ -436,7 +436,10 @@ int pixels_coloured(const Window& window, bool blue) {
 // click on its tile downloads it (it does not stream here), the FFmpeg layer plays its pictures at their times (its red
 // second, then its blue one) and the tile shows them until it ends.
 TEST(MessageContentWindow, AVideoAttachmentIsDownloadedAndPlaysItsPictures) {
-    const std::string bytes = test_support::sample_video_bytes();
+    // Red for long enough that a window frame drawn on a loaded machine still meets it:
+    // the window shows only the latest picture, and such a frame can take over a second.
+    constexpr int kRedSeconds = 5;
+    const std::string bytes = test_support::sample_video_bytes(kRedSeconds);
     ASSERT_FALSE(bytes.empty());
     test_support::HttpServer server;
     // The attachment's CDN address leads to the test's server, as a compatible server's does.
@@ -502,7 +505,7 @@ TEST(MessageContentWindow, AVideoAttachmentIsDownloadedAndPlaysItsPictures) {
     ASSERT_GT(tile_y, 0) << "the video tile was drawn";
     EXPECT_TRUE(red) << "the first second's pictures are shown";
     EXPECT_TRUE(blue) << "then the second's";
-    EXPECT_GE(blue_position, 1.0);
+    EXPECT_GE(blue_position, kRedSeconds);
     EXPECT_TRUE(ended) << "it plays to its end";
 }
 
