@@ -15,6 +15,7 @@
 #include "app/request_slots.hpp"
 #include "app/server_settings_host.hpp"
 #include "backend/command.hpp"
+#include "content/embed_measure.hpp"
 #include "discord/http/http.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/dates.hpp"
@@ -169,7 +170,8 @@ void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileStat
         }
     const auto servers = server_rows(store, profile);
     const std::string name = discord::model::display_name(user);
-    const auto colour = ui::profile::banner_colour(profile, false, std::nullopt);
+    const ui::Color32 initial = ui::avatar_fallback_color(name);
+    const auto colour = ui::profile::banner_colour(profile, false, (std::uint32_t{initial.r} << 16) | (initial.g << 8) | initial.b);
     const ui::Palette palette = ui::ui_palette(frame.theme);
     profile_hosts::FullProfileOutcome out;
     const bool pressed = ui::modal_dialog_frame(
@@ -187,7 +189,11 @@ void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileStat
                                      .member_since = since,
                                      .roles = roles,
                                      .servers = servers,
-                                     .themed = profile && profile->theme_colors().has_value()},
+                                     .themed = profile && profile->theme_colors().has_value(),
+                                     .card_colours = card_theme(profile),
+                                     .mention_name =
+                                         [&store, context = content::MentionContext{state.guild, std::nullopt}](
+                                             char kind, Id id) { return content::mention_name(store, context, kind, id); }},
                                     tab, out);
         },
         modal_layout(rect.height));

@@ -115,7 +115,13 @@ void bio_section(const PopoutInputs& in, std::string_view bio, float width, Popo
     const ImVec2 reach = window.DC.CursorMaxPos;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::PushClipRect(at, {at.x + width, at.y + 54.0f}, true);
-    content::markup_text(bio, in.palette, {14, in.theme.text_normal, std::nullopt}, width);
+    content::MarkupStyle style{.size = 14, .color = in.theme.text_normal, .line_height = std::nullopt, .mention_name = in.mention_name};
+    // Beside a direct message the bio's lines stand 18 apart, its emoji 19.25 across.
+    if (in.mode == CardMode::panel) {
+        style.line_height = 18.0f;
+        style.emoji_size = 19.25f;
+    }
+    content::markup_text(bio, in.palette, style, width);
     ImGui::PopClipRect();
     const auto clip = ui::profile::bio_clip(window.DC.CursorMaxPos.y - at.y);
     window.DC.CursorMaxPos = reach;  // the hidden rest does not make the card taller
