@@ -26,6 +26,7 @@
 #include "profiles/card_texts.hpp"
 #include "profiles/full_profile.hpp"
 #include "profiles/recent_entries.hpp"
+#include "profiles/theme_colors.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "settings/host.hpp"
 #include "settings/server_tag_picker.hpp"
@@ -79,13 +80,24 @@ std::vector<profile_hosts::ServerRow> server_rows(const Store& store, const disc
     return rows;
 }
 
+// The ring of a friend's status dot: on a themed card the card colour of
+// that friend's own profile theme (nothing known counts as 0, 0), else `plain`.
+style::Colour friend_ring(const App& app, Id friend_id, bool themed, style::Colour plain) {
+    if (!themed) return plain;
+    const auto theirs = card_theme(app.cached_profile(friend_id, std::nullopt));
+    return theirs ? theirs->card_primary : ui::profile::mix_theme_colors(0, 0).card_primary;
+}
+
 std::vector<profile_hosts::FriendRow> friend_rows(const App& app, const discord::model::UserProfile* profile,
-                                                  style::Colour ring) {
+                                                  style::Colour plain_ring) {
     std::vector<profile_hosts::FriendRow> rows;
     if (!profile) return rows;
     rows.reserve(profile->mutual_friends.size());
+    const bool themed = card_theme(profile).has_value();
     for (const auto& user : profile->mutual_friends) {
-        profile_hosts::FriendRow row{.user = user, .status = std::string(app.store().display_status(user.id)), .ring = ring,
+        profile_hosts::FriendRow row{.user = user,
+                                     .status = std::string(app.store().display_status(user.id)),
+                                     .ring = friend_ring(app, user.id, themed, plain_ring),
                                      .status_emoji = std::nullopt, .status_text = {}};
         if (auto status = custom_status_of(app, user.id)) {
             row.status_emoji = std::move(status->first);
