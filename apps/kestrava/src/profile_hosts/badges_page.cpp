@@ -18,6 +18,7 @@
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
 #include "ui/fitted_text.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/narrowed_layout.hpp"
@@ -519,9 +520,7 @@ void tile_menu_frame(const BadgeCustomiserInputs& in, const profiles::BadgeMenu&
         ImGui::EndGroup();
         const ImVec2 max{ImGui::GetItemRectMax().x + 8, ImGui::GetItemRectMax().y + 8};
         list.ChannelsSetCurrent(0);
-        ui::paint_panel_shadow(list, min, max, {.rounding = 8.0f, .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61});
-        list.AddRectFilled(min, max, ui::imgui(in.theme.bg_floating), 8.0f);
-        list.AddRect(min, max, in.theme.light ? IM_COL32(0, 0, 0, 40) : ui::imgui(Colour{63, 63, 67, 112}), 8.0f);
+        ui::paint_panel(list, min, max, ui::channel_menu_frame(in.theme).look);
         list.ChannelsMerge();
         // The area takes the frame's margins too.
         ImGui::SetCursorScreenPos(min);

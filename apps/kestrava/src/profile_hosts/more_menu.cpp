@@ -17,6 +17,7 @@
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
 #include "ui/fitted_text.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
@@ -32,12 +33,9 @@ constexpr std::uint64_t kCreateInvite = 1;  // the permission bit
 // A framed floating window; returns where it lies.
 overlays::WindowRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const style::Theme& theme,
                               const std::function<void()>& body) {
-    // Its border: a light line on dark themes, a dark one on light themes.
-    const ImU32 border = theme.light ? IM_COL32(0, 0, 0, 40) : IM_COL32(63, 63, 67, 112);
-    return overlays::framed_window(id, {.pos = pos, .pivot = pivot, .width = width, .height = std::nullopt, .padding = {8, 8}},
-                                   {.fill = ui::imgui(theme.bg_floating), .border = border, .rounding = 8.0f,
-                                    .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61},
-                                   body);
+    const ui::HostFrame frame = ui::channel_menu_frame(theme);
+    return overlays::framed_window(
+        id, {.pos = pos, .pivot = pivot, .width = width, .height = std::nullopt, .padding = frame.padding}, frame.look, body);
 }
 
 constexpr ui::Color32 kHoverFill{25, 24, 23, 41};

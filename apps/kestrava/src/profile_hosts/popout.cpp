@@ -566,7 +566,17 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
     }
     // Below the button, so it covers neither the button nor More beside it.
     ImGui::SetNextWindowPos({min.x, min.y + kButtonSide + 6}, ImGuiCond_Appearing);
-    if (ImGui::BeginPopup("friend_menu")) {
+    // The menus' frame, painted at the size the pop-up took last frame.
+    const ui::HostFrame frame = ui::channel_menu_frame(in.theme);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, frame.padding);
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, IM_COL32(0, 0, 0, 0));
+    const bool open = ImGui::BeginPopup("friend_menu");
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+    if (open) {
+        const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        ui::paint_panel(*ImGui::GetWindowDrawList(), at, {at.x + size.x, at.y + size.y}, frame.look);
         // The menu is in front: Escape closes it alone.
         if (ui::escape_pressed()) ImGui::CloseCurrentPopup();
         if (friends::remove_friend_menu(in.palette)) {
