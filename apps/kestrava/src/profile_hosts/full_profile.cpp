@@ -26,6 +26,7 @@
 #include "ui/fitted_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/motion.hpp"
 #include "ui/presence_line.hpp"
 #include "ui/profile_pieces.hpp"
 #include "ui/response.hpp"
@@ -322,6 +323,8 @@ void connection_list(const PersonCardInputs& in, float width, FullProfileOutcome
 }  // namespace
 
 void person_card(const PersonCardInputs& in, ui::profile::ProfileTab& tab, FullProfileOutcome& out) {
+    // The card opens growing from 0.7 of its size as it fades in.
+    ui::motion::spawn_effect({.kind = 2});
     const auto& card = in.card;
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 min = ImGui::GetCursorScreenPos();
@@ -412,6 +415,7 @@ void bot_card_body(const AppCardInputs& in, ProfileTab tab, float width, FullPro
 
 void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfileOutcome& out) {
     constexpr float kBanner = 212;
+    ui::motion::spawn_effect({.kind = 2});
     const auto& user = in.user;
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 min = ImGui::GetCursorScreenPos();
