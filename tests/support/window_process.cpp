@@ -40,5 +40,8 @@ extern "C" const char* __lsan_default_suppressions() {
         // machine, not on our code.
         "leak:_dri.so\n"
         "leak:libLLVM\n"
-        "leak:libpulse.so\n";
+        "leak:libpulse.so\n"
+        // FFmpeg's SRT protocol library keeps a block it takes while the
+        // network protocols start (seen in the video download test).
+        "leak:libsrt-gnutls.so\n";
 }

@@ -2,6 +2,7 @@
 
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
+#include "ui/presence_line.hpp"
 
 namespace kestrava::account_menu {
 
@@ -17,10 +18,8 @@ std::vector<CopyEntry> copy_entries(const discord::model::User& user, const std:
     };
     // Only a picture of their own has a link worth copying; an animated one as its ".gif".
     if (const auto& hash = user.avatar; hash && !hash->empty()) {
-        const std::string link = hash->starts_with("a_") ? std::string(discord::model::origins::cdn) + "/avatars/" +
-                                                               user.id.to_string() + "/" + *hash + ".gif?size=1024"
-                                                         : user.avatar_or_default(1024);
-        entries.push_back({std::string(i18n::tr("Copy Avatar Image Link")), link, std::string(i18n::tr("Avatar link copied."))});
+        entries.push_back({std::string(i18n::tr("Copy Avatar Image Link")), ui::animated_avatar_address(user, 1024),
+                           std::string(i18n::tr("Avatar link copied."))});
     }
     if (banner)
         entries.push_back({std::string(i18n::tr("Copy Banner Image Link")), *banner,

@@ -16,6 +16,7 @@
 #include "hosts/voice_menu_host.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
+#include "ui/modal.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
 #include "text_render/paint/textures.hpp"
@@ -206,6 +207,7 @@ void share_picker_step(App& app, const FrameSteps& frame) {
     hosts::PickerChoice choice;
     if (const auto& content = app.call().interface.share_picker) {
         auto look = overlays::floating_look(frame.theme);
+        look.border = ui::modal_colours(frame.theme).border;
         look.shadow_offset = 10.0f;
         look.shadow_blur = 30.0f;
         look.shadow_alpha = 150;

@@ -171,7 +171,7 @@ std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
 chat::DesktopFiles desktop_files() {
     return {.choose_files =
                 [](Id channel) {
-                    return gtk_desktop::choose_files(std::string(i18n::tr("Upload a File")),
+                    return gtk_desktop::choose_files(std::string(i18n::tr("Upload a file")),
                                                      [channel](std::vector<std::filesystem::path> paths) {
                                                          chat::attachment_inbox().push(
                                                              {channel, chat::PastedFiles{std::move(paths)}});

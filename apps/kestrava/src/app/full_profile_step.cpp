@@ -15,6 +15,7 @@
 #include "app/request_slots.hpp"
 #include "app/server_settings_host.hpp"
 #include "backend/command.hpp"
+#include "content/embed_measure.hpp"
 #include "discord/http/http.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/dates.hpp"
@@ -25,6 +26,7 @@
 #include "profiles/card_texts.hpp"
 #include "profiles/full_profile.hpp"
 #include "profiles/recent_entries.hpp"
+#include "profiles/theme_colors.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "settings/host.hpp"
 #include "settings/server_tag_picker.hpp"
@@ -78,13 +80,24 @@ std::vector<profile_hosts::ServerRow> server_rows(const Store& store, const disc
     return rows;
 }
 
+// The ring of a friend's status dot: on a themed card the card colour of
+// that friend's own profile theme (nothing known counts as 0, 0), else `plain`.
+style::Colour friend_ring(const App& app, Id friend_id, bool themed, style::Colour plain) {
+    if (!themed) return plain;
+    const auto theirs = card_theme(app.cached_profile(friend_id, std::nullopt));
+    return theirs ? theirs->card_primary : ui::profile::mix_theme_colors(0, 0).card_primary;
+}
+
 std::vector<profile_hosts::FriendRow> friend_rows(const App& app, const discord::model::UserProfile* profile,
-                                                  style::Colour ring) {
+                                                  style::Colour plain_ring) {
     std::vector<profile_hosts::FriendRow> rows;
     if (!profile) return rows;
     rows.reserve(profile->mutual_friends.size());
+    const bool themed = card_theme(profile).has_value();
     for (const auto& user : profile->mutual_friends) {
-        profile_hosts::FriendRow row{.user = user, .status = std::string(app.store().display_status(user.id)), .ring = ring,
+        profile_hosts::FriendRow row{.user = user,
+                                     .status = std::string(app.store().display_status(user.id)),
+                                     .ring = friend_ring(app, user.id, themed, plain_ring),
                                      .status_emoji = std::nullopt, .status_text = {}};
         if (auto status = custom_status_of(app, user.id)) {
             row.status_emoji = std::move(status->first);
@@ -169,7 +182,8 @@ void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileStat
         }
     const auto servers = server_rows(store, profile);
     const std::string name = discord::model::display_name(user);
-    const auto colour = ui::profile::banner_colour(profile, false, std::nullopt);
+    const ui::Color32 initial = ui::avatar_fallback_color(name);
+    const auto colour = ui::profile::banner_colour(profile, false, (std::uint32_t{initial.r} << 16) | (initial.g << 8) | initial.b);
     const ui::Palette palette = ui::ui_palette(frame.theme);
     profile_hosts::FullProfileOutcome out;
     const bool pressed = ui::modal_dialog_frame(
@@ -187,7 +201,11 @@ void app_form(App& app, const FrameSteps& frame, const profiles::FullProfileStat
                                      .member_since = since,
                                      .roles = roles,
                                      .servers = servers,
-                                     .themed = profile && profile->theme_colors().has_value()},
+                                     .themed = profile && profile->theme_colors().has_value(),
+                                     .card_colours = card_theme(profile),
+                                     .mention_name =
+                                         [&store, context = content::MentionContext{state.guild, std::nullopt}](
+                                             char kind, Id id) { return content::mention_name(store, context, kind, id); }},
                                     tab, out);
         },
         modal_layout(rect.height));

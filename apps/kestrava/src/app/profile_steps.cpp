@@ -14,6 +14,7 @@
 #include "account_menu/copy_entries.hpp"
 #include "account_menu/profile_note.hpp"
 #include "app/app.hpp"
+#include "content/embed_measure.hpp"
 #include "app/forward_and_friends.hpp"
 #include "app/shared_ops.hpp"
 #include "emoji/lookups.hpp"
@@ -25,6 +26,7 @@
 #include "profiles/card_texts.hpp"
 #include "discord/http/http.hpp"
 #include "discord/model/user_name.hpp"
+#include "profiles/earnable_badge.hpp"
 #include "profiles/effect_plan.hpp"
 #include "profiles/theme_colors.hpp"
 #include "ui/animation_switches.hpp"
@@ -218,17 +220,6 @@ void note_answers(App& app) {
     app.replace_result("note:" + saving->first.to_string(), boost::json::value(std::move(stored)));
 }
 
-// A profile's colours while profile themes are on.
-std::optional<profile_hosts::CardTheme> card_theme(const discord::model::UserProfile* profile) {
-    if (!profile || !prefs::PROFILE_THEMES.load(std::memory_order_relaxed)) return std::nullopt;
-    const auto colours = profile->theme_colors();
-    if (!colours) return std::nullopt;
-    const auto mixed = ui::profile::mix_theme_colors(colours->first, colours->second);
-    return profile_hosts::CardTheme{.primary = colours->first,
-                                    .accent = colours->second,
-                                    .card_primary = mixed.card_primary,
-                                    .card_accent = mixed.card_accent};
-}
 
 // The colour measured of their avatar at 128 pixels; until it is known the
 // picture is asked for, and the decoder measures it.
@@ -254,6 +245,17 @@ std::optional<std::string> banner_link(const discord::model::UserProfile* profil
 }
 
 }  // namespace
+
+std::optional<profile_hosts::CardTheme> card_theme(const discord::model::UserProfile* profile) {
+    if (!profile || !prefs::PROFILE_THEMES.load(std::memory_order_relaxed)) return std::nullopt;
+    const auto colours = profile->theme_colors();
+    if (!colours) return std::nullopt;
+    const auto mixed = ui::profile::mix_theme_colors(colours->first, colours->second);
+    return profile_hosts::CardTheme{.primary = colours->first,
+                                    .accent = colours->second,
+                                    .card_primary = mixed.card_primary,
+                                    .card_accent = mixed.card_accent};
+}
 
 void open_user_popout(App& app, const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
     // Opening the pop-out asks for the profile unless it is loaded: one that
@@ -502,7 +504,10 @@ profile_hosts::PopoutInputs card_inputs(App& app, const CardData& data, const pr
             .focus_message = app.profiles().message_focus_asked && mode == profile_hosts::CardMode::popout,
             .width = width,
             .mode = mode,
-            .extras = card_extras(app, data, shown.user.id)};
+            .extras = card_extras(app, data, shown.user.id),
+            .mention_name = [&store, context = content::MentionContext{shown.guild, std::nullopt}](char kind, Id id) {
+                return content::mention_name(store, context, kind, id);
+            }};
 }
 
 // Acts on what the card asked for; true when that ends the pop-out's frame.
@@ -658,6 +663,8 @@ bool view_full_profile_button(const style::Theme& theme, Id partner, ImVec2 min,
 void dm_profile_body(App& app, const style::Theme& theme, const discord::model::User& partner, ImVec2 min, ImVec2 max) {
     const profile_hosts::UserPopout shown{.user = partner, .guild = std::nullopt, .anchor = min, .opened_frame = 0};
     CardData data = gather_card(app, app.store(), shown, theme);
+    // The earned badges appear together, once each of the first six icons has loaded or failed.
+    if (data.earnable && !ui::profile::badge_icons_ready(*data.earnable, 6, 20, 20)) data.earnable->clear();
     // The side panel's card is the theme's card colour; what the body paints
     // in the card's own colour (the avatar's ring) follows it.
     data.palette_theme.bg_floating = data.palette_theme.bg_surface;

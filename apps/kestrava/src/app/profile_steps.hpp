@@ -73,6 +73,8 @@ void take_ignore_result(App& app, const backend::Event::IgnoreResult& answer);
 void full_profile_card(App& app, const style::Theme& theme, const profile_hosts::UserPopout& shown, float width,
                        const std::function<void(const profile_hosts::PopoutInputs&)>& draw);
 void apply_full_profile_card(App& app, const profile_hosts::UserPopout& shown, const profile_hosts::PopoutOutcome& outcome);
+// A profile's theme colours while profile themes are shown.
+std::optional<profile_hosts::CardTheme> card_theme(const discord::model::UserProfile* profile);
 // A user's custom status (its emoji's image, its text): mine as set, theirs
 // from their presence; none without one.
 std::optional<std::pair<std::optional<std::string>, std::string>> custom_status_of(const App& app, Id user);

@@ -13,6 +13,7 @@
 #include "ui/fitted_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/paint_shapes.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -209,7 +210,8 @@ bool popout_button(std::string_view label, std::optional<std::pair<Color32, Colo
     pointing_hand_on_hover(r);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     if (fill) {
-        list.AddRectFilled(min, max, imgui(r.hovered ? fill->second : fill->first), 8.0f);
+        // The subscription's button: a gradient from the first colour to the second.
+        paint_gradient_rect(list, min, max, fill->first, fill->second, 8.0f);
     } else {
         list.AddRectFilled(min, max, imgui(r.hovered ? Color32{25, 24, 23, 41} : Color32{19, 18, 17, 31}), 8.0f);
         list.AddRect(min, max, imgui(Color32{6, 6, 6, 10}), 8.0f, 0, 1.0f);

@@ -145,12 +145,14 @@ void profile_badge_hover_row(const discord::model::ProfileBadge& badge, const st
     paint_image_fit(*ImGui::GetWindowDrawList(), ui::profile::badge_icon_url(badge.icon), at, {at.x + 32, at.y + 32});
     ImGui::SameLine(0, 10);
     ImGui::BeginGroup();
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 2});
     if (const auto tier = ui::profile::zovar_tier_name(badge.id)) {
         ui::label(std::string(*tier), ui::default_font(14.0f), theme.header_primary);
         ui::label(badge.description, ui::default_font(12.5f), theme.text_normal);
     } else {
         ui::label(badge.description, ui::default_font(13.5f), theme.header_primary);
     }
+    ImGui::PopStyleVar();
     ImGui::EndGroup();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
 #include "ui/fitted_text.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/narrowed_layout.hpp"
@@ -209,14 +210,17 @@ void progress_section(const EarnableBadge& badge, const style::Theme& theme, flo
 void badge_detail_view(const EarnableBadge& badge, const style::Theme& theme, float column_width, std::optional<std::uint32_t>& action) {
     auto& list = badge_list();
     const float content = column_width - 48.0f;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     ImGui::Dummy({0, 40});
     const ui::Response hero = ui::allocate({column_width, 150}, ui::Sense::hover);
     if (const auto url = badge.hero_image_url()) {
         const ImVec2 c = hero.center();
         paint_image_fit(list, *url, {c.x - 90, c.y - 75}, {c.x + 90, c.y + 75});
     }
-    const auto title = ui::layout(i18n::upper_case(badge.display_name()), ui::family_font("strong-italic", 24.0f), Colour::white(), content);
-    const float title_h = std::max(26.0f, ui::galley_size(*title).y);
+    // Its lines 26 apart, the row 26 for each (at least one).
+    const auto title =
+        ui::layout_spaced(i18n::upper_case(badge.display_name()), ui::family_font("strong-italic", 24.0f), Colour::white(), content, 26.0f);
+    const float title_h = 26.0f * static_cast<float>(std::max<std::size_t>(1, title->rows.size()));
     const ui::Response title_row = ui::allocate({column_width, title_h}, ui::Sense::hover);
     ui::paint_galley_at(list, {title_row.center().x, title_row.min.y}, {1, 0}, title);
     ImGui::Dummy({0, 5});
@@ -237,6 +241,7 @@ void badge_detail_view(const EarnableBadge& badge, const style::Theme& theme, fl
     list.ChannelsMerge();
     ImGui::SetCursorScreenPos({frame_min.x - 24, frame_bottom});
     ImGui::Dummy({column_width, 24});
+    ImGui::PopStyleVar();
 }
 
 // The close glyph in a 32-point square; true when clicked.
@@ -318,8 +323,14 @@ profiles::BrowseReport badge_browser(const BadgeBrowserInputs& in) {
     if (in.badges && in.selected)
         if (const auto found = std::ranges::find(*in.badges, *in.selected, &EarnableBadge::badge_id); found != in.badges->end())
             selected = &*found;
-    const bool backdrop = ui::modal_dialog_frame("##badges_page", ui::modal_colours(in.theme), 680,
-                                                 [&](float) { badge_browser_panel(in, selected, report); }, badges_layout(560, {0, 0}));
+    // The browser's panel: the dialog surface in the light or dark stroke, on a short faint shadow.
+    const ui::ModalColours colours{.fill = ui::modal_colours(in.theme).fill, .border = ui::modal_stroke(in.theme.light)};
+    ui::ModalLayout layout = badges_layout(560, {0, 0});
+    layout.shadow_offset = 4;
+    layout.shadow_blur = 8;
+    layout.shadow_alpha = 41;
+    const bool backdrop = ui::modal_dialog_frame("##badges_page", colours, 680,
+                                                 [&](float) { badge_browser_panel(in, selected, report); }, layout);
     if (backdrop || in.escape) report.close = true;
     return report;
 }
@@ -374,6 +385,7 @@ Colour lightened(Colour c) {
 void badge_customise_grid(const BadgeCustomiserInputs& in, profiles::CustomiseReport& report, std::optional<CustomiseTile>& ghost) {
     auto& list = badge_list();
     const auto& theme = in.theme;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     const ui::Response header = ui::allocate({328, 20}, ui::Sense::hover);
     ui::paint_text(list, {header.min.x + 8, header.min.y + 10}, ui::Align2::center_center(), "\uE945", ui::family_font("icons", 16.0f),
                    theme.text_normal);
@@ -440,6 +452,7 @@ void badge_customise_grid(const BadgeCustomiserInputs& in, profiles::CustomiseRe
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy({328, 32});
     if (badge_panel_button(at, {at.x + 328, at.y + 32}, "badges_view", i18n::marked("View Badges")).clicked) report.view_badges = true;
+    ImGui::PopStyleVar();
 }
 
 void badge_drag_ghost(const CustomiseTile& tile, ImVec2 at, const style::Theme& theme) {
@@ -447,7 +460,7 @@ void badge_drag_ghost(const CustomiseTile& tile, ImVec2 at, const style::Theme& 
         auto& list = badge_list();
         const ImVec2 min = ImGui::GetCursorScreenPos(), max{min.x + 52, min.y + 52};
         ui::allocate({52, 52}, ui::Sense::hover);
-        list.AddRectFilled({min.x, min.y + 4}, {max.x, max.y + 4}, IM_COL32(0, 0, 0, 90), 8.0f);
+        ui::paint_panel_shadow(list, min, max, {.rounding = 8.0f, .shadow_offset = 4.0f, .shadow_blur = 12.0f, .shadow_alpha = 90});
         list.AddRectFilled(min, max, ui::imgui(theme.bg_floating), 8.0f);
         list.AddRect(min, max, ui::imgui(kBadgeEmptySlot), 8.0f);
         paint_badge_icon(list, tile.badge->current_icon_url(), {min.x + 26, min.y + 26}, 30.0f);
@@ -507,9 +520,7 @@ void tile_menu_frame(const BadgeCustomiserInputs& in, const profiles::BadgeMenu&
         ImGui::EndGroup();
         const ImVec2 max{ImGui::GetItemRectMax().x + 8, ImGui::GetItemRectMax().y + 8};
         list.ChannelsSetCurrent(0);
-        ui::paint_panel_shadow(list, min, max, {.rounding = 8.0f, .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61});
-        list.AddRectFilled(min, max, ui::imgui(in.theme.bg_floating), 8.0f);
-        list.AddRect(min, max, in.theme.light ? IM_COL32(0, 0, 0, 40) : ui::imgui(Colour{63, 63, 67, 112}), 8.0f);
+        ui::paint_panel(list, min, max, ui::channel_menu_frame(in.theme).look);
         list.ChannelsMerge();
         // The area takes the frame's margins too.
         ImGui::SetCursorScreenPos(min);
@@ -525,7 +536,7 @@ void badges_unsaved_bar(const style::Theme& theme, float width, bool busy, profi
     auto& list = badge_list();
     const ImVec2 min = ImGui::GetCursorScreenPos(), max{min.x + width, min.y + 54};
     ui::allocate({width, 54}, ui::Sense::hover);
-    list.AddRectFilled({min.x, min.y + 2}, {max.x, max.y + 2}, IM_COL32(0, 0, 0, 51), 8.0f);
+    ui::paint_panel_shadow(list, min, max, {.rounding = 8.0f, .shadow_offset = 2.0f, .shadow_blur = 10.0f, .shadow_alpha = 51});
     list.AddRectFilled(min, max, ui::imgui(theme.bg_secondary), 8.0f);
     list.AddRect(min, max, ui::imgui(theme.border), 8.0f);
     const float middle = (min.y + max.y) / 2;

@@ -209,21 +209,20 @@ void activity_picture(const ActivityView& view, float side, const style::Theme& 
         image_or_nothing(list, *main, square.min, square.max, 6.0f);
     } else {
         list.AddRectFilled(square.min, square.max, ui::imgui(kSectionHoverFill), 6.0f);
-        // A game pad: a rounded body with two buttons.
-        const ImVec2 c = square.center();
-        const float s = side * 0.2f;
-        list.AddRectFilled({c.x - s, c.y - s * 0.6f}, {c.x + s, c.y + s * 0.6f}, ui::imgui(theme.interactive_normal), s * 0.5f);
-        list.AddCircleFilled({c.x + s * 0.45f, c.y}, s * 0.18f, ui::imgui(kSectionHoverFill));
+        ui::paint_text(list, square.center(), ui::Align2::center_center(), "\uE7FC", ui::family_font("icons", 0.4f * side),
+                       theme.interactive_normal);
     }
+    bool on_small = false;
     if (large && small) {
         const float corner = side * 0.35f;
         const ImVec2 centre{square.max.x - 0.3f * corner, square.max.y - 0.3f * corner};
+        const ImVec2 small_min{centre.x - corner / 2, centre.y - corner / 2}, small_max{centre.x + corner / 2, centre.y + corner / 2};
         list.AddCircleFilled(centre, corner / 2 + 2, ui::imgui(theme.light ? theme.bg_secondary : theme.bg_floating));
-        image_or_nothing(list, *small, {centre.x - corner / 2, centre.y - corner / 2}, {centre.x + corner / 2, centre.y + corner / 2},
-                         corner / 2);
+        image_or_nothing(list, *small, small_min, small_max, corner / 2);
+        on_small = square.hovered && ImGui::IsMouseHoveringRect({small_min.x - 2, small_min.y - 2}, {small_max.x + 2, small_max.y + 2}, false);
     }
-    if (square.hovered && assets && assets->large_text && !assets->large_text->empty())
-        ui::tooltip_text(*assets->large_text);
+    if (!square.hovered || !assets) return;
+    if (const auto words = card::picture_tooltip(*assets, on_small)) ui::tooltip_text(*words);
 }
 
 // The texts right of the picture; answers the repaint for a progress bar.

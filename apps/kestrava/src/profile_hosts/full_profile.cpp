@@ -15,6 +15,8 @@
 #include "profile_hosts/connection_tile.hpp"
 #include "profile_hosts/recent_activity.hpp"
 #include "profiles/card_sections.hpp"
+#include "profiles/gradient.hpp"
+#include "profiles/theme_colors.hpp"
 #include "ui/avatar.hpp"
 #include "ui/centered_text.hpp"
 #include "ui/chips.hpp"
@@ -24,6 +26,8 @@
 #include "ui/fitted_text.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
+#include "ui/motion.hpp"
+#include "ui/presence_line.hpp"
 #include "ui/profile_pieces.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
@@ -319,6 +323,8 @@ void connection_list(const PersonCardInputs& in, float width, FullProfileOutcome
 }  // namespace
 
 void person_card(const PersonCardInputs& in, ui::profile::ProfileTab& tab, FullProfileOutcome& out) {
+    // The card opens growing from 0.7 of its size as it fades in.
+    ui::motion::spawn_effect({.kind = 2});
     const auto& card = in.card;
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 min = ImGui::GetCursorScreenPos();
@@ -380,7 +386,9 @@ void bot_card_body(const AppCardInputs& in, ProfileTab tab, float width, FullPro
     }
     ImGui::PushTextWrapPos(ImGui::GetCursorScreenPos().x + width);
     if (in.bio) {
-        content::markup_text(*in.bio, in.palette, {14, in.theme.text_normal, std::nullopt}, width);
+        content::markup_text(*in.bio, in.palette,
+                             {.size = 14, .color = in.theme.text_normal, .line_height = std::nullopt, .mention_name = in.mention_name},
+                             width);
         ImGui::Dummy({0, 14});
     }
     ui::wrapped(std::string(i18n::tr_contextual(i18n::marked("a profile's section with the date the account was created\x04" "Member Since"))), ui::default_font(12), in.theme.header_secondary);
@@ -407,14 +415,20 @@ void bot_card_body(const AppCardInputs& in, ProfileTab tab, float width, FullPro
 
 void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfileOutcome& out) {
     constexpr float kBanner = 212;
+    ui::motion::spawn_effect({.kind = 2});
     const auto& user = in.user;
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 size = in.size;
     const ImVec2 max{min.x + size.x, min.y + size.y};
     const float border = in.themed ? 2.0f : 1.0f;
-    list.AddRectFilled(min, max, ui::imgui(in.theme.bg_floating), 12);
-    list.AddRect(min, max, ui::imgui(in.theme.border), 12, 0, border);
+    if (const auto& colours = in.card_colours) {
+        ui::profile::themed_card(list, min, max, 12, border, ui::profile::opaque(colours->primary),
+                                 ui::profile::opaque(colours->accent), colours->card_primary, colours->card_accent);
+    } else {
+        list.AddRectFilled(min, max, ui::imgui(in.theme.bg_floating), 12);
+        list.AddRect(min, max, ui::imgui(in.theme.border), 12, 0, border);
+    }
 
     // Banner: the accent colour, the picture over it.
     const ImVec2 banner_min{min.x + border, min.y + border}, banner_max{max.x - border, min.y + kBanner};
@@ -437,14 +451,14 @@ void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfile
 
     // Avatar on the banner's edge, with its status.
     const ImVec2 centre{min.x + border + 84, min.y + kBanner};
-    const ui::Color32 ring = in.theme.bg_floating;
+    const ui::Color32 ring = in.card_colours ? in.card_colours->card_primary : in.theme.bg_floating;
     list.AddCircleFilled(centre, 66, ui::imgui(ring), 64);
     const ImVec2 avatar_min{centre.x - 60, centre.y - 60}, avatar_max{centre.x + 60, centre.y + 60};
-    ui::avatar(list, avatar_min, avatar_max, ui::still_image_url(user.avatar_or_default(240)), in.name);
+    ui::avatar(list, avatar_min, avatar_max, ui::still_image_url(ui::animated_avatar_address(user, 240)), in.name);
     const ui::Response face = ui::interact(avatar_min, avatar_max, ImGui::GetID(("bot_avatar" + user.id.to_string()).c_str()),
                                            ui::Sense::click);
     ui::pointing_hand_on_hover(face);
-    if (face.clicked) out.open_image = user.avatar_or_default(1024);
+    if (face.clicked) out.open_image = ui::animated_avatar_address(user, 1024);
     ui::paint_status_dot(list, in.status, ring, {avatar_max.x - 18, avatar_max.y - 18}, 12);
 
     // "Add App" and the message button under the banner's right end.

@@ -5,6 +5,7 @@
 // shell acts after the frame.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -104,7 +105,10 @@ struct AppCardInputs {
     std::string member_since;  // the dates line
     std::span<const RoleRow> roles;
     std::span<const ServerRow> servers;
-    bool themed = false;
+    bool themed = false;                   // the profile has theme colours: a 2-point border
+    std::optional<CardTheme> card_colours;  // its colours, while profile themes are shown
+    // The name a bio mention shows ('u', 'r', 'c' and the id).
+    std::function<std::optional<std::string>(char, discord::model::Id)> mention_name;
 };
 void bot_card(const AppCardInputs& in, ui::profile::ProfileTab& tab, FullProfileOutcome& out);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
 #include "ui/fitted_text.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
@@ -31,25 +33,21 @@ constexpr std::uint64_t kCreateInvite = 1;  // the permission bit
 // A framed floating window; returns where it lies.
 overlays::WindowRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const style::Theme& theme,
                               const std::function<void()>& body) {
-    // Its border: a light line on dark themes, a dark one on light themes.
-    const ImU32 border = theme.light ? IM_COL32(0, 0, 0, 40) : IM_COL32(63, 63, 67, 112);
-    return overlays::framed_window(id, {.pos = pos, .pivot = pivot, .width = width, .height = std::nullopt, .padding = {8, 8}},
-                                   {.fill = ui::imgui(theme.bg_floating), .border = border, .rounding = 8.0f,
-                                    .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61},
-                                   body);
+    const ui::HostFrame frame = ui::channel_menu_frame(theme);
+    return overlays::framed_window(
+        id, {.pos = pos, .pivot = pivot, .width = width, .height = std::nullopt, .padding = frame.padding}, frame.look, body);
 }
 
 constexpr ui::Color32 kHoverFill{25, 24, 23, 41};
 
 // A menu row: its label 8 points in, a chevron for a sub-menu.
+// A sub-menu's row stays lit while its sub-menu is open.
 ui::Response menu_row(const std::string& label, bool submenu, const style::Theme& theme, float size = 14.0f,
-                      bool danger = false) {
+                      bool danger = false, bool lit = false) {
     const ui::Response r = ui::allocate({ui::available_width(), 32.0f}, ui::Sense::click);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    if (r.hovered) {
-        ui::pointing_hand_on_hover(r);
-        list.AddRectFilled(r.min, r.max, ui::imgui(kHoverFill), 4.0f);
-    }
+    ui::pointing_hand_on_hover(r);
+    if (r.hovered || lit) list.AddRectFilled(r.min, r.max, ui::imgui(kHoverFill), 4.0f);
     const float y = r.center().y;
     // The label ends in "…" before the sub-menu's chevron (centred 12 in from the end, 16 wide) or the row's end.
     const float label_right = submenu ? r.max.x - 24 : r.max.x - 8;
@@ -95,6 +93,26 @@ void menu_separator(const style::Theme& theme) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(theme.border), 1.0f);
     ImGui::Dummy({0, 9});
+}
+
+// The servers' list scrolls once it would pass the screen's bottom edge
+// (16 points kept free, and the frame's padding).
+float invite_list_height(float rows, float top) {
+    const float room = ImGui::GetIO().DisplaySize.y - 16.0f - 16.0f - top;
+    return std::max(32.0f, std::min(rows, room));
+}
+
+// The servers a person may invite to, one row each; the clicked one.
+std::optional<discord::model::Id> invite_list(std::span<const InviteTarget> targets, const style::Theme& theme, float height) {
+    std::optional<discord::model::Id> clicked;
+    ImGui::BeginChild("##invite_servers", {0, height}, false, ImGuiWindowFlags_NoBackground);
+    for (const auto& target : targets) {
+        ImGui::PushID(static_cast<int>(target.guild.get() ^ (target.guild.get() >> 32)));
+        if (menu_row(target.name, false, theme).clicked) clicked = target.guild;
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+    return clicked;
 }
 
 }  // namespace
@@ -157,7 +175,7 @@ SubMenuPlace sub_menu_place(float menu_left, float menu_right, float row_y, floa
 MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
     MoreMenuResult result;
     const auto sub_row = [&](const std::string& label, SubMenu kind) {
-        const auto row = menu_row(label, true, in.theme);
+        const auto row = menu_row(label, true, in.theme, 14.0f, false, menu.sub == kind);
         if (row.hovered || row.clicked) {
             menu.sub = kind;
             menu.sub_y = row.min.y;
@@ -205,14 +223,12 @@ MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
         sub_rect = floating(invite ? "##profile_more_sub0" : "##profile_more_sub1", place.pos, place.pivot, width,
                             in.theme, [&] {
                                 if (invite) {
-                                    for (const auto& target : in.invite_targets) {
-                                        ImGui::PushID(static_cast<int>(target.guild.get() ^ (target.guild.get() >> 32)));
-                                        const auto r = menu_row(target.name, false, in.theme);
-                                        ImGui::PopID();
-                                        if (r.clicked) {
-                                            result.action.kind = MenuAction::Kind::invite;
-                                            result.action.guild = target.guild;
-                                        }
+                                    const float rows = static_cast<float>(in.invite_targets.size()) *
+                                                       (32.0f + ImGui::GetStyle().ItemSpacing.y);
+                                    if (const auto guild = invite_list(in.invite_targets, in.theme,
+                                                                       invite_list_height(rows, place.pos.y))) {
+                                        result.action.kind = MenuAction::Kind::invite;
+                                        result.action.guild = *guild;
                                     }
                                     return;
                                 }

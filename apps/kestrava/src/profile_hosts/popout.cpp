@@ -115,7 +115,13 @@ void bio_section(const PopoutInputs& in, std::string_view bio, float width, Popo
     const ImVec2 reach = window.DC.CursorMaxPos;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::PushClipRect(at, {at.x + width, at.y + 54.0f}, true);
-    content::markup_text(bio, in.palette, {14, in.theme.text_normal, std::nullopt}, width);
+    content::MarkupStyle style{.size = 14, .color = in.theme.text_normal, .line_height = std::nullopt, .mention_name = in.mention_name};
+    // Beside a direct message the bio's lines stand 18 apart, its emoji 19.25 across.
+    if (in.mode == CardMode::panel) {
+        style.line_height = 18.0f;
+        style.emoji_size = 19.25f;
+    }
+    content::markup_text(bio, in.palette, style, width);
     ImGui::PopClipRect();
     const auto clip = ui::profile::bio_clip(window.DC.CursorMaxPos.y - at.y);
     window.DC.CursorMaxPos = reach;  // the hidden rest does not make the card taller
@@ -560,7 +566,17 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
     }
     // Below the button, so it covers neither the button nor More beside it.
     ImGui::SetNextWindowPos({min.x, min.y + kButtonSide + 6}, ImGuiCond_Appearing);
-    if (ImGui::BeginPopup("friend_menu")) {
+    // The menus' frame, painted at the size the pop-up took last frame.
+    const ui::HostFrame frame = ui::channel_menu_frame(in.theme);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, frame.padding);
+    ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, IM_COL32(0, 0, 0, 0));
+    const bool open = ImGui::BeginPopup("friend_menu");
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+    if (open) {
+        const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+        ui::paint_panel(*ImGui::GetWindowDrawList(), at, {at.x + size.x, at.y + size.y}, frame.look);
         // The menu is in front: Escape closes it alone.
         if (ui::escape_pressed()) ImGui::CloseCurrentPopup();
         if (friends::remove_friend_menu(in.palette)) {

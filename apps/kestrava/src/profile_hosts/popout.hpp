@@ -3,6 +3,7 @@
 // More button and the message box (for others) or the custom status button
 // (for oneself). It reports what was asked in the frame; the shell acts.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -111,6 +112,8 @@ struct PopoutInputs {
     float width = 300.0f;                     // of the card
     CardMode mode = CardMode::popout;
     CardExtras extras{};
+    // The name a bio mention shows ('u', 'r', 'c' and the id); without it, the id.
+    std::function<std::optional<std::string>(char, discord::model::Id)> mention_name{};
 };
 
 struct PopoutOutcome {

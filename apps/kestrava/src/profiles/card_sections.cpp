@@ -87,6 +87,13 @@ std::string activity_state(std::string_view state, bool spotify) {
     return shown;
 }
 
+std::optional<std::string_view> picture_tooltip(const discord::model::ActivityAssets& assets, bool on_small) {
+    const auto said = [](const std::optional<std::string>& text) { return text && !text->empty(); };
+    if (on_small && said(assets.small_text)) return *assets.small_text;
+    if (said(assets.large_text)) return *assets.large_text;
+    return std::nullopt;
+}
+
 std::optional<std::pair<std::uint64_t, std::uint64_t>> progress_span(const Activity& activity) {
     if (!activity.timestamps || !activity.timestamps->start || !activity.timestamps->end) return std::nullopt;
     const auto start = *activity.timestamps->start, end = *activity.timestamps->end;

@@ -48,6 +48,9 @@ std::string activity_header(const discord::model::Activity& activity, ActivityFo
 std::string activity_title(const discord::model::Activity& activity);
 // Spotify's artists are kept apart by ";", shown as ",".
 std::string activity_state(std::string_view state, bool spotify);
+// What the activity's picture says while hovered: the small picture's text
+// over it (`on_small`), else the large picture's; none for an empty text.
+std::optional<std::string_view> picture_tooltip(const discord::model::ActivityAssets& assets, bool on_small);
 // (start, end) when both are known and start comes first.
 std::optional<std::pair<std::uint64_t, std::uint64_t>> progress_span(const discord::model::Activity& activity);
 // How far into a span `now` lies, kept within it.

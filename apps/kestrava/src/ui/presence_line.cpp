@@ -49,6 +49,10 @@ std::string line_icon(const Activity& activity) {
     }
 }
 
+bool animated_hash(const discord::model::User& user) {
+    return user.avatar && user.avatar->size() >= 2 && user.avatar->starts_with("a_");
+}
+
 }  // namespace
 
 std::vector<const Activity*> distinct_activities(std::span<const Activity> activities) {
@@ -87,11 +91,14 @@ std::string activity_subtitle(const Activity& activity) {
     return activity.name == "Spotify" ? commas_for_semicolons(std::move(text)) : text;
 }
 
+std::string animated_avatar_address(const discord::model::User& user, std::uint32_t size) {
+    if (!animated_hash(user)) return user.avatar_or_default(size);
+    return cdn_prefix() + "avatars/" + user.id.to_string() + "/" + *user.avatar + ".gif?size=" + std::to_string(size);
+}
+
 std::string user_avatar_uri(const discord::model::User& user, std::uint32_t size, bool animate) {
-    const auto& hash = user.avatar;
-    if (!animate || !hash || hash->size() < 2 || !hash->starts_with("a_")) return user.avatar_or_default(size);
-    return still_image_url(cdn_prefix() + "avatars/" + user.id.to_string() + "/" + *hash +
-                           ".gif?size=" + std::to_string(size));
+    if (!animate || !animated_hash(user)) return user.avatar_or_default(size);
+    return still_image_url(animated_avatar_address(user, size));
 }
 
 }  // namespace kestrava::ui

@@ -32,6 +32,9 @@ std::vector<const discord::model::Activity*> distinct_activities(std::span<const
 // artist lists read with commas.
 std::string activity_subtitle(const discord::model::Activity& activity);
 
+// The avatar's address at `size`: its ".gif" form when the hash is an
+// animated one ("a_…"), else `avatar_or_default`.
+std::string animated_avatar_address(const discord::model::User& user, std::uint32_t size);
 // The animated avatar only when wanted and the hash is an animated one.
 std::string user_avatar_uri(const discord::model::User& user, std::uint32_t size, bool animate);
 

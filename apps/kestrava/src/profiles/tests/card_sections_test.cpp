@@ -108,6 +108,25 @@ TEST(ProfileActivityCard, SpotifyTitlesStatesAndProgress) {
     EXPECT_EQ(profile::next_second_in(1000, 3000), 1000u);
 }
 
+// Over the corner picture its own text, where it has one; the large picture's elsewhere.
+TEST(ProfileActivityCard, PictureTooltipTakesTheSmallTextOnlyOverTheSmallPicture) {
+    const discord::model::ActivityAssets both{.large_image = "a", .large_text = "Map", .small_image = "b", .small_text = "Rank 3"};
+    const discord::model::ActivityAssets small_silent{.large_image = "a", .large_text = "Map", .small_image = "b", .small_text = ""};
+    const discord::model::ActivityAssets large_silent{.large_image = "a", .large_text = "", .small_image = "b", .small_text = "Rank 3"};
+    const struct {
+        const discord::model::ActivityAssets& assets;
+        bool on_small;
+        std::optional<std::string_view> shown;
+    } cases[] = {
+        {both, true, "Rank 3"},        {both, false, "Map"},
+        {small_silent, true, "Map"},   {large_silent, false, std::nullopt},
+        {large_silent, true, "Rank 3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profile::picture_tooltip(c.assets, c.on_small), c.shown)
+            << c.assets.large_text.value_or("-") << " / " << c.assets.small_text.value_or("-") << " on small " << c.on_small;
+}
+
 TEST(ProfileActivityCard, CustomStatusesAreLeftToTheBubble) {
     const Activity activities[] = {named(ActivityType::custom_status, "Custom Status"), named(ActivityType::playing, "Chess")};
     const auto shown = profile::card_activities(activities);

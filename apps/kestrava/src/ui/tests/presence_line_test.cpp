@@ -152,5 +152,17 @@ TEST_F(AvatarUri, AnimatedOnlyForAnAnimatedHashWhenWanted) {
     EXPECT_EQ(user_avatar_uri(user, 64, true), user.avatar_or_default(64));
 }
 
+// The address a viewer or a copied link takes: the moving picture itself, not a frame of it.
+TEST_F(AvatarUri, AnAnimatedAddressIsTheGifItselfWhetherOrNotAvatarsMove) {
+    animation::set_frame_source([](std::string_view, bool) { return std::string("frame"); });
+    discord::model::User user;
+    user.id = Id(42);
+    user.avatar = "a_ff";
+    EXPECT_EQ(animated_avatar_address(user, 1024), cdn_prefix() + "avatars/42/a_ff.gif?size=1024");
+    EXPECT_EQ(user_avatar_uri(user, 240, true), "frame") << "shown moving through a frame";
+    user.avatar = "a";
+    EXPECT_EQ(animated_avatar_address(user, 1024), user.avatar_or_default(1024));
+}
+
 }  // namespace
 }  // namespace kestrava::ui
