@@ -541,6 +541,12 @@ TEST(ServerSettingsWindow, OwnersPageList) {
                },
                .texts = &texts});
     EXPECT_GT(red, 40u) << "the owner's list ends in a red \"Delete Server\"";
+    // The 349-point column of the 1280-point screen: the list 192 wide from 151, labels 10 into their
+    // entries, which follow each other 34 apart.
+    const auto roles = texts.last("Roles", Column::list), invites = texts.last("Invites", Column::list);
+    ASSERT_TRUE(roles && invites);
+    EXPECT_NEAR(roles->x, 151 + 10, 1.5f);
+    EXPECT_NEAR(invites->y - roles->y, 34, 0.5f);
 }
 
 TEST(ServerSettingsWindow, ModeratorsPageList) {
@@ -1337,24 +1343,19 @@ TEST(ServerSettingsWindow, AuditLogActionFilterInRussian) {
 TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
     bool opened = false, closed_on_return = false;
     std::size_t shown = 0;
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-audit-log-revisit",
                        .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            const auto& audit = app.server_settings().audit_states[kServer];
                            if (frame == 20) pointer = {600, 322};
                            if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
-                           if (frame == 28) {
-                               opened = audit.expanded.size() == 1;
-                               pointer = {200, 137};
-                           }
-                           if (frame == 32) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 28) opened = audit.expanded.size() == 1;
+                           click_found(frame, 32, pointer, [&] { return texts.middle("Server Profile", Column::list); });
                            if (frame == 36) pointer = {240, 500};
                            if (frame >= 38 && frame < 42) wheel_down(5);
-                           if (frame == 46) {
-                               app.server_settings().audit_states[kServer].action_filter = 22;  // Ban Member
-                               pointer = {200, 509};
-                           }
-                           if (frame == 50) window_test::click_in_one_batch(200, 509);  // Audit Log
+                           if (frame == 46) app.server_settings().audit_states[kServer].action_filter = 22;  // Ban Member
+                           click_found(frame, 50, pointer, [&] { return texts.middle("Audit Log", Column::list); });
                            if (frame == 58) {
                                closed_on_return = app.server_settings().draft->page == kestrava::server_settings::kAuditLog &&
                                                   audit.expanded.empty();
@@ -1367,7 +1368,8 @@ TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
                            const auto pages = service.requests_to("GET", "/api/v9/guilds/10/audit-logs");
                            ASSERT_EQ(pages.size(), 2u) << "one first page per visit";
                            EXPECT_EQ(pages[1].target, "/api/v9/guilds/10/audit-logs?limit=50&action_type=22");
-                       }});
+                       },
+                       .texts = &texts});
     EXPECT_TRUE(opened) << "a click opens the entry";
     EXPECT_TRUE(closed_on_return) << "coming back closes it";
     EXPECT_EQ(shown, 1u) << "the bans alone";
@@ -1487,6 +1489,7 @@ TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
 // editor and asks the service for the rules again.
 TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
     bool opened = false, closed_on_return = false;
+    FrameTexts texts;
     kestrava::server_settings::Page page = 0;
     run_service_scene({.picture = "kestrava-ss-automod-revisit",
                        .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
@@ -1494,15 +1497,11 @@ TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
                            const auto& editor = app.server_settings().automod_editors[kServer];
                            if (frame == 10) pointer = {1085, 220};
                            if (frame == 14) window_test::click_in_one_batch(1085, 220);  // the mention spam card's Edit
-                           if (frame == 18) {
-                               opened = editor.draft.has_value();
-                               pointer = {200, 137};
-                           }
-                           if (frame == 22) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 18) opened = editor.draft.has_value();
+                           click_found(frame, 22, pointer, [&] { return texts.middle("Server Profile", Column::list); });
                            if (frame == 26) pointer = {240, 500};
                            if (frame >= 28 && frame < 32) wheel_down(5);
-                           if (frame == 36) pointer = {200, 581};
-                           if (frame == 40) window_test::click_in_one_batch(200, 581);  // AutoMod
+                           click_found(frame, 40, pointer, [&] { return texts.middle("AutoMod", Column::list); });
                            if (frame == 50) {
                                page = app.server_settings().draft->page;
                                closed_on_return = !editor.draft;
@@ -1513,7 +1512,8 @@ TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
                            EXPECT_EQ(service.requests_to("GET", "/api/v9/guilds/10/auto-moderation/rules").size(), 2u)
                                << "one load per visit";
                        },
-                       .pictures_before = {18}});
+                       .pictures_before = {18},
+                       .texts = &texts});
     EXPECT_TRUE(opened) << "Edit opens the card's rule";
     EXPECT_EQ(page, kestrava::server_settings::kAutoMod);
     EXPECT_TRUE(closed_on_return) << "coming back closes the editor";
@@ -2845,6 +2845,7 @@ TEST(ServerSettingsWindow, CommunityNotEnabled) {
 TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
     kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
     bool unsaved = false;
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-community-unsaved",
                        .open = [](App& app) {
                            app.store().guilds.at(Id(kServer)).features = {"COMMUNITY"};
@@ -2852,19 +2853,21 @@ TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
                        },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            scrolled_at({700, 500}, 10)(app, frame, pointer);
-                           if (frame == 24) pointer = {800, 440};
-                           if (frame == 26) window_test::click_in_one_batch(800, 440);  // the description
+                           // The description's field, past the end of its text: the caret goes at the end.
+                           click_found(frame, 26, pointer, [&]() -> std::optional<SDL_Point> {
+                               const auto text = texts.last("A harbour for crabs and the people who keep them.");
+                               if (!text) return std::nullopt;
+                               return SDL_Point{static_cast<int>(text->z) + 60, static_cast<int>(text->y + text->w) / 2};
+                           });
                            if (frame == 30) window_test::type_like_a_person(" Ahoy");
-                           if (frame == 36) pointer = {202, 137};
-                           if (frame == 38) window_test::click_in_one_batch(202, 137);  // Server Profile
+                           click_found(frame, 38, pointer, [&] { return texts.middle("Server Profile", Column::list); });
                            page = app.server_settings().draft->page;
                            if (frame == 44) unsaved = kestrava::server_settings::draft_changed(*app.server_settings().draft);
                            if (frame == 46) {
                                // The refused leave's shake moves the bar; the click waits until it has settled.
                                app.server_settings().draft->unsaved_warning_at = -1e9;
-                               pointer = {1080, 752};
                            }
-                           if (frame == 50) window_test::click_in_one_batch(1080, 752);  // the bar's Save Changes
+                           click_found(frame, 50, pointer, [&] { return texts.middle("Save Changes"); });  // the bar's
                        },
                        .frames = 60,
                        .check_service = [](window_test::RealBackendScene& service) {
@@ -2876,7 +2879,8 @@ TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
                        .pictures_before = {44},
                        .adjust_reads = [](test_support::FakeAdminGuild& reads) {
                            reads.guild["features"] = json::array{"COMMUNITY"};
-                       }});
+                       },
+                       .texts = &texts});
     EXPECT_TRUE(unsaved) << "the typed description counts as an unsaved change";
     EXPECT_EQ(page, kestrava::server_settings::kCommunity) << "leaving is refused";
 }
