@@ -1,6 +1,7 @@
 #include "server_settings/window_view.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -350,25 +351,45 @@ void page_column(const PageView& view, ServerSettingsState& state, const std::ve
     ImGui::Dummy({0, 140 - ImGui::GetStyle().ItemSpacing.y});
 }
 
+// Runs `draw` in a child window over the page, from `min` to `max`: what is
+// there takes the pointer before the page under it. It paints up to the
+// screen's edges (a shadow, a shake).
+void over_the_page(const char* name, ImVec2 min, ImVec2 max, ImVec2 screen, const std::function<void()>& draw) {
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGui::SetCursorScreenPos(min);
+    if (ui::begin_child(name, {max.x - min.x, max.y - min.y}, false, kFlags)) {
+        ImGui::PushClipRect({0, 0}, screen, false);
+        draw();
+        ImGui::PopClipRect();
+    }
+    ImGui::EndChild();
+}
+
 // The unsaved-changes bar and the close control, at their places on the screen
-// whatever the page's scroll; they leave the page's scrolled extent alone.
+// whatever the page's scroll, each over the page.
 void fixed_controls(const style::Theme& theme, Draft& draft, Actions& actions, const FrameLayout& layout, ImVec2 screen,
                     double now) {
-    ImGuiWindow& window = *ImGui::GetCurrentWindow();
-    const ImVec2 cursor = window.DC.CursorPos, extent = window.DC.CursorMaxPos;
-    const BarRect bar = unsaved_bar_rect(layout.content_x + kPageGutter, layout.content_width, screen.y);
-    if (draft_changed(draft) && (draft.page == kAccess || draft.page == kCommunity)) {
-        // These pages' forms are their own: they take the clicks in their next frame.
-        const auto clicks = unsaved_bar_plain(theme, draft.page_saving, bar, unsaved_bar_shake(now - draft.unsaved_warning_at));
-        draft.page_save_clicked = clicks.save;
-        draft.page_reset_clicked = clicks.reset;
-    } else if (draft_changed(draft)) {
-        unsaved_bar(theme, draft, actions, bar, now);
+    if (draft_changed(draft)) {
+        const BarRect bar = unsaved_bar_rect(layout.content_x + kPageGutter, layout.content_width, screen.y);
+        // As wide as the bar's shake takes it.
+        over_the_page("##ss_bar", {bar.min.x - 8, bar.min.y}, {bar.max.x + 8, bar.max.y}, screen, [&] {
+            if (draft.page == kAccess || draft.page == kCommunity) {
+                // These pages' forms are their own: they take the clicks in their next frame.
+                const auto clicks =
+                    unsaved_bar_plain(theme, draft.page_saving, bar, unsaved_bar_shake(now - draft.unsaved_warning_at));
+                draft.page_save_clicked = clicks.save;
+                draft.page_reset_clicked = clicks.reset;
+            } else {
+                unsaved_bar(theme, draft, actions, bar, now);
+            }
+        });
     }
-    // Close in the top right corner, as Escape does.
-    if (replayed_close_button(theme, close_control_centre(layout, screen.x))) actions.push_back(act::Close{});
-    window.DC.CursorPos = cursor;
-    window.DC.CursorMaxPos = extent;
+    // Close in the top right corner, as Escape does; "ESC" under the ring.
+    const ImVec2 centre = close_control_centre(layout, screen.x);
+    over_the_page("##ss_close", {centre.x - 40, centre.y - 18}, {centre.x + 40, centre.y + 44}, screen, [&] {
+        if (replayed_close_button(theme, centre)) actions.push_back(act::Close{});
+    });
 }
 
 // The page list's column is one scroll area whose bar, 6 wide, stays in the
@@ -453,7 +474,7 @@ void window_layer(Host& host, ServerSettingsState& state, const style::Theme& th
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
     nav_column(host, theme, visible, draft, layout.side, now);
 
-    // The content column: one scroll area with the open page, the bar and the close control.
+    // The content column: the open page in one scroll area, the bar and the close control over it.
     ImGui::SetNextWindowPos({layout.content_x, 32});
     ImGui::SetNextWindowSize({screen.x - layout.content_x, screen.y - 32});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_primary));
@@ -465,8 +486,8 @@ void window_layer(Host& host, ServerSettingsState& state, const style::Theme& th
         ImGui::SetNextWindowContentSize({kPageGutter + layout.content_width, 0});
         ui::begin_child("##ss_page", {0, 0}, false, ImGuiWindowFlags_NoBackground);
         page_column(view_of(host, theme, palette, draft, actions, now, layout), state, visible);
-        fixed_controls(theme, draft, actions, layout, screen, now);
         ImGui::EndChild();
+        fixed_controls(theme, draft, actions, layout, screen, now);
     }
     ImGui::End();
     ImGui::PopStyleVar();

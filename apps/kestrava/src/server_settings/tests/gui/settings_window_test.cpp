@@ -1941,6 +1941,33 @@ const kestrava::server_settings::ChannelForm* channel_edit(App& app) {
     return draft && draft->channel_form ? &draft->channel_form->edit : nullptr;
 }
 
+// The unsaved-changes bar lies over the page's lower part: a click on it never
+// reaches the row under it (here the "Spoiler Channel" choice of #general).
+TEST(ServerSettingsWindow, AClickOnTheUnsavedBarStaysWithTheBar) {
+    bool bar_shown = false;
+    std::uint32_t flags = 1;
+    FrameTexts texts;
+    run_scene({.picture = "kestrava-ss-bar-over-the-page",
+               .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_found(frame, 12, pointer, [&] { return texts.middle("general"); });  // the name's field
+                   if (frame == 16) window_test::type_like_a_person("x");
+                   // The bar's left end, 4 points above its bottom, over the choice below the page's fold.
+                   click_found(frame, 28, pointer, [&]() -> std::optional<SDL_Point> {
+                       const auto bar = texts.last("Careful — you have unsaved changes!");
+                       const auto spoiler = texts.last("Spoiler Channel");
+                       if (!bar || !spoiler || spoiler->y > 776 || spoiler->w < 776) return std::nullopt;
+                       return SDL_Point{static_cast<int>(spoiler->x) + 20, 776};
+                   });
+                   if (frame == 24) bar_shown = !texts.in_frame("Careful — you have unsaved changes!").empty();
+                   if (const auto* edit = channel_edit(app)) flags = edit->flags;
+               },
+               .frames = 36,
+               .texts = &texts});
+    EXPECT_TRUE(bar_shown) << "the typed name shows the bar";
+    EXPECT_EQ(flags & 2097152u, 0u) << "the spoiler choice under the bar was not picked";
+}
+
 TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
     std::string topic, tag_setting;
     bool unsaved_before_bold = true;
