@@ -75,7 +75,7 @@ void adopt_button(AdoptTagView& view, const AdoptDialogLayout& at) {
     l.AddRectFilled(at.adopt_min, at.adopt_max, ui::imgui(ui::faded(fill, look.opacity)), 8);
     if (look.spinner) {
         const float turn = static_cast<float>(ImGui::GetTime()) * 5.0f;
-        l.PathArcTo(r.center(), 6, turn, turn + 4.4f, 24);
+        l.PathArcTo(r.center(), 7, turn, turn + 4.4f, 24);  // 16 across with its stroke
         l.PathStroke(IM_COL32_WHITE, 0, 2);
         ui::context().request_repaint();
     } else {

@@ -493,7 +493,7 @@ void automod_page(const PageView& view, ServerSettingsState& state, std::uint64_
         for (const Card& c : kCards) framed_trigger_card(view, c, rules, editor);
     }
     // The sensitive media filter of the Safety Setup page, here too.
-    section_break(view.theme);
+    divider(view.theme);
     const std::string server_key = "ss:guild:" + guild.to_string(), server_path = "/guilds/" + guild.to_string();
     ensure_fetch(view.host, view.actions, server_key, server_path);
     if (const json::value* server = loaded_or_status(view, server_key, server_path))

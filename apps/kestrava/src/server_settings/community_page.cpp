@@ -88,17 +88,17 @@ void community_face(const PageView& view, CommunityState& state, const json::val
                          i18n::marked("Discord sends updates for moderators of Community servers here."),
                          "ss_community_updates", "public_updates_channel_id"},
                   server, options, pending);
-    section_break(view.theme);
+    divider(view.theme);
     safety_alerts_section(view, server, pending);
-    section_break(view.theme);
+    divider(view.theme);
     community_heading(view.theme, i18n::marked("Primary Language"));
     space(6);
     community_text(view.theme, i18n::marked("Server Discovery and Discord's messages to this server use this language."));
     space(8);
     language_dropdown(view, fields::get_text(server, "preferred_locale"), !pending);
-    section_break(view.theme);
+    divider(view.theme);
     description_section(view, state, server, pending);
-    section_break(view.theme);
+    divider(view.theme);
     community_heading(view.theme, i18n::marked("Disable Community"));
     space(6);
     community_text(view.theme, i18n::marked("Turns off Community features like Server Insights and Server Discovery. Your "
@@ -147,7 +147,7 @@ void other_face(const PageView& view, CommunityState& state, const json::value& 
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (width - ui::button_width(enable)) / 2));
     if (ui::button(view.palette, ui::ButtonKind::primary, enable, !state.setup).clicked && !state.setup)
         state.setup = setup_from_server(server);
-    section_break(view.theme);
+    divider(view.theme);
     community_text(view.theme, i18n::marked("Community Servers are larger spaces where people with shared interests can "
                                          "come together."));
     space(16);

@@ -212,12 +212,23 @@ void check_row(const style::Theme& theme, std::string_view title, std::string_vi
     space(14);
 }
 
+namespace {
+
+// A drop-down's shown text in the muted colour: no choice made yet.
+ui::LayoutJob muted_choice(const style::Theme& theme, std::string_view text) {
+    ui::LayoutJob job;
+    job.append(text, 0.0f, ondrel::text::text_layout_types::TextFormat::simple(ui::default_font(16.0f), theme.text_muted));
+    return job;
+}
+
+}  // namespace
+
 bool channel_picker(const PageView& view, std::string_view id, std::optional<std::uint64_t>& value,
                     const std::vector<ui::ChannelChoice>& options, std::optional<std::string_view> create_label) {
     ui::Dropdown settings = ui::Dropdown::make(id);
     settings.max_height = 320;
     const auto found = value ? std::ranges::find(options, *value, &ui::ChannelChoice::id) : options.end();
-    if (!value) settings.text = i18n::tr("Select a channel");
+    if (!value) settings.job = muted_choice(view.theme, i18n::tr("Select a channel"));
     else if (*value == kCreateChannel && create_label) settings.text = i18n::tr_runtime(*create_label);
     else if (found != options.end()) settings.job = ui::icon_text_job(view.palette, *found, false);
     else settings.text = i18n::tr("Unknown channel");

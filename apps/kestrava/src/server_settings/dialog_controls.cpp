@@ -56,7 +56,7 @@ bool tag_dialog_button(const style::Theme& theme, ImVec2 min, ImVec2 max, const 
         fill = hovered ? ui::darkened(theme.accent, 0.82f) : theme.accent;
         outline = {20, 20, 20, 20};
     } else if (hovered) {
-        fill = {32, 30, 29, 51};
+        fill = {25, 24, 23, 41};  // the warm grey of a hovered secondary control
     }
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max, ui::imgui(ui::faded(fill, opacity)), 8);

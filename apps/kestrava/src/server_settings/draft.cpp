@@ -110,7 +110,11 @@ TagForm TagForm::from_json(const boost::json::value& profile) {
     const auto* tag = find(profile, "tag");
     form.enabled = tag && tag->is_string();
     if (form.enabled) form.tag = std::string(tag->get_string());
-    if (const auto badge = optional_u32(profile, "badge")) form.badge = static_cast<std::uint8_t>(*badge);
+    // A non-negative whole number, kept by its low 8 bits.
+    if (const auto* badge = find(profile, "badge"); badge && badge->is_uint64())
+        form.badge = static_cast<std::uint8_t>(badge->get_uint64() & 0xFF);
+    else if (badge && badge->is_int64() && badge->get_int64() >= 0)
+        form.badge = static_cast<std::uint8_t>(badge->get_int64() & 0xFF);
     form.badge_color_primary = colour_text(profile, "badge_color_primary");
     form.badge_color_secondary = colour_text(profile, "badge_color_secondary");
     return form;

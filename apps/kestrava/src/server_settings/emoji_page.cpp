@@ -260,7 +260,7 @@ void emoji_page(const PageView& view) {
                    uploading ? i18n::marked("Uploading…") : i18n::marked("Upload Emoji"), may_upload && !uploading)
             .clicked)
         view.actions.push_back(act::UploadEmoji{});
-    section_break(view.theme);
+    divider(view.theme);
     const json::value* loaded = loaded_or_status(view, "ss:emojis:" + id, "/guilds/" + id + "/emojis");
     if (!loaded) return;
     static const json::array kNoEmoji;

@@ -401,7 +401,7 @@ void overview(const PageView& view, IntegrationsState& state, std::uint64_t perm
     if (permissions & kManageWebhooks) {
         if (const json::value* hooks = loaded_or_status(view, webhooks_key(guild), "/guilds/" + guild.to_string() + "/webhooks"))
             webhook_cards(view, state, *hooks);
-        section_break(view.theme);
+        divider(view.theme);
     }
     if (permissions & kManageGuild) apps_section(view, state);
 }

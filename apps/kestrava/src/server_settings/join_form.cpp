@@ -257,7 +257,7 @@ bool question_card(const style::Theme& theme, JoinQuestion& question, std::size_
 }
 
 void join_application(const style::Theme& theme, AccessForm& edit, float width) {
-    section_break(theme);
+    divider(theme);
     form_heading(theme, i18n::marked("Join Application"),
                  i18n::marked("Add questions to your application. People don't join your server until you approve their "
                               "application. You'll have the option to DM applicants before approving or denying them."),
@@ -295,7 +295,7 @@ void example_rules(const style::Theme& theme, AccessForm& edit) {
 }
 
 void server_rules(const style::Theme& theme, AccessForm& edit, JoinFormTexts& texts, float width) {
-    section_break(theme);
+    divider(theme);
     const std::string_view explained = i18n::marked("Members must agree to rules before they can chat or interact in the server.");
     if (edit.mode == JoinMode::apply) {
         form_heading(theme, i18n::marked("Server Rules"), explained, 12);

@@ -7,6 +7,7 @@
 
 #include "i18n/i18n.hpp"
 #include "server_settings/actions.hpp"
+#include "server_settings/tag_tiles.hpp"
 #include "server_tags/badge_paint.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_loader.hpp"
@@ -19,7 +20,7 @@ namespace kestrava::server_settings {
 
 namespace {
 
-constexpr float kLockedWidth = 352, kTile = 44, kTileGap = 8;
+constexpr float kLockedWidth = 352;
 constexpr std::string_view kLockSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="currentColor" d="M7 10V7a5 5 0 0 1 10 0v3h1a1 1 0 0 1 1 1v9a1 1 0 0 1-1 1H6a1 1 0 0 1-1-1v-9a1 1 0 0 1 1-1h1zm2 0h6V7a3 3 0 0 0-6 0v3z"/></svg>)";
 
@@ -39,46 +40,46 @@ ImVec4 chevron_label(const style::Theme& theme, float left, float centre_y, std:
     return {x, centre_y - half, right + 22, centre_y + half};
 }
 
-void folded(const PageView& view, std::span<const LockedBadge> locked, bool enabled, float opacity) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ui::Response row = ui::allocate({kLockedWidth, 64}, enabled ? ui::Sense::click : ui::Sense::hover,
-                                          ImGui::GetID("ss_tag_locked_preview"));
+// The first five locked badges, faint under a fade, with "Show all badges"; the row's bottom.
+float folded(const PageView& view, std::span<const LockedBadge> locked, bool enabled, float opacity, ImVec2 at) {
+    ImGui::SetCursorScreenPos(at);
+    const ui::Response row = ui::allocate({kLockedWidth, kTagTile}, enabled ? ui::Sense::click : ui::Sense::hover,
+                                          ImGui::GetID("ss_tag_locked_row"));
     ImDrawList& list = locked_list();
-    const std::size_t shown = std::min<std::size_t>(locked.size(), 5);
+    const std::size_t shown = std::min<std::size_t>(locked.size(), kTagTilesPerRow);
     for (std::size_t i = 0; i < shown; ++i) {
-        const float x = at.x + static_cast<float>(i) * (kTile + kTileGap);
-        list.AddRectFilled({x, at.y}, {x + kTile, at.y + kTile}, ui::imgui(scale_colour(view.theme.bg_tertiary, opacity)), 6);
-        server_tags::paint_badge(list, {x + 8, at.y + 8}, {x + kTile - 8, at.y + kTile - 8}, locked[i].badge, std::nullopt,
-                                 std::nullopt, 0.08f * opacity);
+        ImGui::PushID(locked[i].badge);
+        const ui::Response tile = choice_tile(view.theme, tag_tile_at(at, i), ImGui::GetID("ss_tag_locked_preview"), {}, opacity);
+        ImGui::PopID();
+        tile_badge(tile, locked[i].badge, std::nullopt, std::nullopt, 0.08f * opacity);
     }
     const ui::Color32 top = scale_colour(view.theme.bg_primary, 0.29f * opacity), full = scale_colour(view.theme.bg_primary, opacity);
     list.AddRectFilledMultiColor(at, {at.x + kLockedWidth, at.y + 54.4f}, ui::imgui(top), ui::imgui(top), ui::imgui(full),
                                  ui::imgui(full));
     list.AddRectFilled({at.x, at.y + 54.4f}, {at.x + kLockedWidth, at.y + 65}, ui::imgui(full));
     chevron_label(view.theme, at.x, at.y + 31, i18n::tr("Show all badges"), false);
-    if (!enabled) return;
-    ui::pointing_hand_on_hover(row);
-    if (row.clicked) view.draft.tag_page_flags[0] = 1;
+    if (enabled) {
+        ui::pointing_hand_on_hover(row);
+        if (row.clicked) view.draft.tag_page_flags[0] = 1;
+    }
+    return at.y + kTagTile;
 }
 
-void locked_tile(const PageView& view, const LockedBadge& badge, bool enabled, float opacity) {
+void locked_tile(const PageView& view, const LockedBadge& badge, ImVec2 at, bool enabled, float opacity) {
     ImGui::PushID(badge.badge);
-    const ui::Response r = ui::allocate({kTile, kTile}, enabled ? ui::Sense::click : ui::Sense::hover, ImGui::GetID("ss_tag_locked"));
+    const ui::Response r = choice_tile(view.theme, at, ImGui::GetID("ss_tag_locked"),
+                                       {.interactive = enabled, .enabled = enabled}, opacity);
     ImGui::PopID();
     ImDrawList& list = locked_list();
-    list.AddRectFilled(r.min, r.max, ui::imgui(scale_colour(view.theme.bg_tertiary, opacity)), 6);
     const bool lit = r.hovered && enabled;
-    server_tags::paint_badge(list, {r.min.x + 8, r.min.y + 8}, {r.max.x - 8, r.max.y - 8}, badge.badge, std::nullopt,
-                             std::nullopt, (lit ? 0.08f : 0.2f) * opacity);
+    tile_badge(r, badge.badge, std::nullopt, std::nullopt, (lit ? 0.08f : 0.2f) * opacity);
     if (lit) {
         const ui::ImageResult lock = ui::svg_icon("ss-tag-lock", kLockSvg, view.theme.header_secondary, {24, 24});
         const ImVec2 c = r.center();
         if (lock.state == ui::ImageState::ready) ui::paint_texture(list, lock, {c.x - 12, c.y - 12}, {c.x + 12, c.y + 12});
     }
     ui::tooltip_text_on_hover(r, i18n::tr_args("Unlock with the ‘{pack}’", {{"pack", std::string(i18n::tr_runtime(badge.pack))}}));
-    if (!enabled) return;
-    ui::pointing_hand_on_hover(r);
-    if (r.clicked) view.actions.push_back(act::OpenBoostPage{});
+    if (r.clicked && enabled) view.actions.push_back(act::OpenBoostPage{});
 }
 
 void boost_box(const PageView& view, bool enabled) {
@@ -106,35 +107,34 @@ void boost_box(const PageView& view, bool enabled) {
     if (button.clicked) view.actions.push_back(act::OpenBoostPage{});
 }
 
-void unfolded(const PageView& view, std::span<const LockedBadge> locked, bool enabled, float opacity) {
-    const int per_row = std::max(1, static_cast<int>((kLockedWidth + kTileGap) / (kTile + kTileGap)));
-    int in_row = 0;
-    for (const LockedBadge& badge : locked) {
-        locked_tile(view, badge, enabled, opacity);
-        if (++in_row < per_row) ImGui::SameLine(0, kTileGap);
-        else in_row = 0;
-    }
-    if (in_row != 0) ImGui::NewLine();
-    ImGui::Dummy({0, kTileGap - ImGui::GetStyle().ItemSpacing.y});
+// Every locked badge, the box offering boosts and "Hide locked badges"; the bottom of it all.
+float unfolded(const PageView& view, std::span<const LockedBadge> locked, bool enabled, float opacity, ImVec2 at) {
+    ImGui::SetCursorScreenPos(at);
+    const ImVec2 grid = reserve_tag_grid(locked.size());
+    for (std::size_t k = 0; k < locked.size(); ++k) locked_tile(view, locked[k], tag_tile_at(grid, k), enabled, opacity);
+    const float box_top = grid.y + tag_grid_height(locked.size()) + 8;
+    ImGui::SetCursorScreenPos({at.x, box_top});
     boost_box(view, enabled);
-    const float box_bottom = ImGui::GetCursorScreenPos().y - ImGui::GetStyle().ItemSpacing.y;
-    const ImVec4 hide = chevron_label(view.theme, ImGui::GetCursorScreenPos().x, box_bottom + 17,
-                                      i18n::tr("Hide locked badges"), true);
+    const float box_bottom = box_top + 62;
+    const ImVec4 hide = chevron_label(view.theme, at.x, box_bottom + 17, i18n::tr("Hide locked badges"), true);
+    ImGui::SetCursorScreenPos({at.x, box_bottom});
     ui::allocate({kLockedWidth, 26}, ui::Sense::hover);
-    if (!enabled) return;
-    const ui::Response r = ui::interact({hide.x - 4, hide.y - 4}, {hide.z + 4, hide.w + 4},
-                                        ImGui::GetID("ss_tag_hide_locked"), ui::Sense::click);
-    ui::pointing_hand_on_hover(r);
-    if (r.clicked) view.draft.tag_page_flags[0] = 0;
+    if (enabled) {
+        const ui::Response r = ui::interact({hide.x - 4, hide.y - 4}, {hide.z + 4, hide.w + 4},
+                                            ImGui::GetID("ss_tag_hide_locked"), ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        if (r.clicked) view.draft.tag_page_flags[0] = 0;
+    }
+    return box_bottom + 26;
 }
 
 }  // namespace
 
-void locked_badges(const PageView& view, std::span<const LockedBadge> locked, bool enabled, float opacity) {
-    if (locked.empty()) return;
-    ImGui::Dummy({0, kTileGap - ImGui::GetStyle().ItemSpacing.y});
-    if (view.draft.tag_page_flags[0]) unfolded(view, locked, enabled, opacity);
-    else folded(view, locked, enabled, opacity);
+float locked_badges(const PageView& view, std::span<const LockedBadge> locked, bool enabled, float opacity, ImVec2 at) {
+    if (locked.empty()) return at.y;
+    const ImVec2 below{at.x, at.y + 8};
+    return view.draft.tag_page_flags[0] ? unfolded(view, locked, enabled, opacity, below)
+                                        : folded(view, locked, enabled, opacity, below);
 }
 
 }  // namespace kestrava::server_settings

@@ -16,17 +16,19 @@
 #include "server_settings/tag_data.hpp"
 #include "server_settings/tag_links.hpp"
 #include "server_settings/tag_preview.hpp"
+#include "server_settings/tag_tiles.hpp"
 #include "server_tags/badge_art.hpp"
 #include "server_tags/badge_paint.hpp"
 #include "store/store.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/buttons.hpp"
+#include "ui/animate.hpp"
 #include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/response.hpp"
 #include "ui/svg_image.hpp"
-#include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/tooltip.hpp"
@@ -50,7 +52,6 @@ void medium_text(const style::Theme& theme, std::string_view english, ui::Color3
 }
 
 void locked_state(const PageView& view) {
-    space(32);
     medium_text(view.theme,
                 i18n::marked("Create a tag that your server members can display next to their name! Anyone outside your "
                              "server can view your Server Profile through the Server Tag and, if applications are enabled, "
@@ -63,8 +64,13 @@ void locked_state(const PageView& view) {
         view.actions.push_back(act::OpenBoostPage{});
 }
 
-// A tinted box with a translated notice holding a "{link}", `width` wide; true when the link was clicked.
-bool tag_notice(const PageView& view, std::string_view key, std::string_view link, std::string_view link_id,
+struct NoticeOutcome {
+    bool clicked = false;  // its link
+    float bottom = 0;
+};
+
+// A tinted box with a translated notice holding a "{link}", `width` wide, at the layout cursor.
+NoticeOutcome tag_notice(const PageView& view, std::string_view key, std::string_view link, std::string_view link_id,
                 float width, float opacity, bool link_live) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const std::pair<std::string_view, std::string_view> links[] = {{"link", link}};
@@ -78,15 +84,17 @@ bool tag_notice(const PageView& view, std::string_view key, std::string_view lin
     list.AddRect(at, {at.x + width, at.y + height}, ui::imgui(scale_colour(opaque(0x88B8F7), opacity)), 4);
     const ImVec2 centre{at.x + 21, at.y + height / 2};
     list.AddCircleFilled(centre, 11, ui::imgui(scale_colour(opaque(0x88B8F7), opacity)));
-    list.AddCircleFilled({centre.x + 0.3f, centre.y - 4.7f}, 1.3f, ui::imgui(view.theme.bg_primary));
-    list.AddLine({centre.x, centre.y - 1.2f}, {centre.x - 0.7f, centre.y + 4.4f}, ui::imgui(view.theme.bg_primary), 2);
+    const ui::Color32 mark = scale_colour(view.theme.bg_primary, opacity);
+    list.AddCircleFilled({centre.x + 0.3f, centre.y - 4.7f}, 1.3f, ui::imgui(mark));
+    list.AddLine({centre.x, centre.y - 1.2f}, {centre.x - 0.7f, centre.y + 4.4f}, ui::imgui(mark), 2);
     ui::paint_galley(list, {at.x + 43, at.y + 9}, text);
-    if (!link_live) return false;
-    return sentence_link(*text, sentence.link_sections[0], {at.x + 43, at.y + 9}, link_id, view.theme.text_link);
+    const bool clicked =
+        link_live && sentence_link(*text, sentence.link_sections[0], {at.x + 43, at.y + 9}, link_id, view.theme.text_link);
+    return {.clicked = clicked, .bottom = at.y + height};
 }
 
-// The introduction, its "Server Profile" and "apply to join" links opening those pages.
-void introduction(const PageView& view, float width) {
+// The introduction, its "Server Profile" and "apply to join" links opening those pages; its bottom.
+float introduction(const PageView& view, float width) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ui::Color32 link = view.theme.text_link;
     const std::pair<std::string_view, std::string_view> links[] = {{"profile", i18n::marked("Server Profile")},
@@ -103,6 +111,24 @@ void introduction(const PageView& view, float width) {
         view.actions.push_back(act::SelectPage{kServerProfile});
     if (sentence_link(*text, sentence.link_sections[1], at, "ss_tag_apply_link", link))
         view.actions.push_back(act::SelectPage{kAccess});
+    return at.y + ui::galley_size(*text).y;
+}
+
+// The 48 × 24 switch at `min`: the accent track when on, knob and mark sliding
+// with the toolkit's animation; true when clicked.
+bool tag_switch(const style::Theme& theme, ImVec2 min, bool on) {
+    const ImVec2 max{min.x + 48, min.y + 24};
+    const ui::Response r = ui::interact(min, max, ImGui::GetID("ss_tag_switch"), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    const float t = ui::animate_bool(r.id, on);
+    const ui::Color32 track = on ? opaque(0xC4511F) : theme.interactive_muted;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(track), 12);
+    list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(ui::Color32{19, 18, 17, 31}), 12, 0, 1);
+    const ImVec2 knob{(min.x + 12) * (1 - t) + (max.x - 12) * t, (min.y + max.y) / 2};
+    list.AddCircleFilled(knob, 8, ui::imgui(ui::Color32::white()), 24);
+    ui::paint_toggle_glyph(list, on, track, knob);
+    return r.clicked;
 }
 
 void switch_row(const PageView& view, TagForm& edit, float width) {
@@ -113,9 +139,7 @@ void switch_row(const PageView& view, TagForm& edit, float width) {
     ui::paint_text(list, {at.x + 16, at.y + 24}, ui::Align2::left_center(), std::string(i18n::tr("Enable Server Tag")),
                    ui::family_font("bold", 16), view.theme.header_primary);
     const ImVec2 after = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos({at.x + width - 16 - 48, at.y + 12});
-    bool on = edit.enabled;
-    if (ui::settings::toggle_switch(view.theme, on).clicked) {
+    if (tag_switch(view.theme, {at.x + width - 16 - 48, at.y + 12}, edit.enabled)) {
         toggle_tag(edit);
         if (!edit.enabled) view.draft.tag_page_flags[1] = 0;
     }
@@ -151,61 +175,16 @@ void tag_box(const PageView& view, TagForm& edit, float width, float opacity) {
         view.draft.tag_page_flags[2] = 1;
         ui::focus_text_edit(field.response.id);
     }
-    const ui::GalleyPtr rule = ui::layout(std::string(i18n::tr("You may use max. 4 characters, alphabet and numbers.")),
-                                          ui::default_font(12), scale_colour(view.theme.text_muted, opacity),
-                                          std::max(width - 178, 60.0f));
+    const TextSection rule_text[] = {{i18n::tr("You may use max. 4 characters, alphabet and numbers."),
+                                      scale_colour(view.theme.text_muted, opacity)}};
+    const ui::GalleyPtr rule = layout_paragraph(rule_text, ui::family_font("medium", 12), 16, std::max(width - 178, 60.0f));
     ui::paint_galley(list, {at.x + 178, at.y + 35 - ui::galley_size(*rule).y / 2}, rule);
-    ImGui::SetCursorScreenPos({at.x, at.y + 70});
-    space(1);
 }
 
-constexpr float kTile = 64, kTilePitch = 72;
-constexpr std::size_t kTilesPerRow = 5;
-constexpr ui::Color32 kTileFill{12, 12, 11, 20}, kTileEdge{63, 63, 67, 112};
-constexpr ui::Color32 kTileSelected = ui::Color32::from_rgb(0x74, 0x87, 0xF8);
 constexpr std::string_view kRefreshSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="none" stroke="currentColor" stroke-width="2.6" stroke-linecap="round" d="M19 12a7 7 0 1 1-2.1-5"/><path fill="currentColor" d="M20.5 3v6.5H14z"/></svg>)";
 constexpr std::string_view kDropperSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="currentColor" d="M17.7 2.9a2.4 2.4 0 0 1 3.4 3.4l-2.6 2.6 1 1-1.4 1.4-1-1-7.6 7.6a2 2 0 0 1-1 .5l-2.4.5-1.4 1.4a1 1 0 0 1-1.4-1.4l1.4-1.4.5-2.4a2 2 0 0 1 .5-1l7.6-7.6-1-1 1.4-1.4 1 1zM8 15.4l-.3 1.3 1.3-.3 7.5-7.5-1-1z"/></svg>)";
-
-// Tile k of a five-column grid whose first tile is at `top_left`.
-ImVec2 tile_at(ImVec2 top_left, std::size_t k) {
-    return {top_left.x + static_cast<float>(k % kTilesPerRow) * kTilePitch,
-            top_left.y + static_cast<float>(k / kTilesPerRow) * kTilePitch};
-}
-
-float grid_height(std::size_t tiles) {
-    const std::size_t rows = (tiles + kTilesPerRow - 1) / kTilesPerRow;
-    return rows == 0 ? 0.0f : static_cast<float>(rows) * kTile + static_cast<float>(rows - 1) * (kTilePitch - kTile);
-}
-
-struct TileLook {
-    bool selected = false;
-    bool interactive = false;  // only then does it sense clicks
-    bool enabled = false;      // the tag is on
-};
-
-// The square behind a badge or a colour pair, outlined by its state.
-ui::Response choice_tile(const PageView& view, ImVec2 min, ImGuiID id, TileLook look, float opacity) {
-    const ImVec2 max{min.x + kTile, min.y + kTile};
-    const ui::Response r = ui::interact(min, max, id, look.interactive ? ui::Sense::click : ui::Sense::hover);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(scale_colour(kTileFill, opacity)), 4);
-    const ui::Color32 edge = look.selected ? (look.enabled ? kTileSelected : kTileEdge)
-                             : look.interactive && r.hovered ? kTileEdge
-                                                             : view.theme.border;
-    list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(scale_colour(edge, opacity)), 4, 0, 1);
-    if (look.interactive) ui::pointing_hand_on_hover(r);
-    return r;
-}
-
-// A badge in the 32-point square in the middle of its tile.
-void tile_badge(const ui::Response& tile, std::uint8_t badge, std::optional<std::uint32_t> primary,
-                std::optional<std::uint32_t> secondary, float opacity) {
-    const ImVec2 c = tile.center();
-    server_tags::paint_badge(*ImGui::GetWindowDrawList(), {c.x - 16, c.y - 16}, {c.x + 16, c.y + 16}, badge, primary,
-                             secondary, opacity);
-}
 
 void paint_svg_icon(std::string_view name, std::string_view svg, ui::Color32 tint, ImVec2 min, float size) {
     const ui::ImageResult icon = ui::svg_icon(name, svg, tint, {size, size});
@@ -213,41 +192,39 @@ void paint_svg_icon(std::string_view name, std::string_view svg, ui::Color32 tin
         ui::paint_texture(*ImGui::GetWindowDrawList(), icon, min, {min.x + size, min.y + size});
 }
 
-// Reserves a grid of `tiles` tiles at the layout cursor; returns its top left.
-ImVec2 reserve_grid(std::size_t tiles) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy({kTilesPerRow * kTilePitch - (kTilePitch - kTile), grid_height(tiles)});
-    return at;
+// A chooser's or the name's heading, its middle 10 below `y`.
+void chooser_heading(const PageView& view, std::string_view english, ImVec2 at, float opacity) {
+    ui::paint_text(*ImGui::GetWindowDrawList(), {at.x, at.y + 10}, ui::Align2::left_center(),
+                   std::string(i18n::tr_runtime(english)), ui::family_font("medium", 16),
+                   scale_colour(view.theme.header_primary, opacity));
 }
 
-void chooser_heading(const PageView& view, std::string_view english, float opacity) {
-    ui::label(std::string(i18n::tr_runtime(english)), ui::family_font("medium", 16),
-              scale_colour(view.theme.header_primary, opacity));
-}
-
-void badge_chooser(const PageView& view, TagForm& edit, float width, float opacity) {
-    chooser_heading(view, i18n::marked("Choose Badge"), opacity);
-    space(4);
-    const ui::GalleyPtr note = ui::layout(std::string(i18n::tr("Changing just the badge won’t remove the Server Tag from members.")),
-                                          ui::default_font(14), scale_colour(view.theme.header_secondary, opacity), width);
+// "Choose Badge" 40 below `at`, its note, the server's badges and the locked ones; the bottom of it all.
+float badge_chooser(const PageView& view, TagForm& edit, ImVec2 at, float width, float opacity) {
+    const float top = at.y + 40;
+    chooser_heading(view, i18n::marked("Choose Badge"), {at.x, top}, opacity);
+    const TextSection note_text[] = {{i18n::tr("Changing just the badge won’t remove the Server Tag from members."),
+                                      scale_colour(view.theme.header_secondary, opacity)}};
+    const ui::GalleyPtr note = layout_paragraph(note_text, ui::default_font(14), 18, width);
+    ImGui::SetCursorScreenPos({at.x, top + 24});
     ui::galley_widget(note);
-    space(8);
+    ImGui::SetCursorScreenPos({at.x, top + 24 + ui::galley_size(*note).y + 8});
     const Store& store = view.host.store();
     const auto guild = store.guilds.find(view.draft.target_id);
     const TagBadgeSets sets = badge_sets(guild == store.guilds.end() ? std::nullopt : guild->second.features);
-    const ImVec2 grid = reserve_grid(sets.unlocked.size());
+    const ImVec2 grid = reserve_tag_grid(sets.unlocked.size());
     const std::uint8_t chosen = edit.badge.value_or(kDefaultBadge);
     for (std::size_t k = 0; k < sets.unlocked.size(); ++k) {
         const std::uint8_t badge = sets.unlocked[k];
         ImGui::PushID(badge);
-        const ui::Response r = choice_tile(view, tile_at(grid, k), ImGui::GetID("ss_tag_badge"),
+        const ui::Response r = choice_tile(view.theme, tag_tile_at(grid, k), ImGui::GetID("ss_tag_badge"),
                                            {.selected = chosen == badge, .interactive = edit.enabled, .enabled = edit.enabled},
                                            opacity);
         ImGui::PopID();
         tile_badge(r, badge, std::nullopt, std::nullopt, opacity);
         if (r.clicked && edit.enabled) edit.badge = badge;
     }
-    locked_badges(view, sets.locked, edit.enabled, opacity);
+    return locked_badges(view, sets.locked, edit.enabled, opacity, {at.x, grid.y + tag_grid_height(sets.unlocked.size())});
 }
 
 bool takes_two_colours(const TagForm& edit) {
@@ -287,19 +264,20 @@ void colour_popover(const PageView& view, TagForm& edit, const ui::Response& til
         view.draft.tag_page_flags[1] = 0;
 }
 
-void colour_presets(const PageView& view, TagForm& edit, float opacity) {
-    chooser_heading(view, i18n::marked("Choose Colour"), opacity);
-    space(8);
+// "Choose Colour" 40 below `at` and its fifteen tiles; the top of the tiles.
+float colour_presets(const PageView& view, TagForm& edit, ImVec2 at, float opacity) {
+    chooser_heading(view, i18n::marked("Choose Colour"), {at.x, at.y + 40}, opacity);
+    ImGui::SetCursorScreenPos({at.x, at.y + 68});
     const ColourTile chosen = chosen_colour_tile(edit);
     const std::uint8_t badge = edit.badge.value_or(kDefaultBadge);
     const TileLook look{.interactive = edit.enabled, .enabled = edit.enabled};
-    const ImVec2 grid = reserve_grid(kColourTiles);
+    const ImVec2 grid = reserve_tag_grid(kColourTiles);
     for (std::size_t i = 0; i < kTagColourPresets.size(); ++i) {
         const auto& preset = kTagColourPresets[i];
         ImGui::PushID(static_cast<int>(i));
         TileLook preset_look = look;
         preset_look.selected = chosen.preset == i;
-        const ui::Response r = choice_tile(view, tile_at(grid, i), ImGui::GetID("ss_tag_color"), preset_look, opacity);
+        const ui::Response r = choice_tile(view.theme, tag_tile_at(grid, i), ImGui::GetID("ss_tag_color"), preset_look, opacity);
         ImGui::PopID();
         tile_badge(r, badge, preset.primary, preset.secondary, opacity);
         if (r.clicked && edit.enabled) {
@@ -310,7 +288,7 @@ void colour_presets(const PageView& view, TagForm& edit, float opacity) {
     // The design's own colours.
     TileLook reset_look = look;
     reset_look.selected = chosen.reset;
-    const ui::Response reset = choice_tile(view, tile_at(grid, kResetTile), ImGui::GetID("ss_tag_color_reset"), reset_look, opacity);
+    const ui::Response reset = choice_tile(view.theme, tag_tile_at(grid, kResetTile), ImGui::GetID("ss_tag_color_reset"), reset_look, opacity);
     tile_badge(reset, badge, std::nullopt, std::nullopt, opacity);
     paint_svg_icon("ss-tag-refresh", kRefreshSvg, scale_colour(view.theme.text_normal, opacity),
               {reset.max.x - 6 - 12, reset.max.y - 6 - 12}, 12);
@@ -322,7 +300,7 @@ void colour_presets(const PageView& view, TagForm& edit, float opacity) {
     // The custom tile: the pop-up's colours.
     TileLook custom_look = look;
     custom_look.selected = chosen.custom;
-    const ui::Response custom = choice_tile(view, tile_at(grid, kCustomTile), ImGui::GetID("custom"), custom_look, opacity);
+    const ui::Response custom = choice_tile(view.theme, tag_tile_at(grid, kCustomTile), ImGui::GetID("custom"), custom_look, opacity);
     const ImVec2 c = custom.center();
     paint_svg_icon("ss-tag-dropper", kDropperSvg, scale_colour(view.theme.header_secondary, opacity), {c.x - 10, c.y - 10}, 20);
     if (custom.clicked && edit.enabled) {
@@ -330,6 +308,7 @@ void colour_presets(const PageView& view, TagForm& edit, float opacity) {
         view.draft.tag_color_texts = {};
     }
     if (view.draft.tag_page_flags[1] && edit.enabled) colour_popover(view, edit, custom);
+    return grid.y;
 }
 
 }  // namespace
@@ -372,8 +351,9 @@ float paint_tag_chip(ImDrawList& list, const style::Theme& theme, std::string_vi
 }
 
 void server_tag_page(const PageView& view) {
-    const ImVec2 page_origin = ImGui::GetCursorScreenPos();
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
     page_title(view.theme, i18n::marked("Server Tag"));
+    ImGui::SetCursorScreenPos({origin.x, origin.y + 48});
     const Id guild = view.draft.target_id;
     if (!has_feature(view.host.store(), guild, "GUILD_TAGS")) {
         locked_state(view);
@@ -387,36 +367,40 @@ void server_tag_page(const PageView& view) {
     auto& edit = view.draft.tag_form->edit;
     const auto& saved = view.draft.tag_form->saved;
     const float opacity = edit.enabled ? 1.0f : 0.3f;
-    introduction(view, width);
+    const auto at_y = [&origin](float y) { ImGui::SetCursorScreenPos({origin.x, y}); };
+    float y = introduction(view, width);
     if (!tag_profile_public(view.host.result("ss:profile:" + guild.to_string()))) {
-        space(16);
-        if (tag_notice(view, i18n::marked("Your Server Profile is private. Users will not be able to see it from a Server Tag. {link}"),
-                       i18n::marked("Edit Setting"), "ss_tag_private_link", width, 1.0f, true))
+        at_y(y + 16);
+        const NoticeOutcome notice =
+            tag_notice(view, i18n::marked("Your Server Profile is private. Users will not be able to see it from a Server Tag. {link}"),
+                       i18n::marked("Edit Setting"), "ss_tag_private_link", width, 1.0f, true);
+        if (notice.clicked)
             view.actions.push_back(act::ShowToast{std::string(i18n::marked("Kestrava can't change a Server Profile's visibility yet."))});
+        y = notice.bottom;
     }
-    space(24);
+    const float row_top = y + 24;
+    at_y(row_top);
     switch_row(view, edit, width);
-    space(24);
-    ui::label(std::string(i18n::tr("Choose Name")), ui::family_font("bold", 16), scale_colour(view.theme.header_primary, opacity));
-    space(10);
+    chooser_heading(view, i18n::marked("Choose Name"), {origin.x, row_top + 88}, opacity);
+    at_y(row_top + 116);
     tag_box(view, edit, width, opacity);
+    y = row_top + 116 + 70;
     if (!(saved.enabled && (edit.enabled ? edit.tag : std::string()) == saved.tag)) {
-        space(12);
-        if (tag_notice(view,
+        at_y(y + 12);
+        const NoticeOutcome notice =
+            tag_notice(view,
                        i18n::marked("Updating your Server Tag will require all your members to manually reapply the tag to "
                                     "their profile. We do this to prevent abuse. {link}"),
-                       i18n::marked("Learn more"), "ss_tag_learn_link", width, opacity, edit.enabled))
-            view.actions.push_back(act::OpenUrl{"https://support.discord.com/hc/en-us/articles/31444248479639"});
+                       i18n::marked("Learn more"), "ss_tag_learn_link", width, opacity, edit.enabled);
+        if (notice.clicked) view.actions.push_back(act::OpenUrl{"https://support.discord.com/hc/en-us/articles/31444248479639"});
+        y = notice.bottom;
     }
-    space(20);
-    badge_chooser(view, edit, width, opacity);
-    space(20);
-    colour_presets(view, edit, opacity);
-    const float column_bottom =
-        tag_preview_column(view, {page_origin.x + width + 40, page_origin.y + 48});
-    // The page reaches 40 below the right column.
-    const float below = column_bottom + 40 - ImGui::GetCursorScreenPos().y;
-    if (below > 0) ui::allocate({1, below}, ui::Sense::hover);
+    y = badge_chooser(view, edit, {origin.x, y}, width, opacity);
+    const float colour_grid = colour_presets(view, edit, {origin.x, y}, opacity);
+    const float column_bottom = tag_preview_column(view, {origin.x + width + 40, origin.y + 48});
+    // The page reaches 40 below the colour grid (208 high) or the right column, whichever is lower.
+    at_y(colour_grid);
+    ui::allocate({1, std::max(colour_grid + 248, column_bottom + 40) - colour_grid}, ui::Sense::hover);
 }
 
 }  // namespace kestrava::server_settings

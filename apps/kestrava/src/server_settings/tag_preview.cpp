@@ -11,6 +11,8 @@
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
 #include "ui/fitted_text.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
 #include "ui/response.hpp"
 #include "ui/server_tag_chip.hpp"
 #include "ui/text.hpp"
@@ -33,6 +35,8 @@ ui::GalleyPtr card_message(const style::Theme& theme, bool adopted) {
 void person_row(const PageView& view, const discord::model::User& me, const TagForm& saved, ImVec2 at) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     ui::avatar(list, at, {at.x + 40, at.y + 40}, me.avatar_or_default(80), me.username);
+    if (const auto decoration = ui::avatar_decoration_url(me, false))
+        ui::paint_image_cover(list, {at.x - 4, at.y - 4}, {at.x + 44, at.y + 44}, *decoration, 0);
     const ImVec4 name = ui::paint_text(list, {at.x + 52, at.y + 10}, ui::Align2::left_center(),
                                        adoption_card_name(view.host.store(), view.draft.target_id, me),
                                        ui::family_font("bold", 16), view.theme.text_normal);

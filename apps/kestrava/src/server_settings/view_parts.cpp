@@ -170,7 +170,7 @@ void page_title(const style::Theme& theme, std::string_view english) {
 void section_heading(const style::Theme& theme, std::string_view english) {
     const std::string text = i18n::upper_case(i18n::tr_runtime(english));
     ui::galley_widget(ui::text_memo("page_texts").layout(text, ui::family_font("bold", 12), theme.header_secondary));
-    space(4);
+    space(8);
 }
 
 void section_note(const style::Theme& theme, std::string_view english, std::optional<float> width) {
@@ -200,9 +200,7 @@ void spaced_line(const style::Theme& theme, float around) {
 
 }  // namespace
 
-void divider(const style::Theme& theme) { spaced_line(theme, 20); }
-
-void section_break(const style::Theme& theme) { spaced_line(theme, 28); }
+void divider(const style::Theme& theme) { spaced_line(theme, 28); }
 
 
 const boost::json::value* loaded_or_status(const PageView& view, std::string_view key, std::string_view path) {
@@ -225,6 +223,7 @@ ui::Response nav_item(const style::Theme& theme, std::string_view english, bool 
 ui::Response nav_item(const style::Theme& theme, ui::TextMemo& texts, std::string_view english, bool selected,
                       bool danger) {
     const ui::Response r = ui::allocate({ui::available_width(), 32}, ui::Sense::click);
+    space(2);
     ui::pointing_hand_on_hover(r);
     if (!r.visible) return r;  // scrolled out of the page list's view
     auto& list = *ImGui::GetWindowDrawList();

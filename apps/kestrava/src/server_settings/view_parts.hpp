@@ -76,10 +76,8 @@ void section_note(const style::Theme& theme, std::string_view english, std::opti
 void subsection_title(const style::Theme& theme, std::string_view english);
 // The explanation under a control: 6 px below it, 12 pt, muted, wrapped.
 void field_hint(const style::Theme& theme, std::string_view english);
-// 20 points, a 1-point line across the column, 20 points.
-void divider(const style::Theme& theme);
 // 28 points, a 1-point line across the column, 28 points.
-void section_break(const style::Theme& theme);
+void divider(const style::Theme& theme);
 void space(float height);
 
 // The stored answer under the key; a spinner while there is none, or the

@@ -1,6 +1,7 @@
 #include "server_settings/window_view.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -326,23 +327,98 @@ constexpr const char* kContentWindow = "##ss_content";
 constexpr ImGuiWindowFlags kLayerFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
 
+constexpr float kPageGutter = 40;
+
+PageView view_of(Host& host, const style::Theme& theme, const ui::Palette& palette, Draft& draft, Actions& actions,
+                 double now, const FrameLayout& layout) {
+    return PageView{.host = host, .theme = theme, .palette = palette, .draft = draft, .actions = actions, .now = now,
+                    .width = layout.content_width};
+}
+
+// The open page 60 below the column's top and 40 right of its left edge, with
+// 140 after its last element; it draws nothing beyond its width.
+void page_column(const PageView& view, ServerSettingsState& state, const std::vector<Page>& visible) {
+    ImGui::SetCursorPos({kPageGutter, 60});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::PushClipRect(at, {at.x + view.width, ImGui::GetWindowPos().y + ImGui::GetWindowHeight()}, true);
+    ImGui::PushItemWidth(view.width);
+    ImGui::BeginGroup();
+    if (shown(visible, view.draft.page)) page_body(view, state);
+    else nothing_to_see(view.theme);
+    ImGui::EndGroup();
+    ImGui::PopItemWidth();
+    ImGui::PopClipRect();
+    ImGui::Dummy({0, 140 - ImGui::GetStyle().ItemSpacing.y});
+}
+
+// Runs `draw` in a child window over the page, from `min` to `max`: what is
+// there takes the pointer before the page under it. It paints up to the
+// screen's edges (a shadow, a shake).
+void over_the_page(const char* name, ImVec2 min, ImVec2 max, ImVec2 screen, const std::function<void()>& draw) {
+    constexpr ImGuiWindowFlags kFlags =
+        ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGui::SetCursorScreenPos(min);
+    if (ui::begin_child(name, {max.x - min.x, max.y - min.y}, false, kFlags)) {
+        ImGui::PushClipRect({0, 0}, screen, false);
+        draw();
+        ImGui::PopClipRect();
+    }
+    ImGui::EndChild();
+}
+
+// The unsaved-changes bar and the close control, at their places on the screen
+// whatever the page's scroll, each over the page.
+void fixed_controls(const style::Theme& theme, Draft& draft, Actions& actions, const FrameLayout& layout, ImVec2 screen,
+                    double now) {
+    if (draft_changed(draft)) {
+        const BarRect bar = unsaved_bar_rect(layout.content_x + kPageGutter, layout.content_width, screen.y);
+        // As wide as the bar's shake takes it.
+        over_the_page("##ss_bar", {bar.min.x - 8, bar.min.y}, {bar.max.x + 8, bar.max.y}, screen, [&] {
+            if (draft.page == kAccess || draft.page == kCommunity) {
+                // These pages' forms are their own: they take the clicks in their next frame.
+                const auto clicks =
+                    unsaved_bar_plain(theme, draft.page_saving, bar, unsaved_bar_shake(now - draft.unsaved_warning_at));
+                draft.page_save_clicked = clicks.save;
+                draft.page_reset_clicked = clicks.reset;
+            } else {
+                unsaved_bar(theme, draft, actions, bar, now);
+            }
+        });
+    }
+    // Close in the top right corner, as Escape does; "ESC" under the ring.
+    const ImVec2 centre = close_control_centre(layout, screen.x);
+    over_the_page("##ss_close", {centre.x - 40, centre.y - 18}, {centre.x + 40, centre.y + 44}, screen, [&] {
+        if (replayed_close_button(theme, centre)) actions.push_back(act::Close{});
+    });
+}
+
+// The page list's column is one scroll area whose bar, 6 wide, stays in the
+// margin right of the list, so the bar never covers an entry's label.
+constexpr float kNavListWidth = 192, kNavBarWidth = 6;
+
 // The page list, its column `side` wide filled to the left edge under the title bar.
 void nav_column(Host& host, const style::Theme& theme, const std::vector<Page>& visible, Draft& draft, float side, double now) {
     ImGui::SetNextWindowPos({0, 32});
     ImGui::SetNextWindowSize({side, ImGui::GetIO().DisplaySize.y - 32});
+    // 20 from the left edge in the narrowest column; a wider one moves the list
+    // right. Its width does not shrink while the bar shows.
+    const float gutter = std::max(side - 218, 0.0f) + 20;
+    ImGui::SetNextWindowContentSize({gutter + kNavListWidth, 0});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_secondary));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 60});
-    if (ImGui::Begin("##ss_nav", nullptr, kLayerFlags)) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, kNavBarWidth);
+    const bool drawn = ImGui::Begin("##ss_nav", nullptr, kLayerFlags);
+    ImGui::PopStyleVar();
+    if (drawn) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        // The list keeps 218 points at the column's right end; wider screens widen the
-        // column's left part. It is 198 wide: at 192, with its scroll bar, the longer
-        // entries of some languages ("Vantagens de impulso") no longer fit.
-        ImGui::SetCursorPosX(side - 218 + 12);
-        ui::begin_child("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
+        ImGui::SetCursorPos({gutter, 60});
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
+        ImGui::BeginGroup();
         if (draft.target_kind == TargetKind::server) replayed_server_nav(host, theme, visible, draft, now);
         else channel_nav(host, theme, visible, draft, now);
+        ImGui::EndGroup();
         space(60);
-        ImGui::EndChild();
+        ImGui::PopStyleVar();
     }
     ImGui::End();
     ImGui::PopStyleVar();
@@ -398,40 +474,20 @@ void window_layer(Host& host, ServerSettingsState& state, const style::Theme& th
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
     nav_column(host, theme, visible, draft, layout.side, now);
 
-    // The content column with the open page and the bar.
+    // The content column: the open page in one scroll area, the bar and the close control over it.
     ImGui::SetNextWindowPos({layout.content_x, 32});
     ImGui::SetNextWindowSize({screen.x - layout.content_x, screen.y - 32});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_primary));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {40, 60});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     if (ImGui::Begin(kContentWindow, nullptr, kLayerFlags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        const PageView view{.host = host, .theme = theme, .palette = palette, .draft = draft, .actions = actions,
-                            .now = now, .width = layout.content_width};
-        ImGui::PushItemWidth(layout.content_width);
-        ImGui::BeginGroup();
-        ImGui::PushClipRect(ImGui::GetCursorScreenPos(),
-                            {ImGui::GetCursorScreenPos().x + layout.content_width, screen.y}, true);
         // Another page, or the Roles list switched with a role's editor, starts at the top.
         if (page_scroll_moved(draft)) ImGui::SetNextWindowScroll({0, 0});
-        ui::begin_child("##ss_page", {layout.content_width, 0}, false, ImGuiWindowFlags_NoBackground);
-        if (shown(visible, draft.page)) page_body(view, state);
-        else nothing_to_see(theme);
-        space(90);
+        ImGui::SetNextWindowContentSize({kPageGutter + layout.content_width, 0});
+        ui::begin_child("##ss_page", {0, 0}, false, ImGuiWindowFlags_NoBackground);
+        page_column(view_of(host, theme, palette, draft, actions, now, layout), state, visible);
         ImGui::EndChild();
-        ImGui::PopClipRect();
-        ImGui::EndGroup();
-        ImGui::PopItemWidth();
-        const BarRect bar = unsaved_bar_rect(layout.content_x + 40, layout.content_width, screen.y);
-        if (draft_changed(draft) && (draft.page == kAccess || draft.page == kCommunity)) {
-            // These pages' forms are their own: they take the clicks in their next frame.
-            const auto clicks = unsaved_bar_plain(theme, draft.page_saving, bar, unsaved_bar_shake(now - draft.unsaved_warning_at));
-            draft.page_save_clicked = clicks.save;
-            draft.page_reset_clicked = clicks.reset;
-        } else if (draft_changed(draft)) {
-            unsaved_bar(theme, draft, actions, bar, now);
-        }
-        // Close in the top right corner, as Escape does.
-        if (replayed_close_button(theme, close_control_centre(layout, screen.x))) actions.push_back(act::Close{});
+        fixed_controls(theme, draft, actions, layout, screen, now);
     }
     ImGui::End();
     ImGui::PopStyleVar();

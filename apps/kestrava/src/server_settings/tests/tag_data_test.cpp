@@ -73,6 +73,20 @@ TEST(TagBadges, BadgeColoursAreSixDigits) {
     EXPECT_FALSE(form.badge_color_secondary) << "only a text is a colour";
 }
 
+// Only a non-negative whole number is a badge, kept by its low 8 bits.
+TEST(TagBadges, TheBadgeIsAWholeNumberKeptByItsLowBits) {
+    struct Case {
+        std::string_view badge;
+        std::optional<std::uint8_t> read;
+    };
+    const Case cases[] = {{"6", 6},       {"0", 0},   {"262", 6}, {"4294967302", 6}, {"-1", std::nullopt},
+                          {"\"6\"", std::nullopt}, {"6.0", std::nullopt}, {"null", std::nullopt}};
+    for (const auto& c : cases) {
+        const auto profile = boost::json::parse(R"({"tag":"CRAB","badge":)" + std::string(c.badge) + "}");
+        EXPECT_EQ(ss::TagForm::from_json(profile).badge, c.read) << c.badge;
+    }
+}
+
 TEST(TagBadges, ScaledColours) {
     const kestrava::ui::Color32 colour{200, 100, 50, 255};
     EXPECT_EQ(ss::scale_colour(colour, 1.0f), colour);

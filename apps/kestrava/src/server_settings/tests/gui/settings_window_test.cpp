@@ -207,6 +207,79 @@ void become_moderator(App& app) {
     app.store().my_roles[Id(kServer)] = {};
 }
 
+// The column a text was drawn in, on the test's 1280-point screen: the page
+// list ends at 349 points.
+enum class Column { list, page };
+constexpr float kListRight = 349;
+
+// What the window drew: each text's last place in each column, and the texts
+// of the last frame. A scene that names one reads it after every frame.
+class FrameTexts {
+public:
+    using Drawn = window_test::DrawnTexts::Drawn;
+    void after_frame() {
+        frame_ = window_test::DrawnTexts::take();
+        for (const auto& d : frame_) last_[{d.text, column_of(d)}] = d.rect;
+    }
+    // The last place `text` was drawn in `column`.
+    std::optional<ImVec4> last(const std::string& text, Column column = Column::page) const {
+        const auto found = last_.find({text, column});
+        return found == last_.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::optional<SDL_Point> middle(const std::string& text, Column column = Column::page) const {
+        const auto at = last(text, column);
+        if (!at) return std::nullopt;
+        return SDL_Point{static_cast<int>((at->x + at->z) / 2), static_cast<int>((at->y + at->w) / 2)};
+    }
+    // Every place `text` was drawn in the last frame, top to bottom.
+    std::vector<ImVec4> in_frame(std::string_view text) const {
+        std::vector<ImVec4> found;
+        for (const auto& d : frame_)
+            if (d.text == text) found.push_back(d.rect);
+        std::ranges::sort(found, {}, [](const ImVec4& r) { return r.y; });
+        return found;
+    }
+    // A text of the page holding `part` in the last frame.
+    bool page_shows_containing(std::string_view part) const {
+        return std::ranges::any_of(
+            frame_, [&](const Drawn& d) { return column_of(d) == Column::page && d.text.find(part) != std::string::npos; });
+    }
+    // The middle of the topmost drawing of `text` in the last frame.
+    std::optional<SDL_Point> topmost(std::string_view text) const {
+        const auto found = in_frame(text);
+        if (found.empty()) return std::nullopt;
+        return SDL_Point{static_cast<int>((found[0].x + found[0].z) / 2), static_cast<int>((found[0].y + found[0].w) / 2)};
+    }
+    // The first place of `text` in the last frame below the last place of `above`.
+    std::optional<ImVec4> below(const std::string& above, std::string_view text) const {
+        const auto heading = last(above);
+        if (!heading) return std::nullopt;
+        for (const ImVec4& at : in_frame(text))
+            if (at.y >= heading->w) return at;
+        return std::nullopt;
+    }
+
+private:
+    static Column column_of(const Drawn& d) { return d.x0 < kListRight ? Column::list : Column::page; }
+    window_test::DrawnTexts observer_;
+    std::vector<Drawn> frame_;
+    std::map<std::pair<std::string, Column>, ImVec4> last_;
+};
+
+// Points at what `target` finds four frames before `when`, and clicks there at `when`.
+void click_found(int frame, int when, SDL_Point& pointer, const std::function<std::optional<SDL_Point>()>& target) {
+    if (frame == when - 4)
+        if (const auto at = target()) pointer = *at;
+    if (frame == when) window_test::click_in_one_batch(pointer.x, pointer.y);
+}
+
+// Pixels near `colour` in the rectangle `at` grown by `dx` and `dy`.
+std::size_t pixels_around(const ondrel::image::ColorImage& image, const ImVec4& at, int dx, int dy,
+                          const std::array<int, 3>& colour, int tolerance) {
+    return window_test::pixels_near(image, static_cast<int>(at.x) - dx, static_cast<int>(at.z) + dx,
+                                    static_cast<int>(at.y) - dy, static_cast<int>(at.w) + dy, colour, tolerance);
+}
+
 struct Scene {
     std::string picture;
     std::function<void(App&)> open;
@@ -223,6 +296,8 @@ struct Scene {
     std::vector<int> pictures_before = {};
     // A service scene's changes to the sample server's reads.
     std::function<void(test_support::FakeAdminGuild&)> adjust_reads = [](test_support::FakeAdminGuild&) {};
+    // Read after every frame, before `step`, when named.
+    FrameTexts* texts = nullptr;
 };
 
 void run_scene(const Scene& scene) {
@@ -250,6 +325,7 @@ void run_scene(const Scene& scene) {
         }
         ++since;
         stand_in_for_the_service(app);
+        if (scene.texts) scene.texts->after_frame();
         scene.step(app, since, pointer);
         if (since == scene.frames) {
             EXPECT_TRUE(app.server_settings().open()) << scene.picture;
@@ -369,6 +445,7 @@ void run_service_scene(const Scene& scene) {
         }
         SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
         window_test::nudge(pointer.x, pointer.y);
+        if (scene.texts) scene.texts->after_frame();
         scene.step(app, frame - 1, pointer);
         if (std::ranges::find(scene.pictures_before, frame - 1) != scene.pictures_before.end())
             window_test::write_png(window, scene.picture + "-" + std::to_string(frame - 1) + ".png");
@@ -454,13 +531,22 @@ void walk_in_settings(const char* folder, const std::function<std::vector<WalkSt
 TEST(ServerSettingsWindow, OwnersPageList) {
     // The list scrolled to its end, where the owner's "Delete Server" is.
     std::size_t red = 0;
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-owner",
                .open = [](App& app) { open_server(app, "ROLES"); },
                .step = scrolled_at({240, 500}, 6),
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   red = window_test::pixels_near(image, 150, 330, 646, 676, kDangerRed, 40);
-               }});
+                   if (const auto entry = texts.last("Delete Server", Column::list))
+                       red = pixels_around(image, *entry, 2, 2, kDangerRed, 40);
+               },
+               .texts = &texts});
     EXPECT_GT(red, 40u) << "the owner's list ends in a red \"Delete Server\"";
+    // The 349-point column of the 1280-point screen: the list 192 wide from 151, labels 10 into their
+    // entries, which follow each other 34 apart.
+    const auto roles = texts.last("Roles", Column::list), invites = texts.last("Invites", Column::list);
+    ASSERT_TRUE(roles && invites);
+    EXPECT_NEAR(roles->x, 151 + 10, 1.5f);
+    EXPECT_NEAR(invites->y - roles->y, 34, 0.5f);
 }
 
 TEST(ServerSettingsWindow, ModeratorsPageList) {
@@ -764,11 +850,13 @@ WalkStep scroll_to(window_test::Walker& w, std::string heading) {
             }};
 }
 
-// The middle of colour tile k: the grid of 64-point tiles 72 apart starts under "Choose Colour".
+// The middle of colour tile k: the grid of 64-point tiles 72 apart starts 18
+// below the middle of "Choose Colour".
 std::optional<SDL_Point> colour_tile(const window_test::Walker& w, int k) {
     const auto heading = w.texts.find("Choose Colour", window_test::area_rect("##ss_content"));
     if (!heading) return std::nullopt;
-    return SDL_Point{static_cast<int>(heading->x) + (k % 5) * 72 + 32, static_cast<int>(heading->w) + 12 + (k / 5) * 72 + 32};
+    const float grid_top = (heading->y + heading->w) / 2 + 18;
+    return SDL_Point{static_cast<int>(heading->x) + (k % 5) * 72 + 32, static_cast<int>(grid_top) + (k / 5) * 72 + 32};
 }
 
 const kestrava::server_settings::TagForm& tag_edit(App& app) { return app.server_settings().draft->tag_form->edit; }
@@ -1081,6 +1169,7 @@ TEST(ServerSettingsWindow, Engagement) {
 
 TEST(ServerSettingsWindow, BoostPerks) {
     bool banner_locked = false, invite_remove = false, link_locked = false;
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-boost-perks", .open = [](App& app) {
                    // As the service's READY carries them for a server at level 1 with an invite background.
                    auto& guild = app.store().guilds.at(Id(kServer));
@@ -1089,10 +1178,17 @@ TEST(ServerSettingsWindow, BoostPerks) {
                    open_server(app, "BOOST_PERKS");
                },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   banner_locked = window_test::pixels_near(image, 389, 564, 340, 376, kAccentOrange, 30) > 500;
-                   invite_remove = letters_in(image, 530, 600, 518, 536);
-                   link_locked = window_test::pixels_near(image, 389, 564, 678, 714, kAccentOrange, 30) > 500;
-               }});
+                   // Each section's button under its heading, a filled orange one where the level locks it.
+                   const auto locked = [&](const std::string& heading) {
+                       const auto button = texts.below(heading, "Unlock with Boosting");
+                       return button && pixels_around(image, *button, 12, 8, kAccentOrange, 30) > 500;
+                   };
+                   banner_locked = locked("Server Banner Background");
+                   const auto remove = texts.below("Server Invite Background", "Remove");
+                   invite_remove = remove && remove->w < texts.last("Custom Invite Link").value_or(ImVec4{}).y;
+                   link_locked = locked("Custom Invite Link");
+               },
+               .texts = &texts});
     EXPECT_TRUE(banner_locked) << "level 1 unlocks no banner: \"Unlock with Boosting\"";
     EXPECT_TRUE(invite_remove) << "the set invite background offers \"Remove\"";
     EXPECT_TRUE(link_locked) << "nor the custom invite link";
@@ -1247,24 +1343,19 @@ TEST(ServerSettingsWindow, AuditLogActionFilterInRussian) {
 TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
     bool opened = false, closed_on_return = false;
     std::size_t shown = 0;
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-audit-log-revisit",
                        .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            const auto& audit = app.server_settings().audit_states[kServer];
                            if (frame == 20) pointer = {600, 322};
                            if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
-                           if (frame == 28) {
-                               opened = audit.expanded.size() == 1;
-                               pointer = {200, 137};
-                           }
-                           if (frame == 32) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 28) opened = audit.expanded.size() == 1;
+                           click_found(frame, 32, pointer, [&] { return texts.middle("Server Profile", Column::list); });
                            if (frame == 36) pointer = {240, 500};
                            if (frame >= 38 && frame < 42) wheel_down(5);
-                           if (frame == 46) {
-                               app.server_settings().audit_states[kServer].action_filter = 22;  // Ban Member
-                               pointer = {200, 509};
-                           }
-                           if (frame == 50) window_test::click_in_one_batch(200, 509);  // Audit Log
+                           if (frame == 46) app.server_settings().audit_states[kServer].action_filter = 22;  // Ban Member
+                           click_found(frame, 50, pointer, [&] { return texts.middle("Audit Log", Column::list); });
                            if (frame == 58) {
                                closed_on_return = app.server_settings().draft->page == kestrava::server_settings::kAuditLog &&
                                                   audit.expanded.empty();
@@ -1277,7 +1368,8 @@ TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
                            const auto pages = service.requests_to("GET", "/api/v9/guilds/10/audit-logs");
                            ASSERT_EQ(pages.size(), 2u) << "one first page per visit";
                            EXPECT_EQ(pages[1].target, "/api/v9/guilds/10/audit-logs?limit=50&action_type=22");
-                       }});
+                       },
+                       .texts = &texts});
     EXPECT_TRUE(opened) << "a click opens the entry";
     EXPECT_TRUE(closed_on_return) << "coming back closes it";
     EXPECT_EQ(shown, 1u) << "the bans alone";
@@ -1397,6 +1489,7 @@ TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
 // editor and asks the service for the rules again.
 TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
     bool opened = false, closed_on_return = false;
+    FrameTexts texts;
     kestrava::server_settings::Page page = 0;
     run_service_scene({.picture = "kestrava-ss-automod-revisit",
                        .open = [](App& app) { open_server(app, "GUILD_AUTOMOD"); },
@@ -1404,15 +1497,11 @@ TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
                            const auto& editor = app.server_settings().automod_editors[kServer];
                            if (frame == 10) pointer = {1085, 220};
                            if (frame == 14) window_test::click_in_one_batch(1085, 220);  // the mention spam card's Edit
-                           if (frame == 18) {
-                               opened = editor.draft.has_value();
-                               pointer = {200, 137};
-                           }
-                           if (frame == 22) window_test::click_in_one_batch(200, 137);  // Server Profile
+                           if (frame == 18) opened = editor.draft.has_value();
+                           click_found(frame, 22, pointer, [&] { return texts.middle("Server Profile", Column::list); });
                            if (frame == 26) pointer = {240, 500};
                            if (frame >= 28 && frame < 32) wheel_down(5);
-                           if (frame == 36) pointer = {200, 581};
-                           if (frame == 40) window_test::click_in_one_batch(200, 581);  // AutoMod
+                           click_found(frame, 40, pointer, [&] { return texts.middle("AutoMod", Column::list); });
                            if (frame == 50) {
                                page = app.server_settings().draft->page;
                                closed_on_return = !editor.draft;
@@ -1423,7 +1512,8 @@ TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
                            EXPECT_EQ(service.requests_to("GET", "/api/v9/guilds/10/auto-moderation/rules").size(), 2u)
                                << "one load per visit";
                        },
-                       .pictures_before = {18}});
+                       .pictures_before = {18},
+                       .texts = &texts});
     EXPECT_TRUE(opened) << "Edit opens the card's rule";
     EXPECT_EQ(page, kestrava::server_settings::kAutoMod);
     EXPECT_TRUE(closed_on_return) << "coming back closes the editor";
@@ -1636,11 +1726,11 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
     std::uint64_t allow = 1, deny = 1;
     std::size_t sync_orange = 0, private_on = 0, deny_red = 0, everyone_dot = 0;
     bool title = false, list_heading = false, everyone_entry = false, grid_heading = false, first_permission = false;
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-channel-permissions",
                .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 6) pointer = {220, 162};
-                   if (frame == 10) window_test::click_in_one_batch(220, 162);  // "Permissions" in the page list
+                   click_found(frame, 10, pointer, [&] { return texts.middle("Permissions", Column::list); });
                    if (frame == 14) pointer = {1270, 790};
                    const auto& draft = *app.server_settings().draft;
                    page = draft.page;
@@ -1653,14 +1743,26 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
                .check_picture = [&](const ondrel::image::ColorImage& image) {
                    title = letters_in(image, 389, 600, 94, 116);
                    sync_orange = window_test::pixels_near(image, 1000, 1114, 190, 236, kAccentOrange, 30);
-                   private_on = window_test::pixels_near(image, 1076, 1114, 270, 292, kSwitchOn, 30);
-                   list_heading = letters_in(image, 389, 495, 416, 429);
-                   everyone_entry = letters_in(image, 419, 500, 458, 476);
-                   everyone_dot = window_test::pixels_near(image, 399, 412, 458, 476, {0x99, 0xAA, 0xB5}, 20);
-                   grid_heading = letters_in(image, 599, 800, 487, 500);
-                   first_permission = letters_in(image, 599, 700, 520, 536);
-                   deny_red = window_test::pixels_near(image, 1020, 1048, 520, 544, kDangerRed, 60);
-               }});
+                   if (const auto label = texts.last("Private Channel"))
+                       private_on = window_test::pixels_near(image, 1076, 1114, static_cast<int>(label->y),
+                                                             static_cast<int>(label->w) + 8, kSwitchOn, 30);
+                   list_heading = texts.last("ROLES/MEMBERS").has_value();
+                   // The list's entry, left of the grid's own "@everyone" heading, with the dot before it.
+                   const auto everyone = texts.in_frame("@everyone");
+                   const auto entry = std::ranges::find_if(everyone, [](const ImVec4& at) { return at.x < 560; });
+                   everyone_entry = entry != everyone.end();
+                   if (everyone_entry)
+                       everyone_dot = window_test::pixels_near(image, static_cast<int>(entry->x) - 20, static_cast<int>(entry->x) - 7,
+                                                               static_cast<int>(entry->y), static_cast<int>(entry->w),
+                                                               {0x99, 0xAA, 0xB5}, 20);
+                   grid_heading = texts.last("GENERAL CHANNEL PERMISSIONS").has_value();
+                   const auto permission = texts.last("View Channel");
+                   first_permission = permission.has_value();
+                   if (permission)
+                       deny_red = window_test::pixels_near(image, 1020, 1048, static_cast<int>(permission->y) - 4,
+                                                           static_cast<int>(permission->w) + 8, kDangerRed, 60);
+               },
+               .texts = &texts});
     EXPECT_EQ(page, kestrava::server_settings::kChannelPermissions);
     EXPECT_TRUE(title) << "the page's title";
     EXPECT_LT(sync_orange, 50u) << "in sync with its category: the card offers no \"Sync Now\"";
@@ -1673,6 +1775,16 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
     EXPECT_GT(everyone_dot, 40u) << "with the grey dot of a role without colour";
     EXPECT_TRUE(grid_heading && first_permission) << "the grid's first section and permission";
     EXPECT_GT(deny_red, 4u) << "the first permission's deny mark";
+}
+
+// The glyph of ROLES/MEMBERS' add button.
+constexpr const char* kAddGlyph = "\uE710";
+
+// The middle of the tri-state control's ✓ on the row of the permission `name`, at the grid's right end.
+std::optional<SDL_Point> allow_mark_of(const FrameTexts& texts, const std::string& name) {
+    const auto row = texts.last(name);
+    if (!row) return std::nullopt;
+    return SDL_Point{1097, static_cast<int>(row->y + row->w) / 2};
 }
 
 // Points at `at` a few frames before clicking it there, as a person does.
@@ -1694,12 +1806,13 @@ void open_permissions_with_a_role(App& app) {
 TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
     std::optional<Id> selected_after_add, selected_after_remove;
     std::size_t entries_after_add = 0, entries_after_remove = 0;
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-channel-overwrite-removed",
                        .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
-                           click_at(frame, 10, {220, 162}, pointer);   // "Permissions" in the page list
-                           click_at(frame, 24, {567, 422}, pointer);   // "+" of ROLES/MEMBERS: "Add a role or member"
-                           click_at(frame, 32, {603, 539}, pointer);   // its first role
+                           click_found(frame, 10, pointer, [&] { return texts.middle("Permissions", Column::list); });
+                           click_found(frame, 24, pointer, [&] { return texts.middle(kAddGlyph); });  // "Add a role or member"
+                           click_found(frame, 32, pointer, [&] { return texts.middle("Crab"); });  // a role of the list
                            const auto& draft = *app.server_settings().draft;
                            const auto overwrites = app.store().channels.at(Id(12)).permission_overwrites.size();
                            if (frame == 50) {
@@ -1708,7 +1821,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
                            }
                            if (frame == 51) pointer = {1270, 790};
                            // The role's entry open, "Remove" at the right of its name.
-                           click_at(frame, 60, {1082, 428}, pointer);  // "Remove"
+                           click_found(frame, 60, pointer, [&] { return texts.middle("Remove"); });
                            if (frame == 79) {
                                selected_after_remove = draft.selected_overwrite;
                                entries_after_remove = overwrites;
@@ -1737,7 +1850,8 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
                            EXPECT_EQ(puts[0].path, "/api/v9/channels/12/permissions/" + selected_after_add->to_string())
                                << "the added role opens in the grid";
                        },
-                       .pictures_before = {30, 56}});
+                       .pictures_before = {30, 56},
+                       .texts = &texts});
     EXPECT_EQ(entries_after_add, 1u);
     EXPECT_EQ(entries_after_remove, 0u);
     EXPECT_FALSE(selected_after_remove) << "with its entry gone the grid is @everyone's again";
@@ -1747,25 +1861,25 @@ TEST(ServerSettingsWindow, ChannelPermissionsGainAndLoseAnOverwrite) {
 // and the unsaved-changes bar flashes instead.
 // and so does "Add a role or member", whose new entry would open.
 TEST(ServerSettingsWindow, ChannelPermissionsKeepAnUnsavedEntryOpen) {
-    bool changed = false, flashed = false, add_flashed = false, picker_shown = true;
+    bool changed = false, flashed = false, add_flashed = false, picker_shown = false;
     std::optional<Id> selected;
-    window_test::DrawnTexts texts;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-channel-permissions-unsaved",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    auto& draft = *app.server_settings().draft;
-                   click_at(frame, 14, {1097, 546}, pointer);  // View Channel's ✓ for @everyone
+                   click_found(frame, 14, pointer, [&] { return allow_mark_of(texts, "View Channel"); });  // for @everyone
                    if (frame == 18) changed = kestrava::server_settings::draft_changed(draft);
-                   click_at(frame, 24, {440, 470}, pointer);   // the role's entry
+                   click_found(frame, 24, pointer, [&] { return texts.middle("Paperclip"); });  // the role's entry
                    if (frame == 26) flashed = draft.unsaved_warning_at > 0;
                    if (frame == 27) draft.unsaved_warning_at = -1;  // the flash over, as after a second
-                   if (frame == 28) texts.clear();
-                   click_at(frame, 34, {567, 422}, pointer);   // "+" of ROLES/MEMBERS
+                   click_found(frame, 34, pointer, [&] { return texts.middle(kAddGlyph); });
                    if (frame == 36) add_flashed = draft.unsaved_warning_at > 0;
-                   if (frame == 40) picker_shown = texts.shows("Add:");
+                   if (frame >= 36 && frame <= 40) picker_shown = picker_shown || !texts.in_frame("Add:").empty();
                    selected = draft.selected_overwrite;
                },
-               .frames = 44});
+               .frames = 44,
+               .texts = &texts});
     EXPECT_TRUE(changed) << "the ✓ changes the @everyone overwrite";
     EXPECT_TRUE(flashed) << "the unsaved-changes bar flashes";
     EXPECT_NE(selected, std::optional<Id>(Id(18))) << "the role's entry does not open over unsaved changes";
@@ -1795,10 +1909,30 @@ void open_forum_settings(App& app) {
     kestrava::app::open_channel_settings(app, Id(kForum));
 }
 
+// The guidelines toolbar's buttons by their glyphs: "Bold", and "Add Emoji",
+// the topmost emoji face (the default reaction's is further down).
+std::optional<SDL_Point> bold_button(const FrameTexts& texts) { return texts.topmost("B"); }
+std::optional<SDL_Point> add_emoji_button(const FrameTexts& texts) { return texts.topmost("\uE76E"); }
+
 // Points at the guidelines toolbar's "Add Emoji" and clicks it.
-void click_add_emoji(int frame, SDL_Point& pointer) {
-    if (frame == 20) pointer = {1099, 305};
-    if (frame == 24) window_test::click_in_one_batch(1099, 305);
+void click_add_emoji(int frame, SDL_Point& pointer, const FrameTexts& texts) {
+    click_found(frame, 24, pointer, [&] { return add_emoji_button(texts); });
+}
+
+constexpr SDL_Point kFirstEmojiInPopup{80, 131};
+
+// The first emoji of the open pop-up's grid, where it lies in the pop-up.
+std::optional<SDL_Point> first_emoji(const FrameTexts&) {
+    const auto popup = window_test::area_rect("##ss_emoji_popup");
+    if (!popup) return std::nullopt;
+    return SDL_Point{static_cast<int>(popup->x) + kFirstEmojiInPopup.x, static_cast<int>(popup->y) + kFirstEmojiInPopup.y};
+}
+
+// The guidelines' text: a point `into` points from its start.
+std::optional<SDL_Point> into_guidelines(const FrameTexts& texts, float into) {
+    const auto text = texts.last("Ask about moulting and tank care.");
+    if (!text) return std::nullopt;
+    return SDL_Point{static_cast<int>(text->x + into), static_cast<int>(text->y + text->w) / 2};
 }
 
 // The Overview's fields of the open channel window, once built.
@@ -1807,27 +1941,54 @@ const kestrava::server_settings::ChannelForm* channel_edit(App& app) {
     return draft && draft->channel_form ? &draft->channel_form->edit : nullptr;
 }
 
+// The unsaved-changes bar lies over the page's lower part: a click on it never
+// reaches the row under it (here the "Spoiler Channel" choice of #general).
+TEST(ServerSettingsWindow, AClickOnTheUnsavedBarStaysWithTheBar) {
+    bool bar_shown = false;
+    std::uint32_t flags = 1;
+    FrameTexts texts;
+    run_scene({.picture = "kestrava-ss-bar-over-the-page",
+               .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   click_found(frame, 12, pointer, [&] { return texts.middle("general"); });  // the name's field
+                   if (frame == 16) window_test::type_like_a_person("x");
+                   // The bar's left end, 4 points above its bottom, over the choice below the page's fold.
+                   click_found(frame, 28, pointer, [&]() -> std::optional<SDL_Point> {
+                       const auto bar = texts.last("Careful — you have unsaved changes!");
+                       const auto spoiler = texts.last("Spoiler Channel");
+                       if (!bar || !spoiler || spoiler->y > 776 || spoiler->w < 776) return std::nullopt;
+                       return SDL_Point{static_cast<int>(spoiler->x) + 20, 776};
+                   });
+                   if (frame == 24) bar_shown = !texts.in_frame("Careful — you have unsaved changes!").empty();
+                   if (const auto* edit = channel_edit(app)) flags = edit->flags;
+               },
+               .frames = 36,
+               .texts = &texts});
+    EXPECT_TRUE(bar_shown) << "the typed name shows the bar";
+    EXPECT_EQ(flags & 2097152u, 0u) << "the spoiler choice under the bar was not picked";
+}
+
 TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
     std::string topic, tag_setting;
     bool unsaved_before_bold = true;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-forum-overview",
                .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = {600, 380};
-                   if (frame == 24) window_test::click_in_one_batch(600, 380);  // the guidelines
+                   click_found(frame, 24, pointer, [&] { return into_guidelines(texts, 195); });
                    if (frame == 28) {
                        window_test::key(SDLK_a, true, KMOD_CTRL);
                        window_test::key(SDLK_a, false, KMOD_CTRL);
                    }
-                   if (frame == 32) pointer = {405, 305};
-                   if (frame == 36) window_test::click_in_one_batch(405, 305);  // "Bold"
+                   click_found(frame, 36, pointer, [&] { return bold_button(texts); });
                    if (const auto* edit = channel_edit(app)) {
                        topic = edit->topic;
                        tag_setting = edit->default_tag_setting;
                    }
                    if (frame == 30) unsaved_before_bold = kestrava::server_settings::draft_changed(*app.server_settings().draft);
                },
-               .frames = 44});
+               .frames = 44,
+               .texts = &texts});
     EXPECT_EQ(topic, "**Ask about moulting and tank care.**");
     EXPECT_EQ(tag_setting, "match_some") << "no setting reads as Match Some";
     EXPECT_FALSE(unsaved_before_bold) << "showing an unset tag matching as Match Some is no unsaved change";
@@ -1836,47 +1997,65 @@ TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
 // Before the field had the keyboard, a marker goes at the end, and typing goes between its halves.
 TEST(ServerSettingsWindow, ForumGuidelinesBoldBeforeTheFieldWasClicked) {
     std::string topic;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-forum-bold-first",
                .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 24, {405, 305}, pointer);  // "Bold"
+                   click_found(frame, 24, pointer, [&] { return bold_button(texts); });
                    if (frame == 32) window_test::type_like_a_person("tip");
                    if (const auto* edit = channel_edit(app)) topic = edit->topic;
                },
-               .frames = 40});
+               .frames = 40,
+               .texts = &texts});
     EXPECT_EQ(topic, "Ask about moulting and tank care.**tip**");
 }
 
 TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
     // Scrolled to the layout, sort order and tag matching: each drop-down shows its choice.
     std::vector<bool> shown;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-forum-options",
                .open = open_forum_settings,
-               .step = scrolled_at({700, 500}, 13),
+               // The page turns under the wheel until the layout's drop-down is near the top.
+               .step = [&](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {700, 500};
+                   const auto layout = texts.last("List View");
+                   if (frame >= 10 && frame < 50 && (!layout || layout->y > 250)) wheel_down(1);
+               },
+               .frames = 60,
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   for (const int y : {406, 559, 691}) shown.push_back(letters_in(image, 400, 530, y - 10, y + 10));
-               }});
+                   for (const char* choice : {"List View", "Recent Activity", "Match Some"}) {
+                       const auto at = texts.in_frame(choice);
+                       shown.push_back(at.size() == 1 && at[0].w < 800 &&
+                                       letters_in(image, static_cast<int>(at[0].x), static_cast<int>(at[0].z),
+                                                  static_cast<int>(at[0].y), static_cast<int>(at[0].w)));
+                   }
+               },
+               .texts = &texts});
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
 }
 
 TEST(ServerSettingsWindow, ForumGuidelinesEmojiPopUp) {
     bool opened = false;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-forum-emoji",
                .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_add_emoji(frame, pointer);
+                   click_add_emoji(frame, pointer, texts);
                    if (frame > 24) opened = opened || app.server_settings().emoji_popup->has_value();
                },
-               .frames = 40});
+               .frames = 40,
+               .texts = &texts});
     EXPECT_TRUE(opened) << "the toolbar's emoji button opens the pop-up";
 }
 
 TEST(ServerSettingsWindow, EscapeClosesTheEmojiPopUpBeforeTheWindow) {
     bool opened = false, closed_first = false;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-forum-emoji-escape",
                .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_add_emoji(frame, pointer);
+                   click_add_emoji(frame, pointer, texts);
                    if (frame == 30) opened = app.server_settings().emoji_popup->has_value();
                    if (frame == 32) {
                        window_test::key(SDLK_ESCAPE, true);
@@ -1884,7 +2063,8 @@ TEST(ServerSettingsWindow, EscapeClosesTheEmojiPopUpBeforeTheWindow) {
                    }
                    if (frame == 38) closed_first = !app.server_settings().emoji_popup->has_value() && app.server_settings().open();
                },
-               .frames = 70});
+               .frames = 70,
+               .texts = &texts});
     EXPECT_TRUE(opened);
     EXPECT_TRUE(closed_first) << "Escape closes the pop-up and leaves the window open";
 }
@@ -1892,16 +2072,17 @@ TEST(ServerSettingsWindow, EscapeClosesTheEmojiPopUpBeforeTheWindow) {
 TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmoji) {
     std::string topic;
     bool closed = false;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-forum-emoji-picked",
                .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_add_emoji(frame, pointer);
-                   if (frame == 32) pointer = {930, 452};
-                   if (frame == 36) window_test::click_in_one_batch(930, 452);  // the first emoji of the grid
+                   click_add_emoji(frame, pointer, texts);
+                   click_found(frame, 36, pointer, [&] { return first_emoji(texts); });
                    if (const auto* edit = channel_edit(app)) topic = edit->topic;
                    closed = frame > 36 && !app.server_settings().emoji_popup->has_value();
                },
-               .frames = 80});
+               .frames = 80,
+               .texts = &texts});
     EXPECT_TRUE(topic.starts_with("Ask about moulting and tank care.")) << topic;
     EXPECT_GT(topic.size(), std::string("Ask about moulting and tank care.").size()) << "the emoji is added";
     EXPECT_TRUE(closed) << "a pick closes the pop-up";
@@ -1911,15 +2092,17 @@ TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmoji) {
 // the picked emoji goes in there, not at the end.
 TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmojiAtTheCaret) {
     std::string topic;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-forum-emoji-at-caret",
                .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 24, {600, 358}, pointer);   // inside "tank"
-                   click_at(frame, 32, {1099, 305}, pointer);  // "Add Emoji"
-                   click_at(frame, 44, {930, 452}, pointer);   // the first emoji of the grid
+                   click_found(frame, 24, pointer, [&] { return into_guidelines(texts, 195); });  // inside "tank"
+                   click_found(frame, 32, pointer, [&] { return add_emoji_button(texts); });
+                   click_found(frame, 44, pointer, [&] { return first_emoji(texts); });
                    if (const auto* edit = channel_edit(app)) topic = edit->topic;
                },
-               .frames = 70});
+               .frames = 70,
+               .texts = &texts});
     const std::string guidelines = "Ask about moulting and tank care.";
     EXPECT_GT(topic.size(), guidelines.size()) << "the emoji is added";
     EXPECT_TRUE(topic.starts_with("Ask about moulting and ta") && topic.ends_with("nk care.")) << topic;
@@ -2006,11 +2189,18 @@ TEST(ServerSettingsWindow, EngagementWidgetRows) {
     std::size_t switch_on = 0, copy_links = 0;
     bool id_row = false, api_row = false, channel_shown = false;
     const auto scrolled = scrolled_at({700, 500}, 10);
+    FrameTexts texts;
+    // The "Copy" of the JSON API row, the lower of the two.
+    const auto api_copy = [&texts]() -> std::optional<SDL_Point> {
+        const auto copies = texts.in_frame("Copy");
+        if (copies.size() != 2) return std::nullopt;
+        return SDL_Point{static_cast<int>(copies[1].x + copies[1].z) / 2, static_cast<int>(copies[1].y + copies[1].w) / 2};
+    };
     run_scene({.picture = "kestrava-ss-engagement-widget",
                .open = [](App& app) { open_server(app, "ENGAGEMENT"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    scrolled(app, frame, pointer);
-                   click_at(frame, 30, {762, 638}, pointer);  // "Copy" of the JSON API row
+                   click_found(frame, 30, pointer, api_copy);
                    if (frame == 32) pointer = {1270, 790};
                    if (frame == 36)
                        if (char* text = SDL_GetClipboardText()) {
@@ -2019,13 +2209,15 @@ TEST(ServerSettingsWindow, EngagementWidgetRows) {
                        }
                },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   switch_on = window_test::pixels_near(image, 1076, 1114, 450, 474, kSwitchOn, 30);
-                   channel_shown = letters_in(image, 422, 470, 567, 584);
-                   id_row = letters_in(image, 389, 470, 611, 626);
-                   api_row = letters_in(image, 389, 735, 631, 646);
-                   copy_links = window_test::pixels_near(image, 479, 512, 611, 626, kAccentOrange, 40) +
-                                window_test::pixels_near(image, 746, 779, 631, 646, kAccentOrange, 40);
-               }});
+                   if (const auto label = texts.last("Enable Server Widget"))
+                       switch_on = window_test::pixels_near(image, 1076, 1114, static_cast<int>(label->y) - 4,
+                                                            static_cast<int>(label->w) + 4, kSwitchOn, 30);
+                   channel_shown = texts.page_shows_containing("general");
+                   id_row = !texts.in_frame("Server ID  10").empty();
+                   api_row = !texts.in_frame("JSON API  https://discord.com/api/guilds/10/widget.json").empty();
+                   for (const ImVec4& copy : texts.in_frame("Copy")) copy_links += pixels_around(image, copy, 0, 0, kAccentOrange, 40);
+               },
+               .texts = &texts});
     EXPECT_GT(switch_on, 60u) << "\"Enable Server Widget\" is on";
     EXPECT_TRUE(channel_shown) << "the invite channel's drop-down names #general";
     EXPECT_TRUE(id_row && api_row) << "the Server ID and JSON API rows";
@@ -2055,6 +2247,7 @@ TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
 TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
     bool last_chips = false, editor_opened = false;
     std::size_t create_orange = 0;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-forum-twenty-tags",
                .open = [](App& app) {
                    add_forum(app);
@@ -2068,16 +2261,24 @@ TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
                    if (frame == 6) pointer = {700, 500};
                    if (frame >= 10 && frame < 12) wheel_down(3);
                    // Where "Create Tag" would follow the twentieth chip.
-                   click_at(frame, 30, {560, 530}, pointer);
+                   click_found(frame, 30, pointer, [&]() -> std::optional<SDL_Point> {
+                       const auto last = texts.last("Tag 20");
+                       if (!last) return std::nullopt;
+                       return SDL_Point{static_cast<int>(last->z) + 40, static_cast<int>(last->y + last->w) / 2};
+                   });
                    if (frame == 32) pointer = {1270, 790};
                    const auto& slot = app.server_settings().draft->dialog_slot;
                    editor_opened = editor_opened ||
                                    (slot && std::holds_alternative<kestrava::server_settings::ForumTagEditor>(*slot));
                },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
-                   last_chips = letters_in(image, 400, 445, 522, 538) && letters_in(image, 477, 523, 522, 538);
-                   create_orange = window_test::pixels_near(image, 389, 1115, 460, 552, kAccentOrange, 40);
-               }});
+                   const auto nineteenth = texts.in_frame("Tag 19"), twentieth = texts.in_frame("Tag 20");
+                   last_chips = nineteenth.size() == 1 && twentieth.size() == 1;
+                   if (last_chips)
+                       create_orange = window_test::pixels_near(image, 389, 1115, static_cast<int>(twentieth[0].y) - 40,
+                                                                static_cast<int>(twentieth[0].w) + 40, kAccentOrange, 40);
+               },
+               .texts = &texts});
     EXPECT_TRUE(last_chips) << "the nineteenth and twentieth tags are shown";
     EXPECT_LT(create_orange, 20u) << "no round \"Create Tag\" button after them";
     EXPECT_FALSE(editor_opened) << "a click where it would be opens no tag editor";
@@ -2192,15 +2393,18 @@ TEST(ServerSettingsWindow, ForumTagEditor) {
 
 TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
     std::string searched;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-member-picker",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 20, {567, 422}, pointer);  // "Add a role or member": its search takes the keys
+                   // "Add a role or member": its search takes the keys.
+                   click_found(frame, 20, pointer, [&] { return texts.middle(kAddGlyph); });
                    if (frame == 30) window_test::type_like_a_person("  san ");
                    if (frame == 36) pointer = {1270, 790};
                    searched = app.server_settings().member_pickers[kServer].searched;
                },
-               .frames = 44});
+               .frames = 44,
+               .texts = &texts});
     EXPECT_EQ(searched, "san") << "the trimmed text is looked up";
 }
 
@@ -2208,13 +2412,15 @@ TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
 TEST(ServerSettingsWindow, ChannelPermissionsPickerReopensWithAnEmptySearch) {
     std::string typed_before_close, typed_after_reopen;
     bool open_after_second_click = true, open_after_third_click = false;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-member-picker-reopened",
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   click_at(frame, 20, {567, 422}, pointer);
+                   const auto add = [&] { return texts.middle(kAddGlyph); };
+                   click_found(frame, 20, pointer, add);
                    if (frame == 26) window_test::type_like_a_person("pap");
-                   click_at(frame, 34, {567, 422}, pointer);
-                   click_at(frame, 42, {567, 422}, pointer);
+                   click_found(frame, 34, pointer, add);
+                   click_found(frame, 42, pointer, add);
                    const auto& picker = app.server_settings().member_pickers[kServer];
                    const bool panel_shown = window_test::area_rect("##ss_overwrite_picker").has_value();
                    if (frame == 33) typed_before_close = picker.typed;
@@ -2224,7 +2430,8 @@ TEST(ServerSettingsWindow, ChannelPermissionsPickerReopensWithAnEmptySearch) {
                        typed_after_reopen = picker.typed;
                    }
                },
-               .frames = 64});
+               .frames = 64,
+               .texts = &texts});
     EXPECT_EQ(typed_before_close, "pap");
     EXPECT_FALSE(open_after_second_click) << "a click on \"+\" while the panel is open closes it";
     EXPECT_TRUE(open_after_third_click);
@@ -2337,19 +2544,19 @@ TEST(ServerSettingsWindow, Insights) {
 // the page is refused.
 // Each visit of Access asks for the join form again.
 TEST(ServerSettingsWindow, AccessVisitFetchesTheFormAgain) {
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-access-revisit",
                        .open = [](App& app) { open_server(app, "ACCESS"); },
-                       .step = [](App&, int frame, SDL_Point& pointer) {
-                           if (frame == 16) pointer = {200, 137};
-                           if (frame == 20) window_test::click_in_one_batch(200, 137);  // Server Profile
-                           if (frame == 26) pointer = {180, 599};
-                           if (frame == 30) window_test::click_in_one_batch(180, 599);  // Access
+                       .step = [&texts](App&, int frame, SDL_Point& pointer) {
+                           click_found(frame, 20, pointer, [&] { return texts.middle("Server Profile", Column::list); });
+                           click_found(frame, 30, pointer, [&] { return texts.middle("Access", Column::list); });
                        },
                        .frames = 44,
                        .check_service = [](window_test::RealBackendScene& service) {
                            EXPECT_EQ(service.requests_to("GET", "/api/v9/guilds/10/member-verification").size(), 2u)
                                << "one fetch per visit";
-                       }});
+                       },
+                       .texts = &texts});
 }
 
 // Where each text was drawn last: its middle.
@@ -2571,21 +2778,23 @@ TEST(ServerSettingsWindow, IntegrationsFollowedChannelEditor) {
 
 // The editor's avatar takes a chosen picture; "Save Changes" sends only it.
 TEST(ServerSettingsWindow, IntegrationsWebhookAvatarSaved) {
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-webhook-avatar",
                        .open = [](App& app) {
                            choose_file_when_asked(app, icon_file());
                            open_server(app, "INTEGRATIONS");
                        },
-                       .step = [](App&, int frame, SDL_Point& pointer) {
-                           if (frame == 8) pointer = {1043, 240};
-                           if (frame == 10) window_test::click_in_one_batch(1043, 240);
-                           if (frame == 18) pointer = {700, 300};
-                           if (frame == 20) window_test::click_in_one_batch(700, 300);
-                           if (frame == 26) pointer = {445, 426};
-                           if (frame == 28) window_test::click_in_one_batch(445, 426);
+                       .step = [&texts](App&, int frame, SDL_Point& pointer) {
+                           click_found(frame, 10, pointer, [&] { return texts.middle("View Webhooks"); });
+                           click_found(frame, 20, pointer, [&] { return texts.middle("Tide Reports"); });
+                           // The avatar, above its caption.
+                           click_found(frame, 28, pointer, [&]() -> std::optional<SDL_Point> {
+                               const auto caption = texts.middle("Minimum Size: 128x128");
+                               if (!caption) return std::nullopt;
+                               return SDL_Point{caption->x, caption->y - 60};
+                           });
                            if (frame == 34) pointer = {900, 760};
-                           if (frame == 38) pointer = {468, 673};
-                           if (frame == 40) window_test::click_in_one_batch(468, 673);
+                           click_found(frame, 40, pointer, [&] { return texts.middle("Save Changes"); });
                        },
                        .frames = 56,
                        .check_service = [](window_test::RealBackendScene& service) {
@@ -2596,7 +2805,8 @@ TEST(ServerSettingsWindow, IntegrationsWebhookAvatarSaved) {
                            ASSERT_TRUE(body.contains("avatar"));
                            EXPECT_TRUE(body.at("avatar").as_string().starts_with("data:image/png;base64,"));
                        },
-                       .pictures_before = {36}});
+                       .pictures_before = {36},
+                       .texts = &texts});
 }
 
 // The same overview in Brazilian Portuguese, the app's removal asked about.
@@ -2619,17 +2829,14 @@ TEST(ServerSettingsWindow, IntegrationsInPortuguese) {
 // "New Webhook" creates one in the first text channel with its default name
 // and opens its editor; "Delete Webhook", confirmed, deletes it.
 TEST(ServerSettingsWindow, IntegrationsCreateAndDeleteAWebhook) {
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-webhook-created-deleted",
                        .open = [](App& app) { open_server(app, "INTEGRATIONS"); },
-                       .step = [](App&, int frame, SDL_Point& pointer) {
-                           if (frame == 8) pointer = {1043, 240};
-                           if (frame == 10) window_test::click_in_one_batch(1043, 240);
-                           if (frame == 18) pointer = {453, 248};
-                           if (frame == 20) window_test::click_in_one_batch(453, 248);
-                           if (frame == 38) pointer = {636, 698};
-                           if (frame == 40) window_test::click_in_one_batch(636, 698);
-                           if (frame == 50) pointer = {803, 456};
-                           if (frame == 52) window_test::click_in_one_batch(803, 456);
+                       .step = [&texts](App&, int frame, SDL_Point& pointer) {
+                           click_found(frame, 10, pointer, [&] { return texts.middle("View Webhooks"); });
+                           click_found(frame, 20, pointer, [&] { return texts.middle("New Webhook"); });
+                           click_found(frame, 40, pointer, [&] { return texts.middle("Delete Webhook"); });
+                           click_found(frame, 52, pointer, [&] { return texts.middle("Delete"); });  // the confirmation's
                        },
                        .frames = 70,
                        .check_service = [](window_test::RealBackendScene& service) {
@@ -2641,7 +2848,8 @@ TEST(ServerSettingsWindow, IntegrationsCreateAndDeleteAWebhook) {
                            EXPECT_EQ(service.requests_to("DELETE", made).size(), 1u) << "the new webhook is deleted";
                            EXPECT_TRUE(service.requests_to("DELETE", "/api/v9/webhooks/1311111111111111111").empty());
                        },
-                       .pictures_before = {36, 50}});
+                       .pictures_before = {36, 50},
+                       .texts = &texts});
 }
 
 // A server without community features is offered them.
@@ -2664,6 +2872,7 @@ TEST(ServerSettingsWindow, CommunityNotEnabled) {
 TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
     kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
     bool unsaved = false;
+    FrameTexts texts;
     run_service_scene({.picture = "kestrava-ss-community-unsaved",
                        .open = [](App& app) {
                            app.store().guilds.at(Id(kServer)).features = {"COMMUNITY"};
@@ -2671,19 +2880,21 @@ TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
                        },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            scrolled_at({700, 500}, 10)(app, frame, pointer);
-                           if (frame == 24) pointer = {800, 440};
-                           if (frame == 26) window_test::click_in_one_batch(800, 440);  // the description
+                           // The description's field, past the end of its text: the caret goes at the end.
+                           click_found(frame, 26, pointer, [&]() -> std::optional<SDL_Point> {
+                               const auto text = texts.last("A harbour for crabs and the people who keep them.");
+                               if (!text) return std::nullopt;
+                               return SDL_Point{static_cast<int>(text->z) + 60, static_cast<int>(text->y + text->w) / 2};
+                           });
                            if (frame == 30) window_test::type_like_a_person(" Ahoy");
-                           if (frame == 36) pointer = {202, 137};
-                           if (frame == 38) window_test::click_in_one_batch(202, 137);  // Server Profile
+                           click_found(frame, 38, pointer, [&] { return texts.middle("Server Profile", Column::list); });
                            page = app.server_settings().draft->page;
                            if (frame == 44) unsaved = kestrava::server_settings::draft_changed(*app.server_settings().draft);
                            if (frame == 46) {
                                // The refused leave's shake moves the bar; the click waits until it has settled.
                                app.server_settings().draft->unsaved_warning_at = -1e9;
-                               pointer = {1080, 752};
                            }
-                           if (frame == 50) window_test::click_in_one_batch(1080, 752);  // the bar's Save Changes
+                           click_found(frame, 50, pointer, [&] { return texts.middle("Save Changes"); });  // the bar's
                        },
                        .frames = 60,
                        .check_service = [](window_test::RealBackendScene& service) {
@@ -2695,7 +2906,8 @@ TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
                        .pictures_before = {44},
                        .adjust_reads = [](test_support::FakeAdminGuild& reads) {
                            reads.guild["features"] = json::array{"COMMUNITY"};
-                       }});
+                       },
+                       .texts = &texts});
     EXPECT_TRUE(unsaved) << "the typed description counts as an unsaved change";
     EXPECT_EQ(page, kestrava::server_settings::kCommunity) << "leaving is refused";
 }
@@ -2876,9 +3088,8 @@ TEST(ServerSettingsWindow, TemplateSyncOncePerDoubleClick) {
     EXPECT_EQ(service.requests_to("PUT", sync_path).size(), 1u) << "one sync reached the service";
 }
 
-// Where the role editor's own colour swatch, the middle of the picker's square
-// under it and the user limit's track (the channel scrolled down) lie.
-constexpr SDL_Point kCustomSwatch{701, 388}, kInTheSquare{770, 480}, kUserLimitTrack{752, 567};
+// Where the role editor's own colour swatch and the middle of the picker's square under it lie.
+constexpr SDL_Point kCustomSwatch{701, 388}, kInTheSquare{770, 480};
 
 TEST(ServerSettingsWindow, RolesList) {
     std::size_t shown = 0;
@@ -2935,6 +3146,7 @@ TEST(ServerSettingsWindow, VoiceRegionOverrideExplained) {
 
 TEST(ServerSettingsWindow, VoiceChannelSliders) {
     std::optional<std::uint32_t> before, after;
+    FrameTexts texts;
     run_scene({.picture = "kestrava-ss-voice-sliders",
                .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(16)); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
@@ -2942,12 +3154,17 @@ TEST(ServerSettingsWindow, VoiceChannelSliders) {
                    if (frame >= 10 && frame < 13) wheel_down(5);
                    const auto* form = channel_edit(app);
                    if (frame == 20 && form) before = form->user_limit;
-                   if (frame == 22) pointer = kUserLimitTrack;
-                   if (frame == 26) window_test::click_in_one_batch(kUserLimitTrack.x, kUserLimitTrack.y);
+                   // The user limit's track, in the middle of the page over its end label.
+                   click_found(frame, 26, pointer, [&]() -> std::optional<SDL_Point> {
+                       const auto end = texts.last("99 users");
+                       if (!end) return std::nullopt;
+                       return SDL_Point{752, static_cast<int>(end->y) - 16};
+                   });
                    if (frame == 28) pointer = {1270, 790};
                    if (frame == 32 && form) after = form->user_limit;
                },
-               .frames = 40});
+               .frames = 40,
+               .texts = &texts});
     EXPECT_EQ(before, std::optional<std::uint32_t>(5u)) << "the channel's limit is loaded";
     ASSERT_TRUE(after.has_value());
     EXPECT_NE(*after, 5u) << "the click moves the limit";
