@@ -359,31 +359,43 @@ constexpr float kHeader = 105.0f;
 constexpr float kButtonSide = 32.0f;
 constexpr float kThemedBorder = 4.0f;
 
-// The measures that differ between the pop-out, the floating card and the panel.
+// The measures that differ between the pop-out, the floating card, the
+// panel and the full profile's column.
 struct ModeGeometry {
     ImVec2 avatar_offset;
     float body_below_avatar_top;
     bool buttons;
     ImVec2 button_corner;  // from the header's right and top
+    float header = kHeader;
+    float avatar = kAvatar;
+    float body_left = kInset, body_right = kInset;  // the body's margins
 };
-// The full profile's column is laid out as the panel.
+// The panel's sections; the full profile lays its own out much as the panel does.
 bool panel_like(CardMode mode) { return mode == CardMode::panel || mode == CardMode::full; }
 
 ModeGeometry geometry(CardMode mode) {
-    if (mode == CardMode::full) mode = CardMode::panel;
     switch (mode) {
         case CardMode::floating: return {{16, 60}, 93, false, {0, 0}};
         case CardMode::panel: return {{18, 59}, 95, true, {10, 10}};
+        // The full profile keeps More and the friend button over its banner, as the panel has them.
+        case CardMode::full: return {{32, 80}, 140, true, {10, 10}, 140, 120, 32, 24};
         default: return {{16, 61}, 91, true, {12, 8}};
     }
 }
 
+// The banner's top corners: the panel's are fixed, the others follow the card's frame.
+float banner_radius(CardMode mode, float inset) {
+    if (mode == CardMode::panel) return 4.0f;
+    return std::max(0.0f, (mode == CardMode::full ? 16.0f : 8.0f) - inset);
+}
+
 // The bubble's origin and widest width.
 std::pair<ImVec2, float> bubble_place(const PopoutInputs& in, ImVec2 banner_min, ImVec2 top) {
-    switch (in.mode == CardMode::full ? CardMode::panel : in.mode) {
+    switch (in.mode) {
         case CardMode::floating:
             return {{top.x + geometry(in.mode).avatar_offset.x + kAvatar + 14, top.y + kHeader - 10},
                     std::max(ui::profile::kBubbleMinWidth, in.width - kAvatar - 46)};
+        case CardMode::full: return {{top.x + 172, top.y + 132}, std::max(ui::profile::kBubbleMinWidth, in.width - 188)};
         case CardMode::panel: return {{banner_min.x + 109, banner_min.y + 98}, 181.0f};
         default: return {{banner_min.x + 105, banner_min.y + 98}, 181.0f};
     }
@@ -575,8 +587,8 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
 
 // "Edit Profile" on my own card: the profile's primary colour (the theme's
 // accent without one), 19 % of black laid over it while hovered.
-bool edit_profile_button(const PopoutInputs& in) {
-    const ui::Response r = ui::allocate({ImGui::GetContentRegionAvail().x, 32}, ui::Sense::click, ImGui::GetID("edit_profile"));
+bool edit_profile_button(const PopoutInputs& in, float width) {
+    const ui::Response r = ui::allocate({width, 32}, ui::Sense::click, ImGui::GetID("edit_profile"));
     ui::pointing_hand_on_hover(r);
     ui::Color32 fill = in.themed ? opaque_rgb(in.themed->primary) : in.theme.accent;
     if (r.hovered) {
@@ -605,40 +617,44 @@ void card_header(const PopoutInputs& in, ImVec2 top, float width, PopoutOutcome&
     // A themed card's border frames the banner too.
     const float inset = in.themed ? kThemedBorder : 0.0f;
     const ImVec2 banner_min{top.x + inset, top.y + inset};
-    const ImVec2 banner_max{top.x + width - inset, top.y + kHeader};
-    const float radius = std::max(0.0f, 8.0f - inset);
+    const ModeGeometry shape = geometry(in.mode);
+    const ImVec2 banner_max{top.x + width - inset, top.y + shape.header};
+    const float radius = banner_radius(in.mode, inset);
     const std::uint32_t colour = ui::profile::banner_colour(in.profile, in.themed.has_value(), in.avatar_colour);
     list.AddRectFilled(banner_min, banner_max, ui::imgui(opaque_rgb(colour)), radius, ImDrawFlags_RoundCornersTop);
     if (const auto banner = in.profile ? in.profile->banner_url() : std::nullopt)
         ui::paint_image_cover(list, banner_min, banner_max, ui::still_image_url(*banner), radius);
 
-    const ModeGeometry shape = geometry(in.mode);
     if (shape.buttons) {
         const ImVec2 more{top.x + width - shape.button_corner.x - kButtonSide, top.y + shape.button_corner.y};
         if (!in.own && !user.bot) friend_button(in, {more.x - 40, more.y}, out);
         if (more_button(more, user.id, in.mode)) out.open_menu = ImVec2{more.x + kButtonSide + 8, more.y};
     }
 
+    const float side = shape.avatar;
     const ImVec2 avatar_min{top.x + shape.avatar_offset.x, top.y + shape.avatar_offset.y};
-    const ImVec2 avatar_max{avatar_min.x + kAvatar, avatar_min.y + kAvatar};
-    const ImVec2 centre{avatar_min.x + kAvatar / 2, avatar_min.y + kAvatar / 2};
-    const ui::Color32 ring = in.themed ? in.themed->card_primary : in.theme.bg_floating;
-    list.AddCircleFilled(centre, kAvatar / 2 + 6, ui::imgui(ring), 48);
+    const ImVec2 avatar_max{avatar_min.x + side, avatar_min.y + side};
+    const ImVec2 centre{avatar_min.x + side / 2, avatar_min.y + side / 2};
+    // The ring is the card's own background: the full profile's window, elsewhere the floating card's.
+    const ui::Color32 ring = in.themed                       ? in.themed->card_primary
+                             : in.mode == CardMode::full ? in.theme.bg_primary
+                                                         : in.theme.bg_floating;
+    list.AddCircleFilled(centre, side / 2 + 6, ui::imgui(ring), 48);
     const std::string name = user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
     ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(user, 160, true), name);
     ImGui::SetCursorScreenPos(avatar_min);
     // The full profile shows the picture large; elsewhere the avatar opens the full profile.
     const bool full = in.mode == CardMode::full;
-    if (ImGui::InvisibleButton("##profile_avatar", {kAvatar, kAvatar})) (full ? out.open_avatar : out.open_full_profile) = true;
+    if (ImGui::InvisibleButton("##profile_avatar", {side, side})) (full ? out.open_avatar : out.open_full_profile) = true;
     if (ImGui::IsItemHovered()) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        if (!full) list.AddCircleFilled(centre, kAvatar / 2, IM_COL32(0, 0, 0, 102), 48);
+        if (!full) list.AddCircleFilled(centre, side / 2, IM_COL32(0, 0, 0, 102), 48);
     }
     if (const auto decoration = ui::avatar_decoration_url(user, false))
-        ui::paint_image_cover(list, {avatar_min.x - kAvatar * 0.1f, avatar_min.y - kAvatar * 0.1f},
-                              {avatar_max.x + kAvatar * 0.1f, avatar_max.y + kAvatar * 0.1f}, *decoration, 0.0f);
-    ui::paint_status_dot(list, in.status, ring, {avatar_max.x - 0.15f * kAvatar, avatar_max.y - 0.15f * kAvatar},
-                         0.1f * kAvatar);
+        ui::paint_image_cover(list, {avatar_min.x - side * 0.1f, avatar_min.y - side * 0.1f},
+                              {avatar_max.x + side * 0.1f, avatar_max.y + side * 0.1f}, *decoration, 0.0f);
+    ui::paint_status_dot(list, in.status, ring, {avatar_max.x - 0.15f * side, avatar_max.y - 0.15f * side},
+                         0.1f * side);
     status_bubble(in, banner_min, top, out);
 }
 
@@ -960,13 +976,13 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
     card_header(in, top, width, out);
 
     const ModeGeometry shape = geometry(in.mode);
-    const float body_width = width - 2 * kInset;
-    ImGui::SetCursorScreenPos({top.x + kInset, top.y + shape.avatar_offset.y + shape.body_below_avatar_top});
+    const float body_width = width - shape.body_left - shape.body_right;
+    ImGui::SetCursorScreenPos({top.x + shape.body_left, top.y + shape.avatar_offset.y + shape.body_below_avatar_top});
     ImGui::BeginGroup();
     // The pop-out's body scrolls once it is taller than the screen leaves room for.
     const bool scrolls = in.mode == CardMode::popout;
     const ImGuiID body_height_id = ImGui::GetID("##body_height");
-    float body_right = top.x + width - kInset, inner_width = body_width;
+    float body_right = top.x + width - shape.body_right, inner_width = body_width;
     if (scrolls) {
         // The screen less what the card holds besides the body (as last drawn) and its margins.
         const float inset = in.themed ? kThemedBorder : 0.0f;
@@ -999,7 +1015,7 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
     if (in.mode == CardMode::floating || in.mode == CardMode::full) {
         // The floating card and the full profile carry no message box of their own.
     } else if (in.own) {
-        if (edit_profile_button(in)) out.edit_profile = true;
+        if (edit_profile_button(in, body_width)) out.edit_profile = true;
     } else {
         ImGui::Dummy({0, 6});
         message_box(in, body_width, text, out);

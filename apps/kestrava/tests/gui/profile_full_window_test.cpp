@@ -197,13 +197,19 @@ TEST(ProfileFullWindow, TheBoardShowsEachGameCollectionUnderItsTitle) {
                             board_shows("Co op") && board_shows("Relaxing") && board_shows("Shell Shock Racing");
                  }},
             w.picture("kestrava-profile-board"),
+            w.move_to("the column", [] { return std::optional(SDL_Point{300, 500}); }),
             Step{"the note below the connections", [] {},
                  [&w] {
                      const auto area = window_test::area_rect("##full_profile");
                      const auto heading = area ? w.texts.find("Connections", area) : std::nullopt;
                      const auto account = area ? w.texts.find("marlow-paints", area) : std::nullopt;
                      const auto note = area ? w.texts.find("Note (only visible to you)", area) : std::nullopt;
-                     return heading && account && note && heading->w < account->y && account->w < note->y;
+                     if (heading && account && note) return heading->w < account->y && account->w < note->y;
+                     SDL_Event wheel{};  // the column scrolls down a turn each frame until the note shows
+                     wheel.type = SDL_MOUSEWHEEL;
+                     wheel.wheel.y = -1;
+                     SDL_PushEvent(&wheel);
+                     return false;
                  }},
             w.move_to("the Board", [] { return std::optional(SDL_Point{830, 500}); }),
             Step{"the grid scrolled into view", [] {},
