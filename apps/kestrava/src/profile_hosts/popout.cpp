@@ -409,7 +409,11 @@ void reaction_strip(const PopoutInputs& in, ImVec2 bubble_min, ImVec2 bubble_max
     const ImVec2 max{min.x + 60, min.y + 30};
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const auto inside = [&](ImVec2 a, ImVec2 b) { return mouse.x >= a.x && mouse.x < b.x && mouse.y >= a.y && mouse.y < b.y; };
-    if (!ImGui::IsWindowHovered() || !(inside(bubble_min, bubble_max) || inside(min, max))) return;
+    // A button of the strip held down blocks the window's hover: the strip
+    // stays for the release that makes the click.
+    if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) ||
+        !(inside(bubble_min, bubble_max) || inside(min, max)))
+        return;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(fill), 15.0f);
     list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, outline, 15.0f);
@@ -694,7 +698,8 @@ void display_name_row(const PopoutInputs& in, float right, PopoutOutcome& out) {
         if (const auto [tagged, tag_end] = ui::paint_app_tag(list, user, in.palette, running, centre); tagged)
             running = tag_end + 4;
     if (!interactive || in.own || user.bot || in.extras.hide_personal) return;
-    if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) return;
+    // Held down, the icon blocks the window's hover; it stays for its release.
+    if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) return;
     const ImVec2 at{running, centre - 12};
     if (at.x + 24 > right) return;  // no room beside the name
     if (note_icon(at, in.note && !in.note->empty() ? in.note : std::nullopt,
