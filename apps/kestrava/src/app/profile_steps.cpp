@@ -1,5 +1,7 @@
 #include "app/profile_steps.hpp"
 
+#include "discord/model/origins.hpp"
+
 #include <imgui/imgui.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "app/forward_and_friends.hpp"
 #include "app/shared_ops.hpp"
 #include "emoji/lookups.hpp"
+#include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "profiles/badge_facts.hpp"
@@ -126,7 +129,11 @@ void insert_command(App& app, const std::string& name) {
 }
 
 void open_avatar(App& app, const discord::model::User& user) {
-    const std::string url = user.avatar_or_default(1024);
+    const auto& hash = user.avatar;
+    const std::string url = hash && hash->starts_with("a_")
+                                ? std::string(discord::model::origins::cdn) + "/avatars/" + user.id.to_string() + "/" +
+                                      *hash + ".gif?size=1024"
+                                : user.avatar_or_default(1024);
     app.chat().message_actions.media_viewer =
         content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt, .size_known = false, .width = 0, .height = 0};
 }
@@ -450,6 +457,19 @@ std::uint64_t utc_ms(const App& app) {
     return ms > 0 ? static_cast<std::uint64_t>(ms) : 0;
 }
 
+// Since when a friend is one, as the card writes dates; none for anyone else
+// or a "since" that is not an RFC 3339 time (one before 1970 counts as 1970).
+std::optional<std::string> friends_since(const Store& store, Id user) {
+    const auto relation = store.relationships.find(user);
+    if (relation == store.relationships.end() || relation->second.type != discord::model::RelationshipType::friend_ ||
+        !relation->second.since)
+        return std::nullopt;
+    const auto since = i18n::parse_rfc3339(*relation->second.since);
+    if (!since) return std::nullopt;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since->time_since_epoch()).count();
+    return ui::profile::date_text(std::max<std::int64_t>(ms, 0), discord::http::account_locale());
+}
+
 profile_hosts::CardExtras card_extras(App& app, const CardData& data, Id user) {
     const auto counts = data.profile ? ui::profile::mutual_counts(*data.profile) : std::pair<std::uint64_t, std::uint64_t>{};
     const auto& reply = app.profiles().status_reply;
@@ -467,6 +487,7 @@ profile_hosts::CardExtras card_extras(App& app, const CardData& data, Id user) {
             .status_reply = reply && reply->first == user,
             .hide_personal = app.prefs().streamer_mode && app.prefs().streamer_hide_personal,
             .account_date = ui::profile::date_text(ui::profile::account_created_ms(user), discord::http::account_locale()),
+            .friends_since = friends_since(app.store(), user),
             .effect = data.effect ? &*data.effect : nullptr,
             .effect_id = data.effect_id,
             .effect_now = ImGui::GetTime(),

@@ -11,6 +11,7 @@
 #include "profiles/card_sections.hpp"
 #include "profiles/card_texts.hpp"
 #include "ui/avatar.hpp"
+#include "ui/close_glyph.hpp"
 #include "ui/colors.hpp"
 #include "ui/drawn_text.hpp"
 #include "ui/fitted_text.hpp"
@@ -299,7 +300,7 @@ ActivityReport activity_card(const ActivityInputs& in, float width) {
             const ui::Response button = ui::allocate({inner, 32}, ui::Sense::click, ImGui::GetID("listen_along"));
             ui::pointing_hand_on_hover(button);
             list.AddRectFilled(button.min, button.max, ui::imgui(unmultiplied(158, 150, 143, in.listening_along ? 61 : 41)), 8.0f);
-            ui::paint_box_label(list, button.min, button.max, label, ui::family_font("medium", 13.0f),
+            ui::paint_box_label(list, button.min, button.max, "\uE7F6  " + label, ui::family_font("icons", 13.0f),
                                 in.theme.header_primary);
             report.listen_along = button.clicked;
         }
@@ -373,9 +374,8 @@ bool role_chip(const RoleChipView& role, std::uint64_t salt, ImU32 outline, cons
     const ImGuiID id = ImGui::GetID(fmt::format("role_remove:{}:{}", salt, role.id.get()).c_str());
     const ui::Response remove = ui::interact({chip.max.x - 24, chip.min.y}, chip.max, id, ui::Sense::click);
     const Colour ink = remove.hovered ? theme.header_primary : secondary_text(theme);
-    const ImVec2 c = remove.center();
-    list.AddLine({c.x - 3, c.y - 3}, {c.x + 3, c.y + 3}, ui::imgui(ink), 1.5f);
-    list.AddLine({c.x - 3, c.y + 3}, {c.x + 3, c.y - 3}, ui::imgui(ink), 1.5f);
+    ui::paint_text(list, remove.center(), ui::Align2::center_center(), std::string(ui::kCloseGlyph),
+                   ui::family_font("icons", 8.0f), ink);
     if (remove.hovered) {
         ui::pointing_hand_on_hover(remove);
         ui::tooltip_text(i18n::tr("Remove role"));

@@ -342,7 +342,10 @@ void person_card(const PersonCardInputs& in, ui::profile::ProfileTab& tab, FullP
     ImGui::BeginChild(column_id.c_str(), {in.left_column, size.y}, false, ImGuiWindowFlags_NoBackground);
     {
         std::string no_text;
-        profile_card(card, no_text, out.card);
+        // The card fills what the column shows: less its scroll bar, when it has one.
+        PopoutInputs fitted = card;
+        fitted.width = std::min(card.width, std::max(1.0f, ImGui::GetContentRegionAvail().x));
+        profile_card(fitted, no_text, out.card);
         ImGui::SetCursorScreenPos({ImGui::GetCursorScreenPos().x + 32, ImGui::GetCursorScreenPos().y});
         ImGui::BeginGroup();
         connections_and_note(in, std::max(1.0f, in.left_column - 56), out);

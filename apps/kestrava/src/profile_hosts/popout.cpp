@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "store/store.hpp"
+#include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
@@ -36,6 +37,8 @@
 #include "emoji/lookups.hpp"
 #include "profiles/card_sections.hpp"
 #include "profile_hosts/card_widgets.hpp"
+#include "profile_hosts/icon_button.hpp"
+#include "ui/presence_line.hpp"
 #include "ui/server_tag_chip.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
@@ -49,21 +52,23 @@ constexpr float kWidth = 300.0f;  // the pop-out's card
 constexpr float kAvatar = 80.0f;
 constexpr float kInset = 16.0f;
 
-// The round "…" button in the banner's corner; true when clicked.
-bool more_button(ImVec2 centre) {
-    ImGui::SetCursorScreenPos({centre.x - 14, centre.y - 14});
-    const bool clicked = ImGui::InvisibleButton("##profile_more", {28, 28});
-    const bool hovered = ImGui::IsItemHovered();
-    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddCircleFilled(centre, 14, IM_COL32(0, 0, 0, hovered ? 160 : 110));
-    for (const float dx : {-5.0f, 0.0f, 5.0f}) list.AddCircleFilled({centre.x + dx, centre.y}, 1.8f, IM_COL32_WHITE);
-    return clicked;
+// A card button's id: its name, the user and the card's mode.
+ImGuiID card_button_id(std::string_view name, discord::model::Id user, CardMode mode) {
+    return ImGui::GetID(fmt::format("{}:{}:{}", name, user.get(), static_cast<int>(mode)).c_str());
 }
 
+// The "More" button over the banner's corner, its top-left at `min`; true when clicked.
+bool more_button(ImVec2 min, discord::model::Id user, CardMode mode) {
+    return icon_button(min, {min.x + 32, min.y + 32}, card_button_id("profile_more", user, mode), "\uE712",
+                       i18n::tr("More"), IconButtonStyle::overlay)
+        .clicked;
+}
+
+// A section's heading: one 16-point row across the width, "medium" 12 in the secondary text colour.
 void section_title(std::string_view title, const style::Theme& theme) {
-    ImGui::Dummy({0, 6});
-    ui::label(std::string(title), ui::family_font("bold", 12.0f), theme.header_secondary);
+    const ui::Response row = ui::allocate({ImGui::GetContentRegionAvail().x, 16}, ui::Sense::hover);
+    ui::paint_text(*ImGui::GetWindowDrawList(), {row.min.x, row.center().y}, ui::Align2::left_center(), std::string(title),
+                   ui::family_font("medium", 12.0f), secondary_text(theme));
 }
 
 void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutcome& out);
@@ -71,7 +76,7 @@ void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutco
 // The private note: an edit of at most 256 characters; leaving it with a
 // changed note reports the note to save.
 void note_section(const PopoutInputs& in, float width, PopoutOutcome& out) {
-    ImGui::Dummy({0, 18});
+    ImGui::Dummy({0, 24});
     section_title(i18n::tr("Note (only visible to you)"), in.theme);
     ImGui::Dummy({0, 4});
     const std::string_view loaded = in.note.value_or("");
@@ -145,8 +150,17 @@ namespace {
 // The member's roles as chips (three until unfolded), "+" to pick a role to
 // give, and the picker's rows.
 void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutcome& out) {
-    ImGui::Dummy({0, 14});
-    if (in.popout.user.bot) section_title(i18n::tr("Roles"), in.theme);
+    if (in.mode == CardMode::full) {
+        ImGui::Dummy({0, 24});
+        section_title(i18n::tr("Roles"), in.theme);
+        ImGui::Dummy({0, 6});
+    } else if (in.popout.user.bot) {
+        ImGui::Dummy({0, 12});
+        ui::label(std::string(i18n::tr("Roles")), ui::default_font(12.0f), in.theme.header_primary);
+        ImGui::Dummy({0, 10});
+    } else {
+        ImGui::Dummy({0, 14});
+    }
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     const ImGuiID open_id = ImGui::GetID("##roles_open");
     const ImGuiID adding_id = ImGui::GetID("##roles_adding");
@@ -351,31 +365,43 @@ constexpr float kHeader = 105.0f;
 constexpr float kButtonSide = 32.0f;
 constexpr float kThemedBorder = 4.0f;
 
-// The measures that differ between the pop-out, the floating card and the panel.
+// The measures that differ between the pop-out, the floating card, the
+// panel and the full profile's column.
 struct ModeGeometry {
     ImVec2 avatar_offset;
     float body_below_avatar_top;
     bool buttons;
     ImVec2 button_corner;  // from the header's right and top
+    float header = kHeader;
+    float avatar = kAvatar;
+    float body_left = kInset, body_right = kInset;  // the body's margins
 };
-// The full profile's column is laid out as the panel.
+// The panel's sections; the full profile lays its own out much as the panel does.
 bool panel_like(CardMode mode) { return mode == CardMode::panel || mode == CardMode::full; }
 
 ModeGeometry geometry(CardMode mode) {
-    if (mode == CardMode::full) mode = CardMode::panel;
     switch (mode) {
         case CardMode::floating: return {{16, 60}, 93, false, {0, 0}};
         case CardMode::panel: return {{18, 59}, 95, true, {10, 10}};
+        // The full profile keeps More and the friend button over its banner, as the panel has them.
+        case CardMode::full: return {{32, 80}, 140, true, {10, 10}, 140, 120, 32, 24};
         default: return {{16, 61}, 91, true, {12, 8}};
     }
 }
 
+// The banner's top corners: the panel's are fixed, the others follow the card's frame.
+float banner_radius(CardMode mode, float inset) {
+    if (mode == CardMode::panel) return 4.0f;
+    return std::max(0.0f, (mode == CardMode::full ? 16.0f : 8.0f) - inset);
+}
+
 // The bubble's origin and widest width.
 std::pair<ImVec2, float> bubble_place(const PopoutInputs& in, ImVec2 banner_min, ImVec2 top) {
-    switch (in.mode == CardMode::full ? CardMode::panel : in.mode) {
+    switch (in.mode) {
         case CardMode::floating:
             return {{top.x + geometry(in.mode).avatar_offset.x + kAvatar + 14, top.y + kHeader - 10},
                     std::max(ui::profile::kBubbleMinWidth, in.width - kAvatar - 46)};
+        case CardMode::full: return {{top.x + 172, top.y + 132}, std::max(ui::profile::kBubbleMinWidth, in.width - 188)};
         case CardMode::panel: return {{banner_min.x + 109, banner_min.y + 98}, 181.0f};
         default: return {{banner_min.x + 105, banner_min.y + 98}, 181.0f};
     }
@@ -389,7 +415,11 @@ void reaction_strip(const PopoutInputs& in, ImVec2 bubble_min, ImVec2 bubble_max
     const ImVec2 max{min.x + 60, min.y + 30};
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const auto inside = [&](ImVec2 a, ImVec2 b) { return mouse.x >= a.x && mouse.x < b.x && mouse.y >= a.y && mouse.y < b.y; };
-    if (!ImGui::IsWindowHovered() || !(inside(bubble_min, bubble_max) || inside(min, max))) return;
+    // A button of the strip held down blocks the window's hover: the strip
+    // stays for the release that makes the click.
+    if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) ||
+        !(inside(bubble_min, bubble_max) || inside(min, max)))
+        return;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(fill), 15.0f);
     list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, outline, 15.0f);
@@ -402,21 +432,14 @@ void reaction_strip(const PopoutInputs& in, ImVec2 bubble_min, ImVec2 bubble_max
         }
         return r;
     };
-    const ImU32 ink = ui::imgui(in.theme.header_primary);
+    const auto glyph = [&](const ui::Response& r, const char* icon) {
+        ui::paint_text(list, r.center(), ui::Align2::center_center(), icon, ui::family_font("icons", 16.0f),
+                       in.theme.header_primary);
+    };
     const auto react = button("##status_react", min.x + 3, i18n::tr("React to status"));
-    const ImVec2 face = react.center();
-    list.AddCircle(face, 6.5f, ink, 20, 1.5f);
-    list.AddCircleFilled({face.x - 2.3f, face.y - 1.5f}, 1.1f, ink);
-    list.AddCircleFilled({face.x + 2.3f, face.y - 1.5f}, 1.1f, ink);
-    list.PathArcTo({face.x, face.y + 0.5f}, 3.2f, 0.2f * IM_PI, 0.8f * IM_PI);
-    list.PathStroke(ink, 0, 1.3f);
+    glyph(react, "\uE76E");
     const auto reply = button("##status_reply", min.x + 31, i18n::tr("Reply to status"));
-    const ImVec2 c = reply.center();
-    list.AddLine({c.x - 5, c.y}, {c.x - 1, c.y - 4}, ink, 1.5f);
-    list.AddLine({c.x - 5, c.y}, {c.x - 1, c.y + 4}, ink, 1.5f);
-    list.PathArcTo({c.x + 1, c.y + 6}, 6.0f, -0.5f * IM_PI, 0.0f);
-    list.PathLineTo({c.x - 5, c.y});
-    list.PathStroke(ink, 0, 1.5f);
+    glyph(reply, "\uE7A7");
     if (react.clicked) {
         out.react_to_status = std::string(status);
         out.react_anchor = {react.min.x, react.max.y};
@@ -533,36 +556,30 @@ void status_bubble(const PopoutInputs& in, ImVec2 banner_min, ImVec2 top, Popout
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 }
 
-// The round friend button left of More: adds them, offers to remove a
-// friend, shows a request already sent; a blocked user gets none.
+// The friend button left of More: adds them, offers to remove a friend,
+// shows a request already sent; a blocked user gets none.
 void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
     using discord::model::RelationshipType;
     if (in.relationship == RelationshipType::blocked) return;
     const bool friends = in.relationship == RelationshipType::friend_;
     const bool sent = in.relationship == RelationshipType::outgoing_request;
-    ImGui::SetCursorScreenPos(min);
-    const bool clicked = ImGui::InvisibleButton("##profile_friend", {kButtonSide, kButtonSide}) && !sent;
-    const bool hovered = ImGui::IsItemHovered();
-    if (hovered) {
-        if (!sent) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        const std::string_view tip = friends ? i18n::tr("Friend") : sent ? i18n::tr("Friend Request Sent") : i18n::tr("Add Friend");
-        ui::tooltip_text(tip);
-    }
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 centre{min.x + kButtonSide / 2, min.y + kButtonSide / 2};
-    list.AddCircleFilled(centre, kButtonSide / 2, IM_COL32(0, 0, 0, hovered && !sent ? 160 : 110));
-    // A person's head and shoulders, with a plus when not a friend yet.
-    const ImU32 ink = IM_COL32_WHITE;
-    list.AddCircleFilled({centre.x - 2, centre.y - 4}, 4.0f, ink);
-    list.PathArcTo({centre.x - 2, centre.y + 8}, 7.0f, IM_PI, 2 * IM_PI);
-    list.PathFillConvex(ink);
-    if (!friends) {
-        list.AddLine({centre.x + 6, centre.y - 6}, {centre.x + 6, centre.y + 2}, ink, 2.0f);
-        list.AddLine({centre.x + 2, centre.y - 2}, {centre.x + 10, centre.y - 2}, ink, 2.0f);
-    }
-    if (clicked) {
-        if (friends) ImGui::OpenPopup("friend_menu");
-        else out.add_friend = true;
+    const std::string_view tip = friends ? i18n::tr("Friend") : sent ? i18n::tr("Friend Request Sent") : i18n::tr("Add Friend");
+    const ImGuiID id = card_button_id("profile_friend", in.popout.user.id, in.mode);
+    const ui::Response button =
+        icon_button(min, {min.x + kButtonSide, min.y + kButtonSide}, id,
+                    friends ? std::nullopt : std::optional<std::string_view>("\U000F100E"), tip, IconButtonStyle::overlay,
+                    sent);
+    ImGui::PushID(static_cast<int>(id));
+    // A click on the button while its menu is open closes the menu: the press
+    // closes every pop-up at the frame's end, so whether the menu was open is
+    // taken when the press lands.
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID was_open = ImGui::GetID("menu_was_open");
+    if (button.hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+        storage.SetBool(was_open, ImGui::IsPopupOpen("menu"));
+    if (button.clicked && !sent) {
+        if (!friends) out.add_friend = true;
+        else if (!storage.GetBool(was_open)) ImGui::OpenPopup("menu");
     }
     // Below the button, so it covers neither the button nor More beside it.
     ImGui::SetNextWindowPos({min.x, min.y + kButtonSide + 6}, ImGuiCond_Appearing);
@@ -571,7 +588,7 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, frame.padding);
     ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 0.0f);
     ImGui::PushStyleColor(ImGuiCol_PopupBg, IM_COL32(0, 0, 0, 0));
-    const bool open = ImGui::BeginPopup("friend_menu");
+    const bool open = ImGui::BeginPopup("menu");
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
     if (open) {
@@ -585,6 +602,32 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
         }
         ImGui::EndPopup();
     }
+    ImGui::PopID();
+}
+
+// "Edit Profile" on my own card: the profile's primary colour (the theme's
+// accent without one), 19 % of black laid over it while hovered.
+bool edit_profile_button(const PopoutInputs& in, float width) {
+    const ui::Response r = ui::allocate({width, 32}, ui::Sense::click, ImGui::GetID("edit_profile"));
+    ui::pointing_hand_on_hover(r);
+    ui::Color32 fill = in.themed ? opaque_rgb(in.themed->primary) : in.theme.accent;
+    if (r.hovered) {
+        const auto darker = [](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v * 0.81f + 0.5f, 0.0f, 255.0f)); };
+        fill = {darker(fill.r), darker(fill.g), darker(fill.b),
+                static_cast<std::uint8_t>(std::clamp(fill.a * 0.81f + 48.45f + 0.5f, 0.0f, 255.0f))};
+    }
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 min{r.min.x + 0.5f, r.min.y + 0.5f}, max{r.max.x - 0.5f, r.max.y - 0.5f};
+    list.AddRectFilled(min, max, ui::imgui(fill), 8.0f);
+    list.AddRect(min, max, IM_COL32(20, 20, 20, 20), 8.0f, 0, 1.0f);
+    const auto font = ui::family_font("medium", 14.0f);
+    const std::string label(i18n::tr("Edit Profile"));
+    const float text_width = std::min(ui::measure(label, font).x, std::max(0.0f, r.width() - 36));
+    const float left = r.center().x - (text_width + 20) / 2, y = r.center().y;
+    ui::paint_text(list, {left + 8, y}, ui::Align2::center_center(), "\uE70F", ui::family_font("icons", 16.0f),
+                   ui::Color32::white());
+    ui::paint_box_label(list, {left + 20, r.min.y}, {left + 20 + text_width, r.max.y}, label, font, ui::Color32::white(), 0);
+    return r.clicked;
 }
 
 // The banner, its buttons, the avatar with its ring and presence, and the status bubble.
@@ -594,39 +637,44 @@ void card_header(const PopoutInputs& in, ImVec2 top, float width, PopoutOutcome&
     // A themed card's border frames the banner too.
     const float inset = in.themed ? kThemedBorder : 0.0f;
     const ImVec2 banner_min{top.x + inset, top.y + inset};
-    const ImVec2 banner_max{top.x + width - inset, top.y + kHeader};
-    const float radius = std::max(0.0f, 8.0f - inset);
+    const ModeGeometry shape = geometry(in.mode);
+    const ImVec2 banner_max{top.x + width - inset, top.y + shape.header};
+    const float radius = banner_radius(in.mode, inset);
     const std::uint32_t colour = ui::profile::banner_colour(in.profile, in.themed.has_value(), in.avatar_colour);
     list.AddRectFilled(banner_min, banner_max, ui::imgui(opaque_rgb(colour)), radius, ImDrawFlags_RoundCornersTop);
     if (const auto banner = in.profile ? in.profile->banner_url() : std::nullopt)
         ui::paint_image_cover(list, banner_min, banner_max, ui::still_image_url(*banner), radius);
 
-    const ModeGeometry shape = geometry(in.mode);
     if (shape.buttons) {
         const ImVec2 more{top.x + width - shape.button_corner.x - kButtonSide, top.y + shape.button_corner.y};
         if (!in.own && !user.bot) friend_button(in, {more.x - 40, more.y}, out);
-        if (more_button({more.x + kButtonSide / 2, more.y + kButtonSide / 2}))
-            out.open_menu = ImVec2{more.x + kButtonSide + 8, more.y};
+        if (more_button(more, user.id, in.mode)) out.open_menu = ImVec2{more.x + kButtonSide + 8, more.y};
     }
 
+    const float side = shape.avatar;
     const ImVec2 avatar_min{top.x + shape.avatar_offset.x, top.y + shape.avatar_offset.y};
-    const ImVec2 avatar_max{avatar_min.x + kAvatar, avatar_min.y + kAvatar};
-    const ImVec2 centre{avatar_min.x + kAvatar / 2, avatar_min.y + kAvatar / 2};
-    const ui::Color32 ring = in.themed ? in.themed->card_primary : in.theme.bg_floating;
-    list.AddCircleFilled(centre, kAvatar / 2 + 6, ui::imgui(ring), 48);
+    const ImVec2 avatar_max{avatar_min.x + side, avatar_min.y + side};
+    const ImVec2 centre{avatar_min.x + side / 2, avatar_min.y + side / 2};
+    // The ring is the card's own background: the full profile's window, elsewhere the floating card's.
+    const ui::Color32 ring = in.themed                       ? in.themed->card_primary
+                             : in.mode == CardMode::full ? in.theme.bg_primary
+                                                         : in.theme.bg_floating;
+    list.AddCircleFilled(centre, side / 2 + 6, ui::imgui(ring), 48);
     const std::string name = user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
-    ui::avatar(list, avatar_min, avatar_max, ui::still_image_url(user.avatar_or_default(160)), name);
+    ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(user, 160, true), name);
     ImGui::SetCursorScreenPos(avatar_min);
-    if (ImGui::InvisibleButton("##profile_avatar", {kAvatar, kAvatar})) out.open_avatar = true;
+    // The full profile shows the picture large; elsewhere the avatar opens the full profile.
+    const bool full = in.mode == CardMode::full;
+    if (ImGui::InvisibleButton("##profile_avatar", {side, side})) (full ? out.open_avatar : out.open_full_profile) = true;
     if (ImGui::IsItemHovered()) {
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        list.AddCircleFilled(centre, kAvatar / 2, IM_COL32(0, 0, 0, 102), 48);
+        if (!full) list.AddCircleFilled(centre, side / 2, IM_COL32(0, 0, 0, 102), 48);
     }
     if (const auto decoration = ui::avatar_decoration_url(user, false))
-        ui::paint_image_cover(list, {avatar_min.x - kAvatar * 0.1f, avatar_min.y - kAvatar * 0.1f},
-                              {avatar_max.x + kAvatar * 0.1f, avatar_max.y + kAvatar * 0.1f}, *decoration, 0.0f);
-    ui::paint_status_dot(list, in.status, ring, {avatar_max.x - 0.15f * kAvatar, avatar_max.y - 0.15f * kAvatar},
-                         0.1f * kAvatar);
+        ui::paint_image_cover(list, {avatar_min.x - side * 0.1f, avatar_min.y - side * 0.1f},
+                              {avatar_max.x + side * 0.1f, avatar_max.y + side * 0.1f}, *decoration, 0.0f);
+    ui::paint_status_dot(list, in.status, ring, {avatar_max.x - 0.15f * side, avatar_max.y - 0.15f * side},
+                         0.1f * side);
     status_bubble(in, banner_min, top, out);
 }
 
@@ -639,14 +687,17 @@ namespace {
 // pointer is on another user's card.
 void display_name_row(const PopoutInputs& in, float right, PopoutOutcome& out) {
     const auto& user = in.popout.user;
-    const bool interactive = in.mode != CardMode::floating;
-    const float height = interactive ? 24.0f : 22.0f;
+    // The name is a link on the pop-out and the panel; the full profile shows it larger.
+    const bool full = in.mode == CardMode::full;
+    const bool interactive = in.mode == CardMode::popout || in.mode == CardMode::panel;
+    const float height = in.mode == CardMode::floating ? 22.0f : full ? 32.0f : 24.0f;
     const ImVec2 row = ImGui::GetCursorScreenPos();
     ImGui::Dummy({std::max(1.0f, right - row.x), height});
     const float centre = row.y + height / 2;
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    const float tag = interactive ? ui::app_tag_width(user) : 0.0f;
-    const auto font = ui::family_font("bold", 20.0f);
+    const bool tagged_mode = in.mode != CardMode::floating;
+    const float tag = tagged_mode ? ui::app_tag_width(user) : 0.0f;
+    const auto font = ui::family_font("bold", full ? 24.0f : 20.0f);
     const std::string name = ui::truncate_to_width(in.name, font, std::max(0.0f, right - row.x - (tag > 0 ? tag + 4 : 0.0f)));
     const ImVec4 drawn = ui::paint_display_name(list, ui::Align2::left_center(), name, font,
                                                 {row.x, centre - (interactive ? 1.0f : 0.0f)}, in.name_style,
@@ -658,11 +709,13 @@ void display_name_row(const PopoutInputs& in, float right, PopoutOutcome& out) {
         ui::pointing_hand_on_hover(link);
         if (link.hovered) list.AddLine({drawn.x, drawn.w - 2}, {drawn.z, drawn.w - 2}, ui::imgui(in.theme.header_primary), 1.5f);
         if (link.clicked) out.open_full_profile = true;
+    }
+    if (tagged_mode)
         if (const auto [tagged, tag_end] = ui::paint_app_tag(list, user, in.palette, running, centre); tagged)
             running = tag_end + 4;
-    }
     if (!interactive || in.own || user.bot || in.extras.hide_personal) return;
-    if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) return;
+    // Held down, the icon blocks the window's hover; it stays for its release.
+    if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) return;
     const ImVec2 at{running, centre - 12};
     if (at.x + 24 > right) return;  // no room beside the name
     if (note_icon(at, in.note && !in.note->empty() ? in.note : std::nullopt,
@@ -751,6 +804,35 @@ void header_block(const PopoutInputs& in, float right, PopoutOutcome& out) {
     ImGui::PopStyleVar();
 }
 
+// A bot's commands under their heading: a chip for each of the first four,
+// in a row that wraps; a click chooses the command.
+void command_chips(const PopoutInputs& in, float width, PopoutOutcome& out) {
+    ImGui::Dummy({0, 12});
+    const ui::Response heading = ui::allocate({width, 16}, ui::Sense::hover);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    ui::paint_text(list, {heading.min.x, heading.center().y}, ui::Align2::left_center(), std::string(i18n::tr("Commands")),
+                   ui::family_font("bold", 12.0f), in.theme.header_primary);
+    ImGui::Dummy({0, 8});
+    const auto font = ui::family_font("medium", 14.0f);
+    const float left = ImGui::GetCursorScreenPos().x;
+    WrapRow row{.right = left + width, .gap = 6};
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {6, 6});
+    for (const auto& name : in.commands.first(std::min<std::size_t>(in.commands.size(), 4))) {
+        const std::string text = "/" + name;
+        const float chip_width = std::min(ui::measure(text, font).x + 24, width);
+        row.next(chip_width);
+        const ui::Response chip = ui::allocate({chip_width, 32}, ui::Sense::click, ImGui::GetID(("command_chip" + name).c_str()));
+        ui::pointing_hand_on_hover(chip);
+        const ImVec2 min{chip.min.x + 0.5f, chip.min.y + 0.5f}, max{chip.max.x - 0.5f, chip.max.y - 0.5f};
+        list.AddRectFilled(min, max, chip.hovered ? IM_COL32(32, 30, 29, 51) : IM_COL32(19, 18, 17, 31), 8.0f);
+        list.AddRect(min, max, ui::imgui(in.theme.border), 8.0f, 0, 1.0f);
+        ui::paint_box_label(list, {chip.min.x + 12, chip.min.y}, {chip.max.x - 12, chip.max.y}, text, font,
+                            in.theme.header_primary, 0);
+        if (chip.clicked) out.command = name;
+    }
+    ImGui::PopStyleVar();
+}
+
 // The badges, mutuals, commands, games, activities and roles between the bio and the note.
 void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
     const auto& user = in.popout.user;
@@ -789,17 +871,14 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
     }
     if (const auto bio = in.profile ? ui::profile::profile_bio(*in.profile) : std::nullopt)
         bio_section(in, *bio, body_width, out);
-    if (!in.commands.empty()) {
-        section_title(i18n::tr("Commands"), in.theme);
-        for (const auto& name : in.commands) {
-            ImGui::PushID(name.c_str());
-            if (ui::button(in.palette, ui::ButtonKind::secondary, "/" + name).clicked) out.command = name;
-            ImGui::PopID();
-        }
-    }
+    if (!in.commands.empty()) command_chips(in, body_width, out);
     if (panel_like(in.mode)) {
         ImGui::Dummy({0, 20});
         dated_section(in.theme, i18n::tr_contextual(i18n::marked("a profile's section with the date the account was created\x04" "Member Since")), extras.account_date);
+    }
+    if (in.mode == CardMode::full && extras.friends_since) {
+        ImGui::Dummy({0, 24});
+        dated_section(in.theme, i18n::tr("Friends Since"), *extras.friends_since);
     }
     if (interactive && in.profile && !extras.games.empty()) {
         ImGui::Dummy({0, panel_like(in.mode) ? 12.0f : 4.0f});
@@ -918,13 +997,13 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
     card_header(in, top, width, out);
 
     const ModeGeometry shape = geometry(in.mode);
-    const float body_width = width - 2 * kInset;
-    ImGui::SetCursorScreenPos({top.x + kInset, top.y + shape.avatar_offset.y + shape.body_below_avatar_top});
+    const float body_width = width - shape.body_left - shape.body_right;
+    ImGui::SetCursorScreenPos({top.x + shape.body_left, top.y + shape.avatar_offset.y + shape.body_below_avatar_top});
     ImGui::BeginGroup();
     // The pop-out's body scrolls once it is taller than the screen leaves room for.
     const bool scrolls = in.mode == CardMode::popout;
     const ImGuiID body_height_id = ImGui::GetID("##body_height");
-    float body_right = top.x + width - kInset, inner_width = body_width;
+    float body_right = top.x + width - shape.body_right, inner_width = body_width;
     if (scrolls) {
         // The screen less what the card holds besides the body (as last drawn) and its margins.
         const float inset = in.themed ? kThemedBorder : 0.0f;
@@ -957,7 +1036,7 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
     if (in.mode == CardMode::floating || in.mode == CardMode::full) {
         // The floating card and the full profile carry no message box of their own.
     } else if (in.own) {
-        if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Edit Profile")).clicked) out.edit_profile = true;
+        if (edit_profile_button(in, body_width)) out.edit_profile = true;
     } else {
         ImGui::Dummy({0, 6});
         message_box(in, body_width, text, out);

@@ -74,6 +74,7 @@ struct CardExtras {
     bool status_reply = false;  // a reply to their status is being typed
     bool hide_personal = false;  // streamer mode hides personal information
     std::string account_date;    // when the account was made, as the card writes dates
+    std::optional<std::string> friends_since;  // a friend's: since when, written the same way
     // The effect over the card and the view's clock.
     const ui::profile_effect::Effect* effect = nullptr;
     std::uint64_t effect_id = 0;

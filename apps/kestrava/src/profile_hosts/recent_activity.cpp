@@ -30,14 +30,14 @@ void link_area(const std::string& id, std::string_view kind, ImVec2 min, ImVec2 
     if (r.clicked) clicked = link;
 }
 
-// The return mark: an arrow bending back.
+// The return mark: a ring with an arrowhead at its point 40 degrees above the right-hand side.
 void paint_return_icon(ImDrawList& list, ImVec2 min, ImVec2 max, style::Colour colour) {
     const ImU32 ink = ui::imgui(colour);
     const ImVec2 c{(min.x + max.x) / 2, (min.y + max.y) / 2};
-    const float r = (max.x - min.x) * 0.35f;
-    list.PathArcTo(c, r, 3.6f, 9.0f, 12);
-    list.PathStroke(ink, 0, 1.5f);
-    list.AddTriangleFilled({c.x - r - 3, c.y - 1}, {c.x - r + 3, c.y - 1}, {c.x - r, c.y + 3}, ink);
+    const float r = (max.x - min.x) * 0.36f;
+    list.AddCircle(c, r, ink, 0, 1.3f);
+    const ImVec2 a{c.x + r * 0.76604444f, c.y - r * 0.6427876f};
+    list.AddTriangleFilled({a.x + 2.6f, a.y + 0.6f}, {a.x - 2.2f, a.y + 0.8f}, {a.x + 0.4f, a.y - 3.0f}, ink);
 }
 
 // One mark of the line at `x`; returns where the next starts.
@@ -65,7 +65,7 @@ void more_button(const RecentEntry& entry, ImVec2 card_max, float top, const sty
     ui::pointing_hand_on_hover(r);
     const bool lit = r.hovered || (menu_link && entry.track_link == *menu_link);
     ui::paint_text(*ImGui::GetWindowDrawList(), r.center(), ui::Align2::center_center(), "\uE712",
-                   ui::family_font("icons", 16), lit ? theme.interactive_hover : theme.interactive_normal);
+                   ui::family_font("icons", 16), lit ? theme.header_primary : theme.interactive_normal);
     ui::tooltip_text_on_hover(r, std::string(i18n::tr("More")));
     if (r.clicked) {
         const ImVec2 at = ImGui::GetIO().MousePos;

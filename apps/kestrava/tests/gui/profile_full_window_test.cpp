@@ -123,16 +123,19 @@ TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
     });
 }
 
+// The friend button of Marlow's full profile, left of More in the banner's top-right corner.
+std::optional<SDL_Point> marlow_friend_button() {
+    const auto column = window_test::panel_rect("##full_profile_column" + Id(1001).to_string());
+    if (!column) return std::nullopt;
+    return SDL_Point{static_cast<int>(column->z) - 66, static_cast<int>(column->y) + 26};
+}
+
 // A friend's full profile: the friend button, left of More in the banner's
 // top-right corner, opens the friend menu under it, clear of More; Escape
 // closes the menu alone, and the next Escape the window.
 TEST(ProfileFullWindow, EscapeClosesTheFriendMenuAloneThenTheWindow) {
     window_test::walk_in_general<ProfileWalker>("kestrava-full-profile-friend-menu", [&](ProfileWalker& w) {
-        const auto friend_button = []() -> std::optional<SDL_Point> {
-            const auto column = window_test::panel_rect("##full_profile_column" + Id(1001).to_string());
-            if (!column) return std::nullopt;
-            return SDL_Point{static_cast<int>(column->z) - 66, static_cast<int>(column->y) + 26};
-        };
+        const auto friend_button = marlow_friend_button;
         const auto menu_below_the_button = [&w, friend_button] {
             const auto button = friend_button();
             const auto row = w.texts.find("Remove Friend");
@@ -145,6 +148,32 @@ TEST(ProfileFullWindow, EscapeClosesTheFriendMenuAloneThenTheWindow) {
             w.picture("kestrava-full-profile-friend-menu"),
             w.escape("the menu closed, the window open",
                      [&w] { return !w.texts.shows("Remove Friend") && w.full_profile_open() && w.still(); }),
+            w.escape("the window closed", [&w] { return !w.full_profile_open(); }));
+    });
+}
+
+// A friend's full profile: a second click on the friend button closes the
+// menu the first opened; the column says since when they are friends once
+// the relationship carries that time.
+TEST(ProfileFullWindow, TheFriendButtonTogglesItsMenuAndTheColumnSaysSinceWhenTheyAreFriends) {
+    window_test::walk_in_general<ProfileWalker>("kestrava-full-profile-friends-since", [&](ProfileWalker& w) {
+        const auto friend_button = marlow_friend_button;
+        return window_test::steps_of(
+            w.open_full_profile("Marlow"),
+            Step{"Marlow a friend since 15 September 2023",
+                 [&w] {
+                     auto relation = w.app->store().relationships.find(Id(1001));
+                     ASSERT_NE(relation, w.app->store().relationships.end());
+                     relation->second.since = "2023-09-15T12:00:00.000000+00:00";
+                 },
+                 [] { return true; }},
+            Step{"the column's Friends Since", [] {},
+                 [&w] { return w.shows_in("##full_profile", "Friends Since") && w.shows_in("##full_profile", "Sep 15, 2023"); }},
+            w.move_to("the friend button", friend_button),
+            w.click("the friend menu open", [&w] { return w.texts.shows("Remove Friend") && w.still(); }),
+            w.click("the menu closed by the second click, the window open",
+                    [&w] { return !w.texts.shows("Remove Friend") && w.full_profile_open() && w.still(); }),
+            w.picture("kestrava-full-profile-friends-since"),
             w.escape("the window closed", [&w] { return !w.full_profile_open(); }));
     });
 }
@@ -168,13 +197,19 @@ TEST(ProfileFullWindow, TheBoardShowsEachGameCollectionUnderItsTitle) {
                             board_shows("Co op") && board_shows("Relaxing") && board_shows("Shell Shock Racing");
                  }},
             w.picture("kestrava-profile-board"),
+            w.move_to("the column", [] { return std::optional(SDL_Point{300, 500}); }),
             Step{"the note below the connections", [] {},
                  [&w] {
                      const auto area = window_test::area_rect("##full_profile");
                      const auto heading = area ? w.texts.find("Connections", area) : std::nullopt;
                      const auto account = area ? w.texts.find("marlow-paints", area) : std::nullopt;
                      const auto note = area ? w.texts.find("Note (only visible to you)", area) : std::nullopt;
-                     return heading && account && note && heading->w < account->y && account->w < note->y;
+                     if (heading && account && note) return heading->w < account->y && account->w < note->y;
+                     SDL_Event wheel{};  // the column scrolls down a turn each frame until the note shows
+                     wheel.type = SDL_MOUSEWHEEL;
+                     wheel.wheel.y = -1;
+                     SDL_PushEvent(&wheel);
+                     return false;
                  }},
             w.move_to("the Board", [] { return std::optional(SDL_Point{830, 500}); }),
             Step{"the grid scrolled into view", [] {},

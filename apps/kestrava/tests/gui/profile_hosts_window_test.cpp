@@ -1454,3 +1454,50 @@ TEST(ProfileHostsWindow, TheCustomStatusKeeps128CharactersAndEnterSaves) {
             return editor && editor->size() >= 128;
         }}}, {30});
 }
+
+// A bot's pop-out offers its first four commands as chips under "Commands";
+// a click on one puts it into the composer of the channel in view.
+TEST(ProfileHostsWindow, ABotsFirstFourCommandsAreChipsThatFillTheComposer) {
+    window_test::DrawnTexts drawn;
+    const kestrava::Id bot_id(kestrava::demo::SAMPLE_BOT_ID);
+    std::vector<window_test::DrawnTexts::Drawn> texts;
+    std::optional<ImVec4> roll;
+    std::string draft;
+    run_demo("profile-bot-commands", {
+        {1, [&](Window&, App& app) {
+             const kestrava::Id guild = app.store().guild_ids.front();
+             app.select_guild(guild);
+             if (const auto channel = app.store().default_channel(guild)) app.select_channel(*channel);
+             boost::json::array commands;
+             for (const char* name : {"roll", "flip", "ping", "help", "fifth"})
+                 commands.push_back(boost::json::object{
+                     {"application_id", bot_id.to_string()}, {"type", 1}, {"name", name}});
+             app.replace_result("apps:g:" + guild.to_string(),
+                                boost::json::object{{"application_commands", std::move(commands)}});
+             discord::model::User bot;
+             bot.id = bot_id;
+             bot.username = "solvane-bot";
+             bot.bot = true;
+             kestrava::app::open_user_popout(app, bot, guild, {360.0f, 120.0f});
+         }},
+        {11, [&](Window&, App&) { drawn.clear(); }},
+        {12, [&](Window& window, App&) {
+             window_test::write_png(window, "kestrava-profile-bot-commands.png");
+             texts = window_test::DrawnTexts::take();
+             if (const auto* chip = window_test::DrawnTexts::find(texts, "/roll")) roll = chip->rect;
+             if (roll) point_and_click(window, static_cast<int>((roll->x + roll->z) / 2), static_cast<int>((roll->y + roll->w) / 2));
+         }},
+        {20, [&](Window&, App& app) {
+             for (const auto& [channel, text] : app.chat().message_actions.drafts)
+                 if (!text.empty()) draft = text;
+         }},
+    }, {}, {12});
+    for (const char* chip : {"/roll", "/flip", "/ping", "/help"})
+        EXPECT_TRUE(window_test::DrawnTexts::find(texts, chip)) << chip << " is a chip";
+    EXPECT_FALSE(window_test::DrawnTexts::find(texts, "/fifth")) << "only the first four become chips";
+    ASSERT_TRUE(roll);
+    const auto* heading = window_test::DrawnTexts::find(texts, "Commands");
+    ASSERT_TRUE(heading) << "the commands have their heading";
+    EXPECT_GE(roll->y, heading->rect.w) << "the chips stand under their heading";
+    EXPECT_EQ(draft, "/roll ") << "the chosen command fills the composer";
+}
