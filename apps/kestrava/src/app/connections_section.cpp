@@ -21,6 +21,7 @@
 #include "util/utf8.hpp"
 #include "ui/modal.hpp"
 #include "ui/response.hpp"
+#include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -167,7 +168,7 @@ void tiles(App& app, ConnectionsState& state) {
         const ImVec2 c = r.center();
         connections::paint_picture(list, connections::provider_logo(provider.type), {c.x - 14, c.y - 14},
                                    {c.x + 14, c.y + 14});
-        ui::tooltip_text_on_hover(r, std::string(provider.name));  // a brand name
+        ui::tooltip_text_on_hover(r, connections::provider_name(provider.type));
         if (r.clicked) clicked = &provider;
     }
     if (clicked) act_on_tile(app, state, *clicked);
@@ -225,7 +226,7 @@ void accounts(App& app, ConnectionsState& state, const style::Theme& theme,
     }
     if (!cached || !(*cached)->is_array()) {
         ImGui::Dummy({1, 32});
-        ui::label(std::string(i18n::tr("Loading…")), ui::default_font(14), theme.text_muted);
+        ui::settings::loading_spinner(theme, ImGui::GetFrameHeight(), false);
         return;
     }
     const json::array list = (*cached)->get_array();  // the frame may change the cached list
