@@ -252,13 +252,24 @@ void apply_change(App& app, const connections::PendingConnectionChange& change) 
                       change.body);
 }
 
-const ui::ModalLayout kConnectionDialogLayout{.height = std::nullopt, .padding = {24, 24}, .backdrop_alpha = 140};
+// The connection dialogs' frame: a tighter, fainter shadow than other dialogs' and a fixed outline.
+const ui::ModalLayout kConnectionDialogLayout{.height = std::nullopt,
+                                              .padding = {24, 24},
+                                              .backdrop_alpha = 140,
+                                              .shadow = true,
+                                              .shadow_offset = 4,
+                                              .shadow_blur = 8,
+                                              .shadow_alpha = 0x29};
+
+ui::ModalColours connection_dialog_colours(const style::Theme& theme) {
+    return {.fill = ui::modal_colours(theme).fill, .border = ui::imgui(Color32{0x1D, 0x1D, 0x1E, 0x33})};
+}
 
 void unlink_confirmation(App& app, ConnectionsState& state, const style::Theme& theme) {
     if (!state.pending_disconnect) return;
     const auto disconnect = *state.pending_disconnect;
     connections::UnlinkReport report;
-    const bool backdrop = ui::modal_dialog_frame("conn_unlink_modal", ui::modal_colours(theme), kDialogWidth, [&](float w) {
+    const bool backdrop = ui::modal_dialog_frame("conn_unlink_modal", connection_dialog_colours(theme), kDialogWidth, [&](float w) {
         report = connections::unlink_dialog(theme, connections::provider_name(disconnect.type), w);
     }, kConnectionDialogLayout);
     if (report.unlink) {
@@ -277,7 +288,7 @@ void bluesky_dialog(App& app, ConnectionsState& state, const style::Theme& theme
     auto& dialog = *state.handle_dialog;
     const bool valid = connections::looks_like_handle(dialog.handle);
     connections::HandleReport report;
-    const bool backdrop = ui::modal_dialog_frame("conn_handle_modal", ui::modal_colours(theme), kDialogWidth, [&](float w) {
+    const bool backdrop = ui::modal_dialog_frame("conn_handle_modal", connection_dialog_colours(theme), kDialogWidth, [&](float w) {
         report = connections::handle_dialog(theme, dialog.handle, dialog.error, dialog.busy, valid, w);
     }, kConnectionDialogLayout);
     if (report.next) {
@@ -293,7 +304,7 @@ void domain_dialog(App& app, ConnectionsState& state, const style::Theme& theme)
     if (!state.domain_dialog) return;
     auto& dialog = *state.domain_dialog;
     connections::DomainReport report;
-    const bool backdrop = ui::modal_dialog_frame("conn_domain_modal", ui::modal_colours(theme), kDialogWidth, [&](float w) {
+    const bool backdrop = ui::modal_dialog_frame("conn_domain_modal", connection_dialog_colours(theme), kDialogWidth, [&](float w) {
         report = connections::domain_dialog(theme, dialog.domain, dialog.proof, dialog.use_https, dialog.error, dialog.busy, w);
     }, kConnectionDialogLayout);
     if (report.switch_method) {
