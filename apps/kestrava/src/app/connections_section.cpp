@@ -21,6 +21,7 @@
 #include "util/utf8.hpp"
 #include "ui/modal.hpp"
 #include "ui/response.hpp"
+#include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -167,7 +168,7 @@ void tiles(App& app, ConnectionsState& state) {
         const ImVec2 c = r.center();
         connections::paint_picture(list, connections::provider_logo(provider.type), {c.x - 14, c.y - 14},
                                    {c.x + 14, c.y + 14});
-        ui::tooltip_text_on_hover(r, std::string(provider.name));  // a brand name
+        ui::tooltip_text_on_hover(r, connections::provider_name(provider.type));
         if (r.clicked) clicked = &provider;
     }
     if (clicked) act_on_tile(app, state, *clicked);
@@ -225,7 +226,7 @@ void accounts(App& app, ConnectionsState& state, const style::Theme& theme,
     }
     if (!cached || !(*cached)->is_array()) {
         ImGui::Dummy({1, 32});
-        ui::label(std::string(i18n::tr("Loading…")), ui::default_font(14), theme.text_muted);
+        ui::settings::loading_spinner(theme, ImGui::GetFrameHeight(), false);
         return;
     }
     const json::array list = (*cached)->get_array();  // the frame may change the cached list
@@ -251,13 +252,24 @@ void apply_change(App& app, const connections::PendingConnectionChange& change) 
                       change.body);
 }
 
-const ui::ModalLayout kConnectionDialogLayout{.height = std::nullopt, .padding = {24, 24}, .backdrop_alpha = 140};
+// The connection dialogs' frame: a tighter, fainter shadow than other dialogs' and a fixed outline.
+const ui::ModalLayout kConnectionDialogLayout{.height = std::nullopt,
+                                              .padding = {24, 24},
+                                              .backdrop_alpha = 140,
+                                              .shadow = true,
+                                              .shadow_offset = 4,
+                                              .shadow_blur = 8,
+                                              .shadow_alpha = 0x29};
+
+ui::ModalColours connection_dialog_colours(const style::Theme& theme) {
+    return {.fill = ui::modal_colours(theme).fill, .border = ui::imgui(Color32{0x1D, 0x1D, 0x1E, 0x33})};
+}
 
 void unlink_confirmation(App& app, ConnectionsState& state, const style::Theme& theme) {
     if (!state.pending_disconnect) return;
     const auto disconnect = *state.pending_disconnect;
     connections::UnlinkReport report;
-    const bool backdrop = ui::modal_dialog_frame("conn_unlink_modal", ui::modal_colours(theme), kDialogWidth, [&](float w) {
+    const bool backdrop = ui::modal_dialog_frame("conn_unlink_modal", connection_dialog_colours(theme), kDialogWidth, [&](float w) {
         report = connections::unlink_dialog(theme, connections::provider_name(disconnect.type), w);
     }, kConnectionDialogLayout);
     if (report.unlink) {
@@ -276,7 +288,7 @@ void bluesky_dialog(App& app, ConnectionsState& state, const style::Theme& theme
     auto& dialog = *state.handle_dialog;
     const bool valid = connections::looks_like_handle(dialog.handle);
     connections::HandleReport report;
-    const bool backdrop = ui::modal_dialog_frame("conn_handle_modal", ui::modal_colours(theme), kDialogWidth, [&](float w) {
+    const bool backdrop = ui::modal_dialog_frame("conn_handle_modal", connection_dialog_colours(theme), kDialogWidth, [&](float w) {
         report = connections::handle_dialog(theme, dialog.handle, dialog.error, dialog.busy, valid, w);
     }, kConnectionDialogLayout);
     if (report.next) {
@@ -292,7 +304,7 @@ void domain_dialog(App& app, ConnectionsState& state, const style::Theme& theme)
     if (!state.domain_dialog) return;
     auto& dialog = *state.domain_dialog;
     connections::DomainReport report;
-    const bool backdrop = ui::modal_dialog_frame("conn_domain_modal", ui::modal_colours(theme), kDialogWidth, [&](float w) {
+    const bool backdrop = ui::modal_dialog_frame("conn_domain_modal", connection_dialog_colours(theme), kDialogWidth, [&](float w) {
         report = connections::domain_dialog(theme, dialog.domain, dialog.proof, dialog.use_https, dialog.error, dialog.busy, w);
     }, kConnectionDialogLayout);
     if (report.switch_method) {

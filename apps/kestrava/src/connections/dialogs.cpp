@@ -24,10 +24,15 @@ constexpr Color32 kOrange = Color32::from_rgb(0xC4, 0x51, 0x1F);
 constexpr Color32 kCopied = Color32::from_rgb(0x24, 0x80, 0x46);
 constexpr Color32 kCancelFill{0x13, 0x12, 0x11, 0x1F};
 
+// A filled button's width: its label with 12 on each side, at least `min_width`.
+float button_width(const std::string& label, float min_width) {
+    return std::max(min_width, ui::measure(label, ui::family_font("medium", 14)).x + 24);
+}
+
 bool filled_button(std::string_view id, const std::string& label, Color32 fill, Color32 text, ImVec2 min_size,
                    bool enabled) {
     const auto font = ui::family_font("medium", 14);
-    const ImVec2 size{std::max(min_size.x, ui::measure(label, font).x + 24), min_size.y};
+    const ImVec2 size{button_width(label, min_size.x), min_size.y};
     const ui::Response r = ui::allocate(size, enabled ? ui::Sense::click : ui::Sense::hover,
                                         ImGui::GetID(id.data(), id.data() + id.size()));
     if (enabled) ui::pointing_hand_on_hover(r);
@@ -100,11 +105,10 @@ struct RowClicks {
 RowClicks button_row(const style::Theme& theme, std::string_view cancel, std::string_view primary, bool enabled,
                      bool busy, float width) {
     RowClicks clicks;
-    const auto font = ui::family_font("medium", 14);
     const std::string primary_label = busy ? std::string("…") : std::string(i18n::tr_runtime(primary));
     const std::string cancel_label(i18n::tr_runtime(cancel));
-    const float primary_width = std::max(96.0f, ui::measure(primary_label, font).x + 24);
-    const float cancel_width = std::max(96.0f, ui::measure(cancel_label, font).x + 24);
+    const float primary_width = button_width(primary_label, 96);
+    const float cancel_width = button_width(cancel_label, 96);
     const ImVec2 start = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({start.x + width - primary_width - 8 - cancel_width, start.y});
     clicks.cancel = filled_button("conn_cancel", cancel_label, kCancelFill, theme.header_primary, {96, 38}, true);
@@ -236,9 +240,10 @@ DomainReport domain_dialog(const style::Theme& theme, std::string& domain, const
     ui::paint_text(*ImGui::GetWindowDrawList(), link.min, ui::Align2::left_top(), switch_label,
                    ui::family_font("medium", 14), theme.text_link);
     report.switch_method = link.clicked;
-    ImGui::SetCursorScreenPos({row.x + width - 96, row.y});
-    report.submit = filled_button("conn_verify", busy ? std::string("…") : std::string(i18n::tr("Verify")), kOrange,
-                                  Color32::white(), {96, 38}, !busy);
+    // The button ends at the right edge however long the language's word is.
+    const std::string verify_label = busy ? std::string("…") : std::string(i18n::tr("Verify"));
+    ImGui::SetCursorScreenPos({row.x + width - button_width(verify_label, 96), row.y});
+    report.submit = filled_button("conn_verify", verify_label, kOrange, Color32::white(), {96, 38}, !busy);
     return report;
 }
 

@@ -20,11 +20,12 @@
 namespace kestrava::connections {
 namespace {
 
+// Brand names, the same in every language.
 constexpr std::pair<std::string_view, std::string_view> kProviderNames[] = {
     {"amazon-music", "Amazon Music"}, {"battlenet", "Battle.net"},    {"bluesky", "Bluesky"},
-    {"bungie", "Bungie.net"},         {"crunchyroll", "Crunchyroll"}, {"domain", "Domain"},
-    {"ebay", "eBay"},                 {"epicgames", "Epic Games"},    {"facebook", "Facebook"},
-    {"github", "GitHub"},             {"instagram", "Instagram"},     {"leagueoflegends", "League of Legends"},
+    {"bungie", "Bungie.net"},         {"crunchyroll", "Crunchyroll"}, {"ebay", "eBay"},
+    {"epicgames", "Epic Games"},      {"facebook", "Facebook"},       {"github", "GitHub"},
+    {"instagram", "Instagram"},       {"leagueoflegends", "League of Legends"},
     {"letterboxd", "Letterboxd"},     {"paypal", "PayPal"},           {"playstation", "PlayStation Network"},
     {"reddit", "Reddit"},             {"riotgames", "Riot Games"},    {"roblox", "Roblox"},
     {"spotify", "Spotify"},           {"steam", "Steam"},             {"tiktok", "TikTok"},
@@ -105,6 +106,8 @@ std::optional<PictureSource> provider_logo(std::string_view type) {
 }
 
 std::string provider_name(std::string_view type) {
+    // "Domain" is a word, not a brand: it reads in the interface language.
+    if (type == "domain") return std::string(i18n::tr("Domain"));
     for (const auto& [key, name] : kProviderNames)
         if (key == type) return std::string(name);
     return std::string(type);

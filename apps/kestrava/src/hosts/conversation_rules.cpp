@@ -33,17 +33,14 @@ boost::json::value nickname_body(std::string_view text) {
 }
 
 std::optional<std::string> take_group_add_answers(std::vector<std::uint64_t>& pending, const TakeAnswer& take) {
+    // Read in the order the adds were sent, so the toast quotes the first failure.
     std::vector<std::string> errors;
-    for (std::size_t i = 0; i < pending.size();) {
-        auto answer = take("group-dm-add:" + std::to_string(pending[i]));
-        if (!answer) {
-            ++i;
-            continue;
-        }
+    std::erase_if(pending, [&](std::uint64_t user) {
+        auto answer = take("group-dm-add:" + std::to_string(user));
+        if (!answer) return false;
         if (!answer->has_value()) errors.push_back(std::move(answer->error()));
-        pending[i] = pending.back();
-        pending.pop_back();
-    }
+        return true;
+    });
     if (errors.empty()) return std::nullopt;
     if (errors.size() == 1) return i18n::tr_args("Couldn't add them to the group: {e}", {{"e", errors.front()}});
     return i18n::tr_args("Couldn't add {n} people to the group: {e}",

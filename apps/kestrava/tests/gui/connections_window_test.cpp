@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "i18n/i18n.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -173,6 +174,30 @@ TEST(ConnectionsWindow, DomainProofStep) {
                            }});
     EXPECT_TRUE(letters_in_content) << "the proof shows in the Content box";
     EXPECT_TRUE(https) << "the link switches to the HTTPS method";
+}
+
+// In Russian the word on Verify is wider than the button's least width: the
+// button grows to the left and still ends at the content's right edge (x 836),
+// leaving the dialog's right margin (up to its edge at x 859) free of orange.
+TEST(ConnectionsWindow, ALongVerifyWordStaysInsideTheDialog) {
+    constexpr std::array<int, 3> kOrange{0xC4, 0x51, 0x1F};
+    std::size_t in_margin = 0, on_button = 0;
+    run_connections_scene({.picture = "kestrava-connections-domain-ru",
+                           .open = [](App& app) {
+                               kestrava::i18n::set_language("ru");
+                               app.friends().connections.domain_dialog = kestrava::connections::DomainDialog{
+                                   .domain = "example.com", .proof = "dh=0123456789abcdef0123456789abcdef",
+                                   .error = std::nullopt, .use_https = true, .busy = false};
+                           },
+                           .step = [&](Window& window, App&, int frame) {
+                               if (frame != 14) return;
+                               const auto pixels = window.read_pixels();
+                               in_margin = window_test::pixels_near(pixels, 839, 856, 240, 700, kOrange, 30);
+                               on_button = window_test::pixels_near(pixels, 700, 836, 240, 700, kOrange, 30);
+                           }});
+    kestrava::i18n::set_language("");
+    EXPECT_GT(on_button, 200u) << "the Verify button is drawn";
+    EXPECT_EQ(in_margin, 0u) << "nothing orange in the dialog's right margin";
 }
 
 // Scrolled down, a switch the demo refuses puts its card back without moving the page.

@@ -18,6 +18,10 @@ TEST(ConnectionProviders, NamesByExactType) {
     EXPECT_EQ(provider_name("GitHub"), "GitHub") << "no row: the key itself";
     EXPECT_EQ(provider_name("mastodon"), "mastodon");
     EXPECT_EQ(provider_name(""), "");
+    i18n::set_language("pt-BR");
+    EXPECT_EQ(provider_name("domain"), "Domínio") << "a word, not a brand";
+    EXPECT_EQ(provider_name("github"), "GitHub");
+    i18n::set_language("en-US");
 }
 
 TEST(ConnectionProviders, DetailLines) {

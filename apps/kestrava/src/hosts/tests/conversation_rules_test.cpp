@@ -8,6 +8,19 @@
 namespace kestrava::hosts {
 namespace {
 
+using Answers = std::map<std::string, std::expected<boost::json::value, std::string>>;
+
+// Hands each answer out once, as the app's results do.
+TakeAnswer taking_from(Answers& answers) {
+    return [&answers](const std::string& key) -> std::optional<std::expected<boost::json::value, std::string>> {
+        const auto it = answers.find(key);
+        if (it == answers.end()) return std::nullopt;
+        auto answer = std::move(it->second);
+        answers.erase(it);
+        return answer;
+    };
+}
+
 TEST(ConversationPin, KeepsTheOtherBitsAndFollowsThePinnedSet) {
     std::unordered_map<std::uint64_t, std::uint64_t> flags{{7, 4096}};
     std::set<std::uint64_t> pinned;
@@ -26,18 +39,12 @@ TEST(FriendNickname, ABlankNicknameIsSentAsNull) {
 
 TEST(GroupAdds, FailuresOfOneFrameMakeOneToastAndEveryAnswerIsDropped) {
     i18n::set_language("xx");
-    std::map<std::string, std::expected<boost::json::value, std::string>> answers{
+    Answers answers{
         {"group-dm-add:1", std::unexpected(std::string("Missing Access"))},
         {"group-dm-add:2", boost::json::value(nullptr)},
         {"group-dm-add:4", std::unexpected(std::string("Too many"))},
     };
-    const TakeAnswer take = [&](const std::string& key) -> std::optional<std::expected<boost::json::value, std::string>> {
-        const auto it = answers.find(key);
-        if (it == answers.end()) return std::nullopt;
-        auto answer = std::move(it->second);
-        answers.erase(it);
-        return answer;
-    };
+    const TakeAnswer take = taking_from(answers);
     std::vector<std::uint64_t> pending{1, 2, 3, 4};
     EXPECT_EQ(take_group_add_answers(pending, take), "Couldn't add 2 people to the group: Missing Access");
     EXPECT_EQ(pending, std::vector<std::uint64_t>{3}) << "the unanswered add waits";
@@ -46,6 +53,19 @@ TEST(GroupAdds, FailuresOfOneFrameMakeOneToastAndEveryAnswerIsDropped) {
     EXPECT_EQ(take_group_add_answers(pending, take), std::nullopt);
     answers.emplace("group-dm-add:3", std::unexpected(std::string("Blocked")));
     EXPECT_EQ(take_group_add_answers(pending, take), "Couldn't add them to the group: Blocked");
+    EXPECT_TRUE(pending.empty());
+}
+
+TEST(GroupAdds, TheToastQuotesTheFirstFailureInTheOrderTheAddsWereSent) {
+    i18n::set_language("xx");
+    Answers answers{
+        {"group-dm-add:2", boost::json::value(nullptr)},
+        {"group-dm-add:5", std::unexpected(std::string("First"))},
+        {"group-dm-add:6", std::unexpected(std::string("Second"))},
+    };
+    const TakeAnswer take = taking_from(answers);
+    std::vector<std::uint64_t> pending{2, 5, 6};
+    EXPECT_EQ(take_group_add_answers(pending, take), "Couldn't add 2 people to the group: First");
     EXPECT_TRUE(pending.empty());
 }
 
