@@ -53,11 +53,9 @@ public:
     }
     void open_url(const std::string& address) override { app_.open_link(address); }
     void redraw_after(int milliseconds) override { app_.request_frame_after(std::chrono::milliseconds(milliseconds)); }
+    void cache_server_profile(Id guild, const boost::json::value& profile) override { cache_profile(guild, profile); }
     void adopt_server_tag(Id guild, const boost::json::value& profile) override {
-        auto read = discord::model::GuildProfile::deserialize_value_ref(profile);
-        if (!read) return;
-        app_.overlays().guild_profiles.insert_or_assign(guild, overlays::GuildProfileEntry(std::move(*read)));
-        app::set_server_tag(app_, guild);
+        if (cache_profile(guild, profile)) app::set_server_tag(app_, guild);
     }
     void open_member_menu(Id guild, const discord::model::User& user, float x, float y) override {
         app::open_member_menu(app_, guild, user, ImVec2(x, y));
@@ -89,6 +87,14 @@ public:
         app_.nav_panels().channel_menu.reset();
         app_.nav_panels().header_menu.reset();
         if (ui::has_context()) ui::context().set_focused_edit(std::nullopt);
+    }
+
+private:
+    bool cache_profile(Id guild, const boost::json::value& profile) {
+        auto read = discord::model::GuildProfile::deserialize_value_ref(profile);
+        if (!read) return false;
+        app_.overlays().guild_profiles.insert_or_assign(guild, overlays::GuildProfileEntry(std::move(*read)));
+        return true;
     }
 };
 
