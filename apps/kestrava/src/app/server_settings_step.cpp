@@ -38,9 +38,9 @@ public:
         auto& chooser = app_.server_settings().file_chooser;
         if (chooser) return chooser(ask, std::move(chosen));
         const std::string title(i18n::tr_runtime(ask.title));
-        if (ask.several) return gtk_desktop::choose_files(title, std::move(chosen));
         gtk_desktop::FileFilter filter{std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "gif", "webp"}};
         if (!ask.extensions.empty()) filter = {std::string(i18n::tr_runtime(ask.filter)), ask.extensions};
+        if (ask.several) return gtk_desktop::choose_files(title, std::move(filter), true, std::move(chosen));
         return gtk_desktop::choose_file(title, filter,
                                         [chosen = std::move(chosen)](std::optional<std::filesystem::path> path) {
                                             if (path) chosen({std::move(*path)});
