@@ -413,7 +413,10 @@ void window_layer(Host& host, ServerSettingsState& state, const style::Theme& th
                             {ImGui::GetCursorScreenPos().x + layout.content_width, screen.y}, true);
         // Another page, or the Roles list switched with a role's editor, starts at the top.
         if (page_scroll_moved(draft)) ImGui::SetNextWindowScroll({0, 0});
-        ui::begin_child("##ss_page", {layout.content_width, 0}, false, ImGuiWindowFlags_NoBackground);
+        // While the unsaved-changes bar shows, the page ends at its top edge, never drawn over it.
+        const BarRect bar = unsaved_bar_rect(layout.content_x + 40, layout.content_width, screen.y);
+        const float page_height = draft_changed(draft) ? std::max(bar.min.y - ImGui::GetCursorScreenPos().y, 4.0f) : 0.0f;
+        ui::begin_child("##ss_page", {layout.content_width, page_height}, false, ImGuiWindowFlags_NoBackground);
         if (shown(visible, draft.page)) page_body(view, state);
         else nothing_to_see(theme);
         space(90);
@@ -421,7 +424,6 @@ void window_layer(Host& host, ServerSettingsState& state, const style::Theme& th
         ImGui::PopClipRect();
         ImGui::EndGroup();
         ImGui::PopItemWidth();
-        const BarRect bar = unsaved_bar_rect(layout.content_x + 40, layout.content_width, screen.y);
         if (draft_changed(draft) && (draft.page == kAccess || draft.page == kCommunity)) {
             // These pages' forms are their own: they take the clicks in their next frame.
             const auto clicks = unsaved_bar_plain(theme, draft.page_saving, bar, unsaved_bar_shake(now - draft.unsaved_warning_at));
