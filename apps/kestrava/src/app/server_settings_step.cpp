@@ -38,9 +38,9 @@ public:
         auto& chooser = app_.server_settings().file_chooser;
         if (chooser) return chooser(ask, std::move(chosen));
         const std::string title(i18n::tr_runtime(ask.title));
-        if (ask.several) return gtk_desktop::choose_files(title, std::move(chosen));
         gtk_desktop::FileFilter filter{std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "gif", "webp"}};
         if (!ask.extensions.empty()) filter = {std::string(i18n::tr_runtime(ask.filter)), ask.extensions};
+        if (ask.several) return gtk_desktop::choose_files(title, std::move(filter), true, std::move(chosen));
         return gtk_desktop::choose_file(title, filter,
                                         [chosen = std::move(chosen)](std::optional<std::filesystem::path> path) {
                                             if (path) chosen({std::move(*path)});
@@ -53,11 +53,9 @@ public:
     }
     void open_url(const std::string& address) override { app_.open_link(address); }
     void redraw_after(int milliseconds) override { app_.request_frame_after(std::chrono::milliseconds(milliseconds)); }
+    void cache_server_profile(Id guild, const boost::json::value& profile) override { cache_profile(guild, profile); }
     void adopt_server_tag(Id guild, const boost::json::value& profile) override {
-        auto read = discord::model::GuildProfile::deserialize_value_ref(profile);
-        if (!read) return;
-        app_.overlays().guild_profiles.insert_or_assign(guild, overlays::GuildProfileEntry(std::move(*read)));
-        app::set_server_tag(app_, guild);
+        if (cache_profile(guild, profile)) app::set_server_tag(app_, guild);
     }
     void open_member_menu(Id guild, const discord::model::User& user, float x, float y) override {
         app::open_member_menu(app_, guild, user, ImVec2(x, y));
@@ -89,6 +87,14 @@ public:
         app_.nav_panels().channel_menu.reset();
         app_.nav_panels().header_menu.reset();
         if (ui::has_context()) ui::context().set_focused_edit(std::nullopt);
+    }
+
+private:
+    bool cache_profile(Id guild, const boost::json::value& profile) {
+        auto read = discord::model::GuildProfile::deserialize_value_ref(profile);
+        if (!read) return false;
+        app_.overlays().guild_profiles.insert_or_assign(guild, overlays::GuildProfileEntry(std::move(*read)));
+        return true;
     }
 };
 

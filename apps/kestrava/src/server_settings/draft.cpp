@@ -52,7 +52,8 @@ ChannelForm ChannelForm::from_json(const boost::json::value& channel) {
         ReactionEmoji reaction{.id = get_id(*emoji, "emoji_id"), .name = std::nullopt};
         if (const auto* name = find(*emoji, "emoji_name"); name && name->is_string())
             reaction.name = std::string(name->get_string());
-        form.default_reaction_emoji = reaction;
+        // {"emoji_id": null, "emoji_name": null} is no reaction at all.
+        if (reaction.id || reaction.name) form.default_reaction_emoji = reaction;
     }
     form.name = get_text(channel, "name");
     form.topic = get_text(channel, "topic");
@@ -65,8 +66,7 @@ ChannelForm ChannelForm::from_json(const boost::json::value& channel) {
     form.flags = static_cast<std::uint32_t>(get_i64(channel, "flags"));
     form.default_thread_rate_limit_per_user =
         static_cast<std::uint32_t>(get_i64(channel, "default_thread_rate_limit_per_user"));
-    if (find(channel, "default_auto_archive_duration"))
-        form.default_auto_archive_duration = static_cast<std::uint32_t>(get_i64(channel, "default_auto_archive_duration"));
+    form.default_auto_archive_duration = optional_u32(channel, "default_auto_archive_duration").value_or(4320);
     form.nsfw = get_bool(channel, "nsfw");
     form.default_forum_layout = static_cast<std::uint8_t>(get_i64(channel, "default_forum_layout"));
     form.default_sort_order = static_cast<std::uint8_t>(get_i64(channel, "default_sort_order"));
@@ -75,9 +75,8 @@ ChannelForm ChannelForm::from_json(const boost::json::value& channel) {
 
 ChannelForm ChannelForm::from_channel(const discord::model::Channel& channel) {
     ChannelForm form;
-    if (channel.default_reaction_emoji)
-        form.default_reaction_emoji =
-            ReactionEmoji{.id = channel.default_reaction_emoji->emoji_id, .name = channel.default_reaction_emoji->emoji_name};
+    if (const auto& reaction = channel.default_reaction_emoji; reaction && (reaction->emoji_id || reaction->emoji_name))
+        form.default_reaction_emoji = ReactionEmoji{.id = reaction->emoji_id, .name = reaction->emoji_name};
     form.name = channel.name.value_or("");
     form.topic = channel.topic.value_or("");
     form.default_tag_setting = tag_setting_of(channel.default_tag_setting.value_or(""));

@@ -82,8 +82,11 @@ public:
     virtual void open_url(const std::string& address) = 0;
     // A redraw within `milliseconds`.
     virtual void redraw_after(int milliseconds) = 0;
-    // The server's profile (GET /guilds/{id}/profile) replaces the cached one
-    // and its tag is shown beside one's own name.
+    // A server's profile answer (GET /guilds/{id}/profile, or a saved tag's
+    // answer) replaces the cached one when it reads as a profile.
+    virtual void cache_server_profile(discord::model::Id guild, const boost::json::value& profile) = 0;
+    // The server's profile replaces the cached one and its tag is shown beside
+    // one's own name.
     virtual void adopt_server_tag(discord::model::Id guild, const boost::json::value& profile) = 0;
     // The member menu of a server's member opens at the screen point.
     virtual void open_member_menu(discord::model::Id guild, const discord::model::User& user, float x, float y) = 0;

@@ -47,8 +47,10 @@ UnsavedBarClicks unsaved_bar_plain(const style::Theme& theme, bool saving, const
     const ImVec2 before = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({max.x - 10 - save_width, min.y + 8});
     clicks.save = ui::settings::button(theme, save_label, ui::settings::SettingsButtonKind::success, !saving).clicked && !saving;
-    const float reset_width = ui::measure(i18n::tr("Reset"), ui::family_font("bold", 14)).x + 8;
-    ImGui::SetCursorScreenPos({max.x - 10 - save_width - 4 - reset_width, min.y + 8});
+    const ImVec2 reset_size = ui::measure(i18n::tr("Reset"), ui::family_font("bold", 14));
+    const float reset_width = reset_size.x + 8;
+    // Reset stands on the bar's middle line, as its message does (the label is 12 taller than its text).
+    ImGui::SetCursorScreenPos({max.x - 10 - save_width - 4 - reset_width, (min.y + max.y - reset_size.y - 12) / 2});
     ImGui::BeginDisabled(saving);
     clicks.reset = ui::bold_label(i18n::marked("Reset"), shake ? white : theme.text_normal).clicked && !saving;
     ImGui::EndDisabled();

@@ -160,6 +160,7 @@ void apply_success(Host& host, Draft& draft, const PendingKind& kind, json::valu
             if (!guild) return;
             draft.tag_form = FormPair<TagForm>::of(TagForm::from_json(answer));
             draft.tag_page_flags[1] = 0;
+            host.cache_server_profile(*guild, answer);
             host.replace_result(key_of("ss:profile:", *guild), std::move(answer));
             return;
         case PendingKind::RoleSave:

@@ -66,7 +66,7 @@ TEST(EmbedUrls, PageEscapesTheAddressAndOnlyOwnPagesLoad) {
     for (const char* allowed : {"kestrava://localhost/", "https://kestrava.localhost/?n=3", "about:blank"})
         EXPECT_TRUE(on_navigation(allowed)) << allowed;
     for (const char* refused : {"kestrava://other/", "https://kestrava.localhost:444/", "https://u@kestrava.localhost/",
-                                "http://kestrava.localhost/", "https://www.youtube.com/"})
+                                "http://kestrava.localhost/", "https://www.youtube.com/", "about:blank#top", "about:blank?x"})
         EXPECT_FALSE(on_navigation(refused)) << refused;
     EXPECT_TRUE(kestrava::webview::host_within("a.b.twitch.tv", "twitch.tv"));
     EXPECT_FALSE(kestrava::webview::host_within("xtwitch.tv", "twitch.tv"));

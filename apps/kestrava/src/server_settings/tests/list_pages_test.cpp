@@ -108,6 +108,26 @@ TEST_F(TagAndInvites, AdoptingTheTagCachesTheProfileAndShowsTheTag) {
     EXPECT_EQ(cached->second->tag, std::optional<std::string>("CRAB"));
 }
 
+TEST_F(TagAndInvites, ASavedTagReplacesTheCachedProfileShownBesideNames) {
+    answer_json("ss:profile:10", R"({"id":"10","name":"Crab Harbor","tag":"CRAB","badge":3,"traits":[]})");
+    act(ss::act::AdoptServerTag{});
+    sent();
+    // PATCH /guilds/{id}/profile answers with the whole profile as saved.
+    draft().pending.push_back({.key = "ss:act:tag", .kind = ss::PendingKind(ss::PendingKind::TagSave)});
+    answer_json("ss:act:tag", R"({"id":"10","name":"Crab Harbor","tag":"REEF","badge":5,"traits":[]})");
+    frame();
+    const auto cached = app->overlays().guild_profiles.find(Id(kGuild));
+    ASSERT_NE(cached, app->overlays().guild_profiles.end());
+    ASSERT_TRUE(cached->second);
+    EXPECT_EQ(cached->second->tag, std::optional<std::string>("REEF"));
+    EXPECT_EQ(app->result("ss:profile:10")->value().at("tag").as_string(), "REEF");
+    // An answer that does not read as a profile leaves the cached one.
+    draft().pending.push_back({.key = "ss:act:odd", .kind = ss::PendingKind(ss::PendingKind::TagSave)});
+    answer_json("ss:act:odd", R"("saved")");
+    frame();
+    EXPECT_EQ(app->overlays().guild_profiles.at(Id(kGuild))->tag, std::optional<std::string>("REEF"));
+}
+
 TEST_F(TagAndInvites, ARevokedInviteLeavesTheListOnlyWhenTheServiceConfirms) {
     answer_json("ss:invites:10", R"([{"code":"keep","uses":1,"max_uses":0,"max_age":0},
                                      {"code":"gone","uses":2,"max_uses":0,"max_age":0}])");

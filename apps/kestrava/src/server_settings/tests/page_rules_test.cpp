@@ -151,6 +151,38 @@ TEST(ChannelReaders, TagMatchingIsSomeUnlessAll) {
     EXPECT_EQ(ChannelForm::from_json(boost::json::parse("{}")).default_auto_archive_duration, 4320u);
 }
 
+TEST(ChannelReaders, DefaultReactionAndHidingReadAsTheServiceWritesThem) {
+    using kestrava::server_settings::ChannelForm;
+    struct Case {
+        const char* channel;
+        std::optional<std::uint64_t> emoji_id;
+        std::optional<std::string> emoji_name;
+        bool reaction;
+        std::uint32_t archive;
+    };
+    const Case cases[] = {
+        {R"({"default_reaction_emoji":{"emoji_id":"123","emoji_name":null}})", 123, std::nullopt, true, 4320},
+        {R"({"default_reaction_emoji":{"emoji_id":"+123"}})", 123, std::nullopt, true, 4320},
+        {R"({"default_reaction_emoji":{"emoji_id":null,"emoji_name":"🦀"}})", std::nullopt, "🦀", true, 4320},
+        {R"({"default_reaction_emoji":{"emoji_id":"+","emoji_name":null}})", std::nullopt, std::nullopt, false, 4320},
+        {R"({"default_reaction_emoji":{"emoji_id":"12a"}})", std::nullopt, std::nullopt, false, 4320},
+        {R"({"default_reaction_emoji":{"emoji_id":null,"emoji_name":null}})", std::nullopt, std::nullopt, false, 4320},
+        {R"({"default_reaction_emoji":null,"default_auto_archive_duration":1440})", std::nullopt, std::nullopt, false, 1440},
+        {R"({"default_auto_archive_duration":null})", std::nullopt, std::nullopt, false, 4320},
+        {R"({"default_auto_archive_duration":-60})", std::nullopt, std::nullopt, false, 4320},
+    };
+    for (const auto& c : cases) {
+        const ChannelForm form = ChannelForm::from_json(boost::json::parse(c.channel));
+        ASSERT_EQ(form.default_reaction_emoji.has_value(), c.reaction) << c.channel;
+        if (c.reaction) {
+            EXPECT_EQ(form.default_reaction_emoji->id ? std::optional(form.default_reaction_emoji->id->get()) : std::nullopt,
+                      c.emoji_id) << c.channel;
+            EXPECT_EQ(form.default_reaction_emoji->name, c.emoji_name) << c.channel;
+        }
+        EXPECT_EQ(form.default_auto_archive_duration, c.archive) << c.channel;
+    }
+}
+
 TEST(ResultLists, RemovingAnIdRemovesEveryElementWithIt) {
     auto list = boost::json::parse(R"([{"id":"7"},{"id":8},{"id":7},{"name":"no id"}])").as_array();
     kestrava::ui::json::remove_by_id(list, 7);

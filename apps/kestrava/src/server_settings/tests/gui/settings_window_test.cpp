@@ -1718,6 +1718,29 @@ TEST(ServerSettingsWindow, TextChannelOverview) {
     EXPECT_TRUE(name_shown) << "the name field holds the channel's name";
 }
 
+// Typing in the topic brings the unsaved-changes bar over the column's end:
+// the page stops at the bar's top edge and is never drawn over it.
+TEST(ServerSettingsWindow, TheUnsavedBarStandsOverTheChannelPage) {
+    bool changed = false, page_in_bar = true, message = false;
+    run_service_scene({.picture = "kestrava-ss-channel-unsaved",
+                       .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
+                       .step = [&](App& app, int frame, SDL_Point& pointer) {
+                           if (frame == 6) pointer = {700, 330};  // the topic field
+                           if (frame == 10) window_test::click_in_one_batch(700, 330);
+                           if (frame == 14) window_test::type_like_a_person("x");
+                           if (frame == 39) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
+                       },
+                       .frames = 40,
+                       .check_picture = [&](const ondrel::image::ColorImage& image) {
+                           // The bar runs from 72 to 20 above the window's bottom; its message is on its middle line.
+                           page_in_bar = letters_in(image, 400, 900, 731, 741);
+                           message = letters_in(image, 395, 700, 745, 763);
+                       }});
+    EXPECT_TRUE(changed) << "the typed topic is an unsaved change";
+    EXPECT_TRUE(message) << "the bar's message shows";
+    EXPECT_FALSE(page_in_bar) << "no line of the page shows inside the bar above its message";
+}
+
 // #general follows its category and has no overwrite of its own: the page
 // opens on @everyone, whose grid leaves every permission to the roles.
 TEST(ServerSettingsWindow, TextChannelPermissions) {
