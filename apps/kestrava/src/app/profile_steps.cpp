@@ -627,6 +627,12 @@ void full_profile_card(App& app, const style::Theme& theme, const profile_hosts:
 }
 
 void apply_full_profile_card(App& app, const profile_hosts::UserPopout& shown, const profile_hosts::PopoutOutcome& outcome) {
+    // The row's Message leaves the full profile for the direct message.
+    if (outcome.send) {
+        app.profile_data().full_profile.reset();
+        app.open_dm(shown.user.id);
+        return;
+    }
     std::string no_text;
     apply_card_outcome(app, shown, outcome, no_text);
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "profiles/theme_colors.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/svg_image.hpp"
@@ -22,13 +23,24 @@ constexpr std::string_view kUserCheckSvg =
     R"(6.7H3a1 1 0 0 1-1-1zM22.7 15.3a1 1 0 0 1 0 1.4l-4.5 4.5a1 1 0 0 1-1.4 0l-2.5-2.5a1 1 0 1 1 1.4-1.4l1.8 1.8 )"
     R"(3.8-3.8a1 1 0 0 1 1.4 0z"/></svg>)";
 
-void paint_user_check(ImDrawList& list, ImVec2 centre) {
+// A speech bubble, in white: what the pill button shows for the message glyph.
+constexpr std::string_view kChatUri = "bytes://chat.svg";
+constexpr std::string_view kChatSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#ffffff" )"
+    R"(d="M12 2.5c5.5 0 10 3.9 10 8.8s-4.5 8.7-10 8.7c-1.2 0-2.4-.2-3.5-.5L3.6 21.4a.8.8 0 0 1-1.1-.9l1-3.9 )"
+    R"(C2.6 15.2 2 13.3 2 11.3 2 6.4 6.5 2.5 12 2.5z"/></svg>)";
+constexpr std::string_view kMessageGlyph = "\uE8BD";
+
+// A program picture of side 16 centred on `centre`, once it is ready.
+void paint_svg(ImDrawList& list, ImVec2 centre, std::string_view uri, std::string_view svg) {
     const ImVec2 side{16, 16};
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(kUserCheckSvg.data());
-    const auto image = ui::svg_image(kUserCheckUri, std::span(bytes, kUserCheckSvg.size()), side);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(svg.data());
+    const auto image = ui::svg_image(uri, std::span(bytes, svg.size()), side);
     if (image.state == ui::ImageState::ready)
         ui::paint_texture(list, image, {centre.x - 8, centre.y - 8}, {centre.x + 8, centre.y + 8});
 }
+
+void paint_user_check(ImDrawList& list, ImVec2 centre) { paint_svg(list, centre, kUserCheckUri, kUserCheckSvg); }
 
 }  // namespace
 
@@ -52,6 +64,25 @@ ui::Response icon_button(ImVec2 min, ImVec2 max, ImGuiID id, std::optional<std::
     else
         paint_user_check(list, centre);
     ui::tooltip_text_on_hover(r, std::string(tooltip));
+    return r;
+}
+
+ui::Response pill_button(ImGuiID id, std::optional<std::uint32_t> themed_primary, std::string_view icon,
+                         std::string_view label) {
+    const auto font = ui::family_font("medium", 14.0f);
+    const std::string text(label);
+    const ui::Response r = ui::allocate({ui::measure(text, font).x + 44, 32}, ui::Sense::click, id);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(ui::profile::pill_fill(themed_primary, r.hovered)), 8.0f);
+    list.AddRect(r.min, r.max, IM_COL32(20, 20, 20, 20), 8.0f, 0, 1.0f);
+    const ImVec2 icon_centre{r.min.x + 20, r.center().y};
+    if (icon == kMessageGlyph)
+        paint_svg(list, icon_centre, kChatUri, kChatSvg);
+    else
+        ui::paint_text(list, icon_centre, ui::Align2::center_center(), std::string(icon), ui::family_font("icons", 16.0f),
+                       ui::Color32::white());
+    ui::paint_text(list, {r.min.x + 32, r.center().y}, ui::Align2::left_center(), text, font, ui::Color32::white());
+    ui::pointing_hand_on_hover(r);
     return r;
 }
 

@@ -383,8 +383,8 @@ ModeGeometry geometry(CardMode mode) {
     switch (mode) {
         case CardMode::floating: return {{16, 60}, 93, false, {0, 0}};
         case CardMode::panel: return {{18, 59}, 95, true, {10, 10}};
-        // The full profile keeps More and the friend button over its banner, as the panel has them.
-        case CardMode::full: return {{32, 80}, 140, true, {10, 10}, 140, 120, 32, 24};
+        // The full profile's buttons stand in a row under its names instead.
+        case CardMode::full: return {{32, 80}, 140, false, {0, 0}, 140, 120, 32, 24};
         default: return {{16, 61}, 91, true, {12, 8}};
     }
 }
@@ -565,10 +565,11 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
     const bool sent = in.relationship == RelationshipType::outgoing_request;
     const std::string_view tip = friends ? i18n::tr("Friend") : sent ? i18n::tr("Friend Request Sent") : i18n::tr("Add Friend");
     const ImGuiID id = card_button_id("profile_friend", in.popout.user.id, in.mode);
+    // Over a banner a dark disc; in the full profile's row a plain square.
+    const auto style = in.mode == CardMode::full ? IconButtonStyle::plain : IconButtonStyle::overlay;
     const ui::Response button =
         icon_button(min, {min.x + kButtonSide, min.y + kButtonSide}, id,
-                    friends ? std::nullopt : std::optional<std::string_view>("\U000F100E"), tip, IconButtonStyle::overlay,
-                    sent);
+                    friends ? std::nullopt : std::optional<std::string_view>("\U000F100E"), tip, style, sent);
     ImGui::PushID(static_cast<int>(id));
     // A click on the button while its menu is open closes the menu: the press
     // closes every pop-up at the frame's end, so whether the menu was open is
@@ -603,6 +604,34 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
         ImGui::EndPopup();
     }
     ImGui::PopID();
+}
+
+// The full profile's row under the names, for somebody else: Message (or Add
+// Friend when we are not related), the friend button (or a square Message),
+// then More.
+void full_mode_buttons(const PopoutInputs& in, PopoutOutcome& out) {
+    const auto user = in.popout.user.id;
+    const bool related = in.relationship != discord::model::RelationshipType::none;
+    ImGui::Dummy({0, 24});
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    const std::optional<std::uint32_t> themed = in.themed ? std::optional(in.themed->primary) : std::nullopt;
+    const ui::Response pill = related ? pill_button(card_button_id("profile_pill_message", user, in.mode), themed,
+                                                    "\uE8BD", i18n::tr("Message"))
+                                      : pill_button(card_button_id("profile_pill_add_friend", user, in.mode), themed,
+                                                    "\U000F100E", i18n::tr("Add Friend"));
+    if (pill.clicked) (related ? out.send : out.add_friend) = true;
+    ImVec2 slot{pill.max.x + 8, row.y};
+    const auto square = [&slot](const char* name, discord::model::Id id, const char* glyph, std::string_view tip) {
+        return icon_button(slot, {slot.x + kButtonSide, slot.y + kButtonSide}, card_button_id(name, id, CardMode::full),
+                           glyph, tip, IconButtonStyle::plain)
+            .clicked;
+    };
+    if (related) friend_button(in, slot, out);
+    else if (square("profile_message_full", user, "\uE8BD", i18n::tr("Message"))) out.send = true;
+    slot.x += kButtonSide + 8;
+    if (square("profile_more_full", user, "\uE712", i18n::tr("More"))) out.open_menu = ImVec2{slot.x + kButtonSide + 8, slot.y};
+    ImGui::SetCursorScreenPos(row);
+    ImGui::Dummy({slot.x + kButtonSide - row.x, kButtonSide});
 }
 
 // "Edit Profile" on my own card: the profile's primary colour (the theme's
@@ -853,6 +882,7 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
             ImGui::Dummy({0, 8});
         }
     }
+    if (in.mode == CardMode::full && !in.own) full_mode_buttons(in, out);
     if (!in.own && in.profile && (extras.mutual_friends || extras.mutual_servers)) {
         ImGui::Dummy({0, panel_like(in.mode) ? 8.0f : 12.0f});
         const ui::Color32 ring = in.themed ? in.themed->card_primary : in.theme.bg_floating;

@@ -150,6 +150,20 @@ struct Walker {
         return {std::move(sight), [this] { pointer.click(); }, std::move(until)};
     }
     // The centre of a text drawn inside an area in the last frame.
+    // A square of the full profile's row under the names, found as a person
+    // sees it: the row's More by its glyph on the line of the row's first
+    // button (reading `first`), or the square `left` places left of it
+    // (1: the friend button, or the square Message).
+    std::function<std::optional<SDL_Point>()> full_profile_square(std::string first, int left = 0) {
+        return [this, first, left]() -> std::optional<SDL_Point> {
+            const auto area = area_rect("##full_profile");
+            const auto label = area ? texts.find(first, area) : std::nullopt;
+            const auto more = label ? texts.on_line_of("\uE712", *label) : std::nullopt;
+            if (!more || more->x <= label->z) return std::nullopt;
+            const SDL_Point centre = centre_of(*more);
+            return SDL_Point{centre.x - 40 * left, centre.y};
+        };
+    }
     std::function<std::optional<SDL_Point>()> text_in(std::string text, const char* area) {
         return [this, text = std::move(text), area]() -> std::optional<SDL_Point> {
             const auto rect = area_rect(area);

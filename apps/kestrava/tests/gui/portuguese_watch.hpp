@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <imgui/imgui.h>
+
 #include "i18n/catalogue.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/untranslated.hpp"
@@ -36,6 +38,10 @@ class LanguageWatch {
 public:
     explicit LanguageWatch(std::string code) {
         english();  // what a watch before this one left
+        {
+            std::lock_guard lock(seen().mutex);
+            seen().places.clear();
+        }
         watched() = std::move(code);
         kestrava::i18n::set_untranslated_observer(&LanguageWatch::note_missing);
         kestrava::ui::set_drawn_untranslated_reporter(&LanguageWatch::note_drawn);
@@ -93,10 +99,23 @@ public:
         seen().characters.clear();
     }
 
+    // Where `text` is drawn from now on, as a person reads it: the placed
+    // box (left, top, right, bottom) of its last drawing, none before one.
+    static void watch_place(std::string text) {
+        std::lock_guard lock(seen().mutex);
+        seen().places.insert_or_assign(std::move(text), std::nullopt);
+    }
+    static std::optional<ImVec4> place_of(const std::string& text) {
+        std::lock_guard lock(seen().mutex);
+        const auto found = seen().places.find(text);
+        return found == seen().places.end() ? std::nullopt : found->second;
+    }
+
 private:
     struct Seen {
         std::mutex mutex;
         std::set<std::string> missing, drawn, broken;
+        std::map<std::string, std::optional<ImVec4>, std::less<>> places;  // the texts watched for their place
         // Each font's drawn characters, with a text that drew each.
         std::vector<std::pair<kestrava::ui::FontId, std::map<char32_t, std::string>>> characters;
     };
@@ -118,13 +137,15 @@ private:
         std::lock_guard lock(seen().mutex);
         seen().drawn.emplace(text);
     }
-    static void note_galley(const kestrava::ui::Galley& galley, float, float) {
+    static void note_galley(const kestrava::ui::Galley& galley, float x, float y) {
         if (galley.job->sections.empty()) return;
         const std::string& text = galley.job->text;
         std::u32string glyphs;
         for (const auto& row : galley.rows)
             for (const auto& glyph : row.glyphs) glyphs.push_back(glyph.chr);
         std::lock_guard lock(seen().mutex);
+        if (const auto place = seen().places.find(text); place != seen().places.end())
+            place->second = ImVec4{x, y, x + galley.rect.width(), y + galley.rect.height()};
         if (drawn_with_replacements(text, glyphs)) seen().broken.insert("drawn with \"?\" for a character: \"" + text + "\"");
         if (const auto word = capitals_of_ascii_only(text); !word.empty())
             seen().broken.insert("capitals of ASCII only (\"" + word + "\"): \"" + text + "\"");

@@ -43,6 +43,11 @@ struct ProfileWalker : window_test::Walker {
         const auto pronouns = rect ? texts.find("they/them", rect) : std::nullopt;
         return pronouns ? texts.on_line_of(tag, *pronouns) : std::nullopt;
     }
+    // The menu holding the row at `row` is shown in front, past its first
+    // frame (when a pop-up measures itself unseen).
+    bool menu_shown(const ImVec4& row) const {
+        return window_test::front_window_at({(row.x + row.z) / 2, (row.y + row.w) / 2}).starts_with("##Popup");
+    }
     bool full_profile_open() const { return app->profile_data().full_profile.has_value(); }
     bool picker_open() const { return (app->profile_data().full_profile_view & 0xFF) != 0 && window_test::area_rect("##own_tag_picker"); }
 
@@ -123,23 +128,16 @@ TEST(ProfileFullWindow, TheOwnFullProfileChoosesAndClearsTheServerTag) {
     });
 }
 
-// The friend button of Marlow's full profile, left of More in the banner's top-right corner.
-std::optional<SDL_Point> marlow_friend_button() {
-    const auto column = window_test::panel_rect("##full_profile_column" + Id(1001).to_string());
-    if (!column) return std::nullopt;
-    return SDL_Point{static_cast<int>(column->z) - 66, static_cast<int>(column->y) + 26};
-}
-
-// A friend's full profile: the friend button, left of More in the banner's
-// top-right corner, opens the friend menu under it, clear of More; Escape
+// A friend's full profile: the friend button, between Message and More in the
+// row under the names, opens the friend menu under it, clear of More; Escape
 // closes the menu alone, and the next Escape the window.
 TEST(ProfileFullWindow, EscapeClosesTheFriendMenuAloneThenTheWindow) {
     window_test::walk_in_general<ProfileWalker>("kestrava-full-profile-friend-menu", [&](ProfileWalker& w) {
-        const auto friend_button = marlow_friend_button;
+        const auto friend_button = w.full_profile_square("Message", 1);
         const auto menu_below_the_button = [&w, friend_button] {
             const auto button = friend_button();
             const auto row = w.texts.find("Remove Friend");
-            return button && row && row->y > static_cast<float>(button->y) + 16 && w.still();
+            return button && row && row->y > static_cast<float>(button->y) + 16 && w.menu_shown(*row) && w.still();
         };
         return window_test::steps_of(
             w.open_full_profile("Marlow"),
@@ -157,7 +155,7 @@ TEST(ProfileFullWindow, EscapeClosesTheFriendMenuAloneThenTheWindow) {
 // the relationship carries that time.
 TEST(ProfileFullWindow, TheFriendButtonTogglesItsMenuAndTheColumnSaysSinceWhenTheyAreFriends) {
     window_test::walk_in_general<ProfileWalker>("kestrava-full-profile-friends-since", [&](ProfileWalker& w) {
-        const auto friend_button = marlow_friend_button;
+        const auto friend_button = w.full_profile_square("Message", 1);
         return window_test::steps_of(
             w.open_full_profile("Marlow"),
             Step{"Marlow a friend since 15 September 2023",
@@ -170,11 +168,45 @@ TEST(ProfileFullWindow, TheFriendButtonTogglesItsMenuAndTheColumnSaysSinceWhenTh
             Step{"the column's Friends Since", [] {},
                  [&w] { return w.shows_in("##full_profile", "Friends Since") && w.shows_in("##full_profile", "Sep 15, 2023"); }},
             w.move_to("the friend button", friend_button),
-            w.click("the friend menu open", [&w] { return w.texts.shows("Remove Friend") && w.still(); }),
+            w.click("the friend menu open", [&w] {
+                const auto row = w.texts.find("Remove Friend");
+                return row && w.menu_shown(*row) && w.still();
+            }),
             w.click("the menu closed by the second click, the window open",
                     [&w] { return !w.texts.shows("Remove Friend") && w.full_profile_open() && w.still(); }),
             w.picture("kestrava-full-profile-friends-since"),
             w.escape("the window closed", [&w] { return !w.full_profile_open(); }));
+    });
+}
+
+// Somebody I am not related to: the row under the names offers Add Friend,
+// which asks for the request; once they are a friend it offers Message, which
+// leaves the full profile for our direct message.
+TEST(ProfileFullWindow, TheRowUnderTheNamesAddsAFriendThenMessagesThem) {
+    window_test::walk_in_general<ProfileWalker>("kestrava-full-profile-row", [&](ProfileWalker& w) {
+        const Id marlow(1001);
+        const auto column = [] { return window_test::area_rect("##full_profile"); };
+        return window_test::steps_of(
+            w.open_full_profile("Marlow"),
+            Step{"Marlow not related to me", [&w, marlow] { w.app->store().relationships.erase(marlow); },
+                 [&w, column] { return w.still() && w.texts.shows("Add Friend", column()); }},
+            Step{"a square Message left of More", [] {},
+                 [&w] { return w.full_profile_square("Add Friend", 1)().has_value(); }},
+            w.picture("kestrava-full-profile-row-add-friend"),
+            w.move_to("Add Friend", w.text_in("Add Friend", "##full_profile")),
+            w.click("Marlow a friend again, the row offering Message",
+                    [&w, marlow, column] {
+                        const auto relation = w.app->store().relationships.find(marlow);
+                        return relation != w.app->store().relationships.end() &&
+                               relation->second.type == discord::model::RelationshipType::friend_ &&
+                               w.texts.shows("Message", column()) && w.full_profile_open() && w.still();
+                    }),
+            w.picture("kestrava-full-profile-row-message"),
+            w.move_to("Message", w.text_in("Message", "##full_profile")),
+            w.click("our direct message, the full profile closed", [&w, marlow] {
+                return !w.full_profile_open() && w.app->dm_channel_with(marlow) &&
+                       w.app->place().channel == w.app->dm_channel_with(marlow);
+            }));
     });
 }
 

@@ -42,17 +42,6 @@ bool dropdown_list_open(bool shown = false) {
     });
 }
 
-// The child window whose name begins with `start`, if it was drawn.
-std::optional<ImVec4> child_starting(std::string_view start) {
-    for (const ImGuiWindow* w : GImGui->Windows) {
-        const std::string_view name(w->Name);
-        const auto slash = name.rfind('/');
-        if (w->Active && slash != std::string_view::npos && name.substr(slash + 1).starts_with(start))
-            return ImVec4{w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y};
-    }
-    return std::nullopt;
-}
-
 // The window in front at `p` as the pointer finds it: the last shown one in
 // display order that holds it, a child region counting as its window.
 std::string front_root_at(ImVec2 p) {
@@ -103,14 +92,6 @@ struct LayersWalker : window_test::Walker {
                 type(search, "the search's results", [this] { return still(); }),
                 move_to("the first result", [] { return std::optional(kSettingsFirstEntry); }),
                 click("the page " + title, [this, title] { return shows_in_area("user_settings_window", title); })};
-    }
-    // The round "…" of the full profile's card, 10 points in from the column's top-right corner.
-    std::function<std::optional<SDL_Point>()> full_profile_more() {
-        return []() -> std::optional<SDL_Point> {
-            const auto column = child_starting("##full_profile_column");
-            if (!column) return std::nullopt;
-            return SDL_Point{static_cast<int>(column->z - 10 - 16), static_cast<int>(column->y + 10 + 16)};
-        };
     }
     std::vector<WalkStep> open_poll() {
         return {move_to("the composer's +", [this] { return window_test::composer_plus(*window).x > 0
@@ -165,8 +146,8 @@ TEST(WindowLayers, APopUpOpenedFromADialogOrWindowLiesOverItAndTakesTheClick) {
             w.picture("kestrava-layers-poll-answer-emoji"),
             w.escape("the poll closed", [&w] { return !w.app->conversation_dialogs().poll && w.still(); }),
 
-            w.open_full_profile("You"),
-            w.move_to("the full profile's More", w.full_profile_more()),
+            w.open_full_profile("Marlow"),
+            w.move_to("the full profile's More", w.full_profile_square("Message")),
             w.click("its menu", [&w] {
                 const auto menu = w.area("##profile_more");
                 return w.app->profiles().menu && menu && menu->x > 0 && w.still();
@@ -232,8 +213,8 @@ TEST(WindowLayers, EscapeClosesOnlyTheMenuOrDropDownInFront) {
             WalkStep{"the settings window still open", [] {}, [settings_open] { return settings_open(); }},
             w.escape("the settings window closed", [&w, settings_open] { return !settings_open() && w.still(); }),
 
-            w.open_full_profile("You"),
-            w.move_to("the full profile's More", w.full_profile_more()),
+            w.open_full_profile("Marlow"),
+            w.move_to("the full profile's More", w.full_profile_square("Message")),
             w.click("its menu", [&w] { return w.app->profiles().menu && w.still(); }),
             w.escape("the menu closed", [&w] { return !w.app->profiles().menu && w.still(); }),
             WalkStep{"the full profile still open", [] {}, [&w] { return w.app->profile_data().full_profile.has_value(); }},

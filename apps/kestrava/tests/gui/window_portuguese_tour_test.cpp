@@ -659,15 +659,23 @@ TEST_P(WindowTour, ProfileWindows) {
                                       std::nullopt));
         scenes.back().close = [](App& app) { app.profile_data().full_profile.reset(); };
         // A friend's full profile with its friend menu, opened by a click on
-        // the friend button left of More in the banner's top-right corner.
+        // the friend button right of Message in the row under the names: the
+        // Message button is 12 points wider than its label on the right, then
+        // 8 points before the 32-point friend button.
         const auto clicked_at = std::make_shared<std::optional<int>>();
+        const std::string message(kestrava::i18n::tr("Message"));
+        window_test::LanguageWatch::watch_place(message);
         scenes.push_back({"full-profile-friend-menu",
                           [=](Window& window, App& app, int frame) {
                               auto& open = app.profile_data().full_profile;
                               if (frame == 0 && !open) app.request_profile(person(app), std::nullopt, 0);
                               const auto column = window_test::panel_rect("##full_profile_column" + marlow.to_string());
-                              if (frame < 20 || !open || !app.cached_profile(marlow, std::nullopt) || !column) return false;
-                              const SDL_Point button{static_cast<int>(column->z) - 66, static_cast<int>(column->y) + 26};
+                              const auto label = window_test::LanguageWatch::place_of(message);
+                              if (frame < 20 || !open || !app.cached_profile(marlow, std::nullopt) || !column || !label ||
+                                  label->x < column->x || label->z > column->z)
+                                  return false;
+                              const SDL_Point button{static_cast<int>(label->z + 12 + 8 + 16),
+                                                     static_cast<int>((label->y + label->w) / 2)};
                               if (!*clicked_at) {
                                   SDL_WarpMouseInWindow(window.sdl(), button.x, button.y);
                                   window_test::click_in_one_batch(button.x, button.y);
