@@ -1385,7 +1385,14 @@ TEST(ProfileHostsWindow, TheBadgesPageBrowsesCustomisesAndSaves) {
         {94, [](Window&, App& app) { EXPECT_FALSE(app.profiles().badges_page) << "Escape leaves a saved page"; }},
     }, {
         {2, own_badges_shown_in_menu()},
+        // Each step waits for what the one before it did, not for a number of frames.
+        {6, [](const App& app) { return !const_cast<App&>(app).account_menus().menu && badges_page_of(app); }},
         {30, own_badges_listed},
+        {50, [](const App& app) { return badges_page_of(app) && badges_page_of(app)->editing; }},
+        {60, [](const App& app) { return badges_page_of(app) && badges_page_of(app)->menu.has_value(); }},
+        {70, [](const App& app) { return badges_page_of(app) && !badges_page_of(app)->menu && badges_page_of(app)->dirty; }},
+        {90, [](const App& app) { return badges_page_of(app) && !badges_page_of(app)->dirty && !badges_page_of(app)->saving; }},
+        {94, [](const App& app) { return !badges_page_of(app); }},
     }, {2, 30, 50, 70, 90});
 }
 
