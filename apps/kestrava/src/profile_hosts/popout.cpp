@@ -883,7 +883,8 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
         }
     }
     if (in.mode == CardMode::full && !in.own) full_mode_buttons(in, out);
-    if (!in.own && in.profile && (extras.mutual_friends || extras.mutual_servers)) {
+    // The full profile has its own mutual friends and servers tabs.
+    if (in.mode != CardMode::full && !in.own && in.profile && (extras.mutual_friends || extras.mutual_servers)) {
         ImGui::Dummy({0, panel_like(in.mode) ? 8.0f : 12.0f});
         const ui::Color32 ring = in.themed ? in.themed->card_primary : in.theme.bg_floating;
         if (const auto clicked = mutuals_row({.friends = extras.mutual_friends,
