@@ -42,7 +42,9 @@ struct MenuRow {
 float menu_rows_height(const std::vector<MenuRow>& rows) {
     float height = 0;
     for (const MenuRow& row : rows)
-        height += row.separator ? kSeparatorHeight : ui::menu_item_height(false, ui::density_preference());
+        height += row.separator ? kSeparatorHeight
+                                : ui::menu_item_height(row.action == ComposerMenuAction::toggle_spellcheck,
+                                                       ui::density_preference());
     return height + kItemSpacing * static_cast<float>(rows.empty() ? 0 : rows.size() - 1);
 }
 
@@ -55,6 +57,17 @@ void spellcheck_box(ImDrawList& list, ImVec2 centre, bool on, const ui::Palette&
     }
     list.AddRectFilled(min, max, ui::imgui(palette.accent), 4.0f);
     ui::paint_icon_glyph(list, centre, "\uE73E", 12.0f, ui::Color32::white());
+}
+
+// 188 points, or wider where a translation needs it: the switch's label ends
+// 32 before the row's right end, clear of its box.
+float menu_width(const std::vector<MenuRow>& rows) {
+    float width = kMenuWidth;
+    for (const MenuRow& row : rows)
+        if (!row.separator)
+            width = std::max(width, ui::menu_item_width(row.label, false) +
+                                        (row.action == ComposerMenuAction::toggle_spellcheck ? 24.0f : 0.0f));
+    return width;
 }
 
 }  // namespace
@@ -127,29 +140,34 @@ bool ComposerMenu::show(Id channel, std::string& text, ImGuiID field_id, const D
     // The rows, in order: the word's suggestions (or why there are none),
     // then the editing entries and the switch.
     std::vector<MenuRow> rows;
+    const auto entry = [&](std::string label, std::optional<ComposerMenuAction> action, bool enabled = true) {
+        rows.push_back(MenuRow{false, std::move(label), enabled, action});
+    };
+    const auto separator = [&] { rows.push_back(MenuRow{true, {}, false, std::nullopt}); };
     if (target) {
         const auto offered = spellcheck::suggestions(target->word);
-        if (!offered) rows.push_back({.label = std::string(i18n::tr("Checking…")), .enabled = false});
-        else if (offered->empty()) rows.push_back({.label = std::string(i18n::tr("No suggestions")), .enabled = false});
+        if (!offered) entry(std::string(i18n::tr("Checking…")), std::nullopt, false);
+        else if (offered->empty()) entry(std::string(i18n::tr("No suggestions")), std::nullopt, false);
         else
-            for (const auto& word : *offered) rows.push_back({.label = word, .action = ComposerMenuAction::replace});
-        rows.push_back({.separator = true});
-        rows.push_back({.label = std::string(i18n::tr("Add to Dictionary")), .action = ComposerMenuAction::add_to_dictionary});
-        rows.push_back({.separator = true});
+            for (const auto& word : *offered) entry(word, ComposerMenuAction::replace);
+        separator();
+        entry(std::string(i18n::tr("Add to Dictionary")), ComposerMenuAction::add_to_dictionary);
+        separator();
     }
-    rows.push_back({.label = std::string(i18n::tr("Cut")), .enabled = selection, .action = ComposerMenuAction::cut});
-    rows.push_back({.label = std::string(i18n::tr("Copy")), .enabled = selection, .action = ComposerMenuAction::copy});
-    rows.push_back({.label = std::string(i18n::tr("Paste")), .action = ComposerMenuAction::paste});
-    rows.push_back({.separator = true});
-    rows.push_back({.label = std::string(i18n::tr("Spellcheck")), .action = ComposerMenuAction::toggle_spellcheck});
+    entry(std::string(i18n::tr("Cut")), ComposerMenuAction::cut, selection);
+    entry(std::string(i18n::tr("Copy")), ComposerMenuAction::copy, selection);
+    entry(std::string(i18n::tr("Paste")), ComposerMenuAction::paste);
+    separator();
+    entry(std::string(i18n::tr("Spellcheck")), ComposerMenuAction::toggle_spellcheck);
     const style::Theme theme = style::current_theme();
     const ui::HostFrame frame = ui::message_menu_frame(theme);
+    const float width = menu_width(rows);
     // Opened near the window's bottom edge, the menu goes up from the pointer.
     const ui::Response menu = ui::popup_area("composer_menu", ui::PopupAnchor::at_point(at_), [&] {
         nav::framed(frame.padding, 0, [&] {
             // The rows at exactly the menu's width: a child region of that size.
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-            ImGui::BeginChild("rows", {kMenuWidth, menu_rows_height(rows)}, false,
+            ImGui::BeginChild("rows", {width, menu_rows_height(rows)}, false,
                               ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, kItemSpacing});
             ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -157,18 +175,22 @@ bool ComposerMenu::show(Id channel, std::string& text, ImGuiID field_id, const D
                 const MenuRow& row = rows[i];
                 if (row.separator) {
                     const ImVec2 at = ImGui::GetCursorScreenPos();
-                    ImGui::Dummy({kMenuWidth, kSeparatorHeight});
-                    list.AddLine({at.x, at.y + 8.5f}, {at.x + kMenuWidth, at.y + 8.5f}, ui::imgui(theme.border), 1.0f);
+                    ImGui::Dummy({width, kSeparatorHeight});
+                    list.AddLine({at.x, at.y + 8.5f}, {at.x + width, at.y + 8.5f}, ui::imgui(theme.border), 1.0f);
                     continue;
                 }
                 ImGui::PushID(static_cast<int>(i));
-                const ui::Response drawn = ui::menu_item(palette, std::nullopt, row.label, std::nullopt, false, row.enabled);
+                const bool toggle = row.action == ComposerMenuAction::toggle_spellcheck;
+                // An empty detail keeps the switch's label clear of its box.
+                const ui::Response drawn = ui::menu_item(palette, std::nullopt, row.label,
+                                                         toggle ? std::optional<std::string_view>("") : std::nullopt,
+                                                         false, row.enabled);
                 ImGui::PopID();
                 if (drawn.clicked && row.enabled && row.action) {
                     chosen = row.action;
                     suggestion = row.label;
                 }
-                if (row.action == ComposerMenuAction::toggle_spellcheck)
+                if (toggle)
                     spellcheck_box(list, {drawn.max.x - 18, drawn.center().y}, prefs::SPELLCHECK.load(), palette);
             }
             ImGui::PopStyleVar();
