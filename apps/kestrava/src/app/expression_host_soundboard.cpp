@@ -42,6 +42,7 @@ sb::SoundboardLists soundboard_lists(App& app, const sb::SoundboardCall& call) {
     lists.call_server = call.server;
     lists.zovar = app.store().me && app.store().me->premium_type.value_or(0) != 0;
     lists.defaults = default_sounds(app);
+    lists.loading = state.guild_sounds.empty() && lists.defaults.empty();
     // Servers with sounds that the store knows, with their icons.
     for (const auto& [id, sounds] : state.guild_sounds) {
         const auto guild = app.store().guilds.find(Id(id));

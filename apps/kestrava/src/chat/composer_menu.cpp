@@ -1,16 +1,21 @@
 #include "chat/composer_menu.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "chat/composer_popups.hpp"
 #include "i18n/i18n.hpp"
+#include "nav/paint.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "spellcheck/spellcheck.hpp"
+#include "style/theme.hpp"
 #include "ui/context.hpp"
 #include "ui/text.hpp"
 #include "ui/buttons.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/layers.hpp"
 #include "ui/text_edit.hpp"
 #include "util/utf8.hpp"
@@ -22,6 +27,26 @@ using discord::model::Id;
 namespace {
 
 constexpr float kMenuWidth = 188.0f;
+constexpr float kItemSpacing = 1.0f;
+// 8 points, the line, then 9 points.
+constexpr float kSeparatorHeight = 17.0f;
+
+// One row of the menu: an entry or a separator line.
+struct MenuRow {
+    bool separator = false;
+    std::string label;
+    bool enabled = true;
+    std::optional<ComposerMenuAction> action;
+};
+
+float menu_rows_height(const std::vector<MenuRow>& rows) {
+    float height = 0;
+    for (const MenuRow& row : rows)
+        height += row.separator ? kSeparatorHeight
+                                : ui::menu_item_height(row.action == ComposerMenuAction::toggle_spellcheck,
+                                                       ui::density_preference());
+    return height + kItemSpacing * static_cast<float>(rows.empty() ? 0 : rows.size() - 1);
+}
 
 // The switch's box at the entry's right end: filled with the check while on.
 void spellcheck_box(ImDrawList& list, ImVec2 centre, bool on, const ui::Palette& palette) {
@@ -31,8 +56,18 @@ void spellcheck_box(ImDrawList& list, ImVec2 centre, bool on, const ui::Palette&
         return;
     }
     list.AddRectFilled(min, max, ui::imgui(palette.accent), 4.0f);
-    ui::paint_text(list, centre, ui::Align2::center_center(), "\uE73E", ui::family_font("icons", 12.0f),
-                   ui::Color32::white());
+    ui::paint_icon_glyph(list, centre, "\uE73E", 12.0f, ui::Color32::white());
+}
+
+// 188 points, or wider where a translation needs it: the switch's label ends
+// 32 before the row's right end, clear of its box.
+float menu_width(const std::vector<MenuRow>& rows) {
+    float width = kMenuWidth;
+    for (const MenuRow& row : rows)
+        if (!row.separator)
+            width = std::max(width, ui::menu_item_width(row.label, false) +
+                                        (row.action == ComposerMenuAction::toggle_spellcheck ? 24.0f : 0.0f));
+    return width;
 }
 
 }  // namespace
@@ -102,60 +137,72 @@ bool ComposerMenu::show(Id channel, std::string& text, ImGuiID field_id, const D
     const std::optional<SpellTarget> target = still_valid(target_, text);
     std::optional<ComposerMenuAction> chosen;
     std::string suggestion;
+    // The rows, in order: the word's suggestions (or why there are none),
+    // then the editing entries and the switch.
+    std::vector<MenuRow> rows;
+    const auto entry = [&](std::string label, std::optional<ComposerMenuAction> action, bool enabled = true) {
+        rows.push_back(MenuRow{false, std::move(label), enabled, action});
+    };
+    const auto separator = [&] { rows.push_back(MenuRow{true, {}, false, std::nullopt}); };
+    if (target) {
+        const auto offered = spellcheck::suggestions(target->word);
+        if (!offered) entry(std::string(i18n::tr("Checking…")), std::nullopt, false);
+        else if (offered->empty()) entry(std::string(i18n::tr("No suggestions")), std::nullopt, false);
+        else
+            for (const auto& word : *offered) entry(word, ComposerMenuAction::replace);
+        separator();
+        entry(std::string(i18n::tr("Add to Dictionary")), ComposerMenuAction::add_to_dictionary);
+        separator();
+    }
+    entry(std::string(i18n::tr("Cut")), ComposerMenuAction::cut, selection);
+    entry(std::string(i18n::tr("Copy")), ComposerMenuAction::copy, selection);
+    entry(std::string(i18n::tr("Paste")), ComposerMenuAction::paste);
+    separator();
+    entry(std::string(i18n::tr("Spellcheck")), ComposerMenuAction::toggle_spellcheck);
+    const style::Theme theme = style::current_theme();
+    const ui::HostFrame frame = ui::message_menu_frame(theme);
+    const float width = menu_width(rows);
     // Opened near the window's bottom edge, the menu goes up from the pointer.
     const ui::Response menu = ui::popup_area("composer_menu", ui::PopupAnchor::at_point(at_), [&] {
-        const ImVec2 top = ImGui::GetCursorScreenPos();
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        list.ChannelsSplit(2);
-        list.ChannelsSetCurrent(1);
-        ImGui::SetCursorScreenPos({top.x + 6, top.y + 6});
-        ImGui::BeginGroup();
-        const auto item = [&](std::string_view label, bool enabled, ComposerMenuAction action) {
-            if (ui::menu_item(palette, std::nullopt, label, std::nullopt, false, enabled).clicked && enabled)
-                chosen = action;
-        };
-        const auto separator = [&] {
-            const ImVec2 at = ImGui::GetCursorScreenPos();
-            ImGui::Dummy({kMenuWidth - 12, 9});
-            list.AddLine({at.x + 4, at.y + 4}, {at.x + kMenuWidth - 16, at.y + 4}, ui::imgui(palette.bg_hover));
-        };
-        if (target) {
-            const auto offered = spellcheck::suggestions(target->word);
-            if (!offered) ui::menu_item(palette, std::nullopt, i18n::tr("Checking…"), std::nullopt, false, false);
-            else if (offered->empty())
-                ui::menu_item(palette, std::nullopt, i18n::tr("No suggestions"), std::nullopt, false, false);
-            else
-                for (std::size_t i = 0; i < offered->size(); ++i) {
-                    ImGui::PushID(static_cast<int>(i));
-                    if (ui::menu_item(palette, std::nullopt, (*offered)[i], std::nullopt, false, true).clicked) {
-                        chosen = ComposerMenuAction::replace;
-                        suggestion = (*offered)[i];
-                    }
-                    ImGui::PopID();
+        nav::framed(frame.padding, 0, [&] {
+            // The rows at exactly the menu's width: a child region of that size.
+            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+            ImGui::BeginChild("rows", {width, menu_rows_height(rows)}, false,
+                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, kItemSpacing});
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const MenuRow& row = rows[i];
+                if (row.separator) {
+                    const ImVec2 at = ImGui::GetCursorScreenPos();
+                    ImGui::Dummy({width, kSeparatorHeight});
+                    list.AddLine({at.x, at.y + 8.5f}, {at.x + width, at.y + 8.5f}, ui::imgui(theme.border), 1.0f);
+                    continue;
                 }
-            separator();
-            item(i18n::tr("Add to Dictionary"), true, ComposerMenuAction::add_to_dictionary);
-            separator();
-        }
-        item(i18n::tr("Cut"), selection, ComposerMenuAction::cut);
-        item(i18n::tr("Copy"), selection, ComposerMenuAction::copy);
-        item(i18n::tr("Paste"), true, ComposerMenuAction::paste);
-        separator();
-        const ui::Response toggle =
-            ui::menu_item(palette, std::nullopt, i18n::tr("Spellcheck"), std::nullopt, false, true);
-        if (toggle.clicked) chosen = ComposerMenuAction::toggle_spellcheck;
-        spellcheck_box(list, {toggle.max.x - 18, toggle.center().y}, prefs::SPELLCHECK.load(), palette);
-        ImGui::EndGroup();
-        const ImVec2 size = ImGui::GetItemRectSize();
-        list.ChannelsSetCurrent(0);
-        list.AddRectFilled(top, {top.x + size.x + 12, top.y + size.y + 12}, ui::imgui(palette.bg_floating), 6.0f);
-        list.ChannelsMerge();
-        ImGui::SetCursorScreenPos(top);
-        ImGui::Dummy({size.x + 12, size.y + 12});  // the area's size is the frame's
+                ImGui::PushID(static_cast<int>(i));
+                const bool toggle = row.action == ComposerMenuAction::toggle_spellcheck;
+                // An empty detail keeps the switch's label clear of its box.
+                const ui::Response drawn = ui::menu_item(palette, std::nullopt, row.label,
+                                                         toggle ? std::optional<std::string_view>("") : std::nullopt,
+                                                         false, row.enabled);
+                ImGui::PopID();
+                if (drawn.clicked && row.enabled && row.action) {
+                    chosen = row.action;
+                    suggestion = row.label;
+                }
+                if (toggle)
+                    spellcheck_box(list, {drawn.max.x - 18, drawn.center().y}, prefs::SPELLCHECK.load(), palette);
+            }
+            ImGui::PopStyleVar();
+            ImGui::EndChild();
+            ImGui::PopStyleVar();
+        }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) { ui::paint_panel(list, min, max, frame.look); });
     });
     ++frames_open_;
     const bool escape = consume_key(ImGuiKey_Escape);
-    const bool outside = frames_open_ > 2 && (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1)) && !menu.hovered;
+    // The rows are a child region: the pointer over them is inside the menu's rectangle, not over its area.
+    const bool outside = frames_open_ > 2 && (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1)) &&
+                         !menu.contains(ImGui::GetIO().MousePos);
     bool changed = false;
     if (chosen == ComposerMenuAction::add_to_dictionary && target) {
         spellcheck::add_to_dictionary(target->word);

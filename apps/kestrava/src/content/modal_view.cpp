@@ -11,6 +11,7 @@
 #include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/buttons.hpp"
+#include "ui/card.hpp"
 #include "ui/cursor.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_paint.hpp"
@@ -373,6 +374,10 @@ ModalChoice app_modal(const ui::Palette& palette, ApplicationModal& modal, float
     bool submit = false;
     const auto fields = [&](float fields_width) {
         ImGui::PushItemWidth(fields_width);
+        // The notice of where the form goes comes first, in its own frame.
+        ui::framed_card({.fill = Color32{0, 0, 0, 0}, .margin_x = 12, .margin_y = 12, .rounding = 8}, fields_width,
+                        [&](float inner) { form_warning_row(palette, modal.application_name, inner); });
+        space(16);
         for (std::size_t i = 0; i < modal.fields.size(); ++i) {
             if (i > 0) space(24);
             ImGui::PushID(static_cast<int>(i));
@@ -386,8 +391,6 @@ ModalChoice app_modal(const ui::Palette& palette, ApplicationModal& modal, float
             space(12);
             ui::wrapped(*modal.error, ui::default_font(14), palette.danger);
         }
-        space(20);
-        form_warning_row(palette, modal.application_name, fields_width);
         ImGui::PopItemWidth();
     };
     if (std::isinf(fields_height)) {

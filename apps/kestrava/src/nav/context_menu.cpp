@@ -258,7 +258,7 @@ LevelResult menu_rows(const style::Theme& theme, const ui::Palette& palette, std
             row = action->description
                       ? two_line_menu_row(theme, action->icon, i18n::tr_runtime(action->label), *action->description,
                                           action->enabled, false, width)
-                      : ui::menu_item(palette, action->icon, i18n::tr_runtime(action->label), std::nullopt,
+                      : ui::menu_item(palette, action->icon, i18n::tr_runtime(action->label), action->detail,
                                       action->danger, action->enabled);
             enabled = action->enabled;
             payload = &action->payload;
@@ -305,9 +305,10 @@ void show_level(const style::Theme& theme, const ui::Palette& palette, const std
         framed(frame.padding, 0, [&] {
             // The rows at exactly the level's width: a child region of that size.
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-            ImGui::BeginChild("rows", {width, rows_height(entries)}, false,
+            const float spacing = frame.row_spacing * static_cast<float>(entries.empty() ? 0 : entries.size() - 1);
+            ImGui::BeginChild("rows", {width, rows_height(entries) + spacing}, false,
                               ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, frame.row_spacing});
             level = menu_rows(theme, palette, entries, depth, width, chosen);
             ImGui::PopStyleVar();
             ImGui::EndChild();

@@ -32,6 +32,7 @@ struct MenuEntry {
         bool danger = false;
         bool enabled = true;
         MenuAction payload;
+        std::optional<std::string> detail;  // a glyph at the row's right end
     };
     struct Toggle {
         std::string label;

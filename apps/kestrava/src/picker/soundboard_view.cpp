@@ -6,11 +6,13 @@
 #include "picker/text_rules.hpp"
 #include "style/theme.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_url.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
+#include "ui/text_edit.hpp"
 #include "ui/tooltip.hpp"
 #include "ui/voice_menu_rows.hpp"
 
@@ -116,6 +118,33 @@ std::vector<SoundSection> soundboard_sections(const SoundboardLists& lists) {
 
 namespace {
 
+// The search box over the row from `min` to `max`: the magnifier, then the
+// text field. It asks for the keyboard only while `focus` (the pop-up's first
+// passes); its outline is the fixed orange while it holds the keyboard.
+void search_box(const PickerColors& colors, ImVec2 min, ImVec2 max, std::string& text, bool focus) {
+    constexpr Color32 kFocusOutline = Color32::from_rgb(196, 81, 31);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float height = max.y - min.y;
+    TextEditOptions options;
+    options.hint = std::string(i18n::tr("Find the perfect sound"));
+    options.font = default_font(15.0f);
+    options.colors.text = colors.text_normal;
+    options.colors.hint = colors.text_muted;
+    if (focus) focus_text_edit(ImGui::GetID("search"));
+    ImGui::SetCursorScreenPos(min);
+    // The text runs from 30 in to 8 before the box's right end.
+    framed_field("search", text, options,
+                 {.width = max.x - min.x,
+                  .height = height,
+                  .padding = {8, (height - 20) / 2},
+                  .lead = 22,
+                  .fill = imgui(style::current_theme().bg_tertiary),
+                  .border = {.colour = imgui(colors.border)},
+                  .focus = {.colour = imgui(kFocusOutline), .over = false},
+                  .painter = &list});
+    paint_icon_glyph(list, {min.x + 16, (min.y + max.y) / 2}, "\uE721", 14.0f, colors.text_muted);
+}
+
 // The volume button at the search row's right end; flips the row.
 void volume_button(const PickerColors& colors, ImVec2 centre, bool& open) {
     const ImVec2 min{centre.x - 16, centre.y - 16}, max{centre.x + 16, centre.y + 16};
@@ -153,8 +182,7 @@ SoundboardActions soundboard_body(const PickerColors& colors, ImVec2 origin, con
                                   std::string& search, bool focus, const VolumeRow* volume) {
     SoundboardActions actions;
     ImGui::PushID("soundboard");
-    expression::search_field(colors, {origin.x, origin.y, origin.x + kWidth - 40, origin.y + 36}, search,
-                             i18n::tr("Find the perfect sound"), "soundboard", focus);
+    search_box(colors, origin, {origin.x + kWidth - 40, origin.y + 36}, search, focus);
     float row_bottom = origin.y + 36;
     if (volume) {
         volume_button(colors, {origin.x + kWidth - 18, origin.y + 18}, volume->open);
@@ -170,7 +198,7 @@ SoundboardActions soundboard_body(const PickerColors& colors, ImVec2 origin, con
     options.max_height = kHeight - (row_bottom + 8 - origin.y);
     scroll_area("sounds", options, [&] {
         for (const SoundSection& section : soundboard_sections(lists)) sound_grid(colors, section, filter, lists, actions);
-        if (lists.server_sounds.empty() && lists.defaults.empty()) loading_label(colors.text_muted);
+        if (lists.loading) loading_label(colors.text_muted);
     });
     ImGui::PopID();
     return actions;

@@ -28,6 +28,7 @@ struct SoundboardLists {
     std::vector<SoundboardSound> defaults;
     std::optional<std::uint64_t> call_server;
     bool zovar = false;
+    bool loading = false;  // no server's sounds and no default sounds have arrived
 };
 
 // The sections in display order; titles are not yet translated.

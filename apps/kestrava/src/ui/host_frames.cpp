@@ -33,7 +33,8 @@ HostFrame compose_tools_menu_frame(const style::Theme& theme) {
 HostFrame message_menu_frame(const style::Theme& theme) {
     return {.look = {.fill = imgui(theme.bg_floating), .border = imgui(theme.bg_hover), .rounding = 8.0f,
                      .shadow_offset = 6.0f, .shadow_blur = 18.0f, .shadow_alpha = 120},
-            .padding = {8.0f, 8.0f}};
+            .padding = {8.0f, 8.0f},
+            .row_spacing = 1.0f};
 }
 
 HostFrame threads_popup_frame(const style::Theme& theme) {

@@ -16,6 +16,7 @@ namespace kestrava::ui {
 struct HostFrame {
     PanelLook look;
     ImVec2 padding{0, 0};  // left and right, top and bottom
+    float row_spacing = 0;  // between a menu's rows
 };
 
 // Context menus of channels, direct messages and servers; every menu level

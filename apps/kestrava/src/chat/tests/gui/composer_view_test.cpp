@@ -282,14 +282,17 @@ TEST(ComposerWindow, MisspelledWordsAreMarkedAndASuggestionReplacesOne) {
     window.frame(true, "chat_composer_spelling.png");
     right_click(window, {kSpellingWordX, kFieldY});
     ASSERT_TRUE(spellcheck::shared().wait_idle(10s));
+    // The menu settles at the height the suggestions give it in the next frame.
+    window.frame();
     window.frame();
     window.frame(true, "chat_composer_spelling_menu.png");
-    // The menu goes up from the field; its suggestion rows start at the top, one every 38 points.
+    // The menu goes up from the field; its suggestion rows start 8 inside its
+    // top, one every 35 points (34 high, 1 apart).
     const auto offered = spellcheck::suggestions("wrld");
     ASSERT_TRUE(offered);
     const auto world = std::find(offered->begin(), offered->end(), "world");
     ASSERT_NE(world, offered->end());
-    click(window, {120, 306 + 38.0f * static_cast<float>(world - offered->begin())});
+    click(window, {120, 313 + 35.0f * static_cast<float>(world - offered->begin())});
     EXPECT_EQ(window.draft(), "a world here");
 }
 

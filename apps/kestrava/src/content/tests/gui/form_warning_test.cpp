@@ -1,10 +1,11 @@
-// The warning above a bot's form buttons: one sentence that wraps as a
+// The warning at the head of a bot's form: one sentence that wraps as a
 // whole, the application's name in bold where each language puts it; and a
 // chosen file listed by its name.
 #include <gtest/gtest.h>
 
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -66,9 +67,9 @@ TEST(FormWarning, EachLanguagePutsTheNameWhereItsSentenceHasIt) {
     EXPECT_TRUE(job.sections[1].format.font_id == bold);
 }
 
-// A form as the user meets it: the warning sits between the fields and the
-// buttons, and a long name wraps the sentence within the form's width.
-TEST(FormWarning, TheFormShowsItAboveItsButtons) {
+// A form as the user meets it: the warning comes first, in its frame above
+// the fields, and a long name wraps the sentence within the form's width.
+TEST(FormWarning, TheFormShowsItFramedAboveItsFields) {
     ApplicationModal modal;
     modal.application_name = "A Helper Bot With A Rather Long Name";
     modal.title = "Report a bug";
@@ -90,6 +91,20 @@ TEST(FormWarning, TheFormShowsItAboveItsButtons) {
     ASSERT_TRUE(
         test_support::write_png(path.c_str(), 460, 360, image.rgba.data(), static_cast<int>(image.width()) * 4));
     EXPECT_FALSE(choice.submit || choice.cancel) << "nothing was clicked";
+    // The warning triangle's rows: 12 inside the notice's frame, which starts
+    // 24 (and the layout's spacing) below the 32-point title bar at (24, 24),
+    // and on the notice's first line, above the field (its label near 200).
+    std::optional<std::size_t> first, last;
+    for (std::size_t y = 0; y < 360; ++y)
+        for (std::size_t x = 24; x < 80; ++x) {
+            const auto p = image.pixel(x, y);
+            if (p[0] < 200 || p[1] < 140 || p[1] > 200 || p[2] > 90) continue;
+            if (!first) first = y;
+            last = y;
+        }
+    ASSERT_TRUE(first) << "the warning triangle is drawn";
+    EXPECT_GE(*first, 24u + 32 + 24 + 12);
+    EXPECT_LE(*last, 24u + 32 + 24 + 12 + 18 + 16) << "nothing below the notice wears its yellow";
 }
 
 // A file chosen for a form's upload field is listed by its name: the form

@@ -300,5 +300,31 @@ TEST(PickerTabs, SoundboardSendsUsableSoundsOnly) {
     EXPECT_EQ(actions.send->sound_id.value, 11u);
 }
 
+// The soundboard's search box takes the keyboard in the pop-up's first passes
+// only: after a click elsewhere in it, typing no longer reaches the search.
+TEST(PickerTabs, TheSoundboardSearchLetsGoOfTheKeyboardAfterAClickElsewhere) {
+    test::GuiFrame gui(498, 486);
+    soundboard::SoundboardLists lists;
+    lists.loading = true;
+    std::string search;
+    bool focus = true;
+    const auto draw = [&] {
+        backdrop();
+        soundboard::soundboard_body(PickerColors::from(Palette::dark()), {10, 10}, lists, search, focus);
+    };
+    gui.frame(draw);
+    gui.frame(draw);
+    gui.sdl_text_input("a");
+    gui.frame(draw);
+    EXPECT_EQ(search, "a") << "the box has the keyboard when the pop-up opens";
+    focus = false;
+    click(gui, {250, 300}, draw);  // the list under the search row
+    gui.frame(draw);
+    gui.sdl_text_input("b");
+    gui.frame(draw);
+    gui.frame(draw);
+    EXPECT_EQ(search, "a");
+}
+
 }  // namespace
 }  // namespace kestrava::ui::expression
