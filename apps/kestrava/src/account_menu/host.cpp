@@ -3,8 +3,12 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <functional>
+
+#include "ui/card.hpp"
 #include "ui/colors.hpp"
 #include "ui/modal.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "ui/popup_named.hpp"
 
 namespace kestrava::account_menu {
@@ -66,6 +70,31 @@ AreaReport popup_area(const char* id, const ui::PopupAnchor& anchor, const style
     return report;
 }
 
+// Under the own card, 16 points inside its column (9 above, 22 below): the
+// menu's two blocks, each on a 252-wide tinted card with rows packed tight,
+// 12 apart.
+void menu_column(const std::function<void()>& upper, const std::function<void()>& lower) {
+    constexpr float kColumnMargin = 16, kBlockWidth = 252, kBlockMargin = 8, kBlockGap = 12;
+    const ui::CardStyle block{.fill = ui::Color32{0x13, 0x12, 0x11, 0x1F},
+                              .outline = ui::Color32{0, 0, 0, 0},
+                              .margin_x = kBlockMargin,
+                              .margin_y = kBlockMargin,
+                              .rounding = 8};
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 0});
+    const float left = ImGui::GetCursorScreenPos().x + kColumnMargin;
+    ImGui::Dummy({0, 9});
+    for (const auto* body : {&upper, &lower}) {
+        if (body == &lower) ImGui::Dummy({0, kBlockGap});
+        ImGui::SetCursorScreenPos({left, ImGui::GetCursorScreenPos().y});
+        ui::framed_card(block, kBlockWidth + 2 * kBlockMargin, [&](float inner) {
+            const ui::NarrowedLayout narrowed(ImGui::GetCursorScreenPos().x + inner);
+            (*body)();
+        });
+    }
+    ImGui::Dummy({0, 22});
+    ImGui::PopStyleVar();
+}
+
 // The balance pop-up 16 points right of the Orbs row's corner and 16 up,
 // 308 wide inside a margin of 16; `store_tab` gets the page a button chose.
 AreaReport orbs_popup_area(const style::Theme& theme, ImVec2 row_corner, std::uint64_t balance,
@@ -85,21 +114,28 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
     constexpr float kCardWidth = 300.0f, kMargin = 8.0f;
     const float width = in.card ? kCardWidth + 2 * kMargin : 240.0f;
     const AreaReport menu = popup_area("##account_menu", menu_anchor, in.theme, width, [&] {
-        if (in.card) {
-            in.card();
+        const auto upper = [&] {
+            upper_rows({.status = in.status,
+                        .has_badges = in.has_badges,
+                        .orbs = in.orbs,
+                        .orbs_loading = in.orbs_loading,
+                        .separator = in.theme.border,
+                        .text = in.theme.interactive_normal},
+                       state.flags);
+        };
+        const auto lower = [&] { lower_rows(in.theme.border, in.theme.interactive_normal, state.flags); };
+        if (!in.card) {
+            upper();
             separator(in.theme.border);
+            lower();
+            return;
         }
-        upper_rows({.status = in.status,
-                    .has_badges = in.has_badges,
-                    .orbs = in.orbs,
-                    .orbs_loading = in.orbs_loading,
-                    .separator = in.theme.border,
-                    .text = in.theme.interactive_normal},
-                   state.flags);
-        separator(in.theme.border);
-        lower_rows(in.theme.border, in.theme.interactive_normal, state.flags);
+        in.card();
+        menu_column(upper, lower);
     });
     bool over = menu.hovered;
+    // The sub-menus stand beside the menu's edge, not beside its inner cards.
+    if (state.flags.submenu_anchor) state.flags.submenu_anchor->x = menu.rect.z - kMargin;
     SwitchOutcome switched;
     if ((state.flags.switch_open || state.flags.status_open) && state.flags.submenu_anchor) {
         // 12 points right of the row, 8 above its top; left of the menu where the right lacks the room.

@@ -53,13 +53,8 @@ sb::SoundboardLists soundboard_lists(App& app, const sb::SoundboardCall& call) {
         lists.servers.push_back({id, guild->second.name, std::move(icon)});
     }
     sb::sort_server_sections(lists.servers, call.server);
-    std::vector<sb::SoundboardSound> known;
-    for (const auto& server : lists.servers) {
-        const auto& sounds = state.guild_sounds.at(server.id);
-        lists.server_sounds.push_back(sounds);
-        known.insert(known.end(), sounds.begin(), sounds.end());
-    }
-    lists.frequent = sb::frequently_used(app.voice_prefs().sound_uses, known);
+    for (const auto& server : lists.servers) lists.server_sounds.push_back(state.guild_sounds.at(server.id));
+    lists.frequent = sb::frequently_used(app.voice_prefs().sound_uses, lists.defaults, lists.server_sounds);
     return lists;
 }
 

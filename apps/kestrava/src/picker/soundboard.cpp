@@ -31,13 +31,29 @@ bool sound_usable(const SoundboardSound& sound, std::optional<std::uint64_t> cal
     return !sound.guild_id || (call_server && sound.guild_id->value == *call_server) || zovar;
 }
 
+namespace {
+
+const SoundboardSound* find_sound(std::span<const SoundboardSound> sounds, std::uint64_t id) {
+    const auto sound = std::ranges::find(sounds, id, [](const SoundboardSound& s) { return s.sound_id.value; });
+    return sound == sounds.end() ? nullptr : &*sound;
+}
+
+const SoundboardSound* find_known(std::span<const SoundboardSound> defaults,
+                                  std::span<const std::vector<SoundboardSound>> servers, std::uint64_t id) {
+    if (const auto* sound = find_sound(defaults, id)) return sound;
+    for (const auto& server : servers)
+        if (const auto* sound = find_sound(server, id)) return sound;
+    return nullptr;
+}
+
+}  // namespace
+
 std::vector<std::pair<std::uint32_t, SoundboardSound>> frequently_used(
-    const std::unordered_map<std::uint64_t, std::uint32_t>& uses, std::span<const SoundboardSound> known) {
+    const std::unordered_map<std::uint64_t, std::uint32_t>& uses, std::span<const SoundboardSound> defaults,
+    std::span<const std::vector<SoundboardSound>> servers) {
     std::vector<std::pair<std::uint32_t, SoundboardSound>> list;
-    for (const auto& [id, count] : uses) {
-        const auto sound = std::ranges::find(known, id, [](const SoundboardSound& s) { return s.sound_id.value; });
-        if (sound != known.end()) list.emplace_back(count, *sound);
-    }
+    for (const auto& [id, count] : uses)
+        if (const auto* sound = find_known(defaults, servers, id)) list.emplace_back(count, *sound);
     std::ranges::sort(list, [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first > b.first;
         return a.second.name < b.second.name;

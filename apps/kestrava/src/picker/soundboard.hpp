@@ -40,9 +40,11 @@ bool is_sound_url(std::string_view url);
 // Usable here: available, and a default sound, a sound of the call's server, or any with Zovar.
 bool sound_usable(const SoundboardSound& sound, std::optional<std::uint64_t> call_server, bool zovar);
 
-// Up to 6 known sounds by use count, then by name (byte order).
+// Up to 6 known sounds (a default one or one of a server's) by use count,
+// then by name (byte order).
 std::vector<std::pair<std::uint32_t, SoundboardSound>> frequently_used(
-    const std::unordered_map<std::uint64_t, std::uint32_t>& uses, std::span<const SoundboardSound> known);
+    const std::unordered_map<std::uint64_t, std::uint32_t>& uses, std::span<const SoundboardSound> defaults,
+    std::span<const std::vector<SoundboardSound>> servers);
 
 struct ServerSounds {
     std::uint64_t id = 0;

@@ -101,14 +101,16 @@ TEST(WindowFramedFields, TheFieldsOfAnAccountAddedFromManageAccountsTakeAPressAn
         return steps_of(
             w.move_to("my name in the account panel", [] { return std::optional(SDL_Point{70, 762}); }),
             w.click("the account menu", [&w] { return w.app->account_menus().menu && w.still() && w.texts.shows("Switch Accounts"); }),
-            // The submenu opens under the pointer on "Switch Accounts", 84 points above
-            // the menu's bottom; its last row, "Manage Accounts", 24 points above its own.
+            // The submenu opens under the pointer on "Switch Accounts"; its last row,
+            // "Manage Accounts", 24 points above its own bottom.
             WalkStep{"the pointer on Switch Accounts", [] {},
                      [&w] {
                          // Placed above the panel once it has been measured.
                          const auto menu = window_test::area_rect("##account_menu");
                          if (!menu || menu->w > ImGui::GetIO().DisplaySize.y || !w.still()) return false;
-                         w.pointer.move_to({static_cast<int>(menu->x + 95), static_cast<int>(menu->w - 84)});
+                         const auto row = w.text_in("Switch Accounts", "##account_menu")();
+                         if (!row) return false;
+                         w.pointer.move_to(*row);
                          return true;
                      }},
             WalkStep{"the accounts' submenu", [] {},

@@ -51,11 +51,20 @@ TEST(SoundboardLists, FrequentlyUsedAtMostSixByCountThenName) {
     known[1].name = "Zed";  // id 2: upper case sorts before lower case
     const std::unordered_map<std::uint64_t, std::uint32_t> uses{{1, 5}, {2, 2}, {3, 2}, {4, 2}, {5, 1},
                                                                 {6, 1}, {7, 1}, {99, 50}};
-    const auto list = frequently_used(uses, known);
-    std::vector<std::uint64_t> ids;
-    for (const auto& [count, s] : list) ids.push_back(s.sound_id.value);
-    EXPECT_EQ(ids, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6}));
-    EXPECT_TRUE(frequently_used({}, known).empty());
+    const auto ids_of = [](const std::vector<std::pair<std::uint32_t, SoundboardSound>>& list) {
+        std::vector<std::uint64_t> ids;
+        for (const auto& [count, s] : list) ids.push_back(s.sound_id.value);
+        return ids;
+    };
+    const std::vector<std::vector<SoundboardSound>> one_server{known};
+    EXPECT_EQ(ids_of(frequently_used(uses, {}, one_server)), (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(frequently_used({}, {}, one_server).empty());
+
+    // The default sounds count as known as much as the servers' own.
+    const std::vector<SoundboardSound> defaults{sound(20, "Quack"), sound(21, "Ba dum tss")};
+    const std::vector<std::vector<SoundboardSound>> sound_servers{{sound(30, "Horn", 10)}, {sound(40, "Bell", 11)}};
+    const std::unordered_map<std::uint64_t, std::uint32_t> mixed{{20, 3}, {40, 2}, {30, 1}, {21, 1}, {99, 9}};
+    EXPECT_EQ(ids_of(frequently_used(mixed, defaults, sound_servers)), (std::vector<std::uint64_t>{20, 40, 21, 30}));
 
     std::vector<ServerSounds> servers{
         {1, "beta", std::nullopt}, {2, "Alpha", std::nullopt}, {3, "zeta", std::nullopt}, {4, "alp", std::nullopt}};
