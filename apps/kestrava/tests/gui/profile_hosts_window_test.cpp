@@ -1275,10 +1275,6 @@ Wait own_badges_shown_in_menu() {
     };
 }
 
-// The Badges row's middle, above the menu's bottom edge: under it come
-// Switch Accounts and Copy User ID with their separators (the demo has no
-// Orbs balance).
-constexpr float kBadgesRowAboveMenuBottom = 144;
 
 bool own_badges_listed(const App& app) {
     return badges_page_of(app) && app.result("badges:" + app.store().me->id.to_string());
@@ -1303,6 +1299,7 @@ SDL_Point customise_tile(const ImVec4& panel, int i) {
 // unsaved bar; Save sends the arrangement, and the page takes it back from
 // the service's list; Escape then closes.
 TEST(ProfileHostsWindow, TheBadgesPageBrowsesCustomisesAndSaves) {
+    window_test::DrawnTexts drawn;
     std::optional<ImVec4> page, panel;
     SDL_Point from{};
     run_demo("badges-page", {
@@ -1315,9 +1312,11 @@ TEST(ProfileHostsWindow, TheBadgesPageBrowsesCustomisesAndSaves) {
         {2, [&](Window& window, App& app) {
              ASSERT_TRUE(app.account_menus().menu) << "the click opened the account menu";
              window_test::write_png(window, "kestrava-account-menu-badges.png");
-             const auto menu = window_test::area_rect("##account_menu");
-             ASSERT_TRUE(menu);
-             click_at(window, static_cast<int>(menu->x + 60), static_cast<int>(menu->w - kBadgesRowAboveMenuBottom));
+             // The menu's Badges row, found where its label is drawn.
+             const auto texts = window_test::DrawnTexts::take();
+             const auto* row = window_test::DrawnTexts::find(texts, kestrava::i18n::tr("Badges"));
+             ASSERT_TRUE(row) << "the menu shows its Badges row";
+             click_at(window, static_cast<int>((row->rect.x + row->rect.z) / 2), static_cast<int>((row->rect.y + row->rect.w) / 2));
          }},
         {6, [&](Window&, App& app) {
              EXPECT_FALSE(app.account_menus().menu) << "the menu closes behind the page";
