@@ -30,11 +30,6 @@ void end(Autoscroll& state) {
 
 bool outside_dead_zone(ImVec2 d) { return std::abs(d.x) > kDeadZone || std::abs(d.y) > kDeadZone; }
 
-bool pointer_event(const SDL_Event& event) {
-    return event.type == SDL_MOUSEMOTION ||
-           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE);
-}
-
 // The window that the toolkit's own wheel rule scrolls on `axis` (0 x, 1 y)
 // for a pointer over `hovered`: the first of it and its parents, through
 // child windows, that can scroll that way and takes the wheel. (The toolkit
@@ -96,15 +91,10 @@ bool filter_input(Autoscroll& state, const SDL_Event& event, bool middle_is_push
         start(state, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
         return false;
     }
-    if (pointer_event(event)) {
-        if (event.type == SDL_MOUSEMOTION) {
-            state.pointer = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
-            state.pointer_gone = false;
-            if (state.dragged == 0 && outside_dead_zone({state.pointer.x - state.origin.x, state.pointer.y - state.origin.y}))
-                state.dragged = 1;
-        } else {
-            state.pointer_gone = true;
-        }
+    if (event.type == SDL_MOUSEMOTION) {
+        state.pointer = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+        if (state.dragged == 0 && outside_dead_zone({state.pointer.x - state.origin.x, state.pointer.y - state.origin.y}))
+            state.dragged = 1;
         return false;
     }
     switch (event.type) {

@@ -31,7 +31,6 @@ struct Autoscroll {
     // Window coordinates, as the window's events give them.
     ImVec2 origin{0, 0};   // where the middle button went down
     ImVec2 pointer{0, 0};  // the latest pointer position seen
-    bool pointer_gone = false;
     // The toolkit's windows that scroll on each axis under the press point
     // (0: none), decided by `show` in the frame of the press.
     bool axes_decided = false;
