@@ -1,4 +1,5 @@
 #include "window/window.hpp"
+#include "window/layout_settling.hpp"
 #include "window/window_icon.hpp"
 
 #include <SDL.h>
@@ -505,9 +506,7 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
         widgets.end_pass();
     }
     ImGui::Render();
-    windows_appearing_ = std::ranges::any_of(ImGui::GetCurrentContext()->Windows, [](const ImGuiWindow* window) {
-        return window->Active && window->HiddenFramesCannotSkipItems > 0;  // measured now, drawn next frame
-    });
+    layout_pending_ = layout_pending(*ImGui::GetCurrentContext());
     {
         ui::ContextScope scope(widgets);
         ui::motion::place_closing(*ImGui::GetDrawData());

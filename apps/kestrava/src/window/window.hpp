@@ -106,10 +106,12 @@ public:
     // When the next frame is wanted for what moves on screen (the widgets'
     // motion, animated pictures); taken once.
     std::optional<std::chrono::milliseconds> take_repaint_request();
-    // Whether the last frame had not settled: it drew something other than the
-    // frame before, or laid out a window it shows only from the next frame (a
-    // menu or dialog measured in its first frame).
-    bool last_frame_unsettled() const { return last_frame_changed_ || windows_appearing_; }
+    // Whether the last frame drew something other than the frame before.
+    bool last_frame_changed() const { return last_frame_changed_; }
+    // Whether the last frame laid out a window it shows at that size only from
+    // the next frame (a menu measured in its first frame, a pop-up whose
+    // content grew or shrank).
+    bool last_frame_layout_pending() const { return layout_pending_; }
     // The animation player's view of this window's frames.
     video::FrameClock& frame_clock();
     // Where font definitions go, from any thread: the next frame rebuilds
@@ -196,7 +198,7 @@ private:
     ui::autoscroll::Autoscroll autoscroll_;
     bool middle_button_taken_ = false;
     bool last_frame_changed_ = false;
-    bool windows_appearing_ = false;
+    bool layout_pending_ = false;
 };
 
 }  // namespace kestrava::window

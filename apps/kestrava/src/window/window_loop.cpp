@@ -279,10 +279,7 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
     bool frame_due = true;
     while (!quit_) {
         if (frame_due) {
-            if (had_input_) follow_ups_left_ = kFollowUpFrames;
-            // A click or key may change what the next layout shows (a menu opened after its
-            // button was drawn): the frame after it is drawn whatever this one showed.
-            bool follow_up_anyway = std::exchange(had_press_or_key_, false);
+            const bool press_or_key = std::exchange(had_press_or_key_, false);
             if (timing_.next_frame)
                 window_.set_frame_time(std::chrono::duration<float>(timing_.next_frame()).count());
             repaint_->take_due(timing_.now());
@@ -292,6 +289,10 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
             window_.set_text_input(window_.text_target());
             const auto delay = window_.take_repaint_request();
             ++frames_;
+            const FollowUpFrames::Frame drawn{.input = had_input_,
+                                              .press_or_key = press_or_key,
+                                              .changed = window_.last_frame_changed(),
+                                              .layout_pending = window_.last_frame_layout_pending()};
             had_input_ = false;
             if (after_frame && !after_frame()) break;
             window_.present();
@@ -310,14 +311,11 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
             if (const auto release = std::exchange(held_release_, nullptr)) {
                 if (!take(*release) || !take_queued()) break;
                 frame_due = true;
-            } else if (follow_ups_left_ > 0 && (follow_up_anyway || window_.last_frame_unsettled())) {
+            } else if (follow_ups_.after(drawn)) {
                 // What the input set going (a menu measured in this frame, a page
                 // switched after the layout) is drawn now, not at the next event.
-                --follow_ups_left_;
                 if (!take_queued()) break;
                 frame_due = true;
-            } else {
-                follow_ups_left_ = 0;
             }
             continue;
         }

@@ -13,6 +13,7 @@
 
 #include "app/app.hpp"
 #include "style/fonts.hpp"
+#include "window/follow_up_frames.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/shell_layout.hpp"
 #include "window/window.hpp"
@@ -114,10 +115,9 @@ private:
     std::set<std::uint8_t> buttons_pressed_;
     std::set<int> keys_pressed_;
     std::unique_ptr<SDL_Event> held_release_;
-    // Frames drawn at once after an input's frame while each still changed the
-    // picture: an outcome that takes a few frames appears without further input.
-    static constexpr int kFollowUpFrames = 4;
-    int follow_ups_left_ = 0;
+    // Frames drawn at once after one that left something to show: an outcome
+    // that takes a few frames appears without further input.
+    FollowUpFrames follow_ups_;
     bool had_press_or_key_ = false;
 };
 
