@@ -21,6 +21,7 @@
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/scroll_area.hpp"
+#include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "util/utf8.hpp"
 
@@ -38,6 +39,12 @@ constexpr Color32 kWhite{255, 255, 255, 255};
 Color32 scaled(Color32 c, float f) {
     const auto s = [&](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(255.0f, std::round(v * f))); };
     return {s(c.r), s(c.g), s(c.b), s(c.a)};
+}
+
+// The width of a footer button: the given one, or more when its translated
+// label (bold 14) and a margin of 12 on each side would not fit in it.
+float fill_button_width(std::string_view label, float least) {
+    return std::max(least, ui::measure(label, ui::family_font("bold", 14)).x + 24);
 }
 
 // A filled button of a fixed size; true when clicked while enabled.
@@ -447,16 +454,20 @@ void wizard(const NavFrame& frame, EventsPopup& popup, NavActions& actions, cons
     const ImVec2 after = ImGui::GetCursorScreenPos();
     if (form.step != WizardStep::location) {
         ImGui::SetCursorScreenPos(row.min);
-        if (fill_button(i18n::tr("Back"), kWarmVeil, theme.header_primary, {80, 38}, !inputs.creating)) {
+        const std::string_view back = i18n::tr("Back");
+        if (fill_button(back, kWarmVeil, theme.header_primary, {fill_button_width(back, 80), 38}, !inputs.creating)) {
             form.step = static_cast<WizardStep>(static_cast<int>(form.step) - 1);
             form.error.reset();
         }
     }
     const bool review = form.step == WizardStep::review;
-    const float primary_width = review ? 130 : 96;
-    ImGui::SetCursorScreenPos({row.max.x - primary_width, row.min.y});
     const std::string_view primary = !review ? i18n::tr("Next") : inputs.creating ? i18n::tr("Creating…")
                                                                                    : i18n::tr("Create Event");
+    // While creating, the button keeps the width of "Create Event" so it does not jump.
+    const float primary_width =
+        review ? std::max(fill_button_width(i18n::tr("Create Event"), 130), fill_button_width(primary, 130))
+               : fill_button_width(primary, 96);
+    ImGui::SetCursorScreenPos({row.max.x - primary_width, row.min.y});
     if (fill_button(primary, kFixedAccent, kWhite, {primary_width, 38}, !message && !inputs.creating)) {
         if (review) {
             form.error.reset();
@@ -465,8 +476,10 @@ void wizard(const NavFrame& frame, EventsPopup& popup, NavActions& actions, cons
             form.step = static_cast<WizardStep>(static_cast<int>(form.step) + 1);
         }
     }
-    ImGui::SetCursorScreenPos({row.max.x - primary_width - 8 - 90, row.min.y});
-    if (fill_button(i18n::tr("Cancel"), kWarmVeil, theme.header_primary, {90, 38}, true)) actions.close_events = true;
+    const std::string_view cancel = i18n::tr("Cancel");
+    const float cancel_width = fill_button_width(cancel, 90);
+    ImGui::SetCursorScreenPos({row.max.x - primary_width - 8 - cancel_width, row.min.y});
+    if (fill_button(cancel, kWarmVeil, theme.header_primary, {cancel_width, 38}, true)) actions.close_events = true;
     ImGui::SetCursorScreenPos(after);
     ImGui::Dummy({content, 16});
     ImGui::Unindent(16);
