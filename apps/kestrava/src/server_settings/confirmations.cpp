@@ -96,7 +96,7 @@ bool confirm_content(const style::Theme& theme, SubEditor& slot, const ConfirmTa
                     space(16);
                     ui::label(std::string(i18n::tr("ENTER SERVER NAME")), ui::family_font("bold", 12), theme.header_secondary);
                     space(8);
-                    ui::text_edit("ss_delete_server_name", server->typed_name, field_options(inner, 100));
+                    card_field(palette, "ss_delete_server_name", server->typed_name, field_options(inner, 100), inner);
                 } else if (const auto* ban = std::get_if<BanDetails>(&slot)) {
                     ui::label(std::string(i18n::tr("BAN REASON")), ui::family_font("bold", 12), theme.header_secondary);
                     space(8);
