@@ -1227,9 +1227,9 @@ TEST(FriendsWindow, DismissedNoticeStaysHiddenAfterARestart) {
     EXPECT_EQ(after_restart, std::optional<bool>(false)) << "read again from the marker";
 }
 
-// In Portuguese the notice's text and link run longer than the card: they are
-// cut before the cross, and a click on the cross dismisses the notice rather
-// than following the link.
+// In Portuguese the notice's text and link run longer than the card's one
+// row: they take two rows before the cross, and a click on the cross
+// dismisses the notice rather than following the link.
 TEST(FriendsWindow, TheCrossDismissesTheNoticeWhenTheTextRunsLong) {
     bool hidden = false;
     std::optional<kestrava::friends::FriendsTab> tab;
@@ -1254,13 +1254,15 @@ TEST(FriendsWindow, TheCrossDismissesTheNoticeWhenTheTextRunsLong) {
     EXPECT_NE(tab, std::optional(kestrava::friends::kBlockedTab)) << "the link did not";
 }
 
-// In Russian the notice's question is longer than the card leaves it: it ends
-// in "…" before the link, which stays whole and takes its click.
-TEST(FriendsWindow, TheNoticeLinkStaysWholeAndClickableInRussian) {
+// In Russian the notice's question and link are longer than the card's one
+// row: the question runs on two rows, whole, and the link follows it on the
+// second, whole before the cross, and takes its click.
+TEST(FriendsWindow, TheNoticeQuestionAndLinkStayWholeInRussian) {
     window_test::DrawnTexts drawn;
     std::optional<ImVec4> link;
     std::optional<float> cross_left;
-    std::u32string question_glyphs;
+    std::optional<window_test::DrawnTexts::Drawn> first_row, second_row;
+    std::string question;
     std::optional<kestrava::friends::FriendsTab> tab;
     SDL_Point pointer{1260, 700};
     run_friends_scene({.picture = "kestrava-friends-notice-ru-link",
@@ -1269,12 +1271,15 @@ TEST(FriendsWindow, TheNoticeLinkStaysWholeAndClickableInRussian) {
                            if (frame == 3) drawn.clear();
                            if (const auto list = child_rect("friends_list"); frame == 4 && list) {
                                window_test::write_png(window, "kestrava-friends-notice-ru.png");
+                               question = kestrava::i18n::tr("Looking for accounts you’ve blocked or ignored? ");
                                const auto texts = window_test::DrawnTexts::take();
                                if (const auto* shown = window_test::DrawnTexts::find(texts, kestrava::i18n::tr("Go to settings")))
                                    link = shown->rect;
-                               if (const auto* question = window_test::DrawnTexts::find(
-                                       texts, kestrava::i18n::tr("Looking for accounts you’ve blocked or ignored? ")))
-                                   question_glyphs = question->glyphs;
+                               for (const auto& text : texts) {
+                                   if (text.text.size() < 4 || text.text == question) continue;
+                                   if (question.starts_with(text.text)) first_row = text;
+                                   else if (question.ends_with(text.text)) second_row = text;
+                               }
                                // The cross is centred 26 in from the card's right end, the panel's right margin 16 more.
                                cross_left = list->z - 16 - 26 - 12;
                                if (link)
@@ -1288,8 +1293,17 @@ TEST(FriendsWindow, TheNoticeLinkStaysWholeAndClickableInRussian) {
     kestrava::i18n::set_language("");
     ASSERT_TRUE(link) << "the link is drawn";
     EXPECT_LE(link->z, *cross_left + 1) << "the link ends before the cross";
-    ASSERT_FALSE(question_glyphs.empty());
-    EXPECT_EQ(question_glyphs.back(), U'\u2026') << "the question ends in an ellipsis";
+    ASSERT_TRUE(first_row && second_row) << "the question runs on two rows";
+    const auto without_spaces = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    EXPECT_EQ(without_spaces(first_row->text + second_row->text), without_spaces(question)) << "the whole question";
+    EXPECT_EQ(first_row->glyphs.find(U'\u2026'), std::u32string::npos) << "the first row is not cut";
+    EXPECT_EQ(second_row->glyphs.find(U'\u2026'), std::u32string::npos) << "the second row is not cut";
+    EXPECT_GE(second_row->rect.y, first_row->rect.w - 1) << "the rest stands below";
+    EXPECT_NEAR((link->y + link->w) / 2, (second_row->rect.y + second_row->rect.w) / 2, 2) << "the link on the second row";
+    EXPECT_GE(link->x, second_row->rect.z - 1) << "after the question";
     EXPECT_EQ(tab, std::optional(kestrava::friends::kBlockedTab)) << "the link took the click";
 }
 
