@@ -156,8 +156,8 @@ std::optional<std::string> status_submenu(const style::Theme& theme, std::string
         ui::paint_text(list, {r.min.x + kStatusTextLeft, y}, ui::Align2::left_center(), ui::status_text(entry.value),
                        ui::default_font(14.0f), theme.header_primary);
         if (entry.explanation)
-            ui::paint_text(list, {r.min.x + kStatusTextLeft, y + 18}, ui::Align2::left_center(), std::string(i18n::tr_runtime(entry.explanation)),
-                           ui::default_font(12.0f), theme.text_muted);
+            ui::paint_text(list, {r.min.x + kStatusTextLeft, y + 18}, ui::Align2::left_center(),
+                           std::string(i18n::tr_runtime(entry.explanation)), ui::default_font(12.0f), theme.text_muted);
         if (entry.value == current)
             ui::paint_text(list, {r.max.x - 14, y}, ui::Align2::center_center(), "\uE73E", ui::family_font("icons", 12.0f),
                            theme.accent);

@@ -973,27 +973,40 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
     EXPECT_FALSE(name_cut) << "the sender's name runs into the row's buttons";
 }
 
-// In Polish "Accept DM" is far longer than its 100-point button: the label
-// ends in "…" inside the button, so no letter lies in the 8 points between the
-// two buttons (1146 to 1154 on the 390 to 1264 row) or past the button's end.
-TEST(FriendsWindow, RequestRowButtonsKeepTheirPolishLabelsInside) {
-    bool letters_between = true, letters_after = true;
-    run_friends_scene({.picture = "kestrava-message-requests-pl",
-                       .open = [](App& app) {
-                           kestrava::i18n::set_language("pl");
+// In Polish "Accept DM" is far longer than its least 100 points, and in
+// Russian "Decline" than its 76: the buttons grow to show them whole, 8 points
+// apart, each label 8 inside its button, and no letter lies past the accept
+// button's end (10 points inside the 390 to 1264 row).
+void expect_request_buttons_hold_their_labels(const std::string& language) {
+    SCOPED_TRACE(language);
+    window_test::DrawnTexts drawn;
+    std::optional<window_test::DrawnTexts::Drawn> accept, decline;
+    bool letters_after = true;
+    run_friends_scene({.picture = "kestrava-message-requests-" + language,
+                       .open = [&](App& app) {
+                           kestrava::i18n::set_language(language);
                            app.nav_panels().message_requests_page = true;
                        },
                        .step = [&](Window& window, App&, int frame) {
+                           if (frame == 9) drawn.clear();
                            if (frame < 10) return true;
-                           const auto image = window.read_pixels();
-                           letters_between = window_test::letters_in_columns(image, 1147, 1153, 134, 188);
-                           letters_after = window_test::letters_in_columns(image, 1256, 1263, 134, 188);
+                           const auto texts = window_test::DrawnTexts::take();
+                           if (const auto* shown = window_test::DrawnTexts::find(texts, kestrava::i18n::tr("Accept DM"))) accept = *shown;
+                           if (const auto* shown = window_test::DrawnTexts::find(texts, kestrava::i18n::tr("Decline"))) decline = *shown;
+                           letters_after = window_test::letters_in_columns(window.read_pixels(), 1256, 1263, 134, 188);
                            return false;
                        },
                        .frames = -1});
     kestrava::i18n::set_language("");
-    EXPECT_FALSE(letters_between) << "a button's label runs into its neighbour";
+    ASSERT_TRUE(accept && decline) << "both buttons are drawn";
+    EXPECT_EQ(accept->glyphs.find(U'\u2026'), std::u32string::npos) << "the accept label is whole";
+    EXPECT_EQ(decline->glyphs.find(U'\u2026'), std::u32string::npos) << "the decline label is whole";
+    EXPECT_LE(decline->rect.z + 8 + 8 + 8, accept->rect.x + 1) << "the labels keep to their buttons, 8 apart";
     EXPECT_FALSE(letters_after) << "the accept label runs past its button";
+}
+
+TEST(FriendsWindow, RequestRowButtonsHoldTheirPolishAndRussianLabelsWhole) {
+    for (const std::string language : {"pl", "ru"}) expect_request_buttons_hold_their_labels(language);
 }
 
 // A click on the preview's close button hides it without answering.
