@@ -143,7 +143,7 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
         const ui::PopupAnchor at{{menu.rect.x, top, state.flags.submenu_anchor->x, top}, ui::PopupSide::right, 12.0f};
         // Both in the status menu's card: 8 points inside it around the status list, 6 around the accounts.
         if (state.flags.status_open)
-            over = popup_area("##status_picker", at, in.theme, 290.0f,
+            over = popup_area("##status_picker", at, in.theme, status_submenu_width(290.0f - 2 * 8.0f) + 2 * 8.0f,
                               [&] { state.flags.chosen_status = status_submenu(in.theme, in.status, ImGui::GetContentRegionAvail().x); },
                               8.0f, AreaFrame::card)
                        .hovered ||

@@ -1,5 +1,8 @@
 #include "account_menu/rows.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "account_menu/menu_data.hpp"
 #include "discord/model/user.hpp"
 #include "discord/model/user_name.hpp"
@@ -107,20 +110,41 @@ void lower_rows(ui::Color32 separator_colour, ui::Color32 text, MenuFlags& flags
     plain_hover(flags, copy);
 }
 
+namespace {
+
+struct StatusEntry {
+    std::string_view value;
+    const char* explanation;
+};
+constexpr StatusEntry kStatusEntries[] = {
+    {"online", nullptr},
+    {"idle", nullptr},
+    {"dnd", i18n::marked("You will not receive desktop notifications")},
+    {"invisible", i18n::marked("You will appear offline")},
+};
+
+// A row's texts start 36 in; the label keeps the check mark's 28 after it, an explanation 10.
+constexpr float kStatusTextLeft = 36.0f, kStatusCheckRoom = 28.0f, kStatusEndRoom = 10.0f;
+
+}  // namespace
+
+float status_submenu_width(float least) {
+    float width = least;
+    for (const auto& entry : kStatusEntries) {
+        width = std::max(width, kStatusTextLeft + ui::measure(ui::status_text(entry.value), ui::default_font(14.0f)).x +
+                                    kStatusCheckRoom);
+        if (entry.explanation)
+            width = std::max(width, kStatusTextLeft +
+                                        ui::measure(i18n::tr_runtime(entry.explanation), ui::default_font(12.0f)).x +
+                                        kStatusEndRoom);
+    }
+    return std::ceil(width);
+}
+
 std::optional<std::string> status_submenu(const style::Theme& theme, std::string_view current, float width) {
-    struct Entry {
-        std::string_view value;
-        const char* explanation;
-    };
-    static constexpr Entry kEntries[] = {
-        {"online", nullptr},
-        {"idle", nullptr},
-        {"dnd", i18n::marked("You will not receive desktop notifications")},
-        {"invisible", i18n::marked("You will appear offline")},
-    };
     std::optional<std::string> chosen;
     ImDrawList& list = painter();
-    for (const auto& entry : kEntries) {
+    for (const auto& entry : kStatusEntries) {
         ImGui::PushID(entry.value.data(), entry.value.data() + entry.value.size());
         const ui::Response r = ui::allocate({width, entry.explanation ? 52.0f : 36.0f}, ui::Sense::click);
         ImGui::PopID();
@@ -129,11 +153,11 @@ std::optional<std::string> status_submenu(const style::Theme& theme, std::string
         const float y = entry.explanation ? r.min.y + 17 : r.center().y;
         // Invisible shows as offline.
         ui::paint_status_dot(list, entry.value == "invisible" ? "offline" : entry.value, ui::Color32{}, {r.min.x + 18, y}, 5.0f);
-        ui::paint_text(list, {r.min.x + 36, y}, ui::Align2::left_center(), ui::status_text(entry.value), ui::default_font(14.0f),
-                       theme.header_primary);
+        ui::paint_text(list, {r.min.x + kStatusTextLeft, y}, ui::Align2::left_center(), ui::status_text(entry.value),
+                       ui::default_font(14.0f), theme.header_primary);
         if (entry.explanation)
-            ui::paint_text(list, {r.min.x + 36, y + 18}, ui::Align2::left_center(), std::string(i18n::tr_runtime(entry.explanation)),
-                           ui::default_font(12.0f), theme.text_muted);
+            ui::paint_text(list, {r.min.x + kStatusTextLeft, y + 18}, ui::Align2::left_center(),
+                           std::string(i18n::tr_runtime(entry.explanation)), ui::default_font(12.0f), theme.text_muted);
         if (entry.value == current)
             ui::paint_text(list, {r.max.x - 14, y}, ui::Align2::center_center(), "\uE73E", ui::family_font("icons", 12.0f),
                            theme.accent);

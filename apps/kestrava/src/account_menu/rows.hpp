@@ -61,6 +61,9 @@ struct SwitchOutcome {
 // The four statuses `width` wide, the current one checked (Invisible shows
 // the offline dot); returns the one clicked, also the current one.
 std::optional<std::string> status_submenu(const style::Theme& theme, std::string_view current, float width = 202.0f);
+// The status list's width: `least`, or wider where a label with its check
+// mark or an explanation needs more in the current language.
+float status_submenu_width(float least);
 
 SwitchOutcome switch_submenu(const style::Theme& theme, const std::vector<accounts::Account>& list,
                              std::optional<accounts::Id> active);

@@ -12,6 +12,7 @@
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 #include "util/file_io.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::friends {
 
@@ -27,6 +28,41 @@ void dismiss_blocked_notice(const std::optional<std::filesystem::path>& data_dir
     (void)::util::write_file_atomically(*data_dir / kBlockedNoticeFile, "1");  // the notice stays hidden for the run anyway
 }
 
+namespace {
+
+// The first `count` code points of `text`.
+std::string first_code_points(const std::string& text, std::size_t count) {
+    std::size_t at = 0;
+    for (; count > 0 && at < text.size(); --count) at += std::max<std::size_t>(::util::utf8_sequence_length(text, at), 1);
+    return text.substr(0, std::min(at, text.size()));
+}
+
+// Paints the question left-centred at `at` in `room` points and returns the
+// left-centre point where the link goes: after the question on one row where
+// both fit; else on two rows around `at`, the question's first wrapped row
+// above and its rest, then the link, below. Only a rest that leaves the link
+// no room ends in "…" (the whole text is then its tooltip).
+ImVec2 paint_question(ImDrawList& list, const std::string& question, const ui::FontId& font, ui::Color32 colour, ImVec2 at,
+                      float room, ImVec2 link_size) {
+    if (ui::measure(question, font).x + link_size.x <= room) {
+        const ImVec4 shown = ui::paint_fitted_text(list, at, ui::Align2::left_center(), question, font, colour, room);
+        return {shown.z, at.y};
+    }
+    const float top = at.y - link_size.y / 2 - 1, bottom = at.y + link_size.y / 2 + 1;
+    const ui::GalleyPtr wrapped = ui::layout(question, font, colour, room);
+    const std::string first =
+        wrapped->rows.empty() ? question : first_code_points(question, wrapped->rows.front().char_count_including_newline());
+    ui::paint_fitted_text(list, {at.x, top}, ui::Align2::left_center(), first, font, colour, room);
+    std::string rest = question.substr(first.size());
+    rest.erase(0, std::min(rest.find_first_not_of(' '), rest.size()));
+    if (rest.empty()) return {at.x, bottom};
+    const ImVec4 shown = ui::paint_fitted_text(list, {at.x, bottom}, ui::Align2::left_center(), rest, font, colour,
+                                               std::max(room - link_size.x, 0.0f));
+    return {shown.z, bottom};
+}
+
+}  // namespace
+
 std::optional<FriendAction> blocked_notice(const style::Theme& theme, float width) {
     std::optional<FriendAction> action;
     ImGui::Dummy({1, 16});
@@ -37,7 +73,6 @@ std::optional<FriendAction> blocked_notice(const style::Theme& theme, float widt
     list.AddCircleFilled({card.min.x + 26, cy}, 9, ui::imgui(theme.interactive_normal), 20);
     ui::paint_text(list, {card.min.x + 26, cy}, ui::Align2::center_center(), i18n::verbatim("i"), ui::family_font("bold", 13),
                    theme.bg_secondary);
-    // A longer translation ends in "…" before the link, which keeps its whole room before the dismiss button.
     const ImVec2 dismiss_centre{card.max.x - 26, cy};
     const float dismiss_left = dismiss_centre.x - 12;
     const float text_left = card.min.x + 48, text_right = dismiss_centre.x - 8;
@@ -45,12 +80,10 @@ std::optional<FriendAction> blocked_notice(const style::Theme& theme, float widt
     const auto font = ui::family_font("bold", 14);
     const ui::GalleyPtr link =
         ui::layout_one_row(std::string(i18n::tr("Go to settings")), font, theme.text_link, text_right - text_left);
-    const float question_width = std::max(text_right - text_left - ui::galley_size(*link).x, 0.0f);
-    const ImVec4 text = ui::paint_fitted_text(list, {text_left, cy}, ui::Align2::left_center(),
-                                              std::string(i18n::tr("Looking for accounts you’ve blocked or ignored? ")),
-                                              font, theme.header_primary, question_width);
     const ImVec2 link_size = ui::galley_size(*link);
-    const ImVec2 link_min{text.z, cy - link_size.y / 2}, link_max{text.z + link_size.x, cy + link_size.y / 2};
+    const ImVec2 link_at = paint_question(list, std::string(i18n::tr("Looking for accounts you’ve blocked or ignored? ")),
+                                          font, theme.header_primary, {text_left, cy}, text_right - text_left, link_size);
+    const ImVec2 link_min{link_at.x, link_at.y - link_size.y / 2}, link_max{link_at.x + link_size.x, link_at.y + link_size.y / 2};
     const ImVec2 link_hit_max{std::max(link_min.x, std::min(link_max.x, dismiss_left)), link_max.y};
     ui::whole_text_tooltip_if_cut(link, {link_min.x, link_min.y, link_hit_max.x, link_hit_max.y});
     const ui::Response go = ui::interact(link_min, link_hit_max, ImGui::GetID("blocked_notice_link"), ui::Sense::click);

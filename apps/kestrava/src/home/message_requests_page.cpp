@@ -2,6 +2,9 @@
 
 #include <imgui/imgui.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "home/colours.hpp"
 #include "discord/model/user_name.hpp"
 #include "home/tab_pill.hpp"
@@ -40,6 +43,14 @@ ImGuiID row_id(const char* text, Id channel) {
     return ImGui::GetID(key.data(), key.data() + key.size());
 }
 
+// A row button's label, 8 in from each end.
+constexpr float kButtonLabelMargin = 8;
+
+// `least` wide, or wider for a label that needs more.
+float button_width(std::string_view label, float least) {
+    return std::max(least, std::ceil(ui::measure(label, ui::family_font("bold", 14)).x) + 2 * kButtonLabelMargin);
+}
+
 bool row_button(const char* id_text, Id channel, ImVec2 min, ImVec2 max, bool accent, const style::Theme& theme,
                 std::string_view label) {
     const ui::Response r = ui::interact(min, max, row_id(id_text, channel), ui::Sense::click);
@@ -53,7 +64,7 @@ bool row_button(const char* id_text, Id channel, ImVec2 min, ImVec2 max, bool ac
     }
     // A translation longer than the button ends in "…" inside it, whole in the tooltip.
     ui::paint_box_label(list, min, max, std::string(label), ui::family_font("bold", 14),
-                        accent ? kWhite : theme.header_primary, 8);
+                        accent ? kWhite : theme.header_primary, kButtonLabelMargin);
     return r.clicked;
 }
 
@@ -75,8 +86,11 @@ void request_row(const RequestListInput& input, const Channel& channel, std::opt
         ui::paint_image_cover(list, {avatar_min.x - 3.2f, avatar_min.y - 3.2f}, {avatar_max.x + 3.2f, avatar_max.y + 3.2f},
                               *decoration, 0);
 
+    // The buttons, right to left: 100 and 76 wide, or wider for a longer translation.
+    const float accept_left = maxx - 10 - button_width(i18n::tr("Accept DM"), 100);
+    const float decline_left = accept_left - 8 - button_width(i18n::tr("Decline"), 76);
     // The texts stop before the buttons; a long name or preview ends in "…" there.
-    const float text_right = maxx - 202, room = text_right - (minx + 54);
+    const float text_right = decline_left - 8, room = text_right - (minx + 54);
     list.PushClipRect({minx, row.min.y}, {text_right, row.max.y}, true);
     const auto name_font = ui::family_font("bold", 16);
     const std::string shown = ui::truncate_to_width(name, name_font, room);
@@ -97,9 +111,9 @@ void request_row(const RequestListInput& input, const Channel& channel, std::opt
                               ui::default_font(14), theme.text_muted, minx + 54, cy + 10);
     list.PopClipRect();
 
-    const bool declined = row_button("req_decline", channel.id, {maxx - 194, cy - 16}, {maxx - 118, cy + 16}, false,
+    const bool declined = row_button("req_decline", channel.id, {decline_left, cy - 16}, {accept_left - 8, cy + 16}, false,
                                      theme, i18n::tr("Decline"));
-    const bool accepted = row_button("req_accept", channel.id, {maxx - 110, cy - 16}, {maxx - 10, cy + 16}, true,
+    const bool accepted = row_button("req_accept", channel.id, {accept_left, cy - 16}, {maxx - 10, cy + 16}, true,
                                      theme, i18n::tr("Accept DM"));
     if (declined) action = RequestAction{channel.id, kDecline};
     else if (accepted) action = RequestAction{channel.id, kAccept};

@@ -75,16 +75,29 @@ std::string row_label(MenuRow row) {
     return {};
 }
 
+// The widest a menu grows for its labels; a longer one still ends in "…".
+constexpr float kWidestMenu = 360.0f;
+
+// The width a row's label needs in a menu: the frame's padding of 8 each
+// side, the label 8 in, and 8 or a sub-menu chevron's 24 after it.
+float row_width_for(const std::string& label, float size, bool submenu) {
+    return ui::measure(label, ui::default_font(size)).x + 16 + 8 + (submenu ? 24 : 8);
+}
+
 // 152 points, or wide enough for the longest label (with a sub-menu's
-// chevron) up to 280; a longer one still ends in "…".
+// chevron) up to kWidestMenu.
 float menu_width(std::span<const MenuRow> rows) {
     float width = kMenuWidth;
-    for (const MenuRow row : rows) {
-        const bool submenu = row == MenuRow::invite || row == MenuRow::copy_info;
-        // The frame's padding of 8 each side, the label 8 in, and 8 or the chevron's 24 after it.
-        width = std::max(width, ui::measure(row_label(row), ui::default_font(14)).x + 16 + 8 + (submenu ? 24 : 8));
-    }
-    return std::min(std::ceil(width), 280.0f);
+    for (const MenuRow row : rows)
+        width = std::max(width, row_width_for(row_label(row), 14, row == MenuRow::invite || row == MenuRow::copy_info));
+    return std::min(std::ceil(width), kWidestMenu);
+}
+
+// The copy items' sub-menu: 172 points, or wide enough for its longest label up to kWidestMenu.
+float copy_menu_width(std::span<const account_menu::CopyEntry> entries) {
+    float width = kCopyWidth;
+    for (const auto& entry : entries) width = std::max(width, row_width_for(entry.label, 13, false));
+    return std::min(std::ceil(width), kWidestMenu);
 }
 
 // 8 points, a full-width line, 9 points.
@@ -218,7 +231,8 @@ MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
     overlays::WindowRect sub_rect;
     if (menu.sub != SubMenu::none) {
         const bool invite = menu.sub == SubMenu::invite;
-        const float width = invite ? kInviteWidth : kCopyWidth;
+        const auto copies = invite ? std::vector<account_menu::CopyEntry>{} : account_menu::copy_entries(menu.user, in.banner);
+        const float width = invite ? kInviteWidth : copy_menu_width(copies);
         const auto place = sub_menu_place(rect.min.x, rect.max.x, menu.sub_y, width, ImGui::GetIO().DisplaySize.x);
         sub_rect = floating(invite ? "##profile_more_sub0" : "##profile_more_sub1", place.pos, place.pivot, width,
                             in.theme, [&] {
@@ -232,7 +246,7 @@ MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
                                     }
                                     return;
                                 }
-                                for (const auto& entry : account_menu::copy_entries(menu.user, in.banner)) {
+                                for (const auto& entry : copies) {
                                     ImGui::PushID(entry.label.c_str());
                                     const auto r = menu_row(entry.label, false, in.theme, 13.0f);
                                     ImGui::PopID();

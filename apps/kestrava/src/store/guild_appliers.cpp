@@ -85,6 +85,12 @@ void Store::apply_private_channel(const json::value& value) {
         for (Id user_id : read_id_list(member(value, "recipient_ids"))) {
             if (auto found = users.find(user_id); found != users.end()) channel->recipients.push_back(found->second);
         }
+    } else {
+        // People known only from a conversation that lists them whole (a READY
+        // without "users"): its row and header show them as persons. A stored
+        // user is kept as it is.
+        for (const auto& recipient : channel->recipients)
+            if (users.try_emplace(recipient.id, recipient).second) note_change(Domain::users);
     }
     Id id = channel->id;
     channels.insert_or_assign(id, std::move(*channel));

@@ -973,27 +973,40 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
     EXPECT_FALSE(name_cut) << "the sender's name runs into the row's buttons";
 }
 
-// In Polish "Accept DM" is far longer than its 100-point button: the label
-// ends in "…" inside the button, so no letter lies in the 8 points between the
-// two buttons (1146 to 1154 on the 390 to 1264 row) or past the button's end.
-TEST(FriendsWindow, RequestRowButtonsKeepTheirPolishLabelsInside) {
-    bool letters_between = true, letters_after = true;
-    run_friends_scene({.picture = "kestrava-message-requests-pl",
-                       .open = [](App& app) {
-                           kestrava::i18n::set_language("pl");
+// In Polish "Accept DM" is far longer than its least 100 points, and in
+// Russian "Decline" than its 76: the buttons grow to show them whole, 8 points
+// apart, each label 8 inside its button, and no letter lies past the accept
+// button's end (10 points inside the 390 to 1264 row).
+void expect_request_buttons_hold_their_labels(const std::string& language) {
+    SCOPED_TRACE(language);
+    window_test::DrawnTexts drawn;
+    std::optional<window_test::DrawnTexts::Drawn> accept, decline;
+    bool letters_after = true;
+    run_friends_scene({.picture = "kestrava-message-requests-" + language,
+                       .open = [&](App& app) {
+                           kestrava::i18n::set_language(language);
                            app.nav_panels().message_requests_page = true;
                        },
                        .step = [&](Window& window, App&, int frame) {
+                           if (frame == 9) drawn.clear();
                            if (frame < 10) return true;
-                           const auto image = window.read_pixels();
-                           letters_between = window_test::letters_in_columns(image, 1147, 1153, 134, 188);
-                           letters_after = window_test::letters_in_columns(image, 1256, 1263, 134, 188);
+                           const auto texts = window_test::DrawnTexts::take();
+                           if (const auto* shown = window_test::DrawnTexts::find(texts, kestrava::i18n::tr("Accept DM"))) accept = *shown;
+                           if (const auto* shown = window_test::DrawnTexts::find(texts, kestrava::i18n::tr("Decline"))) decline = *shown;
+                           letters_after = window_test::letters_in_columns(window.read_pixels(), 1256, 1263, 134, 188);
                            return false;
                        },
                        .frames = -1});
     kestrava::i18n::set_language("");
-    EXPECT_FALSE(letters_between) << "a button's label runs into its neighbour";
+    ASSERT_TRUE(accept && decline) << "both buttons are drawn";
+    EXPECT_EQ(accept->glyphs.find(U'\u2026'), std::u32string::npos) << "the accept label is whole";
+    EXPECT_EQ(decline->glyphs.find(U'\u2026'), std::u32string::npos) << "the decline label is whole";
+    EXPECT_LE(decline->rect.z + 8 + 8 + 8, accept->rect.x + 1) << "the labels keep to their buttons, 8 apart";
     EXPECT_FALSE(letters_after) << "the accept label runs past its button";
+}
+
+TEST(FriendsWindow, RequestRowButtonsHoldTheirPolishAndRussianLabelsWhole) {
+    for (const std::string language : {"pl", "ru"}) expect_request_buttons_hold_their_labels(language);
 }
 
 // A click on the preview's close button hides it without answering.
@@ -1227,9 +1240,9 @@ TEST(FriendsWindow, DismissedNoticeStaysHiddenAfterARestart) {
     EXPECT_EQ(after_restart, std::optional<bool>(false)) << "read again from the marker";
 }
 
-// In Portuguese the notice's text and link run longer than the card: they are
-// cut before the cross, and a click on the cross dismisses the notice rather
-// than following the link.
+// In Portuguese the notice's text and link run longer than the card's one
+// row: they take two rows before the cross, and a click on the cross
+// dismisses the notice rather than following the link.
 TEST(FriendsWindow, TheCrossDismissesTheNoticeWhenTheTextRunsLong) {
     bool hidden = false;
     std::optional<kestrava::friends::FriendsTab> tab;
@@ -1254,13 +1267,15 @@ TEST(FriendsWindow, TheCrossDismissesTheNoticeWhenTheTextRunsLong) {
     EXPECT_NE(tab, std::optional(kestrava::friends::kBlockedTab)) << "the link did not";
 }
 
-// In Russian the notice's question is longer than the card leaves it: it ends
-// in "…" before the link, which stays whole and takes its click.
-TEST(FriendsWindow, TheNoticeLinkStaysWholeAndClickableInRussian) {
+// In Russian the notice's question and link are longer than the card's one
+// row: the question runs on two rows, whole, and the link follows it on the
+// second, whole before the cross, and takes its click.
+TEST(FriendsWindow, TheNoticeQuestionAndLinkStayWholeInRussian) {
     window_test::DrawnTexts drawn;
     std::optional<ImVec4> link;
     std::optional<float> cross_left;
-    std::u32string question_glyphs;
+    std::optional<window_test::DrawnTexts::Drawn> first_row, second_row;
+    std::string question;
     std::optional<kestrava::friends::FriendsTab> tab;
     SDL_Point pointer{1260, 700};
     run_friends_scene({.picture = "kestrava-friends-notice-ru-link",
@@ -1269,12 +1284,15 @@ TEST(FriendsWindow, TheNoticeLinkStaysWholeAndClickableInRussian) {
                            if (frame == 3) drawn.clear();
                            if (const auto list = child_rect("friends_list"); frame == 4 && list) {
                                window_test::write_png(window, "kestrava-friends-notice-ru.png");
+                               question = kestrava::i18n::tr("Looking for accounts you’ve blocked or ignored? ");
                                const auto texts = window_test::DrawnTexts::take();
                                if (const auto* shown = window_test::DrawnTexts::find(texts, kestrava::i18n::tr("Go to settings")))
                                    link = shown->rect;
-                               if (const auto* question = window_test::DrawnTexts::find(
-                                       texts, kestrava::i18n::tr("Looking for accounts you’ve blocked or ignored? ")))
-                                   question_glyphs = question->glyphs;
+                               for (const auto& text : texts) {
+                                   if (text.text.size() < 4 || text.text == question) continue;
+                                   if (question.starts_with(text.text)) first_row = text;
+                                   else if (question.ends_with(text.text)) second_row = text;
+                               }
                                // The cross is centred 26 in from the card's right end, the panel's right margin 16 more.
                                cross_left = list->z - 16 - 26 - 12;
                                if (link)
@@ -1288,8 +1306,17 @@ TEST(FriendsWindow, TheNoticeLinkStaysWholeAndClickableInRussian) {
     kestrava::i18n::set_language("");
     ASSERT_TRUE(link) << "the link is drawn";
     EXPECT_LE(link->z, *cross_left + 1) << "the link ends before the cross";
-    ASSERT_FALSE(question_glyphs.empty());
-    EXPECT_EQ(question_glyphs.back(), U'\u2026') << "the question ends in an ellipsis";
+    ASSERT_TRUE(first_row && second_row) << "the question runs on two rows";
+    const auto without_spaces = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    EXPECT_EQ(without_spaces(first_row->text + second_row->text), without_spaces(question)) << "the whole question";
+    EXPECT_EQ(first_row->glyphs.find(U'\u2026'), std::u32string::npos) << "the first row is not cut";
+    EXPECT_EQ(second_row->glyphs.find(U'\u2026'), std::u32string::npos) << "the second row is not cut";
+    EXPECT_GE(second_row->rect.y, first_row->rect.w - 1) << "the rest stands below";
+    EXPECT_NEAR((link->y + link->w) / 2, (second_row->rect.y + second_row->rect.w) / 2, 2) << "the link on the second row";
+    EXPECT_GE(link->x, second_row->rect.z - 1) << "after the question";
     EXPECT_EQ(tab, std::optional(kestrava::friends::kBlockedTab)) << "the link took the click";
 }
 

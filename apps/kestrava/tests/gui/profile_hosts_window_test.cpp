@@ -194,14 +194,15 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
     }, {}, {12});
 }
 
-// In Russian the More menu's labels run longer than its fixed width: each ends
-// in "…" inside the menu, "Copy User Info" before its sub-menu's chevron.
-TEST(ProfileHostsWindow, TheMoreMenusRussianLabelsEndInAnEllipsisInsideIt) {
+// In Russian the More menu's labels run longer than its least width: the
+// menu and its copy sub-menu grow to hold them whole, "Copy User Info" before
+// its sub-menu's chevron.
+TEST(ProfileHostsWindow, TheMoreMenuAndItsCopySubMenuHoldTheirRussianLabelsWhole) {
     window_test::DrawnTexts drawn;
-    std::optional<ImVec4> menu;
-    std::vector<window_test::DrawnTexts::Drawn> texts;
+    std::optional<ImVec4> menu, copy_menu;
+    std::vector<window_test::DrawnTexts::Drawn> texts, copy_texts;
     std::string copy_label;
-    std::vector<std::string> labels;
+    std::vector<std::string> labels, copy_labels;
     run_demo("profile-more-ru", {
         {1, [](Window&, App&) { kestrava::i18n::set_language("ru"); }},
         {4, [](Window&, App& app) {
@@ -209,7 +210,7 @@ TEST(ProfileHostsWindow, TheMoreMenusRussianLabelsEndInAnEllipsisInsideIt) {
              app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::none;
          }},
         {11, [&](Window&, App&) { drawn.clear(); }},
-        {12, [&](Window& window, App&) {
+        {12, [&](Window& window, App& app) {
              window_test::write_png(window, "kestrava-profile-more-ru.png");
              menu = window_test::area_rect("##profile_more");
              texts = window_test::DrawnTexts::take();
@@ -218,21 +219,33 @@ TEST(ProfileHostsWindow, TheMoreMenusRussianLabelsEndInAnEllipsisInsideIt) {
                                                 kestrava::i18n::tr("Invite to Server"), kestrava::i18n::tr("Ignore"),
                                                 kestrava::i18n::tr("Block")})
                  labels.emplace_back(row);
+             app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::copy;
+             app.profiles().menu->sub_y = 200.0f;
          }},
-    }, {}, {12});
+        {19, [&](Window&, App&) { drawn.clear(); }},
+        {20, [&](Window& window, App&) {
+             window_test::write_png(window, "kestrava-profile-more-copy-ru.png");
+             copy_menu = window_test::area_rect("##profile_more_sub1");
+             copy_texts = window_test::DrawnTexts::take();
+             for (const std::string_view row : {kestrava::i18n::tr("Copy User ID"), kestrava::i18n::tr("Copy Profile Link")})
+                 copy_labels.emplace_back(row);
+         }},
+    }, {}, {12, 20});
     kestrava::i18n::set_language("");
-    ASSERT_TRUE(menu) << "the menu opened";
-    const auto* copy = window_test::DrawnTexts::find(texts, copy_label);
-    ASSERT_TRUE(copy);
-    ASSERT_FALSE(copy->glyphs.empty());
-    EXPECT_EQ(copy->glyphs.back(), U'\u2026');
-    // The row ends 8 inside the menu; its chevron takes the last 20 points of it.
-    EXPECT_LE(copy->rect.z, menu->z - 8 - 20 + 1) << "the label runs under the chevron";
-    for (const auto& label : labels) {
-        const auto* row = window_test::DrawnTexts::find(texts, label);
+    const auto whole_inside = [](const std::vector<window_test::DrawnTexts::Drawn>& drawn_texts, const std::string& label,
+                                 float right) {
+        const auto* row = window_test::DrawnTexts::find(drawn_texts, label);
         ASSERT_TRUE(row) << label;
-        EXPECT_LE(row->rect.z, menu->z - 8 + 1) << "\"" << label << "\" runs out of its row";
-    }
+        ASSERT_FALSE(row->glyphs.empty()) << label;
+        EXPECT_NE(row->glyphs.back(), U'\u2026') << "\"" << label << "\" is cut";
+        EXPECT_LE(row->rect.z, right + 1) << "\"" << label << "\" runs out of its row";
+    };
+    ASSERT_TRUE(menu) << "the menu opened";
+    // The rows end 8 inside the menu; the chevron takes the last 20 points of its row.
+    whole_inside(texts, copy_label, menu->z - 8 - 20);
+    for (const auto& label : labels) whole_inside(texts, label, menu->z - 8);
+    ASSERT_TRUE(copy_menu) << "the copy sub-menu opened";
+    for (const auto& label : copy_labels) whole_inside(copy_texts, label, copy_menu->z - 8);
 }
 
 // Once open, the invite sub-menu over Active Now hides what is under it: the

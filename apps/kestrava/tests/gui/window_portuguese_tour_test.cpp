@@ -40,6 +40,7 @@
 
 #include <boost/json/parse.hpp>
 
+#include "account_menu/host.hpp"
 #include "app/app.hpp"
 #include "app/call_hosts.hpp"
 #include "app/expression_host.hpp"
@@ -844,8 +845,8 @@ TEST_P(WindowTour, CallViews) {
 }
 
 // The friends home, a direct and a group conversation, the member menu and
-// its moderation dialogs, the custom status editor, the share dialog and the
-// channel's pinned messages.
+// its moderation dialogs, the custom status editor, the account menu's status
+// list, the share dialog and the channel's pinned messages.
 TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
     namespace mm = kestrava::member_menu;
     constexpr Id marlow(1001), direct(30), group(31);
@@ -888,6 +889,16 @@ TEST_P(WindowTour, HomeMemberMenuAndShellDialogs) {
             scene("status-editor", [](App& a) { a.account_menus().begin_custom_status_edit(a.store().custom_status); },
                   [](App& a) { return a.account_menus().status_editor.has_value(); },
                   [](App& a) { a.account_menus().status_editor.reset(); }),
+            scene("account-status-picker",
+                  [](App& a) {
+                      kestrava::account_menu::MenuState state;
+                      state.anchor = {80.0f, 740.0f};
+                      state.opened_frame = a.frames();
+                      state.flags.status_open = true;
+                      a.account_menus().menu = state;
+                  },
+                  [](App& a) { return a.account_menus().menu.has_value(); },
+                  [](App& a) { a.account_menus().menu.reset(); }),
             scene("share-dialog", [](App& a) { a.switcher().open_share_dialog("https://discord.com/users/1002"); },
                   [](App& a) { return a.switcher().forward.has_value(); }, [](App& a) { a.switcher().forward.reset(); }),
             scene("pins-popup", [](App& a) { a.conversation_dialogs().open_pins_popup(kGeneral, a.commands()); },

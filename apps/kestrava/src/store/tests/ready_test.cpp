@@ -108,6 +108,21 @@ TEST(StoreReady, PrivateChannelsPresencesAndActivities) {
     EXPECT_EQ(names, (std::vector<std::string>{"B", "A", "D"}));
 }
 
+// A conversation listing its people whole makes those not yet known known
+// (a DM row then shows its person, not a group of two); a known one stays as stored.
+TEST(StoreReady, PrivateChannelsWithWholeRecipientsMakeTheirPeopleKnown) {
+    Store store;
+    store.apply_ready(js(R"({
+      "user": {"id": "7", "username": "me"},
+      "users": [{"id": "1", "username": "one"}],
+      "private_channels": [{"id": "50", "type": 1, "recipients": [{"id": "5", "username": "system", "system": true}]},
+                           {"id": "51", "type": 1, "recipients": [{"id": "1", "username": "renamed"}]}]})"));
+    ASSERT_TRUE(store.users.contains(Id(5)));
+    EXPECT_EQ(store.users.at(Id(5)).username, "system");
+    EXPECT_EQ(store.users.at(Id(1)).username, "one") << "a stored user is kept";
+    EXPECT_EQ(store.channels.at(Id(51)).recipients.front().username, "renamed") << "the channel keeps its own copy";
+}
+
 TEST(StoreReady, SecondReadyRebuildsChannelsAndMarksListsOutdated) {
     Store store;
     const auto first = js(R"({"user": {"id": "7", "username": "me"}, "users": [{"id": "1", "username": "one"}],
