@@ -34,7 +34,7 @@ protected:
 
     ui::test::HeadlessFrames frames_{{1000, 800}};
     SubEditor slot_ = DeleteServerConfirm{};
-    ConfirmTarget target_{.server_name = "Crab Harbor"};
+    ConfirmTarget target_{.server_name = "Crab Harbor", .channel_name = {}};
     Actions actions_;
 };
 
