@@ -13,6 +13,7 @@
 #include "backend/command.hpp"
 #include "camera/system_cameras.hpp"
 #include "diagnostics/logging.hpp"
+#include "i18n/file_errors.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "media/media_upkeep.hpp"
 #include "notifications/notification_center.hpp"
@@ -128,7 +129,7 @@ public:
         app_.css_theme().awaited_download.clear();
         auto text = util::read_file(path);
         if (!text) {
-            theme_status() = i18n::tr_args("Couldn't read {path}: {e}", {{"path", path}, {"e", text.error().message()}});
+            theme_status() = i18n::tr_args("Couldn't read {path}: {e}", {{"path", path}, {"e", i18n::file_error_text(text.error())}});
         } else {
             app_.css_theme().loaded_text = std::move(*text);
             theme_status() = i18n::tr_args("Loaded {path}", {{"path", path}});

@@ -19,6 +19,7 @@
 #include "ui/plugin_switch_row.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
+#include "ui/framed_field.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
 #include "util/background_finish.hpp"
@@ -78,7 +79,12 @@ SettingEdit plugin_setting_row(const style::Theme& theme, const ui::Palette& pal
                        options.hint = std::string(kind.placeholder);
                        options.font = ui::default_font(14);
                        options.colors.text = theme.text_normal;
-                       const ui::Response field = ui::text_edit(setting.key, text, options).response;
+                       // In a frame as every field of the window, so one without a placeholder shows too.
+                       const ui::Response field =
+                           ui::framed_field(setting.key, text, options,
+                                            {.fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
+                                             .border = {.colour = ui::imgui(theme.border)}})
+                               .edit.response;
                        edit.gradual = true;
                        edit.left = field.lost_focus;
                        if (field.changed) produced = std::move(text);

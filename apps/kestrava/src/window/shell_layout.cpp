@@ -179,11 +179,15 @@ namespace {
 
 // The theme's gradient under the bar, with its overlay colour at the overlay's
 // opacity over it, so the title reads as on the panels below.
+// The whole strip, edge to edge: the window's own clip rectangle stops half
+// its padding short of each side.
 void gradient_strip(ImDrawList& list, const style::Theme& theme, ImVec2 size) {
+    list.PushClipRect({0, 0}, size, false);
     ui::paint_gradient(list, theme, {0, 0}, size, 0);
     const float opacity = std::clamp(theme.gradient_overlay_alpha[0], 0.0f, 1.0f);
     const auto alpha = static_cast<std::uint8_t>(std::lround(opacity * 255.0f));
     list.AddRectFilled({0, 0}, size, ui::imgui(ui::with_alpha(theme.gradient_overlay, alpha)));
+    list.PopClipRect();
 }
 
 }  // namespace

@@ -366,6 +366,16 @@ bool shows_window_anew(Uint8 window_event) {
     }
 }
 
+// The backend reads SDL's global pointer state, which on X11 stays where a
+// button was pressed until it is let go (no raw motion reaches the client
+// through the press's grab). While a button is held the pointer is where SDL's
+// own motion events put it, so a dragged knob follows the hand.
+void follow_held_pointer(ImGuiIO& io) {
+    int x = 0, y = 0;
+    if (SDL_GetMouseState(&x, &y) != 0 && io.MousePos.x > -FLT_MAX)
+        io.MousePos = {static_cast<float>(x), static_cast<float>(y)};
+}
+
 // What the presence's idle clock counts as the user being there.
 void note_input(const SDL_Event& event) {
     switch (event.type) {
@@ -472,6 +482,7 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     gui_->made_cursors.apply(ui::take_made_cursor());  // the last frame's zoom cursor, before the backend's
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
+    follow_held_pointer(io);
     ui::autoscroll::hold_input(autoscroll_, io);
     if (frame_time_) io.DeltaTime = *frame_time_;
     // Points: the backend gave window coordinates.

@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
 #include <optional>
 
 #include "app/app.hpp"
@@ -83,6 +85,86 @@ TEST(SettingsWindow, VoiceVideoSpeakerVolumeFollowsADragAndSavesOnRelease) {
     EXPECT_EQ(after_release, 200.0f);
     EXPECT_EQ(saved, 200.0f) << "written when the drag lets go";
     EXPECT_FALSE(bubble_after) << "and its bubble is gone";
+    XCloseDisplay(display);
+}
+
+// Moves the X pointer to `at` in the window as a remote desktop (x11vnc) or
+// xdotool does: a warp by another client, which the server reports to the
+// window as motion but not as raw motion.
+void warp_from_another_client(Display* display, kestrava::window::Window& window, SDL_Point at) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window.sdl(), &x, &y);
+    XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, x + at.x, y + at.y);
+    XSync(display, False);
+}
+
+// Moved by such warps while the button is held, the knob follows the pointer
+// right past the end and back past the start, and the value where it was let
+// go is the one written.
+TEST(SettingsWindow, VoiceVideoSpeakerVolumeFollowsAPointerWarpedWhileHeld) {
+    window_test::DrawnTexts texts;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    window_test::SidebarEntryClick entry;
+    std::optional<SDL_Point> start;
+    int label_at = 0;
+    enum class Phase { find, press, held, right, left, released, done } phase = Phase::find;
+    bool reached_right = false, bubble_right = false, reached_left = false;
+    std::optional<float> saved;
+    window_test::run_settings_scene(
+        {.picture = "kestrava-settings-voice-speaker-volume-warped",
+         .step = [&](kestrava::window::Window& window, kestrava::App& app, int frame) {
+             const auto drawn = window_test::DrawnTexts::take();
+             if (!entry.step(window, drawn, frame, "Voice & Video")) return;
+             const float volume = app.voice_prefs().output_volume;
+             switch (phase) {
+             case Phase::find:
+                 if (const auto* label = window_test::DrawnTexts::find(drawn, "Speaker Volume")) {
+                     start = SDL_Point{static_cast<int>(label->x0) + 8, static_cast<int>(label->y1 + 6 + 14)};
+                     label_at = frame;
+                     SDL_WarpMouseInWindow(window.sdl(), start->x, start->y);
+                     phase = Phase::press;
+                 }
+                 break;
+             case Phase::press:
+                 if (frame < label_at + 2) break;
+                 left_button(display, true);
+                 phase = Phase::held;
+                 break;
+             case Phase::held:  // the press is taken where it was made: the knob's bubble shows
+                 if (!window_test::DrawnTexts::find(drawn, std::to_string(std::lround(volume)) + "%")) break;
+                 warp_from_another_client(display, window, {1200, start->y});
+                 phase = Phase::right;
+                 break;
+             case Phase::right:
+                 if (volume != 200.0f) break;
+                 reached_right = true;
+                 bubble_right = window_test::DrawnTexts::find(drawn, "200%") != nullptr;
+                 warp_from_another_client(display, window, {start->x - 60, start->y});
+                 phase = Phase::left;
+                 break;
+             case Phase::left:
+                 if (volume != 0.0f) break;
+                 reached_left = true;
+                 left_button(display, false);
+                 phase = Phase::released;
+                 break;
+             case Phase::released: {
+                 const auto file = kestrava::VoicePrefs::path();
+                 if (file && std::filesystem::exists(*file)) saved = kestrava::VoicePrefs::load(*file).output_volume;
+                 if (saved == 0.0f) phase = Phase::done;
+                 break;
+             }
+             case Phase::done: break;
+             }
+         },
+         .frames = 30,
+         .ready = [&](kestrava::App&) { return phase == Phase::done; },
+         .ready_what = "the speaker volume dragged right and back by warps"});
+    EXPECT_TRUE(reached_right) << "past the right end the held knob shows 200 %";
+    EXPECT_TRUE(bubble_right) << "with its value above it";
+    EXPECT_TRUE(reached_left) << "and back past the start 0 %";
+    EXPECT_EQ(saved, 0.0f) << "the value where the drag let go is written";
     XCloseDisplay(display);
 }
 

@@ -813,6 +813,50 @@ TEST(SettingsWindow, AppearanceThemesSwitchLive) {
     EXPECT_TRUE(light_installed);
 }
 
+// A plugin's text setting without a placeholder (MessageLogger's "Ignored
+// channels") is a field a person can see: between its label and its
+// description the card does not show its own plain fill.
+TEST(SettingsWindow, APluginsTextSettingShowsItsField) {
+    constexpr int kEntryX = 40 + 13 + 110, kEntryY = 40 + 120 + 8 + 17 + 6 + 18;
+    constexpr int kSettingsX = 455, kSettingsY = 342;
+    window_test::DrawnTexts texts;
+    std::optional<double> plain_share;
+    std::optional<window_test::DrawnTexts::Drawn> label, description;
+    run_settings_scene(
+        {.picture = "kestrava-settings-plugin-text-setting",
+         .step = [&](Window& window, App&, int frame) {
+             const auto drawn = window_test::DrawnTexts::take();
+             search_for(window, frame, "plugins");
+             if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
+             if (frame == 14) window_test::click_in_one_batch(kEntryX, kEntryY);
+             if (frame == 18) SDL_WarpMouseInWindow(window.sdl(), kSettingsX, kSettingsY);
+             if (frame == 20) window_test::click_in_one_batch(kSettingsX, kSettingsY);
+             if (frame == 22) SDL_WarpMouseInWindow(window.sdl(), 700, 500);
+             if (frame >= 24 && frame < 44) wheel_down(1);  // to the page's end
+             if (frame < 26 || plain_share) return;
+             // A part that did not change is not drawn again: the last drawing of each text holds.
+             if (const auto* found = window_test::DrawnTexts::find(drawn, "Ignored channels")) label = *found;
+             if (const auto* found = window_test::DrawnTexts::find(drawn, "Channel IDs to ignore, comma separated."))
+                 description = *found;
+             if (!label || !description || !window_test::layers_still(window)) return;
+             const auto image = window.read_pixels();
+             const float scale = window.pixels_per_point();
+             const auto at = [&](float v) { return static_cast<int>(v * scale); };
+             const auto fill = image.pixel(static_cast<std::size_t>(at(label->rect.x - 4)),
+                                           static_cast<std::size_t>(at(label->rect.y - 4)));
+             const int x0 = at(label->rect.x), x1 = at(label->rect.x + 300);
+             const int y0 = at(label->rect.w + 4), y1 = at(description->rect.y - 4);
+             if (y1 <= y0) return;
+             const auto plain = window_test::pixels_near(image, x0, x1, y0, y1, {fill[0], fill[1], fill[2]}, 3);
+             plain_share = static_cast<double>(plain) / static_cast<double>((x1 - x0) * (y1 - y0));
+         },
+         .frames = 30,
+         .ready = [&](App&) { return plain_share.has_value(); },
+         .ready_what = "the Ignored channels setting with its description"});
+    ASSERT_TRUE(plain_share.has_value());
+    EXPECT_LT(*plain_share, 0.5) << "the field's frame shows between the label and the description";
+}
+
 // A click on the zoom slider's track at 150 %: applied when the button is
 // let go (the loop gives the release a frame of its own), the preference
 // and then the window's zoom are 1.5.

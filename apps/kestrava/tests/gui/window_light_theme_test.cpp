@@ -98,7 +98,7 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     int since = 0;
     std::optional<ImVec4> target;
     double title = 0, title_initials = 0, tooltip = 0, card = 0, field = 0, folder_tiles = 0, folder_initials = 0,
-           remove_friend = 0, block = 0;
+           remove_friend = 0, block = 0, title_bar_edges = 0;
     bool light_gradient = false;
     window_test::run_in_channel(
         "light-theme", window_test::kGeneral,
@@ -167,6 +167,12 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
                 // The server has no icon: its initials stand in a box left of the title.
                 if (const auto initials = drawn_in(drawn, kestrava::ui::acronym("Crab Harbor"), kTitleBar))
                     title_initials = ink_contrast(window, *initials);
+                {
+                    // Above the window's buttons and tools: the bar's own fill at each edge and a little in.
+                    const float right = ImGui::GetIO().DisplaySize.x - 1;
+                    title_bar_edges = std::max(fill_contrast(window, {1, 2}, {12, 2}),
+                                               fill_contrast(window, {right, 2}, {right - 11, 2}));
+                }
                 window_test::write_png(window, "kestrava-light-theme-window.png");
                 next(Phase::card);
                 break;
@@ -252,6 +258,7 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     EXPECT_TRUE(light_gradient);
     EXPECT_GE(title, kReadable) << "the title over the gradient";
     EXPECT_GE(title_initials, kReadable) << "the server's initials beside the title";
+    EXPECT_LT(title_bar_edges, 1.15) << "the title bar's gradient reaches both edges of the window";
     EXPECT_GE(tooltip, kReadable) << "a tooltip";
     EXPECT_GE(card, kReadable) << "the rail's hover card";
     EXPECT_GE(folder_tiles, kTileStandsOut) << "a folder's server tile against the folder's fill";
