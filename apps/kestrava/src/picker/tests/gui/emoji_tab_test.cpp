@@ -117,6 +117,37 @@ TEST(EmojiTab, DrawsRailGridAndFooterAndAnswersClicks) {
     EXPECT_EQ(tab.preview->owner, 11u);
 }
 
+// The open list of skin tones covers the grid, and the name of the tone
+// under the pointer shows over the list rather than hidden behind it.
+TEST(EmojiTab, TheToneUnderThePointerNamesItselfOverTheOpenList) {
+    test::GuiFrame gui(498, 486);
+    EmojiTabFrame tab;
+    const auto draw = [&] { tab.draw(); };
+    gui.frame(draw);
+    const ImVec2 button{463, 36};  // the tone button at the search row's right end
+    gui.pointer(button, true);
+    gui.frame(draw);
+    gui.pointer(button, false);
+    for (int frame = 0; frame < 3; ++frame) gui.frame(draw);
+    ASSERT_TRUE(tab.memory.skin_tone_open);
+
+    gui.pointer({463, 36 + 38}, false);  // the second tone of the list
+    gui.frame(draw);
+    const auto before = gui.frame(draw, true);  // its name not due yet
+    gui.set_delta_time(1.0f);
+    for (int frame = 0; frame < 2; ++frame) gui.frame(draw);
+    gui.set_delta_time(1.0f / 60.0f);
+    const auto after = gui.frame(draw, true);
+    ASSERT_TRUE(tab.memory.skin_tone_open);
+
+    // The list spans 443..483 by 16..246; the name's box reaches into it.
+    std::size_t changed = 0;
+    for (std::size_t y = 16; y < 246; ++y)
+        for (std::size_t x = 443; x < 483; ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) ++changed;
+    EXPECT_GT(changed, 50u) << "the tone's name is drawn under the list";
+}
+
 TEST(EmojiTab, EnterInTheSearchBoxPicksTheFirstUsableMatch) {
     test::GuiFrame gui(498, 486);
     EmojiTabFrame tab;
