@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <filesystem>
 
 #include "emoji/lookups.hpp"
 #include "picker/emoji_tab.hpp"
+#include "picker/section_view.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 #include "support/png_file.hpp"
 
@@ -146,6 +148,38 @@ TEST(EmojiTab, TheToneUnderThePointerNamesItselfOverTheOpenList) {
         for (std::size_t x = 443; x < 483; ++x)
             if (before.pixel(x, y) != after.pixel(x, y)) ++changed;
     EXPECT_GT(changed, 50u) << "the tone's name is drawn under the list";
+}
+
+// A message longer than the tab's body (the demo's refusal of GIFs, a long
+// translation) wraps inside the body with its lines centred, instead of one
+// line cut off at both edges.
+TEST(EmptyMessage, ALongMessageWrapsInsideTheBody) {
+    test::GuiFrame gui(498, 486);
+    const Rect body{100, 40, 300, 400};
+    const std::string text =
+        "GIFs come through the service, so they need a real account (this is the demo, which works offline)";
+    const auto colors = PickerColors::from(Palette::dark());
+    const auto draw = [&] {
+        ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, {498, 486}, IM_COL32(0, 0, 0, 255));
+        paint_empty_message(colors, body, text);
+    };
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    std::size_t top = image.height(), bottom = 0, outside = 0, inside = 0;
+    // Inside the test window's own frame.
+    for (std::size_t y = 8; y + 8 < image.height(); ++y)
+        for (std::size_t x = 8; x + 8 < image.width(); ++x) {
+            const auto p = image.pixel(x, y);
+            if (p[0] + p[1] + p[2] < 60) continue;  // background
+            if (x < 100 || x >= 300) ++outside;
+            else ++inside;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(outside, 0u) << "text past the body's edges";
+    EXPECT_GT(inside, 100u);
+    EXPECT_GT(bottom - top, 40u) << "wrapped over several lines";
+    EXPECT_NEAR((static_cast<float>(top) + static_cast<float>(bottom)) / 2, 40 + 60, 8) << "centred 60 below the top";
 }
 
 TEST(EmojiTab, EnterInTheSearchBoxPicksTheFirstUsableMatch) {
