@@ -70,6 +70,7 @@ TEST_F(MessageMenuHost, PinAsksFirstMarkUnreadIsSentAPendingDeleteGoesAtOnce) {
     ASSERT_EQ(commands.size(), 1u);
     const auto& unread = std::get<backend::Command::MarkUnread>(commands[0].value);
     EXPECT_EQ(unread.message_id, Id(99)) << "the read position just before the message";
+    EXPECT_FALSE(app_->chat().message_actions.new_messages_bar) << "a channel not shown keeps no marker of it";
 
     choose(101, {MessageMenuRow::delete_message, {}});
     EXPECT_EQ(app_->store().message(Id(10), Id(101)), nullptr);

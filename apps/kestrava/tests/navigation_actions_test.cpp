@@ -106,6 +106,12 @@ TEST_F(NavigationActions, MarkUnreadOnTheOpenChannelStaysUnreadUntilMarkedReadAg
 
     kestrava::app::mark_channel_unread(*app_, Id(30), Id(900));
     ASSERT_TRUE(store.channel_unread(Id(30)));
+    // The open channel shows the divider above the message and the bar at once.
+    const auto& marker = app_->chat().message_actions.new_messages_bar;
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->channel_id, Id(30));
+    EXPECT_EQ(marker->marker_message_id, Id(899)) << "the read position just before the message";
+    EXPECT_EQ(marker->state, 1);
     for (int frame = 0; frame < 3; ++frame) app_->update(host_);
     EXPECT_EQ(acks(), 0) << "the open channel stays unread";
     EXPECT_TRUE(store.channel_unread(Id(30)));

@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "app/friends_home.hpp"
 #include "app/profile_steps.hpp"
 #include "backend/command.hpp"
+#include "content/message_actions.hpp"
 #include "discord/settings_proto/guild_folders.hpp"
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
@@ -182,6 +184,10 @@ void mark_channel_unread(App& app, Id channel_id, Id from_message) {
     app.upkeep().mark_unread(channel_id);
     // The service keeps the position the store now holds: just before the message.
     const Id before(from_message.value == 0 ? 0 : from_message.value - 1);
+    // The channel being read shows it at once, as it would on opening unread:
+    // the divider above the message and the bar that counts from it.
+    if (shown_chat_channel(app) == channel_id)
+        app.chat().message_actions.new_messages_bar = content::NewMessagesBar{channel_id, before, 1};
     app.send_command({backend::Command::MarkUnread{.channel_id = channel_id, .message_id = before}});
 }
 

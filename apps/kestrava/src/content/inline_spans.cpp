@@ -124,6 +124,10 @@ private:
         flow_.fit(ui::measure(text.substr(0, space), f.font_id).x);
         ui::LayoutJob job;
         job.wrap.max_width = flow_.width();
+        // When the layout still finds the first word too wide for the rest of
+        // the line, its first row holds only the cursor's offset: it keeps the
+        // line's height, so the words go below the line rather than over it.
+        job.first_row_min_height = flow_.line_height();
         job.append(text, flow_.cursor(), f);
         const ui::GalleyPtr galley = ui::layout_job(std::move(job));
         const ImVec2 origin{flow_.left(), flow_.line_top()};

@@ -1,6 +1,7 @@
 #include "picker/emoji_tab.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include <imgui/imgui.h>
 
@@ -14,6 +15,7 @@
 #include "ui/cursor.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_url.hpp"
+#include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/tooltip.hpp"
 #include "util/utf8.hpp"
@@ -61,26 +63,19 @@ void emoji_cell(const PickerColors& colors, const EmojiTile& tile, std::optional
     }
 }
 
-void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGridMemory& memory) {
-    ImDrawList& list = *ImGui::GetForegroundDrawList();
-    ImGui::PushID("expr_skin_tone");
-    const auto paint_sample = [&](ImVec2 c, std::uint8_t tone) {
-        paint_picker_image(list, emoji::image_code(skin_tone_sample(tone)), {c.x - 12, c.y - 12}, {c.x + 12, c.y + 12},
-                           0.0f, colors.bg_hover);
-    };
-    if (!memory.skin_tone_open) {
-        const Response r = interact(top_left(button), bottom_right(button), ImGui::GetID("button"), Sense::click);
-        pointing_hand_on_hover(r);
-        if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(colors.bg_hover), 4.0f);
-        paint_sample(r.center(), emoji::SKIN_TONE);
-        tooltip_text_on_hover(r, i18n::tr_args("Select emoji skin tone, {tone}",
-                                               {{"tone", std::string(i18n::tr_contextual(skin_tone_name(emoji::SKIN_TONE)))}}));
-        if (r.clicked) memory.skin_tone_open = true;
-    } else {
-        const ImVec2 panel_min{button.left - 1, button.top - 1}, panel_max{panel_min.x + 40, panel_min.y + 230};
+// The open list of tones: its own area just above the picker's layer, so
+// that it covers the grid while the tooltips of its rows show over it.
+bool skin_tone_list(const PickerColors& colors, const Rect& button, ImVec2 panel_min, ImVec2 panel_max,
+                    const std::function<void(ImDrawList&, ImVec2, std::uint8_t)>& paint_sample) {
+    AreaOptions over_grid;
+    over_grid.sublayer_of = current_layer();
+    over_grid.constrain_to_screen = false;
+    over_grid.holds_keyboard = false;
+    bool chose = false;
+    area("expr_skin_tone_list", panel_min, over_grid, [&] {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
         list.AddRectFilled(panel_min, panel_max, imgui(colors.bg_sunken), 4.0f);
         list.AddRect(panel_min, panel_max, imgui(colors.border), 4.0f, 0, 1.0f);
-        bool chose = false;
         const auto order = skin_tone_order(emoji::SKIN_TONE);
         for (std::size_t i = 0; i < order.size(); ++i) {
             const ImVec2 min{button.left, button.top + kToneButton * static_cast<float>(i)};
@@ -89,13 +84,36 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
             ImGui::PopID();
             pointing_hand_on_hover(r);
             if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(colors.bg_hover), 4.0f);
-            paint_sample(r.center(), order[i]);
+            paint_sample(list, r.center(), order[i]);
             tooltip_text_on_hover(r, std::string(i18n::tr_contextual(skin_tone_name(order[i]))));
             if (r.clicked) {
                 emoji::SKIN_TONE = order[i];
                 chose = true;
             }
         }
+        ImGui::Dummy({panel_max.x - panel_min.x, panel_max.y - panel_min.y});
+    });
+    return chose;
+}
+
+void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGridMemory& memory) {
+    ImGui::PushID("expr_skin_tone");
+    const auto paint_sample = [&](ImDrawList& list, ImVec2 c, std::uint8_t tone) {
+        paint_picker_image(list, emoji::image_code(skin_tone_sample(tone)), {c.x - 12, c.y - 12}, {c.x + 12, c.y + 12},
+                           0.0f, colors.bg_hover);
+    };
+    if (!memory.skin_tone_open) {
+        ImDrawList& list = *ImGui::GetForegroundDrawList();
+        const Response r = interact(top_left(button), bottom_right(button), ImGui::GetID("button"), Sense::click);
+        pointing_hand_on_hover(r);
+        if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(colors.bg_hover), 4.0f);
+        paint_sample(list, r.center(), emoji::SKIN_TONE);
+        tooltip_text_on_hover(r, i18n::tr_args("Select emoji skin tone, {tone}",
+                                               {{"tone", std::string(i18n::tr_contextual(skin_tone_name(emoji::SKIN_TONE)))}}));
+        if (r.clicked) memory.skin_tone_open = true;
+    } else {
+        const ImVec2 panel_min{button.left - 1, button.top - 1}, panel_max{panel_min.x + 40, panel_min.y + 230};
+        const bool chose = skin_tone_list(colors, button, panel_min, panel_max, paint_sample);
         const ImVec2 pointer = ImGui::GetIO().MousePos;
         const bool outside = pointer.x < panel_min.x || pointer.x > panel_max.x || pointer.y < panel_min.y ||
                              pointer.y > panel_max.y;

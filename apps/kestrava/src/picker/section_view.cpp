@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "i18n/i18n.hpp"
 #include "ui/fitted_text.hpp"
 #include "ui/framed_field.hpp"
+#include "ui/centered_text.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
@@ -283,8 +285,13 @@ void paint_preview_footer(const PickerColors& colors, const Rect& footer, std::o
 }
 
 void paint_empty_message(const PickerColors& colors, const Rect& body, std::string_view text) {
-    paint_text(*ImGui::GetWindowDrawList(), {(body.left + body.right) / 2, body.top + 60}, Align2::center_center(),
-               std::string(text), default_font(14.0f), colors.text_muted);
+    // A message wider than the body (a refusal, a long translation) wraps inside it.
+    LayoutJob job = LayoutJob::simple(std::string(text), default_font(14.0f), colors.text_muted, body.right - body.left);
+    job.halign = 1;
+    const GalleyPtr block = layout_job(std::move(job));
+    const float middle = body.top + 60;
+    paint_centered_block(*ImGui::GetWindowDrawList(), {(body.left + body.right) / 2, middle - galley_size(*block).y / 2},
+                         block);
 }
 
 }  // namespace kestrava::ui::expression

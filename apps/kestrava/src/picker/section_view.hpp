@@ -116,7 +116,8 @@ std::optional<std::uint64_t> section_grid(const PickerColors& colors, const Rect
 void paint_preview_footer(const PickerColors& colors, const Rect& footer, std::optional<std::string_view> image,
                           std::string_view name, std::string_view second_line, const SectionIcon* icon = nullptr);
 
-// A message centred under the search row when a tab has nothing to show.
+// A message centred under the search row when a tab has nothing to show,
+// its lines wrapped to the body's width.
 void paint_empty_message(const PickerColors& colors, const Rect& body, std::string_view text);
 
 }  // namespace kestrava::ui::expression

@@ -920,5 +920,29 @@ TEST(ContentPictures, AnEmbedDescriptionPacksItsLinesBelowTheChatsSize) {
     EXPECT_EQ(spaced - packed, 3 * 19 + 2 * 4 - 3 * 18);
 }
 
+
+// Text wraps as a person reads it at every column width: a run whose first
+// word does not fit what is left of a line starts the next line below the
+// words before it, never over them, so a narrower column is never shorter.
+TEST(ContentPictures, WrappedTextNeverShrinksAsTheColumnNarrows) {
+    const std::string text =
+        "A description with *markdown*, `code`, a [masked link](https://example.com/notes), a mention and more words";
+    Scene scene;
+    float height = 0;
+    const auto draw_at = [&](float width) {
+        return scene.drawing([&, width](MessageView&) {
+            const float top = ImGui::GetCursorPosY();
+            markup_text(text, scene.palette, {15, scene.palette.text_normal, std::nullopt}, width);
+            height = ImGui::GetCursorPosY() - top;
+        });
+    };
+    float wider_height = 0;
+    for (float width = 420; width >= 120; width -= 0.25f) {
+        test::shared_gui().frame(draw_at(width));
+        ASSERT_GE(height, wider_height) << "at width " << width;
+        wider_height = height;
+    }
+}
+
 }  // namespace
 }  // namespace kestrava::content

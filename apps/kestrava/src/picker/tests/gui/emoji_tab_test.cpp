@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <filesystem>
 
 #include "emoji/lookups.hpp"
 #include "picker/emoji_tab.hpp"
+#include "picker/section_view.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 #include "support/png_file.hpp"
 
@@ -115,6 +117,69 @@ TEST(EmojiTab, DrawsRailGridAndFooterAndAnswersClicks) {
     ASSERT_TRUE(tab.preview);
     EXPECT_EQ(tab.preview->name, ":blob:");
     EXPECT_EQ(tab.preview->owner, 11u);
+}
+
+// The open list of skin tones covers the grid, and the name of the tone
+// under the pointer shows over the list rather than hidden behind it.
+TEST(EmojiTab, TheToneUnderThePointerNamesItselfOverTheOpenList) {
+    test::GuiFrame gui(498, 486);
+    EmojiTabFrame tab;
+    const auto draw = [&] { tab.draw(); };
+    gui.frame(draw);
+    const ImVec2 button{463, 36};  // the tone button at the search row's right end
+    gui.pointer(button, true);
+    gui.frame(draw);
+    gui.pointer(button, false);
+    for (int frame = 0; frame < 3; ++frame) gui.frame(draw);
+    ASSERT_TRUE(tab.memory.skin_tone_open);
+
+    gui.pointer({463, 36 + 38}, false);  // the second tone of the list
+    gui.frame(draw);
+    const auto before = gui.frame(draw, true);  // its name not due yet
+    gui.set_delta_time(1.0f);
+    for (int frame = 0; frame < 2; ++frame) gui.frame(draw);
+    gui.set_delta_time(1.0f / 60.0f);
+    const auto after = gui.frame(draw, true);
+    ASSERT_TRUE(tab.memory.skin_tone_open);
+
+    // The list spans 443..483 by 16..246; the name's box reaches into it.
+    std::size_t changed = 0;
+    for (std::size_t y = 16; y < 246; ++y)
+        for (std::size_t x = 443; x < 483; ++x)
+            if (before.pixel(x, y) != after.pixel(x, y)) ++changed;
+    EXPECT_GT(changed, 50u) << "the tone's name is drawn under the list";
+}
+
+// A message longer than the tab's body (the demo's refusal of GIFs, a long
+// translation) wraps inside the body with its lines centred, instead of one
+// line cut off at both edges.
+TEST(EmptyMessage, ALongMessageWrapsInsideTheBody) {
+    test::GuiFrame gui(498, 486);
+    const Rect body{100, 40, 300, 400};
+    const std::string text =
+        "GIFs come through the service, so they need a real account (this is the demo, which works offline)";
+    const auto colors = PickerColors::from(Palette::dark());
+    const auto draw = [&] {
+        ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, {498, 486}, IM_COL32(0, 0, 0, 255));
+        paint_empty_message(colors, body, text);
+    };
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    std::size_t top = image.height(), bottom = 0, outside = 0, inside = 0;
+    // Inside the test window's own frame.
+    for (std::size_t y = 8; y + 8 < image.height(); ++y)
+        for (std::size_t x = 8; x + 8 < image.width(); ++x) {
+            const auto p = image.pixel(x, y);
+            if (p[0] + p[1] + p[2] < 60) continue;  // background
+            if (x < 100 || x >= 300) ++outside;
+            else ++inside;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(outside, 0u) << "text past the body's edges";
+    EXPECT_GT(inside, 100u);
+    EXPECT_GT(bottom - top, 40u) << "wrapped over several lines";
+    EXPECT_NEAR((static_cast<float>(top) + static_cast<float>(bottom)) / 2, 40 + 60, 8) << "centred 60 below the top";
 }
 
 TEST(EmojiTab, EnterInTheSearchBoxPicksTheFirstUsableMatch) {
