@@ -268,7 +268,9 @@ private:
     }
 
     void user_mention(Id id) {
-        const ui::Response r = pill(std::nullopt, "@" + named('u', id).value_or(id.to_string()), std::nullopt, true);
+        std::string label = "@";
+        label += named('u', id).value_or(id.to_string());
+        const ui::Response r = pill(std::nullopt, label, std::nullopt, true);
         if (!r.clicked || !ctx_) return;
         const discord::model::User* user = nullptr;
         for (const auto& mentioned : ctx_->message.mentions)
