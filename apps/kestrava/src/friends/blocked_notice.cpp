@@ -9,10 +9,10 @@
 #include "style/theme.hpp"
 #include "ui/fitted_text.hpp"
 #include "ui/response.hpp"
+#include "ui/text_edit_state.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 #include "util/file_io.hpp"
-#include "util/utf8.hpp"
 
 namespace kestrava::friends {
 
@@ -30,13 +30,6 @@ void dismiss_blocked_notice(const std::optional<std::filesystem::path>& data_dir
 
 namespace {
 
-// The first `count` code points of `text`.
-std::string first_code_points(const std::string& text, std::size_t count) {
-    std::size_t at = 0;
-    for (; count > 0 && at < text.size(); --count) at += std::max<std::size_t>(::util::utf8_sequence_length(text, at), 1);
-    return text.substr(0, std::min(at, text.size()));
-}
-
 // Paints the question left-centred at `at` in `room` points and returns the
 // left-centre point where the link goes: after the question on one row where
 // both fit; else on two rows around `at`, the question's first wrapped row
@@ -51,7 +44,9 @@ ImVec2 paint_question(ImDrawList& list, const std::string& question, const ui::F
     const float top = at.y - link_size.y / 2 - 1, bottom = at.y + link_size.y / 2 + 1;
     const ui::GalleyPtr wrapped = ui::layout(question, font, colour, room);
     const std::string first =
-        wrapped->rows.empty() ? question : first_code_points(question, wrapped->rows.front().char_count_including_newline());
+        wrapped->rows.empty()
+            ? question
+            : question.substr(0, ui::byte_offset(question, wrapped->rows.front().char_count_including_newline()));
     ui::paint_fitted_text(list, {at.x, top}, ui::Align2::left_center(), first, font, colour, room);
     std::string rest = question.substr(first.size());
     rest.erase(0, std::min(rest.find_first_not_of(' '), rest.size()));

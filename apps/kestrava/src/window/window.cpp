@@ -366,10 +366,11 @@ bool shows_window_anew(Uint8 window_event) {
     }
 }
 
-// The backend reads SDL's global pointer state, which on X11 stays where a
-// button was pressed until it is let go (no raw motion reaches the client
-// through the press's grab). While a button is held the pointer is where SDL's
-// own motion events put it, so a dragged knob follows the hand.
+// The backend reads SDL's global pointer state while a button is held, which
+// SDL's X11 layer refreshes only on raw motion: a pointer warped by another
+// client (a remote desktop, xdotool) sends motion but no raw motion, so the
+// state stays where the button was pressed. While a button is held the pointer
+// is where SDL's own motion events put it, so a dragged knob follows it.
 void follow_held_pointer(ImGuiIO& io) {
     int x = 0, y = 0;
     if (SDL_GetMouseState(&x, &y) != 0 && io.MousePos.x > -FLT_MAX)
