@@ -295,7 +295,7 @@ function(kestrava_test_suites prefix)
   if(gui)
     _kestrava_test_binary(${prefix}_gui_tests "${gui}" "${ARG_LIBS}")
     # The leak policy of every process that opens a window (tests/support/window_process.cpp).
-    target_link_libraries(${prefix}_gui_tests PRIVATE kestrava_window_process)
+    target_link_libraries(${prefix}_gui_tests PRIVATE kestrava_window_process kestrava_x_input)
     # Its cases in CTest tests of up to KESTRAVA_WINDOW_TEST_GROUP_SIZE, each on a virtual X
     # server of its own, so groups run side by side; one shader cache for the build's window
     # cases: each shader is compiled by the first case that draws it. The software renderer

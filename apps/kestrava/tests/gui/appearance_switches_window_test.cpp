@@ -125,7 +125,7 @@ TEST(AppearanceSwitches, InlineMediaAndEmoticonsChangeTheChatAndWhatIsSent) {
         const auto next = [&](Phase to) { phase = to, since = 0; };
         const auto click = [&](SDL_Point at) {
             if (since == 1) pointer = at;
-            if (since == 3) window_test::click_in_one_batch(at.x, at.y);
+            if (since == 3) window_test::person().click({at.x, at.y});
         };
         // The gaps between the plain lines around each picture, as #general shows them now.
         const auto gaps = [&](float& link_gap, float& upload_gap) {
@@ -138,7 +138,7 @@ TEST(AppearanceSwitches, InlineMediaAndEmoticonsChangeTheChatAndWhatIsSent) {
         };
         const auto send = [&](Phase then) {
             click(kComposer);
-            if (since == 6) window_test::type_like_a_person("hi :)");
+            if (since == 6) window_test::person().type("hi :)");
             if (since == 8) {
                 window_test::key(SDLK_RETURN, true);
                 window_test::key(SDLK_RETURN, false);
@@ -168,7 +168,7 @@ TEST(AppearanceSwitches, InlineMediaAndEmoticonsChangeTheChatAndWhatIsSent) {
                 return;
             }
             if (since == 6 && row) pointer = {kSwitchX, static_cast<int>(row->y) + 12};
-            if (since == 8) window_test::click_in_one_batch(pointer.x, pointer.y);
+            if (since == 8) window_test::person().click({pointer.x, pointer.y});
             if (since > 8 && awaits.until(scene.requests_to("PATCH", patches).size() > patches_before, "the switch's save")) {
                 patches_before = scene.requests_to("PATCH", patches).size();
                 aimed = false;

@@ -35,8 +35,7 @@ TEST(AutoscrollWindow, AMiddleClickOverTheMessagesScrollsThemTowardsThePointer) 
             Step{"autoscroll on, over a list that scrolls up and down",
                  [&w] {
                      const SDL_Point at = w.pointer.at();
-                     window_test::button(true, at.x, at.y, SDL_BUTTON_MIDDLE);
-                     window_test::button(false, at.x, at.y, SDL_BUTTON_MIDDLE);
+                     window_test::person().middle_click({at.x, at.y});
                  },
                  [&autoscroll, &before] {
                      before = autoscrolled_offset(autoscroll);

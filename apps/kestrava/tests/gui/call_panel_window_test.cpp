@@ -59,7 +59,7 @@ void put_connected_call(App& app) {
 
 void click_at(Window& window, float x, float y) {
     SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
-    window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y));
+    window_test::person().click({static_cast<int>(x), static_cast<int>(y)});
 }
 
 TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {

@@ -78,6 +78,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     hooks.fixed_clock = true;
     int composer_y = 0;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         if (composer_y == 0) nudge_over_messages();
         else SDL_WarpMouseInWindow(window.sdl(), 700, frames_since_ready > 24 ? 300 : composer_y);
         if (frames_since_ready < 0) {
@@ -125,8 +126,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
             composer_y -= 18;
             SDL_WarpMouseInWindow(window.sdl(), 700, composer_y);
         }
-        if (loaded && frames_since_ready == 11) button(true, 700, composer_y);
-        if (loaded && frames_since_ready == 12) button(false, 700, composer_y);
+        if (loaded && frames_since_ready == 11) window_test::person().click({700, composer_y});
         if (loaded && frames_since_ready == 14) type_text("first line");
         if (loaded && frames_since_ready == 16) key(SDLK_RETURN, true, KMOD_LSHIFT);
         if (loaded && frames_since_ready == 17) key(SDLK_RETURN, false, KMOD_LSHIFT);

@@ -41,6 +41,7 @@ void run_connections_scene(const ConnectionsScene& scene) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         // Frames keep coming with the pointer left where the scene put it.
         int x = 345, y = 763;
         if (since >= 0) SDL_GetMouseState(&x, &y);
@@ -52,7 +53,7 @@ void run_connections_scene(const ConnectionsScene& scene) {
             return true;
         }
         ++since;
-        if (since == 3) window_test::click_in_one_batch(345, 763);
+        if (since == 3) window_test::person().click({345, 763});
         if (since == 5) {
             EXPECT_TRUE(app.settings_window().settings_open) << "the settings button opens the settings window";
             app.settings_window().settings_page = kestrava::settings::UserSettingsPage::connected_apps;
@@ -108,7 +109,7 @@ TEST(ConnectionsWindow, UnlinkConfirmation) {
                                if (frame == 14) window_test::write_png(window, "kestrava-connections-unlink-asked.png");
                                if (frame == 15) SDL_WarpMouseInWindow(window.sdl(), 787, 456);
                                if (frame >= 15 && frame < 20) window_test::nudge(787, 456);
-                               if (frame == 17) window_test::click_in_one_batch(787, 456);
+                               if (frame == 17) window_test::person().click({787, 456});
                                // The click lands over the next frames; the demo's refusal comes a few later.
                                if (frame > 17) {
                                    closed = closed || !app.friends().connections.pending_disconnect;
@@ -140,7 +141,7 @@ TEST(ConnectionsWindow, BlueskyDialogWithAnError) {
                                }
                                if (frame == 15) SDL_WarpMouseInWindow(window.sdl(), 684, 505);
                                if (frame >= 15 && frame < 20) window_test::nudge(684, 505);
-                               if (frame == 17) window_test::click_in_one_batch(684, 505);
+                               if (frame == 17) window_test::person().click({684, 505});
                                if (frame == 22) {
                                    closed = !app.friends().connections.handle_dialog;
                                    red_after_cancel = window_test::pixels_near(window.read_pixels(), 444, 836, 444, 464, kDanger, 40);
@@ -168,7 +169,7 @@ TEST(ConnectionsWindow, DomainProofStep) {
                                }
                                if (frame == 15) SDL_WarpMouseInWindow(window.sdl(), 508, 596);
                                if (frame >= 15 && frame < 20) window_test::nudge(508, 596);
-                               if (frame == 17) window_test::click_in_one_batch(508, 596);
+                               if (frame == 17) window_test::person().click({508, 596});
                                if (frame == 22) https = app.friends().connections.domain_dialog &&
                                                         app.friends().connections.domain_dialog->use_https;
                            }});
@@ -219,7 +220,7 @@ TEST(ConnectionsWindow, ARefusedSwitchKeepsThePageWhereItWas) {
                                const int y = 594 - static_cast<int>(before - scrolled);
                                if (frame == 21) SDL_WarpMouseInWindow(window.sdl(), 1070, y);
                                if (frame >= 21 && frame < 26) window_test::nudge(1070, y);
-                               if (frame == 23) window_test::click_in_one_batch(1070, y);
+                               if (frame == 23) window_test::person().click({1070, y});
                                if (frame > 23) toasted = toasted || !app.toasts().empty();
                                if (frame == 40) after = connections_heading_y(app);
                            },

@@ -86,7 +86,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         if (frame == 9) key(SDLK_ESCAPE, true);
         if (frame == 10) key(SDLK_ESCAPE, false);
         // Typed, so that the caret stands after it.
-        if (frame == 11) window_test::type_like_a_person("hi");
+        if (frame == 11) window_test::person().type("hi");
         if (frame == 12) {
             closed_by_escape = !picker;
             kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
@@ -99,8 +99,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         const int x = static_cast<int>(anchor.x - width + 80);
         const int y = static_cast<int>(anchor.y - height - 8 + 111 + 60);
         if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), x, y);
-        if (frame == 17) button(true, x, y);
-        if (frame == 18) button(false, x, y);
+        if (frame == 17) window_test::person().click({x, y});
         if (frame == 21) {
             draft = app.chat().message_actions.drafts[kGeneral];
             closed_after_pick = !picker;
@@ -173,8 +172,7 @@ TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessa
         }
         const int x = 400 + 80, y = 120 + 69 + 4 + 60;
         if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), x, y);
-        if (frame == 11) button(true, x, y);
-        if (frame == 12) button(false, x, y);
+        if (frame == 11) window_test::person().click({x, y});
         if (frame >= 14) {
             for (const auto& reaction : messages.back().reactions) reacted = reacted || reaction.me;
             for (const auto& use : app.expressions().sync.state.pending_uses)
@@ -233,14 +231,12 @@ TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall
             shadow_depth = static_cast<int>(image.pixel(530, below)[0]) - static_cast<int>(image.pixel(480, below)[0]);
         }
         if (frame == 9) SDL_WarpMouseInWindow(window.sdl(), x, y);
-        if (frame == 10) button(true, x, y);
-        if (frame == 11) button(false, x, y);
+        if (frame == 10) window_test::person().click({x, y});
         if (frame == 13) {
             sent_uses = app.voice_prefs().sound_uses[901];
             deafened = true;
         }
-        if (frame == 14) button(true, x, y);
-        if (frame == 15) button(false, x, y);
+        if (frame == 14) window_test::person().click({x, y});
         if (frame == 17) {
             for (const auto& toast : app.toasts())
                 refused_while_deafened = refused_while_deafened || toast.text.find("deafened") != std::string::npos;

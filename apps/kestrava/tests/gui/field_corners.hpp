@@ -111,7 +111,7 @@ inline std::vector<WalkStep> type_at_each_corner(Walker& w, Field field, std::st
                          [progress, letter, left] {
                              (left ? progress->front : progress->back) = left ? letter + progress->front
                                                                               : progress->back + letter;
-                             window_test::type_like_a_person(letter);
+                             window_test::person().type(letter);
                          },
                          [shared, progress] { return shared->holds(progress->front, progress->back); }});
     }

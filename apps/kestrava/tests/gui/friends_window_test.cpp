@@ -118,6 +118,7 @@ void run_friends_scene(const FriendsScene& scene) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         const SDL_Point rest = scene.pointer ? *scene.pointer : SDL_Point{1260, 700};
         // The toolkit reads the pointer from SDL's own state: warp it there, then keep frames coming.
         if (scene.pointer) SDL_WarpMouseInWindow(window.sdl(), rest.x, rest.y);
@@ -166,13 +167,13 @@ TEST(FriendsWindow, MoreOpensTheFriendMenu) {
                            // The first row under "Online — 2"; More is 18 left of its right edge less 10.
                            if (frame == 4 && rows)
                                pointer = {static_cast<int>(rows->z - 10 - 18), static_cast<int>(rows->y + 50 + 31)};
-                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                            if (frame == 9) opened = app.home().friend_menu.open();
                            if (frame == 20) window_test::write_png(window, "kestrava-friends-menu.png");
                            // "Remove Friend" is the menu's last row, 34 high inside its 6-point margin.
                            const auto menu = window_test::area_rect("friend_menu");
                            if (frame == 21 && menu) pointer = {static_cast<int>(menu->x + 60), static_cast<int>(menu->w - 6 - 17)};
-                           if (frame == 23) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 23) window_test::person().click({pointer.x, pointer.y});
                            if (frame == 26)
                                confirming = app.home().friend_menu.mode == kestrava::home::FriendMenu::Mode::confirm_removal;
                            return true;
@@ -194,7 +195,7 @@ TEST(FriendsWindow, TheFriendMenuFitsItsPortugueseLabels) {
                            const auto rows = friends_rows_rect();
                            if (frame == 4 && rows)
                                pointer = {static_cast<int>(rows->z - 10 - 18), static_cast<int>(rows->y + 50 + 31)};
-                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                            if (frame == 9) pointer = {1260, 700};
                            // A row's icon is centred 14 before its end, 6 inside the menu's edge; its label ends 36 before.
                            if (const auto menu = window_test::area_rect("friend_menu"); frame == 20 && menu) {
@@ -296,7 +297,7 @@ TEST(FriendsWindow, AcceptingARequestWithThePointer) {
                    if (frame == 4 && rows) pointer = friend_accept_point(*rows);
                    if (frame == 6) {
                        EXPECT_EQ(friend_relation(app, kFriendsIncoming), RelationshipType::incoming_request);
-                       window_test::click_in_one_batch(pointer.x, pointer.y);
+                       window_test::person().click({pointer.x, pointer.y});
                    }
                    // Queued at once; the demo service then makes them friends.
                    if (frame > 6 && (app.profiles().pending_friend_changes.contains(kFriendsIncoming) ||
@@ -322,7 +323,7 @@ TEST(FriendsWindow, PendingTabWithAQueuedRequest) {
                    const auto rows = friends_rows_rect();
                    if (frame == 3) window_test::write_png(window, "kestrava-friends-pending.png");
                    if (frame == 4 && rows) pointer = friend_accept_point(*rows);
-                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 11)
                        untouched = friend_relation(app, kFriendsIncoming) == RelationshipType::incoming_request &&
                                    app.profiles().pending_friend_changes.size() == 1;
@@ -381,7 +382,7 @@ TEST(FriendsWindow, StrangerConfirmationAcceptsWithTheButton) {
                    const auto dialog = window_test::area_rect("stranger_confirm");
                    if (frame == 4 && dialog)
                        pointer = {static_cast<int>(dialog->z - 24 - 80), static_cast<int>(dialog->w - 24 - 20)};
-                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                    if (frame > 6) {
                        closed = !app.friends().stranger_accept;
                        friends = friends || friend_relation(app, kFriendsIncoming) == RelationshipType::friend_;
@@ -407,8 +408,7 @@ TEST(FriendsWindow, StrangerConfirmationAcceptsWithEnterOnTheFocusedButton) {
                    if (frame == 4 && dialog)
                        accept = pointer = {static_cast<int>(dialog->z - 24 - 80), static_cast<int>(dialog->w - 24 - 20)};
                    if (frame == 6) {
-                       window_test::button(true, accept.x, accept.y, SDL_BUTTON_RIGHT);
-                       window_test::button(false, accept.x, accept.y, SDL_BUTTON_RIGHT);
+                       window_test::person().secondary_click({accept.x, accept.y});
                    }
                    if (frame == 10) waited = app.friends().stranger_accept.has_value();
                    if (frame == 11) window_test::key(SDLK_RETURN, true);
@@ -446,7 +446,7 @@ TEST(FriendsWindow, RemoveFriendDialog) {
                    if (frame == 13) window_test::write_png(window, "kestrava-friends-remove-dialog.png");
                    if (frame == 14 && dialog)
                        pointer = {static_cast<int>(dialog->z - 24 - 80), static_cast<int>(dialog->w - 24 - 20)};
-                   if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 16) window_test::person().click({pointer.x, pointer.y});
                    if (frame > 16 && removed)
                        queued = queued || app.profiles().pending_friend_changes.contains(*removed) ||
                                 friend_relation(app, *removed) == RelationshipType::none;
@@ -471,7 +471,7 @@ TEST(FriendsWindow, NicknameDialog) {
                    kestrava::app::open_friend_nickname_dialog(app, *named);
                },
                .step = [&](Window& window, App& app, int frame) {
-                   if (frame == 4) window_test::type_like_a_person("Bestie");
+                   if (frame == 4) window_test::person().type("Bestie");
                    // The field takes the typed text over a few frames.
                    if (!typed && app.profiles().friend_nickname && app.profiles().friend_nickname->text == "Bestie") {
                        typed = true;
@@ -535,7 +535,7 @@ void run_group_scene(const std::string& picture, std::size_t members, bool& invi
                                window.read_pixels(), static_cast<int>(list->z) - 18, static_cast<int>(list->z) - 8,
                                static_cast<int>(list->y), static_cast<int>(list->w));
                    if (frame == 7) pointer = invite_point(members);
-                   if (frame == 9) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 9) window_test::person().click({pointer.x, pointer.y});
                    if (frame > 9) invited = invited || app.conversation_dialogs().group_dm.has_value();
                    // The picture once an opened dialog has faded in, a fifth of a second of the fixed clock.
                    if (!shown_at && window_test::panel_rect("group_invite_friends")) shown_at = frame;
@@ -626,12 +626,12 @@ TEST(FriendsWindow, NewGroupDialogPicksWithRowsChipsAndBackspace) {
                        // "Create Message": the footer's right half, 24 below the list.
                        pointer = at(rows->x + 24 + 211 + 8 + 100, rows->w + 24 + 20);
                    }
-                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 8) {
                        create_refused = state->selected.empty() && !app.in_flight("group-dm-create");
                        pointer = at(rows->x + 200, rows->y + 24);
                    }
-                   if (frame == 10) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 10) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 12) ticked = state->selected.size() == 1;
                    if (frame == 14) {
                        window_test::write_png(window, "kestrava-group-new-picked.png");
@@ -648,18 +648,18 @@ TEST(FriendsWindow, NewGroupDialogPicksWithRowsChipsAndBackspace) {
                        if (ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand) aimed = frame;
                        else pointer.x += 3;
                    }
-                   if (aimed && frame == aimed + 1) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (aimed && frame == aimed + 1) window_test::person().click({pointer.x, pointer.y});
                    if (aimed && frame == aimed + 3) {
                        unpicked = state->selected.empty();
                        pointer = at(rows->x + 200, rows->y + 24);
                    }
-                   if (aimed && frame == aimed + 5) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (aimed && frame == aimed + 5) window_test::person().click({pointer.x, pointer.y});
                    if (aimed && frame == aimed + 7) {
                        again = state->selected.size() == 1;
                        // Into the search field, right of the chip.
                        pointer = at(dialog->z - 24 - 40, dialog->y + 100 + 21);
                    }
-                   if (aimed && frame == aimed + 9) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (aimed && frame == aimed + 9) window_test::person().click({pointer.x, pointer.y});
                    if (aimed && frame == aimed + 11) window_test::key(SDLK_BACKSPACE, true);
                    if (aimed && frame == aimed + 12) window_test::key(SDLK_BACKSPACE, false);
                    if (aimed && frame == aimed + 14) backspaced = state->selected.empty();
@@ -698,18 +698,18 @@ TEST(FriendsWindow, InviteToGroupDialogAddsThePick) {
                        // "Add": 100 × 40 right of the search box, 24 in from the right.
                        pointer = at(dialog->z - 24 - 50, dialog->y + 100 + 20);
                    }
-                   if (frame == 12) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 12) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 14) {
                        add_refused = state.has_value() && app.conversation_dialogs().pending_group_adds.empty();
                        pointer = at(rows->x + 200, rows->y + 24);
                    }
-                   if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 16) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 18) {
                        ticked = state && state->selected.size() == 1;
                        if (ticked) picked = state->selected.front();
                        pointer = at(dialog->x + 24 + 100, dialog->y + 100 + 20);
                    }
-                   if (frame == 20) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 20) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 22) window_test::key(SDLK_BACKSPACE, true);
                    if (frame == 23) window_test::key(SDLK_BACKSPACE, false);
                    if (frame == 25) {
@@ -717,8 +717,9 @@ TEST(FriendsWindow, InviteToGroupDialogAddsThePick) {
                        kept = state && state->selected.size() == 1;
                        pointer = at(dialog->z - 24 - 50, dialog->y + 100 + 20);
                    }
-                   if (frame == 27) window_test::click_in_one_batch(pointer.x, pointer.y);
-                   if (frame == 29) {
+                   if (frame == 27) window_test::person().click({pointer.x, pointer.y});
+                   // The first frame after the release: the demo's answer, which empties the pending adds, comes later.
+                   if (frame == 28) {
                        const auto& pending = app.conversation_dialogs().pending_group_adds;
                        closed = !state && picked && pending.size() == 1 && pending.front() == picked->get();
                    }
@@ -753,7 +754,7 @@ TEST(FriendsWindow, InviteToGroupDialogSendsNoPickThatLeftTheStore) {
                        if (!state || !dialog || !rows) return false;
                        pointer = at(rows->x + 200, rows->y + 24);
                    }
-                   if (frame == 12) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 12) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 14) {
                        if (!state || state->selected.size() != 1) return false;
                        picked = state->selected.front();
@@ -761,7 +762,7 @@ TEST(FriendsWindow, InviteToGroupDialogSendsNoPickThatLeftTheStore) {
                        app.store().users.erase(*picked);
                        pointer = at(dialog->z - 24 - 50, dialog->y + 100 + 20);  // "Add"
                    }
-                   if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 16) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 19)
                        refused = state.has_value() && app.conversation_dialogs().pending_group_adds.empty() &&
                                  !app.in_flight("group-dm-add:" + picked->to_string());
@@ -787,7 +788,7 @@ TEST(FriendsWindow, LeaveGroupDialog) {
                    // The check box: 24 in, its top 104 above the block's bottom (footer 64, check row 28, gap 12).
                    if (frame == 4 && dialog)
                        pointer = {static_cast<int>(dialog->x + 24 + 10), static_cast<int>(dialog->w - 104 + 10)};
-                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 8) ticked = app.conversation_dialogs().leave_group && app.conversation_dialogs().leave_group->silent;
                    if (frame == 9) {
                        window_test::key(SDLK_ESCAPE, true);
@@ -823,15 +824,15 @@ TEST(FriendsWindow, AddFriendSendsTheTypedName) {
                                send = {static_cast<int>(panel->z - 30 - 8 - 30), centre};
                                pointer = field;
                            }
-                           if (frame == 6) window_test::click_in_one_batch(field.x, field.y);
-                           if (frame == 10) window_test::type_like_a_person(" wanderer");
+                           if (frame == 6) window_test::person().click({field.x, field.y});
+                           if (frame == 10) window_test::person().type(" wanderer");
                            // The window takes the typed keys over the next frames.
                            if (frame == 24) {
                                typed = app.home().add_friend_username;
                                window_test::write_png(window, "kestrava-friends-add-friend.png");
                                pointer = send;
                            }
-                           if (frame == 26) window_test::click_in_one_batch(send.x, send.y);
+                           if (frame == 26) window_test::person().click({send.x, send.y});
                            if (frame > 26) emptied = app.home().add_friend_username.empty();
                            return !(emptied && frame > 28);
                        },
@@ -862,8 +863,8 @@ TEST(FriendsWindow, AddFriendFieldEndsBeforeItsPolishButton) {
                                field = {static_cast<int>(panel->x + 30 + 40), centre};
                                pointer = field;
                            }
-                           if (frame == 6) window_test::click_in_one_batch(field.x, field.y);
-                           if (frame == 10) window_test::type_like_a_person("averyveryverylongusernamethatgoeson");
+                           if (frame == 6) window_test::person().click({field.x, field.y});
+                           if (frame == 10) window_test::person().type("averyveryverylongusernamethatgoeson");
                            if (frame == 40) {
                                drawn.clear();
                                return true;
@@ -1021,7 +1022,7 @@ TEST(FriendsWindow, ClosingThePreviewAnswersNothing) {
                        .step = [&](Window&, App& app, int frame) {
                            const auto header = child_rect("request_preview_header");
                            if (frame == 4 && header) pointer = {static_cast<int>(header->z - 16 - 12), static_cast<int>(header->y + 24)};
-                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                            if (frame == 9) {
                                closed = !app.home().selected_message_request;
                                const auto found = app.store().channels.find(kDemoRequest);
@@ -1223,7 +1224,7 @@ TEST(FriendsWindow, DismissedNoticeStaysHiddenAfterARestart) {
                            // The dismiss cross: 26 in from the card's right end, the panel's right margin 16 more.
                            if (const auto list = child_rect("friends_list"); frame == 4 && list)
                                pointer = {static_cast<int>(list->z - 16 - 26), static_cast<int>(list->y + 62)};
-                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                            if (frame == 9) hidden = app.friends().blocked_notice == std::optional<bool>(false);
                            return true;
                        },
@@ -1254,7 +1255,7 @@ TEST(FriendsWindow, TheCrossDismissesTheNoticeWhenTheTextRunsLong) {
                                window_test::write_png(window, "kestrava-friends-notice-pt-br.png");
                                pointer = {static_cast<int>(list->z - 16 - 26), static_cast<int>(list->y + 62)};
                            }
-                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                            if (frame == 9) {
                                hidden = app.friends().blocked_notice == std::optional<bool>(false);
                                tab = app.friends().tab;
@@ -1298,7 +1299,7 @@ TEST(FriendsWindow, TheNoticeQuestionAndLinkStayWholeInRussian) {
                                if (link)
                                    pointer = {static_cast<int>((link->x + link->z) / 2), static_cast<int>((link->y + link->w) / 2)};
                            }
-                           if (frame == 6 && link) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 6 && link) window_test::person().click({pointer.x, pointer.y});
                            if (frame == 9) tab = app.friends().tab;
                            return true;
                        },
@@ -1372,15 +1373,15 @@ TEST(FriendsWindow, ASearchThatFindsNoOneAndItsClearButton) {
                                clear = {static_cast<int>(list->z - 16 - 12 - 9), centre};
                                pointer = field;
                            }
-                           if (frame == 5) window_test::click_in_one_batch(field.x, field.y);
-                           if (frame == 8) window_test::type_like_a_person("zzz");
+                           if (frame == 5) window_test::person().click({field.x, field.y});
+                           if (frame == 8) window_test::person().type("zzz");
                            if (frame == 20) {
                                typed = app.friends().search;
                                list_while_typed = friends_rows_rect().has_value();
                                window_test::write_png(window, "kestrava-friends-search-none.png");
                                pointer = clear;
                            }
-                           if (frame == 23) window_test::click_in_one_batch(clear.x, clear.y);
+                           if (frame == 23) window_test::person().click({clear.x, clear.y});
                            if (frame == 27) list_after_clear = app.friends().search.empty() && friends_rows_rect().has_value();
                            return true;
                        },
@@ -1411,7 +1412,7 @@ TEST(FriendsWindow, GoToSettingsOpensTheBlockedListWithoutTheNotice) {
                                if (const auto link = first_link_pixel(window, centre, list->x + 14 + 48, list->z - 16 - 40))
                                    pointer = {static_cast<int>(*link + 10), static_cast<int>(centre)};
                            }
-                           if (frame == 5) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 5) window_test::person().click({pointer.x, pointer.y});
                            if (frame == 8) chosen = app.friends().tab;
                            if (frame == 10 && rows) blocked_rows_top = rows->y;
                            return true;
@@ -1448,7 +1449,7 @@ TEST(FriendsWindow, ZovarTryAgainShowsTheSpinnerAndAsksAgain) {
                                pointer = {static_cast<int>(body->x + 60), static_cast<int>(body->y + 28 + 41 + 10 + 48 + 24 + 25 + 16)};
                            }
                            if (frame == 5) window_test::write_png(window, "kestrava-zovar-failed.png");
-                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                            if (clicked_at >= 0 && kestrava::home::loaded(subscriptions)) {
                                answered = true;
                                subscriptions = kestrava::home::Loading{};  // the picture: as while the answer is on its way

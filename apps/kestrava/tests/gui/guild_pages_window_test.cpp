@@ -61,7 +61,7 @@ struct PageScene {
 void click_at(Window& window, SDL_Point& pointer, int x, int y) {
     pointer = {x, y};
     SDL_WarpMouseInWindow(window.sdl(), x, y);
-    window_test::click_in_one_batch(x, y);
+    window_test::person().click({x, y});
 }
 
 void run_page_scene(const PageScene& scene) {
@@ -72,6 +72,7 @@ void run_page_scene(const PageScene& scene) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         const SDL_Point rest = scene.pointer ? *scene.pointer : SDL_Point{1270, 790};
         if (scene.pointer) SDL_WarpMouseInWindow(window.sdl(), rest.x, rest.y);
         window_test::nudge(rest.x, rest.y);
@@ -505,7 +506,7 @@ TEST(GuildPagesWindow, TheRequestBarAnswersThroughTheApp) {
                     return true;
                 }
                 if (frame < aimed_at + 2) return true;
-                window_test::click_in_one_batch(pointer.x, pointer.y);
+                window_test::person().click({pointer.x, pointer.y});
                 clicked_at = frame;
                 return true;
             }
@@ -554,7 +555,7 @@ TEST(GuildPagesWindow, SearchPopupOverFrom) {
                             typed_at = frame;
                             return true;
                         }
-                        if (frame == typed_at + 2) window_test::type_like_a_person("from:");
+                        if (frame == typed_at + 2) window_test::person().type("from:");
                         popup = window_test::area_rect("##search_suggestions");
                         return frame < typed_at + 12;
                     },
@@ -632,7 +633,7 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
                  return true;
              }
              case Stage::typed:
-                 if (frame == stage_at + 2) window_test::type_like_a_person("markdown");
+                 if (frame == stage_at + 2) window_test::person().type("markdown");
                  if (frame == stage_at + 8) {
                      window_test::key(SDLK_RETURN, true);
                      window_test::key(SDLK_RETURN, false);
@@ -818,12 +819,12 @@ TEST(GuildPagesWindow, ForumGalleryWithTheComposer) {
                  return true;
              }
              case Stage::title:
-                 if (frame == stage_at + 2) window_test::type_like_a_person("Moulting tips");
+                 if (frame == stage_at + 2) window_test::person().type("Moulting tips");
                  if (frame == stage_at + 6) {
                      window_test::key(SDLK_RETURN, true);
                      window_test::key(SDLK_RETURN, false);
                  }
-                 if (frame == stage_at + 10) window_test::type_like_a_person("Mine split early");
+                 if (frame == stage_at + 10) window_test::person().type("Mine split early");
                  if (frame > stage_at + 20) next(Stage::shown);
                  return true;
              case Stage::message:
@@ -887,7 +888,7 @@ TEST(GuildPagesWindow, ChecklistGuidelinesFocusesTheTopicField) {
                                 if (kestrava::ui::context().focused_edit() != kestrava::server_settings::topic_field_id() ||
                                     !SDL_IsTextInputActive())
                                     return false;
-                                window_test::type_like_a_person("Be kind");
+                                window_test::person().type("Be kind");
                                 typed = true;
                             }
                             return draft->channel_form->edit.topic == "Be kind";

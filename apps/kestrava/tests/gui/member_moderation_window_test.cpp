@@ -85,7 +85,7 @@ TEST(MemberModerationWindow, TheBanDialogAsksForAReasonAndSendsNothingWithout) {
             if (const auto at = ban_button()) SDL_WarpMouseInWindow(window.sdl(), at->x, at->y);
         if (*frame == 24) {
             dialog_opened = app.member_menu().mod_dialog.has_value();
-            if (const auto at = ban_button()) window_test::click_in_one_batch(at->x, at->y);
+            if (const auto at = ban_button()) window_test::person().click({at->x, at->y});
         }
         if (*frame == 30) {
             const auto* ban = app.member_menu().mod_dialog ? std::get_if<mm::dialog::Ban>(&*app.member_menu().mod_dialog) : nullptr;

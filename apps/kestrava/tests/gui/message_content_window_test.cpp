@@ -47,7 +47,7 @@ using kestrava::Id;
 using kestrava::ui::expression::PickerTab;
 using kestrava::window::Window;
 using window_test::button;
-using window_test::click_in_one_batch;
+using window_test::person;
 
 using window_test::kGeneral;
 constexpr Id kStickers{18};
@@ -198,7 +198,7 @@ TEST(MessageContentWindow, AStickerThatCannotLoadShowsItsMarkAndItsPopUpStaysIns
             return frame < 400;
         }
         hold_pointer(window, (kStickerLeft + kStickerRight) / 2, centre);
-        click_in_one_batch((kStickerLeft + kStickerRight) / 2, centre);
+        person().click({(kStickerLeft + kStickerRight) / 2, centre});
         clicked_at = frame;
         return true;
     });
@@ -315,7 +315,7 @@ TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
             picture_due.clear();
         }
         const bool on_target = tile_y > 0 && frame == step_frame;
-        if (on_target) click_in_one_batch(on_track ? track_x : tile_x, on_track ? bar_y : tile_y);
+        if (on_target) person().click({on_track ? track_x : tile_x, on_track ? bar_y : tile_y});
         switch (step) {
         case Step::find_tile:
             if (frame < 8) break;
@@ -389,7 +389,7 @@ TEST(MessageContentWindow, AVideoEndsWhenItsChannelIsLeft) {
             click_at = frame + 2;
             return tile_y > 0;
         }
-        if (frame == click_at) click_in_one_batch(tile_x, tile_y);
+        if (frame == click_at) person().click({tile_x, tile_y});
         if (!played) {
             // The player's thread decodes the first picture.
             if (!awaits.until(frame >= click_at + 2 && status && status->frame && magenta_pixels(window) > 0,
@@ -473,7 +473,7 @@ TEST(MessageContentWindow, AVideoAttachmentIsDownloadedAndPlaysItsPictures) {
             click_at = frame + 2;
             return tile_y > 0;
         }
-        if (frame == click_at) click_in_one_batch(tile_x, tile_y);
+        if (frame == click_at) person().click({tile_x, tile_y});
         if (frame <= click_at) return true;
         if (status && status->error) {
             ADD_FAILURE() << *status->error;
@@ -565,7 +565,7 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
         // Over the pill the row shows the button after it: 4 points of gap, 26 wide.
         // The pill of "2" is 40 + the count's width (about 9) wide; the button follows 4 points after it.
         if (frame == 12) window_test::write_png(window, "kestrava-add-reaction.png");
-        if (frame == 13) click_in_one_batch(button_x, pill_y);
+        if (frame == 13) person().click({button_x, pill_y});
         if (frame == 17) {
             const auto& picker = app.chat().message_actions.reaction_picker;
             picker_for_message = picker && picker->message_id == message;
@@ -583,7 +583,7 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
             window_test::write_png(window, "kestrava-reactions-window.png");
         }
         // Outside the window, right over my pill: the backdrop must take it, not the pill.
-        if (frame == dimmed_at + 2) click_in_one_batch(pill->first + 20, pill_y);
+        if (frame == dimmed_at + 2) person().click({pill->first + 20, pill_y});
         if (frame == dimmed_at + 10) {
             window_closed = !app.chat().message_actions.reactions_window;
             const auto* shown = app.store().message(kGeneral, message);
@@ -615,6 +615,7 @@ TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         window_test::nudge(900, 200);
         if (frame < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;

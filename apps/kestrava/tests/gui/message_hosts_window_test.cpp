@@ -61,6 +61,7 @@ bool run_scene(const Scene& scene) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         if (scene.pointer) {
             SDL_WarpMouseInWindow(window.sdl(), scene.pointer->first, scene.pointer->second);
             nudge(scene.pointer->first, scene.pointer->second);
@@ -152,7 +153,7 @@ TEST(MessageHostsWindow, MessageMenuQuickReactionClickReacts) {
                                if (const auto* message = app.store().message(kGeneral, message_id))
                                    after = own_reactions(*message);
                            },
-                           .midway = [](App&) { window_test::click_in_one_batch(quick_reaction_x(0), kMenuY + 8 + 22); },
+                           .midway = [](App&) { window_test::person().click({quick_reaction_x(0), kMenuY + 8 + 22}); },
                            .frames = 30,
                            .pointer = std::pair{quick_reaction_x(0), kMenuY + 8 + 22}}));
     EXPECT_TRUE(closed) << "a quick reaction closes the menu";

@@ -400,7 +400,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             edit_in_row = edit && edit->message_id == *mine_id;
             return true;
         }
-        case 85: window_test::type_like_a_person(" and more"); return true;
+        case 85: window_test::person().type(" and more"); return true;
         case 100: {
             window_test::write_png(window, "kestrava-message-row-editing.png");
             const auto& edit = app.chat().message_actions.edit;
@@ -549,7 +549,7 @@ TEST(MessageRowWindow, TheDraftSendsWhileAMessageIsEditedInItsRow) {
                 return true;
             }
             case 13: press(composer.x, composer.y, SDL_BUTTON_LEFT, false); return true;
-            case 16: window_test::type_like_a_person(draft_text); return true;
+            case 16: window_test::person().type(draft_text); return true;
             // A key a frame: the draft is in after 40.
             case 56: {
                 draft_typed = app.chat().message_actions.drafts[kGeneral] == draft_text;

@@ -159,6 +159,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         shown = &app;
         if (frames_since_ready < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
@@ -346,6 +347,7 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         shown = &app;
         nudge_main(pointer_x, pointer_y);
         ++frames_in_step;
@@ -633,7 +635,7 @@ TEST(NavigationWindow, ARefusedPerServerProfileSaveOpensTheEditorAgainWithWhatWa
                      },
                      [] { return true; }},
             WalkStep{"the nickname field taking the keyboard", [&w] { w.pointer.click(); }, [&w] { return w.still(); }},
-            WalkStep{"the nickname typed", [] { window_test::type_like_a_person("Skipper"); },
+            WalkStep{"the nickname typed", [] { window_test::person().type("Skipper"); },
                      [=] { return typed_nickname() && !window_test::typing_queued(); }},
             w.click_on("Save", "the refusal, and the editor open again with the nickname typed",
                        [=, &w] {

@@ -79,15 +79,11 @@ public:
     void attach(kestrava::window::Window& window) { window_ = &window; }
     void move_to(SDL_Point p) {
         at_ = p;
-        if (window_) SDL_WarpMouseInWindow(window_->sdl(), p.x, p.y);
-        nudge(p.x, p.y);
+        person().move_to(p);
     }
     void keep_frames_coming() const { nudge(at_.x, at_.y); }
-    void click() const { click_in_one_batch(at_.x, at_.y); }
-    void secondary_click() const {
-        button(true, at_.x, at_.y, SDL_BUTTON_RIGHT);
-        button(false, at_.x, at_.y, SDL_BUTTON_RIGHT);
-    }
+    void click() const { person().click(at_); }
+    void secondary_click() const { person().secondary_click(at_); }
     SDL_Point at() const { return at_; }
 
 private:

@@ -148,12 +148,12 @@ TEST(PluginsWindow, TheActivityToggleFlipsTheAccountsGameSharing) {
                 return !awaits.failed();
             at = frame;
             before = sharing(app);
-            window_test::click_in_one_batch(x, y);
+            window_test::person().click({x, y});
         }
         if (at && frame == at + 4) {
             after_one = sharing(app);
             window_test::write_png(window, "kestrava-plugins-activity-toggle.png");
-            window_test::click_in_one_batch(x, y);
+            window_test::person().click({x, y});
         }
         if (at && frame == at + 8) {
             after_two = sharing(app);

@@ -68,6 +68,7 @@ void run_demo(const std::string& name, const std::map<int, Step>& steps, const s
     hooks.fixed_clock = true;
     demo_pointer = {900, 300};
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         nudge(demo_pointer.x, demo_pointer.y);
         if (frame < 0 && !(app.store().me && app.connection() == kestrava::ConnectionState::connected &&
                            !app.store().guild_ids.empty()))
@@ -132,7 +133,7 @@ TEST(ProfileHostsWindow, ImageViewerShowsAPictureNoLargerThanItIs) {
              // The picture's middle: its area is centred 10 above the window's, the action row 28 below it.
              int width = 0, height = 0;
              SDL_GetWindowSize(window.sdl(), &width, &height);
-             window_test::click_in_one_batch(width / 2, height / 2 - 10 - 14);
+             window_test::person().click({width / 2, height / 2 - 10 - 14});
          }},
         {40, [](Window& window, App& app) {
              window_test::write_png(window, "kestrava-image-viewer-zoomed.png");
@@ -460,7 +461,7 @@ TEST(ProfileHostsWindow, TheFriendButtonFollowsWhereIStandWithThem) {
          }},
         {32, [&](Window&, App&) {
              sent_hand = ImGui::GetMouseCursor() == ImGuiMouseCursor_Hand;
-             window_test::click_in_one_batch(kFriendCentreX, kFriendCentreY);
+             window_test::person().click({kFriendCentreX, kFriendCentreY});
          }},
         {36, [&](Window&, App& app) {
              sent_inert = !app.profiles().pending_friend_changes.contains(cid) && app.profiles().popout;
@@ -469,13 +470,13 @@ TEST(ProfileHostsWindow, TheFriendButtonFollowsWhereIStandWithThem) {
         {40, [&](Window& window, App&) {
              window_test::write_png(window, "kestrava-profile-friend-blocked.png");
              blocked_hidden = near(pixel_at(window, kFriendX, kFriendY), banner);
-             window_test::click_in_one_batch(kFriendCentreX, kFriendCentreY);
+             window_test::person().click({kFriendCentreX, kFriendCentreY});
          }},
         {44, [&](Window&, App& app) {
              blocked_inert = !app.profiles().pending_friend_changes.contains(cid) && app.profiles().popout;
              relate(app, std::nullopt);
          }},
-        {48, [&](Window&, App&) { window_test::click_in_one_batch(kFriendCentreX, kFriendCentreY); }},
+        {48, [&](Window&, App&) { window_test::person().click({kFriendCentreX, kFriendCentreY}); }},
         {52, [&](Window&, App& app) {
              added = app.profiles().pending_friend_changes.contains(cid) ||
                      app.store().relationships.find(cid) != app.store().relationships.end();
@@ -513,7 +514,7 @@ TEST(ProfileHostsWindow, AFriendsButtonOpensItsMenuInFront) {
              SDL_WarpMouseInWindow(window.sdl(), kFriendCentreX, kFriendCentreY);
              nudge(kFriendCentreX, kFriendCentreY);
          }},
-        {32, [&](Window&, App&) { window_test::click_in_one_batch(kFriendCentreX, kFriendCentreY); }},
+        {32, [&](Window&, App&) { window_test::person().click({kFriendCentreX, kFriendCentreY}); }},
         {40, [&](Window& window, App&) {
              window_test::write_png(window, "kestrava-profile-friend-menu.png");
              // BeginPopup names its window by a hash: the one pop-up open is it.
@@ -535,7 +536,7 @@ TEST(ProfileHostsWindow, AFriendsButtonOpensItsMenuInFront) {
 void point_and_click(Window& window, int x, int y) {
     SDL_WarpMouseInWindow(window.sdl(), x, y);
     nudge(x, y);
-    window_test::click_in_one_batch(x, y);
+    window_test::person().click({x, y});
 }
 
 // A click on the name opens the full profile in place of the card; so does
@@ -718,9 +719,9 @@ TEST(ProfileHostsWindow, TheMessageBoxEmojiButtonTakesTheKeyboard) {
          }}};
     for (int frame = 20; frame < 60; ++frame) steps[frame] = aim;
     steps[60] = [&](Window&, App&) {
-        if (aimed) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (aimed) window_test::person().click({pointer.x, pointer.y});
     };
-    steps[63] = [](Window&, App&) { window_test::type_like_a_person("hi"); };
+    steps[63] = [](Window&, App&) { window_test::person().type("hi"); };
     steps[70] = [&](Window& window, App& app) {
         window_test::write_png(window, "kestrava-profile-message-box.png");
         typed = app.profiles().popout_text == "hi";
@@ -777,7 +778,7 @@ TEST(ProfileHostsWindow, ABotsAddAppGoesThroughTheLinkGuard) {
              SDL_WarpMouseInWindow(window.sdl(), 570, 375);  // over "Add App"
              nudge(570, 375);
          }},
-        {41, [](Window&, App&) { window_test::click_in_one_batch(570, 375); }},
+        {41, [](Window&, App&) { window_test::person().click({570, 375}); }},
         {46, [](Window&, App&) {}},
     }, {
         {34, [](const App& app) {
@@ -927,7 +928,7 @@ TEST(ProfileHostsWindow, BadgesActivitiesAndMutualsOnThePopout) {
         {31, [](Window& window, App&) {
              SDL_WarpMouseInWindow(window.sdl(), 451, 258);
              nudge(451, 258);
-             window_test::click_in_one_batch(451, 258);
+             window_test::person().click({451, 258});
          }},
         {36, [](Window& window, App& app) {
              auto* pending = app.link_guard().pending();
@@ -938,7 +939,7 @@ TEST(ProfileHostsWindow, BadgesActivitiesAndMutualsOnThePopout) {
              SDL_WarpMouseInWindow(window.sdl(), 584, 232);  // over the server-tag chip
              nudge(584, 232);
          }},
-        {37, [](Window&, App&) { window_test::click_in_one_batch(584, 232); }},
+        {37, [](Window&, App&) { window_test::person().click({584, 232}); }},
         {42, [=](Window& window, App& app) {
              ASSERT_TRUE(app.overlays().guild_profile_popup) << "the chip shows its server's profile";
              EXPECT_EQ(app.overlays().guild_profile_popup->guild_id, app.store().users.at(marlow).server_tag_guild());
@@ -1116,7 +1117,7 @@ void account_card_picture(const std::string& theme) {
              SDL_WarpMouseInWindow(window.sdl(), 70, 762);  // on one's own name in the account panel
              nudge(70, 762);
          }},
-        {2, [](Window&, App&) { window_test::click_in_one_batch(70, 762); }},
+        {2, [](Window&, App&) { window_test::person().click({70, 762}); }},
         {40, [=](Window& window, App& app) {
              ASSERT_TRUE(app.account_menus().menu) << "the menu opened and stays open";
              const ImGuiWindow* menu = ImGui::FindWindowByName("##account_menu");
@@ -1188,7 +1189,7 @@ TEST(ProfileHostsWindow, FullProfileOfAPersonAndOfABot) {
              // The track card's "More", 32 points in from the card's right, level with its picture.
              SDL_WarpMouseInWindow(window.sdl(), 1064, 187);
          }},
-        {42, [](Window&, App&) { window_test::click_in_one_batch(1064, 187); }},
+        {42, [](Window&, App&) { window_test::person().click({1064, 187}); }},
         {46, [=](Window& window, App& app) {
              window_test::write_png(window, "kestrava-full-profile-track-menu.png");
              const auto& menu = app.spotify().link_menu;
@@ -1270,7 +1271,7 @@ void click_at(Window& window, int x, int y) {
     demo_pointer = {x, y};
     SDL_WarpMouseInWindow(window.sdl(), x, y);
     nudge(x, y);
-    window_test::click_in_one_batch(x, y);
+    window_test::person().click({x, y});
 }
 
 bool account_menu_open(const App& app) { return const_cast<App&>(app).account_menus().menu.has_value(); }
@@ -1454,7 +1455,7 @@ TEST(ProfileHostsWindow, TheCustomStatusKeeps128CharactersAndEnterSaves) {
              kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
              app.account_menus().begin_custom_status_edit(std::nullopt);
          }},
-        {10, [&](Window&, App&) { window_test::type_like_a_person(typed); }},
+        {10, [&](Window&, App&) { window_test::person().type(typed); }},
         {30, [](Window& window, App&) { window_test::write_png(window, "kestrava-custom-status-editor.png"); }},
         // The last two keys come a frame or two after the 128th.
         {40, [](Window&, App& app) {

@@ -86,6 +86,7 @@ public:
         kestrava::window::RunHooks hooks;
         hooks.fixed_clock = true;
         hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
+        if (window_test::person_acting(window, app)) return true;
             nudge(900, 200);
             if (!submitted) {
                 // The login screen's custom server: the fake, with a user name and password.

@@ -111,19 +111,19 @@ TEST(RequestLogWindow, SwitchedOnInTheSettingsItListsTheMessageSentThen) {
     scene.run([&](Window& window, App& app, int frame) {
         const auto point = [&](int x, int y) { SDL_WarpMouseInWindow(window.sdl(), x, y); };
         if (frame == 1) point(kSettingsGearX, kSettingsGearY);
-        if (frame == 3) window_test::click_in_one_batch(kSettingsGearX, kSettingsGearY);
+        if (frame == 3) window_test::person().click({kSettingsGearX, kSettingsGearY});
         if (frame == 8) point(kSettingsSearchX, kSettingsSearchY);
-        if (frame == 10) window_test::click_in_one_batch(kSettingsSearchX, kSettingsSearchY);
-        if (frame == 13) window_test::type_like_a_person("experimental");
+        if (frame == 10) window_test::person().click({kSettingsSearchX, kSettingsSearchY});
+        if (frame == 13) window_test::person().type("experimental");
         if (frame == 30) point(kSettingsFirstEntryX, kSettingsFirstEntryY);
-        if (frame == 32) window_test::click_in_one_batch(kSettingsFirstEntryX, kSettingsFirstEntryY);
+        if (frame == 32) window_test::person().click({kSettingsFirstEntryX, kSettingsFirstEntryY});
         if (frame == 34) point(1180, 500);
         if (frame == 45) {
             window_test::write_png(window, "kestrava-request-log-experimental.png");
             recorded_before = discord::reqlog::ENABLED.load();
             point(kRequestLogSwitchX, kRequestLogSwitchY);
         }
-        if (frame == 47) window_test::click_in_one_batch(kRequestLogSwitchX, kRequestLogSwitchY);
+        if (frame == 47) window_test::person().click({kRequestLogSwitchX, kRequestLogSwitchY});
         if (frame == 52) {
             switched_on = app.prefs().experiments.request_log;
             opened = app.integrations().request_log.open;
@@ -133,7 +133,7 @@ TEST(RequestLogWindow, SwitchedOnInTheSettingsItListsTheMessageSentThen) {
         if (frame == 53) window_test::key(SDLK_ESCAPE, false);
         if (frame == 60) {
             point(900, 200);
-            window_test::type_like_a_person("hello");
+            window_test::person().type("hello");
         }
         if (frame == 66) {
             window_test::key(SDLK_RETURN, true);

@@ -81,12 +81,12 @@ TEST(ServerPagesWindow, MembersPageSearchesAfterTheTextStaysStill) {
                        const int x = static_cast<int>(header->z) - 32 - 190 - 8 - 130;
                        const int y = static_cast<int>(header->w) + 16 + 30;
                        SDL_WarpMouseInWindow(window.sdl(), x, y);
-                       window_test::click_in_one_batch(x, y);
+                       window_test::person().click({x, y});
                        typed_at = frame;
                        return true;
                    }
                    if (frame == typed_at + 2) {
-                       window_test::type_like_a_person("mar");
+                       window_test::person().type("mar");
                        return true;
                    }
                    if (frame == typed_at + 4) {
@@ -417,7 +417,7 @@ TEST(ServerPagesWindow, DialogsSendTheirRequestsToTheService) {
             click = {static_cast<int>(rect->z) + c.button.x, static_cast<int>(rect->w) + c.button.y};
             SDL_WarpMouseInWindow(window.sdl(), click.x, click.y);
         }
-        if (since == 14) window_test::click_in_one_batch(click.x, click.y);
+        if (since == 14) window_test::person().click({click.x, click.y});
         // Closed once the click is taken (a refusal may open the editor again later).
         if (since > 14 && !app.nav_panels().server_dialog) closed[at] = true;
         if (since > 20 && (!service.requests_to(c.method, c.path).empty() || since > 600)) {

@@ -117,7 +117,7 @@ TEST(SettingsBillingWindow, GiftInventoryChecksAPastedLink) {
         }
         if (frame == 10) window_test::write_png(window, "kestrava-settings-gifts-typed.png");
         if (frame == 11) SDL_WarpMouseInWindow(window.sdl(), kCheckX, kCheckY);
-        if (frame == 13) window_test::click_in_one_batch(kCheckX, kCheckY);
+        if (frame == 13) window_test::person().click({kCheckX, kCheckY});
         if (!checked_at && billing_answered(app, "us:gift-code")) checked_at = frame;
         if (frame <= 13) return true;
         if (!awaits.until(checked_at && frame >= checked_at + 6 && window_test::layers_still(window),
@@ -146,7 +146,7 @@ TEST(SettingsBillingWindow, AGiftCodeWithOtherCharactersIsRefused) {
             app.settings_window().gift_code.text = "Xy12?redeem=1";
         }
         if (frame == 11) SDL_WarpMouseInWindow(window.sdl(), kCheckX, kCheckY);
-        if (frame == 13) window_test::click_in_one_batch(kCheckX, kCheckY);
+        if (frame == 13) window_test::person().click({kCheckX, kCheckY});
         refused = refused || app.settings_window().gift_code.refused;
         if (refused && frame >= 20 && window_test::layers_still(window)) {
             window_test::write_png(window, "kestrava-settings-gifts-refused.png");

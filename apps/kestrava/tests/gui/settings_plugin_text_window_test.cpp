@@ -76,7 +76,7 @@ TEST(SettingsPluginText, TypedTextIsSavedOnceThePersonPausesOrLeavesTheField) {
                 {"the pointer on the search", [&] { pointer.move_to({40 + 17 + 110, 40 + 12 + 56 + 8 + 20}); },
                  [] { return true; }},
                 {"the search holding the keyboard", [&] { pointer.click(); }, [] { return SDL_IsTextInputActive(); }},
-                {"the search typed", [] { window_test::type_like_a_person("plugins"); },
+                {"the search typed", [] { window_test::person().type("plugins"); },
                  [&] { return app.settings_window().search == "plugins"; }},
                 // The sidebar draws afresh (rather than replaying its last picture) under the pointer.
                 {"the page found", [&] { pointer.move_to({160, 400}); },
@@ -89,7 +89,7 @@ TEST(SettingsPluginText, TypedTextIsSavedOnceThePersonPausesOrLeavesTheField) {
                  [&] { return first_of(frame_texts, "Ignored users") && window_test::layers_still(window); }},
                 into_field_under("Ignored users"),
                 {"the field holding the keyboard", [&] { pointer.click(); }, [] { return SDL_IsTextInputActive(); }},
-                {"the typed ids", [] { window_test::type_like_a_person("123"); },
+                {"the typed ids", [] { window_test::person().type("123"); },
                  [&, logger] { return logger().text("ignoreUsers") == "123"; }},
                 {"the file as it is while typing",
                  [&, logger] {
@@ -103,7 +103,7 @@ TEST(SettingsPluginText, TypedTextIsSavedOnceThePersonPausesOrLeavesTheField) {
                      saved_after_pause = saved_setting(app, "ignoreUsers");
                      window_test::write_png(window, "kestrava-settings-plugin-text.png");
                  }, [] { return true; }},
-                {"one more digit", [] { window_test::type_like_a_person("4"); },
+                {"one more digit", [] { window_test::person().type("4"); },
                  [&, logger] { return logger().text("ignoreUsers") == "1234"; }},
                 // The page's heading, away from every field.
                 move_to("Plugins built into Kestrava. Switch one on to use it; its settings are kept in solvane.json in your data folder."),

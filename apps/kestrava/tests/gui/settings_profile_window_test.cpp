@@ -28,7 +28,7 @@ constexpr std::uint32_t kPrimary = 0x112233, kAccent = 0x445566;
 
 void click_at(Window& window, SDL_Point at) {
     SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
-    window_test::click_in_one_batch(at.x, at.y);
+    window_test::person().click({at.x, at.y});
 }
 
 // The accent's button opens the picker; a click in its square picks a new

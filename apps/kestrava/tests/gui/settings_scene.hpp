@@ -44,18 +44,20 @@ inline void run_settings_scene(const SettingsScene& scene) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
+        if (window_test::person_acting(window, app)) return true;
+        if (window_test::person_acting(window, app)) return std::chrono::steady_clock::now() < bound;
         // Frames keep coming with the pointer left where the scene put it.
         int x = 1250, y = 780;
         if (since >= 0) SDL_GetMouseState(&x, &y);
         window_test::nudge(x, y);
         if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
         if (since < 0) {
-            SDL_WarpMouseInWindow(window.sdl(), 345, 763);
+            window_test::person().move_to({345, 763});
             since = 0;
             return true;
         }
         ++since;
-        if (since == 3) window_test::click_in_one_batch(345, 763);
+        if (since == 3) window_test::person().click({345, 763});
         if (since < 6) return true;
         if (since == 6) {
             EXPECT_TRUE(app.settings_window().settings_open) << "the settings gear opens the window";
@@ -84,25 +86,24 @@ inline void run_settings_scene(const SettingsScene& scene) {
 }
 
 // A click on a sidebar entry as a person makes it: the pointer goes where the
-// entry's label is drawn, and the click follows two frames later.
+// entry's label is drawn and clicks there.
 struct SidebarEntryClick {
     std::optional<SDL_Point> at;
     int found_at = 0;
 
-    // True from the frame after the click on.
-    bool step(kestrava::window::Window& window, const std::vector<DrawnTexts::Drawn>& drawn, int frame,
+    // True from the script's frame after the click on.
+    bool step(kestrava::window::Window&, const std::vector<DrawnTexts::Drawn>& drawn, int frame,
               std::string_view label) {
         if (!at) {
             if (const auto* found = DrawnTexts::find(drawn, label)) {
                 at = SDL_Point{static_cast<int>((found->rect.x + found->rect.z) / 2),
                                static_cast<int>((found->rect.y + found->rect.w) / 2)};
                 found_at = frame;
-                SDL_WarpMouseInWindow(window.sdl(), at->x, at->y);
+                person().click(*at);
             }
             return false;
         }
-        if (frame == found_at + 2) click_in_one_batch(at->x, at->y);
-        return frame > found_at + 2;
+        return frame > found_at;
     }
 };
 

@@ -72,7 +72,7 @@ TEST(SettingsWindow, AccountPageWithTheStoresUser) {
     run_settings_scene({.picture = "kestrava-settings-account",
                         .step = [](Window& window, App&, int frame) {
                             if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kRevealX, kRevealY);
-                            if (frame == 4) window_test::click_in_one_batch(kRevealX, kRevealY);
+                            if (frame == 4) window_test::person().click({kRevealX, kRevealY});
                             if (frame == 8) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                         },
                         .check = [](App& app) {
@@ -97,7 +97,7 @@ TEST(SettingsWindow, ADevicesLogOutOpensItsDialogUnderTheRow) {
                                     {"id_hash":"aaa","client_info":{"os":"Windows","platform":"Discord Client","location":"Lisbon, Portugal"}},
                                     {"id_hash":"bbb","client_info":{"os":"Android","platform":"Discord Android"}}]})"));
                             if (frame == 4) SDL_WarpMouseInWindow(window.sdl(), kDevicesLogOutX, kSecondDeviceY);
-                            if (frame == 6) window_test::click_in_one_batch(kDevicesLogOutX, kSecondDeviceY);
+                            if (frame == 6) window_test::person().click({kDevicesLogOutX, kSecondDeviceY});
                         },
                         .frames = 14,
                         .check = [](App& app) {
@@ -115,15 +115,15 @@ TEST(SettingsWindow, UsernameChangeRefusedByTheDemo) {
     run_settings_scene({.picture = "kestrava-settings-username-refused",
                         .step = [](Window& window, App&, int frame) {
                             if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kEditX, kEditY);
-                            if (frame == 3) window_test::click_in_one_batch(kEditX, kEditY);
+                            if (frame == 3) window_test::person().click({kEditX, kEditY});
                             if (frame == 5) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kNameY);
-                            if (frame == 7) window_test::click_in_one_batch(kFieldX, kNameY);
-                            if (frame == 9) window_test::type_like_a_person("Crab");
+                            if (frame == 7) window_test::person().click({kFieldX, kNameY});
+                            if (frame == 9) window_test::person().type("Crab");
                             if (frame == 11) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kPasswordY);
-                            if (frame == 13) window_test::click_in_one_batch(kFieldX, kPasswordY);
-                            if (frame == 15) window_test::type_like_a_person("hunter22");
+                            if (frame == 13) window_test::person().click({kFieldX, kPasswordY});
+                            if (frame == 15) window_test::person().type("hunter22");
                             if (frame == 17) SDL_WarpMouseInWindow(window.sdl(), kDoneX, kDoneY);
-                            if (frame == 19) window_test::click_in_one_batch(kDoneX, kDoneY);
+                            if (frame == 19) window_test::person().click({kDoneX, kDoneY});
                         },
                         .frames = 34,
                         .check = [](App& app) {
@@ -153,7 +153,7 @@ TEST(SettingsWindow, TheUserCardOpensProfiles) {
     run_settings_scene({.picture = "kestrava-settings-profiles",
                         .step = [](Window& window, App&, int frame) {
                             if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kCardX, kCardY);
-                            if (frame == 3) window_test::click_in_one_batch(kCardX, kCardY);
+                            if (frame == 3) window_test::person().click({kCardX, kCardY});
                         },
                         .frames = 40,
                         .check = [](App& app) {
@@ -175,12 +175,12 @@ TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
     run_settings_scene({.picture = "kestrava-settings-server-tag-picker",
                         .step = [&](Window& window, App& app, int frame) {
                             if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kCardX, kCardY);
-                            if (frame == 3) window_test::click_in_one_batch(kCardX, kCardY);
+                            if (frame == 3) window_test::person().click({kCardX, kCardY});
                             if (loaded < 0 && frame > 3 && app.settings_window().profile_edit) loaded = frame;
                             if (loaded < 0) return;
                             const int at = frame - loaded;
                             if (at == 17) SDL_WarpMouseInWindow(window.sdl(), kRowX, kRowY);
-                            if (at == 20) window_test::click_in_one_batch(kRowX, kRowY);
+                            if (at == 20) window_test::person().click({kRowX, kRowY});
                             if (at == 27) window_test::write_png(window, "kestrava-settings-server-tag-list.png");
                             // The list hangs under the row: its caption, the demo's two servers, then "Don't show a tag".
                             if (at == 28) {
@@ -190,7 +190,7 @@ TEST(SettingsWindow, TheServerTagRowOpensThePicker) {
                                 SDL_WarpMouseInWindow(window.sdl(), none_row.x, none_row.y);
                             }
                             if (at == 31) {
-                                window_test::click_in_one_batch(none_row.x, none_row.y);
+                                window_test::person().click({none_row.x, none_row.y});
                                 chose_none = true;
                             }
                         },
@@ -223,19 +223,19 @@ TEST(SettingsWindow, ADemoRefusalOfAProfileSaveKeepsWhatWasTyped) {
                             last = frame;
                             if (refused_at < 0 && refusal_shown(app)) refused_at = frame;
                             if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kCardX, kCardY);
-                            if (frame == 3) window_test::click_in_one_batch(kCardX, kCardY);
+                            if (frame == 3) window_test::person().click({kCardX, kCardY});
                             if (loaded < 0 && frame > 3 && app.settings_window().profile_edit) loaded = frame;
                             if (loaded < 0) return;
                             const int at = frame - loaded;
                             if (at == 2) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kAboutY);
-                            if (at == 4) window_test::click_in_one_batch(kFieldX, kAboutY);
-                            if (at == 6) window_test::type_like_a_person(" still here");
+                            if (at == 4) window_test::person().click({kFieldX, kAboutY});
+                            if (at == 6) window_test::person().type(" still here");
                             if (saved_at < 0 && at > 6 && !window_test::typing_queued() && window_test::layers_still(window)) {
                                 // "Save Changes" of the bar the typing brought up.
                                 const auto save = window_test::middle_of_colour(window, 0x248046);
                                 if (!save) return;
                                 SDL_WarpMouseInWindow(window.sdl(), save->x, save->y);
-                                window_test::click_in_one_batch(save->x, save->y);
+                                window_test::person().click({save->x, save->y});
                                 saved_at = frame;
                             }
                         },
@@ -271,12 +271,12 @@ TEST(SettingsWindow, TheProfileEditorRefusesCharactersPastItsLimits) {
                             if (loaded < 0) return;
                             const int at = frame - loaded;
                             if (at == 2) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kNameY);
-                            if (at == 4) window_test::click_in_one_batch(kFieldX, kNameY);
-                            if (at == 6) window_test::type_like_a_person(std::string(40, 'n'));
+                            if (at == 4) window_test::person().click({kFieldX, kNameY});
+                            if (at == 6) window_test::person().type(std::string(40, 'n'));
                             if (at == kAboutAt) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kAboutY);
-                            if (at == kAboutAt + 2) window_test::click_in_one_batch(kFieldX, kAboutY);
+                            if (at == kAboutAt + 2) window_test::person().click({kFieldX, kAboutY});
                             if (at == kAboutAt + 4) {
-                                window_test::type_like_a_person(std::string(200, 'b'));
+                                window_test::person().type(std::string(200, 'b'));
                                 typed_about = true;
                             }
                         },
@@ -296,8 +296,8 @@ TEST(SettingsWindow, TheProfileEditorRefusesCharactersPastItsLimits) {
 // Clicks the search box and types, as a person does.
 void search_for(Window& window, int frame, std::string_view text) {
     if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kSearchX, kSearchY);
-    if (frame == 3) window_test::click_in_one_batch(kSearchX, kSearchY);
-    if (frame == 6) window_test::type_like_a_person(text);
+    if (frame == 3) window_test::person().click({kSearchX, kSearchY});
+    if (frame == 6) window_test::person().type(text);
 }
 
 TEST(SettingsWindow, SidebarSearchingSound) {
@@ -314,7 +314,7 @@ TEST(SettingsWindow, LanguageAndTimeFoundBySearch) {
                         .step = [](Window& window, App&, int frame) {
                             search_for(window, frame, "language");
                             if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
-                            if (frame == 14) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 14) window_test::person().click({kEntryX, kEntryY});
                         },
                         .frames = 30,
                         .check = [](App& app) {
@@ -344,7 +344,7 @@ TEST(SettingsWindow, TheLanguageDropDownNamesTheLanguageTheWindowIsIn) {
     const auto click = [&](Window& window, const ImVec4& r) {
         const auto [x, y] = centre(r);
         if (since == 1) SDL_WarpMouseInWindow(window.sdl(), x, y);
-        if (since == 3) window_test::click_in_one_batch(x, y);
+        if (since == 3) window_test::person().click({x, y});
     };
     // The window's own language, named as the page's list names it, and the page's heading.
     const auto window_language = [] {
@@ -467,14 +467,14 @@ TEST(SettingsWindow, AccessibilityListsItsSections) {
     run_settings_scene({.picture = "kestrava-settings-accessibility",
                         .step = [](Window& window, App& app, int frame) {
                             if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kAccessibilityX, kAccessibilityY);
-                            if (frame == 3) window_test::click_in_one_batch(kAccessibilityX, kAccessibilityY);
+                            if (frame == 3) window_test::person().click({kAccessibilityX, kAccessibilityY});
                             if (frame == 6) {
                                 EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::accessibility);
                             }
                             if (frame == 8) window_test::write_png(window, "kestrava-settings-accessibility-open.png");
                             if (frame == 9) SDL_WarpMouseInWindow(window.sdl(), kAccessibilityX, kBelowY);
                             if (frame >= 9 && frame < 14) window_test::nudge(kAccessibilityX, kBelowY);
-                            if (frame == 11) window_test::click_in_one_batch(kAccessibilityX, kBelowY);
+                            if (frame == 11) window_test::person().click({kAccessibilityX, kBelowY});
                         },
                         .frames = 20,
                         .check = [](App& app) {
@@ -493,10 +493,10 @@ TEST(SettingsWindow, AuthorisedAppsJumpsToItsSection) {
                         .step = [](Window& window, App&, int frame) {
                             if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
                             if (frame >= 2 && frame < 8) window_test::nudge(kEntryX, kEntryY);
-                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 4) window_test::person().click({kEntryX, kEntryY});
                             if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kSubX, kSubY);
                             if (frame >= 10 && frame < 16) window_test::nudge(kSubX, kSubY);
-                            if (frame == 12) window_test::click_in_one_batch(kSubX, kSubY);
+                            if (frame == 12) window_test::person().click({kSubX, kSubY});
                             if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                         },
                         .frames = 30,
@@ -547,10 +547,10 @@ TEST(SettingsWindow, DeauthorisingAnAppTakesTwoClicks) {
                                     "application": {"name": "Crab Bot", "description": "Counts the crabs."}}])"));
                             if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
                             if (frame >= 2 && frame < 8) window_test::nudge(kEntryX, kEntryY);
-                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 4) window_test::person().click({kEntryX, kEntryY});
                             if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kSubX, kSubY);
                             if (frame >= 10 && frame < 16) window_test::nudge(kSubX, kSubY);
-                            if (frame == 12) window_test::click_in_one_batch(kSubX, kSubY);
+                            if (frame == 12) window_test::person().click({kSubX, kSubY});
                             if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                             if (frame == 22) {
                                 window_test::write_png(window, "kestrava-settings-authorised-app.png");
@@ -561,12 +561,12 @@ TEST(SettingsWindow, DeauthorisingAnAppTakesTwoClicks) {
                             if (!button) return;
                             if (frame == 23) SDL_WarpMouseInWindow(window.sdl(), button->x, button->y);
                             if (frame >= 23 && frame < 40) window_test::nudge(button->x, button->y);
-                            if (frame == 25) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 25) window_test::person().click({button->x, button->y});
                             if (frame == 30) {
                                 cards_after_one = cards(app);
                                 window_test::write_png(window, "kestrava-settings-deauthorise-asked.png");
                             }
-                            if (frame == 32) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 32) window_test::person().click({button->x, button->y});
                             if (frame == 38) cards_at_end = cards(app);
                         },
                         .frames = 40});
@@ -590,10 +590,10 @@ TEST(SettingsWindow, AuthorisedAppCardsNameTheirPermissions) {
                                     {"id": "t2", "scopes": [], "application": {"name": "Quiet Bot", "description": ""}}])"));
                             if (frame == 2) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
                             if (frame >= 2 && frame < 8) window_test::nudge(kEntryX, kEntryY);
-                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 4) window_test::person().click({kEntryX, kEntryY});
                             if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), kSubX, kSubY);
                             if (frame >= 10 && frame < 16) window_test::nudge(kSubX, kSubY);
-                            if (frame == 12) window_test::click_in_one_batch(kSubX, kSubY);
+                            if (frame == 12) window_test::person().click({kSubX, kSubY});
                             if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                             drawn = texts.take();
                         },
@@ -628,7 +628,7 @@ TEST(SettingsWindow, ActivityPrivacyNamesTheProgramsReportingRichPresence) {
                                 SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
                             }
                             if (frame >= 1 && frame < 8) window_test::nudge(kEntryX, kEntryY);
-                            if (frame == 4) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 4) window_test::person().click({kEntryX, kEntryY});
                             if (frame == 8) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                             if (frame >= 20) {
                                 named = window_test::DrawnTexts::find(drawn, "Rich Presence now: Orbit Racer") != nullptr;
@@ -674,7 +674,7 @@ TEST(SettingsWindow, PluginsPageShowsACrashedPlugin) {
                             }
                             search_for(window, frame, "plugins");
                             if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
-                            if (frame == 14) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 14) window_test::person().click({kEntryX, kEntryY});
                             if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                         },
                         .frames = 30,
@@ -699,9 +699,9 @@ TEST(SettingsWindow, APluginSwitchedOnIsSaved) {
                         .step = [](Window& window, App&, int frame) {
                             search_for(window, frame, "plugins");
                             if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
-                            if (frame == 14) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 14) window_test::person().click({kEntryX, kEntryY});
                             if (frame == 18) SDL_WarpMouseInWindow(window.sdl(), kSwitchX, kSwitchY);
-                            if (frame == 20) window_test::click_in_one_batch(kSwitchX, kSwitchY);
+                            if (frame == 20) window_test::person().click({kSwitchX, kSwitchY});
                             if (frame == 22) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                         },
                         .frames = 30,
@@ -727,11 +727,11 @@ TEST(SettingsWindow, APluginsSettingsAreEditedAndSaved) {
                         .step = [](Window& window, App&, int frame) {
                             search_for(window, frame, "plugins");
                             if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
-                            if (frame == 14) window_test::click_in_one_batch(kEntryX, kEntryY);
+                            if (frame == 14) window_test::person().click({kEntryX, kEntryY});
                             if (frame == 18) SDL_WarpMouseInWindow(window.sdl(), kSettingsX, kSettingsY);
-                            if (frame == 20) window_test::click_in_one_batch(kSettingsX, kSettingsY);
+                            if (frame == 20) window_test::person().click({kSettingsX, kSettingsY});
                             if (frame == 22) SDL_WarpMouseInWindow(window.sdl(), kLogEditsX, kLogEditsY);
-                            if (frame == 24) window_test::click_in_one_batch(kLogEditsX, kLogEditsY);
+                            if (frame == 24) window_test::person().click({kLogEditsX, kLogEditsY});
                             if (frame == 26) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                         },
                         .frames = 34,
@@ -761,7 +761,7 @@ constexpr int kAppearanceX = 142, kAppearanceY = 470;
 // Frames 1 to 3 of a scene: the pointer to the sidebar's Appearance and a click.
 void open_appearance(Window& window, int frame) {
     if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kAppearanceX, kAppearanceY);
-    if (frame == 3) window_test::click_in_one_batch(kAppearanceX, kAppearanceY);
+    if (frame == 3) window_test::person().click({kAppearanceX, kAppearanceY});
 }
 
 // A turn of the mouse wheel at the pointer, `notches` towards the page's end.
@@ -783,7 +783,7 @@ TEST(SettingsWindow, AppearanceThemesSwitchLive) {
                         .step = [&](Window& window, App& app, int frame) {
                             open_appearance(window, frame);
                             if (frame == 6) SDL_WarpMouseInWindow(window.sdl(), kAshX, kSwatchY);
-                            if (frame == 8) window_test::click_in_one_batch(kAshX, kSwatchY);
+                            if (frame == 8) window_test::person().click({kAshX, kSwatchY});
                             if (frame == 11) {
                                 dark_after_ash = app.prefs().theme_dark;
                                 ash_installed = kestrava::style::current_theme().bg_primary ==
@@ -791,7 +791,7 @@ TEST(SettingsWindow, AppearanceThemesSwitchLive) {
                                 window_test::write_png(window, "kestrava-settings-appearance-ash.png");
                             }
                             if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kLightX, kSwatchY);
-                            if (frame == 14) window_test::click_in_one_batch(kLightX, kSwatchY);
+                            if (frame == 14) window_test::person().click({kLightX, kSwatchY});
                             if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                             if (frame == 19) {
                                 dark_after_light = app.prefs().theme_dark;
@@ -799,7 +799,7 @@ TEST(SettingsWindow, AppearanceThemesSwitchLive) {
                                 window_test::write_png(window, "kestrava-settings-appearance-light.png");
                             }
                             if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), kHexagonX, kHexagonY);
-                            if (frame == 22) window_test::click_in_one_batch(kHexagonX, kHexagonY);
+                            if (frame == 22) window_test::person().click({kHexagonX, kHexagonY});
                             if (frame == 24) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                         },
                         .frames = 30,
@@ -828,9 +828,9 @@ TEST(SettingsWindow, APluginsTextSettingShowsItsField) {
              const auto drawn = window_test::DrawnTexts::take();
              search_for(window, frame, "plugins");
              if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kEntryX, kEntryY);
-             if (frame == 14) window_test::click_in_one_batch(kEntryX, kEntryY);
+             if (frame == 14) window_test::person().click({kEntryX, kEntryY});
              if (frame == 18) SDL_WarpMouseInWindow(window.sdl(), kSettingsX, kSettingsY);
-             if (frame == 20) window_test::click_in_one_batch(kSettingsX, kSettingsY);
+             if (frame == 20) window_test::person().click({kSettingsX, kSettingsY});
              if (frame == 22) SDL_WarpMouseInWindow(window.sdl(), 700, 500);
              if (frame >= 24 && frame < 44) wheel_down(1);  // to the page's end
              if (frame < 26 || plain_share) return;
@@ -873,7 +873,7 @@ TEST(SettingsWindow, AppearanceZoomAppliesWhenLetGo) {
                             if (frame == 30) SDL_WarpMouseInWindow(window.sdl(), kAt150, kSliderY);
                             if (frame == 32) {
                                 before = window.zoom_factor();
-                                window_test::click_in_one_batch(kAt150, kSliderY);
+                                window_test::person().click({kAt150, kSliderY});
                             }
                             if (frame == 36) after_release = app.prefs().zoom;
                             if (frame == 37) window_test::nudge(kAt150, kSliderY);
@@ -940,7 +940,7 @@ TEST(SettingsWindow, TypingColourPickerOpensOverThePage) {
                                 swatch = SDL_Point{int((x0 + x1) / 2 / scale), int((y0 + y1) / 2 / scale)};
                                 SDL_WarpMouseInWindow(window.sdl(), swatch->x, swatch->y);
                             }
-                            if (frame == 14 && swatch) window_test::click_in_one_batch(swatch->x, swatch->y);
+                            if (frame == 14 && swatch) window_test::person().click({swatch->x, swatch->y});
                             if (frame == 18) {
                                 picker = window_test::area_rect("##ss_colour_picker");
                                 ASSERT_TRUE(picker) << "the click opened the colour picker";
@@ -951,8 +951,7 @@ TEST(SettingsWindow, TypingColourPickerOpensOverThePage) {
                                                       static_cast<int>(picker->y + 12 + 176));
                             }
                             if (frame == 20 && picker)
-                                window_test::click_in_one_batch(static_cast<int>(picker->x + 12 + 8),
-                                                                static_cast<int>(picker->y + 12 + 176));
+                                window_test::person().click({static_cast<int>(picker->x + 12 + 8), static_cast<int>(picker->y + 12 + 176)});
                         },
                         .frames = 24,
                         .check = [](App& app) {
@@ -1092,7 +1091,7 @@ TEST(SettingsWindow, VoiceVideoTestsTheMicrophone) {
                             if (!button) return;
                             if (frame == 21) SDL_WarpMouseInWindow(window.sdl(), button->x, button->y);
                             if (frame >= 21 && frame < 30) window_test::nudge(button->x, button->y);
-                            if (frame == 23) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 23) window_test::person().click({button->x, button->y});
                             if (frame == 30) testing = app.settings_window().voice.mic_test.has_value();
                             if (frame > 30) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                         },
@@ -1123,7 +1122,7 @@ TEST(SettingsWindow, TitleBarGoesBack) {
                                 SDL_WarpMouseInWindow(window.sdl(), kBackX, kBackY);
                             }
                             if (frame >= 10 && frame < 16) window_test::nudge(kBackX, kBackY);
-                            if (frame == 12) window_test::click_in_one_batch(kBackX, kBackY);
+                            if (frame == 12) window_test::person().click({kBackX, kBackY});
                             if (frame == 18) {
                                 went_back = app.place().guild != guild;
                                 forward_after = !app.upkeep().history().forward_stack().empty();
@@ -1200,7 +1199,7 @@ TEST(SettingsWindow, VoiceVideoDeviceDropDownWaitsForTheListingThenTakesAPick) {
                                 const auto at = centre(*button);
                                 SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
                             }
-                            if (frame == 8 && button) window_test::click_in_one_batch(centre(*button).x, centre(*button).y);
+                            if (frame == 8 && button) window_test::person().click({centre(*button).x, centre(*button).y});
                             if (frame == 14 && button) {
                                 looking = shows("Looking for devices…");
                                 listed_before_release = shows("USB Mic");
@@ -1213,7 +1212,7 @@ TEST(SettingsWindow, VoiceVideoDeviceDropDownWaitsForTheListingThenTakesAPick) {
                                 SDL_WarpMouseInWindow(window.sdl(), centre(*usb).x, centre(*usb).y);
                                 clicked_at = frame + 3;
                             }
-                            if (clicked_at && frame == clicked_at) window_test::click_in_one_batch(centre(*usb).x, centre(*usb).y);
+                            if (clicked_at && frame == clicked_at) window_test::person().click({centre(*usb).x, centre(*usb).y});
                             if (clicked_at && frame == clicked_at + 4) {
                                 picked_id = app.voice_prefs().input_device;
                                 picked_name = app.voice_prefs().input_name;
@@ -1262,7 +1261,7 @@ TEST(SettingsWindow, VoiceVideoOneChoiceDropDownEndsAtItsRow) {
                                 SDL_WarpMouseInWindow(window.sdl(), centre(*button).x, centre(*button).y);
                                 clicked_at = frame + 3;
                             }
-                            if (clicked_at && frame == clicked_at) window_test::click_in_one_batch(centre(*button).x, centre(*button).y);
+                            if (clicked_at && frame == clicked_at) window_test::person().click({centre(*button).x, centre(*button).y});
                             if (clicked_at && frame > clicked_at + 3 && (list = open_list())) {
                                 row_text.reset();
                                 for (const auto& rect : defaults)
@@ -1315,7 +1314,7 @@ TEST(SettingsWindow, VoiceVideoSensitivityIsTheBareSliderUnderItsLabel) {
                             if (click >= 3) return;
                             const SDL_Point at = **targets[click];
                             if (step % 8 == 0) SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
-                            if (step % 8 == 2) window_test::click_in_one_batch(at.x, at.y);
+                            if (step % 8 == 2) window_test::person().click({at.x, at.y});
                             if (click == 2 && step % 8 == 5)
                                 window_test::write_png(window, "kestrava-settings-voice-sensitivity-bubble.png");
                             if (step % 8 == 6) {
@@ -1358,13 +1357,13 @@ TEST(SettingsWindow, VoiceVideoResetTakesTwoClicks) {
                             if (!button) return;
                             if (frame == 21) SDL_WarpMouseInWindow(window.sdl(), button->x, button->y);
                             if (frame >= 21 && frame < 40) window_test::nudge(button->x, button->y);
-                            if (frame == 23) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 23) window_test::person().click({button->x, button->y});
                             if (frame == 28) {
                                 after_one = app.voice_prefs();
                                 armed_after_one = app.settings_window().voice.reset_armed;
                                 window_test::write_png(window, "kestrava-settings-voice-reset-armed.png");
                             }
-                            if (frame == 30) window_test::click_in_one_batch(button->x, button->y);
+                            if (frame == 30) window_test::person().click({button->x, button->y});
                         },
                         .frames = 40,
                         .check = [&](App& app) {
@@ -1389,7 +1388,7 @@ constexpr int kFirstEntryX = 40 + 13 + 110, kFirstEntryY = 40 + 120 + 8 + 17 + 6
 void open_found(Window& window, int frame, std::string_view search) {
     search_for(window, frame, search);
     if (frame == 28) SDL_WarpMouseInWindow(window.sdl(), kFirstEntryX, kFirstEntryY);
-    if (frame == 30) window_test::click_in_one_batch(kFirstEntryX, kFirstEntryY);
+    if (frame == 30) window_test::person().click({kFirstEntryX, kFirstEntryY});
     if (frame == 32) SDL_WarpMouseInWindow(window.sdl(), 1180, 500);
 }
 
@@ -1440,7 +1439,7 @@ TEST(SettingsWindow, DataAndPrivacyPage) {
                             if ((frame >= 20 && frame < 24) || (frame >= 30 && frame < 34)) wheel_down(1);
                             if (frame == 40) window_test::write_png(window, "kestrava-settings-privacy-2.png");
                             if (frame == 42) SDL_WarpMouseInWindow(window.sdl(), kRequestX, kRequestY);
-                            if (frame == 44) window_test::click_in_one_batch(kRequestX, kRequestY);
+                            if (frame == 44) window_test::person().click({kRequestX, kRequestY});
                             if (frame == 54) window_test::write_png(window, "kestrava-settings-privacy-form.png");
                             if (frame >= 56 && frame < 60) wheel_down(1);
                         },
@@ -1538,13 +1537,13 @@ TEST(SettingsWindow, AccessibilitySaturationContrastAndSwitchIndicators) {
                                 muted_bright_before = bright_pixels(image, 411, 1030, kMutedTop, kMutedTop + 32, 0xd0);
                                 SDL_WarpMouseInWindow(window.sdl(), kZeroX, kZeroY);
                             }
-                            if (frame == 72) window_test::click_in_one_batch(kZeroX, kZeroY);
+                            if (frame == 72) window_test::person().click({kZeroX, kZeroY});
                             if (frame == 84) {
                                 window_test::write_png(window, "kestrava-settings-accessibility-saturation-none.png");
                                 grey_after = grey_at(window.read_pixels(), kRadioX, kRadioY);
                                 SDL_WarpMouseInWindow(window.sdl(), kContrastX, kContrastY);
                             }
-                            if (frame == 86) window_test::click_in_one_batch(kContrastX, kContrastY);
+                            if (frame == 86) window_test::person().click({kContrastX, kContrastY});
                             if (frame == 98) {
                                 window_test::write_png(window, "kestrava-settings-accessibility-high-contrast.png");
                                 muted_bright_after = bright_pixels(window.read_pixels(), 411, 1030, kMutedTop, kMutedTop + 32, 0xd0);
@@ -1555,7 +1554,7 @@ TEST(SettingsWindow, AccessibilitySaturationContrastAndSwitchIndicators) {
                                 knob_marks_before = knob_marks(window.read_pixels(), kIndicatorsX - 8, kIndicatorsY);
                                 SDL_WarpMouseInWindow(window.sdl(), kIndicatorsX, kIndicatorsY);
                             }
-                            if (frame == 114) window_test::click_in_one_batch(kIndicatorsX, kIndicatorsY);
+                            if (frame == 114) window_test::person().click({kIndicatorsX, kIndicatorsY});
                             if (frame == 129) {
                                 knob_marks_after = knob_marks(window.read_pixels(), kIndicatorsX + 8, kIndicatorsY);
                                 SDL_WarpMouseInWindow(window.sdl(), 1180, 300);
@@ -1590,13 +1589,13 @@ TEST(SettingsWindow, AppearanceSameAsDeviceThemeFollowsTheDesktop) {
                         .step = [&](Window& window, App&, int frame) {
                             open_appearance(window, frame);
                             if (frame == 6) SDL_WarpMouseInWindow(window.sdl(), kAshX, kSwatchY);
-                            if (frame == 8) window_test::click_in_one_batch(kAshX, kSwatchY);
+                            if (frame == 8) window_test::person().click({kAshX, kSwatchY});
                             if (frame == 12) SDL_WarpMouseInWindow(window.sdl(), kLightX, kSwatchY);
-                            if (frame == 14) window_test::click_in_one_batch(kLightX, kSwatchY);
+                            if (frame == 14) window_test::person().click({kLightX, kSwatchY});
                             if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), kFollowX, kFollowY);
                             if (frame == 18) {
                                 page_light = page_level(window);
-                                window_test::click_in_one_batch(kFollowX, kFollowY);
+                                window_test::person().click({kFollowX, kFollowY});
                             }
                             if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), 1250, 780);
                             if (frame > 20 && !dark_at && !kestrava::style::current_theme().light) {

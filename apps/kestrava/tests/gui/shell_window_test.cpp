@@ -82,7 +82,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboard
             strip_drags = at(width / 2, 16) == SDL_HITTEST_DRAGGABLE;
             SDL_WarpMouseInWindow(window.sdl(), inbox_x, inbox_y);
         }
-        if (frame == 4) window_test::click_in_one_batch(inbox_x, inbox_y);
+        if (frame == 4) window_test::person().click({inbox_x, inbox_y});
         if (frame == 6) {
             inbox_opened = app.conversation_dialogs().mentions.has_value();
             write_png(window, "kestrava-shell-title-inbox.png");
@@ -97,7 +97,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboard
         }
         if (frame == 9) {
             sheet_opened = app.shortcuts_open();
-            window_test::type_like_a_person("z");
+            window_test::person().type("z");
         }
         if (frame == 10) {
             sheet_held_typing = app.chat().message_actions.drafts[kGeneral].empty();
@@ -107,7 +107,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboard
             SDL_SetModState(KMOD_NONE);
         }
         if (frame == 12) sheet_closed = !app.shortcuts_open();
-        if (frame == 13) window_test::type_like_a_person("half a thought");
+        if (frame == 13) window_test::person().type("half a thought");
         if (frame > 13 && frame < 60 && !typed) {
             typed = app.chat().message_actions.drafts[kGeneral] == "half a thought";
             if (!typed) return true;
@@ -193,7 +193,7 @@ TEST(ShellWindow, TheTitleReadsInEveryScriptAndFullScreenMovesTheHistoryButtons)
         case 0:  // a click on the home tile
             if (since == 1) SDL_WarpMouseInWindow(window.sdl(), kHomeX, kHomeY);
             window_test::nudge(kHomeX, kHomeY);
-            if (since == 4) window_test::click_in_one_batch(kHomeX, kHomeY);
+            if (since == 4) window_test::person().click({kHomeX, kHomeY});
             if (since > 4 && kestrava::window::window_title(app, kestrava::StoreView(app.store())) == "Friends")
                 home_shown = true, next();
             break;
@@ -215,7 +215,7 @@ TEST(ShellWindow, TheTitleReadsInEveryScriptAndFullScreenMovesTheHistoryButtons)
             constexpr int kFirstDmX = 200, kFirstDmY = 240;
             if (since == 1) SDL_WarpMouseInWindow(window.sdl(), kFirstDmX, kFirstDmY);
             window_test::nudge(kFirstDmX, kFirstDmY);
-            if (since == 4) window_test::click_in_one_batch(kFirstDmX, kFirstDmY);
+            if (since == 4) window_test::person().click({kFirstDmX, kFirstDmY});
             const auto drawn = drawn_in_title_bar(frame_texts, std::string(kestrava::i18n::tr("Direct Messages")));
             if (since < 5 || !drawn || !window_test::layers_still(window)) break;
             // The logo's 16 × 16 box ends 8 before the title.
@@ -296,7 +296,7 @@ TEST(ShellWindow, TheMembersEntryOfACommunityServerOpensItsMembersPage) {
                 darker += b[0] + b[1] + b[2] + 6 < a[0] + a[1] + a[2];
             }
         }
-        if (frame == 10) window_test::click_in_one_batch(200, kEntryY);
+        if (frame == 10) window_test::person().click({200, kEntryY});
         if (frame == 14) {
             const auto& page = app.shell_layout().server_page;
             page_opened = page && page->guild == *guild && page->kind == 0;
@@ -412,7 +412,7 @@ TEST(ShellWindow, ReadAllOnTheRailMarksEveryServerReadAndTheNsfwTagShows) {
             pointer_x = 36;
             pointer_y = button_y;
         }
-        if (frame == 5) window_test::click_in_one_batch(36, button_y);
+        if (frame == 5) window_test::person().click({36, button_y});
         if (frame == 8) {
             read_after = !some_server_unread(store);
             write_png(window, "kestrava-shell-rail-after-read-all.png");

@@ -24,7 +24,7 @@ using Stage = kestrava::spotify::PlaylistsState::Stage;
 
 void spotify_click(Window& window, float x, float y) {
     SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
-    window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y));
+    window_test::person().click({static_cast<int>(x), static_cast<int>(y)});
 }
 
 TEST(WindowSpotifyPanel, ThePlayerPausesAtOnceAndItsPlaylistsPlay) {
@@ -103,8 +103,7 @@ TEST(WindowSpotifyPanel, TheVolumePopUpClosesOnAnyPressOutsideIt) {
             opened = true;
             window_test::write_png(window, "kestrava-spotify-volume.png");
             SDL_WarpMouseInWindow(window.sdl(), 800, 300);
-            window_test::button(true, 800, 300, SDL_BUTTON_RIGHT);
-            window_test::button(false, 800, 300, SDL_BUTTON_RIGHT);
+            window_test::person().secondary_click({800, 300});
             stage = 3;
         } else if (stage == 3 && awaits.until(!state.volume_open, "the pop-up closed")) {
             closed = true;

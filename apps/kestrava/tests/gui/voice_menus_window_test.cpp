@@ -51,7 +51,7 @@ void menu_hover(Window& window, float x, float y) {
 
 void menu_click(Window& window, float x, float y) {
     SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
-    window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y));
+    window_test::person().click({static_cast<int>(x), static_cast<int>(y)});
 }
 
 std::uint64_t menu_pass() { return static_cast<std::uint64_t>(ImGui::GetFrameCount()); }

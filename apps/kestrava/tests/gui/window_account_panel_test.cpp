@@ -58,7 +58,7 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
     window_test::run_in_channel("kestrava-account-panel", kGeneral, [&](Window& window, App& app, int frame) {
         const auto click = [&](int x) {
             SDL_WarpMouseInWindow(window.sdl(), x, middle_y);
-            window_test::click_in_one_batch(x, middle_y);
+            window_test::person().click({x, middle_y});
         };
         const auto open_options = [&](int x) {
             const auto& open = app.call().hosts.voice_menu;
@@ -169,7 +169,7 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
             output_x = buttons_left + 46 + 32 + 7;
             point_at(input_x, arrow_y);
         }
-        if (frame == 2) window_test::click_in_one_batch(input_x, arrow_y);
+        if (frame == 2) window_test::person().click({input_x, arrow_y});
         if (frame == 6) {
             menu = area_rect("##voice-menu");
             if (!menu) return false;
@@ -199,14 +199,14 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
             if (click_frame == 0) {
                 click_frame = frame + 2;
             } else if (frame == click_frame) {
-                window_test::click_in_one_batch(list_x, list_row_y);
+                window_test::person().click({list_x, list_row_y});
             } else if (frame == click_frame + 4) {
                 closed_after_pick = !app.call().hosts.voice_menu.has_value();
                 chosen_id = app.voice_prefs().input_device.value_or("none");
                 chosen_name = app.voice_prefs().input_name.value_or("none");
                 point_at(output_x, arrow_y);
             } else if (frame == click_frame + 6) {
-                window_test::click_in_one_batch(output_x, arrow_y);
+                window_test::person().click({output_x, arrow_y});
             } else if (frame == click_frame + 30) {
                 output_menu = area_rect("##voice-menu");
                 window_test::write_png(window, "kestrava-output-menu.png");
@@ -251,7 +251,7 @@ TEST(WindowAccountPanel, TheOrbsRowLeadsToTheQuestsPage) {
             if (!panel) return false;
             const int x = static_cast<int>(panel->x + 40), my = static_cast<int>(panel->w - 29);
             SDL_WarpMouseInWindow(window.sdl(), x, my);
-            window_test::click_in_one_batch(x, my);
+            window_test::person().click({x, my});
             return true;
         }
         auto& state = app.account_menus().menu;
@@ -279,7 +279,7 @@ TEST(WindowAccountPanel, TheOrbsRowLeadsToTheQuestsPage) {
             // Quests: the first button, under the 40-point balance and 16 of space, inside 16 of margin.
             const int bx = static_cast<int>(popup->x + 16 + 74), by = static_cast<int>(popup->y + 16 + 40 + 16 + 20);
             SDL_WarpMouseInWindow(window.sdl(), bx, by);
-            window_test::click_in_one_batch(bx, by);
+            window_test::person().click({bx, by});
             // The quests' own request asks for the balance again; the menu's ask comes before.
             balance_asks = scene.requests_to("GET", "/api/v9/users/@me/virtual-currency/balance").size();
             clicked_at = frame;

@@ -69,7 +69,7 @@ TEST(WindowCaptcha, AJoinRefusedForACaptchaIsSentAgainWithTheSolutionEvenWhenCan
             pointer = *join;
             SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
         }
-        if (frame == 19) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 19) window_test::person().click({pointer.x, pointer.y});
         if (frame > 19 && !asked_at && app.captcha().flow.open()) asked_at = frame;
         if (asked_at && frame == asked_at + 24) {
             dialog_shown = window_test::area_rect("##captcha_dialog").has_value();

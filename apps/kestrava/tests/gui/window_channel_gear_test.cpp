@@ -62,7 +62,7 @@ TEST(WindowChannelGear, TheGearOpensTheRowsSettingsAndClicksReachTheListAfterwar
             break;
         case 1:
             window_test::nudge(kGearX, kGifsY);
-            if (since == 6) window_test::click_in_one_batch(kGearX, kGifsY);
+            if (since == 6) window_test::person().click({kGearX, kGifsY});
             if (since > 6 && (after_gear = settings_target(app))) next();
             break;
         case 2:  // drawn from the next frame on, faded in within half a second
@@ -77,8 +77,7 @@ TEST(WindowChannelGear, TheGearOpensTheRowsSettingsAndClicksReachTheListAfterwar
             point(kRowX, kGifsY);
             if (since == 10) {
                 closed_after_gear = !app.server_settings().open();
-                window_test::button(true, kRowX, kGifsY, SDL_BUTTON_RIGHT);
-                window_test::button(false, kRowX, kGifsY, SDL_BUTTON_RIGHT);
+                window_test::person().secondary_click({kRowX, kGifsY});
                 next();
             }
             break;
@@ -91,7 +90,7 @@ TEST(WindowChannelGear, TheGearOpensTheRowsSettingsAndClicksReachTheListAfterwar
             menu_shown = true;
             const int x = static_cast<int>(menu->x) + 60, y = static_cast<int>(menu->y) + 266;
             point(x, y);
-            if (since == 6) window_test::click_in_one_batch(x, y), next();
+            if (since == 6) window_test::person().click({x, y}), next();
             break;
         }
         case 5:
@@ -100,7 +99,7 @@ TEST(WindowChannelGear, TheGearOpensTheRowsSettingsAndClicksReachTheListAfterwar
         case 6:  // closed with one Escape; a click on another row opens it
             point(kRowX, kStickersY);
             if (since == 10) closed_after_menu = !app.server_settings().open();
-            if (since == 14) window_test::click_in_one_batch(kRowX, kStickersY);
+            if (since == 14) window_test::person().click({kRowX, kStickersY});
             if (since > 14 && app.place().channel == stickers) next();
             break;
         case 7:
@@ -140,7 +139,7 @@ TEST(WindowChannelGear, TheGearOpensTheSettingsAgainAfterTheyWereClosed) {
         case 3:  // the pointer on the row, then on its gear; a fast click there
             window_test::nudge(since < 6 ? kRowX : kGearX, kGifsY);
             if (since == 1 || since == 6) SDL_WarpMouseInWindow(window.sdl(), since < 6 ? kRowX : kGearX, kGifsY);
-            if (since == 12) window_test::click_in_one_batch(kGearX, kGifsY), next();
+            if (since == 12) window_test::person().click({kGearX, kGifsY}), next();
             break;
         case 1:
         case 4:

@@ -71,7 +71,7 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
         ImGui::GetIO().KeyRepeatDelay = 0.0f;
         const bool suggesting = window_test::area_rect("composer_completion").has_value();
         if (frame == 4) {
-            window_test::type_like_a_person(":smil");
+            window_test::person().type(":smil");
             since = frame;
         }
         if (step != Step::send && since > 0 && frame >= since + 4 &&
@@ -84,7 +84,7 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
                 since = -frame;  // waiting for the pick
             } else if (since < 0 && frame >= -since + 4) {
                 after_emoji = draft;
-                window_test::type_like_a_person(" @bo");
+                window_test::person().type(" @bo");
                 step = Step::mention;
                 since = frame;
             }
@@ -147,12 +147,12 @@ TEST(WindowComposer, AnEmojiInTheTextIsDrawnNotLeftAsAGap) {
     run_in_general("kestrava-composer-emoji", [&](Window& window, App& app, int frame) {
         if (frame == 4) {
             before = yellow_in_composer(window);
-            window_test::type_like_a_person("hi ");
+            window_test::person().type("hi ");
             SDL_Event typed{};
             typed.type = SDL_TEXTINPUT;
             std::strcpy(typed.text.text, "\xF0\x9F\x98\x80");
             SDL_PushEvent(&typed);
-            window_test::type_like_a_person(" there");
+            window_test::person().type(" there");
         }
         if (frame == 14) {
             draft = app.chat().message_actions.drafts[kGeneral];
@@ -186,7 +186,7 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
             }
             SDL_WarpMouseInWindow(window.sdl(), plus_x, plus_y);
         }
-        if (frame == 6) window_test::click_in_one_batch(plus_x, plus_y);
+        if (frame == 6) window_test::person().click({plus_x, plus_y});
         if (frame == 10) {
             plus_menu = area_rect("composer_plus_menu");
             // "Schedule Message" is the menu's last row: hovering it opens the presets.
@@ -202,10 +202,9 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
                                       static_cast<int>(schedule_menu->y + 8 + 18));
         }
         if (frame == 17 && schedule_menu)
-            window_test::click_in_one_batch(static_cast<int>(schedule_menu->x + 60),
-                                            static_cast<int>(schedule_menu->y + 8 + 18));
+            window_test::person().click({static_cast<int>(schedule_menu->x + 60), static_cast<int>(schedule_menu->y + 8 + 18)});
         if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), plus_x + 200, plus_y);
-        if (frame == 22) window_test::type_like_a_person("see you tomorrow");
+        if (frame == 22) window_test::person().type("see you tomorrow");
         if (frame == 30) press_enter();
         if (frame >= 34) {
             after_refusal = app.chat().message_actions.drafts[kGeneral];
@@ -254,25 +253,25 @@ TEST(WindowComposer, AMessageScheduledForACustomTimeGoesToTheServiceForThatTime)
                 plus = {static_cast<int>(found->x), static_cast<int>(found->y)};
             point_at(window, plus);
         }
-        if (frame == 6) window_test::click_in_one_batch(plus.x, plus.y);
+        if (frame == 6) window_test::person().click({plus.x, plus.y});
         // "Schedule Message" is the menu's last row: hovering it opens the presets, "Custom..." last among them.
         if (const auto menu = area_rect("composer_plus_menu"); frame == 10 && menu)
             point_at(window, {static_cast<int>(menu->x + 60), static_cast<int>(menu->w - 8 - 18)});
         if (frame == 14 && (schedule_menu = area_rect("composer_schedule_menu")))
             point_at(window, {static_cast<int>(schedule_menu->x + 60), static_cast<int>(schedule_menu->w - 8 - 19)});
-        if (frame == 17) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 17) window_test::person().click({pointer.x, pointer.y});
         // Schedule is the right one of the dialog's two buttons, 24 in from its corner.
         if (const auto frame_rect = area_rect("schedule_dialog"); frame == 22 && frame_rect) {
             dialog = app.conversation_dialogs().schedule;
             window_test::write_png(window, "kestrava-composer-custom-schedule-dialog.png");
             point_at(window, {static_cast<int>(frame_rect->z - 24 - 24), static_cast<int>(frame_rect->w - 24 - 14)});
         }
-        if (frame == 25) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 25) window_test::person().click({pointer.x, pointer.y});
         if (frame == 29) {
             closed = !app.conversation_dialogs().schedule;
             point_at(window, {plus.x + 200, plus.y});
         }
-        if (frame == 31) window_test::type_like_a_person("see you then");
+        if (frame == 31) window_test::person().type("see you then");
         if (frame == 40) press_enter();
         requested = frame > 40 && !scene.requests_to("POST", "/api/v9/users/@me/scheduled-messages").empty();
         // The picture once the answer's toast has faded in (by then the composer is back down where the bar left).
@@ -311,7 +310,7 @@ TEST(WindowComposer, ASlashAsksForTheUsersCommandsThenTheServers) {
     std::vector<std::string> asked;
     window_test::Awaits awaits;
     scene.run([&](Window&, App&, int frame) {
-        if (frame == 3) window_test::type_like_a_person("/");
+        if (frame == 3) window_test::person().type("/");
         asked.clear();
         for (const auto& request : scene.http().requests())
             if (request.path == mine || request.path == server) asked.push_back(request.path);
@@ -352,7 +351,7 @@ TEST(WindowComposer, ASlashOffersEveryBuiltInBesideTheApplicationsCommands) {
         const auto popup = area_rect("composer_slash");
         switch (step) {
         case Step::slash:
-            if (frame == 3) window_test::type_like_a_person("/");
+            if (frame == 3) window_test::person().type("/");
             if (frame <= 3) break;
             // The indexes come from the fake through the network thread.
             if (!awaits.until(popup && answered(app) && window_test::layers_still(window),
@@ -363,7 +362,7 @@ TEST(WindowComposer, ASlashOffersEveryBuiltInBesideTheApplicationsCommands) {
                 if (texts.shows(name, popup)) rows_top_down.emplace_back(name);
             std::ranges::sort(rows_top_down, {}, [&](const std::string& name) { return texts.find(name, popup)->y; });
             window_test::write_png(window, "kestrava-composer-built-ins.png");
-            window_test::type_like_a_person("tableflip");
+            window_test::person().type("tableflip");
             step = Step::one_row;
             since = frame;
             break;

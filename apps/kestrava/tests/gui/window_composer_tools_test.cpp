@@ -61,7 +61,7 @@ void member_with(App& app, std::uint64_t permissions) {
     app.store().my_roles[kSampleServer] = {};
 }
 
-void click(float x, float y) { window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y)); }
+void click(float x, float y) { window_test::person().click({static_cast<int>(x), static_cast<int>(y)}); }
 
 void point_at(Window& window, float x, float y) { SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y)); }
 
@@ -172,7 +172,7 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
         }
         if (frame == 30) {
             window_test::write_png(window, "kestrava-tools-schedule-bar.png");
-            window_test::type_like_a_person("later please");
+            window_test::person().type("later please");
         }
         if (frame == 38) window_test::key(SDLK_RETURN, true);
         if (frame == 39) window_test::key(SDLK_RETURN, false);
@@ -288,11 +288,11 @@ TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->x + 150), static_cast<int>(dialog->y + 98));
         }
         if (frame == 20) click(dialog->x + 150, dialog->y + 98);
-        if (frame == 23) window_test::type_like_a_person("Lunch?");
+        if (frame == 23) window_test::person().type("Lunch?");
         // The first answer's field, in the middle of its frame.
         if (frame == 30) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->x + 150), static_cast<int>(dialog->y + 193));
         if (frame == 32) click(dialog->x + 150, dialog->y + 193);
-        if (frame == 35) window_test::type_like_a_person("Pizza");
+        if (frame == 35) window_test::person().type("Pizza");
         // Post, at the bottom right.
         if (frame == 42) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->z - 52), static_cast<int>(dialog->w - 37));
         if (frame == 44) click(dialog->z - 52, dialog->w - 37);
@@ -414,11 +414,11 @@ TEST(WindowComposerTools, AnEmojiChosenForAPollAnswerShowsInItsRow) {
 TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
     std::string draft;
     window_test::run_in_channel("kestrava-tools-caret", kGeneral, [&](Window& window, App& app, int frame) {
-        if (frame == 3) window_test::type_like_a_person("world");
+        if (frame == 3) window_test::person().type("world");
         // Home, then "hello " typed before "world": the caret stands after it.
         if (frame == 10) window_test::key(SDLK_HOME, true);
         if (frame == 12) window_test::key(SDLK_HOME, false);
-        if (frame == 15) window_test::type_like_a_person("hello ");
+        if (frame == 15) window_test::person().type("hello ");
         if (frame == 20) {
             int width = 0, height = 0;
             SDL_GetWindowSize(window.sdl(), &width, &height);

@@ -111,7 +111,7 @@ TEST(WindowDialogDim, AClickOnTheDimReachesNothingBelowAndEscapeClosesWhatItLeav
         const Id guild = *app.store().channels.at(kGeneral).guild_id;
         ++since;
         if (since == 1) c.open(app, guild);
-        if (since == 4 && *c.typed) window_test::type_like_a_person(c.typed);
+        if (since == 4 && *c.typed) window_test::person().type(c.typed);
         if (since == 14) SDL_WarpMouseInWindow(window.sdl(), kOtherChannelX, kOtherChannelY);
         if (since == 16) {
             s.opened = c.shown(app);
@@ -119,7 +119,7 @@ TEST(WindowDialogDim, AClickOnTheDimReachesNothingBelowAndEscapeClosesWhatItLeav
             if (const auto* create = dialog ? std::get_if<kestrava::nav::CreateChannelDialog>(&*dialog) : nullptr)
                 s.name_typed = create->name;
             window_test::write_png(window, std::string("kestrava-dialog-dim-") + c.name + ".png");
-            window_test::click_in_one_batch(kOtherChannelX, kOtherChannelY);
+            window_test::person().click({kOtherChannelX, kOtherChannelY});
         }
         if (since == 24) {
             s.channel_kept = app.place().channel == kGeneral;

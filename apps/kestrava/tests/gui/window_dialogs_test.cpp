@@ -45,7 +45,7 @@ TEST(WindowDialogs, TheNotificationSettingsDialogClosesWithDoneAndWithItsCloseBu
             target = {rect->z - 24 - 48, rect->w - 24 - 20};
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(target.x), static_cast<int>(target.y));
         }
-        if (frame == 11) window_test::click_in_one_batch(static_cast<int>(target.x), static_cast<int>(target.y));
+        if (frame == 11) window_test::person().click({static_cast<int>(target.x), static_cast<int>(target.y)});
         if (frame == 15) {
             closed_by_done = !dialog;
             open();
@@ -57,7 +57,7 @@ TEST(WindowDialogs, TheNotificationSettingsDialogClosesWithDoneAndWithItsCloseBu
             target = {rect->z - 24 - 12, rect->y + 24 + 18};
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(target.x), static_cast<int>(target.y));
         }
-        if (frame == 23) window_test::click_in_one_batch(static_cast<int>(target.x), static_cast<int>(target.y));
+        if (frame == 23) window_test::person().click({static_cast<int>(target.x), static_cast<int>(target.y)});
         if (frame == 27) {
             closed_by_cross = !dialog;
             return false;

@@ -81,7 +81,7 @@ TEST(WindowEmoji, WithNoPictureHostEmojiAreDrawnFromTheColourEmojiFont) {
         if (frame == 2) add_crab_message(app);
         if (frame == 6) {
             window_test::write_png(window, "kestrava-emoji-offline-reaction.png");
-            window_test::type_like_a_person(":cra");
+            window_test::person().type(":cra");
         }
         if (frame == 16) {
             popup = area_rect("composer_completion");

@@ -57,7 +57,7 @@ TEST(WindowFrameReuse, HoverAndTypingShowAndStayShownOverTheUnchangedFramesAfter
             const SDL_Point at = stage == 0 ? rest : row;
             if (frame % kStageFrames == 1) SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
             window_test::nudge(at.x, at.y);
-            if (frame == 2 * kStageFrames + 1) window_test::type_like_a_person("kestrava");
+            if (frame == 2 * kStageFrames + 1) window_test::person().type("kestrava");
             if (stage == 0) reused_in_last_frames(window, frame, reused_idle);
             if (stage == 1) reused_in_last_frames(window, frame, reused_hovered);
             if (stage == 2) reused_in_last_frames(window, frame, reused_typed);

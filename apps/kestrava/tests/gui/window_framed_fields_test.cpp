@@ -55,6 +55,7 @@ void walk_signed_out(const char* folder, const std::function<std::vector<WalkSte
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         watchdog.kick();
         walker.window = &window;
         walker.app = &app;

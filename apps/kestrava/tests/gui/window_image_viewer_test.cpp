@@ -51,7 +51,7 @@ TEST(WindowImageViewer, APictureOpensWithTheZoomInCursorOverItAndEscapeClosesIt)
         const auto& viewer = app.chat().message_actions.media_viewer;
         if (frame == 2) add_picture_message(app);
         if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), at, at_y);
-        if (frame == 12) window_test::click_in_one_batch(at, at_y);
+        if (frame == 12) window_test::person().click({at, at_y});
         if (frame == 18) {
             opened = viewer.has_value();
             known_size = viewer && viewer->size_known;

@@ -71,7 +71,7 @@ struct LayersWalker : window_test::Walker {
         return front_root_at({static_cast<float>(middle.x), static_cast<float>(middle.y)}) == name;
     }
     WalkStep type(std::string text, std::string sight, std::function<bool()> until) {
-        return {std::move(sight), [text] { window_test::type_like_a_person(text); }, std::move(until)};
+        return {std::move(sight), [text] { window_test::person().type(text); }, std::move(until)};
     }
     WalkStep enter() {
         return {"Enter pressed",

@@ -59,7 +59,7 @@ TEST(WindowLayout, ThePlusButtonItsMenuThePollDialogAndTheNewThreadPanelFitInPor
                 if (light(image, plus_x - 6, y) || light(image, plus_x, y)) plus_bottom = y;
             SDL_WarpMouseInWindow(window.sdl(), plus_x, row);
         }
-        if (frame == 7) window_test::click_in_one_batch(plus_x, height - 24);
+        if (frame == 7) window_test::person().click({plus_x, height - 24});
         if (frame == 11) {
             plus_menu = area_rect("composer_plus_menu");
             if (plus_menu)

@@ -113,7 +113,7 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
             // Points the pointer at `at` and clicks there two frames later.
             const auto click = [&](SDL_Point at) {
                 if (since == 1) pointer = at;
-                if (since == 3) window_test::click_in_one_batch(at.x, at.y);
+                if (since == 3) window_test::person().click({at.x, at.y});
             };
             const auto centre = [](const ImVec4& r) {
                 return SDL_Point{static_cast<int>((r.x + r.z) / 2), static_cast<int>((r.y + r.w) / 2)};

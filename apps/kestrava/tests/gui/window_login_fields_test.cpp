@@ -90,6 +90,7 @@ TEST(WindowLoginFields, TypedTextOfAnyScriptGoesInAndIsDrawnByOurTextStack) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         ++frame;
         if (field_x > 0) window_test::nudge(field_x, (field->first + field->second) / 2);
         else window_test::nudge(5, 5);
@@ -102,8 +103,7 @@ TEST(WindowLoginFields, TypedTextOfAnyScriptGoesInAndIsDrawnByOurTextStack) {
             SDL_WarpMouseInWindow(window.sdl(), field_x, (field->first + field->second) / 2);
             return true;
         }
-        if (frame == 11) window_test::button(true, field_x, (field->first + field->second) / 2);
-        if (frame == 13) window_test::button(false, field_x, (field->first + field->second) / 2);
+        if (frame == 11) window_test::person().click({field_x, (field->first + field->second) / 2});
         if (frame == 16) {
             type_text("Ol\xC3\xA1 ");
             type_text("\xE6\x97\xA5\xE6\x9C\xAC ");  // 日本

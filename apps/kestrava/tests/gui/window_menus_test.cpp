@@ -110,7 +110,7 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
          [](Window& window, App&, ImVec2) {
              if (const auto plus = window_test::plus_button_point(window)) {
                  SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x), static_cast<int>(plus->y));
-                 window_test::click_in_one_batch(static_cast<int>(plus->x), static_cast<int>(plus->y));
+                 window_test::person().click({static_cast<int>(plus->x), static_cast<int>(plus->y)});
              }
          },
          [](App&) {
@@ -207,8 +207,7 @@ TEST(WindowMenus, AChannelMenuFadesInWithItsRows) {
     window_test::run_in_channel("kestrava-menus-fade", kGeneral, [&](Window& window, App& app, int) {
         if (++step == 1) SDL_WarpMouseInWindow(window.sdl(), x, y);
         window_test::nudge(x, y);  // the pointer stays on the row, and frames keep coming
-        if (step == 6) window_test::button(true, x, y, SDL_BUTTON_RIGHT);
-        if (step == 7) window_test::button(false, x, y, SDL_BUTTON_RIGHT);
+        if (step == 6) window_test::person().secondary_click({x, y});
         if (step < 6) return true;
         auto image = window.read_pixels();
         if (!menu && (menu = window_test::area_rect("channel_menu"))) {

@@ -49,7 +49,7 @@ TEST(WindowModalKeyboard, TheLinkWarningAndTheDeleteConfirmationTakeTheKeysTheCo
     window_test::Awaits awaits;
     window_test::run_in_channel("kestrava-modal-keyboard", kGeneral, [&](Window& window, App& app, int frame) {
         auto& draft = app.chat().message_actions.drafts[kGeneral];
-        if (frame == 2) window_test::type_like_a_person("ab");
+        if (frame == 2) window_test::person().type("ab");
         if (frame == 12) {
             before_dialog = draft;
             app.link_guard() = kestrava::shell::LinkGuard([&](const std::string& url) {
@@ -61,7 +61,7 @@ TEST(WindowModalKeyboard, TheLinkWarningAndTheDeleteConfirmationTakeTheKeysTheCo
         // Typed and Enter pressed while "Leaving Kestrava" shows.
         if (frame == 20) {
             warning_shown = app.link_guard().pending() != nullptr;
-            window_test::type_like_a_person("xyz");
+            window_test::person().type("xyz");
         }
         if (frame == 30) {
             under_link_warning = draft;
@@ -70,7 +70,7 @@ TEST(WindowModalKeyboard, TheLinkWarningAndTheDeleteConfirmationTakeTheKeysTheCo
         window_test::key_over_frames(frame, 32, SDLK_RETURN);
         if (frame == 38) warning_gone = app.link_guard().pending() == nullptr;
         // The composer takes typing again.
-        if (frame == 40) window_test::type_like_a_person("cd");
+        if (frame == 40) window_test::person().type("cd");
         if (frame == 50) after_link_warning = draft;
 
         // The delete confirmation, as the message menu asks for it: Escape backs out first.
@@ -82,7 +82,7 @@ TEST(WindowModalKeyboard, TheLinkWarningAndTheDeleteConfirmationTakeTheKeysTheCo
             doomed = *with_text;
             kestrava::app::delete_message(app, *doomed);
         }
-        if (frame == 60) window_test::type_like_a_person("q");
+        if (frame == 60) window_test::person().type("q");
         window_test::key_over_frames(frame, 66, SDLK_ESCAPE);
         if (frame == 72) {
             confirm_escaped = !app.conversation_dialogs().message_confirm;
@@ -91,7 +91,7 @@ TEST(WindowModalKeyboard, TheLinkWarningAndTheDeleteConfirmationTakeTheKeysTheCo
         }
         if (frame == 80) {
             confirm_shown = app.conversation_dialogs().message_confirm.has_value();
-            window_test::type_like_a_person("zz");
+            window_test::person().type("zz");
         }
         if (frame == 90) {
             under_confirm = draft;

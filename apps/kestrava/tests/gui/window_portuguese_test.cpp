@@ -173,7 +173,7 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
             plus_y = plus.y;
             SDL_WarpMouseInWindow(window.sdl(), plus_x, plus_y);
         }
-        if (frame == 6) window_test::click_in_one_batch(plus_x, plus_y);
+        if (frame == 6) window_test::person().click({plus_x, plus_y});
         if (frame == 10 && (plus_menu = area_rect("composer_plus_menu")))
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus_menu->x + 60), static_cast<int>(plus_menu->w - 8 - 18));
         if (frame == 13) drawn.clear();
@@ -187,10 +187,9 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(schedule_menu->x + 60),
                                   static_cast<int>(schedule_menu->y + 8 + 18));
         if (frame == 17 && schedule_menu)
-            window_test::click_in_one_batch(static_cast<int>(schedule_menu->x + 60),
-                                            static_cast<int>(schedule_menu->y + 8 + 18));
+            window_test::person().click({static_cast<int>(schedule_menu->x + 60), static_cast<int>(schedule_menu->y + 8 + 18)});
         if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), plus_x + 200, plus_y);
-        if (frame == 22) window_test::type_like_a_person("ate amanha");
+        if (frame == 22) window_test::person().type("ate amanha");
         if (frame == 26) {
             window_test::write_png(window, "kestrava-pt-br-schedule.png");
             window_test::key(SDLK_RETURN, true);

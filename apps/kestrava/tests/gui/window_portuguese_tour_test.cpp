@@ -305,8 +305,8 @@ TEST_P(WindowTour, PickerTabsSearchErrorScheduleAndCaptcha) {
                                   search = {static_cast<int>(header->z - 8 - 122), static_cast<int>((header->y + header->w) / 2)};
                                   SDL_WarpMouseInWindow(window.sdl(), search.x, search.y);
                               }
-                              if (frame == 3) window_test::click_in_one_batch(search.x, search.y);
-                              if (frame == 6) window_test::type_like_a_person("before:soon");
+                              if (frame == 3) window_test::person().click({search.x, search.y});
+                              if (frame == 6) window_test::person().type("before:soon");
                               if (frame == 10) {
                                   window_test::key(SDLK_RETURN, true);
                                   window_test::key(SDLK_RETURN, false);
@@ -372,8 +372,8 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
             for (std::size_t i = 0; i < sends; ++i) {
                 const int at = 12 * static_cast<int>(i);
                 if (frame == at) SDL_WarpMouseInWindow(window.sdl(), kComposer.x, kComposer.y);
-                if (frame == at + 2) window_test::click_in_one_batch(kComposer.x, kComposer.y);
-                if (frame == at + 5) window_test::type_like_a_person("kestrel");
+                if (frame == at + 2) window_test::person().click({kComposer.x, kComposer.y});
+                if (frame == at + 5) window_test::person().type("kestrel");
                 if (frame == at + 8) {
                     window_test::key(SDLK_RETURN, true);
                     window_test::key(SDLK_RETURN, false);
@@ -386,12 +386,12 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
                 search = {static_cast<int>(header->z - 8 - 122), static_cast<int>((header->y + header->w) / 2)};
                 SDL_WarpMouseInWindow(window.sdl(), search.x, search.y);
             }
-            if (frame == sent_by + 5) window_test::click_in_one_batch(search.x, search.y);
+            if (frame == sent_by + 5) window_test::person().click({search.x, search.y});
             if (frame == sent_by + 8) {
                 window_test::key(SDLK_a, true, KMOD_CTRL);
                 window_test::key(SDLK_a, false, KMOD_CTRL);
             }
-            if (frame == sent_by + 10) window_test::type_like_a_person("kestrel");
+            if (frame == sent_by + 10) window_test::person().type("kestrel");
             if (frame == sent_by + 13) {
                 window_test::key(SDLK_RETURN, true);
                 window_test::key(SDLK_RETURN, false);
@@ -503,7 +503,7 @@ TEST_P(WindowTour, CallPanelOverTheFakeVoiceServer) {
     std::string last_toast;
     const auto point_at = [](Window& window, float x, float y, bool click) {
         SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
-        if (click) window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y));
+        if (click) window_test::person().click({static_cast<int>(x), static_cast<int>(y)});
     };
     scene.run([&](Window& window, App& app, int frame) {
         const auto next = [&](Stage s, const char* picture) {
@@ -679,7 +679,7 @@ TEST_P(WindowTour, ProfileWindows) {
                                                      static_cast<int>((label->y + label->w) / 2)};
                               if (!*clicked_at) {
                                   SDL_WarpMouseInWindow(window.sdl(), button.x, button.y);
-                                  window_test::click_in_one_batch(button.x, button.y);
+                                  window_test::person().click({button.x, button.y});
                                   *clicked_at = frame;
                                   return false;
                               }

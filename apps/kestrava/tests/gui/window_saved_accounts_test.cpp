@@ -84,7 +84,7 @@ int image_vertices_in(const Window& window, float x0, float x1, float y0, float 
 void click_at(Window& window, int x, int y) {
     SDL_WarpMouseInWindow(window.sdl(), x, y);
     window_test::nudge(x, y);
-    window_test::click_in_one_batch(x, y);
+    window_test::person().click({x, y});
 }
 
 // Where the pointer is kept: moved there, and a move there after each frame keeps frames coming.
@@ -172,6 +172,7 @@ TEST(WindowSavedAccounts, TheCrossRemovesTheRowPicksAndTheNoticeClosesOntoTheLog
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         ++frame;
         SDL_GetWindowSize(window.sdl(), &width, &height);
         const int left = column_left(width);
@@ -372,6 +373,7 @@ TEST(WindowSavedAccounts, ADemoRunsLogOutLeavesTheSavedAccountsAlone) {
     hooks.fixed_clock = true;
     Pointer pointer;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         ++frame;
         pointer.keep();
         if (step == 0) {

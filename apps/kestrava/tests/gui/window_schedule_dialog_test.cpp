@@ -50,14 +50,14 @@ TEST(WindowScheduleDialog, TheDimClosesTheOpenTimeListFirstAndTheCloseGlyphClose
         // The time drop-down is the right column above the buttons, which sit 16 inside the panel.
         if (frame == 14 && (rect = window_test::area_rect("schedule_dialog")))
             point_at(window, static_cast<int>((rect->x + rect->z) / 2 + 40), static_cast<int>(rect->w - 16 - 38 - 20 - 20));
-        if (frame == 16) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 16) window_test::person().click({pointer.x, pointer.y});
         if (frame == 24 && rect) {
             list_opened = list_open();
             chosen = app.conversation_dialogs().schedule;
             window_test::write_png(window, "kestrava-schedule-dialog-time-list.png");
             point_at(window, static_cast<int>(rect->x - 80), static_cast<int>(rect->y + 20));  // on the dim
         }
-        if (frame == 26) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 26) window_test::person().click({pointer.x, pointer.y});
         if (frame == 32 && rect) {
             list_closed_by_dim = !list_open();
             after_dim = app.conversation_dialogs().schedule;
@@ -65,7 +65,7 @@ TEST(WindowScheduleDialog, TheDimClosesTheOpenTimeListFirstAndTheCloseGlyphClose
             point_at(window, static_cast<int>(rect->z - 16 - 10), static_cast<int>(rect->y + 16 + 12));
         }
         if (frame == 36) window_test::write_png(window, "kestrava-schedule-dialog-close-hovered.png");
-        if (frame == 38) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 38) window_test::person().click({pointer.x, pointer.y});
         if (frame == 44) {
             closed_by_glyph = !app.conversation_dialogs().schedule;
             return false;
@@ -104,8 +104,7 @@ TEST(WindowScheduleDialog, EscapeClosesTheOpenTimeListFirstThenTheDialog) {
             SDL_WarpMouseInWindow(window.sdl(), x, y);
         }
         if (frame == 16 && rect)
-            window_test::click_in_one_batch(static_cast<int>((rect->x + rect->z) / 2 + 40),
-                                            static_cast<int>(rect->w - 16 - 38 - 20 - 20));
+            window_test::person().click({static_cast<int>((rect->x + rect->z) / 2 + 40), static_cast<int>(rect->w - 16 - 38 - 20 - 20)});
         if (frame == 24) {
             list_opened = list_open();
             chosen = app.conversation_dialogs().schedule;
@@ -151,7 +150,7 @@ TEST(WindowScheduleDialog, ASundayInTheCalendarIsPickedByAClick) {
             shown_day = app.conversation_dialogs().schedule->day;
             const int x = static_cast<int>((field->x + field->z) / 2), y = static_cast<int>((field->y + field->w) / 2);
             SDL_WarpMouseInWindow(window.sdl(), x, y);
-            window_test::click_in_one_batch(x, y);
+            window_test::person().click({x, y});
         }
         if (frame == 22) drawn.clear();
         if (frame == 24 && field) {
@@ -162,7 +161,7 @@ TEST(WindowScheduleDialog, ASundayInTheCalendarIsPickedByAClick) {
                 const int x = static_cast<int>((sunday_heading->x + sunday_heading->z) / 2);
                 const int y = static_cast<int>((sunday_heading->y + sunday_heading->w) / 2 + 11 + 30 + 15);
                 SDL_WarpMouseInWindow(window.sdl(), x, y);
-                window_test::click_in_one_batch(x, y);
+                window_test::person().click({x, y});
             }
         }
         if (frame == 32) {

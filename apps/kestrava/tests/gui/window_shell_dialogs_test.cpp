@@ -162,6 +162,7 @@ TEST(WindowShellDialogs, ALinkFromTheSignInScreenAsksBeforeLeaving) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         window_test::nudge(900, 200);
         ++frame;
         if (frame == 4) {
@@ -206,7 +207,7 @@ TEST(WindowShellDialogs, TheCloseGlyphsCloseTheAppDirectoryAndTheQuestVideo) {
         }
         if (frame == 16) {
             window_test::write_png(window, "kestrava-app-directory-close.png");
-            window_test::click_in_one_batch(glyph.x, glyph.y);
+            window_test::person().click({glyph.x, glyph.y});
         }
         if (frame == 20) directory_closed = !app.overlays().app_directory;
 
@@ -228,7 +229,7 @@ TEST(WindowShellDialogs, TheCloseGlyphsCloseTheAppDirectoryAndTheQuestVideo) {
         }
         if (frame == 36) {
             window_test::write_png(window, "kestrava-quest-video-close.png");
-            window_test::click_in_one_batch(glyph.x, glyph.y);
+            window_test::person().click({glyph.x, glyph.y});
         }
         if (frame == 40) {
             video_closed = !app.overlays().quest_video;
@@ -257,7 +258,7 @@ TEST(WindowShellDialogs, TheMicrophoneMenuOutlineIsThePremultipliedGrey) {
             arrow_x = static_cast<int>(panel->z - 6 - 3 * 32 - 2 * 14) + 32 + 7;
             SDL_WarpMouseInWindow(window.sdl(), arrow_x, arrow_y);
         }
-        if (frame == 2) window_test::click_in_one_batch(arrow_x, arrow_y);
+        if (frame == 2) window_test::person().click({arrow_x, arrow_y});
         if (frame == 24) {  // once the menu has faded in
             menu = window_test::area_rect("##voice-menu");
             if (!menu) return false;
@@ -303,13 +304,13 @@ TEST(WindowShellDialogs, TheStatusEditorsCancelKeepsTheStatusAndSaveTakesTheText
             const SDL_Point target = frame == 20 ? cancel : save;
             SDL_WarpMouseInWindow(window.sdl(), target.x, target.y);
         }
-        if (frame == 22) window_test::click_in_one_batch(cancel.x, cancel.y);
+        if (frame == 22) window_test::person().click({cancel.x, cancel.y});
         if (frame == 28) {
             closed_by_cancel = !app.account_menus().status_editor;
             after_cancel = status_text(app);
         }
-        if (frame == 48) window_test::type_like_a_person("zz");
-        if (frame == 62) window_test::click_in_one_batch(save.x, save.y);
+        if (frame == 48) window_test::person().type("zz");
+        if (frame == 62) window_test::person().click({save.x, save.y});
         if (frame == 68) {
             closed_by_save = !app.account_menus().status_editor;
             after_save = status_text(app);
@@ -342,12 +343,12 @@ TEST(WindowShellDialogs, TheShareDialogsSendWaitsForADestinationAndCancelCloses)
             window_test::write_png(window, "kestrava-share-footer.png");
             SDL_WarpMouseInWindow(window.sdl(), send.x, send.y);
         }
-        if (frame == 22) window_test::click_in_one_batch(send.x, send.y);
+        if (frame == 22) window_test::person().click({send.x, send.y});
         if (frame == 28) {
             open_after_send = app.switcher().forward.has_value();
             SDL_WarpMouseInWindow(window.sdl(), cancel.x, cancel.y);
         }
-        if (frame == 30) window_test::click_in_one_batch(cancel.x, cancel.y);
+        if (frame == 30) window_test::person().click({cancel.x, cancel.y});
         if (frame == 36) {
             closed_by_cancel = !app.switcher().forward;
             return false;

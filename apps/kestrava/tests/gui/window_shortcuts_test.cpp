@@ -56,7 +56,7 @@ TEST(WindowShortcuts, SettingsSearchMuteAndDeafenFromTheKeyboard) {
              seen.settings_opened = app.settings_window().settings_open;
          }},
         {[](Window&, App&) { chord(SDLK_f, KMOD_LCTRL); }, {}},
-        {[](Window&, App&) { window_test::type_like_a_person("voice"); },
+        {[](Window&, App&) { window_test::person().type("voice"); },
          [&](Window& window, App& app) {
              seen.settings_search = app.settings_window().search;
              window_test::write_png(window, "kestrava-shortcuts-settings-search.png");
@@ -78,7 +78,7 @@ TEST(WindowShortcuts, SettingsSearchMuteAndDeafenFromTheKeyboard) {
         // The home view: its friends list and its search field.
         {[](Window&, App& app) { app.select_guild(std::nullopt); }, {}},
         {[](Window&, App&) { chord(SDLK_f, KMOD_LCTRL); }, {}},
-        {[](Window&, App&) { window_test::type_like_a_person("sor"); },
+        {[](Window&, App&) { window_test::person().type("sor"); },
          [&](Window& window, App& app) {
              seen.home_search = app.friends().search;
              window_test::write_png(window, "kestrava-shortcuts-home-search.png");
@@ -141,7 +141,7 @@ TEST(WindowShortcuts, CtrlSlashShowsTheShortcutsSheetItsPadsLightAndItCloses) {
                                                  static_cast<int>(seen.sheet->y) + 50);
              seen.idle_pad = pad_pixel(window, *seen.sheet);
          }},
-        {[](Window&, App&) { window_test::type_like_a_person("abc"); },
+        {[](Window&, App&) { window_test::person().type("abc"); },
          [&](Window&, App& app) { seen.draft_untouched = app.chat().message_actions.drafts[kGeneral] == draft_before; }},
         {[](Window&, App&) { window_test::key(SDLK_UP, true); },
          [&](Window& window, App&) {
@@ -154,7 +154,7 @@ TEST(WindowShortcuts, CtrlSlashShowsTheShortcutsSheetItsPadsLightAndItCloses) {
         {[](Window&, App&) { chord(SDLK_SLASH, KMOD_LCTRL); }, {}},
         {[](Window& window, App&) {
              SDL_WarpMouseInWindow(window.sdl(), 20, 400);
-             window_test::click_in_one_batch(20, 400);
+             window_test::person().click({20, 400});
          },
          [&](Window&, App& app) { seen.closed_by_click = !app.shortcuts_open(); }},
         {[](Window&, App&) { chord(SDLK_SLASH, KMOD_LCTRL); },

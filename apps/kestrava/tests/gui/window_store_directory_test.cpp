@@ -34,7 +34,7 @@ SDL_Point at(const ImVec4& rect, float x, float y) {
     return {static_cast<int>(rect.x + x), static_cast<int>(rect.y + y)};
 }
 
-void click(SDL_Point p) { window_test::click_in_one_batch(p.x, p.y); }
+void click(SDL_Point p) { window_test::person().click({p.x, p.y}); }
 
 // One key a frame: the window takes a key's press and release in a frame.
 void tap(SDL_Keycode code) {
@@ -88,12 +88,12 @@ TEST(WindowStoreDirectory, AddServerScreens) {
         if (frame == 84) point(window, at(modal(), 222, 129 + 62 + 54 + 20 + 8));
         if (frame == 90) {
             after_back = flow ? flow->name : "(closed)";
-            window_test::type_like_a_person("   ");
+            window_test::person().type("   ");
         }
         if (frame == 104) press_enter();
         if (frame == 106) spaces_sent = !flow || flow->busy;
         if (frame == 107) flow->name.clear();
-        if (frame == 108) window_test::type_like_a_person("Tea House");
+        if (frame == 108) window_test::person().type("Tea House");
         if (frame == 140) press_enter();
         // The demo answers the new server on its own thread.
         if (frame == 150 && !script.wait(awaits, flow && !flow->busy && flow->error, "the demo's refusal of the server"))
@@ -105,7 +105,7 @@ TEST(WindowStoreDirectory, AddServerScreens) {
         }
         if (frame == 152) app.overlays().open_add_server();
         if (frame == 162) point(window, at(modal(), 222, modal().w - modal().y - 105 + 49 + 20));  // "Join a Server"
-        if (frame == 168) window_test::type_like_a_person("bad code!");
+        if (frame == 168) window_test::person().type("bad code!");
         if (frame == 196) press_enter();  // once the typing has gone through
         if (frame == 202) {
             invite_refused = flow && flow->error == "The invite is invalid or has expired.";
@@ -163,7 +163,7 @@ TEST(WindowStoreDirectory, AddServerInPortugueseJoinsOnEnter) {
         }
         if (frame == 34) click(join_button);
         constexpr std::string_view kLink = "https://discord.gg/hTKzmak";
-        if (frame == 40) window_test::type_like_a_person(kLink);
+        if (frame == 40) window_test::person().type(kLink);
         if (entered_at < 0 && flow && flow->invite == kLink) {  // once the typing has gone through
             press_enter();
             entered_at = frame;
@@ -225,7 +225,7 @@ TEST(WindowStoreDirectory, AppDirectoryCollectionsSearchAndAppPage) {
         if (frame == 14) {
             collections_shown = window_test::area_rect("app_directory").has_value();
             window_test::write_png(window, "kestrava-app-directory-collections.png");
-            window_test::type_like_a_person("tem");
+            window_test::person().type("tem");
         }
         // The search goes out 0.4 s after the last key; the fixture answers it.
         if (frame > 16 && !searched && app.overlays().app_directory &&

@@ -66,7 +66,7 @@ ondrel::image::ColorImage general_picture(const char* folder, const std::string&
     int sent_at = -1;
     window_test::Awaits awaits;
     window_test::run_in_channel(folder, kGeneral, [&](Window& window, App& app, int frame) {
-        if (frame == 10) window_test::type_like_a_person("Tide check");
+        if (frame == 10) window_test::person().type("Tide check");
         if (frame == 12) window_test::key(SDLK_RETURN, true);
         if (frame == 13) window_test::key(SDLK_RETURN, false);
         const auto& list = app.store().messages.at(kGeneral).messages;
@@ -102,8 +102,7 @@ void open_channel_menu(const char* folder, OnShown on_shown) {
     window_test::run_in_channel(folder, kGeneral, [&](Window& window, App& app, int) {
         if (++step == 1) SDL_WarpMouseInWindow(window.sdl(), x, y);
         window_test::nudge(x, y);
-        if (step == 6) window_test::button(true, x, y, SDL_BUTTON_RIGHT);
-        if (step == 7) window_test::button(false, x, y, SDL_BUTTON_RIGHT);
+        if (step == 6) window_test::person().secondary_click({x, y});
         if (step < 6) return true;
         if (!shown && !window_test::area_rect("channel_menu")) return step < 200;
         shown = true;

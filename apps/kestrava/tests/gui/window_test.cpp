@@ -97,6 +97,7 @@ TEST(Window, DemoRunOpensAtItsSizeReachesReadyAndClosingEndsTheNetworkThread) {
         SDL_GetWindowMinimumSize(window.sdl(), &seen.min_width, &seen.min_height);
     };
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         seen.net_thread_ran = seen.net_thread_ran || thread_named("kestrava-net");
         if (!seen.ready && app.store().me && app.connection() == kestrava::ConnectionState::connected) {
             seen.ready = true;  // this frame already shows the signed-in layout
@@ -133,6 +134,7 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         if (zoomed) return true;
         const auto image = window.read_pixels();
         if (shot && ++frames_since_zoom < 2) {
@@ -285,6 +287,7 @@ TEST(Window, TheFrameCheckFindsItsMarkersOnScreenAndTheTitleBarChoiceFollowsTheP
         app.frame_check().restart(std::chrono::steady_clock::now());
     };
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         const auto borderless = [&] { return (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_BORDERLESS) != 0; };
         switch (stage) {
             case Stage::checking:
@@ -332,6 +335,7 @@ TEST(Window, DemoFrameShowsItsLinesAToastAndAConfirmation) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         if (stage == Stage::waiting && app.store().me && app.connection() == kestrava::ConnectionState::connected) {
             stage = Stage::asked;
             app.push_toast("Couldn't do that: a sample failure", true);

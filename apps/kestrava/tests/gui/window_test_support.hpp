@@ -32,6 +32,7 @@
 
 #include "app/app.hpp"
 #include "i18n/i18n.hpp"
+#include "person.hpp"
 #include "ui/context.hpp"
 #include "ui/motion.hpp"
 #include "window/run_window.hpp"
@@ -63,6 +64,7 @@ public:
     explicit FreshStateEachCase(std::filesystem::path dir) : dir_(std::move(dir)) {}
     void OnTestStart(const ::testing::TestInfo&) override {
         empty_data_home();
+        person().reset();
         centre_the_x_pointer();
         kestrava::i18n::set_language("en-US");
         util::wall_clock::set({});
@@ -119,7 +121,9 @@ inline void key_over_frames(int frame, int at, SDL_Keycode code) {
     if (frame == at + 2) key(code, false);
 }
 
-// A fast click (a touchpad tap): the press and the release in one batch of events.
+// A fast click (a touchpad tap): the press and the release in one batch of
+// events. Only for tests of the event code itself: a test of what a person
+// does clicks through `person()`.
 inline void click_in_one_batch(int x, int y) {
     button(true, x, y);
     button(false, x, y);
@@ -427,6 +431,10 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
     hooks.fixed_clock = true;
     hooks.theme_client = std::move(theme_client);
     hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
+        if (person_acting(window, app)) {
+            watchdog.kick();
+            return std::chrono::steady_clock::now() < bound;
+        }
         if (keep_frames_coming) nudge(900, 200);
         else watchdog.kick();
         if (frame < 0) {

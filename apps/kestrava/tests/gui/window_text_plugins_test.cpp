@@ -105,7 +105,7 @@ void send_and_picture(window_test::RealBackendScene& scene, EchoingService& serv
         switch (step) {
         case Step::type:
             if (frame < 3) break;
-            window_test::type_like_a_person(typed[line]);
+            window_test::person().type(typed[line]);
             step = Step::wait_line;
             break;
         case Step::wait_line:
@@ -199,7 +199,7 @@ TEST(WindowTextPlugins, AnEditedMessagesNewLinkLosesItsTracker) {
         switch (step) {
         case Step::type:
             if (frame >= 3) {
-                window_test::type_like_a_person("my link");
+                window_test::person().type("my link");
                 step = Step::wait_line;
             }
             break;
@@ -225,7 +225,7 @@ TEST(WindowTextPlugins, AnEditedMessagesNewLinkLosesItsTracker) {
             if (edit && edit->content == "my link") step = Step::type_edit;
             break;
         case Step::type_edit:
-            window_test::type_like_a_person(added);
+            window_test::person().type(added);
             step = Step::wait_typed;
             break;
         case Step::wait_typed:

@@ -96,7 +96,7 @@ void put_people(App& app, std::vector<Id> people) {
 
 void click_at(Window& window, float x, float y) {
     SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
-    window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y));
+    window_test::person().click({static_cast<int>(x), static_cast<int>(y)});
 }
 
 TEST(WindowCallViews, TheVoicePageShowsTheCallAsTilesAndAClickFocusesACamera) {
@@ -551,8 +551,7 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
             opaque_bars = black(4, 4) && black(4, ih / 2) && black(4, ih - 4) && black(iw - 4, ih / 2) &&
                           black(iw - 4, ih - 4) && !black(iw / 2, ih / 2);
             // Its menu open over it: Escape closes the menu, full screen stays.
-            window_test::button(true, w / 2, h / 2, SDL_BUTTON_RIGHT);
-            window_test::button(false, w / 2, h / 2, SDL_BUTTON_RIGHT);
+            window_test::person().secondary_click({w / 2, h / 2});
         }
         if (frame == 50) {  // the menu has faded in
             menu_open = app.call().hosts.voice_menu.has_value();
@@ -561,14 +560,12 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
             // has the keyboard focus, so the toolkit reads the system pointer: move that.
             SDL_WarpMouseInWindow(window.sdl(), w / 4, h * 3 / 4);
         }
-        if (frame == 51) window_test::button(true, w / 4, h * 3 / 4, SDL_BUTTON_RIGHT);
-        if (frame == 52) window_test::button(false, w / 4, h * 3 / 4, SDL_BUTTON_RIGHT);
+        if (frame == 51) window_test::person().secondary_click({w / 4, h * 3 / 4});
         if (frame == 55) {
             second_click_closes = !app.call().hosts.voice_menu.has_value();
             SDL_WarpMouseInWindow(window.sdl(), w / 2, h / 2);
         }
-        if (frame == 56) window_test::button(true, w / 2, h / 2, SDL_BUTTON_RIGHT);
-        if (frame == 57) window_test::button(false, w / 2, h / 2, SDL_BUTTON_RIGHT);
+        if (frame == 56) window_test::person().secondary_click({w / 2, h / 2});
         if (frame == 70) {
             third_click_opens = app.call().hosts.voice_menu.has_value();
             window_test::key(SDLK_ESCAPE, true);

@@ -270,7 +270,7 @@ private:
 void click_found(int frame, int when, SDL_Point& pointer, const std::function<std::optional<SDL_Point>()>& target) {
     if (frame == when - 4)
         if (const auto at = target()) pointer = *at;
-    if (frame == when) window_test::click_in_one_batch(pointer.x, pointer.y);
+    if (frame == when) window_test::person().click({pointer.x, pointer.y});
 }
 
 // Pixels near `colour` in the rectangle `at` grown by `dx` and `dy`.
@@ -310,6 +310,7 @@ void run_scene(const Scene& scene) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         if (pointer.x != warped.x || pointer.y != warped.y) {
             SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
             warped = pointer;
@@ -580,9 +581,9 @@ TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
                    if (frame == 25) upload = texts.shows("Upload Image", ImVec4{501, 92, 681, 300});
                    // The name field: right of the icon and its upload column, under its heading.
                    if (frame == 26) pointer = {1000, 196};
-                   if (frame == 30) window_test::click_in_one_batch(1000, 196);
+                   if (frame == 30) window_test::person().click({1000, 196});
                    if (frame == 59) initials_typed = texts.shows("CHD", kProfileIcon);
-                   if (frame == 34) window_test::type_like_a_person(" Docks");
+                   if (frame == 34) window_test::person().type(" Docks");
                    if (frame == 59) name = app.server_settings().draft->server_form->edit.name;
                    if (frame == 59) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
                },
@@ -602,9 +603,9 @@ TEST(ServerSettingsWindow, ServerProfileNameTypedWithThePointerAway) {
                .open = [](App& app) { open_server(app); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 26) pointer = {1000, 196};
-                   if (frame == 30) window_test::click_in_one_batch(1000, 196);
+                   if (frame == 30) window_test::person().click({1000, 196});
                    if (frame == 32) pointer = {1270, 790};
-                   if (frame == 40) window_test::type_like_a_person(" Docks");
+                   if (frame == 40) window_test::person().type(" Docks");
                    if (frame == 59) name = app.server_settings().draft->server_form->edit.name;
                },
                .frames = 60});
@@ -710,7 +711,7 @@ TEST(ServerSettingsWindow, TheKeyboardStaysWithTheWindowInFront) {
                           return SDL_Point{static_cast<int>(page->x + 200), static_cast<int>(page->w - 40)};
                       }),
             w.click("the page clicked", [&] { return w.still(); }),
-            WalkStep{"the typing under the window", [] { window_test::type_like_a_person("qxz"); },
+            WalkStep{"the typing under the window", [] { window_test::person().type("qxz"); },
                      [] { return !window_test::typing_queued(); }},
             WalkStep{"Enter under the window",
                      [] {
@@ -727,7 +728,7 @@ TEST(ServerSettingsWindow, TheKeyboardStaysWithTheWindowInFront) {
                      }},
             w.picture("kestrava-ss-keys-typed"),
             w.escape("the window closed", [&] { return !w.app->server_settings().open() && w.still(); }),
-            WalkStep{"the typing in the composer", [] { window_test::type_like_a_person("abc"); },
+            WalkStep{"the typing in the composer", [] { window_test::person().type("abc"); },
                      [&] { return draft() == "abc"; }},
             WalkStep{"the message sent",
                      [] {
@@ -789,7 +790,7 @@ TEST(ServerSettingsWindow, ServerProfileShowsTheChosenIcon) {
                            if (const auto button = texts.find("Upload Image"))
                                target = {static_cast<int>((button->x + button->z) / 2), static_cast<int>((button->y + button->w) / 2)};
                        if (frame == 20) pointer = target;
-                       if (frame == 24) window_test::click_in_one_batch(target.x, target.y);
+                       if (frame == 24) window_test::person().click({target.x, target.y});
                        if (frame == 30) pointer = {900, 600};  // away, so the picture shows
                        chosen = !app.server_settings().draft->icon_edit.none();
                    }});
@@ -932,7 +933,7 @@ TEST(ServerSettingsWindow, ServerTagIntroductionLinksToTheServerProfile) {
                .open = open_tag_server_with_pets,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {502, 185};
-                   if (frame == 24) window_test::click_in_one_batch(502, 185);  // "Server Profile" in the text
+                   if (frame == 24) window_test::person().click({502, 185});  // "Server Profile" in the text
                    page = app.server_settings().draft->page;
                },
                .frames = 30});
@@ -1075,7 +1076,7 @@ TEST(ServerSettingsWindow, SafetyHeadingsInPortugueseKeepTheirAccents) {
             }
             break;
         case 2:  // a click once the pointer rests on it opens the page
-            if (since == 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+            if (since == 4) window_test::person().click({pointer.x, pointer.y});
             for (const auto& found : drawn)
                 if (found.text == entry && found.x0 > entry_drawn->x1 && since > 4) {
                     pointer = {static_cast<int>(found.x0) + 300, 500};
@@ -1109,8 +1110,8 @@ TEST(ServerSettingsWindow, Bans) {
                .open = open_as_moderator("BANS"),
                .step = [](App&, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {758, 198};
-                   if (frame == 24) window_test::click_in_one_batch(758, 198);
-                   if (frame == 28) window_test::type_like_a_person("sorrel");
+                   if (frame == 24) window_test::person().click({758, 198});
+                   if (frame == 28) window_test::person().type("sorrel");
                },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
                    first_row = letters_in(image, 443, 700, 280, 296);
@@ -1146,7 +1147,7 @@ TEST(ServerSettingsWindow, MembersWhileTheIndexIsBuilt) {
                        .open = open_as_moderator("MEMBERS"),
                        .step = [](App&, int frame, SDL_Point& pointer) {
                            if (frame == 20) pointer = {436, 281};
-                           if (frame == 24) window_test::click_in_one_batch(436, 281);  // Try Again
+                           if (frame == 24) window_test::person().click({436, 281});  // Try Again
                        },
                        .check_service = [](window_test::RealBackendScene& service) {
                            EXPECT_EQ(service.requests_to("POST", "/api/v9/guilds/10/members-search").size(), 2u)
@@ -1245,7 +1246,7 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
                    answer_the_audit_log(app);
                    const auto& audit = app.server_settings().audit_states[kServer];
                    if (frame == 20) pointer = {600, 322};
-                   if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
+                   if (frame == 24) window_test::person().click({600, 322});  // the channel update's row
                    if (const auto* list = app.result("ss:audit:10"); list && *list)
                        shown = (*list)->at("audit_log_entries").as_array().size();
                    opened = audit.expanded.size() == 1;
@@ -1295,7 +1296,7 @@ TEST(ServerSettingsWindow, AuditLogEntryOfLastWeekInPortuguese) {
                        pointed_at = frame;
                    }
                    if (pointed_at && frame == *pointed_at + 4) {
-                       window_test::click_in_one_batch(pointer.x, pointer.y);
+                       window_test::person().click({pointer.x, pointer.y});
                        clicked = true;
                    }
                },
@@ -1327,7 +1328,7 @@ TEST(ServerSettingsWindow, AuditLogActionFilterInRussian) {
                        pointer = {static_cast<int>(box->x0) + 4, static_cast<int>((box->y0 + box->y1) / 2)};
                        pointed_at = frame;
                    }
-                   if (pointed_at && frame == *pointed_at + 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (pointed_at && frame == *pointed_at + 4) window_test::person().click({pointer.x, pointer.y});
                },
                .frames = 50,
                .check_picture = [&](const auto&) {
@@ -1349,7 +1350,7 @@ TEST(ServerSettingsWindow, AuditLogVisitClosesEntriesAndLoadsAgain) {
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            const auto& audit = app.server_settings().audit_states[kServer];
                            if (frame == 20) pointer = {600, 322};
-                           if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
+                           if (frame == 24) window_test::person().click({600, 322});  // the channel update's row
                            if (frame == 28) opened = audit.expanded.size() == 1;
                            click_found(frame, 32, pointer, [&] { return texts.middle("Server Profile", Column::list); });
                            if (frame == 36) pointer = {240, 500};
@@ -1451,7 +1452,7 @@ TEST(ServerSettingsWindow, AuditLogScrolledToItsEnd) {
                        app.replace_result("ss:audit-page:10", full_audit_page());
                    }
                    if (frame == 20) pointer = {600, 254};
-                   if (frame == 24) window_test::click_in_one_batch(600, 254);  // the ban's row
+                   if (frame == 24) window_test::person().click({600, 254});  // the ban's row
                    if (frame == 28) {
                        opened = audit.expanded.size() == 1;
                        pointer = {700, 500};
@@ -1478,7 +1479,7 @@ TEST(ServerSettingsWindow, AutoModWithTheMentionSpamRuleOpen) {
                            {"id":"502","name":"No invites","trigger_type":1,"enabled":false,
                             "trigger_metadata":{"keyword_filter":["discord.gg"]},"actions":[{"type":1,"metadata":{}}]}])"));
                    if (frame == 10) pointer = {1085, 220};
-                   if (frame == 14) window_test::click_in_one_batch(1085, 220);  // the mention spam card's Edit
+                   if (frame == 14) window_test::person().click({1085, 220});  // the mention spam card's Edit
                    const auto& editor = app.server_settings().automod_editors[kServer];
                    editing = editor.draft && editor.draft->id == Id(501);
                }});
@@ -1496,7 +1497,7 @@ TEST(ServerSettingsWindow, AutoModVisitClosesTheEditorAndReloads) {
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            const auto& editor = app.server_settings().automod_editors[kServer];
                            if (frame == 10) pointer = {1085, 220};
-                           if (frame == 14) window_test::click_in_one_batch(1085, 220);  // the mention spam card's Edit
+                           if (frame == 14) window_test::person().click({1085, 220});  // the mention spam card's Edit
                            if (frame == 18) opened = editor.draft.has_value();
                            click_found(frame, 22, pointer, [&] { return texts.middle("Server Profile", Column::list); });
                            if (frame == 26) pointer = {240, 500};
@@ -1543,7 +1544,7 @@ TEST(ServerSettingsWindow, MembersPruneDialogInFront) {
                .open = [](App& app) { open_server(app, "MEMBERS"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 10) pointer = {1095, 148};
-                   if (frame == 14) window_test::click_in_one_batch(1095, 148);  // the header's Prune
+                   if (frame == 14) window_test::person().click({1095, 148});  // the header's Prune
                    const auto& dialog = app.member_menu().mod_dialog;
                    opened = opened || (dialog && std::holds_alternative<kestrava::member_menu::dialog::Prune>(*dialog));
                }});
@@ -1556,8 +1557,8 @@ TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
                .open = [](App& app) { open_server(app, "EMOJI"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {520, 567};
-                   if (frame == 24) window_test::click_in_one_batch(520, 567);  // the first emoji's name
-                   if (frame == 30) window_test::type_like_a_person("_2 !");
+                   if (frame == 24) window_test::person().click({520, 567});  // the first emoji's name
+                   if (frame == 30) window_test::person().type("_2 !");
                    if (const auto& rename = app.server_settings().draft->emoji_rename) typed = rename->second;
                },
                .frames = 40});
@@ -1593,6 +1594,7 @@ TEST(ServerSettingsWindow, AStickerDeleteRefusedAfterTheWindowClosedIsToasted) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
         window_test::nudge(pointer.x, pointer.y);
         const auto shown = window_test::DrawnTexts::take();
@@ -1627,7 +1629,7 @@ TEST(ServerSettingsWindow, AStickerDeleteRefusedAfterTheWindowClosedIsToasted) {
                 if (!awaits.until(false, "the first sticker card's delete button")) return !awaits.failed();
                 break;
             case Phase::on_delete:
-                if (since == 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+                if (since == 4) window_test::person().click({pointer.x, pointer.y});
                 // The dialog's button, once the dialog shows (the card's tooltip reads the same).
                 if (const auto* confirm = window_test::DrawnTexts::find(shown, "Excluir");
                     confirm && since > 8 &&
@@ -1639,7 +1641,7 @@ TEST(ServerSettingsWindow, AStickerDeleteRefusedAfterTheWindowClosedIsToasted) {
                 if (!awaits.until(false, "the Delete Sticker dialog")) return !awaits.failed();
                 break;
             case Phase::dialog:  // Delete, then, once the dialog is gone, Escape for the window
-                if (since == 4) window_test::click_in_one_batch(pointer.x, pointer.y);
+                if (since == 4) window_test::person().click({pointer.x, pointer.y});
                 if (since > 4 && escaped_at == 0 &&
                     !std::holds_alternative<kestrava::server_settings::StickerPageState::DeleteDialog>(
                         app.server_settings().sticker_states[kServer].dialog) &&
@@ -1677,7 +1679,7 @@ TEST(ServerSettingsWindow, StickersUploadDialog) {
                .open = [](App& app) { open_server(app, "STICKERS"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {454, 323};
-                   if (frame == 24) window_test::click_in_one_batch(454, 323);  // Upload Sticker, under the Get Boosted card
+                   if (frame == 24) window_test::person().click({454, 323});  // Upload Sticker, under the Get Boosted card
                    const auto& state = app.server_settings().sticker_states[kServer];
                    uploading = std::holds_alternative<kestrava::server_settings::StickerPageState::UploadDialog>(state.dialog);
                },
@@ -1691,7 +1693,7 @@ TEST(ServerSettingsWindow, StickersEditDialog) {
                .open = [](App& app) { open_server(app, "STICKERS"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {450, 380};
-                   if (frame == 24) window_test::click_in_one_batch(450, 380);  // the first card
+                   if (frame == 24) window_test::person().click({450, 380});  // the first card
                    const auto& state = app.server_settings().sticker_states[kServer];
                    if (const auto* edit = std::get_if<kestrava::server_settings::StickerPageState::EditDialog>(&state.dialog))
                        editing = edit->form.name;
@@ -1726,8 +1728,8 @@ TEST(ServerSettingsWindow, TheUnsavedBarStandsOverTheChannelPage) {
                        .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            if (frame == 6) pointer = {700, 330};  // the topic field
-                           if (frame == 10) window_test::click_in_one_batch(700, 330);
-                           if (frame == 14) window_test::type_like_a_person("x");
+                           if (frame == 10) window_test::person().click({700, 330});
+                           if (frame == 14) window_test::person().type("x");
                            if (frame == 39) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
                        },
                        .frames = 40,
@@ -1813,7 +1815,7 @@ std::optional<SDL_Point> allow_mark_of(const FrameTexts& texts, const std::strin
 // Points at `at` a few frames before clicking it there, as a person does.
 void click_at(int frame, int when, SDL_Point at, SDL_Point& pointer) {
     if (frame == when - 4) pointer = at;
-    if (frame == when) window_test::click_in_one_batch(at.x, at.y);
+    if (frame == when) window_test::person().click({at.x, at.y});
 }
 
 // The Permissions page of #general, with a role overwrite (Paperclip's) its
@@ -1974,7 +1976,7 @@ TEST(ServerSettingsWindow, AClickOnTheUnsavedBarStaysWithTheBar) {
                .open = [](App& app) { kestrava::app::open_channel_settings(app, Id(12)); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    click_found(frame, 12, pointer, [&] { return texts.middle("general"); });  // the name's field
-                   if (frame == 16) window_test::type_like_a_person("x");
+                   if (frame == 16) window_test::person().type("x");
                    // The bar's left end, 4 points above its bottom, over the choice below the page's fold.
                    click_found(frame, 28, pointer, [&]() -> std::optional<SDL_Point> {
                        const auto bar = texts.last("Careful — you have unsaved changes!");
@@ -2025,7 +2027,7 @@ TEST(ServerSettingsWindow, ForumGuidelinesBoldBeforeTheFieldWasClicked) {
                .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    click_found(frame, 24, pointer, [&] { return bold_button(texts); });
-                   if (frame == 32) window_test::type_like_a_person("tip");
+                   if (frame == 32) window_test::person().type("tip");
                    if (const auto* edit = channel_edit(app)) topic = edit->topic;
                },
                .frames = 40,
@@ -2148,18 +2150,18 @@ TEST(ServerSettingsWindow, RoleEditorKeepsAnUnsavedRoleOpen) {
                    auto& draft = *app.server_settings().draft;
                    show_role_permissions(draft, frame);
                    if (frame == 20) pointer = {1092, 300};
-                   if (frame == 24) window_test::click_in_one_batch(1092, 300);  // View Channels' switch
+                   if (frame == 24) window_test::person().click({1092, 300});  // View Channels' switch
                    if (frame == 30) pointer = {433, 150};
-                   if (frame == 34) window_test::click_in_one_batch(433, 150);  // "Crab" in the editor's list
+                   if (frame == 34) window_test::person().click({433, 150});  // "Crab" in the editor's list
                    if (frame == 35) pointer = {421, 107};
-                   if (frame == 36) window_test::click_in_one_batch(421, 107);  // BACK
+                   if (frame == 36) window_test::person().click({421, 107});  // BACK
                    if (frame == 38) {
                        kept = draft.selected_role;
                        changed = kestrava::server_settings::draft_changed(draft);
                        draft.reset();
                    }
                    if (frame == 40) pointer = {433, 150};
-                   if (frame == 42) window_test::click_in_one_batch(433, 150);  // again, with nothing unsaved
+                   if (frame == 42) window_test::person().click({433, 150});  // again, with nothing unsaved
                    if (frame == 47) opened = draft.selected_role;
                },
                .frames = 50});
@@ -2177,8 +2179,8 @@ TEST(ServerSettingsWindow, RoleEditorPermissionsSearched) {
                    auto& draft = *app.server_settings().draft;
                    show_role_permissions(draft, frame);
                    if (frame == 20) pointer = {800, 206};
-                   if (frame == 24) window_test::click_in_one_batch(800, 206);  // the permission search
-                   if (frame == 28) window_test::type_like_a_person("manage");
+                   if (frame == 24) window_test::person().click({800, 206});  // the permission search
+                   if (frame == 28) window_test::person().type("manage");
                    search = draft.role_editor_search;
                },
                .frames = 44});
@@ -2194,7 +2196,7 @@ TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    scrolled(app, frame, pointer);
                    if (frame == 26) pointer = {480, 347};
-                   if (frame == 30) window_test::click_in_one_batch(480, 347);
+                   if (frame == 30) window_test::person().click({480, 347});
                    if (frame == 32) pointer = {1270, 790};
                },
                .check_picture = [&](const ondrel::image::ColorImage& image) {
@@ -2254,7 +2256,7 @@ TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
                .open = open_permissions_with_a_role,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 16) pointer = {1066, 215};
-                   if (frame == 20) window_test::click_in_one_batch(1066, 215);  // "Sync Now"
+                   if (frame == 20) window_test::person().click({1066, 215});  // "Sync Now"
                    if (frame == 22) pointer = {1270, 790};
                    // The demo refuses the sync, and says so.
                    if (frame > 20) asked = asked || !app.toasts().empty();
@@ -2387,12 +2389,11 @@ TEST(ServerSettingsWindow, ForumTagEditor) {
                        draft.dialog_slot = kestrava::server_settings::ForumTagEditor{
                            .tag_id = Id(771), .emoji_id = std::nullopt, .emoji_name = "🦀", .name = "Moulting and shells", .moderated = false};
                    if (frame == 16) pointer = {700, 398};
-                   if (frame == 18) window_test::click_in_one_batch(700, 398);  // the name field
-                   if (frame == 22) window_test::type_like_a_person("xy");
+                   if (frame == 18) window_test::person().click({700, 398});  // the name field
+                   if (frame == 22) window_test::person().type("xy");
                    if (frame == 26) pointer = {464, 398};
                    if (frame == 28) {
-                       window_test::button(true, 464, 398, SDL_BUTTON_RIGHT);  // the emoji button
-                       window_test::button(false, 464, 398, SDL_BUTTON_RIGHT);
+                       window_test::person().secondary_click({464, 398});  // the emoji button
                    }
                    auto* editor = draft.dialog_slot ? std::get_if<kestrava::server_settings::ForumTagEditor>(&*draft.dialog_slot)
                                                     : nullptr;
@@ -2422,7 +2423,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsMemberPickerOpen) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    // "Add a role or member": its search takes the keys.
                    click_found(frame, 20, pointer, [&] { return texts.middle(kAddGlyph); });
-                   if (frame == 30) window_test::type_like_a_person("  san ");
+                   if (frame == 30) window_test::person().type("  san ");
                    if (frame == 36) pointer = {1270, 790};
                    searched = app.server_settings().member_pickers[kServer].searched;
                },
@@ -2441,7 +2442,7 @@ TEST(ServerSettingsWindow, ChannelPermissionsPickerReopensWithAnEmptySearch) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    const auto add = [&] { return texts.middle(kAddGlyph); };
                    click_found(frame, 20, pointer, add);
-                   if (frame == 26) window_test::type_like_a_person("pap");
+                   if (frame == 26) window_test::person().type("pap");
                    click_found(frame, 34, pointer, add);
                    click_found(frame, 42, pointer, add);
                    const auto& picker = app.server_settings().member_pickers[kServer];
@@ -2477,7 +2478,7 @@ TEST(ServerSettingsWindow, SafetySetup) {
                                high = SDL_Point{static_cast<int>((title->x0 + title->x1) / 2),
                                                 static_cast<int>((title->y0 + title->y1) / 2)};
                            if (frame == 20 && high) pointer = *high;
-                           if (frame == 24 && high) window_test::click_in_one_batch(high->x, high->y);
+                           if (frame == 24 && high) window_test::person().click({high->x, high->y});
                            if (const auto* server = app.result("ss:guild:10"); server && *server)
                                level = (*server)->at("verification_level").to_number<std::int64_t>();
                            for (const auto& toast : app.toasts())
@@ -2548,7 +2549,7 @@ TEST(ServerSettingsWindow, Insights) {
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            if (frame == 20) button_shown = texts.shows("Open full Insights on discord.com", ImVec4{389, 290, 700, 335});
                            if (frame == 20) pointer = {516, 312};
-                           if (frame == 24) window_test::click_in_one_batch(516, 312);
+                           if (frame == 24) window_test::person().click({516, 312});
                            if (!app.toasts().empty()) toast = app.toasts().back().text;
                        },
                        .check_service = [](window_test::RealBackendScene& service) {
@@ -2611,7 +2612,7 @@ struct RestingClick {
             return false;
         }
         if (++rested < 4) return false;
-        window_test::click_in_one_batch(place->x, place->y);
+        window_test::person().click({place->x, place->y});
         resting_at.reset();
         return true;
     }
@@ -2635,7 +2636,7 @@ TEST(ServerSettingsWindow, AccessWithoutAJoinForm) {
                                if (frame >= 16 && click.on(places.of("Enter a rule"), pointer)) next();
                                break;
                            case 1:
-                               if (since == 4) window_test::type_like_a_person("Be kind"), next();
+                               if (since == 4) window_test::person().type("Be kind"), next();
                                break;
                            case 2:  // "Add a rule", once the typing is in
                                if (since >= 8 && click.on(places.of("Add a rule"), pointer)) next();
@@ -2761,11 +2762,11 @@ TEST(ServerSettingsWindow, IntegrationsWebhookEditor) {
                        },
                        .step = [&](App&, int frame, SDL_Point& pointer) {
                            if (frame == 8) pointer = {1043, 240};
-                           if (frame == 10) window_test::click_in_one_batch(1043, 240);
+                           if (frame == 10) window_test::person().click({1043, 240});
                            if (frame == 18) pointer = {700, 300};
-                           if (frame == 20) window_test::click_in_one_batch(700, 300);
+                           if (frame == 20) window_test::person().click({700, 300});
                            if (frame == 28) pointer = {486, 600};
-                           if (frame == 30) window_test::click_in_one_batch(486, 600);
+                           if (frame == 30) window_test::person().click({486, 600});
                            if (frame == 34) {
                                char* text = SDL_GetClipboardText();
                                copied = text ? text : "";
@@ -2785,9 +2786,9 @@ TEST(ServerSettingsWindow, IntegrationsFollowedChannelEditor) {
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            (void)app;
                            if (frame == 8) pointer = {1015, 332};
-                           if (frame == 10) window_test::click_in_one_batch(1015, 332);
+                           if (frame == 10) window_test::person().click({1015, 332});
                            if (frame == 18) pointer = {700, 300};
-                           if (frame == 20) window_test::click_in_one_batch(700, 300);
+                           if (frame == 20) window_test::person().click({700, 300});
                            shown = window_test::DrawnTexts::take();
                        },
                        .check_picture = [&](const auto&) {
@@ -2841,7 +2842,7 @@ TEST(ServerSettingsWindow, IntegrationsInPortuguese) {
                        },
                        .step = [](App&, int frame, SDL_Point& pointer) {
                            if (frame == 8) pointer = {1071, 509};
-                           if (frame == 10) window_test::click_in_one_batch(1071, 509);
+                           if (frame == 10) window_test::person().click({1071, 509});
                        },
                        .check_service = [](window_test::RealBackendScene& service) {
                            EXPECT_TRUE(service.requests_to("DELETE", "/api/v9/guilds/10/integrations/1311111111111111120").empty())
@@ -2909,7 +2910,7 @@ TEST(ServerSettingsWindow, CommunityKeepsAnUnsavedDescription) {
                                if (!text) return std::nullopt;
                                return SDL_Point{static_cast<int>(text->z) + 60, static_cast<int>(text->y + text->w) / 2};
                            });
-                           if (frame == 30) window_test::type_like_a_person(" Ahoy");
+                           if (frame == 30) window_test::person().type(" Ahoy");
                            click_found(frame, 38, pointer, [&] { return texts.middle("Server Profile", Column::list); });
                            page = app.server_settings().draft->page;
                            if (frame == 44) unsaved = kestrava::server_settings::draft_changed(*app.server_settings().draft);
@@ -2947,7 +2948,7 @@ TEST(ServerSettingsWindow, CommunityWizardInPortuguese) {
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            (void)app;
                            if (frame == 16) pointer = {752, 283};
-                           if (frame == 20) window_test::click_in_one_batch(752, 283);
+                           if (frame == 20) window_test::person().click({752, 283});
                            shown = window_test::DrawnTexts::take();
                        },
                        .check_picture = [&](const auto&) {
@@ -2969,25 +2970,25 @@ TEST(ServerSettingsWindow, CommunityWizard) {
                        .open = [](App& app) { open_server(app, "COMMUNITY"); },
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            if (frame == 16) pointer = {752, 283};
-                           if (frame == 20) window_test::click_in_one_batch(752, 283);  // Enable Community
+                           if (frame == 20) window_test::person().click({752, 283});  // Enable Community
                            if (frame == 24) pointer = {600, 445};
-                           if (frame == 26) window_test::click_in_one_batch(600, 445);  // the media scan
+                           if (frame == 26) window_test::person().click({600, 445});  // the media scan
                            if (frame == 30) pointer = {832, 550};
-                           if (frame == 32) window_test::click_in_one_batch(832, 550);  // Next
+                           if (frame == 32) window_test::person().click({832, 550});  // Next
                            if (frame == 36) pointer = {640, 370};
-                           if (frame == 38) window_test::click_in_one_batch(640, 370);  // the rules channel
+                           if (frame == 38) window_test::person().click({640, 370});  // the rules channel
                            if (frame == 42) pointer = {500, 419};
-                           if (frame == 44) window_test::click_in_one_batch(500, 419);  // Create one for me
+                           if (frame == 44) window_test::person().click({500, 419});  // Create one for me
                            if (frame == 48) pointer = {640, 474};
-                           if (frame == 50) window_test::click_in_one_batch(640, 474);  // the updates channel
+                           if (frame == 50) window_test::person().click({640, 474});  // the updates channel
                            if (frame == 52) pointer = {474, 564};
-                           if (frame == 54) window_test::click_in_one_batch(474, 564);  // general
+                           if (frame == 54) window_test::person().click({474, 564});  // general
                            if (frame == 56) pointer = {832, 546};
-                           if (frame == 58) window_test::click_in_one_batch(832, 546);  // Next
+                           if (frame == 58) window_test::person().click({832, 546});  // Next
                            if (frame == 60) pointer = {600, 445};
-                           if (frame == 62) window_test::click_in_one_batch(600, 445);  // I agree
+                           if (frame == 62) window_test::person().click({600, 445});  // I agree
                            if (frame == 64) pointer = {805, 565};
-                           if (frame == 66) window_test::click_in_one_batch(805, 565);  // Finish Setup
+                           if (frame == 66) window_test::person().click({805, 565});  // Finish Setup
                            const auto& now = app.server_settings().community_states[kServer].setup;
                            if (now) setup = now;
                            still_open = now.has_value();
@@ -3094,7 +3095,7 @@ TEST(ServerSettingsWindow, TemplateSyncOncePerDoubleClick) {
             return true;
         }
         if (clicks < 2) {  // two clicks in two frames in a row
-            window_test::click_in_one_batch(button->x, button->y);
+            window_test::person().click({button->x, button->y});
             ++clicks;
             return true;
         }
@@ -3141,10 +3142,10 @@ TEST(ServerSettingsWindow, RoleColourPicker) {
                        draft.role_editor_view = 0;
                    }
                    if (frame == 16) pointer = kCustomSwatch;
-                   if (frame == 20) window_test::click_in_one_batch(kCustomSwatch.x, kCustomSwatch.y);
+                   if (frame == 20) window_test::person().click({kCustomSwatch.x, kCustomSwatch.y});
                    if (frame == 24) opened = draft.role_colour_pick.has_value();
                    if (frame == 26) pointer = kInTheSquare;
-                   if (frame == 30) window_test::click_in_one_batch(kInTheSquare.x, kInTheSquare.y);
+                   if (frame == 30) window_test::person().click({kInTheSquare.x, kInTheSquare.y});
                    if (frame == 34 && draft.role_form) {
                        colour = draft.role_form->edit.color;
                        text = draft.role_color_text;
@@ -3264,7 +3265,7 @@ TEST(ServerSettingsWindow, SoundUploadWithAChosenClip) {
                            click_at(frame, 24, {452, 264}, pointer);  // Upload Sound
                            click_at(frame, 32, {476, 274}, pointer);  // Browse
                            click_at(frame, 44, {600, 461}, pointer);  // Related Emoji
-                           if (frame == 48) window_test::type_like_a_person(":fire:");
+                           if (frame == 48) window_test::person().type(":fire:");
                            if (frame == 52) pointer = {1000, 700};
                            click_at(frame, 60, {803, 613}, pointer);  // Upload
                            const auto& state = app.server_settings().sound_states[kServer];
@@ -3312,7 +3313,7 @@ TEST(ServerSettingsWindow, StickerUploadInPortuguese) {
                            click_at(frame, 24, {454, 323}, pointer);  // Upload Sticker, under the Get Boosted card
                            click_at(frame, 32, {476, 362}, pointer);  // Browse
                            click_at(frame, 44, {600, 533}, pointer);  // Related Emoji
-                           if (frame == 48) window_test::type_like_a_person("fire");
+                           if (frame == 48) window_test::person().type("fire");
                            if (frame == 52) pointer = {1000, 760};
                            click_at(frame, 62, {826, 696}, pointer);  // Upload
                            const auto& state = app.server_settings().sticker_states[kServer];
@@ -3381,7 +3382,7 @@ struct Person {
             return false;
         }
         if (++resting < 4) return false;
-        window_test::click_in_one_batch(at.x, at.y);
+        window_test::person().click({at.x, at.y});
         resting = 0;  // a next click there rests again first
         return true;
     }
@@ -3493,7 +3494,7 @@ TEST(ServerSettingsWindow, ARefusedInviteCodeKeepsTheEditor) {
                       phase = 2, since = 0;
                   return true;
               case 2:  // more typed at its end, once it has the keyboard
-                  if (since == 4) window_test::type_like_a_person("-docks");
+                  if (since == 4) window_test::person().type("-docks");
                   if (since > 4) phase = 3, since = 0;
                   return true;
               case 3:  // Save, once the typing is in

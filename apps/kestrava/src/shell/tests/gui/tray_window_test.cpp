@@ -72,6 +72,7 @@ TEST(TrayWindow, ClosingHidesTheWindowWhileATrayShowsTheIconAndItsMenuBringsItBa
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         switch (step) {
             case Step::wait_for_tray:
                 window_test::nudge();
@@ -116,6 +117,7 @@ TEST(TrayWindow, WithoutATrayHostClosingTheWindowEndsTheProgram) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         ever_hidden = ever_hidden || hidden(window) || app.window_hidden();
         window_test::nudge();
         if (closed) {
@@ -159,6 +161,7 @@ TEST(TrayWindow, TheMenusResetAsksInTheWindowAndEscapeKeepsEverything) {
         kestrava::window::RunHooks hooks;
         hooks.fixed_clock = true;
         hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
             window_test::nudge();
             switch (step) {
                 case Step::wait_for_menu: {

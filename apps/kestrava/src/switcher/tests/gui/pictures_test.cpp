@@ -60,6 +60,7 @@ void over_demo(const std::function<void(App&)>& open, const std::function<bool(W
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        if (window_test::person_acting(window, app)) return true;
         if (frames_since_open < 0 && app.store().me && app.connection() == kestrava::ConnectionState::connected &&
             !app.store().guild_ids.empty()) {
             open(app);
