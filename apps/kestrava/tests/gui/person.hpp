@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,9 +42,7 @@ public:
 
     // The pointer moved onto `p` (window coordinates) through a point on the way.
     void move_to(SDL_Point p) {
-        const SDL_Point from = planned_;
-        const SDL_Point halfway{(from.x + p.x) / 2, (from.y + p.y) / 2};
-        if (halfway.x != p.x || halfway.y != p.y) warp_beat(halfway);
+        halfway_beat(p);
         warp_beat(p);
     }
     void click(SDL_Point p) { click_with(p, SDL_BUTTON_LEFT); }
@@ -86,6 +85,7 @@ public:
             i += length;
             const SDL_Keycode code = keycode_of(character);
             beats_.push_back({"the key down of \"" + character + "\"", [code, character] {
+                                  SDL_SetModState(KMOD_NONE);  // the toolkit reads the modifiers from SDL's state
                                   push_key(code, true, KMOD_NONE);
                                   if (SDL_IsTextInputActive()) push_text(character);
                               },
@@ -93,6 +93,10 @@ public:
             beats_.push_back({"the key up of \"" + character + "\"", [code] { push_key(code, false, KMOD_NONE); },
                               [] { return true; }});
         }
+    }
+    // Text the input method commits: one text event, no key of its own.
+    void commit_text(std::string text) {
+        beats_.push_back({"the input method's \"" + text + "\"", [text] { push_text(text); }, [] { return true; }});
     }
     // A key pressed, with modifiers, and let go a frame later.
     void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
@@ -137,7 +141,8 @@ public:
                 continue;
             }
             if (std::chrono::steady_clock::now() - beat.started_wall > kBeatBound) {
-                ADD_FAILURE() << "waited " << kBeatBound.count() << " s for " << beat.what;
+                ADD_FAILURE() << "waited " << kBeatBound.count() << " s for " << beat.what << " (the pointer at "
+                              << point_name(pointer()) << ")";
                 beats_.clear();
                 SDL_Event quit{};
                 quit.type = SDL_QUIT;
@@ -180,14 +185,32 @@ private:
     }
     // The pointer put at `p`, done once SDL (which the toolkit reads) has it there.
     void warp_beat(SDL_Point p) {
-        planned_ = p;
-        beats_.push_back({"the pointer at " + point_name(p),
-                          [this, p] {
-                              at_ = p;
-                              if (window_) SDL_WarpMouseInWindow(window_->sdl(), p.x, p.y);
-                              push_motion(p);
-                          },
+        beats_.push_back({"the pointer at " + point_name(p), [this, p] { warp(p); },
                           [this, p] { return pointer_is_at(p); }});
+    }
+    // The pointer halfway from where it is, when that beat starts, to `p`.
+    void halfway_beat(SDL_Point p) {
+        auto halfway = std::make_shared<SDL_Point>(p);
+        beats_.push_back({"the pointer on its way to " + point_name(p),
+                          [this, p, halfway] {
+                              const SDL_Point from = pointer();
+                              *halfway = {(from.x + p.x) / 2, (from.y + p.y) / 2};
+                              warp(*halfway);
+                          },
+                          [this, halfway] { return pointer_is_at(*halfway); }});
+    }
+    void warp(SDL_Point p) {
+        at_ = p;
+        if (window_) SDL_WarpMouseInWindow(window_->sdl(), p.x, p.y);
+        push_motion(p);
+    }
+    // Where SDL has the pointer, in the window's coordinates: where the last
+    // motion event it took from the X server put it.
+    SDL_Point pointer() const {
+        if (!window_) return at_;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        return {x, y};
     }
     void press_here(Uint8 which) {
         beats_.push_back({"the button " + std::to_string(which) + " held",
@@ -217,11 +240,8 @@ private:
     }
 
     bool pointer_is_at(SDL_Point p) const {
-        if (!window_) return true;
-        int x = 0, y = 0, wx = 0, wy = 0;
-        SDL_GetGlobalMouseState(&x, &y);
-        SDL_GetWindowPosition(window_->sdl(), &wx, &wy);
-        return x - wx == p.x && y - wy == p.y;
+        const SDL_Point now = pointer();
+        return !window_ || (now.x == p.x && now.y == p.y);
     }
     void keep_frames_coming() const { push_motion(at_); }
 
@@ -264,8 +284,7 @@ private:
 
     kestrava::window::Window* window_ = nullptr;
     std::deque<Beat> beats_;
-    SDL_Point at_{640, 400};       // where the pointer was put last
-    SDL_Point planned_{640, 400};  // where the queued moves leave it
+    SDL_Point at_{640, 400};  // where the pointer was put last
     Uint32 held_ = 0;
     long long frames_ = 0;
     kestrava::MonotonicTime now_{};

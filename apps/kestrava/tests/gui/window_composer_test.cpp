@@ -148,10 +148,7 @@ TEST(WindowComposer, AnEmojiInTheTextIsDrawnNotLeftAsAGap) {
         if (frame == 4) {
             before = yellow_in_composer(window);
             window_test::person().type("hi ");
-            SDL_Event typed{};
-            typed.type = SDL_TEXTINPUT;
-            std::strcpy(typed.text.text, "\xF0\x9F\x98\x80");
-            SDL_PushEvent(&typed);
+            window_test::person().commit_text("\xF0\x9F\x98\x80");
             window_test::person().type(" there");
         }
         if (frame == 14) {

@@ -432,7 +432,7 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
     hooks.theme_client = std::move(theme_client);
     hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
         if (person_acting(window, app)) {
-            watchdog.kick();
+            if (!keep_frames_coming) watchdog.kick();
             return std::chrono::steady_clock::now() < bound;
         }
         if (keep_frames_coming) nudge(900, 200);

@@ -533,8 +533,7 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
                     }
             }
         }
-        if (frame == 18) click_at(window, static_cast<float>(w) / 2, static_cast<float>(h) / 3);
-        if (frame == 19) click_at(window, static_cast<float>(w) / 2, static_cast<float>(h) / 3);
+        if (frame == 18) window_test::person().double_click({w / 2, h / 3});
         if (frame == 30) {
             full = app.call().hosts.watched_streams.front().full_screen;
             window_test::write_png(window, "kestrava-call-stream-fullscreen.png");
