@@ -140,8 +140,7 @@ TEST(AppearanceSwitches, InlineMediaAndEmoticonsChangeTheChatAndWhatIsSent) {
             click(kComposer);
             if (since == 6) window_test::person().type("hi :)");
             if (since == 8) {
-                window_test::key(SDLK_RETURN, true);
-                window_test::key(SDLK_RETURN, false);
+                window_test::person().key(SDLK_RETURN);
             }
             const auto seen = scene.requests_to("POST", posts);
             if (since > 8 && awaits.until(seen.size() > sent.size(), "the message at the service")) {

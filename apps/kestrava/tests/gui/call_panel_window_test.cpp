@@ -82,8 +82,7 @@ TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {
             opened = app.voice_call().current && app.voice_call().current->stats_open;
             stats = area_rect("##call_stats");
             window_test::write_png(window, "kestrava-call-stats.png");
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
         }
         if (frame == 44) {
             closed_by_escape = app.voice_call().current && !app.voice_call().current->stats_open;
@@ -387,8 +386,7 @@ TEST(WindowCallPanel, CameraWithAlwaysPreviewShowsThePreviewFirst) {
         }
         if (frame == shown_at + 70) {
             enabled_without_camera = app.voice_call().camera_pending;
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
         }
         if (frame == shown_at + 74) {
             escaped = !app.call().hosts.camera_preview_open;

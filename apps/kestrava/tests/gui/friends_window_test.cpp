@@ -476,8 +476,7 @@ TEST(FriendsWindow, NicknameDialog) {
                    if (!typed && app.profiles().friend_nickname && app.profiles().friend_nickname->text == "Bestie") {
                        typed = true;
                        window_test::write_png(window, "kestrava-friends-nickname.png");
-                       window_test::key(SDLK_RETURN, true);
-                       window_test::key(SDLK_RETURN, false);
+                       window_test::person().key(SDLK_RETURN);
                        return true;
                    }
                    if (typed && named)
@@ -791,8 +790,7 @@ TEST(FriendsWindow, LeaveGroupDialog) {
                    if (frame == 6) window_test::person().click({pointer.x, pointer.y});
                    if (frame == 8) ticked = app.conversation_dialogs().leave_group && app.conversation_dialogs().leave_group->silent;
                    if (frame == 9) {
-                       window_test::key(SDLK_ESCAPE, true);
-                       window_test::key(SDLK_ESCAPE, false);
+                       window_test::person().key(SDLK_ESCAPE);
                    }
                    if (frame == 11) kestrava::app::open_leave_group(app, kDemoGroup);
                    if (frame == 12) fresh = app.conversation_dialogs().leave_group && !app.conversation_dialogs().leave_group->silent;

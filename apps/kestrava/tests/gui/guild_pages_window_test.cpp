@@ -635,8 +635,7 @@ TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
              case Stage::typed:
                  if (frame == stage_at + 2) window_test::person().type("markdown");
                  if (frame == stage_at + 8) {
-                     window_test::key(SDLK_RETURN, true);
-                     window_test::key(SDLK_RETURN, false);
+                     window_test::person().key(SDLK_RETURN);
                  }
                  if (frame > stage_at + 8 && app.guild_pages().message_search &&
                      app.guild_pages().message_search->results)
@@ -821,8 +820,7 @@ TEST(GuildPagesWindow, ForumGalleryWithTheComposer) {
              case Stage::title:
                  if (frame == stage_at + 2) window_test::person().type("Moulting tips");
                  if (frame == stage_at + 6) {
-                     window_test::key(SDLK_RETURN, true);
-                     window_test::key(SDLK_RETURN, false);
+                     window_test::person().key(SDLK_RETURN);
                  }
                  if (frame == stage_at + 10) window_test::person().type("Mine split early");
                  if (frame > stage_at + 20) next(Stage::shown);

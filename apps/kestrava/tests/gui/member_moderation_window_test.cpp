@@ -92,8 +92,7 @@ TEST(MemberModerationWindow, TheBanDialogAsksForAReasonAndSendsNothingWithout) {
             reason_asked = ban && ban->reason_missing;
             nothing_sent = app.member_menu().mod_pending.empty();
             window_test::write_png(window, "kestrava-ban-dialog.png");
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
         }
         if (*frame == 36) {
             escape_closed = !app.member_menu().mod_dialog;

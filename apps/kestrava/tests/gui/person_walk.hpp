@@ -124,8 +124,7 @@ struct Walker {
     WalkStep escape(std::string sight, std::function<bool()> until) {
         return {std::move(sight),
                 [] {
-                    key(SDLK_ESCAPE, true);
-                    key(SDLK_ESCAPE, false);
+                    window_test::person().key(SDLK_ESCAPE);
                 },
                 std::move(until)};
     }

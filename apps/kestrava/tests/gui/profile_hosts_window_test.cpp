@@ -835,8 +835,7 @@ TEST(ProfileHostsWindow, TheNoteKeeps256CharactersAndIsSavedOnEscape) {
          }},
         {50, [](Window& window, App&) {
              window_test::write_png(window, "kestrava-profile-note.png");
-             window_test::key(SDLK_ESCAPE, true);
-             window_test::key(SDLK_ESCAPE, false);
+             window_test::person().key(SDLK_ESCAPE);
          }},
         {56, [=](Window&, App& app) {
              const auto* saved = app.result("note:1001");
@@ -1098,8 +1097,7 @@ void floating_picture(const std::string& theme) {
         {40, [=](Window& window, App& app) {
              ASSERT_TRUE(app.profile_data().user_card) << "it stays open";
              window_test::write_png(window, "kestrava-user-card-" + theme + ".png");
-             window_test::key(SDLK_ESCAPE, true);
-             window_test::key(SDLK_ESCAPE, false);
+             window_test::person().key(SDLK_ESCAPE);
          }},
         {46, [](Window&, App& app) { EXPECT_FALSE(app.profile_data().user_card) << "Escape closes it"; }},
     });

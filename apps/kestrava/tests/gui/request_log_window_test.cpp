@@ -136,8 +136,7 @@ TEST(RequestLogWindow, SwitchedOnInTheSettingsItListsTheMessageSentThen) {
             window_test::person().type("hello");
         }
         if (frame == 66) {
-            window_test::key(SDLK_RETURN, true);
-            window_test::key(SDLK_RETURN, false);
+            window_test::person().key(SDLK_RETURN);
             sent_at = frame;
         }
         if (sent_at > 0 && lists_request("POST", "/channels/200/messages") &&

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "ui/context.hpp"
 #include "drawn_texts.hpp"
 #include "person_walk.hpp"
 #include "solvane/src/config.hpp"
@@ -107,7 +108,11 @@ TEST(SettingsPluginText, TypedTextIsSavedOnceThePersonPausesOrLeavesTheField) {
                  [&, logger] { return logger().text("ignoreUsers") == "1234"; }},
                 // The page's heading, away from every field.
                 move_to("Plugins built into Kestrava. Switch one on to use it; its settings are kept in solvane.json in your data folder."),
-                {"the field left", [&] { pointer.click(); }, [&] { return !SDL_IsTextInputActive(); }},
+                // No field holds the keyboard (text input may stay on for the composer behind, waiting).
+                {"the field left", [&] { pointer.click(); }, [&] {
+                     kestrava::ui::ContextScope scope(window.widgets());
+                     return !kestrava::ui::context().focused_edit();
+                 }},
                 // Sooner than a pause would save it: only leaving the field can have.
                 {"the file after leaving", [&] { saved_on_leaving = saved_setting(app, "ignoreUsers"); },
                  [] { return true; }},

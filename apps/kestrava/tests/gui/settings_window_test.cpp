@@ -140,8 +140,7 @@ TEST(SettingsWindow, EscapeClosesIt) {
     run_settings_scene({.picture = "kestrava-settings-escape",
                         .step = [&](Window&, App& app, int frame) {
                             if (frame == 2) {
-                                window_test::key(SDLK_ESCAPE, true);
-                                window_test::key(SDLK_ESCAPE, false);
+                                window_test::person().key(SDLK_ESCAPE);
                             }
                             if (frame == 8) closed = !app.settings_window().settings_open;
                         },

@@ -90,8 +90,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboard
             app.chat().message_actions.composer_focus = true;
         }
         if (frame == 8) {
-            window_test::key(SDLK_SLASH, true, KMOD_LCTRL);
-            window_test::key(SDLK_SLASH, false, KMOD_LCTRL);
+            window_test::person().key(SDLK_SLASH, KMOD_LCTRL);
             window_test::key(SDLK_LCTRL, false);
             SDL_SetModState(KMOD_NONE);
         }
@@ -101,8 +100,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboard
         }
         if (frame == 10) {
             sheet_held_typing = app.chat().message_actions.drafts[kGeneral].empty();
-            window_test::key(SDLK_SLASH, true, KMOD_LCTRL);
-            window_test::key(SDLK_SLASH, false, KMOD_LCTRL);
+            window_test::person().key(SDLK_SLASH, KMOD_LCTRL);
             window_test::key(SDLK_LCTRL, false);
             SDL_SetModState(KMOD_NONE);
         }
@@ -112,8 +110,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressTheShortcutsSheetHoldsTheKeyboard
             typed = app.chat().message_actions.drafts[kGeneral] == "half a thought";
             if (!typed) return true;
             session = app.backend_session();
-            window_test::key(SDLK_r, true, KMOD_LCTRL);
-            window_test::key(SDLK_r, false, KMOD_LCTRL);
+            window_test::person().key(SDLK_r, KMOD_LCTRL);
             window_test::key(SDLK_LCTRL, false);
         }
         if (!typed) return frame < 60;

@@ -35,8 +35,7 @@ std::optional<Id> settings_target(App& app) {
 }
 
 void press_escape() {
-    window_test::key(SDLK_ESCAPE, true);
-    window_test::key(SDLK_ESCAPE, false);
+    window_test::person().key(SDLK_ESCAPE);
 }
 
 TEST(WindowChannelGear, TheGearOpensTheRowsSettingsAndClicksReachTheListAfterwards) {

@@ -51,8 +51,7 @@ void run_in_general(const char* folder, Step step) {
 }
 
 void press_enter() {
-    window_test::key(SDLK_RETURN, true);
-    window_test::key(SDLK_RETURN, false);
+    window_test::person().key(SDLK_RETURN);
 }
 
 TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSendsOnce) {

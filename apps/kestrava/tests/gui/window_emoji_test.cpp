@@ -95,8 +95,7 @@ TEST(WindowEmoji, WithNoPictureHostEmojiAreDrawnFromTheColourEmojiFont) {
                     best = std::max(best, coloured_pixels(image, (popup->x + 26) * scale, y * scale, 7));
                 popup_colour = best;
             }
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
             app.chat().message_actions.drafts[kGeneral].clear();
         }
         if (frame == 20)

@@ -76,8 +76,7 @@ struct LayersWalker : window_test::Walker {
     WalkStep enter() {
         return {"Enter pressed",
                 [] {
-                    window_test::key(SDLK_RETURN, true);
-                    window_test::key(SDLK_RETURN, false);
+                    window_test::person().key(SDLK_RETURN);
                 },
                 [] { return !window_test::typing_queued(); }};
     }

@@ -68,8 +68,7 @@ TEST(WindowLayout, ThePlusButtonItsMenuThePollDialogAndTheNewThreadPanelFitInPor
         if (frame == 15) {
             schedule_menu = area_rect("composer_schedule_menu");
             window_test::write_png(window, "kestrava-layout-plus-menu.png");
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
             SDL_WarpMouseInWindow(window.sdl(), width / 2, height / 2);
         }
         if (frame == 18) {

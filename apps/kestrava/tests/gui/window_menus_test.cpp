@@ -114,8 +114,7 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
              }
          },
          [](App&) {
-             window_test::key(SDLK_ESCAPE, true);
-             window_test::key(SDLK_ESCAPE, false);
+             window_test::person().key(SDLK_ESCAPE);
          },
          1, "composer_schedule_menu"},
     };

@@ -192,8 +192,7 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         if (frame == 22) window_test::person().type("ate amanha");
         if (frame == 26) {
             window_test::write_png(window, "kestrava-pt-br-schedule.png");
-            window_test::key(SDLK_RETURN, true);
-            window_test::key(SDLK_RETURN, false);
+            window_test::person().key(SDLK_RETURN);
         }
         if (frame < 40) return true;
         // Each menu and dialog for six frames.

@@ -308,8 +308,7 @@ TEST_P(WindowTour, PickerTabsSearchErrorScheduleAndCaptcha) {
                               if (frame == 3) window_test::person().click({search.x, search.y});
                               if (frame == 6) window_test::person().type("before:soon");
                               if (frame == 10) {
-                                  window_test::key(SDLK_RETURN, true);
-                                  window_test::key(SDLK_RETURN, false);
+                                  window_test::person().key(SDLK_RETURN);
                               }
                               const auto& searched = app.guild_pages().message_search;
                               return frame >= 20 && searched && searched->error;
@@ -375,8 +374,7 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
                 if (frame == at + 2) window_test::person().click({kComposer.x, kComposer.y});
                 if (frame == at + 5) window_test::person().type("kestrel");
                 if (frame == at + 8) {
-                    window_test::key(SDLK_RETURN, true);
-                    window_test::key(SDLK_RETURN, false);
+                    window_test::person().key(SDLK_RETURN);
                 }
             }
             // The header's search box: what it held replaced by the word, then Enter.
@@ -388,13 +386,11 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
             }
             if (frame == sent_by + 5) window_test::person().click({search.x, search.y});
             if (frame == sent_by + 8) {
-                window_test::key(SDLK_a, true, KMOD_CTRL);
-                window_test::key(SDLK_a, false, KMOD_CTRL);
+                window_test::person().key(SDLK_a, KMOD_CTRL);
             }
             if (frame == sent_by + 10) window_test::person().type("kestrel");
             if (frame == sent_by + 13) {
-                window_test::key(SDLK_RETURN, true);
-                window_test::key(SDLK_RETURN, false);
+                window_test::person().key(SDLK_RETURN);
             }
             const auto& search_state = app.guild_pages().message_search;
             const bool ready = frame > sent_by + 13 && search_state && search_state->results &&
@@ -536,8 +532,7 @@ TEST_P(WindowTour, CallPanelOverTheFakeVoiceServer) {
             return true;
         case Stage::stats:
             if (in_stage < 40 || !window_test::layers_still(window) || !call || !call->stats_open) return in_stage < 300;
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
             point_at(window, dock->z - 6 - 18, dock->y + 6 + 22, false);  // Disconnect, hovered
             next(Stage::disconnect_tip, "statistics");
             return true;

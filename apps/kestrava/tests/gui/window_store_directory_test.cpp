@@ -43,8 +43,7 @@ void tap(SDL_Keycode code) {
 }
 
 void press_enter() {
-    window_test::key(SDLK_RETURN, true);
-    window_test::key(SDLK_RETURN, false);
+    window_test::person().key(SDLK_RETURN);
 }
 
 // Template, skipped question, the name filled once; spaces create nothing; the

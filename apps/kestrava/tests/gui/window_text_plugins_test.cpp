@@ -120,8 +120,7 @@ void send_and_picture(window_test::RealBackendScene& scene, EchoingService& serv
             if (draft.ends_with('\n')) step = Step::type;
             break;
         case Step::send:
-            window_test::key(SDLK_RETURN, true);
-            window_test::key(SDLK_RETURN, false);
+            window_test::person().key(SDLK_RETURN);
             step = Step::sent;
             break;
         case Step::sent: break;
@@ -207,8 +206,7 @@ TEST(WindowTextPlugins, AnEditedMessagesNewLinkLosesItsTracker) {
             if (app.chat().message_actions.drafts[channel] == "my link") step = Step::send;
             break;
         case Step::send:
-            window_test::key(SDLK_RETURN, true);
-            window_test::key(SDLK_RETURN, false);
+            window_test::person().key(SDLK_RETURN);
             step = Step::wait_sent;
             break;
         case Step::wait_sent:
@@ -217,8 +215,7 @@ TEST(WindowTextPlugins, AnEditedMessagesNewLinkLosesItsTracker) {
             if (!messages.empty() && !messages.back().pending) step = Step::up;
             break;
         case Step::up:
-            window_test::key(SDLK_UP, true);
-            window_test::key(SDLK_UP, false);
+            window_test::person().key(SDLK_UP);
             step = Step::wait_edit;
             break;
         case Step::wait_edit:
@@ -232,8 +229,7 @@ TEST(WindowTextPlugins, AnEditedMessagesNewLinkLosesItsTracker) {
             if (edit && edit->content.ends_with(added)) step = Step::save;
             break;
         case Step::save:
-            window_test::key(SDLK_RETURN, true);
-            window_test::key(SDLK_RETURN, false);
+            window_test::person().key(SDLK_RETURN);
             step = Step::wait_saved;
             break;
         case Step::wait_saved:

@@ -255,8 +255,7 @@ TEST(WindowCallViews, AClickedCameraShowsLargeWithItsNameMenuAndFullScreen) {
                 return !awaits.failed();
             menu = true;
             window_test::write_png(window, "kestrava-call-focused-camera-menu.png");
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
             next(Stage::menu_closed);
             return true;
         case Stage::menu_closed:
@@ -271,8 +270,7 @@ TEST(WindowCallViews, AClickedCameraShowsLargeWithItsNameMenuAndFullScreen) {
             if (in_stage < 20) return true;
             full = true;
             window_test::write_png(window, "kestrava-call-focused-camera-fullscreen.png");
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
             next(Stage::left);
             return true;
         case Stage::left:
@@ -567,13 +565,11 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
         if (frame == 56) window_test::person().secondary_click({w / 2, h / 2});
         if (frame == 70) {
             third_click_opens = app.call().hosts.voice_menu.has_value();
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
         }
         if (frame == 73) {
             stays_with_menu = app.call().hosts.watched_streams.front().full_screen;
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
         }
         if (frame == 77) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
         return frame < 77;
@@ -1055,8 +1051,7 @@ TEST(WindowCallViews, TheShareButtonOpensThePickerWithThumbnailsOfTheDisplaysWin
         }
         if (ready_at && frame == ready_at + 24) {
             window_test::write_png(window, "kestrava-share-picker-windows.png");
-            window_test::key(SDLK_ESCAPE, true);
-            window_test::key(SDLK_ESCAPE, false);
+            window_test::person().key(SDLK_ESCAPE);
         }
         if (ready_at && frame == ready_at + 28) closed_on_escape = !picker;
         return !ready_at || frame < ready_at + 28;

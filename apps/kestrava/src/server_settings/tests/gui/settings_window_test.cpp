@@ -715,8 +715,7 @@ TEST(ServerSettingsWindow, TheKeyboardStaysWithTheWindowInFront) {
                      [] { return !window_test::typing_queued(); }},
             WalkStep{"Enter under the window",
                      [] {
-                         window_test::key(SDLK_RETURN, true);
-                         window_test::key(SDLK_RETURN, false);
+                         window_test::person().key(SDLK_RETURN);
                      },
                      [&] { return !window_test::typing_queued() && w.still(); }},
             WalkStep{"what the keys did", [] {},
@@ -732,8 +731,7 @@ TEST(ServerSettingsWindow, TheKeyboardStaysWithTheWindowInFront) {
                      [&] { return draft() == "abc"; }},
             WalkStep{"the message sent",
                      [] {
-                         window_test::key(SDLK_RETURN, true);
-                         window_test::key(SDLK_RETURN, false);
+                         window_test::person().key(SDLK_RETURN);
                      },
                      [&] { return !posts().empty(); }});
     });
@@ -1646,8 +1644,7 @@ TEST(ServerSettingsWindow, AStickerDeleteRefusedAfterTheWindowClosedIsToasted) {
                     !std::holds_alternative<kestrava::server_settings::StickerPageState::DeleteDialog>(
                         app.server_settings().sticker_states[kServer].dialog) &&
                     window_test::layers_still(window)) {
-                    window_test::key(SDLK_ESCAPE, true);
-                    window_test::key(SDLK_ESCAPE, false);
+                    window_test::person().key(SDLK_ESCAPE);
                     escaped_at = since;
                 }
                 if (escaped_at != 0 && since > escaped_at && !app.server_settings().open()) phase = Phase::done, since = 0;
@@ -2002,8 +1999,7 @@ TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    click_found(frame, 24, pointer, [&] { return into_guidelines(texts, 195); });
                    if (frame == 28) {
-                       window_test::key(SDLK_a, true, KMOD_CTRL);
-                       window_test::key(SDLK_a, false, KMOD_CTRL);
+                       window_test::person().key(SDLK_a, KMOD_CTRL);
                    }
                    click_found(frame, 36, pointer, [&] { return bold_button(texts); });
                    if (const auto* edit = channel_edit(app)) {
@@ -2083,8 +2079,7 @@ TEST(ServerSettingsWindow, EscapeClosesTheEmojiPopUpBeforeTheWindow) {
                    click_add_emoji(frame, pointer, texts);
                    if (frame == 30) opened = app.server_settings().emoji_popup->has_value();
                    if (frame == 32) {
-                       window_test::key(SDLK_ESCAPE, true);
-                       window_test::key(SDLK_ESCAPE, false);
+                       window_test::person().key(SDLK_ESCAPE);
                    }
                    if (frame == 38) closed_first = !app.server_settings().emoji_popup->has_value() && app.server_settings().open();
                },
@@ -2357,8 +2352,7 @@ TEST(ServerSettingsWindow, EscapeClosesThePagesDialogBeforeTheConfirmation) {
                        state.dialog = StickerPageState::DeleteDialog{.name = "crab", .id = Id(70)};
                    }
                    if (frame == 20 || frame == 30) {
-                       window_test::key(SDLK_ESCAPE, true);
-                       window_test::key(SDLK_ESCAPE, false);
+                       window_test::person().key(SDLK_ESCAPE);
                    }
                    if (frame == 26) {
                        sticker_dialog_after_first = !std::holds_alternative<std::monostate>(state.dialog);

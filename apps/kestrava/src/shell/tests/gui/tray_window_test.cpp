@@ -178,8 +178,7 @@ TEST(TrayWindow, TheMenusResetAsksInTheWindowAndEscapeKeepsEverything) {
                     // Its opening motion over (a third of a second of the window's fixed clock).
                     if (++frames_asked < window_test::kSettleFrames) return true;
                     window_test::write_png(window, std::string(language.picture) + ".png");
-                    window_test::key(SDLK_ESCAPE, true);
-                    window_test::key(SDLK_ESCAPE, false);
+                    window_test::person().key(SDLK_ESCAPE);
                     step = Step::answered;
                     return true;
                 case Step::answered:
