@@ -10,9 +10,11 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.hpp"
 #include "chat/message_decorations.hpp"
@@ -69,6 +71,68 @@ TEST(WindowInput, TheFixedClockMovesByFramesAndByWaitsThatTimeOut) {
     timing.next_frame();
     EXPECT_EQ(timing.now() - start, 37ms);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// The person's hand as the toolkit sees it, frame by frame: a click holds
+// the button where it pressed over at least two frames and 100 ms of the
+// window's clock, a drag moves while held and lets go at its end, and the
+// script's next step comes only once the release has been seen.
+TEST(WindowInput, ThePersonsClickHoldsTheButtonOverFramesAndADragMovesWhileHeld) {
+    struct Seen {
+        bool down;
+        ImVec2 at;
+        kestrava::MonotonicTime when;
+    };
+    std::vector<Seen> seen;
+    std::optional<std::size_t> click_done, drag_done;
+    int step = 0;
+    const SDL_Point press{900, 300}, from{900, 320}, to{960, 360};
+    window_test::Awaits awaits;
+    kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
+    hooks.after_frame = [&](Window& window, App& app) {
+        const ImGuiIO& io = ImGui::GetIO();
+        seen.push_back({io.MouseDown[ImGuiMouseButton_Left], io.MousePos, app.now()});
+        if (window_test::person_acting(window, app)) return true;
+        window_test::nudge(900, 200);
+        if (!awaits.until(app.store().me && app.connection() == kestrava::ConnectionState::connected, "the demo"))
+            return !awaits.failed();
+        ++step;
+        if (step == 2) window_test::person().click(press);
+        if (step == 3) {
+            click_done = seen.size();
+            window_test::person().drag(from, to, 4);
+        }
+        if (step == 4) {
+            drag_done = seen.size();
+            return false;
+        }
+        return true;
+    };
+    const auto ended = kestrava::window::run_window(
+        {.demo = true, .data_dir = window_test::data_home() / "kestrava-person-hand", .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    ASSERT_TRUE(click_done && drag_done);
+    // The frames that saw the click's button held, up to the step after it.
+    const auto held_run = [&](std::size_t begin, std::size_t end) {
+        std::vector<Seen> run;
+        for (std::size_t i = begin; i < end; ++i)
+            if (seen[i].down) run.push_back(seen[i]);
+        return run;
+    };
+    const auto click = held_run(0, *click_done);
+    ASSERT_GE(click.size(), 2u) << "the button is held over two frames at the least";
+    EXPECT_GE(click.back().when - click.front().when, std::chrono::milliseconds(100) - std::chrono::milliseconds(17));
+    for (const auto& s : click) EXPECT_EQ(s.at.x, press.x) << "held still where it pressed";
+    EXPECT_FALSE(seen[*click_done - 1].down) << "the step after the click sees it let go";
+    const auto drag = held_run(*click_done, *drag_done);
+    ASSERT_GE(drag.size(), 4u);
+    EXPECT_EQ(drag.front().at.x, from.x);
+    EXPECT_EQ(drag.back().at.x, to.x);
+    EXPECT_EQ(drag.back().at.y, to.y);
+    EXPECT_TRUE(std::ranges::any_of(drag, [&](const Seen& s) { return s.at.x > from.x && s.at.x < to.x; }))
+        << "the pointer passes between the ends while held";
+    EXPECT_FALSE(seen[*drag_done - 1].down);
 }
 
 TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposerLetTheKeyboardGo) {
