@@ -1,6 +1,5 @@
-// The request log window moved and resized as a hand does it: the left
-// button held on the X server through XTest (SDL follows the server's button
-// state, which pushed events leave alone) while the pointer moves.
+// The request log window moved and resized as a hand does it: the person's
+// drags, the left button held while the pointer moves.
 
 #include <gtest/gtest.h>
 
@@ -15,20 +14,9 @@
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
-// X11's macros (None, Status, Bool …) would break the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 namespace {
 
 using kestrava::App;
-
-// Presses or lets go of the left button where the X pointer is, and waits
-// until the server has taken it, so that the pointer's next move comes after.
-void left_button(Display* display, bool down) {
-    XTestFakeButtonEvent(display, 1, down ? True : False, 0);
-    XSync(display, False);
-}
 
 ImVec4 moved(ImVec4 r, float dx, float dy) { return {r.x + dx, r.y + dy, r.z + dx, r.w + dy}; }
 
@@ -37,8 +25,6 @@ ImVec4 moved(ImVec4 r, float dx, float dy) { return {r.x + dx, r.y + dy, r.z + d
 // further; with the experiment off it hides and keeps its open flag, and it
 // comes back where it was left.
 TEST(RequestLogWindow, MovesAndResizesByDragsAndKeepsItsPlace) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
     constexpr const char* kName = "##request_log";
     window_test::Awaits awaits;
     window_test::HeldScript script;
@@ -53,11 +39,7 @@ TEST(RequestLogWindow, MovesAndResizesByDragsAndKeepsItsPlace) {
         // A press, four moves a frame apart and the release, as a hand drags.
         const auto drag = [&](ImVec2 from, ImVec2 by, int at) {
             const auto point = [](float x, float y) { return SDL_Point{static_cast<int>(x), static_cast<int>(y)}; };
-            if (frame == at) pointer.move_to(point(from.x, from.y));
-            if (frame == at + 2) left_button(display, true);
-            for (int step = 1; step <= 4; ++step)
-                if (frame == at + 2 + step * 2) pointer.move_to(point(from.x + by.x * step / 4, from.y + by.y * step / 4));
-            if (frame == at + 12) left_button(display, false);
+            if (frame == at) window_test::person().drag(point(from.x, from.y), point(from.x + by.x, from.y + by.y), 4);
         };
         if (frame == 1) {
             // As the Experimental page's switch does: the experiment and the window together.
@@ -92,7 +74,6 @@ TEST(RequestLogWindow, MovesAndResizesByDragsAndKeepsItsPlace) {
         }
         return !awaits.failed();
     }, false);
-    XCloseDisplay(display);
     ASSERT_TRUE(first && after_move && after_grow && after_shrink && after_return);
     const auto size = [](const ImVec4& r) { return ImVec2{r.z - r.x, r.w - r.y}; };
     EXPECT_EQ(size(*first).x, 820);

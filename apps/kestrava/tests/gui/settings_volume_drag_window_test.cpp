@@ -35,8 +35,6 @@ void left_button(Display* display, bool down) {
 // its knob only while dragged, and is written once the drag lets go.
 TEST(SettingsWindow, VoiceVideoSpeakerVolumeFollowsADragAndSavesOnRelease) {
     window_test::DrawnTexts texts;
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
     window_test::SidebarEntryClick entry;
     std::optional<SDL_Point> start;
     int label_at = 0;
@@ -60,16 +58,15 @@ TEST(SettingsWindow, VoiceVideoSpeakerVolumeFollowsADragAndSavesOnRelease) {
                                 label_at = frame;
                             }
                             const int step = frame - label_at;
-                            if (step == 1) SDL_WarpMouseInWindow(window.sdl(), start->x, start->y);
-                            if (step == 3) left_button(display, true);
-                            if (step == 5) SDL_WarpMouseInWindow(window.sdl(), 1200, start->y);  // past the right end
-                            if (step == 8) {
+                            if (step == 1) window_test::person().press(*start);
+                            if (step == 2) window_test::person().move_to({1200, start->y});  // past the right end
+                            if (step == 4) {
                                 while_held = app.voice_prefs().output_volume;
                                 saved_while_held = stored();
                                 bubble_while_held = window_test::DrawnTexts::find(drawn, "200%") != nullptr;
                             }
-                            if (step == 9) left_button(display, false);
-                            if (step == 12) {
+                            if (step == 5) window_test::person().release();
+                            if (step == 8) {
                                 after_release = app.voice_prefs().output_volume;
                                 saved = stored();
                                 bubble_after = window_test::DrawnTexts::find(drawn, "200%") != nullptr;
@@ -85,7 +82,6 @@ TEST(SettingsWindow, VoiceVideoSpeakerVolumeFollowsADragAndSavesOnRelease) {
     EXPECT_EQ(after_release, 200.0f);
     EXPECT_EQ(saved, 200.0f) << "written when the drag lets go";
     EXPECT_FALSE(bubble_after) << "and its bubble is gone";
-    XCloseDisplay(display);
 }
 
 // Moves the X pointer to `at` in the window as a remote desktop (x11vnc) or
