@@ -4,12 +4,15 @@
 // scripted tour (servers switched, channels opened, history scrolled, the
 // expression picker and the image viewer opened) and after a full collection
 // as the idle trim makes it, each with where the memory lies; then it ends.
-// Started by bench_startup.
+// Started by bench_startup, and by the window test that holds the shared
+// objects its first frame opens (apps/kestrava/tests/gui/first_frame_objects_test.cpp).
 
 #include <SDL.h>
 #include <imgui/imgui.h>
-#include <mimalloc.h>
 #include <unistd.h>
+#if KESTRAVA_MIMALLOC
+#include <mimalloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "allocator_options.hpp"
@@ -26,6 +30,7 @@
 #include "diagnostics/process_stats.hpp"
 #include "media/pipeline.hpp"
 #include "memory_breakdown.hpp"
+#include "opened_objects.hpp"
 #include "startup.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/context.hpp"
@@ -49,6 +54,22 @@ void copy_memory_map(const char* suffix) {
     if (const char* out = std::getenv("STARTUP_PROBE_SMAPS")) {
         std::ifstream smaps("/proc/self/smaps");  // its size reads as 0: copied by reading
         std::ofstream(std::string(out) + suffix) << smaps.rdbuf();
+    }
+}
+
+// With STARTUP_PROBE_OBJECTS set, the shared objects the start opened after
+// `main` and still holds at the first presented frame are written there, a
+// line each: the object, a tab, and the objects opened by name that brought it
+// (comma-separated).
+void write_opened_objects(const std::vector<startup_probe::LoadedObject>& at_main) {
+    const char* out = std::getenv("STARTUP_PROBE_OBJECTS");
+    if (!out) return;
+    std::ofstream file(out);
+    for (const auto& [name, roots] : startup_probe::opened_since(at_main, startup_probe::loaded_objects())) {
+        file << name << '\t';
+        const char* separator = "";
+        for (const auto& root : roots) file << std::exchange(separator, ",") << root;
+        file << '\n';
     }
 }
 
@@ -99,10 +120,12 @@ void report_parts(int fd, const char* phase, kestrava::window::Window& window) {
         send(fd, "part " + std::string(phase) + " " + name + " " + std::to_string(kib) + "\n");
     };
     for (const auto& [kind, kib] : startup_probe::resident_by_kind()) part("resident:" + kind, kib);
+#if KESTRAVA_MIMALLOC  // the sanitised build's probe has the sanitizers' allocator
     std::size_t elapsed = 0, user = 0, system = 0, rss = 0, peak_rss = 0, commit = 0, peak_commit = 0, faults = 0;
     mi_process_info(&elapsed, &user, &system, &rss, &peak_rss, &commit, &peak_commit, &faults);
     part("allocator:committed", commit >> 10);
     part("allocator:peak-committed", peak_commit >> 10);
+#endif
     const auto [width, height] = window.widgets().fonts().font_image_size();
     part("held:glyph-atlas", (width * height) >> 10);  // one coverage byte a texel
     // The painter uploads it as RGBA: with a software renderer that copy is process memory too.
@@ -198,6 +221,7 @@ int main(int argc, char** argv) {
     const int fd = std::atoi(argv[1]);
     // When each stage is reached: bench_startup times the lines as they come.
     send(fd, "mark main-entered 0\n");
+    const auto objects_at_main = startup_probe::loaded_objects();
     const char* arguments[] = {argv[0], "--demo"};
     bool first = true;
     int tour_frame = -1;
@@ -224,9 +248,12 @@ int main(int argc, char** argv) {
              };
              hooks.presented = [&](kestrava::window::Window& window, App& app) {
                  if (std::exchange(first, false)) {
+#if KESTRAVA_MIMALLOC
                      // The window's start held freed pages a moment; handed back at once again since.
                      if (mi_option_get(mi_option_decommit_delay) != 0) std::_Exit(3);
+#endif
                      report(fd, "first");
+                     write_opened_objects(objects_at_main);
                      report_parts(fd, "first", window);
                      copy_memory_map("");
                      write_first_frame(window);
