@@ -15,6 +15,8 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -60,7 +62,9 @@ void copy_memory_map(const char* suffix) {
 // With STARTUP_PROBE_OBJECTS set, the shared objects the start opened after
 // `main` and still holds at the first presented frame are written there, a
 // line each: the object, a tab, and the objects opened by name that brought it
-// (comma-separated).
+// (comma-separated). The demo's account then connects only once that frame is
+// shown, so it is the start's frame (Connecting) even where it takes longer
+// than the demo's 300 ms to READY, as on a loaded machine.
 void write_opened_objects(const std::vector<startup_probe::LoadedObject>& at_main) {
     const char* out = std::getenv("STARTUP_PROBE_OBJECTS");
     if (!out) return;
@@ -224,6 +228,7 @@ int main(int argc, char** argv) {
     const auto objects_at_main = startup_probe::loaded_objects();
     const char* arguments[] = {argv[0], "--demo"};
     bool first = true;
+    std::atomic<bool> first_shown = false;  // read by the demo's thread
     int tour_frame = -1;
     std::vector<std::pair<Id, Id>> places;
     // Read once the tour's last frame is on the screen, as the first frame's figures are.
@@ -243,11 +248,16 @@ int main(int argc, char** argv) {
         {.set_allocator_options = kestrava::set_allocator_options,
          .run_window = [&](const kestrava::StartedProgram& started) {
              kestrava::window::RunHooks hooks;
+             if (std::getenv("STARTUP_PROBE_OBJECTS"))
+                 hooks.demo_clock = [&] {
+                     return first_shown ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+                 };
              hooks.opened = [&](kestrava::window::Window&, App&, kestrava::window::WindowLoop&) {
                  send(fd, "mark window-and-app-ready 0\n");
              };
              hooks.presented = [&](kestrava::window::Window& window, App& app) {
                  if (std::exchange(first, false)) {
+                     first_shown = true;
 #if KESTRAVA_MIMALLOC
                      // The window's start held freed pages a moment; handed back at once again since.
                      if (mi_option_get(mi_option_decommit_delay) != 0) std::_Exit(3);
