@@ -4,19 +4,25 @@
 // scripted tour (servers switched, channels opened, history scrolled, the
 // expression picker and the image viewer opened) and after a full collection
 // as the idle trim makes it, each with where the memory lies; then it ends.
-// Started by bench_startup.
+// Started by bench_startup, and by the window test that holds the shared
+// objects its first frame opens (apps/kestrava/tests/gui/first_frame_objects_test.cpp).
 
 #include <SDL.h>
 #include <imgui/imgui.h>
-#include <mimalloc.h>
 #include <unistd.h>
+#if KESTRAVA_MIMALLOC
+#include <mimalloc.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "allocator_options.hpp"
@@ -26,6 +32,7 @@
 #include "diagnostics/process_stats.hpp"
 #include "media/pipeline.hpp"
 #include "memory_breakdown.hpp"
+#include "opened_objects.hpp"
 #include "startup.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/context.hpp"
@@ -49,6 +56,24 @@ void copy_memory_map(const char* suffix) {
     if (const char* out = std::getenv("STARTUP_PROBE_SMAPS")) {
         std::ifstream smaps("/proc/self/smaps");  // its size reads as 0: copied by reading
         std::ofstream(std::string(out) + suffix) << smaps.rdbuf();
+    }
+}
+
+// With STARTUP_PROBE_OBJECTS set, the shared objects the start opened after
+// `main` and still holds at the first presented frame are written there, a
+// line each: the object, a tab, and the objects opened by name that brought it
+// (comma-separated). The demo's account then connects only once that frame is
+// shown, so it is the start's frame (Connecting) even where it takes longer
+// than the demo's 300 ms to READY, as on a loaded machine.
+void write_opened_objects(const std::vector<startup_probe::LoadedObject>& at_main) {
+    const char* out = std::getenv("STARTUP_PROBE_OBJECTS");
+    if (!out) return;
+    std::ofstream file(out);
+    for (const auto& [name, roots] : startup_probe::opened_since(at_main, startup_probe::loaded_objects())) {
+        file << name << '\t';
+        const char* separator = "";
+        for (const auto& root : roots) file << std::exchange(separator, ",") << root;
+        file << '\n';
     }
 }
 
@@ -99,10 +124,12 @@ void report_parts(int fd, const char* phase, kestrava::window::Window& window) {
         send(fd, "part " + std::string(phase) + " " + name + " " + std::to_string(kib) + "\n");
     };
     for (const auto& [kind, kib] : startup_probe::resident_by_kind()) part("resident:" + kind, kib);
+#if KESTRAVA_MIMALLOC  // the sanitised build's probe has the sanitizers' allocator
     std::size_t elapsed = 0, user = 0, system = 0, rss = 0, peak_rss = 0, commit = 0, peak_commit = 0, faults = 0;
     mi_process_info(&elapsed, &user, &system, &rss, &peak_rss, &commit, &peak_commit, &faults);
     part("allocator:committed", commit >> 10);
     part("allocator:peak-committed", peak_commit >> 10);
+#endif
     const auto [width, height] = window.widgets().fonts().font_image_size();
     part("held:glyph-atlas", (width * height) >> 10);  // one coverage byte a texel
     // The painter uploads it as RGBA: with a software renderer that copy is process memory too.
@@ -198,8 +225,10 @@ int main(int argc, char** argv) {
     const int fd = std::atoi(argv[1]);
     // When each stage is reached: bench_startup times the lines as they come.
     send(fd, "mark main-entered 0\n");
+    const auto objects_at_main = startup_probe::loaded_objects();
     const char* arguments[] = {argv[0], "--demo"};
     bool first = true;
+    std::atomic<bool> first_shown = false;  // read by the demo's thread
     int tour_frame = -1;
     std::vector<std::pair<Id, Id>> places;
     // Read once the tour's last frame is on the screen, as the first frame's figures are.
@@ -219,14 +248,22 @@ int main(int argc, char** argv) {
         {.set_allocator_options = kestrava::set_allocator_options,
          .run_window = [&](const kestrava::StartedProgram& started) {
              kestrava::window::RunHooks hooks;
+             if (std::getenv("STARTUP_PROBE_OBJECTS"))
+                 hooks.demo_clock = [&] {
+                     return first_shown ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+                 };
              hooks.opened = [&](kestrava::window::Window&, App&, kestrava::window::WindowLoop&) {
                  send(fd, "mark window-and-app-ready 0\n");
              };
              hooks.presented = [&](kestrava::window::Window& window, App& app) {
                  if (std::exchange(first, false)) {
+                     first_shown = true;
+#if KESTRAVA_MIMALLOC
                      // The window's start held freed pages a moment; handed back at once again since.
                      if (mi_option_get(mi_option_decommit_delay) != 0) std::_Exit(3);
+#endif
                      report(fd, "first");
+                     write_opened_objects(objects_at_main);
                      report_parts(fd, "first", window);
                      copy_memory_map("");
                      write_first_frame(window);

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,6 +122,10 @@ int main(int argc, char** argv) {
     SDL_GL_SwapWindow(window);
 
     const std::string line = "first " + startup_probe::resident_kib() + "\n";
+    if (const char* out = std::getenv("STARTUP_PROBE_SMAPS")) {
+        std::ifstream smaps("/proc/self/smaps");  // where the memory goes; its size reads as 0
+        std::ofstream(out) << smaps.rdbuf();
+    }
     if (::write(fd, line.data(), line.size()) < 0) return 2;
     for (const auto& [kind, kib] : startup_probe::resident_by_kind()) {
         const std::string part = "part first resident:" + kind + " " + std::to_string(kib) + "\n";

@@ -1,17 +1,29 @@
 #!/usr/bin/python3
 """Builds the program's icon font from Debian's Material Design icon font.
 
-make_icon_font.py <MaterialIcons-Regular.ttf> <icons.tsv> <out.ttf> <out.cpp>
+make_icon_font.py <MaterialIcons-Regular.ttf> <icons.tsv> <drawn.tsv> <out.ttf> <out.cpp>
 
 Each row of icons.tsv puts the Material icon of that ligature name at the code
 point the widgets draw; everything else (letters, ligatures, other icons) is left out.
+Each row of drawn.tsv adds a glyph of our own at its code point, drawn from an
+SVG path on Material's 24-unit grid and filled even-odd.
 The C++ source defines kestrava::style::embedded::icon_font() over the font's bytes.
 """
 import sys
 
 from fontTools import subset
+from fontTools.pens.areaPen import AreaPen
+from fontTools.pens.cu2quPen import Cu2QuPen
+from fontTools.pens.pointInsidePen import PointInsidePen
+from fontTools.pens.recordingPen import RecordingPen
+from fontTools.pens.reverseContourPen import ReverseContourPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.svgLib.path import parse_path
 from fontTools.ttLib import TTFont
 from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
+
+GRID = 24  # Material's icons are drawn on a 24-unit square, the em
 
 
 def ligatures(font):
@@ -29,15 +41,68 @@ def ligatures(font):
     return found
 
 
-def read_table(path):
+def read_table(path, columns=2):
     rows = []
     for line in open(path, encoding="utf-8"):
         line = line.strip()
         if not line or line.startswith("#"):
             continue
-        code, name = line.split("\t")[:2]
-        rows.append((int(code[2:], 16), name))
+        code, *rest = line.split("\t")[:columns]
+        rows.append((int(code[2:], 16), *rest))
     return rows
+
+
+def contours_of(path_data, upm, ascent):
+    """The path's closed contours in font units (y up), each as a recording."""
+    whole = RecordingPen()
+    scale = upm / GRID
+    parse_path(path_data, TransformPen(whole, (scale, 0, 0, -scale, 0, ascent)))
+    contours, current = [], None
+    for operator, points in whole.value:
+        if operator == "moveTo":
+            current = RecordingPen()
+            contours.append(current)
+        getattr(current, operator)(*points)
+    return contours
+
+
+def drawn_glyph(path_data, upm, ascent):
+    """A TrueType glyph filling the path even-odd: FreeType fills by winding, so
+    each contour turns clockwise when an even number of others holds it (an outer
+    edge) and anticlockwise when odd (a hole)."""
+    contours = contours_of(path_data, upm, ascent)
+    pen = TTGlyphPen(None)
+    for index, contour in enumerate(contours):
+        start = contour.value[0][1][0]
+        depth = 0
+        for other_index, other in enumerate(contours):
+            if other_index == index:
+                continue
+            inside = PointInsidePen(None, start)
+            other.replay(inside)
+            depth += inside.getResult()
+        area = AreaPen()
+        contour.replay(area)
+        clockwise = area.value < 0
+        out = Cu2QuPen(pen, max_err=1.0, reverse_direction=False)
+        if clockwise != (depth % 2 == 0):
+            out = ReverseContourPen(out)
+        contour.replay(out)
+    return pen.glyph()
+
+
+def add_drawn_glyphs(font, rows, mapping):
+    upm, ascent = font["head"].unitsPerEm, font["hhea"].ascent
+    order = list(font.getGlyphOrder())
+    for code, name, path_data in rows:
+        glyph_name = "drawn_" + name
+        glyph = drawn_glyph(path_data, upm, ascent)
+        glyph.recalcBounds(font["glyf"])
+        font["glyf"][glyph_name] = glyph  # also names it last in the glyph table's order
+        font["hmtx"][glyph_name] = (upm, glyph.xMin)
+        order.append(glyph_name)
+        mapping[code] = glyph_name
+    font.setGlyphOrder(order)
 
 
 def write_source(font_path, out):
@@ -53,7 +118,7 @@ def write_source(font_path, out):
         source.write("}  // namespace kestrava::style::embedded\n")
 
 
-def main(source, table_path, out, out_source):
+def main(source, table_path, drawn_path, out, out_source):
     font = TTFont(source)
     letters = font.getBestCmap()
     by_sequence = ligatures(font)
@@ -76,6 +141,7 @@ def main(source, table_path, out, out_source):
     subsetter = subset.Subsetter(options)
     subsetter.populate(glyphs=sorted(set(mapping.values())))
     subsetter.subset(font)
+    add_drawn_glyphs(font, read_table(drawn_path, 3), mapping)
 
     bmp = CmapSubtable.newSubtable(4)
     bmp.platformID, bmp.platEncID, bmp.language = 3, 1, 0
@@ -93,6 +159,6 @@ def main(source, table_path, out, out_source):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -8,7 +8,6 @@
 
 #include <boost/json/value.hpp>
 #include <date/date.h>
-#include <fmt/format.h>
 
 #include "connections/provider_art.hpp"
 #include "util/calendar_date.hpp"
@@ -72,12 +71,6 @@ std::optional<date::year_month_day> written_date(std::string_view text) {
     return util::read_calendar_date(cut ? text.substr(0, 10) : text, '-');
 }
 
-// Our mark: a rounded square with a K cut out of it.
-constexpr std::string_view kProductLogo =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" width="24" height="24"><path fill-rule="evenodd" )svg"
-    R"svg(d="M5 1H19A4 4 0 0 1 23 5V19A4 4 0 0 1 19 23H5A4 4 0 0 1 1 19V5A4 4 0 0 1 5 1Z)svg"
-    R"svg(M7 5H10V10.6L14.5 5H18L12.6 11.9L18 19H14.5L10 13.3V19H7Z"/></svg>)svg";
-
 }  // namespace
 
 std::optional<PictureSource> provider_icon(std::string_view type) {
@@ -134,12 +127,3 @@ std::vector<std::string> detail_lines(const boost::json::value* metadata) {
 }
 
 }  // namespace kestrava::connections
-
-namespace kestrava::ui {
-
-connections::PictureSource product_logo(std::uint32_t colour) {
-    const std::string key = fmt::format("kestrava-{:06x}", colour & 0xFFFFFF);
-    return {"bytes://" + key + ".svg", icons::tint_svg(key, connections::kProductLogo, colour)};
-}
-
-}  // namespace kestrava::ui

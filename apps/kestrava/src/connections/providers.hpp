@@ -37,10 +37,3 @@ std::vector<std::string> detail_lines(const boost::json::value* metadata);
 
 
 }  // namespace kestrava::connections
-
-namespace kestrava::ui {
-
-// The program's logo tinted in `colour` (0xRRGGBB): "bytes://kestrava-<rrggbb>.svg".
-connections::PictureSource product_logo(std::uint32_t colour);
-
-}  // namespace kestrava::ui

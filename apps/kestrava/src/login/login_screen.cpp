@@ -5,14 +5,13 @@
 
 #include <imgui/imgui.h>
 
-#include "connections/account_card.hpp"
-#include "connections/providers.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "login/draw_text.hpp"
 #include "login/form_view.hpp"
 #include "ui/avatar.hpp"
 #include "ui/flow.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/tooltip.hpp"
 
 namespace kestrava::login {
@@ -58,10 +57,9 @@ void brand_row(const Palette& palette) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const ImVec2 left{top.x + (width - row) / 2, top.y};
     auto& list = *ImGui::GetWindowDrawList();
-    // The product's logo in its orange; without an SVG renderer, its rounded square.
-    const ImVec2 logo_min{left.x, left.y + 4}, logo_max{left.x + 32, left.y + 36};
-    if (!connections::paint_picture(list, ui::product_logo(0xC4511F), logo_min, logo_max))
-        list.AddRectFilled(logo_min, logo_max, rgb(0xC4, 0x51, 0x1F), 5.3f);
+    // The product's mark in its orange, 32 points square.
+    ui::paint_icon_glyph(list, {left.x + 16, left.y + 20}, ui::kProductMarkGlyph, 32,
+                         ui::Color32::from_rgb(0xC4, 0x51, 0x1F));
     const float line = text_size("kestrava", 30, Face::display).y;
     draw_text(list, {left.x + 42, top.y + (40 - line) / 2}, "kestrava", 30, palette.header_primary, Face::display);
     ImGui::Dummy({width, 40});

@@ -2,16 +2,14 @@
 
 #include <imgui/imgui.h>
 
-#include "connections/account_card.hpp"
-#include "connections/providers.hpp"
 #include "nav/paint.hpp"
 #include "nav/rail_model.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
 #include "ui/fitted_text.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
-#include "ui/svg_image.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::nav {
@@ -29,22 +27,11 @@ Icon icon_of(const ui::Response& slot) {
     return {{cx - 20, slot.min.y}, {cx + 20, slot.min.y + 40}};
 }
 
-// A filled circle with a plus cut out of it, in a 24 × 24 view box.
-constexpr std::string_view kAddServerSvg =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="currentColor" fill-rule="evenodd" )"
-    R"(d="M12 2a10 10 0 1 0 0 20a10 10 0 1 0 0-20zM11 7h2v4h4v2h-4v4h-2v-4H7v-2h4z"/></svg>)";
-
 // A tile without a picture at rest: a dark veil on a dark theme; on a light
 // one the theme's page colour, which stands out from a light rail and from a
 // folder's tint, where a veil leaves the tile faint.
 Color32 resting_tile_fill(const style::Theme& theme) {
     return theme.light ? theme.bg_primary : Color32{29, 27, 26, 46};
-}
-
-// The home tile's label: the program's logo in the label's colour, 24 points across.
-void paint_home_logo(ImDrawList& list, ImVec2 centre, Color32 colour) {
-    const std::uint32_t rgb = std::uint32_t{colour.r} << 16 | std::uint32_t{colour.g} << 8 | colour.b;
-    connections::paint_picture(list, ui::product_logo(rgb), {centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12});
 }
 
 }  // namespace
@@ -78,7 +65,7 @@ ui::Response rail_item(const style::Theme& theme, const RailItem& item) {
         if (!item.icon_url) {
             const Color32 label = active ? Color32::white() : theme.text_normal;
             if (item.label == kHomeMarker)
-                paint_home_logo(list, icon.centre(), label);
+                ui::paint_icon_glyph(list, icon.centre(), ui::kProductMarkGlyph, 24, label);
             else if (is_private_use_glyph(item.label))
                 text_at(list, icon.centre(), ui::Align2::center_center(), item.label, "icons", 20, label);
             else
@@ -137,8 +124,7 @@ ui::Response add_server_button(const style::Theme& theme) {
     const Icon icon = icon_of(slot);
     fill_outline(list, icon.min, icon.max, slot.hovered ? kFixedAccent : kWarmVeil);
     const ImVec2 c = icon.centre();
-    ui::paint_texture(list, ui::svg_icon("rail-add-server", kAddServerSvg, theme.text_normal, {20, 20}),
-                      {c.x - 10, c.y - 10}, {c.x + 10, c.y + 10});
+    ui::paint_icon_glyph(list, c, ui::kAddCircleGlyph, 20, theme.text_normal);
     if (slot.hovered) side_pill(theme, slot.min.x, c.y, 10);
     return slot;
 }

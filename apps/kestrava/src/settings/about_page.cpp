@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "connections/account_card.hpp"
-#include "connections/providers.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/host.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 
@@ -22,7 +21,7 @@ void about_badge(ImVec2 min) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 max{min.x + 64, min.y + 64};
     list.AddRectFilled(min, max, IM_COL32(196, 81, 31, 255), 16);
-    connections::paint_picture(list, ui::product_logo(0xFFFFFF), {min.x + 12, min.y + 12}, {max.x - 12, max.y - 12});
+    ui::paint_icon_glyph(list, {min.x + 32, min.y + 32}, ui::kProductMarkGlyph, 40, ui::Color32::white());
 }
 
 void about_header(const style::Theme& theme) {

@@ -18,6 +18,10 @@ void paint_vector_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph,
         list.AddPolyline(points, 3, imgui(color), 0, 2.0f * s);
     } else if (glyph == kCheckGlyph) {
         paint_check_mark(list, centre, color);
+    } else if (glyph == kProductMarkGlyph) {
+        const float half = size * 11 / 24;  // the mark's square spans 22 of its 24 units
+        list.AddRectFilled({centre.x - half, centre.y - half}, {centre.x + half, centre.y + half}, imgui(color),
+                           size * 4 / 24);
     }
 }
 

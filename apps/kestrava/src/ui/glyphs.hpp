@@ -12,9 +12,15 @@ namespace kestrava::ui {
 
 inline constexpr std::string_view kChevronDown = "\uE70D";
 inline constexpr std::string_view kCheckGlyph = "\uE73E";
+// A filled circle with a plus cut out of it.
+inline constexpr std::string_view kAddCircleGlyph = "\U000F102C";
+// The product's mark, a rounded square with a K cut out of it, drawn into the
+// icon font at build time: the first frame draws it without an SVG renderer.
+inline constexpr std::string_view kProductMarkGlyph = "\U000F102D";
 
-// The glyph of the "icons" family centred at `centre`; without that family,
-// the known glyphs are drawn as vectors and others are left out.
+// The glyph of the "icons" family centred at `centre`, `size` points square;
+// without that family, the known glyphs are drawn as vectors (the product's
+// mark as its rounded square) and others are left out.
 void paint_icon_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, Color32 color);
 // The same with the glyph laid out through a part's memo.
 void paint_icon_glyph(ImDrawList& list, TextMemo& texts, ImVec2 centre, std::string_view glyph, float size,

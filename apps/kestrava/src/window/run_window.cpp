@@ -165,7 +165,8 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     backend_options.rpc_directory = backend::rpc::socket_directory();
     backend_options.data_dir = started.data_dir;
     backend_options.trim_memory = diagnostics::trim_memory;
-    auto ends = started.demo ? demo::start(repaint, chatter_clock, hooks.theme_client)
+    auto ends = started.demo ? demo::start(repaint, chatter_clock, hooks.theme_client,
+                                           hooks.demo_clock ? demo::following_clock(hooks.demo_clock) : nullptr)
                             : backend::start(repaint, std::move(backend_options));
     const auto finished = ends.finished;
 

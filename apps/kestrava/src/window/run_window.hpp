@@ -38,6 +38,10 @@ struct RunHooks {
     // The client the demo downloads themes through (one that trusts a test's
     // stand-in server); none: the live backend's.
     std::shared_ptr<const discord::http::ClientConfig> theme_client;
+    // The clock the demo's account connects on (Connecting, 300 ms, READY) and
+    // answers on, in place of real time: one that stands still until the first
+    // frame is shown makes that frame the start's, however slow it is.
+    std::function<std::chrono::steady_clock::time_point()> demo_clock;
 };
 
 // How long the end waits for the network thread.

@@ -10,8 +10,6 @@
 #include "app/frame_steps.hpp"
 #include "app/per_frame_layout.hpp"
 #include "app/store_pages.hpp"
-#include "connections/account_card.hpp"
-#include "connections/providers.hpp"
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 #include "shell/title_bar.hpp"
@@ -145,12 +143,9 @@ void title_icon(ImDrawList& list, const std::string& key, ImVec2 min) {
         ui::paint_shrunk_box_label(list, min, max, std::string(key.substr(std::string_view("acronym:").size())),
                                    ui::family_font("medium", 6), theme.text_normal, 4, 1);
         return;
-    case shell::TitleIconKind::logo: {
-        const ui::Color32 tint = theme.interactive_normal;
-        connections::paint_picture(list, ui::product_logo(std::uint32_t{tint.r} << 16 | std::uint32_t{tint.g} << 8 | tint.b),
-                                   min, max);
+    case shell::TitleIconKind::logo:
+        ui::paint_icon_glyph(list, centre, ui::kProductMarkGlyph, kTitleIconBox, theme.interactive_normal);
         return;
-    }
     case shell::TitleIconKind::glyph:
         ui::paint_icon_glyph(list, centre, std::string_view(key).substr(std::string_view("glyph:").size()),
                              kTitleIconBox, theme.interactive_normal);

@@ -139,7 +139,7 @@ TEST(ConnectionProviders, GlyphsAreTintedInTheBrandColourAndLogosCarryTheirs) {
 
 // Every generated picture is an SVG that draws something: some pixels covered, not all.
 TEST(ConnectionProviders, EveryPictureDraws) {
-    std::vector<PictureSource> pictures{ui::product_logo(0xFFFFFF)};
+    std::vector<PictureSource> pictures;
     for (const auto& glyph : art::GLYPHS) pictures.push_back(*provider_icon(glyph.type));
     for (const auto& logo : art::LOGOS) pictures.push_back(*provider_logo(logo.type));
     for (const auto& picture : pictures) {
@@ -150,15 +150,6 @@ TEST(ConnectionProviders, EveryPictureDraws) {
         EXPECT_GT(covered, 24u * 24 / 10) << picture.uri;
         EXPECT_LT(covered, 24u * 24) << picture.uri;
     }
-}
-
-TEST(ConnectionProviders, ProductLogo) {
-    const auto logo = ui::product_logo(0x1DB954);
-    EXPECT_EQ(logo.uri, "bytes://kestrava-1db954.svg");
-    EXPECT_TRUE(text_of(logo).starts_with(R"(<svg fill="#1DB954" )"));
-    EXPECT_NE(text_of(logo).find(R"(fill-rule="evenodd")"), std::string::npos);
-    EXPECT_EQ(ui::product_logo(0x1DB954).bytes, logo.bytes);
-    EXPECT_EQ(ui::product_logo(0x00000A).uri, "bytes://kestrava-00000a.svg");
 }
 
 }  // namespace

@@ -289,23 +289,71 @@ TEST(ThemeFont, StatusLines) {
     EXPECT_EQ(*target.builds, 2);
 }
 
+// The embedded icon font opened with FreeType, its full (format 12) Unicode map selected.
+class IconFontFace {
+public:
+    IconFontFace() {
+        const auto bytes = embedded::icon_font();
+        if (FT_Init_FreeType(&library_) != 0) return;
+        if (FT_New_Memory_Face(library_, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face_) != 0 ||
+            FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0)
+            face_ = nullptr;
+    }
+    ~IconFontFace() {
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    IconFontFace(const IconFontFace&) = delete;
+    IconFontFace& operator=(const IconFontFace&) = delete;
+    FT_Face face() const { return face_; }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
 TEST(Fonts, TheIconFontHoldsTheWidgetsCodePoints) {
-    const auto bytes = embedded::icon_font();
-    FT_Library library;
-    ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    FT_Face face;
-    ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0);
-    ASSERT_EQ(FT_Select_Charmap(face, FT_ENCODING_UNICODE), 0);  // the full (format 12) map
+    const IconFontFace icons;
+    const FT_Face face = icons.face();
+    ASSERT_TRUE(face);
     int mapped = 0;
     FT_UInt glyph;
     for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph)) ++mapped;
-    EXPECT_EQ(mapped, 111);
+    EXPECT_EQ(mapped, 113);
     for (FT_ULong c : {0xE0E6u, 0xE226u, 0xE5D3u, 0xE70Du, 0xE711u, 0xE73Eu, 0xE7F2u, 0xE7FDu, 0xE8BDu, 0xF1001u, 0xF101Cu,
-                        0xF1029u, 0xF102Au, 0xF102Bu})
+                        0xF1029u, 0xF102Au, 0xF102Bu, 0xF102Cu, 0xF102Du})
         EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << std::hex << c;
     EXPECT_EQ(FT_Get_Char_Index(face, 'a'), 0u);  // the ligature letters are gone
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
+}
+
+// The product's mark is drawn into the font from its path, filled even-odd as
+// the path is: the K is cut out of the square, whose rounded corners stay clear.
+TEST(Fonts, TheIconFontsProductMarkHasItsKCutOut) {
+    const IconFontFace icons;
+    const FT_Face face = icons.face();
+    ASSERT_TRUE(face);
+    constexpr int kPixels = 48;  // two pixels a unit of the mark's 24-unit grid
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, kPixels), 0);
+    ASSERT_EQ(FT_Load_Char(face, 0xF102D, FT_LOAD_RENDER), 0);
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    // Coverage at a point of the grid (y down from the em's top, at the font's ascent).
+    const auto coverage = [&](float x, float y) {
+        const int column = static_cast<int>(x * 2) - face->glyph->bitmap_left;
+        const int row = static_cast<int>(y * 2) - (kPixels - face->glyph->bitmap_top);
+        if (column < 0 || row < 0 || column >= static_cast<int>(bitmap.width) || row >= static_cast<int>(bitmap.rows))
+            return 0;
+        return static_cast<int>(bitmap.buffer[row * bitmap.pitch + column]);
+    };
+    struct Point {
+        float x, y;
+        int coverage;
+        const char* where;
+    };
+    for (const Point& point : {Point{3, 12, 255, "the square left of the K"}, Point{20, 20, 255, "its lower right"},
+                               Point{12, 3, 255, "above the K"}, Point{8.5f, 12, 0, "the K's stem"},
+                               Point{15.5f, 17, 0, "its lower leg"}, Point{16, 6, 0, "its upper arm"},
+                               Point{1.5f, 1.5f, 0, "a rounded corner"}, Point{12, 23.5f, 0, "below the square"}})
+        EXPECT_EQ(coverage(point.x, point.y), point.coverage) << point.where;
 }
 
 TEST(Fonts, AntialiasingFromTheEnvironmentThenTheFonts) {
