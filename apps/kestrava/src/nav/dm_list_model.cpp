@@ -1,5 +1,7 @@
 #include "nav/dm_list_model.hpp"
 
+#include <string>
+
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
 #include "ui/image_url.hpp"
@@ -42,6 +44,29 @@ std::optional<std::string> presence_line(const Presence& presence) {
     return std::nullopt;
 }
 
+std::optional<std::string> conversation_image_url(const Store& store, const Channel& channel, std::uint32_t size) {
+    if (channel.type == discord::model::ChannelType::dm && !channel.recipients.empty()) {
+        const auto& recipient = channel.recipients.front();
+        const auto held = store.users.find(recipient.id);
+        return (held != store.users.end() ? held->second : recipient).avatar_or_default(size);
+    }
+    if (!channel.icon) return std::nullopt;
+    return ui::cdn_prefix() + "channel-icons/" + channel.id.to_string() + "/" + *channel.icon +
+           ".png?size=" + std::to_string(size);
+}
+
+namespace {
+
+// The person a one-to-one conversation is with, when the store holds them.
+std::optional<Id> dm_person(const Store& store, const Channel& channel) {
+    if (channel.type != discord::model::ChannelType::dm || channel.recipients.empty()) return std::nullopt;
+    const Id recipient = channel.recipients.front().id;
+    if (!store.users.contains(recipient)) return std::nullopt;
+    return recipient;
+}
+
+}  // namespace
+
 std::optional<DmRow> dm_row(const Store& store, Id channel_id) {
     const auto found = store.channels.find(channel_id);
     if (found == store.channels.end()) return std::nullopt;
@@ -49,22 +74,15 @@ std::optional<DmRow> dm_row(const Store& store, Id channel_id) {
     DmRow row;
     row.channel_id = channel_id;
     row.title = store.channel_title(channel);
-    if (channel.type == discord::model::ChannelType::dm && !channel.recipients.empty()) {
-        const Id recipient = channel.recipients.front().id;
-        if (const auto user = store.users.find(recipient); user != store.users.end()) {
-            row.person = recipient;
-            row.image_url = user->second.avatar_or_default(64);
-            if (const auto presence = store.presences.find(recipient); presence != store.presences.end()) {
-                row.has_presence = true;
-                row.presence_line = presence_line(presence->second);
-            }
+    row.person = dm_person(store, channel);
+    row.image_url = conversation_image_url(store, channel, 64);
+    if (row.person) {
+        if (const auto presence = store.presences.find(*row.person); presence != store.presences.end()) {
+            row.has_presence = true;
+            row.presence_line = presence_line(presence->second);
         }
-    }
-    if (!row.person) {
+    } else {
         row.member_count = static_cast<std::uint32_t>(channel.recipients.size()) + 1;
-        if (channel.icon)
-            row.image_url =
-                ui::cdn_prefix() + "channel-icons/" + channel_id.to_string() + "/" + *channel.icon + ".png?size=64";
     }
     row.unread = store.channel_unread(channel_id);
     row.mentions = store.read_state_mentions(channel_id);

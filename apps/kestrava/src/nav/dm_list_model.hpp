@@ -17,8 +17,13 @@ struct Store;
 struct Presence;
 }
 
+namespace discord::model {
+struct Channel;
+}
+
 namespace kestrava::nav {
 
+using discord::model::Channel;
 using discord::model::Id;
 
 // Pinned conversations first, each group in the store's order.
@@ -42,6 +47,10 @@ struct DmRow {
 // the first activity ("Playing {name}", "Listening to {name}" …); none when
 // neither says anything.
 std::optional<std::string> presence_line(const Presence& presence);
+
+// A conversation's picture at `size`: its person's avatar, else a group's own
+// icon; none for a group without one (it shows its name's letters).
+std::optional<std::string> conversation_image_url(const Store& store, const Channel& channel, std::uint32_t size);
 
 // None when the store does not hold the channel.
 std::optional<DmRow> dm_row(const Store& store, Id channel_id);

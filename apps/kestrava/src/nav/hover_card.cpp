@@ -9,6 +9,7 @@
 #include "ui/avatar.hpp"
 #include "ui/drawn_text.hpp"
 #include "ui/layers.hpp"
+#include "ui/tooltip.hpp"
 #include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 
@@ -72,7 +73,7 @@ void avatar_row(const style::Theme& theme, const VoiceRow& row) {
 void rail_tooltip(const ui::Response& tile, const style::Theme& theme, const std::string& title,
                   std::span<const VoiceRow> rows,
                   std::optional<std::pair<std::uint64_t, std::uint64_t>> member_counts) {
-    if (title.empty() || !tile.hovered) return;
+    if (title.empty() || !tile.hovered || !ui::tooltip_may_show(tile.id)) return;
     const ImVec2 anchor{tile.center().x + 38, tile.center().y};
     const auto previous = ui::previous_area_rect(kCardId);
     const float height = previous ? previous->w - previous->y : 40.0f;

@@ -10,6 +10,7 @@
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
 #include "nav/channel_drag.hpp"
+#include "nav/dm_list_model.hpp"
 #include "nav/rail_model.hpp"
 #include "nav/tiles.hpp"
 #include "style/theme.hpp"
@@ -80,10 +81,10 @@ struct RailBody {
             if (mentions == 0) continue;
             const auto channel = frame.view.channel(id);
             if (!channel) continue;
-            std::optional<std::string> url;
-            if (!channel->recipients.empty()) url = channel->recipients.front().avatar_or_default(96);
+            // A group shows its own icon or name, never the face of one of its members.
             const std::string title = store().channel_title(*channel);
-            const ui::Response tile = rail_item(frame.theme, {.icon_url = url, .label = ui::acronym(title),
+            const ui::Response tile = rail_item(frame.theme, {.icon_url = conversation_image_url(store(), *channel, 96),
+                                                              .label = ui::acronym(title),
                                                               .mentions = mentions});
             tooltip(tile, title);
             if (tile.clicked) {

@@ -91,18 +91,18 @@ BadgeRowClick badge_row(const BadgeRowInputs& in) {
         if (in.earnable) {
             const auto& badge = (*in.earnable)[i];
             if (const auto url = badge.current_icon_url()) paint_image_fit(list, *url, icon.min, icon.max);
-            if (icon.hovered) badge_tooltip(icon.min, icon.max, in.theme, badge);
+            if (icon.hovered && ui::tooltip_may_show(icon.id)) badge_tooltip(icon.min, icon.max, in.theme, badge);
             continue;
         }
         const auto& badge = in.badges[i];
         paint_image_fit(list, card::badge_icon_url(badge.icon), icon.min, icon.max);
-        if (icon.hovered) profile_badge_hover(badge, in.theme);
+        if (icon.hovered && ui::tooltip_may_show(icon.id)) profile_badge_hover(badge, in.theme);
         if (icon.clicked && !in.own && badge.link && !badge.link->empty()) click.link = *badge.link;
     }
     if (listed) {
         const ui::Response mark = ui::interact({x, y}, {x + 20, y + 20}, ImGui::GetID("program_badge"), ui::Sense::hover);
         paint_image_fit(list, profiles::kProductBadgeImage, mark.min, mark.max);
-        if (mark.hovered)
+        if (mark.hovered && ui::tooltip_may_show(mark.id))
             product_badge_tooltip(mark.min, mark.max, in.theme, static_cast<std::int64_t>(in.user_since),
                                   in.registry == profiles::RegistryStatus::online);
         x += 22;
@@ -111,7 +111,7 @@ BadgeRowClick badge_row(const BadgeRowInputs& in) {
         const std::string more = fmt::format("+{}", count - card::kBadgesShown);
         const ui::Response chip = ui::interact({x, y}, {x + 20, y + 20}, ImGui::GetID("badge_overflow"), ui::Sense::hover);
         ui::paint_text(list, chip.center(), ui::Align2::center_center(), more, ui::default_font(14.0f), in.theme.header_primary);
-        if (chip.hovered) {
+        if (chip.hovered && ui::tooltip_may_show(chip.id)) {
             ImGui::BeginTooltip();
             if (in.earnable) earnable_overflow_list(in.earnable->subspan(card::kBadgesShown), in.theme);
             else legacy_overflow_list(in.badges.subspan(card::kBadgesShown), in.theme);

@@ -50,6 +50,7 @@ struct LayerStack {
     };
     std::vector<Stacked> stacked;
     std::uint64_t ordering = 0;
+    std::uint64_t openings = 0;  // layers in front holding the keyboard that opened, counted
 };
 
 LayerStack& stack() {
@@ -186,6 +187,14 @@ bool imgui_popup(const ImGuiWindow* w) {
     return (w->Flags & ImGuiWindowFlags_Popup) && !(w->Flags & ImGuiWindowFlags_ChildWindow) && !planned(w);
 }
 
+// Notes a layer shown in this ordering; the ordering it opened in.
+std::uint64_t note_shown(LayerStack& s, Id id) {
+    auto& opened = s.opened[id];
+    if (opened.seen + 1 != s.ordering) opened.ordering = s.ordering;
+    opened.seen = s.ordering;
+    return opened.ordering;
+}
+
 // The windows of `order` shown this pass, bottom to top: by the ordering each
 // opened in, those opened together as they were begun, a sub-layer above its parent.
 std::vector<ImGuiWindow*> stacked_in(Order order, const LayerPlan& p, LayerStack& s) {
@@ -194,10 +203,7 @@ std::vector<ImGuiWindow*> stacked_in(Order order, const LayerPlan& p, LayerStack
     for (ImGuiWindow* w : g.Windows) {
         if (!w->Active || w->RootWindow != w || fallback_window(g, w) || imgui_popup(w) || order_of(w) != order) continue;
         if (order == Order::tooltip && !planned(w)) continue;  // ImGui's own tooltips go on top apart
-        auto& opened = s.opened[w->ID];
-        if (opened.seen + 1 != s.ordering) opened.ordering = s.ordering;
-        opened.seen = s.ordering;
-        shown.emplace_back(opened.ordering, w);
+        shown.emplace_back(note_shown(s, w->ID), w);
     }
     std::ranges::sort(shown, [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
@@ -253,10 +259,14 @@ void order_layers() {
     const std::vector<ImGuiWindow*> above = stacked_in(Order::tooltip, p, s);
     on_top.insert(on_top.end(), above.begin(), above.end());
     on_top.insert(on_top.end(), popups.begin(), popups.end());
+    for (ImGuiWindow* w : popups) note_shown(s, w->ID);
     std::vector<LayerStack::Stacked> stacked;
     for (ImGuiWindow* w : on_top) {
         ImGui::BringWindowToDisplayFront(w);
-        stacked.push_back({w->ID, std::ranges::find(p.passive, w) == p.passive.end()});
+        const bool holds_keyboard = std::ranges::find(p.passive, w) == p.passive.end();
+        stacked.push_back({w->ID, holds_keyboard});
+        // What opens in front: a pop-up, menu or dialog, not a tooltip or a passing card.
+        if (holds_keyboard && order_of(w) != Order::tooltip && s.opened[w->ID].ordering == s.ordering) ++s.openings;
     }
     s.stacked = std::move(stacked);
     // What stood in front when a panel was drawn has gone by now (a pop-up
@@ -265,6 +275,8 @@ void order_layers() {
     for (ImGuiWindow* w : tooltips) ImGui::BringWindowToDisplayFront(w);
     std::erase_if(s.opened, [&](const auto& entry) { return entry.second.seen != s.ordering; });
 }
+
+std::uint64_t layers_opened() { return stack().openings; }
 
 bool keyboard_covered() {
     const ImGuiContext& g = *ImGui::GetCurrentContext();

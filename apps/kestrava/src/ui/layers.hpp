@@ -76,6 +76,9 @@ void join_layers(Order order, bool holds_keyboard = true);
 bool keyboard_covered();
 // The same for the layer of the area or window named `id`.
 bool keyboard_covered(std::string_view id);
+// How many layers that hold the keyboard (pop-ups, menus, dialogs; not
+// tooltips) have opened in front so far, as the orderings found them.
+std::uint64_t layers_opened();
 // The rectangle an area had in the last frame, if it was shown.
 std::optional<ImVec4> previous_area_rect(std::string_view id);
 

@@ -143,11 +143,16 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
                 light_gradient = kestrava::style::current_theme().light && kestrava::style::current_theme().gradient;
                 if (since > 3 && awaits.until(light_gradient, "a light colour theme")) {
                     next(Phase::tooltip);
+                    pointer = {kCottonCandy.x, kCottonCandy.y - 60};  // off the clicked tile for a frame
                     drawn.clear();  // from here on, texts in the new theme
                 }
                 break;
-            case Phase::tooltip:  // the tile's name, shown while the pointer rests on it
-                if (!find("Cotton Candy", kPage, "the colour theme's tooltip")) break;
+            case Phase::tooltip:  // the tile's name, shown once the pointer left the clicked tile and came back
+                pointer = kCottonCandy;
+                // A tooltip that appears is measured unseen in its first frame.
+                if (!find("Cotton Candy", kPage, "the colour theme's tooltip") ||
+                    !awaits.until(window_test::area_rect("##Tooltip_00").has_value(), "the tooltip in sight"))
+                    break;
                 tooltip = ink_contrast(window, *target);
                 window_test::write_png(window, "kestrava-light-theme-tooltip.png");
                 next(Phase::close_settings);

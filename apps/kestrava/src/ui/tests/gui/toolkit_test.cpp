@@ -1,5 +1,6 @@
 // The toolkit layer in real frames: layers in their order, copies of finished
 // shapes, scroll areas, flow rows, tooltips and animated values.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -452,6 +453,65 @@ TEST_F(Toolkit, TooltipWaitsForTheHoverDelayAndAnimatedValuesMove) {
     EXPECT_GT(knob[3], 0.0f);
     EXPECT_LT(knob[3], 1.0f);
     EXPECT_EQ(knob[7], 1.0f);
+}
+
+// A press on the target, or a menu that opens while it is hovered, ends its
+// tooltip; it stays away while the pointer rests there (past the delay, after
+// the release, after the menu closed) and comes back once the pointer left and returned.
+TEST_F(Toolkit, ATooltipEndsWhenItsTargetIsPressedOrOpensSomethingUntilThePointerLeaves) {
+    const ImVec2 on_target{10, 10}, beside{200, 200};
+    gui_.set_delta_time(0.1f);
+    struct Frame {
+        bool down = false;
+        bool menu = false;
+        bool beside = false;
+    };
+    const auto shows = [&](Frame f) {
+        gui_.pointer(f.beside ? beside : on_target, f.down);
+        bool shown = false;
+        gui_.frame([&] {
+            const Response r = allocate({50, 50}, Sense::click, 77);
+            shown = tooltip_text_on_hover(r, "tip");
+            if (f.menu) area("menu", {100, 100}, in(Order::foreground), [] { ImGui::Dummy({40, 40}); });
+        });
+        return shown;
+    };
+    const auto rest = [&](int frames, Frame f = {}) {
+        bool any = false;
+        for (int i = 0; i < frames; ++i) any = shows(f) || any;
+        return any;
+    };
+    const auto leave_and_return = [&] {
+        shows({.beside = true});
+        return rest(8);
+    };
+
+    ASSERT_TRUE(rest(8)) << "the tooltip shows after the delay";
+    EXPECT_FALSE(shows({.down = true})) << "a press ends it at once";
+    EXPECT_FALSE(rest(3, {.down = true})) << "while held";
+    EXPECT_FALSE(rest(10)) << "after the release, with the pointer still on the target";
+    EXPECT_TRUE(leave_and_return()) << "the pointer left and came back";
+
+    shows({.menu = true});  // the frame the menu opens in learns of it only as its layers are ordered
+    EXPECT_FALSE(rest(10, {.menu = true})) << "a menu opened while the target was hovered ends it";
+    EXPECT_FALSE(rest(10)) << "and it stays away after the menu closed";
+    EXPECT_TRUE(leave_and_return());
+
+    // A tooltip shown at once by a caller that found its target hovered follows the same rule.
+    const auto immediate = [&](bool down) {
+        gui_.pointer(on_target, down);
+        gui_.frame([&] {
+            if (allocate({50, 50}, Sense::hover, 79).hovered) tooltip_text("at once");
+        });
+        return std::ranges::any_of(ImGui::GetCurrentContext()->Windows, [](const ImGuiWindow* w) {
+            return w->Active && (w->Flags & ImGuiWindowFlags_Tooltip);
+        });
+    };
+    gui_.pointer(beside, false);
+    gui_.frame([] {});
+    EXPECT_TRUE(immediate(false));
+    EXPECT_FALSE(immediate(true));
+    EXPECT_FALSE(immediate(false)) << "the immediate tooltip stays away after the press too";
 }
 
 TEST_F(Toolkit, ThemeGradientRunsOnAcrossPanelsFromOneCachedTexture) {
