@@ -99,13 +99,12 @@ TEST_F(FramedFieldFrame, APressThreePointsInsideEachCornerOfTheDrawnFramePutsThe
         const float left = first.min.x + shape.frame.lead_buttons + 3, right = first.max.x - shape.frame.trail - 3;
         const ImVec2 corners[] = {{left, first.min.y + 3}, {right, first.min.y + 3}, {left, first.max.y - 3},
                                   {right, first.max.y - 3}};
-        // The caret goes to the nearest place: on one line before the text from
-        // the left corners and after it from the right ones; above a multi-line
-        // text to its start, below it to its end.
+        // The caret goes to the nearest place of the nearest row: before the
+        // text from the left corners and after it from the right ones.
         for (int k = 0; k < 4; ++k) {
             text_ = "mid";
             click_and_type(shape, corners[k], "ab");
-            const bool before = shape.options.multiline ? k < 2 : k % 2 == 0;
+            const bool before = k % 2 == 0;
             EXPECT_EQ(text_, before ? "abmid" : "midab") << "pressed at " << corners[k].x << ", " << corners[k].y;
             click_away(shape);
         }
