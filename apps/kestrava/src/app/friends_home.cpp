@@ -59,19 +59,11 @@ void friends_search_box(friends::FriendsState& state, const style::Theme& theme,
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     options.colors.caret = theme.header_primary;
-    // The empty-it button at the right end is its own target.
-    const auto field = ui::framed_field("friends_search", state.search, options,
-                                        {.width = width,
-                                         .height = max.y - min.y,
-                                         .padding = {12, (max.y - min.y - kFieldHeight) / 2},
-                                         .lead = ui::measure("\uE721", glyph_font).x + 4,
-                                         .trail = state.search.empty() ? 0 : kClear + 4,
-                                         .fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
-                                         .border = {.colour = ui::imgui(ui::Color32{32, 30, 29, 51})}})
-                           .edit;
-    ui::paint_text(list, {min.x + 12, cy}, ui::Align2::left_center(), "\uE721", glyph_font, theme.text_muted);
-    if (std::exchange(state.focus_search, false)) ui::focus_text_edit(field.response.id);
-    if (!state.search.empty()) {
+    // The empty-it button at the right end, laid out first: it takes the
+    // pointer over itself, the field every other press in the frame.
+    const bool holds_text = !state.search.empty();
+    const auto clear_button = [&] {
+        if (!holds_text) return;
         const ImVec2 c{max.x - 12 - kClear / 2, cy};
         const ui::Response clear = ui::interact({c.x - kClear / 2, c.y - kClear / 2}, {c.x + kClear / 2, c.y + kClear / 2},
                                                 ImGui::GetID("friends_search_clear"), ui::Sense::click);
@@ -79,7 +71,19 @@ void friends_search_box(friends::FriendsState& state, const style::Theme& theme,
         ui::paint_text(list, c, ui::Align2::center_center(), "\uE711", ui::family_font("icons", 12),
                        clear.hovered ? theme.header_primary : theme.text_muted);
         if (clear.clicked) state.search.clear();
-    }
+    };
+    const auto field = ui::framed_field("friends_search", state.search, options,
+                                        {.width = width,
+                                         .height = max.y - min.y,
+                                         .padding = {12, (max.y - min.y - kFieldHeight) / 2},
+                                         .lead = ui::measure("\uE721", glyph_font).x + 4,
+                                         .trail = holds_text ? kClear + 4 : 0,
+                                         .fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
+                                         .border = {.colour = ui::imgui(ui::Color32{32, 30, 29, 51})}},
+                                        clear_button)
+                           .edit;
+    ui::paint_text(list, {min.x + 12, cy}, ui::Align2::left_center(), "\uE721", glyph_font, theme.text_muted);
+    if (std::exchange(state.focus_search, false)) ui::focus_text_edit(field.response.id);
     ImGui::SetCursorScreenPos({min.x, max.y});
     ImGui::Dummy({width, 8});
 }

@@ -64,7 +64,13 @@ bool add_friend_page(const style::Theme& theme, std::string& username) {
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     options.colors.caret = theme.header_primary;
-    // The send button at the right end is its own target.
+    // The send button at the right end, laid out first: it takes the pointer
+    // over itself, the field every other press in the frame.
+    const bool enabled = !trimmed(username).empty();
+    bool clicked = false;
+    const auto send = [&] {
+        clicked = send_button(enabled, {max.x - 8 - button_width, origin.y + 8}, {max.x - 8, origin.y + 8 + 32});
+    };
     const ui::TextEditOutput field = ui::framed_field("add_friend_username", username, options,
                                                       {.width = width,
                                                        .height = height,
@@ -74,11 +80,9 @@ bool add_friend_page(const style::Theme& theme, std::string& username) {
                                                        .trail = std::max(width - 12 - std::max(width - 12 - 8 - 170, 40.0f),
                                                                          8 + button_width + 8),
                                                        .fill = ui::imgui(kFrameFill),
-                                                       .border = {.colour = ui::imgui(kFrameStroke)}})
+                                                       .border = {.colour = ui::imgui(kFrameStroke)}},
+                                                      send)
                                          .edit;
-
-    const bool enabled = !trimmed(username).empty();
-    const bool clicked = send_button(enabled, {max.x - 8 - button_width, origin.y + 8}, {max.x - 8, origin.y + 8 + 32});
     ImGui::SetCursorScreenPos({origin.x, max.y});
     ImGui::Dummy({width, 0});
     return field.submitted || clicked;

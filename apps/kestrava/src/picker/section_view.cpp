@@ -114,7 +114,22 @@ SearchOutcome search_field(const PickerColors& colors, const Rect& box, std::str
     options.colors.text = colors.text_normal;
     options.colors.hint = colors.text_muted;
     if (focus || !context().focused_edit()) focus_text_edit(id);
-    // The clear mark at the right end, drawn after the field, is its own target.
+    // The clear mark at the right end, laid out first: it takes the pointer
+    // over itself, the field every other press in the box.
+    const bool holds_text = !text.empty();
+    bool cleared = false;
+    const auto clear_button = [&] {
+        if (!holds_text) return;
+        const Response clear = interact({box.right - 31, cy - 11}, {box.right - 9, cy + 11}, ImGui::GetID("clear"),
+                                        Sense::click);
+        paint_icon_glyph(list, clear.center(), kClear, 10.0f, clear.hovered ? colors.interactive_hover : colors.text_muted);
+        pointing_hand_on_hover(clear);
+        if (clear.clicked) {
+            text.clear();
+            cleared = true;
+            focus_text_edit(id);
+        }
+    };
     ImGui::SetCursorScreenPos(top_left(box));
     const float height = box.bottom - box.top;
     const TextEditOutput out = framed_field("field", text, options,
@@ -122,26 +137,16 @@ SearchOutcome search_field(const PickerColors& colors, const Rect& box, std::str
                                              .height = height,
                                              .padding = {8, (height - 20) / 2},
                                              .lead = 20,
-                                             .trail = text.empty() ? 0.0f : 28.0f,
+                                             .trail = holds_text ? 28.0f : 0.0f,
                                              .fill = imgui(colors.bg_sunken),
                                              .border = {.colour = imgui(focused ? colors.accent : colors.border)},
-                                             .painter = &list})
+                                             .painter = &list},
+                                            clear_button)
                                    .edit;
     paint_icon_glyph(list, {box.left + 16, cy}, kMagnifier, 14.0f, colors.text_muted);
     // Enter in the box submits it (our text field keeps the focus; the GUI's own loses it).
-    SearchOutcome outcome{out.response.changed,
+    SearchOutcome outcome{out.response.changed || cleared,
                           out.submitted || (out.response.lost_focus && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)))};
-    if (!text.empty()) {
-        const Response clear = interact({box.right - 31, cy - 11}, {box.right - 9, cy + 11}, ImGui::GetID("clear"),
-                                        Sense::click);
-        paint_icon_glyph(list, clear.center(), kClear, 10.0f, clear.hovered ? colors.interactive_hover : colors.text_muted);
-        pointing_hand_on_hover(clear);
-        if (clear.clicked) {
-            text.clear();
-            outcome.changed = true;
-            focus_text_edit(id);
-        }
-    }
     ImGui::PopID();
     ImGui::PopID();
     return outcome;

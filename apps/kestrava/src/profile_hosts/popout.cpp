@@ -975,7 +975,19 @@ void message_box(const PopoutInputs& in, float width, std::string& text, PopoutO
     ui::TextEditOptions box;
     box.font = ui::default_font(16.0f);
     box.colors.text = in.theme.header_primary;
-    // The emoji button at the right end is its own target.
+    // The emoji button at the right end, laid out first: it takes the pointer
+    // over itself, the field every other press in the frame.
+    bool emoji_clicked = false;
+    const auto emoji_button = [&] {
+        const ImVec2 emoji_min{max.x - 44, centre - 16};
+        const ui::Response emoji =
+            ui::interact(emoji_min, {emoji_min.x + 32, emoji_min.y + 32}, ImGui::GetID("profile_dm_emoji"), ui::Sense::click);
+        ui::pointing_hand_on_hover(emoji);
+        if (emoji.hovered) list.AddRectFilled(emoji.min, emoji.max, ui::imgui(ui::Color32{19, 18, 17, 31}), 8.0f);
+        ui::paint_text(list, emoji.center(), ui::Align2::center_center(), "\uE76E", ui::family_font("icons", 18.0f),
+                       emoji.hovered ? in.theme.interactive_hover : in.theme.interactive_normal);
+        emoji_clicked = emoji.clicked;
+    };
     ImGui::SetCursorScreenPos(min);
     const auto framed = ui::framed_field("profile_dm", text, box,
                                          {.width = width,
@@ -987,17 +999,11 @@ void message_box(const PopoutInputs& in, float width, std::string& text, PopoutO
                                           .fill = in.themed ? ui::imgui(ui::Color32{31, 31, 31, 31}) : IM_COL32(0, 0, 0, 31),
                                           .border = {.colour = in.themed ? 0u : ui::imgui(in.theme.border), .inset = 0.5f},
                                           .fill_inset = in.themed ? 0.0f : 0.5f,
-                                          .painter = &list});
+                                          .painter = &list},
+                                         emoji_button);
     if (framed.edit.submitted) out.send = true;
     ImGui::SetCursorScreenPos(after);
-    const ImVec2 emoji_min{max.x - 44, centre - 16};
-    const ui::Response emoji =
-        ui::interact(emoji_min, {emoji_min.x + 32, emoji_min.y + 32}, ImGui::GetID("profile_dm_emoji"), ui::Sense::click);
-    ui::pointing_hand_on_hover(emoji);
-    if (emoji.hovered) list.AddRectFilled(emoji.min, emoji.max, ui::imgui(ui::Color32{19, 18, 17, 31}), 8.0f);
-    ui::paint_text(list, emoji.center(), ui::Align2::center_center(), "\uE76E", ui::family_font("icons", 18.0f),
-                   emoji.hovered ? in.theme.interactive_hover : in.theme.interactive_normal);
-    if (in.focus_message || emoji.clicked) ui::focus_text_edit(field);
+    if (in.focus_message || emoji_clicked) ui::focus_text_edit(field);
     const ImVec2 at{min.x + 15 + b, centre};
     if (text.empty()) {
         const std::string_view name = in.name;

@@ -86,7 +86,8 @@ bool name_row(const style::Theme& theme, ForumTagEditor& editor, Actions& action
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const ImVec2 bottom{top.x + kWidth, top.y + 36};
     const bool named = !editor.name.empty();
-    // The emoji button at the left and the clear button at the right are theirs, the rest is the name's.
+    // The emoji button at the left and the clear button at the right, laid
+    // out first, take the pointer over themselves; the rest is the name's.
     const ui::FieldFrame frame{
         .width = kWidth,
         .height = 36,
@@ -97,18 +98,21 @@ bool name_row(const style::Theme& theme, ForumTagEditor& editor, Actions& action
         .fill = ui::imgui(ui::Color32{0, 0, 0, theme.light ? std::uint8_t{10} : std::uint8_t{31}}),
         .border = {.colour = ui::imgui(theme.border), .inset = 0.5f},
         .focus = {.colour = ui::imgui(theme.accent), .width = 2, .inset = 1, .rounding = 7, .over = false}};
-    const ui::TextEditOutput out =
-        ui::framed_field("ss_tag_name", editor.name, field_options(0, 20, i18n::marked("Relationships, Advice, Art, Gear, Health, Recipes")),
-                         frame)
-            .edit;
-    emoji_button(theme, {top.x + 5, top.y + 4.5f}, editor, actions, slot, channel);
-    if (!editor.name.empty()) {
+    bool cleared = false;
+    const auto buttons = [&] {
+        emoji_button(theme, {top.x + 5, top.y + 4.5f}, editor, actions, slot, channel);
+        if (!named) return;
         const ImVec2 min{bottom.x - 3.5f - 29, top.y + 3.5f};
         if (glyph_button(theme, "ss_tag_clear", min, {min.x + 29, min.y + 29}, "\uE711", 14).clicked) {
             editor.name.clear();
-            ui::focus_text_edit(out.response.id);
+            cleared = true;
         }
-    }
+    };
+    const ui::TextEditOutput out =
+        ui::framed_field("ss_tag_name", editor.name, field_options(0, 20, i18n::marked("Relationships, Advice, Art, Gear, Health, Recipes")),
+                         frame, buttons)
+            .edit;
+    if (cleared) ui::focus_text_edit(out.response.id);
     ImGui::SetCursorScreenPos({top.x, bottom.y});
     ImGui::Dummy({kWidth, 0});
     return out.submitted;

@@ -51,9 +51,9 @@ FramedFieldOutput framed_field(std::string_view id, std::string& text, TextEditO
     const float right = frame.padding_right.value_or(frame.padding.x);
     const float below = frame.padding_bottom.value_or(frame.padding.y);
     options.width = std::max(top.x + width - frame.trail - right - text_left, 1.0f);
-    options.hit_frame = {.left = text_left - top.x - frame.lead_buttons,
+    options.hit_frame = {.left = text_left - top.x,
                          .top = text_top - top.y,
-                         .right = right,
+                         .right = right + frame.trail,
                          .bottom = frame.height > 0 ? 0 : below,
                          .min_height = frame.height};
 

@@ -4,9 +4,11 @@
 // target the whole frame is: a press anywhere in it puts the caret in the
 // field (at the nearest place in its text), not only a press on the text's
 // own line. Every field drawn in a frame goes through here. A button inside
-// the frame stands in the room kept for it (`lead_buttons`, `trail`), or is
-// laid out before the field through `buttons` (the first widget under the
-// pointer takes it), drawn over the frame.
+// the frame is laid out before the field through `buttons` (the first widget
+// under the pointer takes it) and drawn over the frame; the room kept for
+// buttons at the frame's ends (`lead_buttons`, `trail`) keeps the text clear
+// of them. Every press in the frame that no button takes is the field's, so
+// none falls between a button and the text.
 
 #include <functional>
 #include <optional>
@@ -40,8 +42,8 @@ struct FieldFrame {
     std::optional<float> padding_bottom{};  // below the text when not `padding.y`
     bool centre_line = false; // with a height: the text's row centred in it, `padding.y` unused
     float lead = 0;           // room left of the text for the caller's icon; the field's, as the rest
-    // Room at the frame's left and right ends for the caller's buttons, drawn
-    // after the field: theirs, not the field's.
+    // Room at the frame's left and right ends where no text runs, for the
+    // caller's buttons (given as `buttons`).
     float lead_buttons = 0;
     float trail = 0;
     float rounding = 8;

@@ -74,6 +74,50 @@ void paint_dim_around(ImDrawList& list, ImVec2 screen, const DimCover& cover, Im
     list.AddRectFilled({0, y1}, screen, colour);
 }
 
+// Where a dialog stands, kept in its window's storage: it is centred on the
+// screen as it appears; from its first frame at its measured size on, its top
+// stays there while it grows or shrinks, so the rows under the pointer stay
+// put. It moves up only as far as its bottom needs to stay on the screen, and
+// is centred again when the screen's height changes.
+namespace dialog_place {
+
+const ImGuiID kPlaced = ImHashStr("kestrava_dialog_placed");
+const ImGuiID kTop = ImHashStr("kestrava_dialog_top");
+const ImGuiID kScreenHeight = ImHashStr("kestrava_dialog_screen_height");
+const ImGuiID kHeight = ImHashStr("kestrava_dialog_height");
+
+struct Place {
+    ImVec2 pos;
+    ImVec2 pivot;
+};
+
+// The place of the dialog window `name` in this frame, before it is begun.
+Place before_begin(const std::string& name, ImVec2 screen) {
+    const Place centred{{screen.x / 2, screen.y / 2}, {0.5f, 0.5f}};
+    ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    if (!window) return centred;
+    ImGuiStorage& kept = window->StateStorage;
+    // Appearing: the toolkit measures it in this frame.
+    if (!window->WasActive) {
+        kept.SetBool(kPlaced, false);
+        return centred;
+    }
+    // As tall as its content was in the last frame, as the toolkit sizes it.
+    const float height = kept.GetFloat(kHeight);
+    if (!kept.GetBool(kPlaced) || kept.GetFloat(kScreenHeight) != screen.y) {
+        kept.SetFloat(kTop, std::max((screen.y - height) / 2, 0.0f));
+        kept.SetFloat(kScreenHeight, screen.y);
+        kept.SetBool(kPlaced, true);
+    }
+    const float top = std::max(std::min(kept.GetFloat(kTop), screen.y - height), 0.0f);
+    return {{screen.x / 2, top}, {0.5f, 0.0f}};
+}
+
+// Notes the height the dialog's content took in this frame, inside its window.
+void note_height(float height) { ImGui::GetCurrentWindow()->StateStorage.SetFloat(kHeight, height); }
+
+}  // namespace dialog_place
+
 }  // namespace
 
 BackdropResult modal_backdrop(std::string_view id, unsigned char alpha, const std::optional<DimCover>& cover) {
@@ -99,13 +143,14 @@ bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float 
     const auto backdrop = modal_backdrop(name + "##dim", layout.backdrop_alpha);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const LayerId backdrop_layer{Order::foreground, backdrop.response.id};
-    AreaOptions centred;
-    centred.sublayer_of = backdrop_layer;
-    centred.pivot = {0.5f, 0.5f};
+    const dialog_place::Place place = dialog_place::before_begin(name, screen);
+    AreaOptions placed;
+    placed.sublayer_of = backdrop_layer;
+    placed.pivot = place.pivot;
     const bool with_context = has_context();
     const auto focus_before = with_context ? context().focused_edit() : std::nullopt;
     const auto holding_before = with_context ? context().holding_edit() : std::nullopt;
-    const Response dialog = area(name, {screen.x / 2, screen.y / 2}, centred, [&] {
+    const Response dialog = area(name, place.pos, placed, [&] {
              auto& list = *ImGui::GetWindowDrawList();
              const ImVec2 min = ImGui::GetCursorScreenPos();
              list.ChannelsSplit(2);
@@ -125,6 +170,7 @@ bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float 
              // The panel is exactly the width, and as tall as its content.
              ImGui::SetCursorScreenPos(min);
              ImGui::Dummy({width, bottom - min.y});
+             dialog_place::note_height(bottom - min.y);
              list.ChannelsSetCurrent(0);
              PanelLook look;
              look.fill = colours.fill;

@@ -3,6 +3,9 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
@@ -20,6 +23,10 @@ struct EditMemory {
     TextEditState state;
     float scroll_x = 0.0f;  // single-line: how far the text is scrolled left
     bool dragging = false;
+    // While the button is held: the character the pointer last stood on, and
+    // the word a double-click selected (a drag grows the selection from it).
+    std::size_t held_at = 0;
+    std::optional<std::pair<std::size_t, std::size_t>> held_word;
     TextMemo texts;  // last frame's galleys of the row height, the text and the hint
 };
 
@@ -103,6 +110,19 @@ void paint_selection(ImDrawList& list, ImVec2 origin, const Galley& galley, std:
     }
 }
 
+// A held press moved to character `at`: the selection runs from where the
+// press was to there; after a double-click, from the far end of its word.
+void drag_selection_to(EditMemory& m, std::size_t at) {
+    if (!m.held_word) {
+        m.state.set_cursor(at, true);
+        return;
+    }
+    const auto [start, end] = *m.held_word;
+    if (at < start) m.state.select(end, at);
+    else if (at > end) m.state.select(start, at);
+    else m.state.select(start, end);
+}
+
 }  // namespace
 
 TextEditState* text_edit_state(Id id) {
@@ -184,24 +204,37 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
 
     // Pointer: focus, caret placement, drag selection, word selection.
     const ImGuiIO& io = ImGui::GetIO();
-    // A press above or below a single line (in the frame around it) puts the
-    // caret at the column under the pointer; above or below the rows of a
-    // multi-line text, at its start or end, as a drag past them selects.
-    auto char_at_pointer = [&](float scroll_x, bool nearest_row) {
-        ImVec2 p{io.MousePos.x - out.response.min.x + scroll_x, io.MousePos.y - out.response.min.y};
-        if (nearest_row && !options.multiline && !galley->rows.empty())
+    // The character under the pointer. While the pointer is level with the
+    // field's frame it stands on the nearest row, so a press or drag in the
+    // padding above or below the text selects only what it crosses; a single
+    // line has no other row. Past the frame, a drag in a multi-line text goes
+    // to its start or end.
+    auto char_at_pointer = [&] {
+        ImVec2 p{io.MousePos.x - out.response.min.x + m.scroll_x, io.MousePos.y - out.response.min.y};
+        const bool level_with_frame = io.MousePos.y >= hit_min.y && io.MousePos.y <= hit_max.y;
+        if ((level_with_frame || !options.multiline) && !galley->rows.empty())
             p.y = std::clamp(p.y, galley->rows.front().rect.min.y, galley->rows.back().rect.max.y);
         const std::size_t shown_index = galley->cursor_from_pos({p.x, p.y}).ccursor.index;
         return std::min(shown_index, char_count(text));
     };
     if (out.response.hovered && io.MouseClicked[ImGuiMouseButton_Left]) {
         focused = true;
-        const std::size_t at = char_at_pointer(m.scroll_x, true);
-        if (io.MouseDoubleClicked[ImGuiMouseButton_Left] && !options.password) m.state.select_word_at(text, at);
-        else m.state.set_cursor(at, io.KeyShift);
+        const std::size_t at = char_at_pointer();
+        m.held_word.reset();
+        if (io.MouseDoubleClicked[ImGuiMouseButton_Left] && !options.password) {
+            m.state.select_word_at(text, at);
+            m.held_word = m.state.selection();
+        } else {
+            m.state.set_cursor(at, io.KeyShift);
+        }
         m.dragging = true;
+        m.held_at = at;
     } else if (m.dragging && io.MouseDown[ImGuiMouseButton_Left]) {
-        m.state.set_cursor(char_at_pointer(m.scroll_x, false), true);
+        // Only a pointer that moved to another character changes the selection.
+        if (const std::size_t at = char_at_pointer(); at != m.held_at) {
+            m.held_at = at;
+            drag_selection_to(m, at);
+        }
     } else {
         m.dragging = false;
     }

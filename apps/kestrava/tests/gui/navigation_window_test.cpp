@@ -284,8 +284,11 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
         }
         if (frames_since_ready == 68) {
             write_png(window, "kestrava-nav-event-wizard.png");
-            // The calendar lies under the date button, over the description field.
-            calendar_opened = date_y > 0 && block_changed(*before_calendar, window.read_pixels(), date_x, date_y + 90);
+            // The calendar lies under the date button, over the description field, or
+            // above the button where the window leaves no room below it.
+            const auto after = window.read_pixels();
+            calendar_opened = date_y > 0 && (block_changed(*before_calendar, after, date_x, date_y + 90) ||
+                                             block_changed(*before_calendar, after, date_x, date_y - 90));
             if (!calendar_opened && ++click_retries < 3) {
                 frames_since_ready = 59;  // a click the window missed: again
                 return std::chrono::steady_clock::now() < bound;

@@ -259,8 +259,9 @@ std::size_t characters(std::string_view text) {
 // About Me at 190, whatever the prefilled text held. The window takes typed
 // keys one a frame, so each field gets frames enough for its keys.
 TEST(SettingsWindow, TheProfileEditorRefusesCharactersPastItsLimits) {
-    // The fields in the window on a 1280 × 800 screen (the Profiles page's form starts at x 411).
-    constexpr int kFieldX = 600, kNameY = 253, kAboutY = 430, kAboutAt = 60;
+    // The fields in the window on a 1280 × 800 screen (the Profiles page's form starts at x 411);
+    // About Me is pressed right of its text's one row, which puts the caret at its end.
+    constexpr int kFieldX = 600, kNameY = 253, kAboutX = 770, kAboutY = 430, kAboutAt = 60;
     int loaded = -1;
     bool typed_about = false;
     run_settings_scene({.picture = "kestrava-settings-profile-limits",
@@ -272,8 +273,8 @@ TEST(SettingsWindow, TheProfileEditorRefusesCharactersPastItsLimits) {
                             if (at == 2) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kNameY);
                             if (at == 4) window_test::person().click({kFieldX, kNameY});
                             if (at == 6) window_test::person().type(std::string(40, 'n'));
-                            if (at == kAboutAt) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kAboutY);
-                            if (at == kAboutAt + 2) window_test::person().click({kFieldX, kAboutY});
+                            if (at == kAboutAt) SDL_WarpMouseInWindow(window.sdl(), kAboutX, kAboutY);
+                            if (at == kAboutAt + 2) window_test::person().click({kAboutX, kAboutY});
                             if (at == kAboutAt + 4) {
                                 window_test::person().type(std::string(200, 'b'));
                                 typed_about = true;

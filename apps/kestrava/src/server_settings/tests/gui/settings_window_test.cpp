@@ -3258,10 +3258,11 @@ TEST(ServerSettingsWindow, SoundUploadWithAChosenClip) {
                        .step = [&](App& app, int frame, SDL_Point& pointer) {
                            click_at(frame, 24, {452, 264}, pointer);  // Upload Sound
                            click_at(frame, 32, {476, 274}, pointer);  // Browse
-                           click_at(frame, 44, {600, 461}, pointer);  // Related Emoji
+                           // The dialog grew downwards from its top when the clip was chosen.
+                           click_at(frame, 44, {600, 487}, pointer);  // Related Emoji
                            if (frame == 48) window_test::person().type(":fire:");
                            if (frame == 52) pointer = {1000, 700};
-                           click_at(frame, 60, {803, 613}, pointer);  // Upload
+                           click_at(frame, 60, {803, 634}, pointer);  // Upload
                            const auto& state = app.server_settings().sound_states[kServer];
                            if (frame < 60) chosen = state.chosen.has_value();
                            if (const auto* upload =

@@ -1,10 +1,11 @@
 // A text field in its frame takes a press anywhere in the frame as drawn:
 // near each corner, in the padding above and below the text and beside an
-// icon, in every shape of frame the program draws; the room kept for a
-// caller's buttons stays theirs, and a button drawn over the frame takes its
-// own click, even when pressed as soon as the pointer arrives.
+// icon, in every shape of frame the program draws, in the room kept for a
+// caller's buttons too; only a button laid over the frame takes its own
+// click, even when pressed as soon as the pointer arrives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,13 @@ class FramedFieldFrame : public ::testing::Test {
 protected:
     FramedFieldFrame() : gui_(500, 300) {}
 
-    // One frame of the field at (20, 20), and what it drew.
+    // One frame of the field at (20, 20) with `buttons_` over it, and what it drew.
     FramedFieldOutput step(const Shape& shape, bool read_back = false) {
         FramedFieldOutput out;
         pixels_ = gui_.frame(
             [&] {
                 ImGui::SetCursorScreenPos({20, 20});
-                out = framed_field("field", text_, shape.options, shape.frame);
+                out = framed_field("field", text_, shape.options, shape.frame, buttons_);
             },
             read_back);
         return out;
@@ -74,6 +75,7 @@ protected:
 
     test::GuiFrame gui_;
     std::string text_;
+    std::function<void()> buttons_;
     ondrel::image::ColorImage pixels_;
 };
 
@@ -96,49 +98,54 @@ TEST_F(FramedFieldFrame, APressThreePointsInsideEachCornerOfTheDrawnFramePutsThe
         EXPECT_GT(first.edit.response.min.y, first.min.y);
         EXPECT_LT(first.edit.response.max.y, first.max.y);
 
-        const float left = first.min.x + shape.frame.lead_buttons + 3, right = first.max.x - shape.frame.trail - 3;
+        const float left = first.min.x + 3, right = first.max.x - 3;
         const ImVec2 corners[] = {{left, first.min.y + 3}, {right, first.min.y + 3}, {left, first.max.y - 3},
                                   {right, first.max.y - 3}};
-        // The caret goes to the nearest place: on one line before the text from
-        // the left corners and after it from the right ones; above a multi-line
-        // text to its start, below it to its end.
+        // The caret goes to the nearest place of the nearest row: before the
+        // text from the left corners and after it from the right ones.
         for (int k = 0; k < 4; ++k) {
             text_ = "mid";
             click_and_type(shape, corners[k], "ab");
-            const bool before = shape.options.multiline ? k < 2 : k % 2 == 0;
+            const bool before = k % 2 == 0;
             EXPECT_EQ(text_, before ? "abmid" : "midab") << "pressed at " << corners[k].x << ", " << corners[k].y;
             click_away(shape);
         }
     }
 }
 
-TEST_F(FramedFieldFrame, TheRoomKeptForButtonsAndTheFieldsOwnButtonsAreNotTheFields) {
+// A clear button smaller than the room kept for it at the right end: a press
+// on it clears, one beside it in that room or in the empty room at the left
+// end puts the typing into the field. No press in the frame is lost.
+TEST_F(FramedFieldFrame, EveryPressInTheFrameIsTheFieldsOrTheButtonsOverIt) {
     const Shape shape = shapes()[3];
     const FramedFieldOutput first = step(shape);
-    for (const ImVec2 at : {ImVec2{first.min.x + 16, first.min.y + 18}, ImVec2{first.max.x - 16, first.min.y + 18}}) {
-        text_.clear();
-        click_and_type(shape, at, "no");
-        EXPECT_EQ(text_, "") << "pressed at " << at.x;
-    }
-
-    // A clear button over the field's text at its right end, given to the field as its button: clicked at once.
-    const ImVec2 c{first.max.x - shape.frame.trail - 12, first.min.y + 18};
-    bool cleared = false, focused = false;
-    text_ = "keep";
-    const auto with_button = [&] {
-        gui_.frame([&] {
-            ImGui::SetCursorScreenPos({20, 20});
-            focused = framed_field("field", text_, shape.options, shape.frame, [&] {
-                          if (interact({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, ImGui::GetID("clear"), Sense::click).clicked)
-                              cleared = true;
-                      }).edit.response.has_focus;
-        });
+    const ImVec2 c{first.max.x - shape.frame.trail / 2 - 3, first.min.y + 18};
+    bool cleared = false;
+    buttons_ = [&] {
+        if (interact({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, ImGui::GetID("clear"), Sense::click).clicked) cleared = true;
     };
+    struct Press {
+        const char* where;
+        ImVec2 at;
+        const char* after;
+    };
+    for (const Press& p : {Press{"in the left room", {first.min.x + 16, first.min.y + 18}, "abmid"},
+                           Press{"above the button", {c.x, first.min.y + 3}, "midab"},
+                           Press{"right of the button", {first.max.x - 3, c.y}, "midab"},
+                           Press{"left of the button", {c.x - 11, c.y}, "midab"}}) {
+        text_ = "mid";
+        click_and_type(shape, p.at, "ab");
+        EXPECT_EQ(text_, p.after) << "pressed " << p.where;
+        click_away(shape);
+    }
+    EXPECT_FALSE(cleared);
+
+    text_ = "keep";
     gui_.pointer(c, true);
-    with_button();
+    step(shape);
     gui_.pointer(c, false);
-    with_button();
-    EXPECT_TRUE(cleared) << "the button takes its click";
+    const bool focused = step(shape).edit.response.has_focus;
+    EXPECT_TRUE(cleared) << "the button takes its click, pressed as soon as the pointer arrives";
     EXPECT_FALSE(focused) << "the field under it does not";
 }
 

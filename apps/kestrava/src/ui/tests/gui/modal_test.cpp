@@ -1,9 +1,12 @@
 // The one modal frame in real frames: what a click on the backdrop and one in
-// the panel report, Escape, and the two dialogs' backdrop rules.
+// the panel report, Escape, the two dialogs' backdrop rules, and where a
+// dialog stands as it grows.
 #include <gtest/gtest.h>
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
+
+#include <utility>
 
 #include "ui/layers.hpp"
 #include "ui/modal.hpp"
@@ -97,6 +100,34 @@ TEST_F(ModalFrame, ADimAroundAnOpaqueCoverLooksLikeAFullDim) {
         const auto cut = picture(cover, true);
         EXPECT_TRUE(full.rgba == cut.rgba) << cover.min.x << "," << cover.min.y;
     }
+}
+
+// A dialog centred as it appears keeps its top edge while it grows or
+// shrinks (an answer row added under the pointer), moving up only as far as
+// its bottom needs to stay on the 600-point screen; shown again, it is
+// centred again.
+TEST_F(ModalFrame, AGrowingDialogKeepsItsTopAndMovesUpOnlyToStayOnTheScreen) {
+    float height = 200;
+    const auto dialog = [&] {
+        modal_dialog_frame("growing", {IM_COL32(40, 40, 40, 255), IM_COL32(90, 90, 90, 255)}, 300,
+                           [&](float) { ImGui::Dummy({300, height}); });
+        return false;
+    };
+    // The dialog's top and bottom once it has settled at `height`.
+    const auto settled_at = [&](float h) {
+        height = h;
+        for (int i = 0; i < 3; ++i) frame_of(dialog);
+        const ImGuiWindow* window = ImGui::FindWindowByName("growing");
+        return std::pair{window->Pos.y, window->Pos.y + window->Size.y};
+    };
+    EXPECT_EQ(settled_at(200), (std::pair{200.0f, 400.0f})) << "centred as it appears";
+    EXPECT_EQ(settled_at(244), (std::pair{200.0f, 444.0f})) << "grown downwards";
+    EXPECT_EQ(settled_at(500), (std::pair{100.0f, 600.0f})) << "moved up only as far as the screen needs";
+    EXPECT_EQ(settled_at(700).first, 0.0f) << "taller than the screen: its top stays on it";
+    EXPECT_EQ(settled_at(156), (std::pair{200.0f, 356.0f})) << "back where it was first shown";
+
+    frame_of([] { return false; });
+    EXPECT_EQ(settled_at(400), (std::pair{100.0f, 500.0f})) << "shown again: centred again";
 }
 
 TEST(ModalColours, AHoveredConfirmButtonDarkensAndATranslucentOneGrowsOpaque) {

@@ -1,6 +1,9 @@
 // The text edit in a real frame: typing, selection, undo, input-method
-// composition, masking and the clipboard through SDL.
+// composition, masking, the clipboard through SDL, and presses held over
+// frames as a person holds them.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "ui/clipboard.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
@@ -13,11 +16,45 @@ class TextEditFrame : public ::testing::Test {
 protected:
     TextEditFrame() : gui_(400, 200) {}
 
-    // Draws the edit once with the current input.
+    // Draws the edit once with the current input, clear of the window's edges.
     TextEditOutput step() {
         TextEditOutput out;
-        gui_.frame([&] { out = text_edit("field", text_, options_); });
+        gui_.frame([&] {
+            ImGui::SetCursorScreenPos({20, 40});
+            out = text_edit("field", text_, options_);
+        });
         return out;
+    }
+    // The pointer still at `at`, the button pressed and held there over a few
+    // frames, then released.
+    void held_press(ImVec2 at) { held_drag(at, at); }
+    // A press at `from`, the pointer moved to `to` in steps while the button is held, the release there.
+    void held_drag(ImVec2 from, ImVec2 to) {
+        constexpr int kSteps = 4;
+        gui_.pointer(from, false);
+        step();
+        gui_.pointer(from, true);
+        step();
+        for (int i = 0; i <= kSteps; ++i) {
+            const float t = static_cast<float>(i) / kSteps;
+            gui_.pointer({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, true);
+            step();
+        }
+        gui_.pointer(to, false);
+        step();
+    }
+    // Escape, then a second without input: the next press is no double-click.
+    void leave() {
+        gui_.press(SDL_SCANCODE_ESCAPE);
+        step();
+        gui_.set_delta_time(1.0f);
+        step();
+        gui_.set_delta_time(1.0f / 60.0f);
+    }
+    // Where character `index` of the first row begins, on screen.
+    static float x_of(const TextEditOutput& out, std::size_t index) {
+        using ondrel::text::text_layout_types::CCursor;
+        return out.galley_pos.x + out.galley->pos_from_ccursor(CCursor{index}).min.x;
     }
     // Clicks into the edit (its right end) so that it takes the keyboard.
     void focus() {
@@ -202,6 +239,72 @@ TEST_F(TextEditFrame, CharacterLimitAndEnterSubmitsASingleLine) {
     gui_.press(SDL_SCANCODE_V, true);
     step();
     EXPECT_EQ(text_, "abcx") << "a paste is cut to the limit too";
+}
+
+// A field in a frame that reaches past its text: a press held in the frame's
+// padding above or below the text, then a typed letter, keeps the text's
+// other characters, in a single line and in a multi-line text alike.
+TEST_F(TextEditFrame, APressHeldInThePaddingAboveOrBelowTheTextPutsTheCaretInItsRow) {
+    options_.width = 240;
+    options_.hit_frame = {.left = 12, .top = 11, .right = 12, .bottom = 11};
+    for (const bool multiline : {false, true}) {
+        options_.multiline = multiline;
+        options_.min_rows = multiline ? 3 : 1;
+        for (const bool top : {true, false}) {
+            SCOPED_TRACE(std::string(multiline ? "multi-line, " : "single line, ") + (top ? "upper band" : "lower band"));
+            text_ = "hello world";
+            const auto out = step();
+            const float frame_top = out.response.min.y - 11, frame_bottom = out.response.max.y + 11;
+            held_press({(x_of(out, 7) + x_of(out, 8)) / 2 + 1, top ? frame_top + 4 : frame_bottom - 4});
+            gui_.sdl_text_input("q");
+            step();
+            EXPECT_EQ(text_, "hello woqrld");
+            leave();
+        }
+    }
+}
+
+// A drag selects what the pointer passed over: along the row through the
+// padding above it, or, in a multi-line text, past the frame to the start.
+TEST_F(TextEditFrame, ADragSelectsOnlyWhatThePointerCrossed) {
+    options_.width = 240;
+    options_.hit_frame = {.left = 12, .top = 11, .right = 12, .bottom = 11};
+    struct Case {
+        const char* name;
+        bool multiline;
+        float end_above_text;  // how far above the text's row the drag ends
+        const char* after;
+    };
+    for (const Case& c : {Case{"single line, ending in the upper band", false, 7, "heZrld"},
+                          Case{"single line, ending above the frame", false, 30, "heZrld"},
+                          Case{"multi-line, ending in the upper band", true, 7, "heZrld"},
+                          Case{"multi-line, ending above the frame", true, 30, "Zllo world"}}) {
+        SCOPED_TRACE(c.name);
+        options_.multiline = c.multiline;
+        text_ = "hello world";
+        const auto out = step();
+        const float row = out.response.center().y;
+        held_drag({x_of(out, 2) + 1, row}, {x_of(out, 8) + 1, out.response.min.y - c.end_above_text});
+        gui_.sdl_text_input("Z");
+        step();
+        EXPECT_EQ(text_, c.after);
+        leave();
+    }
+}
+
+// A double-click whose second press is held over frames keeps its word selected.
+TEST_F(TextEditFrame, ADoubleClickHeldKeepsItsWord) {
+    text_ = "hello world";
+    const auto out = step();
+    const ImVec2 at{x_of(out, 8) + 1, out.response.center().y};
+    gui_.pointer(at, true);
+    step();
+    gui_.pointer(at, false);
+    step();
+    held_press(at);
+    gui_.sdl_text_input("X");
+    step();
+    EXPECT_EQ(text_, "hello X");
 }
 
 }  // namespace
