@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "window/window_icon.hpp"
+#include "shell/program_icon.hpp"
 
 namespace {
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::create_directories(dir, error);
         const auto path = dir / (std::string(argv[2]) + ".png");
-        if (error || !write_png(path, size, kestrava::window::window_icon_rgba(size, false))) {
+        if (error || !write_png(path, size, kestrava::shell::program_icon_rgba(size, false))) {
             std::fprintf(stderr, "app_icon: couldn't write %s\n", path.c_str());
             return 1;
         }

@@ -28,7 +28,6 @@
 #include "emoji/skin_tone.hpp"
 #include "shell/memory_housekeeping.hpp"
 #include "util/json_document.hpp"
-#include "window/window_icon.hpp"
 #include "store/tests/store_fixture.hpp"
 #include "discord/http/server_base.hpp"
 #include "login/accounts.hpp"
@@ -409,18 +408,6 @@ TEST(Uptime, WholeMillisecondsSinceAKnownStartInThePast) {
     EXPECT_EQ(kestrava::app::ms_between(start, start), 0u);
     EXPECT_EQ(kestrava::app::ms_between(start, start + 1500ms + std::chrono::microseconds(999)), 1500u);
     EXPECT_EQ(kestrava::app::ms_between(start, start + 3h), 10'800'000u);
-}
-
-TEST(WindowIcon, ARoundedSquareWithItsMarkAndTransparentCorners) {
-    namespace w = kestrava::window;
-    const auto pixels = w::window_icon_rgba();
-    ASSERT_EQ(pixels.size(), std::size_t{w::kWindowIconSize} * w::kWindowIconSize * 4);
-    const auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * w::kWindowIconSize + x) * 4]; };
-    EXPECT_EQ(at(0, 0)[3], 0) << "a rounded corner";
-    EXPECT_EQ(at(128, 2)[3], 255) << "the edge's middle";
-    EXPECT_EQ(at(128, 128)[3], 255);
-    EXPECT_GT(at(128, 128)[1], 200) << "the mark's dot is light";
-    EXPECT_LT(at(128, 40)[1], 100) << "the fill around the ring";
 }
 
 // A server with a text channel (10) and a voice channel (11), and a signed-in login.

@@ -371,7 +371,9 @@ TEST_F(NavigationMenuActions, CloseDmLeavesTheConversationOnlyWhereTheMainAreaSh
         kestrava::app::finish_navigation_frame(*app_);
         const auto requests = sent_requests();
         EXPECT_EQ(requests.size(), 1u);
-        if (!requests.empty()) EXPECT_EQ(requests[0].path, "/channels/70?silent=false");
+        if (!requests.empty()) {
+            EXPECT_EQ(requests[0].path, "/channels/70?silent=false");
+        }
     };
 
     app_->select_channel(std::nullopt, Id(70));

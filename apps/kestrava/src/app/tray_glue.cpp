@@ -22,7 +22,7 @@
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
-#include "window/window_icon.hpp"
+#include "shell/program_icon.hpp"
 
 namespace kestrava {
 
@@ -33,7 +33,7 @@ constexpr std::array kTrayIconSizes = {16, 22, 24, 32, 48, 64};
 
 std::vector<shell::TrayPixmap> tray_icon(bool marked) {
     std::vector<shell::TrayPixmap> sizes;
-    for (int size : kTrayIconSizes) sizes.push_back({size, window::window_icon_rgba(size, marked)});
+    for (int size : kTrayIconSizes) sizes.push_back({size, shell::program_icon_rgba(size, marked)});
     return sizes;
 }
 

@@ -1,6 +1,6 @@
 #include "window/window.hpp"
 #include "window/layout_settling.hpp"
-#include "window/window_icon.hpp"
+#include "shell/program_icon.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -106,8 +106,9 @@ SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) 
 
 // The taskbar's and the switcher's picture of the window.
 void set_window_icon(SDL_Window* window, std::vector<std::uint8_t> pixels) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
-                                                           kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    constexpr int side = shell::kWindowIconSize;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, side, 32, side * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;  // the window goes on without one
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
@@ -293,7 +294,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     window->system_title_bar_ = options.system_title_bar;
 
     // Made on other threads while SDL opens the window and its context.
-    auto icon = std::async(std::launch::async, [] { return window_icon_rgba(); });
+    auto icon = std::async(std::launch::async, [] { return shell::window_icon_rgba(); });
     auto imgui_atlas = std::async(std::launch::async, imgui_font_atlas);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     FreedPagesHeld held;  // while SDL starts the driver and makes the window and its context

@@ -190,7 +190,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     window_test::data_home();
     seed_emoji_picture();
     std::optional<Id> other_channel, other_author, first_id, mine_id;
-    std::optional<Point> spoiler, user_pill, channel_pill, avatar, name, mention_row;
+    std::optional<Point> spoiler, cover_before, user_pill, channel_pill, avatar, name, mention_row;
     std::string mine_text;
     bool revealed = false, avatar_opens = false, name_opens = false, menu_stays_shut = false, mention_opens = false;
     bool edit_in_row = false, escape_cancels = false, composer_kept_draft = false, channel_opened = false;
@@ -298,9 +298,15 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
                     name = Point{text_left + 6, bottom - 32};
                 }
             }
-            // #general's rows settle after its return (pictures decode on their threads): the
-            // spoiler's cover and the mention's pill are waited for, each frame read again.
-            if (!awaits.until(spoiler && user_pill, "the spoiler's cover and the mention's pill in #general")) {
+            // #general's rows settle after its return: the page its reopening asked for lands
+            // (replacing the rows above, which moves the list for a frame) and pictures decode on
+            // their threads. The spoiler's cover and the mention's pill are waited for, each frame
+            // read again, until the page is in and the cover stands where it stood the frame before.
+            const bool page_in = !app.store().messages.at(kGeneral).loading;
+            const bool settled = spoiler && cover_before && spoiler->x == cover_before->x && spoiler->y == cover_before->y;
+            cover_before = spoiler;
+            if (!awaits.until(page_in && settled && user_pill,
+                              "#general's page, the spoiler's cover in its place and the mention's pill")) {
                 spoiler.reset();
                 user_pill.reset();
                 ++waited;

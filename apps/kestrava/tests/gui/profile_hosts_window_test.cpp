@@ -1474,42 +1474,63 @@ TEST(ProfileHostsWindow, TheCustomStatusKeeps128CharactersAndEnterSaves) {
 }
 
 // A bot's pop-out offers its first four commands as chips under "Commands";
-// a click on one puts it into the composer of the channel in view.
+// a click on one puts it into the composer of the channel in view. The card
+// is clicked once its profile has answered and its layout has settled (it and
+// the chip stand where they stood the frame before, and no window waits for
+// its size): until then the loading bars above the chips go, and the chips
+// move up under the pointer.
 TEST(ProfileHostsWindow, ABotsFirstFourCommandsAreChipsThatFillTheComposer) {
     window_test::DrawnTexts drawn;
     const kestrava::Id bot_id(kestrava::demo::SAMPLE_BOT_ID);
+    std::optional<kestrava::Id> guild;
+    const Window* shown = nullptr;
     std::vector<window_test::DrawnTexts::Drawn> texts;
-    std::optional<ImVec4> roll;
+    std::optional<ImVec4> roll, roll_before, card, card_before;
+    const auto same = [](const std::optional<ImVec4>& a, const std::optional<ImVec4>& b) {
+        return a && b && a->x == b->x && a->y == b->y && a->z == b->z && a->w == b->w;
+    };
+    const auto drafted = [](const App& app) {
+        for (const auto& [channel, text] : const_cast<App&>(app).chat().message_actions.drafts)
+            if (!text.empty()) return text;
+        return std::string();
+    };
     std::string draft;
     run_demo("profile-bot-commands", {
-        {1, [&](Window&, App& app) {
-             const kestrava::Id guild = app.store().guild_ids.front();
-             app.select_guild(guild);
-             if (const auto channel = app.store().default_channel(guild)) app.select_channel(*channel);
+        {1, [&](Window& window, App& app) {
+             shown = &window;
+             guild = app.store().guild_ids.front();
+             app.select_guild(*guild);
+             if (const auto channel = app.store().default_channel(*guild)) app.select_channel(*channel);
              boost::json::array commands;
              for (const char* name : {"roll", "flip", "ping", "help", "fifth"})
                  commands.push_back(boost::json::object{
                      {"application_id", bot_id.to_string()}, {"type", 1}, {"name", name}});
-             app.replace_result("apps:g:" + guild.to_string(),
+             app.replace_result("apps:g:" + guild->to_string(),
                                 boost::json::object{{"application_commands", std::move(commands)}});
              discord::model::User bot;
              bot.id = bot_id;
              bot.username = "solvane-bot";
              bot.bot = true;
-             kestrava::app::open_user_popout(app, bot, guild, {360.0f, 120.0f});
+             kestrava::app::open_user_popout(app, bot, *guild, {360.0f, 120.0f});
          }},
-        {11, [&](Window&, App&) { drawn.clear(); }},
-        {12, [&](Window& window, App&) {
+        {2, [&](Window& window, App&) {
              window_test::write_png(window, "kestrava-profile-bot-commands.png");
+             point_and_click(window, static_cast<int>((roll->x + roll->z) / 2), static_cast<int>((roll->y + roll->w) / 2));
+         }},
+        {3, [&](Window&, App& app) { draft = drafted(app); }},
+    }, {
+        {2, [&](const App& app) {
+             // Each frame's card and chip, against the frame before.
              texts = window_test::DrawnTexts::take();
+             roll_before = std::exchange(roll, std::nullopt);
              if (const auto* chip = window_test::DrawnTexts::find(texts, "/roll")) roll = chip->rect;
-             if (roll) point_and_click(window, static_cast<int>((roll->x + roll->z) / 2), static_cast<int>((roll->y + roll->w) / 2));
+             card_before = std::exchange(card, window_test::area_rect("##user_popout"));
+             const bool answered = app.profile_data().map.entry({bot_id, guild}) != nullptr;
+             return answered && same(roll, roll_before) && same(card, card_before) &&
+                    !shown->last_frame_layout_pending();
          }},
-        {20, [&](Window&, App& app) {
-             for (const auto& [channel, text] : app.chat().message_actions.drafts)
-                 if (!text.empty()) draft = text;
-         }},
-    }, {}, {12});
+        {3, [&](const App& app) { return !drafted(app).empty(); }},
+    }, {2});
     for (const char* chip : {"/roll", "/flip", "/ping", "/help"})
         EXPECT_TRUE(window_test::DrawnTexts::find(texts, chip)) << chip << " is a chip";
     EXPECT_FALSE(window_test::DrawnTexts::find(texts, "/fifth")) << "only the first four become chips";

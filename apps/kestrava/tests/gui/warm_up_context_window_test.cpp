@@ -15,7 +15,7 @@
 #include "window/gl_driver_warmup.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
-#include "window/window_icon.hpp"
+#include "shell/program_icon.hpp"
 
 #include <SDL_syswm.h>  // after the others: X11 defines words they use
 #include <X11/Xutil.h>
@@ -152,7 +152,7 @@ TEST(Window, TheFirstFrameShownGivesTheWindowItsIcon) {
         });
         (*window)->present();
         const auto icon = icon_property(**window);
-        constexpr unsigned long side = kestrava::window::kWindowIconSize;
+        constexpr unsigned long side = kestrava::shell::kWindowIconSize;
         ASSERT_EQ(icon.size(), 2 + side * side);
         EXPECT_EQ(icon[0], side);
         EXPECT_EQ(icon[1], side);

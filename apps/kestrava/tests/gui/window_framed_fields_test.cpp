@@ -114,10 +114,16 @@ TEST(WindowFramedFields, TheFieldsOfAnAccountAddedFromManageAccountsTakeAPressAn
                          w.pointer.move_to(*row);
                          return true;
                      }},
+            // The card above the rows grows when the own profile comes (after a real-time delay), and
+            // the menu, placed by its size of the frame before, stands 67 points higher for two frames
+            // until it is placed anew: the pointer follows the row until the submenu opens.
             WalkStep{"the accounts' submenu", [] {},
                      [&w] {
                          const auto& menu = w.app->account_menus().menu;
-                         return menu && menu->flags.switch_open && window_test::area_rect("##switch_accounts") && w.still();
+                         if (menu && menu->flags.switch_open && window_test::area_rect("##switch_accounts") && w.still())
+                             return true;
+                         if (const auto row = w.text_in("Switch Accounts", "##account_menu")()) w.pointer.move_to(*row);
+                         return false;
                      }},
             w.move_to("Manage Accounts",
                       [] {

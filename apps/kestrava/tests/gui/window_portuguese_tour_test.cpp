@@ -364,8 +364,18 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
     static constexpr SDL_Point kComposer{700, 752};
     std::vector<std::string> titles;
     SDL_Point search{};
+    // The messages of #general that read the word and the service has taken (echoed back).
+    const auto echoed = [](const App& app) {
+        const auto list = app.store().messages.find(kGeneral);
+        if (list == app.store().messages.end()) return std::size_t{0};
+        return static_cast<std::size_t>(std::ranges::count_if(list->second.messages, [](const auto& message) {
+            return message.content == "kestrel" && !message.pending;
+        }));
+    };
     const auto searched = [&](std::size_t sends, std::uint64_t total) {
-        return [&titles, &search, sends, total](Window& window, App& app, int frame) {
+        return [&titles, &search, &echoed, sends, total, held = window_test::HeldScript(),
+                awaits = window_test::Awaits()](Window& window, App& app, int shown) mutable {
+            const int frame = held.frame(shown);
             // The word sent `sends` times, a message each, as a person types it.
             const int sent_by = 12 * static_cast<int>(sends);
             for (std::size_t i = 0; i < sends; ++i) {
@@ -377,8 +387,10 @@ TEST_P(WindowCountsTour, SearchResultsCountedInTheLanguage) {
                     window_test::person().key(SDLK_RETURN);
                 }
             }
-            // The header's search box: what it held replaced by the word, then Enter.
+            // The header's search box, once the service has taken every message sent (the
+            // search reads what it holds): what the box held replaced by the word, then Enter.
             if (frame == sent_by + 2) {
+                if (!held.wait(awaits, echoed(app) == total, "the messages sent, echoed by the service")) return false;
                 const auto header = window_test::panel_rect("channel_header");
                 if (!header) return false;
                 search = {static_cast<int>(header->z - 8 - 122), static_cast<int>((header->y + header->w) / 2)};

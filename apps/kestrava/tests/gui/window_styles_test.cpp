@@ -9,6 +9,7 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -131,6 +132,7 @@ TEST(WindowStyles, MenuRowsFollowTheVisualDensity) {
 
 TEST(WindowStyles, WithAnimationsOffAMenuShowsWholeAtOnceAndClosesAtOnce) {
     std::optional<ondrel::image::ColorImage> first, later;
+    std::optional<ImVec4> menu_pixels;  // the menu's rectangle in the pictures
     int escape_at = -1, frames = 0;
     bool moved = false, gone_at_once = false;
     open_channel_menu(with_prefs("kestrava-animations-off", [](LocalPrefs& p) { p.open_animations = false; }),
@@ -138,7 +140,12 @@ TEST(WindowStyles, WithAnimationsOffAMenuShowsWholeAtOnceAndClosesAtOnce) {
                           ++frames;
                           moved = moved || !window_test::layers_still(window);
                           // Its first frame only measures it: it shows from the next.
-                          if (frames == 2) first = window.read_pixels();
+                          if (frames == 2) {
+                              first = window.read_pixels();
+                              const float scale = window.pixels_per_point();
+                              if (const auto menu = window_test::area_rect("channel_menu"))
+                                  menu_pixels = ImVec4{menu->x * scale, menu->y * scale, menu->z * scale, menu->w * scale};
+                          }
                           if (frames == 5) later = window.read_pixels();
                           window_test::key_over_frames(frames, 6, SDLK_ESCAPE);
                           if (frames == 6) escape_at = frames;
@@ -148,11 +155,13 @@ TEST(WindowStyles, WithAnimationsOffAMenuShowsWholeAtOnceAndClosesAtOnce) {
                           }
                           return frames < 40;
                       });
-    ASSERT_TRUE(first && later);
-    // The first shown frame's picture is the standing one: nothing fades or zooms in.
+    ASSERT_TRUE(first && later && menu_pixels);
+    // The first shown frame's menu is the standing one: nothing fades or zooms in. Only the
+    // menu is compared: the chat behind it may still take pictures decoded meanwhile.
     int differ = 0;
-    for (std::size_t y = 0; y < first->height(); ++y)
-        for (std::size_t x = 0; x < first->width(); ++x)
+    const auto bound = [](float v, std::size_t size) { return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(v, 0.0f)), 0, size); };
+    for (std::size_t y = bound(menu_pixels->y, first->height()); y < bound(menu_pixels->w, first->height()); ++y)
+        for (std::size_t x = bound(menu_pixels->x, first->width()); x < bound(menu_pixels->z, first->width()); ++x)
             for (int c = 0; c < 3; ++c) differ += std::abs(first->pixel(x, y)[c] - later->pixel(x, y)[c]) > 24 ? 1 : 0;
     EXPECT_LT(differ, 50) << "the menu showed whole in its first frame";
     EXPECT_FALSE(moved) << "no layer moved";

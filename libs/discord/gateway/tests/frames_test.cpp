@@ -120,9 +120,10 @@ TEST(MessageText, TheStreamHeaderIsCheckedAsZlibWould) {
         EXPECT_EQ(text_of(gw::message_text(binary(first), inflater, buffer)),
                   c.reads ? R"({"op":10})" : "error: couldn't decompress a gateway message")
             << c.name;
-        if (c.reads)
+        if (c.reads) {
             EXPECT_EQ(text_of(gw::message_text(binary(zlib.compress(R"({"op":11})")), inflater, buffer)), R"({"op":11})")
                 << c.name << ": the header is read once";
+        }
     }
 }
 

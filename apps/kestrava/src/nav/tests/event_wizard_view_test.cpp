@@ -114,8 +114,9 @@ TEST_F(EventWizardView, FooterButtonsHoldTheirLabelsInEveryLanguage) {
         i18n::set_language(c.language);
         const Footer footer = draw();
         ASSERT_LT(footer.primary.left, footer.primary.right) << c.language;
-        if (c.at_least_sizes)
+        if (c.at_least_sizes) {
             EXPECT_NEAR(footer.primary.width(), 130, 1) << c.language;
+        }
         EXPECT_GE(footer.primary.width(), footer.create_label + 20) << c.language;
         EXPECT_GE(footer.cancel.width(), footer.cancel_label + 20) << c.language;
         EXPECT_LE(footer.cancel.right + 8, footer.primary.left + 1) << c.language;

@@ -98,7 +98,11 @@ TEST(DrawnOverflow, ALabelPassingThePaintedBoxOfItsControlIsReported) {
             paint();
         });
         EXPECT_EQ(reported().has_value(), c.fault) << reported().value_or("");
-        if (c.fault && reported()) EXPECT_TRUE(reported()->ends_with("beyond the control's box " + std::to_string(static_cast<int>(c.box_left)) + ",100 to " + std::to_string(static_cast<int>(c.box_right)) + ",140")) << *reported();
+        if (c.fault && reported()) {
+            EXPECT_TRUE(reported()->ends_with("beyond the control's box " + std::to_string(static_cast<int>(c.box_left)) +
+                                              ",100 to " + std::to_string(static_cast<int>(c.box_right)) + ",140"))
+                << *reported();
+        }
     }
     set_drawn_overflow_reporter(nullptr);
 }

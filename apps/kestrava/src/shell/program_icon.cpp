@@ -1,9 +1,9 @@
-#include "window/window_icon.hpp"
+#include "shell/program_icon.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace kestrava::window {
+namespace kestrava::shell {
 namespace {
 
 // The drawing's geometry is given for a 256-pixel icon.
@@ -38,9 +38,9 @@ float mix(float from, float to, float amount) { return from + (to - from) * amou
 
 }  // namespace
 
-std::vector<std::uint8_t> window_icon_rgba() { return window_icon_rgba(kWindowIconSize, false); }
+std::vector<std::uint8_t> window_icon_rgba() { return program_icon_rgba(kWindowIconSize, false); }
 
-std::vector<std::uint8_t> window_icon_rgba(int size, bool marked) {
+std::vector<std::uint8_t> program_icon_rgba(int size, bool marked) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
     const float pixel = kSide / static_cast<float>(size);
     for (int y = 0; y < size; ++y)
@@ -59,4 +59,4 @@ std::vector<std::uint8_t> window_icon_rgba(int size, bool marked) {
     return pixels;
 }
 
-}  // namespace kestrava::window
+}  // namespace kestrava::shell
