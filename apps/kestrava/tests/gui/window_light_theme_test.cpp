@@ -21,6 +21,7 @@
 #include "style/chosen_theme.hpp"
 #include "style/theme.hpp"
 #include "drawn_texts.hpp"
+#include "picture_contrast.hpp"
 #include "ui/person.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -28,32 +29,8 @@
 namespace {
 
 using kestrava::window::Window;
-
-// WCAG's relative luminance of an sRGB pixel.
-double luminance(const std::uint8_t* p) {
-    const auto linear = [](std::uint8_t c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
-}
-
-// The contrast ratio between the lightest and the darkest pixel of a text's
-// rectangle (points, as drawn): its ink against what it lies on.
-double ink_contrast(const Window& window, const ImVec4& rect) {
-    const auto image = window.read_pixels();
-    const float scale = window.pixels_per_point();
-    double lightest = 0, darkest = 1;
-    const auto clamp_x = [&](float v) { return std::clamp(static_cast<int>(v * scale), 0, static_cast<int>(image.width())); };
-    const auto clamp_y = [&](float v) { return std::clamp(static_cast<int>(v * scale), 0, static_cast<int>(image.height())); };
-    for (int y = clamp_y(rect.y); y < clamp_y(rect.w); ++y)
-        for (int x = clamp_x(rect.x); x < clamp_x(rect.z); ++x) {
-            const double l = luminance(image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y)).data());
-            lightest = std::max(lightest, l);
-            darkest = std::min(darkest, l);
-        }
-    return (lightest + 0.05) / (darkest + 0.05);
-}
+using window_test::fill_contrast;
+using window_test::ink_contrast;
 
 std::optional<ImVec4> drawn_in(const std::vector<window_test::DrawnTexts::Drawn>& drawn, std::string_view text,
                                const ImVec4& within) {
@@ -69,17 +46,6 @@ std::optional<ImVec4> drawn_in(const std::vector<window_test::DrawnTexts::Drawn>
 constexpr double kReadable = 3.0;
 // A tile's fill against what it lies on: a faint tint reads about 1.05.
 constexpr double kTileStandsOut = 1.3;
-
-// The contrast ratio between the pixels at two points.
-double fill_contrast(const Window& window, ImVec2 a, ImVec2 b) {
-    const auto image = window.read_pixels();
-    const float scale = window.pixels_per_point();
-    const auto at = [&](ImVec2 p) {
-        return luminance(image.pixel(static_cast<std::size_t>(p.x * scale), static_cast<std::size_t>(p.y * scale)).data());
-    };
-    const double la = at(a), lb = at(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     // The user panel's gear, the eighth colour theme's tile, the home tile, the open channel row's gear.
