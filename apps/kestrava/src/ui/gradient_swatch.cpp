@@ -80,7 +80,7 @@ Response gradient_swatch(const style::Theme& theme, const style::Gradient* gradi
     } else if (r.hovered) {
         list.AddCircle(c, 22.5f, imgui(theme.interactive_hover), kRingVertices, 1.5f);
     } else {
-        list.AddCircle(c, 22.5f, imgui(colours.outline), kRingVertices, 1);
+        list.AddCircle(c, 22.5f, imgui(colours.outline), kRingVertices, 1.5f);
     }
     return r;
 }
