@@ -1,6 +1,7 @@
 #include "style/controls.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <utility>
