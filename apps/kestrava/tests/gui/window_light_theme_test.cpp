@@ -291,10 +291,10 @@ TEST(LightTheme, AppearancesSwitchesAndSwatchesStandOutInLightAndALightColourThe
             if (!entry.step(window, drawn, frame, "Appearance")) return;
             if (!opened) opened = frame;
             const int at = frame - *opened;
+            // A click, then the pointer off the page so that nothing shows hovered.
             const auto click = [&](SDL_Point target, int when) {
-                if (at == when) SDL_WarpMouseInWindow(window.sdl(), target.x, target.y);
-                if (at == when + 2) window_test::click_in_one_batch(target.x, target.y);
-                if (at == when + 4) SDL_WarpMouseInWindow(window.sdl(), kAway.x, kAway.y);
+                if (at == when) window_test::person().click(target);
+                if (at == when + 1) window_test::person().move_to(kAway);
             };
             click(kLight, 2);
             if (at >= 20 && !light && window_test::layers_still(window)) {
@@ -310,7 +310,7 @@ TEST(LightTheme, AppearancesSwitchesAndSwatchesStandOutInLightAndALightColourThe
                 window_test::write_png(window, "kestrava-light-controls-cotton-candy.png");
             }
             // The rest of the section: its other switches and the zoom slider.
-            if (cotton_candy && at == 70) SDL_WarpMouseInWindow(window.sdl(), 760, 500);
+            if (cotton_candy && at == 70) window_test::person().move_to({760, 500});
             if (cotton_candy && at >= 72 && at < 80) {
                 SDL_Event wheel{};
                 wheel.type = SDL_MOUSEWHEEL;
@@ -318,7 +318,7 @@ TEST(LightTheme, AppearancesSwitchesAndSwatchesStandOutInLightAndALightColourThe
                 wheel.wheel.preciseY = -3.0f;
                 SDL_PushEvent(&wheel);
             }
-            if (at == 84) SDL_WarpMouseInWindow(window.sdl(), kAway.x, kAway.y);
+            if (at == 84) window_test::person().move_to(kAway);
         },
         .frames = 110,
         .ready = [&](kestrava::App&) { return opened && cotton_candy; },
