@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "style/controls.hpp"
 #include "style/theme.hpp"
 #include "ui/drawn_text.hpp"
 #include "ui/fitted_text.hpp"
@@ -85,7 +86,7 @@ bool text_field(const style::Theme& theme, std::string_view label, std::string& 
                                           .height = 44,
                                           .padding = {12, 11},
                                           .fill = ui::imgui(theme.input_bg),
-                                          .border = {.colour = ui::imgui(error ? theme.danger : theme.border)}});
+                                          .border = {.colour = ui::imgui(error ? theme.danger : style::control_colours(theme).outline)}});
     const auto& out = framed.edit;
     ImGui::EndDisabled();
     ImGui::SetCursorScreenPos({framed.min.x, framed.max.y});

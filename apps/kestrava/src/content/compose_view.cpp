@@ -330,7 +330,7 @@ void question_field(const ui::Palette& palette, std::string& question, float wid
                       .padding = {kPollFieldMargin, kPollFieldMargin},
                       .rounding = kFrameRounding,
                       .fill = ui::imgui(palette.bg_selected),
-                      .border = {.colour = ui::imgui(palette.border)},
+                      .border = {.colour = ui::imgui(palette.controls.outline)},
                       .focus = {.colour = ui::imgui(kComposeAccent)}});
 }
 
@@ -421,7 +421,7 @@ ui::Response checkbox(const ui::Palette& palette, bool& value, std::string_view 
         ui::paint_icon_glyph(list, centre, ui::kCheckGlyph, 11, Color32::white());
     } else {
         list.AddRect({min.x + 0.75f, min.y + 0.75f}, {max.x - 0.75f, max.y - 0.75f},
-                     ui::imgui(area.hovered ? palette.interactive_hover : palette.interactive_muted), 5, 0, 1.5f);
+                     ui::imgui(area.hovered ? palette.interactive_hover : palette.controls.outline), 5, 0, 1.5f);
     }
     ui::paint_text(list, {area.min.x + 28, area.center().y}, ui::Align2::left_center(), label, font, palette.text_normal);
     return area;

@@ -64,7 +64,7 @@ bool text_input(const ui::Palette& p, std::size_t index, TextInputField& f, bool
                                       {.width = width + 2 * pad.x,
                                        .padding = pad,
                                        .rounding = 6,
-                                       .border = {.colour = ui::imgui(p.border)},
+                                       .border = {.colour = ui::imgui(p.controls.outline)},
                                        .focus = {.colour = ui::imgui(kModalAccent), .over = false}})
                          .edit;
     ImGui::SetCursorScreenPos({at.x, out.response.max.y});

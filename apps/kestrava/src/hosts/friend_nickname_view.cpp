@@ -4,6 +4,7 @@
 
 #include "friends/friend_dialogs.hpp"
 #include "i18n/i18n.hpp"
+#include "style/controls.hpp"
 #include "style/theme.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/response.hpp"
@@ -15,7 +16,7 @@ namespace {
 
 using ui::Color32;
 
-constexpr Color32 kFieldFill{0, 0, 0, 31}, kFieldBorder{60, 60, 60, 60};
+constexpr Color32 kFieldFill{0, 0, 0, 31};
 constexpr Color32 kReset = Color32::from_rgb(0x63, 0x73, 0xF4), kResetLight = Color32::from_rgb(0x46, 0x4C, 0xD5);
 // Under the description: the label, the field and the reset link (points from the text's end).
 constexpr float kLabelTop = 20, kFieldTop = 48, kFieldHeight = 40, kResetTop = 100;
@@ -57,7 +58,7 @@ NicknameBodyOutput friend_nickname_body(const style::Theme& theme, std::string& 
                                           .padding = {12, 0},
                                           .centre_line = true,
                                           .fill = ui::imgui(kFieldFill),
-                                          .border = {.colour = ui::imgui(kFieldBorder)},
+                                          .border = {.colour = ui::imgui(style::control_colours(theme).outline)},
                                           .focus = {.colour = ui::imgui(theme.text_link), .over = false},
                                           .painter = &list})
                             .edit;

@@ -15,6 +15,7 @@
 #include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
+#include "style/controls.hpp"
 #include "style/theme.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/avatar.hpp"
@@ -124,7 +125,7 @@ namespace {
 
 using ui::Color32;
 
-constexpr Color32 kBoxFill{0, 0, 0, 31}, kBoxBorder{60, 60, 60, 60};
+constexpr Color32 kBoxFill{0, 0, 0, 31};
 constexpr Color32 kChipFill{2, 2, 2, 31}, kChipText = Color32::from_rgb(0xDC, 0xDC, 0xDF);
 constexpr Color32 kUnpickHover{40, 40, 40, 50}, kRowHover{0, 0, 0, 40};
 constexpr Color32 kUsername = Color32::from_rgb(0x81, 0x82, 0x8A);
@@ -309,7 +310,7 @@ GroupBodyOutput group_dm_body(const style::Theme& theme, GroupDmDialog& dialog, 
                                           .padding = {10, slot_top + (slot_height - line) / 2},
                                           .lead = flow.field_x,
                                           .fill = ui::imgui(kBoxFill),
-                                          .border = {.colour = ui::imgui(kBoxBorder)},
+                                          .border = {.colour = ui::imgui(style::control_colours(theme).outline)},
                                           .focus = {.colour = ui::imgui(theme.text_link), .over = false},
                                           .painter = &list},
                                          [&] {

@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "style/controls.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/buttons.hpp"
 #include "ui/keys.hpp"
@@ -72,7 +73,7 @@ bool message_row(NewThreadState& state, const NewThreadPanelInput& input, float 
                                           .padding = {12, 11},
                                           .padding_right = 12 + 30,
                                           .fill = ui::imgui(theme.input_bg),
-                                          .border = {.colour = ui::imgui(theme.border)}});
+                                          .border = {.colour = ui::imgui(style::control_colours(theme).outline)}});
     ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), {framed.min.x + width - 12 - 10, framed.min.y + 11 + 11}, kSendGlyph, 20,
                          theme.interactive_normal);
     ImGui::SetCursorScreenPos({framed.min.x, framed.max.y});
@@ -109,7 +110,7 @@ bool form(NewThreadState& state, const NewThreadPanelInput& input) {
                           .height = kNameFieldHeight,
                           .padding = {12, 10},
                           .fill = ui::imgui(theme.input_bg),
-                          .border = {.colour = ui::imgui(theme.border)},
+                          .border = {.colour = ui::imgui(style::control_colours(theme).outline)},
                           .painter = &list});
         ImGui::SetCursorScreenPos({field.x, field.y + kNameFieldHeight});
         ImGui::Dummy({width, 0});

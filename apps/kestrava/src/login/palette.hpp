@@ -25,7 +25,7 @@ struct Palette {
     std::uint32_t header_secondary = rgb(181, 186, 193);
     std::uint32_t text_normal = rgb(219, 222, 225);
     std::uint32_t text_muted = rgb(148, 155, 164);
-    std::uint32_t text_faint = rgb(0x87, 0x7F, 0x78);
+    std::uint32_t text_faint = rgb(0x97, 0x90, 0x8A);
     std::uint32_t text_link = rgb(0xE8, 0x8A, 0x5A);
     std::uint32_t accent = rgb(0xC4, 0x51, 0x1F);
     std::uint32_t danger = rgb(218, 55, 60);

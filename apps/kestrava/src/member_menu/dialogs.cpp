@@ -5,6 +5,7 @@
 #include "i18n/digit_groups.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
+#include "style/controls.hpp"
 #include "style/theme.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
@@ -49,7 +50,7 @@ ui::TextEditOutput text_box(const style::Theme& theme, const std::string& id, st
                                          {.width = kContentWidth,
                                           .padding = {12, 10},
                                           .fill = ui::imgui(theme.input_bg),
-                                          .border = {.colour = IM_COL32(32, 30, 29, 51)},
+                                          .border = {.colour = ui::imgui(style::control_colours(theme).outline)},
                                           .focus = {.colour = ui::imgui(theme.accent), .over = false}});
     ImGui::SetCursorScreenPos({framed.min.x, framed.max.y});
     ImGui::Dummy({kContentWidth, 0});

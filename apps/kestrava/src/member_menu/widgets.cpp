@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "style/controls.hpp"
 #include "ui/colors.hpp"
 #include "ui/drawn_text.hpp"
 #include "ui/fitted_text.hpp"
@@ -80,7 +81,7 @@ ui::Response check_row(const style::Theme& theme, std::optional<std::uint32_t> d
         ui::paint_icon_glyph(list(), {(box_min.x + box_max.x) / 2, cy}, ui::kCheckGlyph, 11, ui::Color32::white());
     } else {
         list().AddRect({box_min.x + 0.75f, box_min.y + 0.75f}, {box_max.x - 0.75f, box_max.y - 0.75f},
-                       ui::imgui(enabled ? theme.border : theme.text_muted), 4, 0, 1.5f);
+                       ui::imgui(enabled ? style::control_colours(theme).outline : theme.text_muted), 4, 0, 1.5f);
     }
     return row;
 }

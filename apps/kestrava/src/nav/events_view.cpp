@@ -10,6 +10,7 @@
 
 #include "i18n/i18n.hpp"
 #include "i18n/sentence_pieces.hpp"
+#include "style/controls.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/date_picker.hpp"
 #include "nav/paint.hpp"
@@ -88,7 +89,7 @@ void form_text_field(const style::Theme& theme, std::string& text, std::string_v
                      {.width = width,
                       .padding = {10, 9},
                       .fill = col(theme.input_bg),
-                      .border = {.colour = col(theme.border)},
+                      .border = {.colour = col(style::control_colours(theme).outline)},
                       .focus = {.colour = col(kFixedAccent), .over = false}});
 }
 

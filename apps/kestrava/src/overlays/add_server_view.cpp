@@ -27,6 +27,7 @@
 #include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/theme_palette.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::overlays {
@@ -332,7 +333,7 @@ bool input(ImVec2 min, ImVec2 max, std::string_view key, std::string& text, std:
                                         .height = max.y - min.y,
                                         .padding = {12, 9},
                                         .fill = ui::imgui(Color32{0, 0, 0, 31}),
-                                        .border = {.colour = ui::imgui(Color32{0x26, 0x24, 0x22, 0x3D})}})
+                                        .border = {.colour = ui::imgui(ui::current_ui_palette().controls.outline)}})
                           .edit;
     ImGui::PopID();
     if (request_focus) ui::focus_text_edit(edit.response.id);

@@ -24,6 +24,7 @@
 #include "ui/buttons.hpp"
 #include "ui/animate.hpp"
 #include "ui/colors.hpp"
+#include "ui/controls.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/image_loader.hpp"
@@ -121,13 +122,8 @@ bool tag_switch(const style::Theme& theme, ImVec2 min, bool on) {
     const ui::Response r = ui::interact(min, max, ImGui::GetID("ss_tag_switch"), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     const float t = ui::animate_bool(r.id, on);
-    const ui::Color32 track = on ? opaque(0xC4511F) : theme.interactive_muted;
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(track), 12);
-    list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(ui::Color32{19, 18, 17, 31}), 12, 0, 1);
-    const ImVec2 knob{(min.x + 12) * (1 - t) + (max.x - 12) * t, (min.y + max.y) / 2};
-    list.AddCircleFilled(knob, 8, ui::imgui(ui::Color32::white()), 24);
-    ui::paint_toggle_glyph(list, on, track, knob);
+    ui::paint_switch(*ImGui::GetWindowDrawList(), min, max, t, on, style::control_colours(theme),
+                     {.always_marked = true});
     return r.clicked;
 }
 

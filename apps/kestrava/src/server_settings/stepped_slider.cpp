@@ -9,7 +9,9 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "style/controls.hpp"
 #include "ui/colors.hpp"
+#include "ui/controls.hpp"
 #include "ui/response.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -76,15 +78,15 @@ bool stepped_slider(const style::Theme& theme, std::span<const std::uint32_t> va
     const float knob = values.size() < 2 ? left
                                          : left + static_cast<float>(index) * (right - left) /
                                                       static_cast<float>(values.size() - 1);
-    list.AddRectFilled({left, line - 4}, {right, line + 4}, ui::imgui(ui::Color32{38, 36, 34, 61}), 4);
-    list.AddRectFilled({left, line - 4}, {std::max(knob, left + 8), line + 4}, ui::imgui(theme.accent), 4);
+    const style::ControlColours colours = style::control_colours(theme);
+    ui::paint_slider_track(list, left, right, line, std::max(knob, left + 8), colours);
     const ui::FontId end_font = ui::default_font(12);
     ui::paint_text(list, {left, line + 22}, ui::Align2::left_center(), label_of(values.front()), end_font, theme.text_muted);
     ui::paint_text(list, {right, line + 22}, ui::Align2::right_center(), label_of(values.back()), end_font, theme.text_muted);
     ui::paint_text(list, {current_label_x(knob, left, right), r.min.y + 9}, ui::Align2::center_center(), label_of(values[index]),
                    ui::family_font("bold", 13), theme.header_primary);
     const ImVec2 knob_min{std::round(knob) - 5, line - 12}, knob_max{std::round(knob) + 5, line + 12};
-    list.AddRectFilled(knob_min, knob_max, ui::imgui(ui::Color32::from_rgb(255, 255, 255)), 3);
+    ui::paint_slider_grab(list, knob_min, knob_max, 3, colours);
     list.AddRect(knob_min, knob_max, ui::imgui(ui::Color32{0, 0, 0, 60}), 3, 0, 1);
     return moved;
 }

@@ -10,6 +10,7 @@
 #include "server_settings/colour_picker.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/tag_data.hpp"
+#include "style/controls.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/response.hpp"
@@ -97,7 +98,7 @@ ui::TextEditOutput hex_field(std::string& text, int index, const style::Theme& t
                                         {.width = 128 + 2 * 4 + 2 * 10,
                                          .padding = {10 + 4, 6 + 2},
                                          .fill = ui::imgui(theme.bg_tertiary),
-                                         .border = {.colour = ui::imgui(theme.border), .inset = 0.5f}});
+                                         .border = {.colour = ui::imgui(style::control_colours(theme).outline), .inset = 0.5f}});
     ImGui::SetCursorScreenPos({at.x, field.max.y});
     ImGui::Dummy({field.max.x - at.x, 0});
     return field.edit;

@@ -12,6 +12,7 @@
 #include "settings/account_edit.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/host.hpp"
+#include "style/controls.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "text_render/text/fonts.hpp"
@@ -85,7 +86,7 @@ void labelled_field(const style::Theme& theme, std::string_view id, std::string_
     const auto field = ui::framed_field(id, text, options,
                                         {.width = ImGui::GetContentRegionAvail().x,
                                          .fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
-                                         .border = {.colour = ui::imgui(theme.border)}});
+                                         .border = {.colour = ui::imgui(style::control_colours(theme).outline)}});
     ImGui::SetCursorScreenPos({field.min.x, field.max.y});
     gap(12);
 }

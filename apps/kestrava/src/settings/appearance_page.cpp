@@ -26,9 +26,11 @@
 #include "settings/settings_state.hpp"
 #include "store/store.hpp"
 #include "style/client_theme_presets.hpp"
+#include "style/controls.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
+#include "ui/controls.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/gradient_swatch.hpp"
 #include "ui/response.hpp"
@@ -45,7 +47,6 @@ using i18n::marked;
 
 namespace {
 
-constexpr ui::Color32 kAccent = ui::Color32::from_rgb(0xC4, 0x51, 0x1F);
 constexpr std::array<std::string_view, 4> kBaseThemes{"light", "ash", "dark", "onyx"};
 constexpr std::array<std::string_view, 4> kBaseLabels{marked("Light"), marked("Ash"), marked("Dark"), marked("Onyx")};
 
@@ -62,15 +63,16 @@ ui::Response theme_swatch(style::Colour background, bool selected, std::string_v
     if (!r.visible) return r;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(r.min, r.max, ui::imgui(background), 8);
-    const style::Theme& theme = style::current_theme();
-    if (selected) list.AddRect(r.min, r.max, ui::imgui(kAccent), 8, 0, 2);
+    const style::Theme theme = style::current_theme();
+    const style::ControlColours colours = style::control_colours(theme);
+    if (selected) list.AddRect(r.min, r.max, ui::imgui(colours.on), 8, 0, 2);
     else if (r.hovered) list.AddRect(r.min, r.max, ui::imgui(theme.interactive_hover), 8, 0, 1);
-    else list.AddRect(r.min, r.max, ui::imgui(ui::Color32{0x26, 0x24, 0x22, 0x3D}), 8, 0, 1);
+    else list.AddRect(r.min, r.max, ui::imgui(colours.outline), 8, 0, 1);
     if (selected) {
         const ImVec2 badge{r.max.x - 2, r.min.y + 2};
-        list.AddCircleFilled(badge, 9, ui::imgui(kAccent), 24);
+        list.AddCircleFilled(badge, 9, ui::imgui(colours.on), 24);
         ui::paint_text(list, badge, ui::Align2::center_center(), std::string(ui::kCheckGlyph),
-                       ui::family_font("icons", 10), ui::Color32::white());
+                       ui::family_font("icons", 10), colours.knob);
     }
     return r;
 }
@@ -157,8 +159,7 @@ void zoom_slider(Host& host, const style::Theme& theme) {
         const float fraction = std::clamp((static_cast<float>(slide.shown) - 50) / 150, 0.0f, 1.0f);
         const float grab_x = r.min.x + kGrab / 2 + fraction * (r.width() - kGrab);
         const float cy = r.center().y;
-        list.AddRectFilled({r.min.x, cy - 4}, {r.max.x, cy + 4}, ui::imgui(theme.bg_tertiary), 4);
-        list.AddRectFilled({r.min.x, cy - 4}, {grab_x, cy + 4}, ui::imgui(kAccent), 4);
+        ui::paint_slider_track(list, r.min.x, r.max.x, cy, grab_x, style::control_colours(theme));
         list.AddRectFilled({grab_x - kGrab / 2, r.min.y}, {grab_x + kGrab / 2, r.max.y},
                            ui::imgui(r.hovered || r.held ? theme.header_primary : theme.interactive_normal), 3);
         ui::paint_text(list, {r.max.x, r.min.y - 4}, ui::Align2{2, 2}, std::to_string(slide.shown) + "%",

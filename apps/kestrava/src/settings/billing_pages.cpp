@@ -23,6 +23,7 @@
 #include "settings/host.hpp"
 #include "settings/page_rows.hpp"
 #include "settings/settings_state.hpp"
+#include "style/controls.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/colors.hpp"
 #include "ui/money.hpp"
@@ -158,7 +159,7 @@ void gift_code_section(Host& host, const style::Theme& theme) {
     options.char_limit = 200;
     const auto framed = ui::framed_field("gift_code", text, options,
                                          {.width = std::max(available - button - 36, 80.0f) + 20,
-                                          .border = {.colour = ui::imgui(theme.border)}});
+                                          .border = {.colour = ui::imgui(style::control_colours(theme).outline)}});
     const auto& edit = framed.edit;
     const float field_bottom = framed.max.y;
     ImGui::SetCursorScreenPos({start.x + available - button, start.y + (field_bottom - start.y - 32) / 2});

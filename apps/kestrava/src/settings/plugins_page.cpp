@@ -15,6 +15,7 @@
 #include "settings/page_rows.hpp"
 #include "settings/settings_state.hpp"
 #include "solvane/src/host.hpp"
+#include "style/controls.hpp"
 #include "ui/colors.hpp"
 #include "ui/plugin_switch_row.hpp"
 #include "ui/settings_rows.hpp"
@@ -83,7 +84,7 @@ SettingEdit plugin_setting_row(const style::Theme& theme, const ui::Palette& pal
                        const ui::Response field =
                            ui::framed_field(setting.key, text, options,
                                             {.fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
-                                             .border = {.colour = ui::imgui(theme.border)}})
+                                             .border = {.colour = ui::imgui(style::control_colours(theme).outline)}})
                                .edit.response;
                        edit.gradual = true;
                        edit.left = field.lost_focus;

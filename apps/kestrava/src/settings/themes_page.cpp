@@ -13,6 +13,7 @@
 #include "settings/theme_slot_table.hpp"
 #include "solvane/src/host.hpp"
 #include "solvane/src/theme/theme_translate.hpp"
+#include "style/controls.hpp"
 #include "style/theme_font.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/settings_rows.hpp"
@@ -37,7 +38,7 @@ ui::TextEditOutput boxed_edit(std::string_view id, std::string& text, const ui::
                             {.width = options.width + 20,
                              .padding = {10, 10},
                              .fill = ui::imgui(ui::Color32{0, 0, 0, 31}),
-                             .border = {.colour = ui::imgui(theme.border)}})
+                             .border = {.colour = ui::imgui(style::control_colours(theme).outline)}})
         .edit;
 }
 

@@ -26,6 +26,7 @@
 #include "settings/privacy_page.hpp"
 #include "settings/process_viewer.hpp"
 #include "store/store.hpp"
+#include "style/controls.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/palette.hpp"
@@ -138,7 +139,7 @@ void search_box(Host& host, ui::TextMemo& texts, const WindowRect& r, const styl
                                          .centre_line = true,
                                          .lead = 26,
                                          .fill = ui::imgui(Color32{0, 0, 0, 31}),
-                                         .border = {.colour = ui::imgui(Color32{32, 30, 29, 51})},
+                                         .border = {.colour = ui::imgui(style::control_colours(theme).outline)},
                                          .painter = &list});
     ui::paint_icon_glyph(list, texts, {min.x + 18, (field.min.y + field.max.y) * 0.5f}, "\uE721", 15, theme.interactive_normal);
     if (std::exchange(host.window().focus_search, false) && !host.dialog_over_window())

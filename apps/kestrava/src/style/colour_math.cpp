@@ -21,6 +21,25 @@ double relative_luminance(Colour c) {
     return 0.2126 * linearised(c.r) + 0.7152 * linearised(c.g) + 0.0722 * linearised(c.b);
 }
 
+double contrast_ratio(Colour a, Colour b) {
+    const double la = relative_luminance(a), lb = relative_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Colour over(Colour top, Colour under) {
+    const auto channel = [&](std::uint8_t t, std::uint8_t u) {
+        return static_cast<std::uint8_t>(std::min(255, t + (u * (255 - top.a) + 127) / 255));
+    };
+    return {channel(top.r, under.r), channel(top.g, under.g), channel(top.b, under.b), 255};
+}
+
+Colour mixed(Colour from, Colour to, double t) {
+    const auto channel = [t](std::uint8_t f, std::uint8_t e) {
+        return static_cast<std::uint8_t>(std::lround(f + (e - f) * std::clamp(t, 0.0, 1.0)));
+    };
+    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), 255};
+}
+
 Hsl hsl_from_rgb(Colour c) {
     const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
     const float max = std::max({r, g, b}), min = std::min({r, g, b});

@@ -14,6 +14,12 @@ struct Hsl {
 
 // WCAG 2.0 relative luminance of the stored channels.
 double relative_luminance(Colour c);
+// WCAG 2.0 contrast ratio of two opaque colours, 1 to 21.
+double contrast_ratio(Colour a, Colour b);
+// A premultiplied colour laid over an opaque one, as the painter blends it.
+Colour over(Colour top, Colour under);
+// The colour a fraction t (0..1) of the way from `from` to `to`, opaque.
+Colour mixed(Colour from, Colour to, double t);
 
 Hsl hsl_from_rgb(Colour c);
 Colour rgb_from_hsl(Hsl hsl);  // opaque

@@ -10,6 +10,7 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
+#include "ui/controls.hpp"
 #include "ui/drawn_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/text.hpp"
@@ -19,7 +20,6 @@ namespace kestrava::ui {
 
 namespace {
 
-const Color32 kToggleOn = Color32::from_rgb(0x4c, 0xb5, 0x9b);
 constexpr std::string_view kDetailArrow = "\uE76C";
 constexpr std::string_view kDetailArrowDrawn = "\U000F101C";
 
@@ -122,12 +122,7 @@ Response check_toggle(bool& value, const Palette& palette) {
     const float t = animate_bool(r.id, value);
     pointing_hand_on_hover(r);
     if (!r.visible) return r;
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const Color32 track = value ? kToggleOn : palette.interactive_muted;
-    list.AddRectFilled(r.min, r.max, imgui(track), 12.0f);
-    const ImVec2 knob{(r.min.x + 12.0f) * (1.0f - t) + (r.max.x - 12.0f) * t, r.center().y};
-    list.AddCircleFilled(knob, 9.0f, IM_COL32_WHITE, 24);
-    if (switch_icons()) paint_toggle_glyph(list, value, track, knob);
+    paint_switch(*ImGui::GetWindowDrawList(), r.min, r.max, t, value, palette.controls, {.knob_radius = 9.0f});
     return r;
 }
 

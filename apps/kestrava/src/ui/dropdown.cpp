@@ -84,7 +84,7 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
             if (open)
                 list.AddRect({r.min.x + 1, r.min.y + 1}, {r.max.x - 1, r.max.y - 1}, imgui(palette.accent), 7.0f, 0, 2.0f);
             else
-                list.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f}, imgui(warm_gray(51)), 8.0f, 0, 1.0f);
+                list.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f}, imgui(palette.controls.outline), 8.0f, 0, 1.0f);
         }
         // The chevron takes 40 points at the right; a caller's own sign (a calendar) about 28.
         const float text_width = width - (settings.chevron ? 53.0f : 41.0f);

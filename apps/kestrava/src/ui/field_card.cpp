@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "style/controls.hpp"
 #include "ui/colors.hpp"
 #include "ui/framed_field.hpp"
 #include "ui/text.hpp"
@@ -25,7 +26,7 @@ TextEditOutput labelled_field_card(const style::Theme& theme, std::string_view i
                                                {.width = width,
                                                 .padding = {10, 10},
                                                 .fill = imgui(Color32{0, 0, 0, 31}),
-                                                .border = {.colour = imgui(Color32{32, 30, 29, 51}), .inset = 0.5f}});
+                                                .border = {.colour = imgui(style::control_colours(theme).outline), .inset = 0.5f}});
     ImGui::SetCursorScreenPos({top.x, out.max.y + 14});
     ImGui::Dummy({width, 0});
     return out.edit;

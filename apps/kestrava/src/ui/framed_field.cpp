@@ -94,7 +94,7 @@ FieldFrame hover_card_frame(const Palette& palette, float width) {
     return {.width = width,
             .padding = {10, 8},
             .fill = imgui(Color32{0, 0, 0, 31}),
-            .border = {.colour = imgui(warm_gray(51))},
+            .border = {.colour = imgui(palette.controls.outline)},
             .hover = {.colour = imgui(palette.text_link)}};
 }
 

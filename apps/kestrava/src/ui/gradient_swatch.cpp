@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "style/controls.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/settings_rows.hpp"
@@ -70,14 +71,16 @@ Response gradient_swatch(const style::Theme& theme, const style::Gradient* gradi
     const ImVec2 c = r.center();
     if (gradient && !gradient->stops.empty()) paint_gradient_disc(list, r, *gradient);
     else list.AddCircleFilled(c, kDiscRadius, imgui(plain), kRingVertices);
+    const style::ControlColours colours = style::control_colours(theme);
     if (selected) {
-        const Color32 accent = Color32::from_rgb(kAccentRgb[0], kAccentRgb[1], kAccentRgb[2]);
-        list.AddCircle(c, 24.5f, imgui(accent), kRingVertices, 2.5f);
-        paint_text(list, c, Align2::center_center(), std::string(kCheckGlyph), family_font("icons", 16), Color32::white());
+        // The check on a badge of its own: the swatch under it may be as light or dark as the check.
+        list.AddCircle(c, 24.5f, imgui(colours.on), kRingVertices, 2.5f);
+        list.AddCircleFilled(c, 11, imgui(colours.on), 24);
+        paint_text(list, c, Align2::center_center(), std::string(kCheckGlyph), family_font("icons", 14), colours.knob);
     } else if (r.hovered) {
         list.AddCircle(c, 22.5f, imgui(theme.interactive_hover), kRingVertices, 1.5f);
     } else {
-        list.AddCircle(c, 22.5f, imgui(theme.border), kRingVertices, 1);
+        list.AddCircle(c, 22.5f, imgui(colours.outline), kRingVertices, 1.5f);
     }
     return r;
 }

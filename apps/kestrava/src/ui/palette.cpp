@@ -2,6 +2,11 @@
 
 namespace kestrava::ui {
 
+const style::ControlColours& Palette::dark_controls() {
+    static const style::ControlColours colours = style::control_colours(style::builtin_themes()[0]);
+    return colours;
+}
+
 Palette Palette::light_palette() {
     Palette p;
     p.light = true;
@@ -23,6 +28,7 @@ Palette Palette::light_palette() {
     p.card_fill = Color32::from_rgb(0xff, 0xff, 0xff);
     p.code = {hex(0x282630), hex(0x7b1926), hex(0x711a5e), hex(0x303783), hex(0x0d3e7f), hex(0x63330f),
               hex(0x6d2a10), hex(0x0b4a2a), hex(0x63330f), hex(0x4d4c57), hex(0x0a4427), hex(0x731623)};
+    p.controls = style::control_colours(style::builtin_themes()[1]);
     return p;
 }
 

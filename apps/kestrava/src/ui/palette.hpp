@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "style/controls.hpp"
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
 
@@ -47,7 +48,10 @@ struct Palette {
     bool gradient = false;
     // The theme's custom tint colour, when it carries one.
     std::optional<Color32> custom_tint;
+    // Switches, check boxes, sliders and field frames (style/controls.hpp).
+    style::ControlColours controls = dark_controls();
 
+    static const style::ControlColours& dark_controls();
     static Palette dark() { return {}; }
     static Palette light_palette();
 };

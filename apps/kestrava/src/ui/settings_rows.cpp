@@ -13,6 +13,7 @@
 #include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
 #include "ui/context.hpp"
+#include "ui/controls.hpp"
 #include "ui/drawn_text.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/fitted_text.hpp"
@@ -22,6 +23,7 @@
 #include "ui/theme_palette.hpp"
 #include "ui/tooltip.hpp"
 #include "ui/translate.hpp"
+#include "style/controls.hpp"
 #include "discord/model/origins.hpp"
 #include "i18n/language_codes.hpp"
 #include "util/utf8.hpp"
@@ -35,7 +37,6 @@ Color32 dimmed_row_colour(Color32 colour) {
 
 namespace {
 
-const Color32 kWarmTrack{38, 36, 34, 61};
 constexpr Color32 kRowsWhite = Color32::white();
 
 SectionTracking* g_tracking = nullptr;
@@ -45,13 +46,6 @@ ImDrawList& rows_draw_list() { return *ImGui::GetWindowDrawList(); }
 void space(float height) { ImGui::Dummy({1, height}); }
 
 Color32 halved(Color32 c) { return dimmed_row_colour(c); }
-
-Color32 mix(Color32 a, Color32 b, float t) {
-    const auto lerp = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
-    };
-    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), 255};
-}
 
 struct ButtonLook {
     Color32 fill;
@@ -160,17 +154,7 @@ Response toggle_switch(const style::Theme& theme, bool& value) {
     }
     const float t = animate_bool(r.id, value);
     pointing_hand_on_hover(r);
-    if (!r.visible) return r;
-    ImDrawList& list = rows_draw_list();
-    if (t <= 0.0f) {
-        list.AddRectFilled(r.min, r.max, imgui(kWarmTrack), 12);
-        if (!value) list.AddRect(r.min, r.max, imgui(theme.border), 12, 0, 1);
-    } else {
-        list.AddRectFilled(r.min, r.max, imgui(mix(Color32::from_rgb(38, 36, 34), theme.accent, t)), 12);
-    }
-    const ImVec2 knob{(r.min.x + 12) * (1 - t) + (r.max.x - 12) * t, r.center().y};
-    list.AddCircleFilled(knob, 8, imgui(kRowsWhite), 24);
-    if (switch_icons()) paint_toggle_glyph(list, value, value ? theme.accent : Color32::from_rgb(110, 110, 110), knob);
+    if (r.visible) paint_switch(rows_draw_list(), r.min, r.max, t, value, style::control_colours(theme));
     return r;
 }
 
@@ -512,12 +496,12 @@ PercentSliderChange percent_slider(std::string_view id, float& value, float maxi
     if (r.held) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (!r.visible) return change;
     ImDrawList& list = rows_draw_list();
+    const style::ControlColours& colours = current_ui_palette().controls;
     const float cy = r.center().y;
-    list.AddRectFilled({left, cy - 4}, {right, cy + 4}, imgui(kWarmTrack), 4);
     const float x = left + std::clamp(maximum > 0 ? value / maximum : 0.0f, 0.0f, 1.0f) * track;
-    list.AddRectFilled({left, cy - 4}, {x, cy + 4}, imgui(Color32::from_rgb(196, 81, 31)), 4);
+    paint_slider_track(list, left, right, cy, x, colours);
     list.AddRectFilled({x - 5, cy - 11}, {x + 5, cy + 13}, imgui(Color32{0, 0, 0, 60}), 3);
-    list.AddRectFilled({x - 5, cy - 12}, {x + 5, cy + 12}, imgui(kRowsWhite), 3);
+    paint_slider_grab(list, {x - 5, cy - 12}, {x + 5, cy + 12}, 3, colours);
     if (r.held) {
         // Over every layer while the knob is dragged, gone once it is let go.
         ImDrawList& top = *ImGui::GetForegroundDrawList();
@@ -554,18 +538,18 @@ ChoiceResult slider_row(const style::Theme& theme, std::string_view title, std::
     if (r.hovered || r.held) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     if (r.visible) {
         ImDrawList& list = rows_draw_list();
+        const style::ControlColours colours = style::control_colours(theme);
         const float cy = r.center().y;
         const auto stop_x = [&](std::size_t i) { return left + static_cast<float>(i) * track / static_cast<float>(steps); };
-        list.AddRectFilled({left, cy - 4}, {right, cy + 4}, imgui(kWarmTrack), 4);
+        const float x = stop_x(std::min(result.index, stop_labels.empty() ? 0 : stop_labels.size() - 1));
+        paint_slider_track(list, left, right, cy, x + 4, colours);
         for (std::size_t i = 0; i < stop_labels.size(); ++i) {
-            const float x = std::round(stop_x(i));
-            list.AddLine({x + 0.5f, cy - 6}, {x + 0.5f, cy - 2}, imgui(Color32{63, 60, 57, 102}), 1);
-            paint_text(list, {x, cy - 16}, Align2::center_center(), tr(stop_labels[i]), default_font(11),
+            const float stop = std::round(stop_x(i));
+            list.AddLine({stop + 0.5f, cy - 8}, {stop + 0.5f, cy - 4}, imgui(colours.outline), 1);
+            paint_text(list, {stop, cy - 16}, Align2::center_center(), tr(stop_labels[i]), default_font(11),
                        i == result.index ? theme.header_primary : theme.text_muted);
         }
-        const float x = stop_x(std::min(result.index, stop_labels.empty() ? 0 : stop_labels.size() - 1));
-        list.AddRectFilled({left, cy - 4}, {x + 4, cy + 4}, imgui(theme.accent), 4);
-        list.AddRectFilled({x - 5, cy - 12}, {x + 5, cy + 12}, imgui(kRowsWhite), 3);
+        paint_slider_grab(list, {x - 5, cy - 12}, {x + 5, cy + 12}, 3, colours);
     }
     space(20);
     return result;

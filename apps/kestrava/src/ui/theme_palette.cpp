@@ -39,6 +39,7 @@ ui::Palette ui_palette(const style::Theme& theme) {
     p.code = theme.palette;
     if (theme.tinted_flag) p.custom_tint = theme.tint_color;
     p.gradient = theme.gradient && !theme.gradient->stops.empty();
+    p.controls = style::control_colours(theme);
     return p;
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "i18n/i18n.hpp"
+#include "style/controls.hpp"
 #include "ui/colors.hpp"
+#include "ui/controls.hpp"
 #include "ui/cursor.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/text.hpp"
@@ -65,13 +67,6 @@ Response clickable_row(float height) {
     return row;
 }
 
-Color32 track_colour(Color32 base) {
-    const auto lift = [](std::uint8_t c) {
-        return static_cast<std::uint8_t>(std::clamp(std::trunc(c * 0.92f + 20.4f + 0.5f), 0.0f, 255.0f));
-    };
-    return {lift(base.r), lift(base.g), lift(base.b), lift(base.a)};
-}
-
 // The strip, track, knob and bubble of a slider in `strip`.
 SliderChange slider_in(const style::Theme& theme, std::string_view id, ImVec2 min, ImVec2 max, float& value,
                        float limit, bool decibels, float bubble_y) {
@@ -90,12 +85,11 @@ SliderChange slider_in(const style::Theme& theme, std::string_view id, ImVec2 mi
     }
     change.released = strip.clicked || released_after_press(key);
     const float cy = (min.y + max.y) / 2;
-    const ImVec2 track_min{min.x, cy - 2}, track_max{max.x, cy + 2};
-    fill(track_min, track_max, track_colour(theme.bg_tertiary), 2);
+    const style::ControlColours colours = style::control_colours(theme);
     const float knob = left + (right - left) * std::clamp(limit > 0 ? value / limit : 0.0f, 0.0f, 1.0f);
-    fill(track_min, {knob, track_max.y}, kRowAccent, 2);
+    paint_slider_track(row_list(), min.x, max.x, cy, knob, colours, 4);
     row_list().AddCircleFilled({knob, cy + 1}, 8.5f, imgui(kKnobShadow));
-    row_list().AddCircleFilled({knob, cy}, 8.0f, imgui(Color32::white()));
+    paint_slider_grab(row_list(), {knob - 8, cy - 8}, {knob + 8, cy + 8}, 8, colours);
     if (strip.hovered || strip.held) {
         const std::string text = decibels ? i18n::tr_args("{value} dB", {{"value", fmt::format("{}", value - 70)}}) : fmt::format("{}%", value);
         const ImVec2 size = measure(text, row_font());

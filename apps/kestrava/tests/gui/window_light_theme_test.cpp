@@ -4,7 +4,9 @@
 // card, a tooltip, a field of the channel settings that takes the text edit's
 // own colours, and the quiet buttons at the start of a direct conversation
 // (Remove Friend, Block). Each is judged on the picture: inside the text's rectangle the
-// lightest and darkest pixels must stand apart as ink on paper does.
+// lightest and darkest pixels must stand apart as ink on paper does. And the
+// controls of Appearance (switches, swatches) in the Light theme and under a
+// light colour theme, judged on the picture the same way.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 #include "style/chosen_theme.hpp"
 #include "style/theme.hpp"
 #include "drawn_texts.hpp"
+#include "picture_contrast.hpp"
+#include "settings_scene.hpp"
 #include "ui/person.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -28,32 +32,8 @@
 namespace {
 
 using kestrava::window::Window;
-
-// WCAG's relative luminance of an sRGB pixel.
-double luminance(const std::uint8_t* p) {
-    const auto linear = [](std::uint8_t c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
-}
-
-// The contrast ratio between the lightest and the darkest pixel of a text's
-// rectangle (points, as drawn): its ink against what it lies on.
-double ink_contrast(const Window& window, const ImVec4& rect) {
-    const auto image = window.read_pixels();
-    const float scale = window.pixels_per_point();
-    double lightest = 0, darkest = 1;
-    const auto clamp_x = [&](float v) { return std::clamp(static_cast<int>(v * scale), 0, static_cast<int>(image.width())); };
-    const auto clamp_y = [&](float v) { return std::clamp(static_cast<int>(v * scale), 0, static_cast<int>(image.height())); };
-    for (int y = clamp_y(rect.y); y < clamp_y(rect.w); ++y)
-        for (int x = clamp_x(rect.x); x < clamp_x(rect.z); ++x) {
-            const double l = luminance(image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y)).data());
-            lightest = std::max(lightest, l);
-            darkest = std::min(darkest, l);
-        }
-    return (lightest + 0.05) / (darkest + 0.05);
-}
+using window_test::fill_contrast;
+using window_test::ink_contrast;
 
 std::optional<ImVec4> drawn_in(const std::vector<window_test::DrawnTexts::Drawn>& drawn, std::string_view text,
                                const ImVec4& within) {
@@ -69,17 +49,6 @@ std::optional<ImVec4> drawn_in(const std::vector<window_test::DrawnTexts::Drawn>
 constexpr double kReadable = 3.0;
 // A tile's fill against what it lies on: a faint tint reads about 1.05.
 constexpr double kTileStandsOut = 1.3;
-
-// The contrast ratio between the pixels at two points.
-double fill_contrast(const Window& window, ImVec2 a, ImVec2 b) {
-    const auto image = window.read_pixels();
-    const float scale = window.pixels_per_point();
-    const auto at = [&](ImVec2 p) {
-        return luminance(image.pixel(static_cast<std::size_t>(p.x * scale), static_cast<std::size_t>(p.y * scale)).data());
-    };
-    const double la = at(a), lb = at(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     // The user panel's gear, the eighth colour theme's tile, the home tile, the open channel row's gear.
@@ -271,6 +240,95 @@ TEST(LightTheme, TextsKeepTheirContrastInALightColourTheme) {
     EXPECT_GE(field, kReadable) << "the channel name field's text";
     EXPECT_GE(remove_friend, kReadable) << "Remove Friend on its quiet fill";
     EXPECT_GE(block, kReadable) << "Block on its quiet fill";
+}
+
+// What a person sees of Appearance's controls at one moment, as contrast ratios on the picture.
+struct ControlsSeen {
+    double off_track = 0, off_knob = 0, on_track = 0, on_knob = 0, first_swatch = 0, chosen_check = 0;
+};
+
+// On the 1280 × 800 window, with the page at its top: "Same as Device Theme"'s
+// switch (off), "Sync theme across my devices"' (on), the first colour theme's
+// swatch and the chosen one at `chosen`.
+ControlsSeen controls_seen(const Window& window, SDL_Point chosen) {
+    constexpr float kSwitchLeft = 1067, kDeviceY = 223, kSyncY = 706, kBeside = 1125;
+    const ImVec2 kFirstSwatch{435, 533};
+    const auto cx = static_cast<float>(chosen.x), cy = static_cast<float>(chosen.y);
+    return {.off_track = fill_contrast(window, {kSwitchLeft + 32, kDeviceY}, {kBeside, kDeviceY}),
+            .off_knob = fill_contrast(window, {kSwitchLeft + 12, kDeviceY}, {kSwitchLeft + 32, kDeviceY}),
+            .on_track = fill_contrast(window, {kSwitchLeft + 8, kSyncY}, {kBeside, kSyncY}),
+            .on_knob = fill_contrast(window, {kSwitchLeft + 28, kSyncY}, {kSwitchLeft + 8, kSyncY}),
+            // The swatch's outline against the page it lies on and the disc inside it, both the page's colour.
+            .first_swatch = ink_contrast(window, {kFirstSwatch.x - 25, kFirstSwatch.y - 2, kFirstSwatch.x - 19, kFirstSwatch.y + 2}),
+            .chosen_check = ink_contrast(window, {cx - 6, cy - 6, cx + 6, cy + 6})};
+}
+
+void expect_controls_stand_out(const ControlsSeen& seen, std::string_view theme) {
+    constexpr double kStandsOut = 3.0;
+    EXPECT_GE(seen.off_track, kStandsOut) << theme << ": an off switch's track against the page";
+    EXPECT_GE(seen.off_knob, kStandsOut) << theme << ": an off switch's knob against its track";
+    EXPECT_GE(seen.on_track, kStandsOut) << theme << ": an on switch's track against the page";
+    EXPECT_GE(seen.on_knob, kStandsOut) << theme << ": an on switch's knob against its track";
+    EXPECT_GE(seen.first_swatch, kStandsOut) << theme << ": the first colour theme's swatch, the page's colour, by its outline";
+    EXPECT_GE(seen.chosen_check, kStandsOut) << theme << ": the chosen swatch's check";
+}
+
+// Appearance in the Light theme, then under Cotton Candy (a light colour
+// theme), both picked as a person does: every switch and swatch stands out
+// from the page, and the chosen swatch shows its check.
+TEST(LightTheme, AppearancesSwitchesAndSwatchesStandOutInLightAndALightColourTheme) {
+    using window_test::run_settings_scene;
+    constexpr SDL_Point kLight{435, 368}, kDefaultColours{493, 533}, kCottonCandy{435 + 58 * 7, 533}, kAway{1250, 780};
+    window_test::DrawnTexts texts;
+    window_test::SidebarEntryClick entry;
+    std::optional<int> opened;
+    std::optional<ControlsSeen> light, cotton_candy;
+    bool light_installed = false, colour_theme_installed = false;
+    run_settings_scene({
+        .picture = "kestrava-light-controls-cotton-candy-below",
+        .step = [&](Window& window, kestrava::App& app, int frame) {
+            const auto drawn = window_test::DrawnTexts::take();
+            if (!entry.step(window, drawn, frame, "Appearance")) return;
+            if (!opened) opened = frame;
+            const int at = frame - *opened;
+            // A click, then the pointer off the page so that nothing shows hovered.
+            const auto click = [&](SDL_Point target, int when) {
+                if (at == when) window_test::person().click(target);
+                if (at == when + 1) window_test::person().move_to(kAway);
+            };
+            click(kLight, 2);
+            if (at >= 20 && !light && window_test::layers_still(window)) {
+                light_installed = kestrava::style::current_theme().light && !kestrava::style::current_theme().gradient;
+                light = controls_seen(window, app.prefs().theme_color == "none" ? kDefaultColours : SDL_Point{435, 533});
+                window_test::write_png(window, "kestrava-light-controls-light.png");
+            }
+            if (!light) return;
+            click(kCottonCandy, 40);
+            if (at >= 60 && !cotton_candy && window_test::layers_still(window)) {
+                colour_theme_installed = app.prefs().theme_color == "preset:5" && kestrava::style::current_theme().light;
+                cotton_candy = controls_seen(window, kCottonCandy);
+                window_test::write_png(window, "kestrava-light-controls-cotton-candy.png");
+            }
+            // The rest of the section: its other switches and the zoom slider.
+            if (cotton_candy && at == 70) window_test::person().move_to({760, 500});
+            if (cotton_candy && at >= 72 && at < 80) {
+                SDL_Event wheel{};
+                wheel.type = SDL_MOUSEWHEEL;
+                wheel.wheel.y = -3;
+                wheel.wheel.preciseY = -3.0f;
+                SDL_PushEvent(&wheel);
+            }
+            if (at == 84) window_test::person().move_to(kAway);
+        },
+        .frames = 110,
+        .ready = [&](kestrava::App&) { return opened && cotton_candy; },
+        .ready_what = "Appearance under Cotton Candy",
+    });
+    ASSERT_TRUE(light && cotton_candy);
+    EXPECT_TRUE(light_installed) << "the Light theme, no gradient";
+    EXPECT_TRUE(colour_theme_installed) << "Cotton Candy over the light theme";
+    expect_controls_stand_out(*light, "Light");
+    expect_controls_stand_out(*cotton_candy, "Cotton Candy");
 }
 
 }  // namespace

@@ -216,9 +216,11 @@ TEST_F(InviteDialogView, SettingsPanelDropDownsCancelAndGenerate) {
 
     dialog().panel = working;
     dialog().invite_status[kFriend.get()] = InviteDialog::Send::sent;
-    const Box generate = frame().of(theme().accent);
-    ASSERT_TRUE(generate.found());
-    const Drawn generated = click(generate.centre());
+    // The on switch of "temporary" shares Generate's accent: the button is the wider one.
+    const auto accented = frame().all_of(theme().accent);
+    const auto generate = std::ranges::max_element(accented, {}, [](const Box& b) { return b.max.x - b.min.x; });
+    ASSERT_NE(generate, accented.end());
+    const Drawn generated = click(generate->centre());
     EXPECT_EQ(generated.actions.invite.generate, std::optional(working));
     EXPECT_FALSE(dialog().panel);
     EXPECT_EQ(dialog().applied, working);

@@ -480,7 +480,8 @@ void wheel_down(int lines) {
     SDL_PushEvent(&wheel);
 }
 
-constexpr std::array<int, 3> kDangerRed{242, 63, 67}, kAccentOrange{196, 81, 31}, kSwitchOn{67, 181, 150};
+// An on switch's track is the accent, as the theme's control colours have it.
+constexpr std::array<int, 3> kDangerRed{242, 63, 67}, kAccentOrange{196, 81, 31}, kSwitchOn = kAccentOrange;
 
 // The rows of [y0, y1) hold letters somewhere between x0 and x1.
 bool letters_in(const ondrel::image::ColorImage& image, int x0, int x1, int y0, int y1) {
