@@ -403,9 +403,19 @@ void replayed_title_and_close(Host& host, ui::TextMemo& texts, const WindowRect&
     part.end_recording();
 }
 
-// The page centred in its column, inside the content's scroll area.
-void content_column(Host& host, float width, float height, const style::Theme& theme) {
-    const PageColumn column = page_column(width);
+// The page's column in a content area `width` wide right of the sidebar: it
+// keeps the place it has beside the narrowest sidebar while a wider one
+// leaves it room, so the page stands where it does in every language.
+PageColumn placed_column(const Sidebar& side, float width) {
+    PageColumn column = page_column(width);
+    const float widened = side.width - kLeastSidebarWidth;
+    const float kept = page_column(width + widened).left_margin - widened;
+    if (kept >= 16 && kept + column.width + 12 <= width) column.left_margin = kept;
+    return column;
+}
+
+// The page in its column, inside the content's scroll area.
+void content_column(Host& host, const PageColumn& column, float height, const style::Theme& theme) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({top.x + column.left_margin, top.y});
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 4});
@@ -432,7 +442,7 @@ void content(Host& host, const WindowRect& r, const Sidebar& side, const style::
     options.max_height = height;
     options.min_scrolled_size = {width, height};
     ui::settings::set_section_tracking(&state.tracking);
-    ui::scroll_area(id, options, [&] { content_column(host, width, height, theme); });
+    ui::scroll_area(id, options, [&] { content_column(host, placed_column(side, width), height, theme); });
     ui::settings::set_section_tracking(nullptr);
     if (!ui::settings::pending_section_jump(state.tracking)) state.current_section = section_in_view(state.tracking.positions, min.y, max.y);
 }
