@@ -208,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, TextsFit, testing::Values("pt-BR", "ru"), []
 // The server's menu from its name, its settings from the menu, the Members
 // page from their list; then the user settings from the account panel's
 // gear, and Voice & Video at its Sounds, where each row's switch stands
-// beside its Preview link.
+// beside its Preview link; last the user settings again in the narrowest
+// window, where an entry too long for the sidebar takes two rows.
 TEST_P(TextsFit, SidebarsMenusAndTheMembersTable) {
     std::optional<bool> knob_beside;
     const auto nav = area_named("##ss_nav");
@@ -252,7 +253,24 @@ TEST_P(TextsFit, SidebarsMenusAndTheMembersTable) {
                 knob_beside = window_test::pixels_near(w.window->read_pixels(), left - 60, left, middle.y - 3, middle.y + 4,
                                                        {255, 255, 255}, 20) > 20;
                 return true;
-            }));
+            }),
+            // In the narrowest window the sidebar leaves the page its room: a longer entry takes two rows.
+            w.escape("the user settings closed", [&] { return !w.app->settings_window().settings_open && w.still(); }),
+            f.wait("the narrowest window",
+                   [&] {
+                       SDL_SetWindowSize(w.window->sdl(), 940, 800);
+                       return ImGui::GetIO().DisplaySize.x == 940 && w.still();
+                   }),
+            f.click_at("the account panel's gear", {345, 763}, "the user settings in the narrow window",
+                       [&] { return w.app->settings_window().settings_open && w.still() && f.sights.find(shown_as("Account")); }),
+            // Back at the first page, whose few sub-headings leave the sidebar's entries in view.
+            f.click_text(shown_as("Account"), user_settings, "the account page", [&] {
+                return w.app->settings_window().settings_page == kestrava::settings::UserSettingsPage::account && w.still() &&
+                       f.sights.find(shown_as("Connected Apps"), user_settings());
+            }),
+            f.look("the narrow window's sidebar", user_settings,
+                   {shown_as("Accessibility"), shown_as("Activity Privacy"), shown_as("Connected Apps")}),
+            w.picture(picture("user-settings-narrow")));
     });
     EXPECT_EQ(findings, "");
     EXPECT_EQ(knob_beside, true) << "the switch's knob stands under the Preview link, or the link was not found";
