@@ -28,8 +28,12 @@
 
 #include "app/app.hpp"
 #include "app/store_pages.hpp"
+#include "discord/model/message.hpp"
 #include "drawn_texts.hpp"
+#include "home/home_state.hpp"
+#include "hosts/conversation_dialogs.hpp"
 #include "i18n/i18n.hpp"
+#include "nav/panels.hpp"
 #include "overflow_watch.hpp"
 #include "person_walk.hpp"
 #include "settings/settings_state.hpp"
