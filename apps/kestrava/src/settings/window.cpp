@@ -328,18 +328,19 @@ bool sidebar(Host& host, ui::TextMemo& texts, const Sidebar& side, std::string_v
     }
     separator(side, theme);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ui::Response log_out = ui::allocate({side.row_width(), 36}, ui::Sense::click);
+    const ui::GalleyPtr label =
+        ui::two_row_label(texts, i18n::tr("Log Out"), ui::default_font(16), side.label_room(kEntryLabelLeft));
+    const ui::Response log_out = ui::allocate({side.row_width(), ui::row_height_for(*label, 36)}, ui::Sense::click);
     ui::pointing_hand_on_hover(log_out);
     if (log_out.hovered) {
         const auto scaled = [](std::uint8_t v) {
             return static_cast<std::uint8_t>(std::clamp(std::lround(v * 0.15), 0L, 255L));
         };
         const Color32 fill{scaled(theme.danger.r), scaled(theme.danger.g), scaled(theme.danger.b), scaled(theme.danger.a)};
-        window_list().AddRectFilled({at.x + 4, at.y}, {at.x + side.row_end(), at.y + 36}, ui::imgui(fill), 8);
+        window_list().AddRectFilled({at.x + 4, at.y}, {at.x + side.row_end(), log_out.max.y}, ui::imgui(fill), 8);
     }
     nav_icon(texts, "logout", theme.danger, {at.x + 22, log_out.center().y});
-    ui::paint_galley_at(window_list(), {at.x + 44, log_out.center().y}, ui::Align2::left_center(),
-                        texts.layout(i18n::tr("Log Out"), ui::default_font(16), theme.danger));
+    ui::paint_row_label(window_list(), at.x + kEntryLabelLeft, log_out.center().y, label, theme.danger);
     ImGui::Dummy({1, 12});
     settings_version_label(texts, theme.text_muted);
     ImGui::Dummy({1, 16});
